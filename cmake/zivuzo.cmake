@@ -1,0 +1,41 @@
+# Helpers shared by the folder CMakeLists.
+
+# Engine libraries that every folder can add to (SDL2, GL, zlib ...): the static
+# engine library links them all.
+set(ZIVUZO_ENGINE_LIBS "" CACHE INTERNAL "")
+function(zivuzo_engine_link)
+  set(ZIVUZO_ENGINE_LIBS ${ZIVUZO_ENGINE_LIBS} ${ARGN} CACHE INTERNAL "")
+endfunction()
+
+# zivuzo_engine_folder(NAME): an object library zivuzo_NAME from every .cpp below
+# the calling folder (sub-folders such as back ends included).
+function(zivuzo_engine_folder name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(zivuzo_${name} OBJECT ${sources})
+  target_include_directories(zivuzo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/engine)
+  if(ZIVUZO_UNITY)
+    set_target_properties(zivuzo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
+# zivuzo_test_area(AREA [LABELS l...]): one GoogleTest executable test_AREA from
+# every .cpp below tests/AREA.
+function(zivuzo_test_area area)
+  cmake_parse_arguments(ARG "" "" "LABELS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${area} ${sources})
+  target_link_libraries(test_${area} PRIVATE ${ARG_LIBS} zivuzo_engine GTest::gtest GTest::gtest_main)
+  target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set(props "")
+  if(ARG_LABELS)
+    set(props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
+endfunction()
