@@ -1,13 +1,4 @@
 // zivuzo: the runner's program entry.
-#include <cstdio>
+#include "runner/runner_startup.h"
 
-#include "base/console.h"
-#include "base/memory_manager.h"
-
-int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    MemoryManager::Init();
-    g_pDebugConsole->Output("Zivuzo runner\n");
-    return 0;
-}
+int main(int argc, char** argv) { return Runner_Main(argc, argv); }

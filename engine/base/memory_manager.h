@@ -1,26 +1,55 @@
-// The runner's memory manager: small requests come from cell pools, the rest
-// are tracked blocks with a guarded header. Every request names its source.
+// The runner's memory manager. Requests of up to 256 bytes and of exactly
+// 16384 bytes come from cell pools once the pools are enabled; all others are
+// tracked blocks: a 32-byte header with the size and two guard words in front
+// of the caller's block. Safe to call from any thread ("MemoryManagerMutex").
+//
+// Blocks never shrink: MemReAlloc to a size not above the current one returns
+// the same block; growing zero-fills the new part.
+//
+// Built with ZIVUZO_NO_POOLS (the sanitized build) every request is a plain
+// system allocation so that the address sanitizer sees overruns; tracked
+// blocks are then remembered in a table instead of a header.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+class CBucketBase;
+
 class MemoryManager {
 public:
+    // Enables the pools; makes the mutex before other threads run.
     static void Init();
+    // Size 0 answers null; clear zeroes the first size bytes.
     static void* Alloc(uint64_t size, const char* file, int line, bool clear);
     static void* AllocInternal(uint64_t size, bool clear);
+    // A cell of the matching pool, or null (pools off, or no pool for the size).
     static void* BucketAlloc(uint64_t size, bool clear);
+    // Pool cell back to its pool, tracked block released, anything else handed
+    // to the system allocator; null is ignored.
     static void Free(void* p);
+    // Null when the larger block cannot be had; the old block then stays valid.
+    // Memory that is neither a pool cell nor a tracked block stops the program.
     static void* ReAlloc(void* p, uint64_t size, const char* file, int line);
+    // Stores the result of ReAlloc (null on failure) back into *pp.
     static void ReAllocPtr(void** pp, uint64_t size, const char* file, int line);
+    // True for a tracked block; false for null, pool cells and foreign memory.
     static bool IsAllocated(void* p);
+    // The registered pool owning a cell, or null.
+    static CBucketBase* FindBlock(void* p);
     static void DumpMemory();
     static void SetTag(const char*) {}
     static void ClearTag() {}
     static void Report() {}
     static void TraceEvent(const char*, ...) {}
+
+    // The start-up sequence enables the pools once more; switching them off
+    // makes new requests tracked blocks while existing cells stay valid.
+    static void SetPoolsEnabled(bool enabled);
+    static bool PoolsEnabled();
+
     // Statistics of tracked blocks (pool cells are not counted).
     static int64_t LiveBytes();
+    static int32_t LiveBytes32();
     static int32_t LiveBlocks();
 };
 

@@ -1,0 +1,151 @@
+// Loading a 50 MB game data file (read, both chunk passes, code linking)
+// against only reading the same file into memory.
+//
+// The file is written once with the gamepack library, shaped like game data:
+// about 6.5 MB of code (10,000 entries of 640 bytes, new form; one instruction
+// in four refers to one of 64 variables or 16 functions, each name's chain
+// running through its own stretch of the code) and a strings chunk of about
+// 45 MB (175,000 texts that a chunk the runner skips refers to).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/console.h"
+#include "base/memory_manager.h"
+#include "gamepack/chunk_writers.h"
+#include "gamepack/chunk_writers_code.h"
+#include "runner/code_linking.h"
+#include "runner/game_file.h"
+#include "runner/game_load.h"
+#include "runner/general_info.h"
+#include "script/builtin_functions.h"
+
+namespace {
+
+constexpr uint32_t kEntries = 10000;
+constexpr uint32_t kInstructions = 80;   // 8 bytes each: 640 bytes per entry
+constexpr uint32_t kReferenceStep = 4;   // every fourth instruction refers to a name
+constexpr uint32_t kTexts = 175000;
+constexpr size_t kTextLength = 250;
+constexpr uint32_t kVariables = 64;
+constexpr uint32_t kFunctions = 16;
+
+void BenchBuiltin(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
+
+std::string WriteGameFile() {
+    gamepack::CodeSource code;
+    code.newFormat = true;
+    code.globalCount = kVariables;
+    code.instanceCount = kVariables;
+    code.entries.resize(kEntries);
+    for (uint32_t e = 0; e < kEntries; ++e) {
+        gamepack::CodeEntrySource& entry = code.entries[e];
+        entry.name = "lwl_Object_obj_bench_" + std::to_string(e) + "_Step_0";
+        entry.bytecode.reserve(8 * kInstructions);
+        for (uint32_t i = 0; i < kInstructions; ++i) {
+            gamepack::PutU32(entry.bytecode, 0x45050000u);
+            gamepack::PutU32(entry.bytecode, 0);
+        }
+    }
+    code.variables.resize(kVariables);
+    code.functions.resize(kFunctions);
+    for (uint32_t v = 0; v < kVariables; ++v) {
+        code.variables[v].name = "bench_var_" + std::to_string(v);
+        code.variables[v].kind = -5;
+        code.variables[v].slot = static_cast<int32_t>(v);
+    }
+    for (uint32_t f = 0; f < kFunctions; ++f) code.functions[f].name = "bench_fn_" + std::to_string(f);
+    // Each name's references stay in its own stretch of the code, in order.
+    const uint32_t names = kVariables + kFunctions;
+    for (uint32_t e = 0; e < kEntries; ++e) {
+        uint32_t owner = e * names / kEntries;
+        for (uint32_t i = 0; i < kInstructions; i += kReferenceStep) {
+            gamepack::CodeReference r{e, 8 * i};
+            if (owner < kVariables)
+                code.variables[owner].refs.push_back(r);
+            else
+                code.functions[owner - kVariables].refs.push_back(r);
+        }
+    }
+    GeneralInfo info;
+    info.gameName = "bench";
+    info.version = 15;
+    info.versionNumbers[0] = 2;
+    gamepack::GameFileWriter w;
+    gamepack::WriteGeneral(w, info);
+    gamepack::CodeChunksWriter writer(code);
+    writer.WriteCode(w);
+    writer.WriteVariables(w);
+    writer.WriteFunctions(w);
+    gamepack::ChunkBuilder& texts = w.AddChunk("DAFL");
+    std::string text(kTextLength, 'x');
+    for (uint32_t t = 0; t < kTexts; ++t) {
+        std::string number = std::to_string(t);
+        text.replace(0, number.size(), number);
+        texts.Text(text);
+    }
+    w.AddStringsChunk();
+    std::string path = "/tmp/zivuzo_bench_game_load_" + std::to_string(::getpid()) + ".ios";
+    std::string error;
+    if (!w.WriteFile(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    return path;
+}
+
+// The file lives as long as the program.
+struct BenchGameFile {
+    std::string path;
+    BenchGameFile() {
+        Console_SetHeadless(true);
+        for (uint32_t f = 0; f < kFunctions; ++f)
+            Function_Add(("bench_fn_" + std::to_string(f)).c_str(), BenchBuiltin, 1, 0);
+        CodeLinking_RegisterChunkReaders();
+        path = WriteGameFile();
+    }
+    ~BenchGameFile() { std::remove(path.c_str()); }
+};
+
+const std::string& GameFile() {
+    static const BenchGameFile file;
+    return file.path;
+}
+
+void BM_ReadFile(benchmark::State& state) {
+    const std::string& path = GameFile();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        uint8_t* image = nullptr;
+        int32_t size = 0;
+        if (!Runner_ReadWholeFile(path.c_str(), image, size)) state.SkipWithError("cannot read the file");
+        benchmark::DoNotOptimize(image);
+        bytes += size;
+        MemFree(image);
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_LoadGame(benchmark::State& state) {
+    const std::string& path = GameFile();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        uint8_t* image = nullptr;
+        int32_t size = 0;
+        if (!Runner_ReadWholeFile(path.c_str(), image, size)) state.SkipWithError("cannot read the file");
+        GeneralInfo_Reset();
+        if (!Code_Load(image, size) || !GameData_ProcessChunks(image, size))
+            state.SkipWithError(GameData_LastError());
+        benchmark::DoNotOptimize(image);
+        bytes += size;
+        GameData_Forget();
+        MemFree(image);
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

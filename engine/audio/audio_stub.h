@@ -1,0 +1,8 @@
+// Least stand-in for the sound tables' name lookups, until the audio layer
+// replaces it.
+#pragma once
+#include <cstdint>
+
+// Index of a legacy sound or an audio sound of that name, or -1.
+int32_t Sound_Find(const char* name);
+int32_t Audio_Find(const char* name);

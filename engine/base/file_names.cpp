@@ -1,0 +1,258 @@
+// File names, the save area and the game folder.
+#include "base/file_names.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/memory_manager.h"
+#include "base/random.h"
+#include "base/utf8.h"
+
+namespace file_names_detail {
+
+std::string g_saveArea;
+std::string g_bundleArea;
+std::string g_executableFolder;
+
+std::string WithTrailingSlash(const char* path) {
+    std::string s = path ? path : "";
+    if (s.empty()) return "./";
+    if (s.back() != '/') s += '/';
+    return s;
+}
+
+char* CopyBytes(const char* p, size_t n) {
+    char* out = static_cast<char*>(MemAlloc(n + 1));
+    if (n) std::memcpy(out, p, n);
+    out[n] = '\0';
+    return out;
+}
+
+char* CopyText(const char* s) { return CopyBytes(s, std::strlen(s)); }
+
+bool PathExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const char* path) {
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// True when any '/'-separated component of the (already '/'-only) name is "..".
+bool HasParentComponent(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (end - start == 2 && name.compare(start, 2, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string Normalised(const char* name) {
+    std::string s = name;
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+}  // namespace file_names_detail
+
+void File_SetSaveArea(const char* path) { file_names_detail::g_saveArea = file_names_detail::WithTrailingSlash(path); }
+
+const char* File_GetSaveArea() {
+    using namespace file_names_detail;
+    if (g_saveArea.empty()) {
+        std::string root;
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            root = xdg;
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            root = std::string(home) + "/.local/share";
+        else
+            root = ".";
+        g_saveArea = root + "/zivuzo/";
+    }
+    return g_saveArea.c_str();
+}
+
+void File_SetBundleArea(const char* path) {
+    file_names_detail::g_bundleArea = file_names_detail::WithTrailingSlash(path);
+}
+
+const char* File_GetBundleArea() {
+    using namespace file_names_detail;
+    if (g_bundleArea.empty()) g_bundleArea = File_GetExecutableFolder();
+    return g_bundleArea.c_str();
+}
+
+const char* File_GetExecutableFolder() {
+    using namespace file_names_detail;
+    if (g_executableFolder.empty()) {
+        std::string exe(4096, '\0');
+        ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
+        if (n > 0 && static_cast<size_t>(n) < exe.size()) {
+            exe.resize(static_cast<size_t>(n));
+            size_t slash = exe.find_last_of('/');
+            g_executableFolder = slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
+        } else {
+            g_executableFolder = "./";
+        }
+    }
+    return g_executableFolder.c_str();
+}
+
+bool File_IsSafeRelativeName(const char* name) {
+    if (name == nullptr || *name == '\0') return false;
+    std::string s = file_names_detail::Normalised(name);
+    return s[0] != '/' && !file_names_detail::HasParentComponent(s);
+}
+
+std::string File_ResolveIn(const char* area, const char* name) {
+    using namespace file_names_detail;
+    if (area == nullptr || name == nullptr || *name == '\0') return {};
+    std::string s = Normalised(name);
+    if (HasParentComponent(s)) return {};
+    std::string root = WithTrailingSlash(area);
+    if (s[0] == '/') {
+        // Game code often builds names from the game or save folder's path.
+        if (s.compare(0, root.size(), root) == 0) return s;
+        return {};
+    }
+    return root + s;
+}
+
+char* File_ReadWhole(const char* name, int32_t* length) {
+    if (length) *length = 0;
+    std::string path = File_ResolveIn(File_GetSaveArea(), name);
+    if (!file_names_detail::PathExists(path)) path = File_ResolveIn(File_GetBundleArea(), name);
+    if (!file_names_detail::PathExists(path)) return nullptr;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return nullptr;
+    // Read in growing steps: the size of a special file is not known in advance.
+    size_t capacity = 4096, used = 0;
+    char* data = static_cast<char*>(MemAlloc(capacity));
+    for (;;) {
+        if (used + 1 >= capacity) {
+            if (capacity > static_cast<size_t>(INT32_MAX) / 2) {
+                MemFree(data);
+                std::fclose(f);
+                return nullptr;
+            }
+            char* grown = static_cast<char*>(MemReAlloc(data, capacity * 2));
+            if (grown == nullptr) {
+                MemFree(data);
+                std::fclose(f);
+                return nullptr;
+            }
+            data = grown;
+            capacity *= 2;
+        }
+        size_t got = std::fread(data + used, 1, capacity - 1 - used, f);
+        used += got;
+        if (got == 0) break;
+    }
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        MemFree(data);
+        return nullptr;
+    }
+    data[used] = '\0';
+    if (length) *length = static_cast<int32_t>(used);
+    return data;
+}
+
+char* File_GetTempDirectory() { return nullptr; }
+
+bool File_Exists(const char* name) {
+    if (name == nullptr) return false;
+    return file_names_detail::PathExists(File_ResolveIn(File_GetSaveArea(), name)) ||
+           file_names_detail::PathExists(File_ResolveIn(File_GetBundleArea(), name));
+}
+
+bool File_Delete(const char* name) {
+    if (!File_IsSafeRelativeName(name)) return false;
+    std::string path = File_ResolveIn(File_GetSaveArea(), name);
+    struct stat st;
+    // lstat: a link is removed itself, never the folder or file it points at.
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+char* File_GetPath(const char* name) {
+    if (name == nullptr) return file_names_detail::CopyText("");
+    const char* sep = UTF8_FindLast(name, '\\', '/');
+    if (sep == nullptr || sep == name) return file_names_detail::CopyText("");
+    return file_names_detail::CopyBytes(name, static_cast<size_t>(sep - name));
+}
+
+char* File_GetDrive(const char* name) { return file_names_detail::CopyText(name ? name : ""); }
+
+char* File_GetName(const char* name) {
+    if (name == nullptr) return file_names_detail::CopyText("");
+    const char* sep = UTF8_FindLast(name, '\\', '/');
+    return file_names_detail::CopyText(sep ? sep + 1 : name);
+}
+
+char* File_GetExtension(const char* name) {
+    if (name == nullptr) return file_names_detail::CopyText("");
+    const char* dot = UTF8_FindLast(name, '.', '.');
+    return file_names_detail::CopyText(dot ? dot : "");
+}
+
+bool File_CreateDirectory(char* path) {
+    if (path == nullptr || *path == '\0') return false;
+    File_StripTrailingSeparator(path);
+    if (std::strlen(path) < 3 || file_names_detail::IsFolder(path)) return true;
+    char* parent = File_GetPath(path);
+    bool parentResult = File_CreateDirectory(parent);
+    MemFree(parent);
+    if (file_names_detail::IsFolder(path)) return parentResult;
+    return ::mkdir(path, 0775) == 0;
+}
+
+char* File_MakeTempName(const char* suffix) {
+    char* dir = File_GetTempDirectory();
+    std::string base = dir ? dir : "";
+    MemFree(dir);
+    std::string candidate;
+    // Bounded: with 100000 possible numbers a free one is found long before.
+    for (int tries = 0; tries < 1000000; ++tries) {
+        candidate = base + "\\a" + std::to_string(Random_Int(100000)) + (suffix ? suffix : "");
+        if (!File_Exists(candidate.c_str())) break;
+    }
+    return file_names_detail::CopyText(candidate.c_str());
+}
+
+bool File_IsSeparatorAt(const char* text, int32_t i) {
+    if (text == nullptr || i < 1) return false;
+    size_t len = std::strlen(text);
+    if (static_cast<size_t>(i) >= len) return false;
+    return text[i] == '/' || text[i] == '\\';
+}
+
+char* File_StripTrailingSeparator(char* text) {
+    if (text == nullptr) return nullptr;
+    size_t len = std::strlen(text);
+    if (len >= 2 && (text[len - 1] == '/' || text[len - 1] == '\\')) text[len - 1] = '\0';
+    return text;
+}
+
+void File_Init() {}
+void File_Shutdown() {}
+
+char* Platform_GetEnv(const char* name) {
+    if (name == nullptr) return nullptr;
+    const char* value = std::getenv(name);
+    return value ? file_names_detail::CopyText(value) : nullptr;
+}
+
+bool Stub_ReturnFalse() { return false; }

@@ -1,0 +1,60 @@
+// ds_set_precision and ds_exists, and the registration of the whole ds_*
+// family in its fixed order.
+#include "data/ds_builtins.h"
+#include "data/ds_pools.h"
+#include "data/value_compare.h"
+#include "runner/builtin_families.h"
+#include "script/arguments.h"
+
+namespace builtins_ds_common_detail {
+
+void SetPrecision(RValue*, CInstance*, CInstance*, int32_t, RValue* args) { DS_SetPrecision(ZoGetReal(args, 0)); }
+
+bool Exists(int32_t id, int32_t type) {
+    DsMutexGuard lock;
+    switch (type) {
+        case DS_TYPE_MAP: return g_DsMapTable.Get(id) != nullptr;
+        case DS_TYPE_LIST: return g_DsListTable.Get(id) != nullptr;
+        case DS_TYPE_STACK: return g_DsStackTable.Get(id) != nullptr;
+        case DS_TYPE_QUEUE: return g_DsQueueTable.Get(id) != nullptr;
+        case DS_TYPE_GRID: return g_DsGridTable.Get(id) != nullptr;
+        case DS_TYPE_PRIORITY: return g_DsPriorityTable.Get(id) != nullptr;
+        default: return false;
+    }
+}
+
+void DsExists(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
+    int32_t id = ZoGetInt32(args, 0);
+    RValue_SetReal(result, Exists(id, ZoGetInt32(args, 1)) ? 1.0 : 0.0);
+}
+
+constexpr BuiltinRegistration kShared[] = {
+    {"ds_set_precision", SetPrecision, 1, 1},
+    {"ds_exists", DsExists, 2, 1},
+};
+
+void AddFamily(const BuiltinRegistration* (*family)(int32_t*)) {
+    int32_t count = 0;
+    const BuiltinRegistration* rows = family(&count);
+    Function_AddTable(rows, count);
+}
+
+}  // namespace builtins_ds_common_detail
+
+void InitDSFunctions() {
+    namespace d = builtins_ds_common_detail;
+    Function_AddTable(d::kShared, static_cast<int32_t>(sizeof d::kShared / sizeof d::kShared[0]));
+    d::AddFamily(DS_StackBuiltins);
+    d::AddFamily(DS_QueueBuiltins);
+    d::AddFamily(DS_ListBuiltins);
+    d::AddFamily(DS_MapBuiltins);
+    if (DS_SecureMapBuiltins != nullptr) d::AddFamily(DS_SecureMapBuiltins);
+    d::AddFamily(DS_PriorityBuiltins);
+    d::AddFamily(DS_GridBuiltins);
+}
+
+void Data_AddBuiltinFamilies() {
+    Runner_AddBuiltinFamily("File", InitJsonFunctions);
+    Runner_AddBuiltinFamily("File", InitCsvFunctions);
+    Runner_AddBuiltinFamily("DS", InitDSFunctions);
+}

@@ -1,0 +1,6 @@
+// Least stand-in for the application shell's services read by the built-in
+// variables, until the platform shell replaces it.
+#pragma once
+
+// The executable's path (cached, at most 2048 bytes, not owned by the caller).
+const char* Mac_GetExecutablePath();

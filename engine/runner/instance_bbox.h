@@ -1,0 +1,68 @@
+// An instance's collision shape: the axis-aligned bounding box (i_bbox) from
+// its collision sprite, scale, angle and position; the rotated sprite box;
+// the sprite, mask and skeleton state; the change of object kind and the
+// re-insertion into the room's depth-ordered list.
+#pragma once
+#include <cstdint>
+
+struct CInstance;
+struct CSprite;
+struct CSkeletonInstance;
+
+// Box coordinates are truncated toward zero when the collision tree is on
+// and compatibility rounding is off, else rounded to nearest (half to even).
+bool Instance_BoxTruncates();
+int32_t Instance_BoxRound(float v);
+
+// The sprite whose shape the instance collides with: the mask sprite when
+// i_maskindex is 0 or more, else the drawn sprite; null when none exists.
+CSprite* CInstance_GetCollisionSprite(const CInstance* self);
+
+// The four corners of the rotated sprite box, (x, y) pairs in the order
+// (xa, ya), (xb, ya), (xb, yb), (xa, yb), each rounded to a whole number.
+void CInstance_GetOrientedBox(const CInstance* self, double corners[8]);
+
+// The skeleton state, made on first use for a skeleton sprite (null when the
+// sprite is no skeleton sprite or no skeleton runtime is installed).
+CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self);
+// Takes the posed skeleton's box into i_bbox (the instance being the
+// skeleton runtime's current instance meanwhile); on success clears
+// i_bboxdirty, sets i_precise and answers true.
+bool CInstance_TakeSkeletonBox(CInstance* self);
+
+// instance_change: the new kind's mask, depth (old-format data), flags and
+// sprite; the instance waits on the pending lists for its relink.
+void CInstance_ChangeObject(CInstance* self, int32_t objectIndex);
+// Moves the instance into its new kind's list (after a change of kind) and
+// re-inserts it into the room's active list by depth.
+void CInstance_RelinkByDepth(CInstance* self);
+
+// The skeleton runtime behind skeleton sprites. Every entry may be null:
+// without a runtime, instances have no skeleton state.
+struct SkeletonHooks {
+    CSkeletonInstance* (*create)(const CSprite* sprite);
+    // Box of the posed skeleton (left, top, right, bottom); false when none.
+    bool (*getBoundingBox)(CSkeletonInstance* skeleton, int32_t* box, int32_t frame, float x, float y,
+                           float xscale, float yscale, float angle);
+    // Frames of the current animation.
+    int32_t (*frameCount)(CSkeletonInstance* skeleton);
+    bool (*pointCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
+                           float yscale, float angle, float px, float py);
+    bool (*rectangleCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
+                               float yscale, float angle, float x1, float y1, float x2, float y2);
+    bool (*ellipseCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
+                             float yscale, float angle, float x1, float y1, float x2, float y2);
+    bool (*lineCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
+                          float yscale, float angle, float x1, float y1, float x2, float y2);
+    // a's skeleton against b's skeleton.
+    bool (*skeletonCollision)(CSkeletonInstance* a, int32_t frameA, float xa, float ya, float xscaleA,
+                              float yscaleA, float angleA, CSkeletonInstance* b, int32_t frameB, float xb,
+                              float yb, float xscaleB, float yscaleB, float angleB);
+    // a's skeleton against b's sprite with b's box.
+    bool (*spriteCollision)(CSkeletonInstance* a, int32_t frameA, float xa, float ya, float xscaleA,
+                            float yscaleA, float angleA, const CSprite* b, const int32_t* boxB, int32_t frameB,
+                            float xb, float yb, float xscaleB, float yscaleB, float angleB);
+};
+extern SkeletonHooks g_SkeletonHooks;
+// The instance the skeleton runtime works for during a skeleton call.
+extern CInstance* g_pSkeletonCurrentInstance;

@@ -1,0 +1,23 @@
+// Geometric tests between one instance and a point, a rectangle, the ellipse
+// inscribed in a rectangle, a segment or another instance. Each works in
+// stages from cheap to dear: the integer bounding box, then the rotated
+// sprite box (rotated-rectangle and precise sprites), then, when the caller
+// asks for precision and the sprite has it, the per-pixel mask or the
+// skeleton.
+#pragma once
+
+struct CInstance;
+
+bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py);
+// The rectangle spanned by two corners in any order.
+bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
+bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
+bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
+bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precise);
+// The instance-instance test when self has skeleton state.
+bool CInstance_Collision_Skeleton(CInstance* self, CInstance* other, bool precise);
+
+// Separating-axis tests over four-corner boxes given as (x, y) pairs in
+// corner order; boxes that only touch are apart.
+bool OrientedBox_Overlap(const double* a, const double* b);
+bool OrientedBox_SegmentOverlap(const double* box, double x1, double y1, double x2, double y2);

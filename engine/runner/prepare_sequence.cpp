@@ -1,0 +1,203 @@
+// The module start-up, the wiring of the loaders, the preparation of a loaded
+// game, and the "Mac" section of the options file.
+#include "runner/prepare_sequence.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/console.h"
+#include "base/crc32.h"
+#include "base/extension_calls.h"
+#include "base/file_names.h"
+#include "base/text_lines.h"
+#include "base/instance.h"
+#include "base/resource_directory.h"
+#include "base/timing.h"
+#include "data/ds_builders.h"
+#include "data/ds_builtins.h"
+#include "data/event_maps.h"
+#include "room/room_table.h"
+#include "runner/code_linking.h"
+#include "runner/command_line.h"
+#include "runner/extension_packages.h"
+#include "runner/game_file.h"
+#include "runner/game_load.h"
+#include "runner/general_info.h"
+#include "runner/object_kinds.h"
+#include "runner/runner_services.h"
+#include "runner/runner_startup.h"
+#include "runner/scripts.h"
+#include "runner/timelines.h"
+#include "script/builtin_functions.h"
+#include "script/code.h"
+#include "script/compiled_game.h"
+#include "script/constants.h"
+#include "script/runtime_error.h"
+#include "script/script_families.h"
+#include "script/variable_access.h"
+
+PrepareHooks g_PrepareHooks;
+RunnerOptionsFile g_RunnerOptionsFile;
+
+namespace prepare_sequence_detail {
+
+bool g_installed = false;
+
+bool RoomPrepareAlwaysSucceeds() {
+    Room_Prepare();
+    return true;
+}
+
+bool SoundPrepare() { return g_PrepareHooks.soundPrepare == nullptr || g_PrepareHooks.soundPrepare(); }
+
+struct PrepareStep {
+    const char* line;
+    bool (*step)();
+    const char* failure;
+};
+
+const PrepareStep kSteps[] = {
+    {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
+    {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
+    {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
+    {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
+    {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+    {"Room_Prepare() \n", RoomPrepareAlwaysSucceeds, nullptr},
+    {"Sound_Prepare() \n", SoundPrepare, "Failed to prepare the sounds."},
+};
+
+void ShowFailure(const char* message) {
+    // Also on the console: a headless run has no window to show it in.
+    g_pReleaseConsole->Output("%s\n", message);
+    ErrorMessageRecord record{const_cast<char*>(message), 0};
+    Mac_ShowErrorWindow(&record);
+}
+
+void ResetGlobalMarks() { Variable_InitGlobalFlags(); }
+
+}  // namespace prepare_sequence_detail
+
+bool PrepareGame() {
+    using namespace prepare_sequence_detail;
+    for (const PrepareStep& s : kSteps) {
+        g_pTraceConsole->Output("%s", s.line);
+        if (!s.step()) {
+            if (s.failure != nullptr) ShowFailure(s.failure);
+            return false;
+        }
+    }
+    if (g_PrepareHooks.audioPrepare) g_PrepareHooks.audioPrepare();
+    g_pTraceConsole->Output("InitGraphics() \n");
+    g_pTraceConsole->Output("Finished PrepareGame() \n");
+    return true;
+}
+
+bool Runner_InitModules() {
+    Resource_InitBuiltIn();
+    Timing_Init();
+    g_SleepMargin = g_RunnerSettings.sleepMargin;
+    g_ExternalCallsOff = g_RunnerSettings.extensionCallsDisabled ? 1 : 0;
+    // Native libraries build asynchronous result maps through these services.
+    DllCallbackServices services = DLL_GetCallbackServices();
+    services.createMap = CreateDsMap;
+    services.mapAddReal = [](int32_t id, const char* key, double value) { DS_MapAddReal(id, key, value); };
+    services.mapAddString = [](int32_t id, const char* key, const char* text) { DS_MapAddString(id, key, text); };
+    DLL_SetCallbackServices(services);
+    CRC32_BuildTable();
+    Constant_InitBuiltIn();
+    return true;
+}
+
+void Runner_FreeModules() {
+    DLL_FreeAll();
+    DLL_ClearTable();
+    DS_FreeAll();
+    Code_DeleteAll();
+    Constant_Free();
+    Function_Free();
+}
+
+void Runner_LinkBeforeChunks() {
+    g_CodeChunkPresent = g_GameData.hasCodeChunk;
+    g_CodeNewerBytecode = g_GeneralInfo.newBytecode;
+    ScriptObjectModelEnabled = g_GeneralInfo.scriptObjects ? 1 : 0;
+    g_NewFormat = g_GeneralInfo.newFormat ? 1 : 0;
+    // The save folder is named after the game, known once the header is read.
+    File_SetSaveArea(Runner_GetSaveDirectory());
+    File_SetBundleArea(Runner_GetResourcePath());
+    const CompiledCodeDescriptor* d = CodeLinking_BindDescriptor(g_pCompiledCodeDescriptor);
+    g_pCodeDescriptor = d;
+    int32_t globals = d != nullptr ? static_cast<int32_t>(d->globalNameCount) : 0;
+    int32_t instances = d != nullptr ? static_cast<int32_t>(d->instanceNameCount) : 0;
+    Variable_CreateGlobalObject(globals, instances);
+}
+
+void Runner_LinkAfterChunks() {
+    if (g_pCodeDescriptor != nullptr) CompiledGame_Link(g_pCodeDescriptor);
+}
+
+void Runner_InstallModules() {
+    using namespace prepare_sequence_detail;
+    if (!g_installed) {
+        g_installed = true;
+        CodeLinking_RegisterChunkReaders();
+        Extension_RegisterChunkReader();
+        Script_RegisterChunkReader();
+        TimeLine_RegisterChunkReader();
+        Object_RegisterChunkReader();
+        Room_RegisterChunkReaders();
+        GameData_AddResetHook(Runner_LinkBeforeChunks);
+        GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
+        Script_AddBuiltinFamilies();
+        Data_AddBuiltinFamilies();
+    }
+    RunnerHooks& h = g_RunnerHooks;
+    if (h.initModules == nullptr) h.initModules = Runner_InitModules;
+    if (h.resetGlobalMarks == nullptr) h.resetGlobalMarks = ResetGlobalMarks;
+    if (h.prepareGame == nullptr) h.prepareGame = PrepareGame;
+    if (h.freeModules == nullptr) h.freeModules = Runner_FreeModules;
+    if (h.clearErrorShown == nullptr) h.clearErrorShown = Error_ResetForRelaunch;
+}
+
+// ---- Options file ----
+
+int32_t Runner_OptionSwitch(const std::string& value) {
+    if (value == "True") return 1;
+    if (value == "False") return 0;
+    return std::strtol(value.c_str(), nullptr, 10) != 0 ? 1 : 0;
+}
+
+std::string Runner_OptionUnquote(const std::string& value) {
+    if (value.empty() || value[0] != '"') return value;
+    if (value.size() < 2) return std::string();
+    return value.substr(1, value.size() - 2);
+}
+
+void Runner_ReadOptionsVersion(const OptionsLookup& lookup) {
+    RunnerOptionsFile& o = g_RunnerOptionsFile;
+    std::string v;
+    if (lookup("Mac", "DisplayName", v)) o.displayName = Runner_OptionUnquote(v);
+    if (lookup("Mac", "Copyright", v)) o.copyright = Runner_OptionUnquote(v);
+    if (lookup("Mac", "MajorVersion", v)) o.majorVersion = static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 10));
+    if (lookup("Mac", "MinorVersion", v)) o.minorVersion = static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 10));
+    if (lookup("Mac", "BuildVersion", v)) o.buildVersion = static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 10));
+}
+
+void Runner_ReadOptionsSection(const OptionsLookup& lookup) {
+    Runner_ReadOptionsVersion(lookup);
+    RunnerOptionsFile& o = g_RunnerOptionsFile;
+    static const char* const kOrientation[4] = {"OrientLandscape", "OrientLandscapeFlipped", "OrientPortrait",
+                                                "OrientPortraitFlipped"};
+    std::string v;
+    for (int i = 0; i < 4; ++i)
+        if (lookup("Mac", kOrientation[i], v)) o.orientation[i] = Runner_OptionSwitch(v);
+    RunnerSettings& s = g_RunnerSettings;
+    if (lookup("Mac", "Debug", v)) {
+        s.debugMode = std::strtol(v.c_str(), nullptr, 10) != 0;
+        if (s.debugMode) {
+            s.debugOverlayFlags = 2;
+            s.physicsErrorsToWindow = true;
+        }
+    }
+    if (lookup("Mac", "Trace", v)) s.traceCalls = std::strtol(v.c_str(), nullptr, 10) != 0;
+}

@@ -1,0 +1,181 @@
+// The runner started as a user starts it: a fixture folder packed into a game
+// data file, `zivuzo -game F -debugoutput LOG -headless`, the log compared with
+// a golden text; damaged files end with a clear message and no crash.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gamepack/source_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    bool exited = false;   // ended by exit (not by a signal or the time limit)
+    int status = -1;
+    std::string log;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// File offset of a chunk's header (0 when absent).
+size_t FindChunk(const std::vector<uint8_t>& b, const char* tag) {
+    for (size_t pos = 8; pos + 8 <= b.size(); pos += 8 + Get32(b, pos + 4))
+        if (std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(pos))) return pos;
+    return 0;
+}
+
+class StartupE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zivuzo_e2e_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string error;
+        game = dir / "startup.ios";
+        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/startup", game.string(), error))
+            << error;
+        std::ifstream in(game, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs zivuzo headless on `file`; a run that outlives the limit is killed
+    // and counts as not exited.
+    RunResult Run(const fs::path& file) {
+        fs::path log = dir / "log.txt";
+        fs::remove(log);
+        std::vector<std::string> args = {ZIVUZO_EXECUTABLE, "-game", file.string(), "-debugoutput", log.string(),
+                                         "-headless"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        RunResult r;
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return r;
+        int status = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        r.exited = WIFEXITED(status);
+        r.status = r.exited ? WEXITSTATUS(status) : -1;
+        r.log = ReadText(log);
+        return r;
+    }
+
+    // Paths vary from run to run: each becomes <DIR>.
+    std::string Normalise(std::string text) const {
+        const std::string d = dir.string();
+        for (size_t at = text.find(d); at != std::string::npos; at = text.find(d, at)) text.replace(at, d.size(), "<DIR>");
+        return text;
+    }
+
+    fs::path dir, game;
+    std::vector<uint8_t> bytes;
+};
+
+TEST_F(StartupE2eTest, StartUpLogMatchesTheGoldenText) {
+    RunResult r = Run(game);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    std::string golden = ReadText(fs::path(ZIVUZO_E2E_SOURCE) / "golden" / "startup_log.txt");
+    EXPECT_EQ(Normalise(r.log), golden);
+}
+
+TEST_F(StartupE2eTest, DamagedFilesEndWithAReasonAndNoCrash) {
+    size_t vari = FindChunk(bytes, "VARI");
+    size_t optn = FindChunk(bytes, "OPTN");
+    ASSERT_NE(vari, 0u);
+    ASSERT_NE(optn, 0u);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"truncated", std::vector<uint8_t>(bytes.begin(), bytes.end() - 10), "the size field says"});
+    cases.push_back({"wrong size", bytes, "the size field says"});
+    Put32(cases.back().file, 4, Get32(bytes, 4) + 4);
+    cases.push_back({"unknown tag", bytes, "unknown chunk ZZZZ"});
+    std::copy_n("ZZZZ", 4, cases.back().file.begin() + static_cast<std::ptrdiff_t>(optn));
+    // The first variable's first reference (new form: counts, then name,
+    // kind, slot, count, first) pointed far outside the code.
+    cases.push_back({"bad reference chain", bytes, "lies outside the code"});
+    Put32(cases.back().file, vari + 8 + 12 + 16, 0xFFFFFF00u);
+    for (const Case& c : cases) {
+        fs::path file = dir / "damaged.ios";
+        WriteBytes(file, c.file);
+        RunResult r = Run(file);
+        ASSERT_TRUE(r.exited) << c.name;
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.log.find("Failed to load the game"), std::string::npos) << c.name << "\n" << r.log;
+        EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.name << "\n" << r.log;
+    }
+}
+
+// Scattered byte changes anywhere in the file: the run may load or refuse the
+// file, but it always ends by itself with status 0 or 1.
+TEST_F(StartupE2eTest, RandomCorruptionNeverCrashes) {
+    uint32_t seed = 12345;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<uint8_t> file = bytes;
+        for (int k = 0; k < 6; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            size_t at = 8 + (seed >> 8) % (file.size() - 8);
+            file[at] ^= static_cast<uint8_t>(1u + (seed & 0x7F));
+        }
+        fs::path path = dir / "random.ios";
+        WriteBytes(path, file);
+        RunResult r = Run(path);
+        ASSERT_TRUE(r.exited) << "round " << round;
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << "round " << round << " status " << r.status;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Fuzz target: arbitrary bytes through both passes over a game data file,
+// with the code chunks (CODE, VARI, FUNC) linked as the runner links them.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/console.h"
+#include "runner/builtin_families.h"
+#include "runner/code_linking.h"
+#include "runner/game_file.h"
+#include "runner/general_info.h"
+#include "runner/language.h"
+#include "runner/options_chunk.h"
+#include "script/runtime_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = (Console_SetHeadless(true), g_ErrorHeadless = true, CodeLinking_RegisterChunkReaders(), true);
+    (void)ready;
+    if (size > 0x7FFFFFFF) return 0;
+    // The readers rewrite the image in place (texture-page remap): work on a copy.
+    std::vector<uint8_t> image(data, data + size);
+    GameData_Forget();
+    GeneralInfo_Reset();
+    Language_Free();
+    Option_SetDefaults();
+    Runner_ResetBuiltinRegistration();
+    Error_ResetForRelaunch();
+    CodeLinking_Reset();
+    uint8_t* p = image.empty() ? nullptr : image.data();
+    if (Code_Load(p, static_cast<int32_t>(size))) GameData_ProcessChunks(p, static_cast<int32_t>(size));
+    Language_Free();
+    GameData_Forget();
+    return 0;
+}

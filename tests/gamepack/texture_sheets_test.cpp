@@ -1,0 +1,89 @@
+// Texture sheets remap the texture-page entries in place; strings and the
+// global-initialisation list keep their positions.
+#include <gtest/gtest.h>
+
+#include "gamepack/chunk_writers.h"
+#include "load_helper.h"
+#include "runner/texture_sheets.h"
+
+namespace {
+
+using namespace gamepack_test;
+
+int32_t TextureFor(const uint8_t* image, uint32_t, bool flag0, uint32_t option) {
+    return 100 + (image ? image[0] : 50) + (flag0 ? 1000 : 0) + static_cast<int32_t>(option);
+}
+
+int16_t SheetOf(const std::vector<uint8_t>& image, int entry) {
+    size_t body = FindChunk(image, "TPAG");
+    uint32_t at = ReadLE32(image.data() + body + 4 + 4 * entry);
+    return static_cast<int16_t>(image[at + 20] | image[at + 21] << 8);
+}
+
+std::vector<uint8_t> TextureFile(bool pagesFirst) {
+    gamepack::GameFileWriter w;
+    GeneralInfo g;
+    g.version = 14;
+    g.versionNumbers[0] = 2;
+    g.gameName = "tex";
+    gamepack::WriteGeneral(w, g);
+    std::vector<gamepack::TexturePageEntry> pages(3);
+    pages[0].sheet = 0;
+    pages[1].sheet = 1;
+    pages[2].sheet = 5;   // no such sheet
+    std::vector<gamepack::TextureSheet> sheets = {{0, 0, {7, 1, 2}}, {1, 20, {9}}};
+    if (pagesFirst) gamepack::WriteTexturePages(w, pages);
+    gamepack::WriteTextureSheets(w, sheets, true);
+    if (!pagesFirst) gamepack::WriteTexturePages(w, pages);
+    gamepack::WriteGlobalInit(w, {3, 1, 4});
+    w.AddStringsChunk();
+    return w.Finish();
+}
+
+TEST(TextureSheets, RemapsPageEntriesToTextureIds) {
+    std::vector<uint8_t> image = TextureFile(true);
+    g_TextureFromPage = TextureFor;
+    LoadResult r = LoadImage(image);
+    g_TextureFromPage = nullptr;
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(g_GameData.textureIds, (std::vector<int32_t>{107, 1129}));
+    EXPECT_EQ(SheetOf(image, 0), 107);
+    EXPECT_EQ(SheetOf(image, 1), 1129);
+    EXPECT_EQ(SheetOf(image, 2), 5);   // out of range: left as it is
+    EXPECT_EQ(g_GameData.globCount, 3u);
+    EXPECT_EQ(ReadLE32(image.data() + g_GameData.globOffset + 8), 4u);
+    EXPECT_STREQ(GameData_StringByIndex(0), "tex");
+    EXPECT_STREQ(GameData_StringByIndex(1), "Made with Loomwright: Atelier");
+    EXPECT_EQ(GameData_StringByIndex(2), nullptr);
+}
+
+TEST(TextureSheets, SheetsBeforePagesOrZeroOffsetsAreSkipped) {
+    std::vector<uint8_t> image = TextureFile(false);
+    LoadResult r = LoadImage(image);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(SheetOf(image, 1), 1);   // not remapped
+
+    std::vector<uint8_t> zero = TextureFile(true);
+    Poke32(zero, FindChunk(zero, "TPAG") + 4, 0);
+    r = LoadImage(zero);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(SheetOf(zero, 1), 1);    // without a creator each sheet's id is its index
+}
+
+TEST(TextureSheets, OffsetsOutsideTheFileFail) {
+    std::vector<uint8_t> good = TextureFile(true);
+    const struct {
+        const char* tag;
+        size_t field;
+        uint32_t value;
+    } cases[] = {{"TPAG", 4, 0xFFFFFF00}, {"TXTR", 4, 0xFFFFFF00}, {"TXTR", 0, 0x40000000}, {"GLOB", 0, 99}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = good;
+        Poke32(bad, FindChunk(bad, c.tag) + c.field, c.value);
+        LoadResult r = LoadImage(bad);
+        EXPECT_FALSE(r.ok) << c.tag;
+        EXPECT_FALSE(r.error.empty()) << c.tag;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Instance motion: speed/direction against the components, snapping, the
+// direction wrap, friction and gravity, the per-step move, alarms and the
+// no-change guard of the setters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "base/instance.h"
+#include "runner/collision_tree.h"
+#include "runner/instance_motion.h"
+#include "runner/options_chunk.h"
+
+namespace {
+
+std::unique_ptr<CInstance> MakeInstance(float x = 0.0f, float y = 0.0f) {
+    return std::make_unique<CInstance>(0, -1, false, x, y);
+}
+
+TEST(MotionTest, ComponentsToSpeedAndDirection) {
+    struct Case {
+        float h, v, direction, speed;
+    };
+    const Case cases[] = {
+        {0.0f, 3.0f, 270.0f, 3.0f},   {0.0f, 0.0f, 0.0f, 0.0f},     {3.0f, -4.0f, 53.130100f, 5.0f},
+        {0.0f, -2.0f, 90.0f, 2.0f},   {-1.0f, 0.0f, 180.0f, 1.0f},  {2.0f, 2.0f, 315.0f, 2.828427f},
+        // A direction within 0.0001 of 360 snaps and wraps to 0.
+        {1.0f, 8.7e-7f, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        auto a = MakeInstance();
+        a->i_hspeed = c.h;
+        a->i_vspeed = c.v;
+        CInstance_Compute_SpeedDirection(a.get());
+        EXPECT_NEAR(a->i_direction, c.direction, 1e-4) << c.h << "," << c.v;
+        EXPECT_NEAR(a->i_speed, c.speed, 1e-5) << c.h << "," << c.v;
+        // The setters reach the same state.
+        auto b = MakeInstance();
+        b->SetVspeed(c.v);
+        b->SetHspeed(c.h);
+        EXPECT_NEAR(b->i_direction, c.direction, 1e-4) << c.h << "," << c.v;
+        EXPECT_NEAR(b->i_speed, c.speed, 1e-5) << c.h << "," << c.v;
+    }
+    auto exact = MakeInstance();
+    exact->i_hspeed = 3.0f;
+    exact->i_vspeed = -4.0f;
+    CInstance_Compute_SpeedDirection(exact.get());
+    EXPECT_EQ(exact->i_speed, 5.0f);  // exactly, after snapping
+}
+
+TEST(MotionTest, SpeedToComponentsSnaps) {
+    struct Case {
+        float speed, direction, h, v;
+    };
+    const Case cases[] = {
+        {2.0f, 90.0f, 0.0f, -2.0f}, {2.0f, 180.0f, -2.0f, 0.0f}, {3.0f, 270.0f, 0.0f, 3.0f}, {1.0f, 0.0f, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        auto a = MakeInstance();
+        a->i_speed = c.speed;
+        a->i_direction = c.direction;
+        CInstance_SpeedToComponents(a.get());
+        EXPECT_EQ(a->i_hspeed, c.h) << c.direction;  // exact
+        EXPECT_EQ(a->i_vspeed, c.v) << c.direction;
+        auto b = MakeInstance();
+        b->SetDirection(c.direction);
+        b->SetSpeed(c.speed);
+        EXPECT_EQ(b->i_hspeed, c.h) << c.direction;
+        EXPECT_EQ(b->i_vspeed, c.v) << c.direction;
+    }
+}
+
+TEST(MotionTest, DirectionWrap) {
+    struct Case {
+        float in, out;
+    };
+    const Case cases[] = {{-30.0f, 330.0f}, {360.0f, 0.0f}, {720.0f, 0.0f}, {359.99995f, 359.99995f},
+                          {-720.0f, 0.0f},  {45.5f, 45.5f},  {1.0e30f, std::fmod(1.0e30f, 360.0f)}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(Motion_WrapDirection(c.in), c.out) << c.in;
+        if (std::fabs(c.in) > 1.0e6f) continue;  // the setter's own wrap loops are unbounded
+        auto a = MakeInstance();
+        a->SetDirection(c.in);
+        EXPECT_FLOAT_EQ(a->i_direction, c.out) << c.in;
+    }
+    // Values that are not numbers or infinite end without looping.
+    EXPECT_TRUE(std::isnan(Motion_WrapDirection(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(Motion_WrapDirection(std::numeric_limits<float>::infinity())));
+    const float huge = -1.0e20f;
+    EXPECT_FLOAT_EQ(Motion_WrapDirection(huge), static_cast<float>(std::fmod(static_cast<double>(huge), 360.0) + 360.0));
+}
+
+TEST(MotionTest, FrictionAndGravity) {
+    struct Case {
+        float speed, direction, friction, gravity, gravityDir;
+        float outSpeed, outDirection, outH, outV;
+    };
+    const Case cases[] = {
+        // Friction larger than the speed stops it; the direction stays.
+        {1.0f, 45.0f, 3.0f, 0.0f, 270.0f, 0.0f, 45.0f, 0.0f, 0.0f},
+        // A negative speed loses magnitude toward zero.
+        {-2.0f, 0.0f, 0.5f, 0.0f, 270.0f, -1.5f, 0.0f, -1.5f, 0.0f},
+        // Negative friction speeds the instance up.
+        {2.0f, 0.0f, -1.0f, 0.0f, 270.0f, 3.0f, 0.0f, 3.0f, 0.0f},
+        // Gravity on a resting instance.
+        {0.0f, 0.0f, 0.0f, 0.5f, 270.0f, 0.5f, 270.0f, 0.0f, 0.5f},
+        // Friction first, then gravity.
+        {2.0f, 0.0f, 1.0f, 1.0f, 90.0f, 1.414214f, 45.0f, 1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        auto a = MakeInstance();
+        a->i_speed = c.speed;
+        a->i_direction = c.direction;
+        CInstance_SpeedToComponents(a.get());
+        a->i_friction = c.friction;
+        a->i_gravity = c.gravity;
+        a->i_gravitydir = c.gravityDir;
+        CInstance_ApplyFrictionAndGravity(a.get());
+        EXPECT_NEAR(a->i_speed, c.outSpeed, 1e-5) << c.speed << " " << c.friction;
+        EXPECT_NEAR(a->i_direction, c.outDirection, 1e-4) << c.speed << " " << c.friction;
+        EXPECT_NEAR(a->i_hspeed, c.outH, 1e-5) << c.speed << " " << c.friction;
+        EXPECT_NEAR(a->i_vspeed, c.outV, 1e-5) << c.speed << " " << c.friction;
+    }
+}
+
+TEST(MotionTest, AddMotionAndStep) {
+    auto a = MakeInstance(10.0f, 20.0f);
+    CInstance_AddMotion(a.get(), 90.0f, 2.0f);
+    // The components are not snapped here; speed and direction are.
+    EXPECT_NEAR(a->i_hspeed, 0.0f, 1e-6);
+    EXPECT_EQ(a->i_vspeed, -2.0f);
+    EXPECT_EQ(a->i_direction, 90.0f);
+    EXPECT_EQ(a->i_speed, 2.0f);
+    CInstance_AddMotion(a.get(), 0.0f, 2.0f);
+    EXPECT_NEAR(a->i_direction, 45.0f, 1e-4);
+
+    auto b = MakeInstance(10.0f, 20.0f);
+    b->i_gravity = 1.0f;  // down
+    CInstance_RecordPrevious(b.get());
+    CInstance_MotionStep(b.get(), 0);
+    CInstance_MotionStep(b.get(), 0);
+    EXPECT_EQ(b->i_x, 10.0f);
+    EXPECT_EQ(b->i_y, 23.0f);  // 1 then 2
+    EXPECT_EQ(b->i_yprevious, 20.0f);
+}
+
+TEST(MotionTest, AlarmsAndPathPositionBounds) {
+    auto a = MakeInstance();
+    a->SetTimer(3, 7);
+    a->SetTimer(12, 9);
+    EXPECT_EQ(a->GetTimer(3), 7);
+    EXPECT_EQ(a->GetTimer(12), -1);
+    EXPECT_EQ(a->GetTimer(11), -1);
+    const float positions[][2] = {{1.5f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}};
+    for (const auto& p : positions) {
+        a->SetPathPosition(p[0]);
+        EXPECT_EQ(a->i_pathposition, p[1]);
+        a->SetPathPositionPrevious(p[0]);
+        EXPECT_EQ(a->i_pathpositionprevious, p[1]);
+    }
+}
+
+TEST(MotionTest, UnchangedValuesMarkNothing) {
+    const bool savedTree = g_Options.collisionTree;
+    g_Options.collisionTree = true;
+    auto a = MakeInstance(5.0f, 6.0f);
+    a->SetImageScaleX(2.0f);
+    Collision_UpdateDirtyInstances();  // the box is fresh and the dirty list empty
+    Collision_ClearMovedList();
+    a->m_bboxDirty = 0;
+    a->SetPosition(5.0f, 6.0f);
+    a->SetHspeed(0.0f);
+    a->SetImageScaleX(2.0f);
+    a->SetImageAngle(0.0f);
+    a->SetMaskIndex(-1);
+    EXPECT_EQ(a->m_bboxDirty, 0);
+    EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
+    a->SetPosition(5.0f, 7.0f);
+    EXPECT_EQ(a->m_bboxDirty, 1);
+    EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
+    EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
+    a.reset();  // leaves both lists
+    EXPECT_EQ(g_CollisionDirtyList.m_pNext, &g_CollisionDirtyList);
+    EXPECT_EQ(g_CollisionMovedList.m_pNext, &g_CollisionMovedList);
+    Collision_DestroyTree();
+    g_Options.collisionTree = savedTree;
+}
+
+}  // namespace

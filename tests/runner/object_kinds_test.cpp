@@ -1,0 +1,198 @@
+// Object kinds: event lookup through parents, the per-event lists, the
+// collision pairs, instance membership and run-time objects.
+#include "runner/object_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "base/instance.h"
+#include "runner/event_tables.h"
+#include "runner/general_info.h"
+#include "runner/options_chunk.h"
+#include "runner/runner_services.h"
+#include "script/code.h"
+#include "script/events.h"
+#include "script/script_test_support.h"
+
+namespace {
+
+// A ← B ← C (C's parent is B, B's parent is A) and an unrelated D.
+constexpr int32_t A = 0, B = 1, C = 2, D = 3;
+
+class ObjectKindsTest : public ScriptErrorTest {
+protected:
+    void SetUp() override {
+        ScriptErrorTest::SetUp();
+        Object_ClearAll();
+        Object_Define(A, "obj_a", -1);
+        Object_Define(B, "obj_b", A);
+        Object_Define(C, "obj_c", B);
+        Object_Define(D, "obj_d", -1);
+        Give(A, 3, 0);  // step
+        Give(C, 8, 0);  // draw
+        Give(B, 4, D);  // B collides with D
+        Give(D, 4, A);  // D collides with A, so with B and C too
+        m_savedOptions = g_Options;
+        m_savedInfo = g_GeneralInfo;
+    }
+    void TearDown() override {
+        g_Options = m_savedOptions;
+        g_GeneralInfo = m_savedInfo;
+        Object_FreeEventLists();
+        Object_ClearAll();
+        New_Room = -1;
+        ScriptErrorTest::TearDown();
+    }
+    CEvent* Give(int32_t object, int32_t kind, int32_t sub) {
+        CEvent* e = Object_Get(object)->GetOrAddEvent(kind, sub);
+        e->m_pCode = &m_code;  // an event counts once it has code
+        return e;
+    }
+    CEvent* Own(int32_t object, int32_t kind, int32_t sub) { return Object_Get(object)->m_events[kind].m_pSlots[sub]; }
+    static std::vector<std::pair<int32_t, int32_t>> Pairs() {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int32_t i = 0; i < CollisionPairList.m_count; ++i) {
+            const CollisionPair& p = CollisionPairList.m_pPairs[i];
+            EXPECT_EQ(p.m_pFirst, Object_Get(p.m_first));
+            EXPECT_EQ(p.m_pSecond, Object_Get(p.m_second));
+            EXPECT_EQ(p.m_active, 1);
+            out.emplace_back(p.m_first, p.m_second);
+        }
+        return out;
+    }
+    static std::vector<int32_t> List(int32_t kind, int32_t sub) {
+        const EventObjectList& l = EventObjectLists[kind][sub];
+        return std::vector<int32_t>(l.m_pObjects, l.m_pObjects + l.m_count);
+    }
+    CCode m_code;
+    OptionSettings m_savedOptions;
+    GeneralInfo m_savedInfo;
+};
+
+TEST_F(ObjectKindsTest, EventLookupFollowsParentsAndTheOtherKindsAncestors) {
+    struct Case {
+        int32_t object, kind, sub;
+        CEvent* expected;
+    };
+    const Case cases[] = {
+        {C, 3, 0, Own(A, 3, 0)},  // inherited from the grandparent
+        {A, 8, 0, nullptr},       // children's events do not flow up
+        {C, 4, D, Own(B, 4, D)},  // inherited collision
+        {D, 4, C, Own(D, 4, A)},  // collision with A covers A's descendants
+        {D, 4, B, Own(D, 4, A)},
+        {A, 4, D, nullptr},
+        {D, 4, 99, nullptr},      // no such object
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Object_FindEvent(c.object, c.kind, c.sub), c.expected)
+            << c.object << " " << c.kind << " " << c.sub;
+    }
+    EXPECT_TRUE(Object_HasEvent(C, 3, 0));
+    EXPECT_FALSE(Object_HasEvent(D, 4, C));  // the other kind's ancestors count only in the lookup
+    EXPECT_EQ(Object_GetEvent(Object_Get(C), 3, 0), nullptr);  // own table only
+    EXPECT_EQ(Object_GetEvent(Object_Get(A), 3, 0), Own(A, 3, 0));
+    // Empty slots made by growing hold an event without code: no event.
+    EXPECT_EQ(Object_GetEvent(Object_Get(B), 4, 0), nullptr);
+    EXPECT_TRUE(Object_InheritsFrom(C, A));
+    EXPECT_FALSE(Object_InheritsFrom(A, A));
+    EXPECT_FALSE(Object_InheritsFrom(D, A));
+
+    EXPECT_EQ(Object_FindEvent(A, 15, 0), nullptr);
+    EXPECT_NE(TakeError().find("Invalid event argument"), std::string::npos);
+    EXPECT_EQ(Object_FindEvent(A, 3, -1), nullptr);
+    EXPECT_NE(TakeError().find("Invalid event argument"), std::string::npos);
+}
+
+TEST_F(ObjectKindsTest, EventListsAndCollisionPairs) {
+    struct Case {
+        bool collisionTree;
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+    };
+    const Case cases[] = {
+        // Each unordered pair once, ordered as first found: B-D, C-D (inherited), D-A.
+        {false, {{B, D}, {C, D}, {D, A}}},
+        // With the collision index on, only the flags are set.
+        {true, {}},
+    };
+    for (const Case& c : cases) {
+        g_Options.collisionTree = c.collisionTree;
+        g_GeneralInfo.featureMask = 0;
+        for (int round = 0; round < 2; ++round) {  // a rebuild gives the same lists
+            Object_BuildEventLists();
+            EXPECT_EQ(List(3, 0), (std::vector<int32_t>{A, B, C}));
+            EXPECT_EQ(List(8, 0), (std::vector<int32_t>{C}));
+            EXPECT_EQ(List(4, D), std::vector<int32_t>{});  // collisions use the pairs
+            EXPECT_EQ(Pairs(), c.pairs);
+            for (int32_t o : {A, B, C, D}) EXPECT_TRUE(Object_Get(o)->m_flags & OBJECT_FLAG_HAS_COLLISION_EVENTS);
+        }
+    }
+    // Bit 57 of the header's flag word keeps the pair list with the index on.
+    g_Options.collisionTree = true;
+    g_GeneralInfo.featureMask = 1ull << 57;
+    Object_BuildEventLists();
+    EXPECT_EQ(CollisionPairList.m_count, 3);
+}
+
+TEST_F(ObjectKindsTest, InstancesJoinTheirKindAndEveryAncestor) {
+    auto* c1 = new CInstance(100001, C, true, 0, 0);
+    auto* b1 = new CInstance(100002, B, true, 0, 0);
+    auto count = [](int32_t o) {
+        CObject* k = Object_Get(o);
+        return std::pair<int32_t, int32_t>(k->m_instanceCount, k->m_instanceRecursiveCount);
+    };
+    EXPECT_EQ(count(A), (std::pair<int32_t, int32_t>(0, 2)));
+    EXPECT_EQ(count(B), (std::pair<int32_t, int32_t>(1, 2)));
+    EXPECT_EQ(count(C), (std::pair<int32_t, int32_t>(1, 1)));
+    EXPECT_EQ(Object_Get(B)->m_pInstancesRecursiveFirst->m_pInstance, c1);
+    EXPECT_EQ(Object_Get(B)->m_pInstancesRecursiveLast->m_pInstance, b1);
+    EXPECT_TRUE(Object_InstanceIsKindOf(c1, A));
+    EXPECT_FALSE(Object_InstanceIsKindOf(b1, C));
+    delete c1;  // leaves every list it was in
+    EXPECT_EQ(count(A), (std::pair<int32_t, int32_t>(0, 1)));
+    EXPECT_EQ(count(C), (std::pair<int32_t, int32_t>(0, 0)));
+    EXPECT_EQ(Object_Get(B)->m_pInstancesRecursiveFirst->m_pInstance, b1);
+    delete b1;
+    EXPECT_EQ(count(A), (std::pair<int32_t, int32_t>(0, 0)));
+}
+
+TEST_F(ObjectKindsTest, RunTimeObjectsAndDeletion) {
+    const int32_t added = Object_Add();
+    EXPECT_EQ(added, 4);
+    EXPECT_STREQ(Object_GetName(added), "__newobject4");
+    EXPECT_EQ(Object_Find("__newobject4"), added);
+    EXPECT_EQ(Object_Find("obj_c"), C);
+    EXPECT_EQ(Object_Find("OBJ_C"), -1);
+    CObject* fresh = Object_Get(added);
+    EXPECT_EQ(fresh->m_flags, OBJECT_FLAG_VISIBLE | OBJECT_FLAG_COLLISIONS);
+    EXPECT_EQ(fresh->m_spriteIndex, -1);
+
+    auto* inst = new CInstance(100001, B, true, 0, 0);
+    EXPECT_TRUE(Object_Delete(B));
+    EXPECT_FALSE(Object_Exists(B));
+    EXPECT_STREQ(Object_GetName(B), "<undefined>");
+    EXPECT_EQ(g_ObjectCount, 5);                 // the count stays
+    EXPECT_EQ(inst->m_pObject, nullptr);         // no dangling kind
+    EXPECT_EQ(Object_Get(C)->m_pParent, nullptr);
+    EXPECT_EQ(Object_FindEvent(C, 4, D), nullptr);
+    EXPECT_FALSE(Object_InheritsFrom(C, A));     // the chain ends at the missing kind
+    delete inst;
+}
+
+TEST_F(ObjectKindsTest, ParentCyclesAreFoundAndWalksEnd) {
+    EXPECT_FALSE(Object_HasParentCycle(nullptr));
+    Object_Get(A)->m_parentIndex = C;  // A ← B ← C ← A
+    Object_LinkParents();
+    int32_t looped = -1;
+    EXPECT_TRUE(Object_HasParentCycle(&looped));
+    EXPECT_GE(looped, A);
+    EXPECT_LE(looped, C);
+    // Walks are bounded even so.
+    EXPECT_EQ(Object_FindEvent(C, 7, 5), nullptr);
+    EXPECT_FALSE(Object_InheritsFrom(A, D));
+    auto* inst = new CInstance(100001, C, true, 0, 0);
+    delete inst;
+}
+
+}  // namespace
