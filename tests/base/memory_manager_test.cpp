@@ -114,7 +114,9 @@ TEST_F(MemoryManagerTest, ReAllocKeepsOrGrowsWithZeroFill) {
         }
         if (q != p) {
             EXPECT_TRUE(AllBytes(q, c.from, 0xA5));
-            if (c.to > oldCapacity) EXPECT_TRUE(AllBytes(q + oldCapacity, c.to - oldCapacity, 0));
+            if (c.to > oldCapacity) {
+                EXPECT_TRUE(AllBytes(q + oldCapacity, c.to - oldCapacity, 0));
+            }
         }
         MemFree(q);
     }

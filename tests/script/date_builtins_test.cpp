@@ -41,16 +41,7 @@ protected:
         setenv("TZ", zone, 1);
         tzset();
     }
-    static Val Call(const char* name, std::vector<Val> args) {
-        int32_t id = -1;
-        EXPECT_TRUE(Function_Find(name, &id)) << name;
-        Val result;
-        if (id < 0) return result;
-        std::vector<RValue*> pointers;
-        for (Val& v : args) pointers.push_back(&v);
-        Function_CallByIndex(nullptr, nullptr, &result, static_cast<int32_t>(args.size()), id, pointers.data());
-        return result;
-    }
+    static Val Call(const char* name, std::vector<Val> args) { return CallBuiltin(name, std::move(args)); }
     static double Num(const char* name, std::vector<Val> args) {
         Val r = Call(name, std::move(args));
         EXPECT_EQ(r.kind(), VALUE_REAL) << name;

@@ -26,17 +26,6 @@ struct Ran {
 };
 std::vector<Ran> g_Ran;
 
-Val CallBuiltin(const char* name, CInstance* self, CInstance* other, std::vector<Val> args) {
-    int32_t id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    Val result;
-    if (id < 0) return result;
-    std::vector<RValue*> pointers;
-    for (Val& v : args) pointers.push_back(&v);
-    Function_CallByIndex(self, other, &result, static_cast<int32_t>(args.size()), id, pointers.data());
-    return result;
-}
-
 void Note(const char* code, CInstance* self) {
     g_Ran.push_back({code, self->i_id, g_CurrentEvent.m_object, g_CurrentEvent.m_type, g_CurrentEvent.m_number});
 }
@@ -45,7 +34,7 @@ void LoneCode(CInstance* self, CInstance*) { Note("lone", self); }
 // Runs its own part, then what its ancestors declare.
 void ChildCode(CInstance* self, CInstance* other) {
     Note("child", self);
-    CallBuiltin("event_inherited", self, other, {});
+    CallBuiltin("event_inherited", {}, self, other);
 }
 
 class EventBuiltins : public ScriptErrorTest {
@@ -122,7 +111,7 @@ TEST_F(EventBuiltins, PerformedEventsAreFoundThroughTheParentChain) {
         g_Ran.clear();
         std::vector<Val> args;
         for (double a : c.args) args.emplace_back(a);
-        Val result = CallBuiltin(c.name, c.self, c.self, args);
+        Val result = CallBuiltin(c.name, args, c.self, c.self);
         EXPECT_EQ(result.kind(), VALUE_UNDEFINED) << c.name;
         if (c.code == nullptr) {
             EXPECT_TRUE(g_Ran.empty()) << c.name << " " << c.args[0];
@@ -164,7 +153,7 @@ TEST_F(EventBuiltins, InheritedRunsTheNearestAncestorsEvent) {
     for (const CurrentEvent& e : contexts) {
         g_Ran.clear();
         g_CurrentEvent = e;
-        CallBuiltin("event_inherited", child, child, {});
+        CallBuiltin("event_inherited", {}, child, child);
         Misc_EventInherited(child, child);
         EXPECT_TRUE(g_Ran.empty()) << e.m_object << " " << e.m_type;
     }

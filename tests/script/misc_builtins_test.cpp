@@ -36,14 +36,7 @@ struct PieceConsole : tagIConsole {
 };
 
 Val Call(const char* name, CInstance* self, std::vector<Val> args) {
-    int32_t id = -1;
-    EXPECT_TRUE(Function_Find(name, &id)) << name;
-    Val result;
-    if (id < 0) return result;
-    std::vector<RValue*> pointers;
-    for (Val& v : args) pointers.push_back(&v);
-    Function_CallByIndex(self, self, &result, static_cast<int32_t>(args.size()), id, pointers.data());
-    return result;
+    return CallBuiltin(name, std::move(args), self, self);
 }
 Val N(double d) { return Val(d); }
 

@@ -5,9 +5,11 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/console.h"
 #include "base/rvalue.h"
+#include "script/builtin_functions.h"
 #include "script/runtime_error.h"
 
 // A value that releases itself, as the compiled game's value wrapper does.
@@ -84,3 +86,18 @@ protected:
     tagIConsole* m_savedConsole = nullptr;
     TVMErrorExitHook m_savedHook = nullptr;
 };
+
+// A built-in call as compiled code makes it: found by name, called by index
+// with a table of pointers to the argument values. An unknown name fails the
+// test and answers undefined.
+inline Val CallBuiltin(const char* name, std::vector<Val> args, CInstance* self = nullptr,
+                       CInstance* other = nullptr) {
+    int32_t id = -1;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    Val result;
+    if (id < 0) return result;
+    std::vector<RValue*> pointers;
+    for (Val& v : args) pointers.push_back(&v);
+    Function_CallByIndex(self, other, &result, static_cast<int32_t>(args.size()), id, pointers.data());
+    return result;
+}
