@@ -48,9 +48,14 @@ bool ReadCount(CStream* stream, int32_t* count, int64_t bytesEach) {
     return *count >= 0 && static_cast<int64_t>(*count) * bytesEach <= DS_StreamRemaining(stream);
 }
 
+// On a failure the values read so far are released again, so a refused text
+// leaks nothing.
 bool ReadValues(RValue* values, int32_t n, CStream* stream, int32_t version) {
     for (int32_t i = 0; i < n; ++i) {
-        if (!ReadValue(&values[i], stream, version)) return false;
+        if (!ReadValue(&values[i], stream, version)) {
+            ds_storage::ReleaseAll(values, i);
+            return false;
+        }
     }
     return true;
 }
@@ -273,7 +278,10 @@ bool CDS_Priority::ReadText(const char* text, bool legacy) {
     if (!Allocate(&read.m_priorities, &read.m_priorityCapacity, count)) return false;
     if (!Allocate(&read.m_values, &read.m_valueCapacity, count)) return false;
     if (!ReadValues(read.m_priorities, count, &stream, version)) return false;
-    if (!ReadValues(read.m_values, count, &stream, version)) return false;
+    if (!ReadValues(read.m_values, count, &stream, version)) {
+        ds_storage::ReleaseAll(read.m_priorities, count);
+        return false;
+    }
     read.m_count = count;
     SwapContents(read);
     return true;
