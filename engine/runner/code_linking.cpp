@@ -14,6 +14,7 @@
 #include "runner/general_info.h"
 #include "runner/runner_services.h"
 #include "script/builtin_functions.h"
+#include "script/builtin_variables.h"
 #include "script/compiled_game.h"
 #include "script/runtime_error.h"
 #include "script/variable_names.h"
@@ -290,6 +291,11 @@ bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
             bool arguments = std::strcmp(r.name, "arguments") == 0;
             kind = arguments ? VARIABLE_KIND_INSTANCE : VARIABLE_KIND_LOOKUP;
             slot = arguments ? kArgumentsSlot : VARIABLE_KIND_LOOKUP;
+        } else if (slot < 0 || slot > INT32_MAX - USER_VARIABLE_BASE) {
+            // A variable id is USER_VARIABLE_BASE + slot: a negative slot would
+            // name a built-in variable, a huge one no id at all.
+            GameData_Fail("VARI entry %s: slot %d is not a variable slot", r.name, slot);
+            return false;
         }
         int32_t id = Variable_AddName(r.name, kind, slot);
         if (id < 0) {

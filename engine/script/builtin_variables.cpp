@@ -20,6 +20,14 @@ uint32_t ProbeDistance(const NameMap* map, uint32_t slot, uint32_t hash) {
     return (map->capacity + slot - (hash & map->mask)) & map->mask;
 }
 
+// The 31-bit hash a slot keeps. Hash 0 marks an empty slot, so a name that
+// hashes to 0 (the empty name does) is kept under 1: stored as 0 it would be
+// invisible to lookups and its key would never be freed with the map.
+uint32_t SlotHash(const char* key) {
+    uint32_t h = MurmurHash3_32(key) & 0x7fffffffu;
+    return h != 0 ? h : 1;
+}
+
 NameMapSlot* NewSlots(uint32_t capacity) {
     return static_cast<NameMapSlot*>(MemAllocClear(sizeof(NameMapSlot) * capacity));
 }
@@ -90,7 +98,7 @@ void NameMap_Delete(NameMap* map) {
 void NameMap_Insert(NameMap* map, const char* key, int32_t value) {
     if (map->count > map->growThreshold) NameMap_Grow(map);
     map->count++;
-    NameMapSlot carried{key, value, MurmurHash3_32(key) & 0x7fffffffu};
+    NameMapSlot carried{key, value, builtin_variables_detail::SlotHash(key)};
     uint32_t i = carried.hash & map->mask;
     uint32_t d = 0;
     while (map->slots[i].hash != 0) {
@@ -130,7 +138,7 @@ void NameMap_Grow(NameMap* map) {
 // must not find each other's entries.
 int32_t NameMap_Find(const NameMap* map, const char* name) {
     if (map == nullptr || name == nullptr) return -1;
-    const uint32_t h = MurmurHash3_32(name) & 0x7fffffffu;
+    const uint32_t h = builtin_variables_detail::SlotHash(name);
     uint32_t i = h & map->mask;
     uint32_t d = 0;
     while (map->slots[i].hash != 0) {

@@ -281,6 +281,10 @@ TEST_F(CodeChunksTest, DamagedChunksFailTheLoadWithAReason) {
          "outside the CODE chunk"},
         {"global count beyond the entries", [](CodeChunksTest& t) { Put32(t.image, t.variData, 0x40000000u); },
          "counts 1073741824 global"},
+        {"slot past the last variable id", [](CodeChunksTest& t) { Put32(t.image, t.variData + 12 + 8, 0x7FFFFFFAu); },
+         "slot 2147483642 is not a variable slot"},
+        {"negative slot", [](CodeChunksTest& t) { Put32(t.image, t.variData + 12 + 8, static_cast<uint32_t>(-2)); },
+         "slot -2 is not a variable slot"},
     };
     for (const auto& c : cases) {
         Build();

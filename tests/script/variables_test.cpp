@@ -34,6 +34,16 @@ TEST(NameMapTest, GrowsPastThresholdAndKeysByPointer) {
     NameMap_Delete(map);
 }
 
+TEST(NameMapTest, NameWhoseHashIsZeroIsHeldAndFound) {
+    // The empty name hashes to 0, the mark of an empty slot.
+    ASSERT_EQ(MurmurHash3_32(""), 0u);
+    NameMap* map = NameMap_Create(128);
+    NameMap_Insert(map, "", 7);
+    EXPECT_EQ(NameMap_Find(map, ""), 7);
+    EXPECT_STREQ(NameMap_FindKeyByValue(map, 7), "");
+    NameMap_Delete(map);
+}
+
 TEST(BuiltinVariableTest, FindComparesTheNameNotOnlyItsHash) {
     // Two names whose 31-bit MurmurHash3 values are equal.
     ASSERT_EQ(MurmurHash3_32("var47053") & 0x7fffffffu, MurmurHash3_32("var66952") & 0x7fffffffu);
