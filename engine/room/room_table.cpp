@@ -8,7 +8,10 @@
 #include "base/rvalue.h"
 #include "runner/game_file.h"
 #include "runner/general_info.h"
-#include "runner/instance_lists_stub.h"
+#include "room/room.h"
+#include "runner/runner_globals_stub.h"
+#include "runner/runner_services.h"
+#include "script/runtime_error.h"
 
 namespace room_table_detail {
 
@@ -71,16 +74,10 @@ bool RoomLoad(const uint8_t* data, uint32_t size, const uint8_t* base) {
             GameData_Fail("ROOM: the record of room %u lies outside the chunk", i);
             return false;
         }
-        const uint8_t* record = data + (offset - chunkStart);
-        const char* name = nullptr;
-        if (!GameData_TextAt(ReadLE32(record), name)) {
-            GameData_Fail("ROOM: the name of room %u lies outside the file", i);
-            return false;
-        }
         auto* room = new CRoom();
-        room->m_pRecord = record;
-        g_names[i] = String_Duplicate(name != nullptr ? name : "");
         g_rooms[i] = room;
+        if (!room->LoadFromChunk(data + (offset - chunkStart), base, data, size)) return false;
+        g_names[i] = String_Duplicate(room->m_pName != nullptr ? room->m_pName : "");
     }
     return true;
 }
@@ -173,14 +170,18 @@ int32_t Room_Next(int32_t room) {
     return -1;
 }
 
-int32_t Room_Add() { return room_table_detail::AppendNamed(new CRoom()); }
+int32_t Room_Add() {
+    auto* room = new CRoom();
+    room->MakeEmptyDataRecord();
+    return room_table_detail::AppendNamed(room);
+}
 
 int32_t Room_Duplicate(int32_t index) {
     CRoom* source = Room_Data(index);
     if (source == nullptr) return -1;
     auto* room = new CRoom();
-    // The copy reads the same data record until the room records carry more.
-    room->m_pRecord = source->m_pRecord;
+    room->m_ownsData = 1;
+    room->CreateFromRoom(source, false, false);
     return room_table_detail::AppendNamed(room);
 }
 
@@ -188,8 +189,11 @@ bool Room_Assign(int32_t destination, int32_t source) {
     CRoom* from = Room_Data(source);
     CRoom* old = Room_Data(destination);
     if (from == nullptr || old == nullptr) return false;
+    // The copy describes the source and holds no live instances: entering
+    // the room later makes each placed instance once.
     auto* room = new CRoom();
-    room->m_pRecord = from->m_pRecord;
+    room->m_ownsData = 1;
+    room->CreateFromRoom(from, false, false);
     room_table_detail::g_rooms[destination] = room;
     // The replaced data room is released unless it is the room being played.
     if (old != g_RunRoom) delete old;
@@ -237,4 +241,15 @@ void Room_RegisterChunkReaders() {
     g_GeneralInfoHooks.setLastInstanceId = Room_SetLastInstanceId;
     g_GeneralInfoHooks.setLastTileId = Room_SetLastTileId;
     g_GeneralInfoHooks.readRoomOrder = Room_SetOrder;
+}
+
+void Command_RoomGoto(int32_t room, int32_t /*transitionKind*/) {
+    New_Room = room;
+    g_RunnerGlobals.m_transitionKind = 0;
+    if (!Room_Exists(room)) {
+        char message[64];
+        std::snprintf(message, sizeof(message), "Unexisting room number: %d", room);
+        Error_ShowRuntime(message, true);
+        New_Room = -400;
+    }
 }

@@ -56,6 +56,10 @@ void Room_Define(int32_t index, const char* name);
 // Same as Room_FreeAll.
 void Room_ClearAll();
 
+// Asks for a room change at the end of the step (transition kind ignored);
+// a room that does not exist is a fatal runtime error.
+void Command_RoomGoto(int32_t room, int32_t transitionKind);
+
 // Registers the ROOM reader, the table reset and the general chunk's room
 // order and id counters.
 void Room_RegisterChunkReaders();

@@ -34,8 +34,10 @@ void PhysicsObject_Delete(CPhysicsObject* /*physics*/) {}
 void SkeletonInstance_Delete(CSkeletonInstance* /*skeleton*/) {}
 
 void Instance_RemovePendingActivation(CInstance* instance) {
-    ReactivationList.Remove(instance);
-    ObjectChangeList.Remove(instance);
+    PendingActivations.Remove(instance);
+    PendingObjectChanges.Remove(instance);
+    // A deleted instance must not stay on the current room's lists.
+    if (g_RunRoom != nullptr) g_RunRoom->UnlinkInstance(instance);
 }
 
 // ---- CInstance ----

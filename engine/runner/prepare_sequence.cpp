@@ -23,6 +23,12 @@
 #include "runner/game_file.h"
 #include "runner/game_load.h"
 #include "runner/general_info.h"
+#include "runner/main_loop.h"
+#include "runner/instance_activation.h"
+#include "runner/instance_create.h"
+#include "runner/async_events.h"
+#include "runner/builtin_families.h"
+#include "runner/runner_globals_stub.h"
 #include "runner/object_kinds.h"
 #include "runner/runner_services.h"
 #include "runner/runner_startup.h"
@@ -75,6 +81,11 @@ void ShowFailure(const char* message) {
 
 void ResetGlobalMarks() { Variable_InitGlobalFlags(); }
 
+void SetGameSpeed(double fps) {
+    g_RunnerGlobals.m_frameTimer.SetFPS(fps);
+    g_RunnerGlobals.m_useFrameTime = g_GeneralInfo.newFormat ? 1 : 0;
+}
+
 }  // namespace prepare_sequence_detail
 
 bool PrepareGame() {
@@ -99,16 +110,21 @@ bool Runner_InitModules() {
     g_ExternalCallsOff = g_RunnerSettings.extensionCallsDisabled ? 1 : 0;
     // Native libraries build asynchronous result maps through these services.
     DllCallbackServices services = DLL_GetCallbackServices();
+    services.postMapEvent = Async_PostMapEvent;
     services.createMap = CreateDsMap;
     services.mapAddReal = [](int32_t id, const char* key, double value) { DS_MapAddReal(id, key, value); };
     services.mapAddString = [](int32_t id, const char* key, const char* text) { DS_MapAddString(id, key, text); };
     DLL_SetCallbackServices(services);
     CRC32_BuildTable();
     Constant_InitBuiltIn();
+    MainLoop_InitCounters();
     return true;
 }
 
 void Runner_FreeModules() {
+    // Rooms and carried instances go first: their instances point at object
+    // kinds, code and values that the later steps free.
+    MainLoop_Free();
     DLL_FreeAll();
     DLL_ClearTable();
     DS_FreeAll();
@@ -150,6 +166,8 @@ void Runner_InstallModules() {
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
         Data_AddBuiltinFamilies();
+        Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
+        Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
     }
     RunnerHooks& h = g_RunnerHooks;
     if (h.initModules == nullptr) h.initModules = Runner_InitModules;
@@ -157,6 +175,9 @@ void Runner_InstallModules() {
     if (h.prepareGame == nullptr) h.prepareGame = PrepareGame;
     if (h.freeModules == nullptr) h.freeModules = Runner_FreeModules;
     if (h.clearErrorShown == nullptr) h.clearErrorShown = Error_ResetForRelaunch;
+    MainLoop_InstallHooks();
+    // New-format data takes its game speed from the header into the frame timer.
+    if (g_GeneralInfoHooks.setGameSpeed == nullptr) g_GeneralInfoHooks.setGameSpeed = SetGameSpeed;
 }
 
 // ---- Options file ----

@@ -268,7 +268,9 @@ int Runner_Main(int argc, char** argv) {
             while (RunnerFrame()) {
             }
         }
-        status = started ? 0 : (st.exitStatus != 0 ? st.exitStatus : 1);
+        // A started run ends with its own status (0, or 1 when a headless
+        // start-up check saw a runtime error).
+        status = started ? st.exitStatus : (st.exitStatus != 0 ? st.exitStatus : 1);
         RunnerShutdown();
         if (!st.restartRequested) break;
     }

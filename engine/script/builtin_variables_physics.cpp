@@ -5,9 +5,9 @@
 #include "base/instance.h"
 #include "base/rvalue.h"
 #include "motion/physics_stub.h"
-#include "room/room_stub.h"
+#include "room/room.h"
 #include "runner/general_info.h"
-#include "runner/instance_lists_stub.h"
+#include "runner/object_kinds.h"
 #include "runner/runner_globals_stub.h"
 #include "script/builtin_variables.h"
 #include "script/builtin_variables_convert.h"
@@ -19,7 +19,7 @@ namespace builtin_variables_physics_detail {
 constexpr double kRadToDeg = 57.295776;
 
 CPhysicsWorld* World() {
-    RoomFields* room = Room_Fields(g_RunRoom);
+    CRoom* room = g_RunRoom;
     return room != nullptr ? room->m_pPhysicsWorld : nullptr;
 }
 
@@ -30,7 +30,7 @@ PhysicsBody* Body(CInstance* self) {
 // The step rate: the frame timer's rate for new-format games, else the room's speed.
 float StepRate() {
     if (g_GeneralInfo.newFormat) return static_cast<float>(g_RunnerGlobals.m_frameTimer.GetFPS());
-    RoomFields* room = Room_Fields(g_RunRoom);
+    CRoom* room = g_RunRoom;
     return room != nullptr ? static_cast<float>(room->m_speed) : 0.0f;
 }
 

@@ -7,8 +7,7 @@
 #include "base/memory_manager.h"
 #include "base/rvalue.h"
 #include "graphics/graphics_stub.h"
-#include "room/room_stub.h"
-#include "runner/instance_lists_stub.h"
+#include "room/room.h"
 #include "runner/runner_globals_stub.h"
 #include "script/builtin_variables.h"
 #include "script/builtin_variables_convert.h"
@@ -17,18 +16,18 @@
 
 namespace builtin_variables_room_detail {
 
-RoomFields* Room() { return Room_Fields(g_RunRoom); }
+CRoom* Room() { return g_RunRoom; }
 
 // An index 0 .. 7 selects that entry; anything else entry 0.
 uint32_t Entry(uint32_t index) { return index < 8 ? index : 0; }
 
 RoomBackground* Background(uint32_t index) {
-    RoomFields* room = Room();
+    CRoom* room = Room();
     return room != nullptr ? room->m_pBackgrounds[Entry(index)] : nullptr;
 }
 
 RoomView* View(uint32_t index) {
-    RoomFields* room = Room();
+    CRoom* room = Room();
     return room != nullptr ? room->m_pViews[Entry(index)] : nullptr;
 }
 
@@ -117,33 +116,33 @@ bool GV_ViewCurrent(CInstance*, uint32_t, RValue* out) { return builtin_variable
 // ---- The room's own properties ----
 
 bool GV_RoomWidth(CInstance*, uint32_t, RValue* out) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     return builtin_variables_room_detail::Real(out, room != nullptr ? room->m_width : 0);
 }
 
 bool SV_RoomWidth(CInstance*, uint32_t, RValue* value) {
-    if (RoomFields* room = builtin_variables_room_detail::Room()) room->m_width = builtin_convert::Integer(value);
+    if (CRoom* room = builtin_variables_room_detail::Room()) room->m_width = builtin_convert::Integer(value);
     return true;
 }
 
 bool GV_RoomHeight(CInstance*, uint32_t, RValue* out) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     return builtin_variables_room_detail::Real(out, room != nullptr ? room->m_height : 0);
 }
 
 bool SV_RoomHeight(CInstance*, uint32_t, RValue* value) {
-    if (RoomFields* room = builtin_variables_room_detail::Room()) room->m_height = builtin_convert::Integer(value);
+    if (CRoom* room = builtin_variables_room_detail::Room()) room->m_height = builtin_convert::Integer(value);
     return true;
 }
 
 bool GV_RoomCaption(CInstance*, uint32_t, RValue* out) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     RValue_SetString(out, room != nullptr ? room->m_pCaption : nullptr);
     return true;
 }
 
 bool SV_RoomCaption(CInstance*, uint32_t, RValue* value) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     if (room == nullptr) return true;
     const char* text = RValue_GetString(value);
     char* copy = text != nullptr ? String_Duplicate(text) : nullptr;
@@ -154,7 +153,7 @@ bool SV_RoomCaption(CInstance*, uint32_t, RValue* value) {
 
 bool GV_RoomSpeed(CInstance*, uint32_t, RValue* out) {
     if (g_RunnerGlobals.m_useFrameTime) return builtin_variables_room_detail::Real(out, g_RunnerGlobals.m_frameTimer.GetFPS());
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     return builtin_variables_room_detail::Real(out, room != nullptr ? room->m_speed : 0);
 }
 
@@ -166,51 +165,51 @@ bool SV_RoomSpeed(CInstance*, uint32_t, RValue* value) {
     }
     if (g_RunnerGlobals.m_useFrameTime) {
         g_RunnerGlobals.m_frameTimer.SetFPS(number);
-    } else if (RoomFields* room = builtin_variables_room_detail::Room()) {
+    } else if (CRoom* room = builtin_variables_room_detail::Room()) {
         room->m_speed = Real_ToInt32(number);
     }
     return true;
 }
 
 bool GV_RoomPersistent(CInstance*, uint32_t, RValue* out) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     return builtin_variables_room_detail::Real(out, room != nullptr && room->m_persistent ? 1 : 0);
 }
 
 bool SV_RoomPersistent(CInstance*, uint32_t, RValue* value) {
-    if (RoomFields* room = builtin_variables_room_detail::Room()) room->m_persistent = builtin_convert::Flag(value);
+    if (CRoom* room = builtin_variables_room_detail::Room()) room->m_persistent = builtin_convert::Flag(value);
     return true;
 }
 
 bool GV_BackgroundColour(CInstance*, uint32_t, RValue* out) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     return builtin_variables_room_detail::Real(out, room != nullptr ? room->m_colour : 0u);
 }
 
 bool SV_BackgroundColour(CInstance*, uint32_t, RValue* value) {
-    if (RoomFields* room = builtin_variables_room_detail::Room()) {
+    if (CRoom* room = builtin_variables_room_detail::Room()) {
         room->m_colour = static_cast<uint32_t>(builtin_convert::Integer(value));
     }
     return true;
 }
 
 bool GV_BackgroundShowColour(CInstance*, uint32_t, RValue* out) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     return builtin_variables_room_detail::Real(out, room != nullptr && room->m_showColour ? 1 : 0);
 }
 
 bool SV_BackgroundShowColour(CInstance*, uint32_t, RValue* value) {
-    if (RoomFields* room = builtin_variables_room_detail::Room()) room->m_showColour = builtin_convert::Flag(value);
+    if (CRoom* room = builtin_variables_room_detail::Room()) room->m_showColour = builtin_convert::Flag(value);
     return true;
 }
 
 bool GV_ViewEnabled(CInstance*, uint32_t, RValue* out) {
-    RoomFields* room = builtin_variables_room_detail::Room();
+    CRoom* room = builtin_variables_room_detail::Room();
     return builtin_variables_room_detail::Real(out, room != nullptr && room->m_enableViews ? 1 : 0);
 }
 
 bool SV_ViewEnabled(CInstance*, uint32_t, RValue* value) {
-    if (RoomFields* room = builtin_variables_room_detail::Room()) room->m_enableViews = builtin_convert::Flag(value);
+    if (CRoom* room = builtin_variables_room_detail::Room()) room->m_enableViews = builtin_convert::Flag(value);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "base/memory_manager.h"
 #include "graphics/graphics_stub.h"
 #include "motion/physics_stub.h"
-#include "room/room_stub.h"
 #include "room/room_table.h"
 #include "runner/command_line.h"
 #include "runner/general_info.h"

@@ -5,8 +5,7 @@
 
 #include "base/instance.h"
 #include "base/rvalue.h"
-#include "room/room_stub.h"
-#include "runner/instance_lists_stub.h"
+#include "room/room.h"
 #include "runner/object_kinds.h"
 #include "runner/scripts.h"
 #include "runner/timelines.h"
@@ -134,7 +133,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     if (kind == EVENT_CLEANUP) {
         if (g_ErrorFlag) return;
     } else if (events_detail::RoomChangePending()) {
-        const RoomFields* room = Room_Fields(g_RunRoom);
+        const CRoom* room = g_RunRoom;
         const bool persistent = (self != nullptr && self->i_persistent) || (room != nullptr && room->m_persistent);
         const bool kindRuns = kind == EVENT_CREATE || kind == EVENT_DESTROY || kind == EVENT_ALARM ||
                               kind == EVENT_OTHER || kind == EVENT_PRECREATE;

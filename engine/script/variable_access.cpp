@@ -8,7 +8,9 @@
 #include "base/memory_manager.h"
 #include "base/rvalue.h"
 #include "base/script_object.h"
-#include "runner/instance_lists_stub.h"
+#include "room/room.h"
+#include "runner/instance_pending_lists.h"
+#include "runner/object_kinds.h"
 #include "runner/runner_services.h"
 #include "script/builtin_functions.h"
 #include "script/builtin_variables.h"
@@ -66,7 +68,7 @@ CInstance* FirstOfObject(int32_t k, bool byAncestor) {
             if (n->m_pInstance->IsLive()) return n->m_pInstance;
         }
     }
-    const InstancePointerList* lists[2] = {&ObjectChangeList, &ReactivationList};
+    const InstancePointerList* lists[2] = {&PendingObjectChanges, &PendingActivations};
     for (const InstancePointerList* list : lists) {
         for (int32_t i = 0; i < list->m_count; ++i) {
             CInstance* inst = list->m_pItems[i];
@@ -78,7 +80,7 @@ CInstance* FirstOfObject(int32_t k, bool byAncestor) {
 }
 
 CInstance* FirstLiveActive() {
-    for (CInstance* i = Room_FirstActive(); i != nullptr; i = i->m_pNext) {
+    for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
         if (i->IsLive()) return i;
     }
     return nullptr;
@@ -98,7 +100,7 @@ template <typename Visit>
 int32_t ForEachWriteTarget(int32_t target, bool valueForm, Visit visit) {
     int32_t count = 0;
     if (target == -3) {
-        for (CInstance* i = Room_FirstActive(); i != nullptr; i = i->m_pNext) {
+        for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
             if (i->IsLive()) {
                 visit(i);
                 ++count;

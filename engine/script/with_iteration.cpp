@@ -4,7 +4,9 @@
 
 #include "base/instance.h"
 #include "base/memory_manager.h"
-#include "runner/instance_lists_stub.h"
+#include "room/room.h"
+#include "runner/instance_pending_lists.h"
+#include "runner/object_kinds.h"
 
 namespace with_iteration_detail {
 
@@ -55,8 +57,8 @@ int32_t Instance_CollectObjectKind(int32_t objectIndex, CInstance** out, int32_t
     for (ObjectInstanceNode* n = kind->m_pInstancesFirst; n != nullptr && n->m_pInstance != nullptr; n = n->m_pNext) {
         if (n->m_pInstance->IsLive()) Collect(n->m_pInstance);
     }
-    CollectWaiting(ObjectChangeList, objectIndex);
-    CollectWaiting(ReactivationList, objectIndex);
+    CollectWaiting(PendingObjectChanges, objectIndex);
+    CollectWaiting(PendingActivations, objectIndex);
     int32_t count = 0;
     while (g_CollectHead.m_pNext != &g_CollectHead) {
         InstanceLink* link = g_CollectHead.m_pNext;
@@ -89,11 +91,11 @@ int32_t WithIterator_Begin(WithList* list, CInstance** self, CInstance** other, 
             count = 1;
             break;
         case TARGET_ALL: {
-            for (CInstance* i = Room_FirstActive(); i != nullptr; i = i->m_pNext) count += i->IsLive() ? 1 : 0;
+            for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) count += i->IsLive() ? 1 : 0;
             if (count == 0) return 0;
             array = NewArray(count);
             int32_t k = 1;
-            for (CInstance* i = Room_FirstActive(); i != nullptr && k <= count; i = i->m_pNext) {
+            for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr && k <= count; i = i->m_pNext) {
                 if (i->IsLive()) array[k++] = i;
             }
             *other = list->m_pSavedSelf;

@@ -16,7 +16,8 @@
 #include "graphics/graphics_stub.h"
 #include "motion/physics_stub.h"
 #include "platform/input_state_stub.h"
-#include "room/room_stub.h"
+#include "room/layer_hooks_stub.h"
+#include "room/room.h"
 #include "room/room_table.h"
 #include "runner/instance_lists_stub.h"
 #include "runner/runner_globals_stub.h"
@@ -37,13 +38,12 @@ protected:
         BuiltInVariable_Free();
         BuiltInVariable_Init();
         g_RunRoom = &m_room;
-        m_fields = Room_Fields(&m_room);
+        m_fields = &m_room;
         m_self = Spawn(100001);
     }
     void TearDown() override {
         InstanceIdMap::DeleteAll();
         g_RunRoom = nullptr;
-        Room_ClearFields();
         Room_ClearAll();
         RunnerGlobals_FreeCaptions();
         g_RunnerGlobals = RunnerGlobals();
@@ -78,7 +78,7 @@ protected:
     }
 
     CRoom m_room;
-    RoomFields* m_fields = nullptr;
+    CRoom* m_fields = nullptr;
     CInstance* m_self = nullptr;
 };
 

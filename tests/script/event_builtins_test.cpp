@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/instance.h"
-#include "room/room_stub.h"
+#include "room/room.h"
 #include "runner/instance_lists_stub.h"
 #include "runner/object_kinds.h"
 #include "runner/runner_services.h"
@@ -60,7 +60,6 @@ protected:
         InstanceIdMap::DeleteAll();
         Object_ClearAll();
         g_RunRoom = nullptr;
-        Room_ClearFields();
         Function_Free();
         ScriptErrorTest::TearDown();
     }

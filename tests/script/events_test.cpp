@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/instance.h"
-#include "room/room_stub.h"
+#include "room/room.h"
 #include "room/room_table.h"
 #include "runner/instance_lists_stub.h"
 #include "runner/object_kinds.h"
@@ -66,7 +66,6 @@ protected:
         InstanceIdMap::DeleteAll();
         Object_ClearAll();
         g_RunRoom = nullptr;
-        Room_ClearFields();
         New_Room = -1;
         ScriptErrorTest::TearDown();
     }
@@ -160,7 +159,7 @@ TEST_F(EventsTest, PendingRoomChangeLetsOnlyPersistentInstancesRunSomeKinds) {
         EXPECT_EQ(g_Seen.size(), c.keeperRuns ? 1u : 0u) << c.kind;
     }
     // A persistent room counts like a persistent instance.
-    Room_Fields(&m_room)->m_persistent = 1;
+    m_room.m_persistent = 1;
     g_Seen.clear();
     PerformEvent(plain, plain, 0, EVENT_ALARM, 0);
     EXPECT_EQ(g_Seen.size(), 1u);

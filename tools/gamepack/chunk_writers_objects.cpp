@@ -1,4 +1,4 @@
-// Writers of OBJT, SCPT, TMLN, EXTN and the room table part of ROOM.
+// Writers of OBJT, SCPT, TMLN and EXTN.
 #include "gamepack/chunk_writers_objects.h"
 
 #include <cstring>
@@ -209,14 +209,6 @@ void WriteExtensions(GameFileWriter& w, const std::vector<std::optional<Extensio
                 for (int32_t t : fn.argTypes) b.I32(t);
             }
         }
-    });
-}
-
-void WriteRoomTable(GameFileWriter& w, const std::vector<std::optional<std::string>>& roomNames) {
-    using namespace chunk_writers_objects_detail;
-    Table(w, "ROOM", roomNames, [](BodyLayout& b, const std::string& name) {
-        b.Text(name);
-        b.Zeros(88);
     });
 }
 

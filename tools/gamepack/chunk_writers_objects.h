@@ -1,6 +1,6 @@
-// Writers of the object kind (OBJT), script (SCPT), timeline (TMLN),
-// extension (EXTN) and room table (ROOM) chunks, in the byte layout the
-// runner's readers take. The room order itself is part of the general
+// Writers of the object kind (OBJT), script (SCPT), timeline (TMLN) and
+// extension (EXTN) chunks, in the byte layout the runner's readers take (the
+// room chunk's writer is chunk_writers_rooms.h). The room order itself is part of the general
 // information chunk (WriteGeneral, GeneralInfo::roomOrder).
 #pragma once
 #include <array>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "gamepack/chunk_writers_rooms.h"
 #include "gamepack/writer.h"
 
 namespace gamepack {
@@ -81,8 +82,5 @@ struct ExtensionPackageSource {
 };
 void WriteExtensions(GameFileWriter& w, const std::vector<std::optional<ExtensionPackageSource>>& packages);
 
-// ROOM as far as the room table reads it: per room a record that holds its
-// name, every other word 0.
-void WriteRoomTable(GameFileWriter& w, const std::vector<std::optional<std::string>>& roomNames);
 
 }  // namespace gamepack

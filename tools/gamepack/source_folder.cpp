@@ -12,6 +12,7 @@
 #include "gamepack/chunk_writers_objects.h"
 #include "gamepack/source_code.h"
 #include "gamepack/source_objects.h"
+#include "gamepack/source_rooms.h"
 
 namespace gamepack {
 
@@ -245,6 +246,23 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
             timelines = ReadTimelinesSource(JsonDocument(file("timelines.json"), file("timelines.json")));
         if (haveExtensions)
             extensions = ReadExtensionsSource(JsonDocument(file("extensions.json"), file("extensions.json")));
+        // Rooms: placed instances without an id are numbered after the
+        // general counters, which then move past every id the rooms use.
+        std::vector<std::optional<RoomSource>> rooms;
+        const bool haveRooms = exists("rooms.json");
+        if (haveRooms) {
+            std::vector<std::string> objectNames;
+            for (const auto& o : objects) objectNames.push_back(o.has_value() ? o->name : std::string());
+            rooms = ReadRoomsSource(JsonDocument(file("rooms.json"), file("rooms.json")), objectNames,
+                                    static_cast<int32_t>(general.lastInstanceId + 1));
+            for (const auto& r : rooms) {
+                if (!r.has_value()) continue;
+                for (const RoomInstanceSource& i : r->instances)
+                    if (i.id > 0 && static_cast<uint32_t>(i.id) > general.lastInstanceId) general.lastInstanceId = i.id;
+                for (const RoomTileSource& t : r->tiles)
+                    if (t.id > 0 && static_cast<uint32_t>(t.id) > general.lastTileId) general.lastTileId = t.id;
+            }
+        }
 
         // The runner's usual order: function names resolve against the
         // scripts and extensions read before FUNC.
@@ -255,6 +273,7 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (haveCode && !code.globalInit.empty()) order.push_back("GLOB");
         if (haveTimelines) order.push_back("TMLN");
         if (haveObjects) order.push_back("OBJT");
+        if (haveRooms) order.push_back("ROOM");
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
         order.push_back("STRG");
         if (exists("pack.json")) {
@@ -277,6 +296,8 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 WriteGlobalInit(writer, code.globalInit);
             else if (tag == "OBJT" && haveObjects)
                 WriteObjects(writer, objects, general.version);
+            else if (tag == "ROOM" && haveRooms)
+                WriteRooms(writer, rooms);
             else if (tag == "SCPT" && haveScripts)
                 WriteScripts(writer, scripts);
             else if (tag == "TMLN" && haveTimelines)

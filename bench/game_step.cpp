@@ -1,0 +1,104 @@
+// One game step over 10,000 instances that have a step event and move by
+// their speeds, against a plain C++ loop over the same instances that calls
+// the same handler and does the same per-instance work (previous position,
+// image animation, friction and gravity, the move).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "assets/assets_stub.h"
+#include "base/instance.h"
+#include "room/room.h"
+#include "room/room_table.h"
+#include "runner/event_tables.h"
+#include "runner/game_step.h"
+#include "runner/instance_motion.h"
+#include "runner/object_kinds.h"
+#include "runner/runner_services.h"
+#include "script/code.h"
+#include "script/compiled_game.h"
+#include "script/events.h"
+
+namespace {
+
+constexpr int kInstances = 10000;
+
+int64_t g_handlerRuns = 0;
+
+// The step handler: a few lines of game code's weight.
+void StepHandler(CInstance* self, CInstance* /*other*/) {
+    ++g_handlerRuns;
+    if (self->i_x > 4096.0f) self->i_x -= 4096.0f;
+}
+
+struct World {
+    CRoom* room = nullptr;
+    CompiledCodeEntry entry{"bench_step", StepHandler, nullptr};
+    CCode code;
+    std::vector<CInstance*> instances;
+
+    World() {
+        New_Room = -1;
+        Room_SetLastInstanceId(100000);
+        CSprite sprite;
+        sprite.m_frameCount = 4;
+        sprite.m_width = sprite.m_height = 16;
+        sprite.m_bboxRight = sprite.m_bboxBottom = 15;
+        const int32_t spriteIndex = Sprite_StubAdd("bench_step", sprite);
+        Object_Define(0, "obj_bench", -1);
+        Object_Get(0)->m_spriteIndex = spriteIndex;
+        code.m_pCompiled = &entry;
+        CEvent* step = Object_Get(0)->GetOrAddEvent(EVENT_STEP, EVENT_STEP_NORMAL);
+        step->m_pCode = &code;
+        step->m_pDefined = step;
+        Object_BuildEventLists();
+        room = new CRoom();
+        Room_SetCurrent(0, room);
+        for (int i = 0; i < kInstances; ++i) {
+            CInstance* inst = room->AddInstance(0, static_cast<float>(i % 100) * 40.0f, static_cast<float>(i / 100) * 40.0f);
+            inst->i_hspeed = 1.0f;
+            inst->i_vspeed = 0.5f;
+            inst->i_imagespeed = 0.25f;
+            instances.push_back(inst);
+        }
+    }
+    ~World() {
+        Room_SetCurrent(0, nullptr);
+        delete room;
+        Object_FreeEventLists();
+        Object_ClearAll();
+        Assets_StubClear();
+    }
+};
+
+void BM_GameStep(benchmark::State& state) {
+    World world;
+    for (auto _ : state) GameStep();
+    benchmark::DoNotOptimize(g_handlerRuns);
+    state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_GameStep)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same work written as one loop.
+void BM_PlainLoop(benchmark::State& state) {
+    World world;
+    for (auto _ : state) {
+        for (CInstance* i : world.instances) {
+            CInstance_RecordPrevious(i);
+            i->i_imageindex += i->i_imagespeed;
+            const int32_t frames = i->GetImageNumber();
+            if (static_cast<int32_t>(i->i_imageindex) >= frames) i->i_imageindex -= static_cast<float>(frames);
+            StepHandler(i, i);
+            CInstance_ApplyFrictionAndGravity(i);
+            i->SetPosition(i->i_x + i->i_hspeed, i->i_y + i->i_vspeed);
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(g_handlerRuns);
+    state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

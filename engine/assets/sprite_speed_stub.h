@@ -1,0 +1,12 @@
+// Least stand-in for the sprite playback speed that the per-step image
+// animation reads. Weak: the sprite records replace it.
+#pragma once
+#include <cstdint>
+
+// Sprite playback speed types.
+constexpr int32_t SPRITE_SPEED_FRAMES_PER_SECOND = 0;
+constexpr int32_t SPRITE_SPEED_FRAMES_PER_GAME_FRAME = 1;
+
+// The sprite's speed and speed type; false when no such sprite exists.
+// Sprites without speed data play one frame per game frame.
+bool Sprite_GetPlaybackSpeed(int32_t sprite, float* speed, int32_t* speedType);

@@ -1,0 +1,33 @@
+// Least stand-ins for the graphics calls of the main loop and the game step:
+// the frame start and end, the display reset, the render-state refresh, the
+// room drawing and the display settings the loop reads. Each is weak, so the
+// real graphics layer replaces it at link time without a change to callers.
+#pragma once
+#include <cstdint>
+
+struct CRoom;
+
+// Frame bracket of the step; `present` false: the frame is not shown.
+void GR_StartFrame();
+void GR_EndFrame(bool present);
+// Called while a display reset counts down, and when it reaches 1.
+void GR_DisplayResetFrameHook();
+void GR_ResetDisplay();
+// Re-applies every render state at the start of a step.
+void RenderState_ForceAll();
+// Draws the current room (pre-draw, views, post-draw, GUI).
+void Room_Draw(CRoom* room);
+
+// draw_enable_drawevent: the draw phase runs while set (on by default).
+extern bool g_DrawEventsEnabled;
+// The display's vertical-sync setting (1 by default) and its refresh rate
+// (60 Hz until measured); the loop's swap interval is written here.
+int32_t GR_GetVsyncSetting();
+double GR_GetDisplayRefreshRate();
+void GR_SetSwapInterval(int32_t interval);
+
+// Game start and end: drawing colour, cursor, texture filtering, text state.
+void GR_SetDrawColour(uint32_t colour);
+void GR_Window_SetCursor(int32_t cursor);
+void GR_SetTextureInterpolation(bool on);
+void Text_ResetState();

@@ -1,0 +1,353 @@
+// The room record: construction, reset, the reader of a room entry of the
+// ROOM chunk and the in-memory entry of rooms made at run time.
+#include "room/room.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "assets/assets_stub.h"
+#include "base/memory_manager.h"
+#include "base/rvalue.h"
+#include "base/text_lines.h"
+#include "room/layer_hooks_stub.h"
+#include "runner/game_file.h"
+#include "runner/general_info.h"
+#include "runner/runner_globals_stub.h"
+#include "script/code.h"
+
+CRoom* g_RunRoom = nullptr;
+int32_t g_PendingDeletionCount = 0;
+RoomPhysicsHooks g_RoomPhysicsHooks;
+RoomCameraHooks g_RoomCameraHooks;
+
+namespace room_detail {
+
+char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
+
+// Reads the room entry and the lists it points to, checking every offset
+// and count against the chunk.
+class EntryReader {
+public:
+    EntryReader(const uint8_t* chunk, uint32_t size, const uint8_t* base)
+        : m_view{chunk, size}, m_chunkStart(static_cast<uint64_t>(chunk - base)) {}
+
+    // Position in the chunk of `bytes` bytes at a file offset; false outside.
+    bool Locate(uint32_t fileOffset, uint64_t bytes, uint32_t& at) const {
+        if (fileOffset < m_chunkStart) return false;
+        const uint64_t rel = fileOffset - m_chunkStart;
+        if (!m_view.Has(rel, bytes)) return false;
+        at = static_cast<uint32_t>(rel);
+        return true;
+    }
+    // A list: count, then count offsets of records of recordSize bytes.
+    // Positions of the records in the chunk; false when any lies outside.
+    // A list offset of 0 is an empty list.
+    bool List(uint32_t fileOffset, uint32_t recordSize, uint32_t& count, uint32_t& table) const {
+        count = 0;
+        table = 0;
+        if (fileOffset == 0) return true;
+        uint32_t at = 0;
+        if (!Locate(fileOffset, 4, at)) return false;
+        count = m_view.U32(at);
+        table = at + 4;
+        return m_view.Has(table, 4ull * count) && CheckRecords(table, count, recordSize);
+    }
+    uint32_t RecordAt(uint32_t table, uint32_t i) const {
+        uint32_t at = 0;
+        Locate(m_view.U32(table + 4 * i), 0, at);
+        return at;
+    }
+    const ChunkView& View() const { return m_view; }
+
+private:
+    bool CheckRecords(uint32_t table, uint32_t count, uint32_t recordSize) const {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t at = 0;
+            if (!Locate(m_view.U32(table + 4 * i), recordSize, at)) return false;
+        }
+        return true;
+    }
+    ChunkView m_view;
+    uint64_t m_chunkStart;
+};
+
+int32_t ToWhole(float v) {
+    if (!(std::fabs(v) < 2147483520.0f)) return 0;
+    return static_cast<int32_t>(v);
+}
+
+// Stretches a background over the room when its asset has a size.
+void Stretch(RoomBackground* b, int32_t roomWidth, int32_t roomHeight) {
+    const CBackground* asset = Background_Data(b->index);
+    if (asset == nullptr) return;
+    const int32_t w = asset->GetWidth();
+    const int32_t h = asset->GetHeight();
+    if (w > 0) b->xscale = static_cast<float>(roomWidth) / static_cast<float>(w);
+    if (h > 0) b->yscale = static_cast<float>(roomHeight) / static_cast<float>(h);
+}
+
+}  // namespace room_detail
+
+CRoom::CRoom() {
+    for (auto& b : m_pBackgrounds) b = new RoomBackground();
+    for (auto& v : m_pViews) v = new RoomView();
+    Clear();
+}
+
+void CRoom::Clear() {
+    MemFree(m_pCaption);
+    m_pCaption = nullptr;
+    MemFree(m_pCreationCodeText);
+    m_pCreationCodeText = nullptr;
+    m_pDataRecord = nullptr;
+    m_pDataBase = nullptr;
+    MemFree(m_InstanceRecords.m_pItems);
+    m_InstanceRecords = {};
+    MemFree(m_TileRecords.m_pItems);
+    m_TileRecords = {};
+    m_hasInstanceRecords = 0;
+    m_hasTileRecords = 0;
+    m_width = 640;
+    m_height = 480;
+    m_speed = 30;
+    m_persistent = 0;
+    m_colour = 0xC0C0C0;
+    m_showColour = 1;
+    m_physics = 0;
+    m_enableViews = 0;
+    m_clearViews = 0;
+    m_clearDisplay = 0;
+    for (auto* b : m_pBackgrounds) *b = RoomBackground();
+    for (auto* v : m_pViews) {
+        if (g_NewFormat && v->cameraId != -1 && g_RoomCameraHooks.destroyCamera != nullptr) {
+            g_RoomCameraHooks.destroyCamera(v->cameraId);
+        }
+        const int32_t surface = v->surfaceId;
+        *v = RoomView();
+        v->surfaceId = surface;  // the view's surface stays
+    }
+    DeleteActiveInstances();
+    DeleteDeactivatedInstances();
+    MemFree(m_pCreatedIds);
+    m_pCreatedIds = nullptr;
+    m_createdIdCount = 0;
+    MemFree(m_pTiles);
+    m_pTiles = nullptr;
+    m_tileCount = 0;
+    m_tileCapacity = 0;
+    m_lastTileIndex = -1;
+    LayerList_Free(this, m_Layers.m_DeleteType);
+    // The maps are made again at once, so a cleared room can take layers.
+    m_LayerLookup.Clear();
+    m_ElementLookup.Clear();
+    m_pLastElementLookedUp = nullptr;
+    m_InstanceElementLookup.Clear();
+}
+
+bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8_t* chunk, uint32_t chunkSize) {
+    using room_detail::EntryReader;
+    Clear();
+    EntryReader r(chunk, chunkSize, base);
+    const ChunkView& v = r.View();
+    uint32_t at = 0;
+    if (entry < chunk || !r.Locate(static_cast<uint32_t>(entry - base), kRoomRecSizeV1, at)) {
+        GameData_Fail("ROOM: a room entry lies outside the chunk");
+        return false;
+    }
+    const uint32_t flags = v.U32(at + kRoomRecFlags);
+    const int32_t entryVersion = static_cast<int32_t>(flags) >> 16;
+    if (entryVersion >= 2 && !v.Has(at, kRoomRecSizeV2)) {
+        GameData_Fail("ROOM: a room entry lies outside the chunk");
+        return false;
+    }
+    m_pDataRecord = entry;
+    m_pDataBase = base;
+
+    const char* name = nullptr;
+    const char* caption = nullptr;
+    if (!GameData_TextAt(v.U32(at + kRoomRecName), name) || !GameData_TextAt(v.U32(at + kRoomRecCaption), caption)) {
+        GameData_Fail("ROOM: the name or caption of a room lies outside the file");
+        return false;
+    }
+    MemFree(m_pName);
+    m_pName = String_Duplicate(name != nullptr ? name : "");
+    m_pCaption = room_detail::CopyText(caption);
+    m_width = v.I32(at + kRoomRecWidth);
+    m_height = v.I32(at + kRoomRecHeight);
+    m_speed = v.I32(at + kRoomRecSpeed);
+    m_persistent = v.U32(at + kRoomRecPersistent) != 0 ? 1 : 0;
+    m_colour = v.U32(at + kRoomRecColour);
+    m_showColour = v.U32(at + kRoomRecShowColour) != 0 ? 1 : 0;
+    if (g_CompiledCode || g_CodeChunkPresent) {
+        m_pCreationCodeText = String_Duplicate("");
+        const int32_t codeId = v.I32(at + kRoomRecCreationCode);
+        m_pCreationCode = codeId == -1 ? nullptr : Code_GetByIndex(Code_Create(codeId, 0));
+    }
+    m_enableViews = (flags & kRoomFlagViewsEnabled) ? 1 : 0;
+    m_clearViews = (flags & kRoomFlagClearViews) ? 1 : 0;
+    m_clearDisplay = (flags & kRoomFlagDoNotClearDisplay) ? 0 : 1;
+
+    if (g_GeneralInfo.version >= 6) {
+        m_physics = v.U32(at + kRoomRecPhysics) != 0 ? 1 : 0;
+        m_gravityX = room_detail::ToWhole(v.F32(at + kRoomRecGravityX));
+        m_gravityY = room_detail::ToWhole(v.F32(at + kRoomRecGravityY));
+        m_pixelsToMeters = v.F32(at + kRoomRecPixelsToMeters);
+        if (m_physics && g_RoomPhysicsHooks.createWorld != nullptr) {
+            const int32_t rate = g_NewFormat ? static_cast<int32_t>(g_GeneralInfo.gameSpeed) : m_speed;
+            m_pPhysicsWorld = g_RoomPhysicsHooks.createWorld(rate, m_pixelsToMeters);
+            if (m_pPhysicsWorld != nullptr && g_RoomPhysicsHooks.setGravity != nullptr) {
+                g_RoomPhysicsHooks.setGravity(m_pPhysicsWorld, static_cast<float>(m_gravityX),
+                                              static_cast<float>(m_gravityY));
+            }
+        }
+    }
+
+    uint32_t count = 0, table = 0;
+    if (!r.List(v.U32(at + kRoomRecBackgrounds), kRoomBackgroundRecordSize, count, table)) {
+        GameData_Fail("ROOM: the background list of room \"%s\" lies outside the chunk", m_pName);
+        return false;
+    }
+    // The room has eight slots: longer lists stop there.
+    for (uint32_t i = 0; i < count && i < static_cast<uint32_t>(ROOM_BACKGROUND_COUNT); ++i) {
+        const uint32_t p = r.RecordAt(table, i);
+        RoomBackground* b = m_pBackgrounds[i];
+        b->visible = v.U32(p + 0) != 0 ? 1 : 0;
+        b->foreground = v.U32(p + 4) != 0 ? 1 : 0;
+        b->index = v.I32(p + 8);
+        b->x = static_cast<float>(v.I32(p + 12));
+        b->y = static_cast<float>(v.I32(p + 16));
+        b->htiled = v.U32(p + 20) != 0 ? 1 : 0;
+        b->vtiled = v.U32(p + 24) != 0 ? 1 : 0;
+        b->hspeed = static_cast<float>(v.I32(p + 28));
+        b->vspeed = static_cast<float>(v.I32(p + 32));
+        b->blend = 0xFFFFFF;
+        b->alpha = 1.0f;
+        if (v.U32(p + 36) != 0) room_detail::Stretch(b, m_width, m_height);
+    }
+
+    if (!r.List(v.U32(at + kRoomRecViews), kRoomViewRecordSize, count, table)) {
+        GameData_Fail("ROOM: the view list of room \"%s\" lies outside the chunk", m_pName);
+        return false;
+    }
+    for (uint32_t i = 0; i < count && i < static_cast<uint32_t>(ROOM_VIEW_COUNT); ++i) {
+        const uint32_t p = r.RecordAt(table, i);
+        RoomView* view = m_pViews[i];
+        view->visible = v.U32(p + 0) != 0 ? 1 : 0;
+        view->xview = static_cast<float>(v.I32(p + 4));
+        view->yview = static_cast<float>(v.I32(p + 8));
+        view->wview = static_cast<float>(v.I32(p + 12));
+        view->hview = static_cast<float>(v.I32(p + 16));
+        view->xport = v.I32(p + 20);
+        view->yport = v.I32(p + 24);
+        view->wport = v.I32(p + 28);
+        view->hport = v.I32(p + 32);
+        view->angle = 0.0f;
+        view->hborder = v.I32(p + 36);
+        view->vborder = v.I32(p + 40);
+        view->hspeed = v.I32(p + 44);
+        view->vspeed = v.I32(p + 48);
+        view->object = v.I32(p + 52);
+        if (g_NewFormat && g_RoomCameraHooks.createFromRoomView != nullptr) {
+            view->cameraId = g_RoomCameraHooks.createFromRoomView(view);
+        }
+    }
+
+    // Placement records are copied, their code ids turned into instance code
+    // table indexes in the copy: the loaded file is never written.
+    const uint32_t instanceList = v.U32(at + kRoomRecInstances);
+    if (instanceList != 0) {
+        if (!r.List(instanceList, kRoomInstanceRecordSize, count, table)) {
+            GameData_Fail("ROOM: the instance list of room \"%s\" lies outside the chunk", m_pName);
+            return false;
+        }
+        if (count > 0) {
+            m_hasInstanceRecords = 1;
+            m_InstanceRecords.m_count = static_cast<int32_t>(count);
+            m_InstanceRecords.m_pItems =
+                static_cast<RoomInstanceRecord*>(MemAlloc(sizeof(RoomInstanceRecord) * count));
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t p = r.RecordAt(table, i);
+                RoomInstanceRecord& rec = m_InstanceRecords.m_pItems[i];
+                rec.x = v.I32(p + 0);
+                rec.y = v.I32(p + 4);
+                rec.objectIndex = v.I32(p + 8);
+                rec.id = v.I32(p + 12);
+                rec.creationCode = Code_Create(v.I32(p + 16), 0);
+                rec.scaleX = v.F32(p + 20);
+                rec.scaleY = v.F32(p + 24);
+                rec.colour = v.U32(p + 28);
+                rec.angle = v.F32(p + 32);
+                rec.preCreationCode = Code_Create(v.I32(p + 36), 0);
+            }
+        }
+    }
+
+    const uint32_t tileList = v.U32(at + kRoomRecTiles);
+    if (tileList != 0) {
+        if (!r.List(tileList, kRoomTileRecordSize, count, table)) {
+            GameData_Fail("ROOM: the tile list of room \"%s\" lies outside the chunk", m_pName);
+            return false;
+        }
+        m_hasTileRecords = 1;
+        m_TileRecords.m_count = static_cast<int32_t>(count);
+        m_TileRecords.m_pItems = static_cast<RoomTile*>(MemAlloc(sizeof(RoomTile) * (count > 0 ? count : 1)));
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t p = r.RecordAt(table, i);
+            RoomTile& t = m_TileRecords.m_pItems[i];
+            t.x = v.I32(p + 0);
+            t.y = v.I32(p + 4);
+            t.background = v.I32(p + 8);
+            t.left = v.I32(p + 12);
+            t.top = v.I32(p + 16);
+            t.width = v.I32(p + 20);
+            t.height = v.I32(p + 24);
+            t.depth = v.I32(p + 28);
+            t.id = v.I32(p + 32);
+            t.scaleX = v.F32(p + 36);
+            t.scaleY = v.F32(p + 40);
+            t.colour = v.U32(p + 44);
+        }
+        // A data room keeps only the records; the current room makes the tiles.
+        m_tileCount = static_cast<int32_t>(count);
+    }
+
+    if (entryVersion >= 2) {
+        const uint32_t layers = v.U32(at + kRoomRecLayers);
+        uint32_t layerAt = 0;
+        if (layers != 0 && !r.Locate(layers, 4, layerAt)) {
+            GameData_Fail("ROOM: the layer list of room \"%s\" lies outside the chunk", m_pName);
+            return false;
+        }
+        if (layers != 0) CLayerManager::BuildLayersFromData(this, chunk + layerAt);
+    }
+    return true;
+}
+
+void CRoom::MakeEmptyDataRecord() {
+    MemFree(m_pOwnedRecord);
+    m_pOwnedRecord = static_cast<uint8_t*>(MemAllocClear(kRoomRecSizeV1));
+    const uint32_t speed = 30;
+    std::memcpy(m_pOwnedRecord + kRoomRecSpeed, &speed, 4);
+    m_pDataRecord = m_pOwnedRecord;
+    m_pDataBase = m_pOwnedRecord;
+    // Both lists exist and are empty.
+    MemFree(m_InstanceRecords.m_pItems);
+    MemFree(m_TileRecords.m_pItems);
+    m_InstanceRecords = {};
+    m_TileRecords = {};
+    m_hasInstanceRecords = 1;
+    m_hasTileRecords = 1;
+}
+
+int32_t Room_GetCurrentIndex() { return g_RunnerGlobals.m_currentRoom; }
+
+void Room_SetCurrent(int32_t index, CRoom* room) {
+    g_RunnerGlobals.m_currentRoom = index;
+    g_RunRoom = room;
+}
+
+bool IsPointerInGameData(const void* pointer) {
+    if (g_GameData.base == nullptr || pointer == nullptr) return false;
+    const auto* p = static_cast<const uint8_t*>(pointer);
+    return p >= g_GameData.base && p <= g_GameData.base + g_GameData.size;
+}

@@ -1,0 +1,232 @@
+// A room's two instance lists: insertion by depth, creation of new
+// instances, deletion, removal of the instances marked for deletion, the
+// moves between the lists when activation changes, and the dump.
+#include <cstdio>
+
+#include "base/console.h"
+#include "base/instance.h"
+#include "room/layer_hooks_stub.h"
+#include "room/room.h"
+#include "room/room_table.h"
+#include "runner/collision_tree.h"
+#include "runner/instance_pending_lists.h"
+#include "runner/object_kinds.h"
+#include "runner/runner_globals_stub.h"
+#include "script/events.h"
+
+namespace room_instances_detail {
+
+// The instance no longer waits for a depth change.
+void ForgetDepthChange(CInstance* instance) {
+    PendingDepthChanges.Remove(instance);
+    DepthChangeList& older = g_DepthChangeList;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < older.m_count; ++i) {
+        if (older.m_pData[i] != instance) older.m_pData[kept++] = older.m_pData[i];
+    }
+    older.m_count = kept;
+}
+
+// Steps shared by every new instance once it exists: physics fixture, the
+// active list, the id table, a layer, the collision index.
+CInstance* Link(CRoom* room, CInstance* instance, CLayer* layer) {
+    if (g_RoomPhysicsHooks.buildFixture != nullptr) g_RoomPhysicsHooks.buildFixture(instance, room);
+    room->InsertActiveByDepth(instance, instance->i_depth);
+    InstanceIdMap::Add(instance);
+    if (layer != nullptr) CLayerManager::AddInstanceToLayer(room, layer, instance);
+    else CLayerManager::AddInstance(room, instance);
+    Collision_AddInstance(instance);
+    return instance;
+}
+
+}  // namespace room_instances_detail
+
+void CRoom::InsertActiveByDepth(CInstance* instance, float depth) {
+    CInstance* after = m_pActiveLast;
+    while (after != nullptr && after->m_listDepth > depth) after = after->m_pPrev;
+    instance->m_pPrev = after;
+    instance->m_pNext = after != nullptr ? after->m_pNext : m_pActiveFirst;
+    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance;
+    else m_pActiveLast = instance;
+    if (after != nullptr) after->m_pNext = instance;
+    else m_pActiveFirst = instance;
+    instance->m_listDepth = depth;
+    m_instanceCount++;
+}
+
+void CRoom::AppendDeactivated(CInstance* instance) {
+    instance->m_pNext = nullptr;
+    instance->m_pPrev = m_pDeactiveLast;
+    if (m_pDeactiveLast != nullptr) m_pDeactiveLast->m_pNext = instance;
+    else m_pDeactiveFirst = instance;
+    m_pDeactiveLast = instance;
+    m_deactiveCount++;
+}
+
+void CRoom::RemoveActive(CInstance* instance) {
+    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext = instance->m_pNext;
+    else m_pActiveFirst = instance->m_pNext;
+    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
+    else m_pActiveLast = instance->m_pPrev;
+    instance->m_pNext = instance->m_pPrev = nullptr;
+    m_instanceCount--;
+}
+
+void CRoom::RemoveDeactivated(CInstance* instance) {
+    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext = instance->m_pNext;
+    else m_pDeactiveFirst = instance->m_pNext;
+    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
+    else m_pDeactiveLast = instance->m_pPrev;
+    instance->m_pNext = instance->m_pPrev = nullptr;
+    m_deactiveCount--;
+}
+
+CInstance* CRoom::AddInstance(int32_t objectIndex, float x, float y) {
+    const auto id = static_cast<int32_t>(Room_NextInstanceId());
+    auto* instance = new CInstance(id, objectIndex, true, x, y);
+    return room_instances_detail::Link(this, instance, nullptr);
+}
+
+CInstance* CRoom::AddInstanceWithDepth(int32_t depth, int32_t objectIndex, float x, float y) {
+    const auto id = static_cast<int32_t>(Room_NextInstanceId());
+    auto* instance = new CInstance(id, objectIndex, true, x, y);
+    instance->i_depth = static_cast<float>(depth);
+    return room_instances_detail::Link(this, instance, nullptr);
+}
+
+CInstance* CRoom::AddInstanceOnLayer(CLayer* layer, int32_t objectIndex, float x, float y) {
+    if (layer == nullptr) return nullptr;
+    const auto id = static_cast<int32_t>(Room_NextInstanceId());
+    auto* instance = new CInstance(id, objectIndex, true, x, y);
+    instance->i_depth = static_cast<float>(layer->m_depth);
+    return room_instances_detail::Link(this, instance, layer);
+}
+
+void CRoom::AddExistingInstance(CInstance* instance) {
+    if (instance != nullptr) room_instances_detail::Link(this, instance, nullptr);
+}
+
+void CRoom::DeleteInstance(CInstance* instance) {
+    if (instance == nullptr) return;
+    CLayerManager::RemoveInstance(this, instance);
+    InstanceIdMap::Remove(instance);
+    // The list that holds the instance is found from its links, not from its
+    // deactivated flag, which may have changed before the lists caught up.
+    CInstance* head = instance;
+    while (head->m_pPrev != nullptr) head = head->m_pPrev;
+    if (head == m_pActiveFirst) RemoveActive(instance);
+    else if (head == m_pDeactiveFirst) RemoveDeactivated(instance);
+    room_instances_detail::ForgetDepthChange(instance);
+    delete instance;
+}
+
+void CRoom::DeleteActiveInstances() {
+    for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
+        CInstance* next = instance->m_pNext;
+        CLayerManager::RemoveInstance(this, instance);
+        InstanceIdMap::Remove(instance);
+        RemoveActive(instance);
+        PendingLists_Forget(instance);
+        room_instances_detail::ForgetDepthChange(instance);
+        delete instance;
+        instance = next;
+    }
+    m_pActiveFirst = m_pActiveLast = nullptr;
+    m_instanceCount = 0;
+}
+
+void CRoom::DeleteDeactivatedInstances() {
+    for (CInstance* instance = m_pDeactiveFirst; instance != nullptr;) {
+        CInstance* next = instance->m_pNext;
+        CLayerManager::RemoveInstance(this, instance);
+        InstanceIdMap::Remove(instance);
+        RemoveDeactivated(instance);
+        delete instance;
+        instance = next;
+    }
+    m_pDeactiveFirst = m_pDeactiveLast = nullptr;
+    m_deactiveCount = 0;
+}
+
+void CRoom::UnlinkInstance(CInstance* instance) {
+    if (instance == nullptr) return;
+    // An instance without links heads no list of this room: nothing to walk.
+    if (instance->m_pPrev == nullptr && instance->m_pNext == nullptr && instance != m_pActiveFirst &&
+        instance != m_pDeactiveFirst) {
+        return;
+    }
+    // Only the list the instance is found on loses one from its count.
+    for (CInstance* i = m_pDeactiveFirst; i != nullptr; i = i->m_pNext) {
+        if (i == instance) {
+            RemoveDeactivated(instance);
+            return;
+        }
+    }
+    for (CInstance* i = m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+        if (i == instance) {
+            RemoveActive(instance);
+            return;
+        }
+    }
+}
+
+void CRoom::RemoveDeadInstances() {
+    const int32_t n = g_PendingDeletionCount;
+    const bool rebuild = n >= kRoomCollisionRebuildThreshold && Collision_TreeInUse();
+    if (rebuild) Collision_DestroyTree();
+    for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
+        CInstance* next = instance->m_pNext;
+        if (instance->i_marked) {
+            CLayerManager::RemoveInstance(this, instance);
+            InstanceIdMap::Remove(instance);
+            RemoveActive(instance);
+            room_instances_detail::ForgetDepthChange(instance);
+            delete instance;
+        }
+        instance = next;
+    }
+    if (rebuild) Collision_RebuildTree();
+    g_PendingDeletionCount = 0;
+}
+
+void CRoom::ProcessActivationChanges() {
+    for (CInstance* instance = m_pDeactiveFirst; instance != nullptr;) {
+        CInstance* next = instance->m_pNext;
+        if (!instance->i_deactivated) {
+            RemoveDeactivated(instance);
+            InsertActiveByDepth(instance, instance->i_depth);
+            if (instance->m_pObject != nullptr) Object_AddInstance(instance->m_pObject, instance);
+        }
+        instance = next;
+    }
+    for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
+        CInstance* next = instance->m_pNext;
+        if (instance->i_deactivated) {
+            RemoveActive(instance);
+            AppendDeactivated(instance);
+            if (instance->m_pObject != nullptr) Object_RemoveInstance(instance->m_pObject, instance);
+        }
+        instance = next;
+    }
+}
+
+void CRoom::CleanUpPersistentInstances() {
+    for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
+        CInstance* next = instance->m_pNext;
+        if (instance->i_persistent) Perform_Event(instance, instance, 12, 0);
+        instance = next;
+    }
+}
+
+void CRoom::DumpActiveList() {
+    g_pDebugConsole->Output("Dump active list\n");
+    int32_t lines = 0;
+    for (CInstance* instance = m_pActiveFirst; instance != nullptr && lines < 1000; instance = instance->m_pNext) {
+        const char* name = instance->m_pObject != nullptr && instance->m_pObject->m_pName != nullptr
+                               ? instance->m_pObject->m_pName
+                               : "<undefined>";
+        g_pDebugConsole->Output("0x%p\t%f\t%s\n", static_cast<void*>(instance), static_cast<double>(instance->i_depth),
+                                name);
+        ++lines;
+    }
+}

@@ -1,0 +1,36 @@
+// The three pending-change lists of the game step: instances whose object
+// kind, depth or activation changed during a phase wait here until the
+// changes are applied after the phase. Each lists an instance at most once
+// (Add keeps that); they persist across rooms.
+#pragma once
+#include <cstdint>
+
+struct CInstance;
+
+// Growable array of instance pointers with a count (32 slots at first, then
+// doubling).
+struct InstancePointerList {
+    CInstance** m_pItems = nullptr;  // memory manager
+    int32_t m_count = 0;
+    int32_t m_capacity = 0;
+
+    // Appends unless the instance is listed already.
+    void Add(CInstance* instance);
+    // Removes every occurrence, compacting in place; true when one was there.
+    bool Remove(CInstance* instance);
+    bool Contains(const CInstance* instance) const;
+    void Clear() { m_count = 0; }
+    // Gives the slots back (shutdown).
+    void Free();
+};
+
+extern InstancePointerList PendingObjectChanges;
+extern InstancePointerList PendingDepthChanges;
+extern InstancePointerList PendingActivations;
+
+// Older names of two of the lists.
+inline InstancePointerList& ObjectChangeList = PendingObjectChanges;
+inline InstancePointerList& ReactivationList = PendingActivations;
+
+// Takes an instance out of all three lists.
+void PendingLists_Forget(CInstance* instance);

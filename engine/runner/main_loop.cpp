@@ -1,0 +1,221 @@
+// The main loop iteration and its entry.
+#include "runner/main_loop.h"
+
+#include <cmath>
+
+#include "audio/sound_update_stub.h"
+#include "base/console.h"
+#include "base/memory_manager.h"
+#include "base/timing.h"
+#include "graphics/draw_phase_stub.h"
+#include "net/network_phase_stub.h"
+#include "platform/http_request_stub.h"
+#include "platform/input_latch_stub.h"
+#include "room/room.h"
+#include "runner/collision_events.h"
+#include "runner/game_step.h"
+#include "runner/general_info.h"
+#include "runner/instance_activation.h"
+#include "runner/instance_pending_lists.h"
+#include "runner/room_switch.h"
+#include "runner/runner_globals_stub.h"
+#include "runner/runner_services.h"
+#include "runner/runner_startup.h"
+#include "runner/saved_game_stub.h"
+
+MainLoopState g_MainLoop;
+
+namespace main_loop_detail {
+
+constexpr int32_t kEndGame = -100, kRestart = -200, kLoad = -300, kQuit = -400;
+
+// The room speed, corrected to at least 1 in the room; 60 without a room.
+int32_t RoomRate() {
+    if (g_RunRoom == nullptr) return 60;
+    if (g_RunRoom->m_speed < 1) g_RunRoom->m_speed = 1;
+    return g_RunRoom->m_speed;
+}
+
+// A wanted rate between 0 and 1 would truncate to 0 and divide by zero:
+// every positive rate counts as at least one frame per second.
+int32_t TimerRate() {
+    const double fps = g_RunnerGlobals.m_frameTimer.GetFPS();
+    const auto whole = static_cast<int32_t>(fps);
+    return whole < 1 ? 1 : whole;
+}
+
+int32_t NextFrameRate() { return g_GeneralInfo.newFormat ? TimerRate() : RoomRate(); }
+
+bool FrameHook() {
+    if (g_MainLoop.running && !RoomSwitch_HeadlessExitRequested()) MainLoopIteration();
+    if (RoomSwitch_HeadlessExitRequested()) {
+        g_RunnerStartup.exitStatus = RoomSwitch_HeadlessExitStatus();
+        return false;
+    }
+    return g_MainLoop.running;
+}
+
+// Shutdown: a game that stopped by itself ends with its events; the headless
+// start-up check ends without them.
+void GameEndHook() {
+    if (!g_MainLoop.running && !RoomSwitch_HeadlessExitRequested() && RoomArray_Count() > 0) EndGame();
+}
+
+}  // namespace main_loop_detail
+
+int32_t MainLoop_ChooseFrameRate(bool* noWait) {
+    *noWait = false;
+    if (g_GeneralInfo.newFormat) {
+        TimingSource& timer = g_RunnerGlobals.m_frameTimer;
+        timer.Update();
+        if (!(timer.wantedFPS > 0.0)) {
+            *noWait = true;
+            return 60;
+        }
+        return main_loop_detail::TimerRate();
+    }
+    return main_loop_detail::RoomRate();
+}
+
+int64_t MainLoop_FrameWait(int32_t frameRate, int64_t elapsed) {
+    if (frameRate < 1) frameRate = 1;
+    const float wait = 1000000.0f / static_cast<float>(frameRate) - static_cast<float>(elapsed);
+    if (!(wait > 0.0f)) return 0;
+    if (wait > 1000000.0f) return 1000000;
+    return static_cast<int64_t>(wait);
+}
+
+int32_t MainLoop_DisplaySwapInterval(double refreshRate, int32_t frameRate, int32_t vsync) {
+    if (frameRate < 1) return 0;
+    const double ratio = refreshRate / frameRate;
+    const double lo = std::floor(ratio), hi = std::ceil(ratio);
+    const double n = (ratio - lo) <= (hi - ratio) ? lo : hi;
+    if (std::fabs(ratio - n) < 0.1 && n < 5.0) return static_cast<int32_t>(n) > vsync ? static_cast<int32_t>(n) : vsync;
+    return 0;
+}
+
+void Run_Start() {
+    MainLoopState& m = g_MainLoop;
+    RoomSwitch_ResetHeadlessExit();  // the check is about this run's first room
+    if (!m.running) {
+        m.running = true;
+        StartGame();
+    }
+    m.running = true;
+    m.paused = false;
+    m.frameStart = m.secondStart = Timing_Time();
+    g_RunnerGlobals.m_fps = 0;
+    m.framesThisSecond = 0;
+    g_pTraceConsole->Output("**********************************.\n");
+    g_pTraceConsole->Output("Entering main loop.\n");
+    g_pTraceConsole->Output("**********************************.\n");
+    GameStep_StartClock();
+    if (Debug_WaitForDebuggerAtStart()) {
+        m.paused = true;
+        g_pReleaseConsole->Output("...Waiting for debugger to connect...\n");
+    }
+}
+
+int32_t MainLoopIteration() {
+    using namespace main_loop_detail;
+    MainLoopState& m = g_MainLoop;
+    int64_t now = Timing_Time();
+    if (now < m.frameStart) m.frameStart = now;
+
+    bool noWait = false;
+    m.frameRate = MainLoop_ChooseFrameRate(&noWait);
+    const int64_t elapsed = now - m.frameStart;
+    int64_t wait = noWait ? 0 : MainLoop_FrameWait(m.frameRate, elapsed);
+    if (m.waitEnabled) {
+        if (m.timingMethod == 0 && !noWait) {
+            const int32_t vsync = GR_GetVsyncSetting();
+            m.swapInterval = vsync;
+            const int32_t held = MainLoop_DisplaySwapInterval(GR_GetDisplayRefreshRate(), m.frameRate, vsync);
+            if (held > 0) {
+                m.swapInterval = held;
+                wait = 0;
+            }
+            GR_SetSwapInterval(m.swapInterval);
+        }
+        Timing_Wait(wait);
+    }
+
+    m.frameStart = Timing_Time();
+    if (m.frameStart < m.secondStart) m.secondStart = m.frameStart;
+    if (m.frameStart / 1000000 > m.secondStart / 1000000) {
+        g_RunnerGlobals.m_fps = m.framesThisSecond;
+        m.framesThisSecond = 1;
+        m.secondStart = m.frameStart;
+    } else {
+        ++m.framesThisSecond;
+    }
+
+    Sound_Update();
+    if (!m.paused) {
+        if (m.displayResetCountdown >= 2) {
+            GR_DisplayResetFrameHook();
+            --m.displayResetCountdown;
+        } else if (m.displayResetCountdown == 1) {
+            GR_ResetDisplay();
+            m.displayResetCountdown = 0;
+        }
+        GR_StartFrame();
+        GameStep();
+        IO_DrawVirtualKeys();
+        GR_EndFrame(New_Room < 0 && g_DrawEventsEnabled);
+        if (!g_RunnerStartup.pendingGame.empty()) {
+            New_Room = kQuit;
+            m.running = false;
+            return 60;
+        }
+        switch (New_Room) {
+            case kEndGame:
+            case kQuit:
+                m.running = false;
+                return 60;
+            case kLoad:
+                New_Room = -1;
+                IO_Clear();
+                Game_LoadRequested();
+                break;
+            case kRestart:
+                EndGame();
+                GamePadRestart();
+                // A start that fails (extension initialisation) must not
+                // leave the restart pending for every later frame.
+                New_Room = -1;
+                StartGame();
+                break;
+            case -1:
+                break;
+            default:
+                if (New_Room >= 0) SwitchRoom(New_Room);
+                else New_Room = -1;  // an unknown request is dropped
+                break;
+        }
+    }
+    Debug_Update();
+    return NextFrameRate();
+}
+
+void MainLoop_InitCounters() {
+    PendingObjectChanges.Clear();
+    PendingDepthChanges.Clear();
+}
+
+void MainLoop_Free() {
+    PersistentCarry_Free();
+    RoomArray_Clear();
+    Collision_FreeCandidates();
+    Activation_Free();
+    HttpRequests_FreeAll();
+    g_MainLoop = MainLoopState{};
+    RoomSwitch_ResetHeadlessExit();
+}
+
+void MainLoop_InstallHooks() {
+    RunnerHooks& h = g_RunnerHooks;
+    if (h.runStart == nullptr) h.runStart = Run_Start;
+    if (h.frame == nullptr) h.frame = main_loop_detail::FrameHook;
+    if (h.gameEnd == nullptr) h.gameEnd = main_loop_detail::GameEndHook;
+}

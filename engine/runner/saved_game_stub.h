@@ -1,0 +1,9 @@
+// Least stand-ins for the saved-game calls of the main loop and the game
+// step. Weak: the saved-game code replaces them.
+#pragma once
+
+// A load requested during the previous step happens here, before input.
+void Game_LoadPending();
+// The load that a pending room change of -300 asks for (the save-file name
+// of the run state).
+void Game_LoadRequested();

@@ -1,0 +1,301 @@
+// The order of events, run as a whole game: the fixture folder
+// fixtures/trace is packed into a game data file and started in this process
+// through the runner's own start-up; compiled handlers (linked by their code
+// names) append "object:event:subevent:id" to a trace. The test checks the
+// exact order at game start, within a step, at room switches (new room,
+// non-persistent room again, persistent room again), with a room change asked
+// for in a create event, at restart and at game end; and the headless exit.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/console.h"
+#include "base/instance.h"
+#include "gamepack/source_folder.h"
+#include "runner/command_line.h"
+#include "runner/main_loop.h"
+#include "runner/object_kinds.h"
+#include "runner/prepare_sequence.h"
+#include "runner/room_switch.h"
+#include "runner/runner_services.h"
+#include "runner/runner_startup.h"
+#include "script/compiled_game.h"
+#include "script/runtime_error.h"
+
+extern char** environ;
+
+namespace trace_test {
+
+std::vector<std::string> g_trace;
+int32_t g_gotoFromJumperCreate = -1;  // room the jumper's create event asks for
+bool g_errorInRoomCode = false;
+
+std::string ObjectName(const CInstance* self) {
+    const char* name = self != nullptr ? Object_GetName(self->i_objindex) : "?";
+    return name != nullptr ? name : "?";
+}
+
+// An object event: its kind and sub-kind are those being performed.
+void Event(CInstance* self) {
+    g_trace.push_back(ObjectName(self) + ":" + std::to_string(g_CurrentEvent.m_type) + ":" +
+                      std::to_string(g_CurrentEvent.m_number) + ":" + std::to_string(self->i_id));
+}
+
+void Code(const char* owner, const char* what, CInstance* self) {
+    g_trace.push_back(std::string(owner) + ":" + what + ":0:" + std::to_string(self->i_id));
+}
+
+}  // namespace trace_test
+
+using trace_test::Event;
+
+// A handler that only records its event.
+#define TRACED_EVENT(codeName) \
+    LWL_EVENT(codeName) {      \
+        (void)other;           \
+        Event(self);           \
+    }
+
+TRACED_EVENT(lwl_Object_obj_ctrl_PreCreate_0)
+LWL_EVENT(lwl_Object_obj_ctrl_Create_0) {
+    (void)other;
+    Event(self);
+    self->SetTimer(0, 2);
+}
+TRACED_EVENT(lwl_Object_obj_ctrl_Step_1)
+TRACED_EVENT(lwl_Object_obj_ctrl_Step_0)
+TRACED_EVENT(lwl_Object_obj_ctrl_Step_2)
+TRACED_EVENT(lwl_Object_obj_ctrl_Alarm_0)
+TRACED_EVENT(lwl_Object_obj_ctrl_Other_2)
+TRACED_EVENT(lwl_Object_obj_ctrl_Other_4)
+TRACED_EVENT(lwl_Object_obj_ctrl_Other_5)
+TRACED_EVENT(lwl_Object_obj_ctrl_Other_3)
+TRACED_EVENT(lwl_Object_obj_ctrl_CleanUp_0)
+TRACED_EVENT(lwl_Object_obj_a_PreCreate_0)
+TRACED_EVENT(lwl_Object_obj_a_Create_0)
+TRACED_EVENT(lwl_Object_obj_a_Step_0)
+TRACED_EVENT(lwl_Object_obj_a_Other_4)
+TRACED_EVENT(lwl_Object_obj_a_Other_5)
+TRACED_EVENT(lwl_Object_obj_a_Destroy_0)
+TRACED_EVENT(lwl_Object_obj_a_CleanUp_0)
+LWL_EVENT(lwl_Object_obj_jumper_Create_0) {
+    (void)other;
+    Event(self);
+    if (trace_test::g_gotoFromJumperCreate >= 0) New_Room = trace_test::g_gotoFromJumperCreate;
+}
+LWL_EVENT(lwl_Room_rm_first_Create) {
+    (void)other;
+    trace_test::Code("rm_first", "room", self);
+    if (trace_test::g_errorInRoomCode) Error_ShowRuntime("trace fixture: failing room code", false);
+}
+LWL_EVENT(lwl_Room_rm_second_Create) {
+    (void)other;
+    trace_test::Code("rm_second", "room", self);
+}
+LWL_EVENT(lwl_RoomCC_rm_first_100001_Create) {
+    (void)other;
+    trace_test::Code("obj_a", "creation", self);
+}
+#undef TRACED_EVENT
+
+namespace {
+
+namespace fs = std::filesystem;
+using Trace = std::vector<std::string>;
+
+// Game start in rm_first: placed instances in record order (pre-create,
+// create, creation code), game start, room code, room start by depth.
+const Trace kFirstRoomCreates = {
+    "obj_a:14:0:100001",    "obj_a:0:0:100001",  "obj_a:creation:0:100001", "obj_ctrl:14:0:100002",
+    "obj_ctrl:0:0:100002",  "obj_a:14:0:100003", "obj_a:0:0:100003",        "obj_jumper:0:0:100004"};
+const Trace kFirstRoomStart = {"rm_first:room:0:0", "obj_a:7:4:100001", "obj_a:7:4:100003", "obj_ctrl:7:4:100002"};
+const Trace kFirstRoomEnd = {"obj_a:7:5:100001", "obj_a:7:5:100003", "obj_ctrl:7:5:100002"};
+// The non-persistent room is torn down: its live instances that are not
+// persistent get their clean-up event.
+const Trace kFirstRoomTeardown = {"obj_a:12:0:100001", "obj_a:12:0:100003"};
+
+Trace Join(std::initializer_list<Trace> parts) {
+    Trace all;
+    for (const Trace& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class TraceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zivuzo_trace_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        game = (dir / "trace.ios").string();
+        std::string error;
+        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/trace", game, error)) << error;
+        trace_test::g_trace.clear();
+        trace_test::g_gotoFromJumperCreate = -1;
+        trace_test::g_errorInRoomCode = false;
+    }
+    void TearDown() override {
+        if (started) RunnerShutdown();
+        g_RunnerSettings = RunnerSettings{};
+        Console_SetHeadless(false);
+        fs::remove_all(dir);
+    }
+
+    // Starts the game in this process, as Runner_Main would, up to the first
+    // frame; the loop never sleeps.
+    void Start(std::vector<std::string> extra = {}) {
+        Runner_InstallModules();
+        RunnerStartupState& st = g_RunnerStartup;
+        st.commandLine = {"-game", game};
+        st.commandLine.insert(st.commandLine.end(), extra.begin(), extra.end());
+        st.haveCommandLine = true;
+        started = true;
+        ASSERT_TRUE(RunnerInit());
+        ASSERT_TRUE(StartupSequence());
+        g_MainLoop.waitEnabled = false;
+    }
+    // Trace since the last call.
+    Trace Take() {
+        Trace t;
+        t.swap(trace_test::g_trace);
+        return t;
+    }
+    // One frame with a room change asked for before it (-1: none).
+    bool Frame(int32_t request = -1) {
+        if (request != -1) New_Room = request;
+        return RunnerFrame();
+    }
+
+    fs::path dir;
+    std::string game;
+    bool started = false;
+};
+
+TEST_F(TraceTest, GameStartStepsRoomSwitchesRestartAndEnd) {
+    Start();
+    EXPECT_EQ(Take(), Join({kFirstRoomCreates, {"obj_ctrl:7:2:100002"}, kFirstRoomStart}));
+
+    // Two steps: per-event object lists in object order; the alarm set to 2
+    // in the create event fires in the second step.
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Frame());
+    const Trace step = {"obj_ctrl:3:1:100002", "obj_ctrl:3:0:100002", "obj_a:3:0:100001", "obj_a:3:0:100003",
+                        "obj_ctrl:3:2:100002"};
+    Trace alarmStep = step;
+    alarmStep.insert(alarmStep.begin() + 1, "obj_ctrl:2:0:100002");
+    EXPECT_EQ(Take(), Join({step, alarmStep}));
+
+    // To the persistent room: no step event runs while the change is pending;
+    // the carried controller gets no create event there.
+    ASSERT_TRUE(Frame(1));
+    EXPECT_EQ(Take(), Join({kFirstRoomEnd, kFirstRoomTeardown,
+                            {"obj_a:14:0:100005", "obj_a:0:0:100005", "rm_second:room:0:0", "obj_a:7:4:100005",
+                             "obj_ctrl:7:4:100002"}}));
+
+    // Back to the non-persistent room: its placed instances are made again,
+    // and the placed controller takes the carried one's state (no create).
+    ASSERT_TRUE(Frame(0));
+    Trace back = Take();
+    const Trace againCreates = {"obj_a:14:0:100001", "obj_a:0:0:100001", "obj_a:creation:0:100001",
+                                "obj_a:14:0:100003", "obj_a:0:0:100003",  "obj_jumper:0:0:100004"};
+    EXPECT_EQ(back, Join({{"obj_a:7:5:100005", "obj_ctrl:7:5:100002"}, againCreates, kFirstRoomStart}));
+
+    // The persistent room again: neither create events nor its creation code,
+    // but room start.
+    ASSERT_TRUE(Frame(1));
+    EXPECT_EQ(Take(), Join({kFirstRoomEnd, kFirstRoomTeardown, {"obj_a:7:4:100005", "obj_ctrl:7:4:100002"}}));
+
+    // Restart: room end, clean up of the persistent controller, game end,
+    // the kept persistent room torn down, then the game starts again in its
+    // first room.
+    ASSERT_TRUE(Frame(-200));
+    EXPECT_EQ(Take(), Join({{"obj_a:7:5:100005", "obj_ctrl:7:5:100002", "obj_ctrl:12:0:100002",
+                             "obj_ctrl:7:3:100002", "obj_a:12:0:100005"},
+                            kFirstRoomCreates,
+                            {"obj_ctrl:7:2:100002"},
+                            kFirstRoomStart}));
+
+    // End: the loop stops; the shutdown runs room end, clean up, game end.
+    EXPECT_FALSE(Frame(-100));
+    EXPECT_EQ(Take(), Trace{});
+    RunnerShutdown();
+    started = false;
+    EXPECT_EQ(Take(), Join({kFirstRoomEnd, {"obj_ctrl:12:0:100002", "obj_ctrl:7:3:100002"}, kFirstRoomTeardown}));
+}
+
+TEST_F(TraceTest, RoomGotoInACreateEventOfTheFirstRoom) {
+    trace_test::g_gotoFromJumperCreate = 1;
+    Start();
+    // The pending change holds back game start and room start; room end runs
+    // with New_Room reading -1, then the second room starts.
+    EXPECT_EQ(Take(), Join({kFirstRoomCreates,
+                            {"rm_first:room:0:0"},
+                            kFirstRoomEnd,
+                            kFirstRoomTeardown,
+                            {"obj_a:14:0:100005", "obj_a:0:0:100005", "rm_second:room:0:0", "obj_a:7:4:100005",
+                             "obj_ctrl:7:4:100002"}}));
+    EXPECT_EQ(New_Room, -1);
+}
+
+TEST_F(TraceTest, HeadlessRunEndsOnceTheFirstRoomHasStarted) {
+    const struct {
+        bool failingRoomCode;
+        int status;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        trace_test::g_errorInRoomCode = c.failingRoomCode;
+        trace_test::g_trace.clear();
+        Start({"-headless"});
+        EXPECT_TRUE(RoomSwitch_HeadlessExitRequested());
+        EXPECT_FALSE(RunnerFrame());
+        EXPECT_EQ(g_RunnerStartup.exitStatus, c.status);
+        // No step ran and no room end: the run stops where the start ended
+        // (a failing room code has ended the game before room start).
+        if (!c.failingRoomCode) {
+            EXPECT_EQ(trace_test::g_trace.back(), "obj_ctrl:7:4:100002");
+        }
+        RunnerShutdown();
+        started = false;
+        g_ErrorOccurred = false;
+        g_ErrorEnding = false;
+        EXPECT_FALSE(RoomSwitch_HeadlessExitRequested());
+    }
+}
+
+// The program itself: a headless run of a game with rooms ends by itself
+// with status 0 once its first room has started.
+TEST_F(TraceTest, ProgramExitsAfterTheFirstRoomWhenHeadless) {
+    std::vector<std::string> args = {ZIVUZO_EXECUTABLE, "-game", game, "-headless"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    // A run that does not end by itself is stopped after a while and fails.
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+        if (waited == 6000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the headless run did not end";
+        }
+        ::usleep(10000);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

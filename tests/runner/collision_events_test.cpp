@@ -1,0 +1,116 @@
+// Collision events in both candidate modes: the pair list of the object
+// kinds and the collision tree around the moved instances.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "assets/assets_stub.h"
+#include "runner/collision_events.h"
+#include "runner/collision_tree.h"
+#include "runner/options_chunk.h"
+#include "runner/step_world_fixture.h"
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+class CollisionEventsTest : public StepWorld, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        StepWorld::SetUp();
+        g_Options.collisionTree = GetParam();
+        Collision_ResetTree();
+        CSprite box;
+        box.m_width = box.m_height = 10;
+        box.m_bboxRight = box.m_bboxBottom = 9;
+        m_sprite = Sprite_StubAdd("spr_box", box);
+        Kind(0, "obj_a", {{4, 1}, {4, 2}});
+        Kind(1, "obj_b", {{4, 0}});
+        Kind(2, "obj_wall", {});
+        Object_Get(2)->m_flags |= OBJECT_FLAG_SOLID;
+    }
+    void TearDown() override {
+        StepWorld::TearDown();
+        Collision_DestroyTree();
+        Collision_ClearMovedList();
+        g_Options.collisionTree = false;
+        Assets_StubClear();
+    }
+    CInstance* Boxed(int32_t object, float x, float y) {
+        CInstance* i = Spawn(object, x, y);
+        i->SetSpriteIndex(m_sprite);
+        i->i_xprevious = x;
+        i->i_yprevious = y;
+        return i;
+    }
+    static std::string Ev(const CInstance* i, int32_t sub) {
+        return std::string(Object_GetName(i->i_objindex)) + ":4:" + std::to_string(sub) + ":" + std::to_string(i->i_id);
+    }
+    int32_t m_sprite = -1;
+};
+
+TEST_P(CollisionEventsTest, OverlappingPairGetsOneEventEachPerStep) {
+    CInstance* a = Boxed(0, 0, 0);
+    CInstance* b = Boxed(1, 5, 0);
+    Boxed(1, 100, 100);  // far away: no pair
+    Trace firsts;
+    for (int step = 0; step < 3; ++step) {
+        Collision_ProcessEvents();
+        Trace t = Take();
+        if (!t.empty()) firsts.push_back(t.front());
+        std::sort(t.begin(), t.end());
+        EXPECT_EQ(t, (Trace{Ev(a, 1), Ev(b, 0)})) << "step " << step;
+    }
+    // Tree mode: when neither moves, the two take turns in receiving the
+    // first event; the pair list keeps its order.
+    ASSERT_EQ(firsts.size(), 3u);
+    EXPECT_EQ(firsts[0] != firsts[1], GetParam());
+    EXPECT_EQ(firsts[0], firsts[2]);
+}
+
+TEST_P(CollisionEventsTest, SolidPairGoesBackBeforeAndAfterTheEvents) {
+    Boxed(2, 20, 0);
+    CInstance* mover = Boxed(0, 0, 0);
+    mover->i_hspeed = 15;
+    mover->SetPosition(15, 0);  // this step's move ran into the wall
+    Collision_ProcessEvents();
+    EXPECT_EQ(Take(), Trace{Ev(mover, 2)});
+    // The re-applied motion still overlaps: back to where the step began.
+    EXPECT_FLOAT_EQ(mover->i_x, 0);
+}
+
+TEST_P(CollisionEventsTest, DeactivatedOrMarkedInstancesTakeNoPart) {
+    const struct {
+        bool deactivate, mark;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        Boxed(0, 0, 0);
+        CInstance* b = Boxed(1, 5, 0);
+        b->i_deactivated = c.deactivate ? 1 : 0;
+        b->i_marked = c.mark ? 1 : 0;
+        Collision_ProcessEvents();
+        EXPECT_EQ(Take(), Trace{});
+        m_room->DeleteActiveInstances();
+    }
+}
+
+TEST_P(CollisionEventsTest, InstanceMadeByACollisionEventIsNotTestedInThatPhase) {
+    CInstance* a = Boxed(0, 0, 0);
+    CInstance* b = Boxed(1, 5, 0);
+    bool made = false;
+    On(0, 4, 1, [this, &made](CInstance*, CInstance*) {
+        if (!made) Boxed(1, 2, 0);
+        made = true;
+    });
+    Collision_ProcessEvents();
+    Trace t = Take();
+    std::sort(t.begin(), t.end());
+    EXPECT_EQ(t, (Trace{Ev(a, 1), Ev(b, 0)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, CollisionEventsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tree" : "PairList"; });
+
+}  // namespace
