@@ -11,8 +11,10 @@ ZIVUZO_DRAW_STANDIN void GR_DisplayResetFrameHook() {}
 ZIVUZO_DRAW_STANDIN void GR_ResetDisplay() {}
 ZIVUZO_DRAW_STANDIN void RenderState_ForceAll() {}
 ZIVUZO_DRAW_STANDIN void Room_Draw(CRoom* /*room*/) {}
-ZIVUZO_DRAW_STANDIN int32_t GR_GetVsyncSetting() { return 1; }
-ZIVUZO_DRAW_STANDIN double GR_GetDisplayRefreshRate() { return 60.0; }
+// No display yet: nothing blocks on a buffer swap, so report no refresh rate
+// and no vsync and let the main loop sleep out each frame itself.
+ZIVUZO_DRAW_STANDIN int32_t GR_GetVsyncSetting() { return 0; }
+ZIVUZO_DRAW_STANDIN double GR_GetDisplayRefreshRate() { return 0.0; }
 ZIVUZO_DRAW_STANDIN void GR_SetSwapInterval(int32_t /*interval*/) {}
 ZIVUZO_DRAW_STANDIN void GR_SetDrawColour(uint32_t /*colour*/) {}
 ZIVUZO_DRAW_STANDIN void GR_Window_SetCursor(int32_t /*cursor*/) {}
