@@ -3,6 +3,7 @@
 #include "base/instance.h"
 
 #include "base/memory_manager.h"
+#include "runner/instance_bbox.h"
 #include "runner/instance_lists_stub.h"
 #include "script/builtin_variables.h"
 
@@ -72,6 +73,8 @@ CInstance::~CInstance() {
     m_pPhysicsObject = nullptr;
     if (m_pObject != nullptr) Object_RemoveInstance(m_pObject, this);
     m_pObject = nullptr;
+    // A change of kind not yet relinked leaves the instance in its old kind's list.
+    CInstance_ForgetPreviousObject(this);
     if (m_pSkeleton != nullptr) SkeletonInstance_Delete(m_pSkeleton);
     m_pSkeleton = nullptr;
     ObjectTable_Remove(this);

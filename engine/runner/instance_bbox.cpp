@@ -229,6 +229,13 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
     MarkDirty(self);
 }
 
+void CInstance_ForgetPreviousObject(CInstance* self) {
+    using namespace instance_bbox_detail;
+    if (self->m_pPreviousObject == nullptr) return;
+    if (self->m_pPreviousObject != &NoPreviousKind()) Object_RemoveInstance(self->m_pPreviousObject, self);
+    self->m_pPreviousObject = nullptr;
+}
+
 void CInstance_RelinkByDepth(CInstance* self) {
     using namespace instance_bbox_detail;
     // Only a change of kind moves the instance between kind lists: a plain

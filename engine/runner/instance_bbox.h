@@ -36,6 +36,9 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex);
 // Moves the instance into its new kind's list (after a change of kind) and
 // re-inserts it into the room's active list by depth.
 void CInstance_RelinkByDepth(CInstance* self);
+// Takes an instance whose change of kind is still pending out of its previous
+// kind's list (the instance is going away before its relink).
+void CInstance_ForgetPreviousObject(CInstance* self);
 
 // The skeleton runtime behind skeleton sprites. Every entry may be null:
 // without a runtime, instances have no skeleton state.

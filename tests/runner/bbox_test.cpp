@@ -202,6 +202,18 @@ TEST_F(BBoxTest, ChangeObject) {
     g_RunRoom = nullptr;
 }
 
+TEST_F(BBoxTest, InstanceGoneBeforeItsRelinkLeavesItsOldKind) {
+    const int32_t from = Object_Add();
+    const int32_t to = Object_Add();
+    CInstance* a = Make(0, 0, from);
+    CInstance_ChangeObject(a, to);
+    ASSERT_EQ(Object_Get(from)->m_instanceCount, 1);
+    ObjectChangeList.Remove(a);
+    m_instances.clear();
+    EXPECT_EQ(Object_Get(from)->m_instanceCount, 0);
+    EXPECT_EQ(Object_Get(to)->m_instanceCount, 0);
+}
+
 TEST_F(BBoxTest, RelinkByDepthKeepsOrder) {
     CRoom room;
     g_RunRoom = &room;
