@@ -11,11 +11,13 @@
 #include "base/file_names.h"
 #include "base/text_lines.h"
 #include "base/instance.h"
+#include "base/memory_manager.h"
 #include "base/resource_directory.h"
 #include "base/timing.h"
 #include "data/ds_builders.h"
 #include "data/ds_builtins.h"
 #include "data/event_maps.h"
+#include "data/ini_file.h"
 #include "room/room_table.h"
 #include "runner/code_linking.h"
 #include "runner/command_line.h"
@@ -48,6 +50,22 @@ RunnerOptionsFile g_RunnerOptionsFile;
 namespace prepare_sequence_detail {
 
 bool g_installed = false;
+
+// The options file beside the game: the runner's own path, read directly.
+void ReadOptionsFile(const char* path) {
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+    if (!Runner_ReadWholeFile(path, bytes, size)) return;
+    IniFile ini;
+    ini.OpenFromText(reinterpret_cast<const char*>(bytes), size);
+    MemFree(bytes);
+    Runner_ReadOptionsSection([&ini](const char* section, const char* key, std::string& value) {
+        const IniKey* k = ini.FindKey(section, key);
+        if (k == nullptr) return false;
+        value = k->value;
+        return true;
+    });
+}
 
 bool RoomPrepareAlwaysSucceeds() {
     Room_Prepare();
@@ -175,6 +193,7 @@ void Runner_InstallModules() {
     if (h.prepareGame == nullptr) h.prepareGame = PrepareGame;
     if (h.freeModules == nullptr) h.freeModules = Runner_FreeModules;
     if (h.clearErrorShown == nullptr) h.clearErrorShown = Error_ResetForRelaunch;
+    if (g_RunnerOptionsFileHook == nullptr) g_RunnerOptionsFileHook = ReadOptionsFile;
     MainLoop_InstallHooks();
     // New-format data takes its game speed from the header into the frame timer.
     if (g_GeneralInfoHooks.setGameSpeed == nullptr) g_GeneralInfoHooks.setGameSpeed = SetGameSpeed;
