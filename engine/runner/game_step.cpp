@@ -22,7 +22,7 @@
 #include "runner/saved_game_stub.h"
 #include "runner/step_events.h"
 #include "script/events.h"
-#include "script/object_gc_stub.h"
+#include "script/garbage_collector.h"
 #include "services/steam_callbacks_stub.h"
 
 int32_t g_GameStepCount = 0;

@@ -27,7 +27,7 @@
 #include "runner/runner_services.h"
 #include "script/code.h"
 #include "script/events.h"
-#include "script/object_gc_stub.h"
+#include "script/garbage_collector.h"
 #include "script/runtime_error.h"
 #include "script/variable_access.h"
 
