@@ -30,8 +30,8 @@ struct RunnerSettings {
     bool debugOutput = false;         // -debugoutput FILE switches the start-up trace on
     std::string debugOutputFile;      // output file of the release console
     std::string outputFile;           // -output FILE
-    std::string profileDumpFile;      // -profiledump FILE FRAMES
-    int32_t profileDumpFrames = 0;
+    std::string profileDumpFile;      // -profiledump FILE INTERVAL
+    int32_t profileDumpFrames = 0;    // the dump interval in seconds (0: only at exit)
     int32_t sleepMargin = 10;         // -sleepmargin N, "@@SleepMargin"; milliseconds
     bool sleepMarginGiven = false;
     std::string gamePath;             // -game PATH (empty: none)

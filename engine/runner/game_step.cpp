@@ -3,6 +3,7 @@
 
 #include "assets/sprite_speed_stub.h"
 #include "base/instance.h"
+#include "base/profiler.h"
 #include "base/timing.h"
 #include "graphics/draw_phase_stub.h"
 #include "motion/particles_stub.h"
@@ -43,6 +44,14 @@ bool RunPhase(Phase&& phase) {
     phase();
     Run_ApplyPendingChanges();
     return New_Room != -1;
+}
+
+// A phase inside a runner section of the profiler.
+void Profiled(uint32_t section, void (*phase)()) {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, section);
+    phase();
+    if (profiled) Profiler::Pop();
 }
 
 void RemoveDead() {
@@ -110,6 +119,8 @@ void Run_ResortDepthChanges() {
 }
 
 void Run_ApplyPendingChanges() {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_UpdateActiveLists);
     if (PendingActivations.m_count > 0) {
         if (g_RunRoom != nullptr) g_RunRoom->ProcessActivationChanges();
         PendingActivations.Clear();
@@ -118,6 +129,7 @@ void Run_ApplyPendingChanges() {
     for (int32_t i = 0; i < PendingObjectChanges.m_count; ++i) CInstance_RelinkByDepth(PendingObjectChanges.m_pItems[i]);
     PendingObjectChanges.Clear();
     if (PendingDepthChanges.m_count > 0 || g_DepthChangeList.m_count > 0) Run_ResortDepthChanges();
+    if (profiled) Profiler::Pop();
 }
 
 void Run_ForgetInstance(CInstance* instance) {
@@ -169,9 +181,9 @@ void GameStep() {
             if (anyTimeline) Run_TimelineEvents();
         }) || RunPhase(Run_AlarmEvents) || RunPhase(IO_KeyboardEvents) || RunPhase(Run_EmptyPhase) ||
         RunPhase(IO_MouseEvents) || RunPhase([] { Run_StepEvents(EVENT_STEP_NORMAL); }) ||
-        RunPhase([anyPath, &physicsRoom] { physicsRoom = Run_Motion(anyPath); }) || RunPhase(Run_OtherEvents) ||
+        RunPhase([anyPath, &physicsRoom] { physicsRoom = Run_Motion(anyPath); }) || RunPhase([] { Profiled(PROFILE_HandleOther, Run_OtherEvents); }) ||
         RunPhase(Run_AsyncEvents) || RunPhase([&physicsRoom] {
-            if (!physicsRoom) Collision_ProcessEvents();
+            if (!physicsRoom) Profiled(PROFILE_HandleCollision, Collision_ProcessEvents);
         }) || RunPhase([] { Run_StepEvents(EVENT_STEP_END); });
     if (roomChange) return;
     Particle_UpdateAll();

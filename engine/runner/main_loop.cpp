@@ -6,6 +6,7 @@
 #include "audio/sound_update_stub.h"
 #include "base/console.h"
 #include "base/memory_manager.h"
+#include "base/profiler.h"
 #include "base/timing.h"
 #include "graphics/draw_phase_stub.h"
 #include "net/network_phase_stub.h"
@@ -13,6 +14,8 @@
 #include "platform/input_latch_stub.h"
 #include "room/room.h"
 #include "runner/collision_events.h"
+#include "runner/command_line.h"
+#include "runner/game_load.h"
 #include "runner/game_step.h"
 #include "runner/general_info.h"
 #include "runner/instance_activation.h"
@@ -22,6 +25,8 @@
 #include "runner/runner_services.h"
 #include "runner/runner_startup.h"
 #include "runner/saved_game_stub.h"
+#include "script/builtin_functions.h"
+#include "script/code.h"
 
 MainLoopState g_MainLoop;
 
@@ -53,6 +58,45 @@ bool FrameHook() {
         return false;
     }
     return g_MainLoop.running;
+}
+
+// Names for the profiler's dump.
+const char* BuiltinName(int32_t index) {
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction function = nullptr;
+    int32_t argCount = 0;
+    uint8_t flag = 0;
+    Function_GetInfo(index, &record, &function, &argCount, &flag);
+    return record != nullptr ? record->name : nullptr;
+}
+
+const char* CodeName(int32_t index) {
+    const CCode* code = Code_GetByIndex(index);
+    return code != nullptr ? code->m_pName : nullptr;
+}
+
+const char* GameFilePath() { return g_LoadedGame.fileName.c_str(); }
+
+int32_t OSType() { return 1; }
+
+void StartProfiler() {
+    ProfilerNameSources sources;
+    sources.builtinCount = Function_Count;
+    sources.builtinName = BuiltinName;
+    sources.codeCount = Code_Count;
+    sources.codeName = CodeName;
+    sources.gameFilePath = GameFilePath;
+    sources.osType = OSType;
+    Profiler_SetNameSources(sources);
+    if (g_GeneralInfo.debugByte != 0) return;
+    const std::string& file = g_RunnerSettings.profileDumpFile;
+    Profiler::Init(file.empty() ? nullptr : file.c_str(), file.empty() ? 0 : g_RunnerSettings.profileDumpFrames);
+}
+
+// The frame ends early when the game stops.
+int32_t StopFrame() {
+    Profiler::EndFrame();
+    return 60;
 }
 
 // Shutdown: a game that stopped by itself ends with its events; the headless
@@ -110,6 +154,7 @@ void Run_Start() {
     g_pTraceConsole->Output("Entering main loop.\n");
     g_pTraceConsole->Output("**********************************.\n");
     GameStep_StartClock();
+    main_loop_detail::StartProfiler();
     if (Debug_WaitForDebuggerAtStart()) {
         m.paused = true;
         g_pReleaseConsole->Output("...Waiting for debugger to connect...\n");
@@ -119,12 +164,14 @@ void Run_Start() {
 int32_t MainLoopIteration() {
     using namespace main_loop_detail;
     MainLoopState& m = g_MainLoop;
+    Profiler::BeginFrame();
     int64_t now = Timing_Time();
     if (now < m.frameStart) m.frameStart = now;
 
     bool noWait = false;
     m.frameRate = MainLoop_ChooseFrameRate(&noWait);
-    const int64_t elapsed = now - m.frameStart;
+    int64_t elapsed = now - m.frameStart;
+    if (g_ProfilerActive) elapsed -= static_cast<int64_t>(g_ProfilerPreviousOverhead);
     int64_t wait = noWait ? 0 : MainLoop_FrameWait(m.frameRate, elapsed);
     if (m.waitEnabled) {
         if (m.timingMethod == 0 && !noWait) {
@@ -137,7 +184,9 @@ int32_t MainLoopIteration() {
             }
             GR_SetSwapInterval(m.swapInterval);
         }
+        if (g_ProfilerActive) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_RoomSpeedSync);
         Timing_Wait(wait);
+        if (g_ProfilerActive) Profiler::Pop();
     }
 
     m.frameStart = Timing_Time();
@@ -160,19 +209,21 @@ int32_t MainLoopIteration() {
             m.displayResetCountdown = 0;
         }
         GR_StartFrame();
+        if (g_ProfilerActive) Profiler::BeginStep();
         GameStep();
+        if (g_ProfilerActive) Profiler::EndStep();
         IO_DrawVirtualKeys();
         GR_EndFrame(New_Room < 0 && g_DrawEventsEnabled);
         if (!g_RunnerStartup.pendingGame.empty()) {
             New_Room = kQuit;
             m.running = false;
-            return 60;
+            return StopFrame();
         }
         switch (New_Room) {
             case kEndGame:
             case kQuit:
                 m.running = false;
-                return 60;
+                return StopFrame();
             case kLoad:
                 New_Room = -1;
                 IO_Clear();
@@ -194,6 +245,7 @@ int32_t MainLoopIteration() {
                 break;
         }
     }
+    Profiler::EndFrame();
     Debug_Update();
     return NextFrameRate();
 }
@@ -204,6 +256,8 @@ void MainLoop_InitCounters() {
 }
 
 void MainLoop_Free() {
+    Profiler::DumpAtExit();
+    Profiler::Destroy();
     PersistentCarry_Free();
     RoomArray_Clear();
     Collision_FreeCandidates();

@@ -40,6 +40,7 @@
 #include "script/code.h"
 #include "script/compiled_game.h"
 #include "script/constants.h"
+#include "script/garbage_collector.h"
 #include "script/runtime_error.h"
 #include "script/script_families.h"
 #include "script/variable_access.h"
@@ -143,6 +144,7 @@ void Runner_FreeModules() {
     // Rooms and carried instances go first: their instances point at object
     // kinds, code and values that the later steps free.
     MainLoop_Free();
+    ObjectGC_FreeAll();
     DLL_FreeAll();
     DLL_ClearTable();
     DS_FreeAll();

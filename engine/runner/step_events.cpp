@@ -1,6 +1,7 @@
 // The step, alarm, timeline and motion phases of the game step.
 #include "runner/step_events.h"
 
+#include "base/profiler.h"
 #include "room/room.h"
 #include "motion/particles_stub.h"
 #include "runner/general_info.h"
@@ -59,12 +60,17 @@ void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int3
 }
 
 void Run_StepEvents(int32_t sub) {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleStep);
     const uint64_t stamp = EventPhase_Begin();
     EventPhase_ForEachListed(EVENT_STEP, sub, stamp,
                              [sub](CInstance* i, CObject* o) { EventPhase_Perform(i, o, EVENT_STEP, sub); });
+    if (profiled) Profiler::Pop();
 }
 
 void Run_AlarmEvents() {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleAlarm);
     const uint64_t stamp = EventPhase_Begin();
     for (int32_t n = 0; n < INSTANCE_ALARM_COUNT; ++n) {
         EventPhase_ForEachListed(EVENT_ALARM, n, stamp, [n](CInstance* i, CObject* o) {
@@ -72,6 +78,7 @@ void Run_AlarmEvents() {
             if (i->i_timer[n] == 0) EventPhase_Perform(i, o, EVENT_ALARM, n);
         });
     }
+    if (profiled) Profiler::Pop();
 }
 
 void Run_TimelineStep(CInstance* instance) {
@@ -124,15 +131,21 @@ bool Run_Motion(bool anyInstanceOnPath) {
     if (g_RunRoom->m_pPhysicsWorld != nullptr) {
         const int32_t steps = g_GeneralInfo.newFormat ? static_cast<int32_t>(g_RunnerGlobals.m_frameTimer.GetFPS())
                                                       : g_RunRoom->m_speed;
+        const bool profiled = g_ProfilerActive;
+        if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_PhysicsWorldUpdate);
         PhysicsWorld_Update(g_RunRoom->m_pPhysicsWorld, steps, anyInstanceOnPath);
+        if (profiled) Profiler::Pop();
         return true;
     }
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;
         CInstance_MotionStep(i, stamp);
     }
+    if (profiled) Profiler::Pop();
     return false;
 }
 

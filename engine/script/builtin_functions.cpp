@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
+#include "base/profiler.h"
 #include "runner/runner_services.h"
 #include "script/arguments.h"
 
@@ -127,7 +128,10 @@ RValue* Function_CallByIndex(CInstance* self, CInstance* other, RValue* result, 
     if (argc > d::kInlineArgs) array = static_cast<RValue*>(MemAlloc(static_cast<uint64_t>(argc) * sizeof(RValue)));
     for (int32_t i = 0; i < argc; ++i) array[i] = *args[i];
     RValue_Release(result);
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_BUILTIN, static_cast<uint32_t>(index));
     Function_CallRecord(record, result, self, other, argc, array);
+    if (profiled) Profiler::Pop();
     if (array != inlineArgs) MemFree(array);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "script/code.h"
 
 #include "base/memory_manager.h"
+#include "base/profiler.h"
 #include "script/compiled_game.h"
 #include "script/runtime_error.h"
 
@@ -111,6 +112,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     g_ErrorFlag = false;
     if (code == nullptr) return true;
     if (code->m_kind == CODE_KIND_CODE || code->m_kind == CODE_KIND_EXPRESSION) {
+        const bool profiled = g_ProfilerActive;
+        if (profiled) Profiler::Push(PROFILE_KIND_CODE, static_cast<uint32_t>(code->m_index));
         if (code->m_pCompiled != nullptr) {
             if (code->m_pCompiled->pEvent != nullptr) {
                 code->m_pCompiled->pEvent(self, other);
@@ -124,6 +127,7 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
         } else if (code->m_pVM != nullptr && g_pCodeInterpretHook != nullptr) {
             g_pCodeInterpretHook(code, self, other, result);
         }
+        if (profiled) Profiler::Pop();
     } else if (code->m_kind == CODE_KIND_CONSTANT && result != nullptr) {
         copy_value(result, &code->m_constant);
     }
