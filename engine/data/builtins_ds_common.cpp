@@ -57,4 +57,5 @@ void Data_AddBuiltinFamilies() {
     Runner_AddBuiltinFamily("File", InitJsonFunctions);
     Runner_AddBuiltinFamily("File", InitCsvFunctions);
     Runner_AddBuiltinFamily("DS", InitDSFunctions);
+    { void InitBufferFunctions(); Runner_AddBuiltinFamily("Buffers", InitBufferFunctions); }
 }

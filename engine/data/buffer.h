@@ -1,0 +1,109 @@
+// Buffers: a block of raw bytes with a cursor through which typed values are
+// written and read at aligned positions. Every transfer is bounds-checked:
+// wrap buffers wrap, grow buffers grow, fixed (and vbuffer) buffers refuse.
+// Multi-byte values are little-endian.
+#pragma once
+#include <cstdint>
+
+#include "base/rvalue.h"
+
+// Buffer kinds.
+constexpr int32_t BUFFER_FIXED = 0;
+constexpr int32_t BUFFER_GROW = 1;
+constexpr int32_t BUFFER_WRAP = 2;
+constexpr int32_t BUFFER_FAST = 3;
+constexpr int32_t BUFFER_VBUFFER = 4;
+constexpr int32_t BUFFER_NETWORK = 5;
+
+// Data types.
+constexpr int32_t BUFFER_U8 = 1;
+constexpr int32_t BUFFER_S8 = 2;
+constexpr int32_t BUFFER_U16 = 3;
+constexpr int32_t BUFFER_S16 = 4;
+constexpr int32_t BUFFER_U32 = 5;
+constexpr int32_t BUFFER_S32 = 6;
+constexpr int32_t BUFFER_F16 = 7;
+constexpr int32_t BUFFER_F32 = 8;
+constexpr int32_t BUFFER_F64 = 9;
+constexpr int32_t BUFFER_BOOL = 10;
+constexpr int32_t BUFFER_STRING = 11;
+constexpr int32_t BUFFER_U64 = 12;
+constexpr int32_t BUFFER_TEXT = 13;
+
+constexpr int32_t BUFFER_MAX_ALIGNMENT = 1024;
+
+// Byte size of a type as buffer_sizeof answers it (0 for texts and non-types).
+int32_t Buffer_SizeOf(int32_t type);
+// Smallest power of two not below the request, from 1 to 1024.
+int32_t Buffer_RoundAlignment(int32_t alignment);
+
+class IBuffer {
+public:
+    IBuffer();  // no block, size 0, alignment 1, kind grow
+    IBuffer(int32_t size, int32_t kind, int32_t alignment);
+    virtual ~IBuffer();
+    IBuffer(const IBuffer&) = delete;
+    IBuffer& operator=(const IBuffer&) = delete;
+
+    // 0 done; -1 bad type (or no room for a read, out value the real -3);
+    // -2 no room for a write; -4 (fast buffers) a type other than u8.
+    virtual int32_t Write(int32_t type, const RValue* value);
+    virtual int32_t Read(int32_t type, RValue* out);
+    virtual int32_t Seek(int32_t base, int32_t offset);
+    virtual void Peek(int32_t offset, int32_t type, RValue* out);
+    virtual void Poke(int32_t offset, int32_t type, const RValue* value);
+    // New size (negative requests count as 0). Keeps the old block when
+    // memory runs out and answers the unchanged size.
+    virtual int32_t Resize(int32_t newSize);
+    // Copies a range of this buffer into another (grow when the destination
+    // grows or is empty, wrapping as each side's kind says).
+    virtual void Copy(int32_t srcOffset, int32_t size, IBuffer* dst, int32_t dstOffset);
+
+    // Uses the memory as block and data without copying.
+    void InitWrapping(void* memory, int32_t size, int32_t kind, int32_t alignment, bool owns);
+
+    // The copy rule; the destination position after the copy, or -1.
+    int32_t CopyMemory(const uint8_t* src, int32_t srcSize, int32_t srcOffset, int32_t count, int32_t dstOffset,
+                       bool grow, bool wrapDst, bool wrapSrc);
+    int32_t WriteBlock(const void* bytes, int32_t elementSize, int32_t count);
+    int32_t ReadBlock(void* dst, int32_t elementSize, int32_t count);
+    int32_t WriteString(const char* text);
+    // A new memory-manager copy of the text read, or null.
+    char* ReadString();
+
+    uint8_t* m_pBlock = nullptr;
+    uint32_t m_blockSize = 0;
+    uint8_t* m_pData = nullptr;
+    int32_t m_size = 0;
+    int32_t m_alignment = 1;
+    int32_t m_kind = BUFFER_GROW;
+    int32_t m_position = 0;
+    int32_t m_usedSize = 0;
+    int32_t m_alignPhase = 0;
+    int32_t m_useCount = 0;
+    RValue m_scratch;
+    uint8_t m_ownsBlock = 1;
+
+protected:
+    void AlignCursor();
+    void RaiseUsed(int64_t end);
+    void ReleaseBlock();
+};
+
+class Buffer_Standard : public IBuffer {
+public:
+    using IBuffer::IBuffer;
+};
+
+class Buffer_Fast : public IBuffer {
+public:
+    using IBuffer::IBuffer;
+    int32_t Write(int32_t type, const RValue* value) override;
+    int32_t Read(int32_t type, RValue* out) override;
+    void Peek(int32_t offset, int32_t type, RValue* out) override;
+    void Poke(int32_t offset, int32_t type, const RValue* value) override;
+};
+
+// The copy rule between two plain blocks (no growing, no used size).
+int32_t IBuffer_CopyRegion(uint8_t* dst, int32_t dstSize, const uint8_t* src, int32_t srcSize, int32_t srcOffset,
+                           int32_t count, int32_t dstOffset, bool wrapDst, bool wrapSrc);
