@@ -16,6 +16,7 @@
 #include "script/compiled_game.h"
 #include "script/events.h"
 #include "script/misc_functions.h"
+#include "script/event_test_support.h"
 #include "script/script_test_support.h"
 
 namespace {
@@ -63,17 +64,10 @@ protected:
         Function_Free();
         ScriptErrorTest::TearDown();
     }
-    void Declare(int32_t object, int32_t kind, int32_t sub, CCode* code) {
-        CEvent* event = Object_Get(object)->GetOrAddEvent(kind, sub);
-        event->m_pCode = code;
-        event->m_pDefined = event;
+    static void Declare(int32_t object, int32_t kind, int32_t sub, CCode* code) {
+        DeclareEvent(object, kind, sub, code);
     }
-    CInstance* Spawn(int32_t id, int32_t objectIndex) {
-        auto* inst = new CInstance(id, objectIndex, true, 0, 0);
-        InstanceIdMap::Add(inst);
-        Room_AddActive(&m_room, inst);
-        return inst;
-    }
+    CInstance* Spawn(int32_t id, int32_t objectIndex) { return SpawnInRoom(&m_room, id, objectIndex); }
 
     CompiledCodeEntry m_baseEntry{"lwl_base", BaseCode, nullptr};
     CompiledCodeEntry m_loneEntry{"lwl_lone", LoneCode, nullptr};
