@@ -1,4 +1,4 @@
 // zivuzo: the runner's program entry.
-#include "runner/runner_startup.h"
+#include "runner/app/runner_startup.h"
 
 int main(int argc, char** argv) { return Runner_Main(argc, argv); }

@@ -9,12 +9,12 @@
 #include <random>
 #include <vector>
 
-#include "assets/assets_stub.h"
-#include "base/instance.h"
-#include "runner/collision_tree.h"
-#include "runner/instance_lists_stub.h"
-#include "runner/object_kinds.h"
-#include "runner/options_chunk.h"
+#include "assets/asset_tables.h"
+#include "world/instance.h"
+#include "world/collision_tree.h"
+#include "world/instance_lists.h"
+#include "world/object_kinds.h"
+#include "gamedata/options_chunk.h"
 
 namespace {
 

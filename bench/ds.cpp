@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/random.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "data/ds_grid.h"
 #include "data/ds_list.h"
 #include "data/ds_map.h"

@@ -17,11 +17,11 @@
 #include "base/memory_manager.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_code.h"
-#include "runner/code_linking.h"
-#include "runner/game_file.h"
-#include "runner/game_load.h"
-#include "runner/general_info.h"
-#include "script/builtin_functions.h"
+#include "gamedata/code_linking.h"
+#include "gamedata/game_file.h"
+#include "gamedata/game_load.h"
+#include "gamedata/general_info.h"
+#include "script/vm/builtin_functions.h"
 
 namespace {
 

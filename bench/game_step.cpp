@@ -6,18 +6,18 @@
 
 #include <vector>
 
-#include "assets/assets_stub.h"
-#include "base/instance.h"
+#include "assets/asset_tables.h"
+#include "world/instance.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/event_tables.h"
-#include "runner/game_step.h"
-#include "runner/instance_motion.h"
-#include "runner/object_kinds.h"
-#include "runner/runner_services.h"
-#include "script/code.h"
-#include "script/compiled_game.h"
-#include "script/events.h"
+#include "world/event_tables.h"
+#include "runner/step/game_step.h"
+#include "world/instance_motion.h"
+#include "world/object_kinds.h"
+#include "script/vm/host.h"
+#include "script/vm/code.h"
+#include "script/vm/compiled_game.h"
+#include "world/events.h"
 
 namespace {
 

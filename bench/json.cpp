@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "data/ds_builtins.h"
 #include "data/ds_pools.h"
 

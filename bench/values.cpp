@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 static void BM_RawDoubleAdd(benchmark::State& state) {
     double a = 1.0;

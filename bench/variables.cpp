@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "base/instance.h"
-#include "base/rvalue.h"
-#include "script/builtin_variables.h"
-#include "script/variable_access.h"
+#include "world/instance.h"
+#include "script/value/rvalue.h"
+#include "script/vm/builtin_variables.h"
+#include "world/variable_access.h"
 
 namespace {
 

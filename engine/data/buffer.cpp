@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 
 namespace buffer_detail {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 // Buffer kinds.
 constexpr int32_t BUFFER_FIXED = 0;

@@ -4,7 +4,7 @@
 #include "base/memory_manager.h"
 #include "base/mutex.h"
 #include "data/buffer.h"
-#include "script/runtime_error.h"
+#include "script/vm/runtime_error.h"
 
 namespace buffer_table_detail {
 

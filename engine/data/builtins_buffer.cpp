@@ -2,9 +2,9 @@
 // runtime error (VM_Error); a bad id names the id.
 #include "data/buffer.h"
 #include "data/buffer_table.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
-#include "script/runtime_error.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_buffer_detail {
 

@@ -1,9 +1,9 @@
 // load_csv: a comma-separated text file into a new grid.
 #include "data/csv_load.h"
 #include "data/ds_builtins.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
-#include "script/runtime_error.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 
 void F_LoadCsv(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     const char* name = RValue_GetString(&args[0]);

@@ -2,9 +2,9 @@
 // family in its fixed order.
 #include "data/ds_builtins.h"
 #include "data/ds_pools.h"
-#include "data/value_compare.h"
-#include "runner/builtin_families.h"
-#include "script/arguments.h"
+#include "script/value/value_compare.h"
+#include "runner/app/builtin_families.h"
+#include "script/vm/arguments.h"
 
 namespace builtins_ds_common_detail {
 

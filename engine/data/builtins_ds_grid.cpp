@@ -4,7 +4,7 @@
 #include "data/ds_builtins.h"
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 
 namespace builtins_ds_grid_detail {
 

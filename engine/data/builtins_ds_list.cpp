@@ -3,7 +3,7 @@
 #include "data/ds_list.h"
 #include "data/ds_nested.h"
 #include "data/ds_pools.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 
 namespace builtins_ds_list_detail {
 

@@ -4,8 +4,8 @@
 #include "data/ds_map.h"
 #include "data/ds_nested.h"
 #include "data/ds_pools.h"
-#include "script/arguments.h"
-#include "script/runtime_error.h"
+#include "script/vm/arguments.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_ds_map_detail {
 

@@ -2,7 +2,7 @@
 #include "data/ds_builtins.h"
 #include "data/ds_pools.h"
 #include "data/ds_stack.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 
 namespace builtins_ds_queue_detail {
 

@@ -2,7 +2,7 @@
 #include "base/memory_manager.h"
 #include "data/ds_builtins.h"
 #include "data/json_codec.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 
 void F_JsonEncode(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     char* text = Json_EncodeMap(ZoGetInt32(args, 0));

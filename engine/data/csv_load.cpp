@@ -5,7 +5,7 @@
 
 #include "base/file_names.h"
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "base/text_lines.h"
 #include "data/ds_grid.h"
 #include "data/ds_pools.h"

@@ -5,7 +5,7 @@
 #include "data/ds_list.h"
 #include "data/ds_map.h"
 #include "data/ds_pools.h"
-#include "script/runtime_error.h"
+#include "script/vm/runtime_error.h"
 
 namespace ds_builders_detail {
 

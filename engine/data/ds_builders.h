@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 // Typed map adders: add only when the key is absent; true when added. A map
 // id that names no map answers false (nothing is reported), except for

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "script/builtin_functions.h"
+#include "script/vm/builtin_functions.h"
 
 // Registers every ds_* built-in, each with flag 1: ds_set_precision and
 // ds_exists, then the stack, queue, list, map, priority and grid families.

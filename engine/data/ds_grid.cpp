@@ -8,7 +8,7 @@
 
 #include "base/console.h"
 #include "base/memory_manager.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 
 uint8_t g_DSGridBoundsCheck = 1;
 

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "data/ds_storage.h"
 
 // Cell operations of the region, disk and grid-region forms.

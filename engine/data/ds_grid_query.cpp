@@ -8,8 +8,8 @@
 #include "base/memory_manager.h"
 #include "base/random.h"
 #include "data/ds_grid.h"
-#include "data/value_compare.h"
-#include "script/arguments.h"
+#include "script/value/value_compare.h"
+#include "script/vm/arguments.h"
 
 namespace ds_grid_query_detail {
 

@@ -7,7 +7,7 @@
 
 #include "base/random.h"
 #include "data/ds_nested.h"
-#include "data/value_compare.h"
+#include "script/value/value_compare.h"
 
 CDS_List::~CDS_List() {
     Clear();

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "data/ds_storage.h"
 
 class CDS_List {

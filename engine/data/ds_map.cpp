@@ -7,8 +7,8 @@
 #include "base/crc32.h"
 #include "base/memory_manager.h"
 #include "data/ds_nested.h"
-#include "data/value_compare.h"
-#include "script/arguments.h"
+#include "script/value/value_compare.h"
+#include "script/vm/arguments.h"
 
 uint32_t DS_MapHash(const RValue* key) {
     double d;

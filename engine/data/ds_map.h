@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "data/ds_storage.h"
 
 struct CDS_MapEntry {

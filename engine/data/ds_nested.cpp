@@ -1,7 +1,7 @@
 // Hooks through which lists and maps destroy the structures they own.
 #include "data/ds_nested.h"
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 namespace ds_nested_detail {
 DSNestedTables g_tables = {nullptr, nullptr, nullptr, nullptr};

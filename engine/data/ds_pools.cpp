@@ -10,8 +10,9 @@
 #include "data/ds_nested.h"
 #include "data/ds_priority.h"
 #include "data/ds_stack.h"
-#include "script/arguments.h"
-#include "script/runtime_error.h"
+#include "script/vm/arguments.h"
+#include "script/vm/garbage_collector.h"
+#include "script/vm/runtime_error.h"
 
 DsIdTable<CDS_Stack> g_DsStackTable;
 DsIdTable<CDS_Queue> g_DsQueueTable;
@@ -41,8 +42,39 @@ void EnsureHooks() {
     std::call_once(once, DS_InstallNestedHooks);
 }
 
+// Every value of every structure is a root of the collector.
+struct MarkContext {
+    void* marker;
+    TGCMarkValue markValue;
+};
+
+void MarkOne(RValue* value, void* context) {
+    auto* c = static_cast<MarkContext*>(context);
+    c->markValue(c->marker, value);
+}
+
+template <typename T>
+void MarkPool(DsIdTable<T>& table, MarkContext* context) {
+    for (int32_t i = 0; i < table.m_count; ++i) {
+        if (table.m_entries[i] != nullptr) table.m_entries[i]->VisitObjects(MarkOne, context);
+    }
+}
+
+void MarkValues(void* marker, TGCMarkValue markValue, TGCMarkObject) {
+    MarkContext context = {marker, markValue};
+    DS_LockMutex();
+    MarkPool(g_DsMapTable, &context);
+    MarkPool(g_DsListTable, &context);
+    MarkPool(g_DsStackTable, &context);
+    MarkPool(g_DsQueueTable, &context);
+    MarkPool(g_DsGridTable, &context);
+    MarkPool(g_DsPriorityTable, &context);
+    DS_UnlockMutex();
+}
+
 template <typename T>
 int32_t StoreNew(DsIdTable<T>& table, T* made) {
+    EnsureHooks();
     int32_t id = table.Reserve();
     if (id < 0) {
         delete made;
@@ -89,6 +121,7 @@ void DS_InstallNestedHooks() {
     static const DSNestedTables hooks = {ds_pools_detail::NestedLock, ds_pools_detail::NestedUnlock,
                                          ds_pools_detail::NestedMap, ds_pools_detail::NestedList};
     DS_SetNestedTables(&hooks);
+    ObjectGC_AddRootProvider(ds_pools_detail::MarkValues);
 }
 
 int32_t DS_CreateStack() { return ds_pools_detail::StoreNew(g_DsStackTable, new CDS_Stack()); }

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 class CDS_Stack;
 class CDS_Queue;

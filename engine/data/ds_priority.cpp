@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "data/value_compare.h"
+#include "script/value/value_compare.h"
 
 CDS_Priority::~CDS_Priority() { Clear(); }
 

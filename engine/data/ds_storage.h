@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 // Callback for the garbage collector's visits of the values a container holds.
 using TDSValueVisitor = void (*)(RValue* value, void* context);

@@ -5,7 +5,7 @@
 
 #include "base/console.h"
 #include "base/memory_manager.h"
-#include "script/ref_array.h"
+#include "script/value/ref_array.h"
 
 namespace ds_value_io_detail {
 

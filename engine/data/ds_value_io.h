@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "base/stream.h"
 
 // Layout versions understood by ReadValue.

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 class CDS_Map;
 

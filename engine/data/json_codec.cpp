@@ -16,8 +16,8 @@
 #include "data/ds_map.h"
 #include "data/ds_nested.h"
 #include "data/ds_pools.h"
-#include "script/arguments.h"
-#include "script/ref_array.h"
+#include "script/vm/arguments.h"
+#include "script/value/ref_array.h"
 
 json_object* (*g_pJsonFromScriptObject)(const RValue* value) = nullptr;
 

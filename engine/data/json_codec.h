@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 struct json_object;
 class CDS_Map;

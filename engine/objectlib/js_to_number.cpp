@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "runner/runner_services.h"
+#include "objectlib/js_primitives.h"
 
 namespace js_to_number_detail {
 

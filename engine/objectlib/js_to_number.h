@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 // Conversion answers shared by the script-object conversions.
 constexpr int32_t JS_CONVERT_OK = 0;

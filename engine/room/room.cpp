@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "assets/assets_stub.h"
+#include "assets/asset_tables.h"
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "base/text_lines.h"
-#include "room/layer_hooks_stub.h"
-#include "runner/game_file.h"
-#include "runner/general_info.h"
-#include "runner/runner_globals_stub.h"
-#include "script/code.h"
+#include "room/layer_manager.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "world/game_state.h"
+#include "script/vm/code.h"
 
 CRoom* g_RunRoom = nullptr;
 int32_t g_PendingDeletionCount = 0;

@@ -7,10 +7,10 @@
 #pragma once
 #include <cstdint>
 
-#include "room/id_map.h"
+#include "base/id_map.h"
 // The object kinds with their instance lists, which code walking a room's
 // instances reaches through this header.
-#include "runner/object_kinds.h"
+#include "world/object_kinds.h"
 
 struct CInstance;
 struct CCode;

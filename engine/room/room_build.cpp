@@ -2,16 +2,16 @@
 // and room_assign), and the run-time edit of a room's placement records.
 #include <cstring>
 
-#include "base/instance.h"
+#include "world/instance.h"
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "base/text_lines.h"
-#include "room/layer_hooks_stub.h"
+#include "room/layer_manager.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/collision_tree.h"
-#include "script/code.h"
-#include "script/runtime_error.h"
+#include "world/collision_tree.h"
+#include "script/vm/code.h"
+#include "script/vm/runtime_error.h"
 
 TInstanceCopyHook g_pInstanceCopyHook = nullptr;
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "base/console.h"
-#include "base/instance.h"
-#include "room/layer_hooks_stub.h"
+#include "world/instance.h"
+#include "room/layer_manager.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/collision_tree.h"
-#include "runner/instance_pending_lists.h"
-#include "runner/object_kinds.h"
-#include "runner/runner_globals_stub.h"
-#include "script/events.h"
+#include "world/collision_tree.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
+#include "world/game_state.h"
+#include "world/events.h"
 
 namespace room_instances_detail {
 

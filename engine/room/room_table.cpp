@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
-#include "runner/game_file.h"
-#include "runner/general_info.h"
+#include "script/value/rvalue.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
 #include "room/room.h"
-#include "runner/runner_globals_stub.h"
-#include "runner/runner_services.h"
-#include "script/runtime_error.h"
+#include "world/game_state.h"
+#include "script/vm/host.h"
+#include "script/vm/runtime_error.h"
 
 namespace room_table_detail {
 

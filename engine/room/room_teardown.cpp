@@ -1,10 +1,10 @@
 // Releasing a room: clean-up events for its live instances (new-format
 // data), then everything the room owns.
-#include "base/instance.h"
+#include "world/instance.h"
 #include "base/memory_manager.h"
 #include "base/text_lines.h"
 #include "room/room.h"
-#include "script/events.h"
+#include "world/events.h"
 
 CRoom::~CRoom() {
     // Clean-up handlers that ask for the current room see this one.

@@ -1,8 +1,8 @@
 // Array functions of the array built-ins.
 #include "script/array_functions.h"
 
-#include "data/value_compare.h"
-#include "script/ref_array.h"
+#include "script/value/value_compare.h"
+#include "script/value/ref_array.h"
 
 namespace array_functions_detail {
 

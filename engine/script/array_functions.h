@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 // Most elements array_create makes in one row; larger requests are refused.
 constexpr int32_t ARRAY_CREATE_MAX = 1 << 27;

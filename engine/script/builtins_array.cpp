@@ -1,9 +1,9 @@
 // Array built-ins: thin wrappers over array_functions.h.
 #include "script/array_functions.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 #include "script/builtins_math.h"
-#include "script/ref_array.h"
-#include "script/runtime_error.h"
+#include "script/value/ref_array.h"
+#include "script/vm/runtime_error.h"
 
 void F_ArrayLength1D(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     RValue_SetReal(result, Array_Length1D(&args[0]));

@@ -1,10 +1,10 @@
 // Date built-ins: thin wrappers over date_functions.h.
 #include <cmath>
 
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 #include "script/builtins_math.h"
 #include "script/date_functions.h"
-#include "script/runtime_error.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_date_detail {
 

@@ -1,8 +1,8 @@
 // Debug built-ins: messages to the debug console, the overlay switch, debug
 // events and the call stack.
-#include "script/arguments.h"
-#include "script/builtins_misc.h"
-#include "script/misc_functions.h"
+#include "script/vm/arguments.h"
+#include "world/builtins_misc.h"
+#include "world/misc_functions.h"
 
 void F_ShowDebugMessage(RValue*, CInstance*, CInstance*, int32_t, RValue* args) { Misc_ShowDebugMessage(&args[0]); }
 

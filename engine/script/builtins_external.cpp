@@ -1,10 +1,10 @@
 // The external-call built-ins.
 #include "script/builtins_external.h"
 
-#include "base/extension_calls.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
-#include "script/runtime_error.h"
+#include "script/extension_calls.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_external_detail {
 

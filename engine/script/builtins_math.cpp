@@ -8,9 +8,9 @@
 #include "base/console.h"
 #include "base/memory_manager.h"
 #include "base/random.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 #include "script/math_functions.h"
-#include "script/runtime_error.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_math_detail {
 

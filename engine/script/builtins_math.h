@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "script/builtin_functions.h"
+#include "script/vm/builtin_functions.h"
 
 // Registers the 117 names of the math family in their fixed order.
 void InitMathFunctions();

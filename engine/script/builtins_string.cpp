@@ -1,9 +1,9 @@
 // String built-ins: thin wrappers over string_functions.h.
 #include "base/memory_manager.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 #include "script/builtins_math.h"
 #include "script/math_functions.h"
-#include "script/runtime_error.h"
+#include "script/vm/runtime_error.h"
 #include "script/string_functions.h"
 
 void Builtin_SetOwnedText(RValue* result, char* text) {

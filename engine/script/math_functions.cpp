@@ -8,7 +8,7 @@
 
 #include "base/memory_manager.h"
 #include "base/random.h"
-#include "script/arguments.h"
+#include "script/vm/arguments.h"
 #include "script/string_functions.h"
 
 namespace math_functions_detail {

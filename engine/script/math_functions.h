@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 
 // Cuts used by the float built-ins: results closer to 0 than these become 0.
 constexpr float MATH_TRIG_CUT = 1e-5f;       // 9.9999997e-06

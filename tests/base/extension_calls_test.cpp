@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/extension_calls.h"
+#include "script/extension_calls.h"
 #include "base/file_names.h"
-#include "script/builtin_functions.h"
+#include "script/vm/builtin_functions.h"
 #include "script/builtins_external.h"
 #include "script/script_test_support.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
-#include "script/ref_array.h"
+#include "script/value/rvalue.h"
+#include "script/value/ref_array.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/ds_map.h"
 #include "data/ds_nested.h"
 #include "data/event_maps.h"
-#include "data/value_compare.h"
+#include "script/value/value_compare.h"
 #include "data/ds_test_calls.h"
 
 extern int32_t g_AsyncLoadMap;

@@ -6,7 +6,7 @@
 
 #include "base/random.h"
 #include "data/ds_list.h"
-#include "data/value_compare.h"
+#include "script/value/value_compare.h"
 #include "ds_nested_tables.h"
 #include "ds_test_values.h"
 

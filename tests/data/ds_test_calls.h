@@ -9,7 +9,7 @@
 
 #include "data/ds_builtins.h"
 #include "data/ds_pools.h"
-#include "script/builtin_functions.h"
+#include "script/vm/builtin_functions.h"
 #include "script/script_test_support.h"
 
 class DsCallTest : public ScriptErrorTest {

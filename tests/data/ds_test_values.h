@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/memory_manager.h"
-#include "base/rvalue.h"
-#include "script/ref_array.h"
+#include "script/value/rvalue.h"
+#include "script/value/ref_array.h"
 
 // A value that releases itself.
 struct Val {

@@ -12,7 +12,7 @@
 #include "data/ds_priority.h"
 #include "data/ds_stack.h"
 #include "data/ds_value_io.h"
-#include "data/value_compare.h"
+#include "script/value/value_compare.h"
 #include "ds_test_values.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data/ds_value_io.h"
-#include "data/value_compare.h"
+#include "script/value/value_compare.h"
 #include "ds_test_values.h"
 
 namespace {

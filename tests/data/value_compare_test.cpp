@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "data/value_compare.h"
+#include "script/value/value_compare.h"
 #include "data/ds_value_io.h"
 #include "ds_test_values.h"
 

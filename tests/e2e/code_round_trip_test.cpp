@@ -4,11 +4,11 @@
 
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_code.h"
-#include "runner/code_linking.h"
-#include "runner/game_file.h"
-#include "runner/general_info.h"
-#include "script/builtin_functions.h"
-#include "script/variable_names.h"
+#include "gamedata/code_linking.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/variable_names.h"
 
 namespace {
 

@@ -19,17 +19,17 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/instance.h"
+#include "world/instance.h"
 #include "gamepack/source_folder.h"
-#include "runner/command_line.h"
-#include "runner/main_loop.h"
-#include "runner/object_kinds.h"
-#include "runner/prepare_sequence.h"
-#include "runner/room_switch.h"
-#include "runner/runner_services.h"
-#include "runner/runner_startup.h"
-#include "script/compiled_game.h"
-#include "script/runtime_error.h"
+#include "gamedata/command_line.h"
+#include "runner/app/main_loop.h"
+#include "world/object_kinds.h"
+#include "runner/app/prepare_sequence.h"
+#include "runner/step/room_switch.h"
+#include "script/vm/host.h"
+#include "runner/app/runner_startup.h"
+#include "script/vm/compiled_game.h"
+#include "script/vm/runtime_error.h"
 
 extern char** environ;
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/console.h"
-#include "runner/builtin_families.h"
-#include "runner/code_linking.h"
-#include "runner/game_file.h"
-#include "runner/general_info.h"
-#include "runner/language.h"
-#include "runner/options_chunk.h"
-#include "script/runtime_error.h"
+#include "runner/app/builtin_families.h"
+#include "gamedata/code_linking.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "gamedata/language.h"
+#include "gamedata/options_chunk.h"
+#include "script/vm/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (Console_SetHeadless(true), g_ErrorHeadless = true, CodeLinking_RegisterChunkReaders(), true);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/rvalue.h"
-#include "script/value_serialise.h"
+#include "script/value/rvalue.h"
+#include "script/value/value_serialise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryValueBuffer in(data, size);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "gamepack/writer.h"
-#include "runner/builtin_families.h"
-#include "runner/command_line.h"
-#include "runner/game_file.h"
-#include "runner/general_info.h"
-#include "runner/language.h"
-#include "runner/options_chunk.h"
+#include "runner/app/builtin_families.h"
+#include "gamedata/command_line.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "gamedata/language.h"
+#include "gamedata/options_chunk.h"
 
 namespace gamepack_test {
 

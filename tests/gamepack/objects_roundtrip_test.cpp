@@ -9,12 +9,12 @@
 #include "gamepack/chunk_writers_objects.h"
 #include "load_helper.h"
 #include "room/room_table.h"
-#include "runner/extension_packages.h"
-#include "runner/object_kinds.h"
-#include "runner/scripts.h"
-#include "runner/timelines.h"
-#include "script/code.h"
-#include "script/events.h"
+#include "gamedata/extension_packages.h"
+#include "world/object_kinds.h"
+#include "gamedata/scripts.h"
+#include "gamedata/timelines.h"
+#include "script/vm/code.h"
+#include "world/events.h"
 
 namespace {
 

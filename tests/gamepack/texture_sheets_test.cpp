@@ -4,7 +4,7 @@
 
 #include "gamepack/chunk_writers.h"
 #include "load_helper.h"
-#include "runner/texture_sheets.h"
+#include "gamedata/texture_sheets.h"
 
 namespace {
 

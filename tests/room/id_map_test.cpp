@@ -1,4 +1,4 @@
-#include "room/id_map.h"
+#include "base/id_map.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/memory_manager.h"
-#include "room/intrusive_list.h"
-#include "room/object_pool.h"
+#include "base/intrusive_list.h"
+#include "base/object_pool.h"
 
 namespace {
 int g_values[4096];

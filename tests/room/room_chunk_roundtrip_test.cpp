@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets_stub.h"
+#include "assets/asset_tables.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_rooms.h"
 #include "gamepack/load_helper.h"

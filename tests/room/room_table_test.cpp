@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance_lists_stub.h"
+#include "world/instance_lists.h"
 
 namespace {
 

@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "base/console.h"
-#include "assets/assets_stub.h"
-#include "base/instance.h"
+#include "assets/asset_tables.h"
+#include "world/instance.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_objects.h"
 #include "gamepack/chunk_writers_rooms.h"
 #include "gamepack/load_helper.h"
-#include "room/layer_hooks_stub.h"
+#include "room/layer_manager.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/collision_tree.h"
-#include "runner/instance_pending_lists.h"
-#include "runner/object_kinds.h"
-#include "runner/options_chunk.h"
-#include "script/code.h"
+#include "world/collision_tree.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
+#include "gamedata/options_chunk.h"
+#include "script/vm/code.h"
 
 namespace {
 

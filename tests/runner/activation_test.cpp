@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "assets/assets_stub.h"
-#include "runner/game_step.h"
-#include "runner/instance_activation.h"
+#include "assets/asset_tables.h"
+#include "runner/step/game_step.h"
+#include "world/instance_activation.h"
 #include "runner/step_world_fixture.h"
-#include "script/ref_array.h"
+#include "script/value/ref_array.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "base/memory_manager.h"
 #include "data/ds_map.h"
 #include "data/event_maps.h"
-#include "platform/http_request_stub.h"
-#include "runner/async_events.h"
-#include "runner/instance_create.h"
+#include "platform/http_requests.h"
+#include "runner/step/async_events.h"
+#include "world/instance_create.h"
 #include "runner/step_world_fixture.h"
 
 namespace {

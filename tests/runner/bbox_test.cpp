@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "assets/assets_stub.h"
-#include "base/instance.h"
-#include "runner/instance_bbox.h"
-#include "runner/instance_lists_stub.h"
-#include "runner/object_kinds.h"
-#include "runner/options_chunk.h"
-#include "runner/runner_globals_stub.h"
+#include "assets/asset_tables.h"
+#include "world/instance.h"
+#include "world/instance_bbox.h"
+#include "world/instance_lists.h"
+#include "world/object_kinds.h"
+#include "gamedata/options_chunk.h"
+#include "world/game_state.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "runner/code_linking.h"
-#include "runner/game_file.h"
-#include "runner/general_info.h"
-#include "script/builtin_functions.h"
-#include "script/runtime_error.h"
-#include "script/variable_names.h"
+#include "gamedata/code_linking.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
+#include "script/vm/variable_names.h"
 
 namespace {
 

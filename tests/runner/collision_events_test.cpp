@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets_stub.h"
-#include "runner/collision_events.h"
-#include "runner/collision_tree.h"
-#include "runner/options_chunk.h"
+#include "assets/asset_tables.h"
+#include "runner/step/collision_events.h"
+#include "world/collision_tree.h"
+#include "gamedata/options_chunk.h"
 #include "runner/step_world_fixture.h"
 
 namespace {

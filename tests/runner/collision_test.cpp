@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "assets/assets_stub.h"
-#include "base/instance.h"
-#include "runner/instance_collision.h"
-#include "runner/options_chunk.h"
+#include "assets/asset_tables.h"
+#include "world/instance.h"
+#include "world/instance_collision.h"
+#include "gamedata/options_chunk.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/command_line.h"
+#include "gamedata/command_line.h"
 
 namespace {
 

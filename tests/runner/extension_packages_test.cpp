@@ -1,6 +1,6 @@
 // Extension packages: binding to a native library, calls by id, the dropped
 // "ZokoGames" package, init and final runs, id and argument-count lookups.
-#include "runner/extension_packages.h"
+#include "gamedata/extension_packages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "base/extension_calls.h"
-#include "runner/runner_services.h"
-#include "runner/scripts.h"
-#include "script/compiled_game.h"
-#include "script/runtime_error.h"
+#include "script/extension_calls.h"
+#include "script/vm/host.h"
+#include "gamedata/scripts.h"
+#include "script/vm/compiled_game.h"
+#include "script/vm/runtime_error.h"
 #include "script/script_test_support.h"
 
 namespace {

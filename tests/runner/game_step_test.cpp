@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets_stub.h"
-#include "runner/boundary_events.h"
-#include "runner/game_step.h"
-#include "runner/general_info.h"
-#include "runner/instance_create.h"
-#include "runner/main_loop.h"
-#include "runner/step_events.h"
+#include "assets/asset_tables.h"
+#include "runner/step/boundary_events.h"
+#include "runner/step/game_step.h"
+#include "gamedata/general_info.h"
+#include "world/instance_create.h"
+#include "runner/app/main_loop.h"
+#include "runner/step/step_events.h"
 #include "runner/step_world_fixture.h"
-#include "runner/timelines.h"
+#include "gamedata/timelines.h"
 
 namespace {
 

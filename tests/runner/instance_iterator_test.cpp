@@ -1,18 +1,18 @@
 // The instance iterator: what each designator walks (self, other, all, an
 // instance id, an object with its descendants and the pending lists, and on
 // request the deactivated list).
-#include "runner/instance_iterator.h"
+#include "world/instance_iterator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "base/instance.h"
+#include "world/instance.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/instance_pending_lists.h"
-#include "runner/object_kinds.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <memory>
 
-#include "base/instance.h"
-#include "runner/collision_tree.h"
-#include "runner/instance_motion.h"
-#include "runner/options_chunk.h"
+#include "world/instance.h"
+#include "world/collision_tree.h"
+#include "world/instance_motion.h"
+#include "gamedata/options_chunk.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Object kinds: event lookup through parents, the per-event lists, the
 // collision pairs, instance membership and run-time objects.
-#include "runner/object_kinds.h"
+#include "world/object_kinds.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "base/instance.h"
-#include "runner/event_tables.h"
-#include "runner/general_info.h"
-#include "runner/options_chunk.h"
-#include "runner/runner_services.h"
-#include "script/code.h"
-#include "script/events.h"
+#include "world/instance.h"
+#include "world/event_tables.h"
+#include "gamedata/general_info.h"
+#include "gamedata/options_chunk.h"
+#include "script/vm/host.h"
+#include "script/vm/code.h"
+#include "world/events.h"
 #include "script/script_test_support.h"
 
 namespace {

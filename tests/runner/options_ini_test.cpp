@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "runner/command_line.h"
-#include "runner/game_load.h"
-#include "runner/prepare_sequence.h"
+#include "gamedata/command_line.h"
+#include "gamedata/game_load.h"
+#include "runner/app/prepare_sequence.h"
 
 namespace {
 

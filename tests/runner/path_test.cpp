@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "base/instance.h"
-#include "motion/path_stub.h"
-#include "runner/instance_path.h"
+#include "world/instance.h"
+#include "motion/path.h"
+#include "world/instance_path.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/console.h"
-#include "runner/code_linking.h"
-#include "runner/command_line.h"
-#include "runner/game_file.h"
-#include "runner/prepare_sequence.h"
-#include "script/compiled_game.h"
+#include "gamedata/code_linking.h"
+#include "gamedata/command_line.h"
+#include "gamedata/game_file.h"
+#include "runner/app/prepare_sequence.h"
+#include "script/vm/compiled_game.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "base/profiler.h"
 #include "base/timing.h"
-#include "runner/command_line.h"
-#include "runner/general_info.h"
-#include "runner/main_loop.h"
+#include "gamedata/command_line.h"
+#include "gamedata/general_info.h"
+#include "runner/app/main_loop.h"
 #include "runner/step_world_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "room/room_table.h"
-#include "runner/room_switch.h"
+#include "runner/step/room_switch.h"
 #include "runner/step_world_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/command_line.h"
-#include "runner/game_file.h"
-#include "runner/game_load.h"
-#include "runner/general_info.h"
-#include "runner/runner_startup.h"
+#include "gamedata/command_line.h"
+#include "gamedata/game_file.h"
+#include "gamedata/game_load.h"
+#include "gamedata/general_info.h"
+#include "runner/app/runner_startup.h"
 
 namespace {
 

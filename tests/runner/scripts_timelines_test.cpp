@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "runner/runner_services.h"
-#include "runner/scripts.h"
-#include "runner/timelines.h"
-#include "script/builtin_variables_global.h"
-#include "script/compiled_game.h"
-#include "script/events.h"
-#include "script/runtime_error.h"
+#include "script/vm/host.h"
+#include "gamedata/scripts.h"
+#include "gamedata/timelines.h"
+#include "runner/app/builtin_variables_global.h"
+#include "script/vm/compiled_game.h"
+#include "world/events.h"
+#include "script/vm/runtime_error.h"
 #include "script/script_test_support.h"
 
 namespace {

@@ -12,18 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "base/instance.h"
+#include "world/instance.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/event_tables.h"
-#include "runner/instance_pending_lists.h"
-#include "runner/object_kinds.h"
-#include "runner/runner_globals_stub.h"
-#include "runner/runner_services.h"
-#include "script/code.h"
-#include "script/compiled_game.h"
-#include "script/events.h"
-#include "script/runtime_error.h"
+#include "world/event_tables.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
+#include "world/game_state.h"
+#include "script/vm/host.h"
+#include "script/vm/code.h"
+#include "script/vm/compiled_game.h"
+#include "world/events.h"
+#include "script/vm/runtime_error.h"
 
 namespace step_world {
 

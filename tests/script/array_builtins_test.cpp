@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "script/builtin_functions.h"
+#include "script/vm/builtin_functions.h"
 #include "script/builtins_math.h"
-#include "script/ref_array.h"
+#include "script/value/ref_array.h"
 #include "script_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
 #include "script/script_test_support.h"
 
 namespace {

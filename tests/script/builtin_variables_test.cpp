@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "base/instance.h"
+#include "world/instance.h"
 #include "base/timing.h"
-#include "graphics/graphics_stub.h"
-#include "motion/physics_stub.h"
-#include "platform/input_state_stub.h"
-#include "room/layer_hooks_stub.h"
+#include "graphics/graphics_state.h"
+#include "motion/physics_world.h"
+#include "platform/input_state.h"
+#include "room/layer_manager.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/instance_lists_stub.h"
-#include "runner/runner_globals_stub.h"
-#include "runner/runner_services.h"
-#include "script/builtin_variables.h"
-#include "script/builtin_variables_global.h"
+#include "world/instance_lists.h"
+#include "world/game_state.h"
+#include "script/vm/host.h"
+#include "script/vm/builtin_variables.h"
+#include "runner/app/builtin_variables_global.h"
 #include "script/script_test_support.h"
-#include "script/variable_access.h"
+#include "world/variable_access.h"
 
 namespace {
 

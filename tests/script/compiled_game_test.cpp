@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "script/builtin_functions.h"
-#include "script/code.h"
-#include "script/compiled_game.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/code.h"
+#include "script/vm/compiled_game.h"
 #include "script/test_game/test_game.h"
 #include "script/test_game/world_fixture.h"
 

@@ -4,11 +4,12 @@
 
 #include <string>
 
-#include "assets/assets_stub.h"
-#include "runner/command_line.h"
-#include "runner/general_info.h"
-#include "runner/options_chunk.h"
-#include "script/constants.h"
+#include "gamedata/game_constants.h"
+#include "assets/asset_tables.h"
+#include "gamedata/command_line.h"
+#include "gamedata/general_info.h"
+#include "gamedata/options_chunk.h"
+#include "script/vm/constants.h"
 #include "script/script_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/builtin_functions.h"
+#include "script/vm/builtin_functions.h"
 #include "script/builtins_math.h"
 #include "script/date_functions.h"
 #include "script_test_support.h"

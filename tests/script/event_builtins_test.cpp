@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "base/instance.h"
+#include "world/instance.h"
 #include "room/room.h"
-#include "runner/instance_lists_stub.h"
-#include "runner/object_kinds.h"
-#include "runner/runner_services.h"
-#include "script/builtin_functions.h"
-#include "script/builtins_misc.h"
-#include "script/code.h"
-#include "script/compiled_game.h"
-#include "script/events.h"
-#include "script/misc_functions.h"
+#include "world/instance_lists.h"
+#include "world/object_kinds.h"
+#include "script/vm/host.h"
+#include "script/vm/builtin_functions.h"
+#include "world/builtins_misc.h"
+#include "script/vm/code.h"
+#include "script/vm/compiled_game.h"
+#include "world/events.h"
+#include "world/misc_functions.h"
 #include "script/event_test_support.h"
 #include "script/script_test_support.h"
 

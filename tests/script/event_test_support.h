@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "base/instance.h"
+#include "world/instance.h"
 #include "room/room.h"
-#include "runner/instance_lists_stub.h"
-#include "runner/object_kinds.h"
-#include "script/code.h"
+#include "world/instance_lists.h"
+#include "world/object_kinds.h"
+#include "script/vm/code.h"
 
 inline void DeclareEvent(int32_t object, int32_t kind, int32_t sub, CCode* code) {
     CEvent* event = Object_Get(object)->GetOrAddEvent(kind, sub);

@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "base/instance.h"
+#include "world/instance.h"
 #include "room/room.h"
 #include "room/room_table.h"
-#include "runner/instance_lists_stub.h"
-#include "runner/object_kinds.h"
-#include "runner/runner_globals_stub.h"
-#include "runner/runner_services.h"
-#include "runner/timelines.h"
-#include "script/code.h"
-#include "script/compiled_game.h"
-#include "script/builtin_variables.h"
-#include "script/events.h"
+#include "world/instance_lists.h"
+#include "world/object_kinds.h"
+#include "world/game_state.h"
+#include "script/vm/host.h"
+#include "gamedata/timelines.h"
+#include "script/vm/code.h"
+#include "script/vm/compiled_game.h"
+#include "script/vm/builtin_variables.h"
+#include "world/events.h"
 #include "script/event_test_support.h"
 #include "script/script_test_support.h"
-#include "script/variable_access.h"
+#include "world/variable_access.h"
 
 namespace {
 

@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "script/vm/context_stack.h"
 #include "data/ds_list.h"
 #include "data/ds_pools.h"
-#include "script/garbage_collector.h"
-#include "script/ref_array.h"
+#include "script/vm/garbage_collector.h"
+#include "script/vm/host.h"
+#include "script/value/ref_array.h"
 #include "script/test_game/world_fixture.h"
-#include "script/with_iteration.h"
+#include "world/with_iteration.h"
 
-// The script-object library's calls, as the default stand-ins answer them,
-// except that objects named in g_DisposeOwners have a callable "dispose".
+// The script-object library's calls as the host table answers them for
+// these tests: objects named in g_DisposeOwners have a callable "dispose".
 namespace {
 std::vector<ZoObjectBase*> g_DisposeOwners;
 int g_DisposeCalls = 0;
@@ -20,8 +22,8 @@ int g_DisposeMarker = 0;
 ZoObjectBase* g_DisposeKeepsSelfIn = nullptr;  // a dispose that stores self here
 }  // namespace
 
-bool JS_IsCallable(const RValue* v) { return v->Kind() == VALUE_PTR && v->ptr == &g_DisposeMarker; }
-void JS_GetProperty(ZoObjectBase* object, RValue* out, const char* name) {
+bool DisposeIsCallable(const RValue* v) { return v->Kind() == VALUE_PTR && v->ptr == &g_DisposeMarker; }
+void DisposeProperty(ZoObjectBase* object, RValue* out, const char* name) {
     out->v64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNSET;
@@ -29,8 +31,8 @@ void JS_GetProperty(ZoObjectBase* object, RValue* out, const char* name) {
         if (o == object && std::string(name) == "dispose") *out = RValue_MakePtr(&g_DisposeMarker);
     }
 }
-int32_t JS_CallIfCallable(ZoObjectBase* self, RValue*, const RValue* fn, int32_t, RValue*) {
-    if (!JS_IsCallable(fn)) return 1;
+int32_t CallDispose(ZoObjectBase* self, RValue*, const RValue* fn, int32_t, RValue*) {
+    if (!DisposeIsCallable(fn)) return 1;
     ++g_DisposeCalls;
     if (g_DisposeKeepsSelfIn != nullptr) {
         RValue v = RValue_MakeUndefined();
@@ -60,6 +62,10 @@ class GarbageCollectorTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        m_savedHost = g_ScriptHost;
+        g_ScriptHost.isCallable = DisposeIsCallable;
+        g_ScriptHost.getProperty = DisposeProperty;
+        g_ScriptHost.callIfCallable = CallDispose;
         ScriptObjectModelEnabled = 1;
         m_savedGlobals = g_pGlobalVariables;
         g_pGlobalVariables = NewObject();
@@ -69,12 +75,14 @@ protected:
         ObjectGC_FreeAll();
         g_pGlobalVariables = m_savedGlobals;
         g_DisposeOwners.clear();
+        g_ScriptHost = m_savedHost;
         g_DisposeKeepsSelfIn = nullptr;
         g_DisposeCalls = 0;
         ScriptObjectModelEnabled = 0;
         WorldTest::TearDown();
     }
     ZoObjectBase* m_savedGlobals = nullptr;
+    ScriptHost m_savedHost{};
 };
 
 TEST_F(GarbageCollectorTest, ModelOffFreesNothing) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/random.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
 #include "script/builtins_math.h"
 #include "script/math_functions.h"
 #include "script_test_support.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "base/memory_manager.h"
-#include "graphics/gif_capture_stub.h"
-#include "runner/command_line.h"
-#include "runner/general_info.h"
-#include "runner/runner_globals_stub.h"
-#include "script/builtin_functions.h"
-#include "script/builtins_misc.h"
-#include "script/misc_functions.h"
-#include "script/ref_array.h"
+#include "graphics/gif_capture.h"
+#include "gamedata/command_line.h"
+#include "gamedata/general_info.h"
+#include "world/game_state.h"
+#include "script/vm/builtin_functions.h"
+#include "world/builtins_misc.h"
+#include "world/misc_functions.h"
+#include "script/value/ref_array.h"
 #include "script/test_game/world_fixture.h"
 
 namespace {

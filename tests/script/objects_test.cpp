@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "base/instance.h"
-#include "base/script_object.h"
+#include "world/instance.h"
+#include "script/value/script_object.h"
 #include "script/test_game/world_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Arrays: sharing, copy-on-write, growth, reads out of range, ownership.
-#include "script/ref_array.h"
+#include "script/value/ref_array.h"
 #include "script/script_test_support.h"
 
 namespace {

@@ -4,11 +4,13 @@
 #include <cstdarg>
 #include <string>
 
+#include "script/vm/event_kinds.h"
+#include "world/object_kinds.h"
 #include "base/memory_manager.h"
-#include "runner/runner_services.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
-#include "script/ref_array.h"
+#include "script/vm/host.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/value/ref_array.h"
 #include "script/script_test_support.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/rvalue.h"
-#include "script/builtin_functions.h"
-#include "script/runtime_error.h"
+#include "script/value/rvalue.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 
 // A value that releases itself, as the compiled game's value wrapper does.
 class Val {

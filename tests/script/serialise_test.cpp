@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "script/ref_array.h"
-#include "script/value_serialise.h"
+#include "script/value/ref_array.h"
+#include "script/value/value_serialise.h"
 #include "script/script_test_support.h"
 
 namespace {

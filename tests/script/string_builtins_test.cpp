@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/memory_manager.h"
-#include "script/builtin_functions.h"
+#include "script/vm/builtin_functions.h"
 #include "script/builtins_math.h"
 #include "script/string_functions.h"
 #include "script_test_support.h"

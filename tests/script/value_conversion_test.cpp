@@ -5,8 +5,8 @@
 
 #include "base/memory_manager.h"
 #include "objectlib/js_to_number.h"
-#include "script/arguments.h"
-#include "script/ref_array.h"
+#include "script/vm/arguments.h"
+#include "script/value/ref_array.h"
 #include "script/script_test_support.h"
 
 namespace {

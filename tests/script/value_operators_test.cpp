@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "script/arguments.h"
-#include "script/ref_array.h"
+#include "script/vm/arguments.h"
+#include "script/value/ref_array.h"
 #include "script/script_test_support.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/console.h"
-#include "runner/options_chunk.h"
-#include "script/ref_array.h"
-#include "script/value_serialise.h"
-#include "script/variable_list.h"
-#include "script/variable_names.h"
+#include "gamedata/options_chunk.h"
+#include "script/value/ref_array.h"
+#include "script/value/value_serialise.h"
+#include "script/value/variable_list.h"
+#include "script/vm/variable_names.h"
 #include "script/script_test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/memory_manager.h"
-#include "script/code.h"
-#include "script/ref_array.h"
-#include "script/value_serialise.h"
+#include "script/vm/code.h"
+#include "script/value/ref_array.h"
+#include "script/value/value_serialise.h"
 #include "script/test_game/world_fixture.h"
 
 TEST(NameMapTest, GrowsPastThresholdAndKeysByPointer) {

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "script/with_iteration.h"
+#include "script/vm/context_stack.h"
+#include "world/with_iteration.h"
 #include "script/test_game/world_fixture.h"
 
 class WithTest : public WorldTest {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gamepack/writer.h"
-#include "runner/general_info.h"
-#include "runner/options_chunk.h"
+#include "gamedata/general_info.h"
+#include "gamedata/options_chunk.h"
 
 namespace gamepack {
 

@@ -2,13 +2,13 @@
 // record id, built-ins by record index, one frame per running function.
 #include "script/test_game/test_game.h"
 
-#include "base/instance.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
-#include "script/compiled_game.h"
-#include "script/ref_array.h"
-#include "script/runtime_error.h"
-#include "script/variable_access.h"
+#include "world/instance.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/compiled_game.h"
+#include "script/value/ref_array.h"
+#include "script/vm/runtime_error.h"
+#include "world/variable_access.h"
 
 CallFrame* g_TestGameFrameHead = nullptr;
 const char* g_TestGameLastFrameName = nullptr;

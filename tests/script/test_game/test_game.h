@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "script/runtime_error.h"
+#include "script/vm/runtime_error.h"
 
 // Built-ins the game calls; the tests register them before linking.
 void TestGame_RegisterBuiltins();

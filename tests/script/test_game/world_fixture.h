@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "base/instance.h"
-#include "runner/instance_lists_stub.h"
-#include "script/builtin_variables.h"
-#include "script/variable_access.h"
-#include "script/variable_names.h"
+#include "world/instance.h"
+#include "world/instance_lists.h"
+#include "script/vm/builtin_variables.h"
+#include "world/variable_access.h"
+#include "script/vm/variable_names.h"
 #include "script/script_test_support.h"
 
 namespace world_fixture {

@@ -1,0 +1,410 @@
+// CODE, VARI and FUNC: bytecode entries, the old opcode translation, and the
+// reference chains that carry variable ids and function indices into the
+// bytecode operands.
+#include "gamedata/code_linking.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/console.h"
+#include "gamedata/command_line.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "script/vm/host.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/builtin_variables.h"
+#include "script/vm/compiled_game.h"
+#include "script/vm/runtime_error.h"
+#include "script/vm/variable_names.h"
+
+const uint8_t g_OldOpcodeMap[32] = {0,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                    20, 21, 21, 21, 21, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
+VariableCounts g_VariableCounts;
+
+namespace code_linking_detail {
+
+constexpr int32_t kArgumentsSlot = 10000000;
+constexpr uint32_t kVariableEntrySize = 20;
+constexpr uint32_t kReferenceEntrySize = 12;
+
+std::vector<CodeEntryInfo> g_entries;
+
+// Inlined little-endian access: the chains touch every referring operand.
+inline uint32_t Load32(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    } else {
+        return ReadLE32(p);
+    }
+}
+
+inline void Store32(uint8_t* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 4);
+    } else {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+std::vector<CompiledCodeEntry> g_fileOrderCode;
+CompiledCodeDescriptor g_boundDescriptor{};
+
+// The CODE chunk's data range in the loaded image (file offsets).
+bool FindCodeRange(uint32_t& begin, uint32_t& end) {
+    const GameDataFile& f = g_GameData;
+    if (f.base == nullptr) return false;
+    uint64_t pos = 8;
+    while (pos + 8 <= f.size) {
+        uint32_t tag = ReadLE32(f.base + pos);
+        uint32_t size = ReadLE32(f.base + pos + 4);
+        if (pos + 8 + size > f.size) return false;
+        if (tag == ChunkTag("CODE")) {
+            begin = static_cast<uint32_t>(pos + 8);
+            end = begin + size;
+            return true;
+        }
+        pos += 8 + static_cast<uint64_t>(size);
+    }
+    return false;
+}
+
+// A name that links to nothing: the player sees the message; a game launched
+// by another game ends and the linking goes on, otherwise the load fails.
+bool Unresolved(const char* what, const char* name) {
+    char message[1024];
+    std::snprintf(message, sizeof message, "Error on load\nUnable to find %s %s\n", what, name);
+    Error_Show(message, true);
+    if (g_RunnerSettings.launched) {
+        Game_End();
+        return true;
+    }
+    GameData_Fail("unable to find %s %s", what, name);
+    return false;
+}
+
+// One reference entry {name, count, first}: the checked name and the chain.
+struct Reference {
+    const char* name = nullptr;
+    uint32_t count = 0;
+    uint32_t first = 0;
+};
+
+bool ReadReference(const ChunkView& v, uint32_t at, const char* chunk, Reference& out) {
+    uint32_t nameOffset = v.U32(at);
+    if (!GameData_TextAt(nameOffset, out.name) || out.name == nullptr) {
+        GameData_Fail("a %s entry at byte %u has a bad name offset %u", chunk, at, nameOffset);
+        return false;
+    }
+    out.count = v.U32(at + 4);
+    out.first = v.U32(at + 8);
+    return true;
+}
+
+// Patches a chain inside the CODE chunk; a fault names the chunk and the name.
+bool PatchChain(const char* chunk, const Reference& r, int32_t value, ReferenceChain kind) {
+    if (r.count == 0) return true;
+    uint32_t begin = 0, end = 0;
+    if (!FindCodeRange(begin, end)) {
+        GameData_Fail("%s entry %s refers to code but the file has no CODE chunk", chunk, r.name);
+        return false;
+    }
+    std::string why;
+    if (!Code_PatchReferenceChain(g_GameData.base, begin, end, r.first, r.count, value, kind, why)) {
+        GameData_Fail("%s entry %s: %s", chunk, r.name, why.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Entries of 12 bytes that fill the chunk exactly (old forms).
+bool WholeEntries(uint32_t size, const char* chunk) {
+    if (size % kReferenceEntrySize != 0) {
+        GameData_Fail("the %s chunk holds %u bytes, not a whole number of 12-byte entries", chunk, size);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace code_linking_detail
+
+uint32_t Code_InstructionSize(uint32_t word) {
+    static const uint8_t kOperandBytes[16] = {8, 4, 4, 8, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if ((word & 0x40000000u) == 0) return 4;
+    return 4 + kOperandBytes[(word >> 16) & 0xF];
+}
+
+uint32_t Code_TranslateOldWord(uint32_t word) {
+    const uint32_t oldTop = word >> 24;
+    const uint32_t op = g_OldOpcodeMap[oldTop & 31];
+    uint32_t out = (op << 24) | (word & 0xE0FFFFFFu);
+    if (op == kOpcodeCompare) out = (out & 0xFFFF00FFu) | (((oldTop - 16) & 0xFF) << 8);
+    return out;
+}
+
+uint32_t Code_RemapOldInstruction(uint8_t* code, uint32_t offset) {
+    uint32_t word = code_linking_detail::Load32(code + offset);
+    uint32_t next = offset + Code_InstructionSize(word);
+    code_linking_detail::Store32(code + offset, Code_TranslateOldWord(word));
+    return next;
+}
+
+bool Code_PatchReferenceChain(uint8_t* base, uint32_t codeBegin, uint32_t codeEnd, uint32_t first,
+                              uint32_t count, int32_t value, ReferenceChain kind, std::string& why) {
+    if (codeEnd < codeBegin) codeEnd = codeBegin;
+    // Distinct instructions with an operand take 8 bytes each: a longer chain
+    // cannot be real and would only revisit operands.
+    const uint64_t limit = (static_cast<uint64_t>(codeEnd) - codeBegin) / 8;
+    if (count > limit) {
+        why = "its chain lists " + std::to_string(count) + " references but the code holds at most " +
+              std::to_string(limit);
+        return false;
+    }
+    int64_t at = first;
+    for (uint32_t k = 0; k < count; ++k) {
+        if (at < codeBegin || at + 8 > codeEnd) {
+            why = "reference " + std::to_string(k + 1) + " of " + std::to_string(count) + " (offset " +
+                  std::to_string(at) + ") lies outside the code";
+            return false;
+        }
+        uint8_t* operand = base + at + 4;
+        uint32_t word = code_linking_detail::Load32(operand);
+        int64_t distance;
+        uint32_t patched;
+        switch (kind) {
+            case ReferenceChain::VariableOld:
+                distance = static_cast<int32_t>(word << 3) >> 3;
+                patched = (word & 0xF0000000u) | (static_cast<uint32_t>(value) & 0x0FFFFFFFu);
+                break;
+            case ReferenceChain::VariableNew:
+                distance = static_cast<int32_t>(word << 4) >> 4;
+                patched = (word & 0xF0000000u) | (static_cast<uint32_t>(value) & 0x0FFFFFFFu);
+                break;
+            default:
+                distance = static_cast<int32_t>(word);
+                patched = static_cast<uint32_t>(value);
+                break;
+        }
+        if (k + 1 < count && distance == 0) {
+            why = "its chain stops at offset " + std::to_string(at) + " with " + std::to_string(count - k - 1) +
+                  " references left";
+            return false;
+        }
+        code_linking_detail::Store32(operand, patched);
+        at += distance;
+    }
+    return true;
+}
+
+bool Code_ReadCodeChunk(const uint8_t* data, uint32_t size, const uint8_t* base) {
+    using namespace code_linking_detail;
+    ChunkView v{data, size};
+    uint32_t count = 0;
+    if (!v.ReadU32(0, count) || !v.Has(4, 4ull * count)) {
+        GameData_Fail("the CODE chunk lists %u entries but holds only %u bytes", count, size);
+        return false;
+    }
+    const bool newFormat = g_GeneralInfo.newBytecode;
+    const uint64_t codeBegin = static_cast<uint64_t>(data - base);
+    const uint64_t codeEnd = codeBegin + size;
+    auto* image = const_cast<uint8_t*>(base);  // the loaded image is ours to rewrite
+    g_entries.clear();
+    g_entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entry = v.U32(4 + 4 * i);
+        if (!GameData_InFile(entry, newFormat ? 20 : 8)) {
+            GameData_Fail("code entry %u: offset %u lies outside the file", i, entry);
+            return false;
+        }
+        CodeEntryInfo info;
+        uint32_t nameOffset = ReadLE32(base + entry);
+        if (!GameData_TextAt(nameOffset, info.name) || info.name == nullptr) {
+            GameData_Fail("code entry %u has a bad name offset %u", i, nameOffset);
+            return false;
+        }
+        info.length = ReadLE32(base + entry + 4);
+        uint64_t start;
+        if (newFormat) {
+            start = static_cast<uint64_t>(static_cast<int64_t>(entry) + 12 +
+                                          static_cast<int32_t>(ReadLE32(base + entry + 12)));
+            info.shared = ReadLE32(base + entry + 16) != 0;
+        } else {
+            start = static_cast<uint64_t>(entry) + 8;
+        }
+        if (!info.shared && (start < codeBegin || start > codeEnd || info.length > codeEnd - start)) {
+            GameData_Fail("code entry %s: its %u bytes of bytecode lie outside the CODE chunk", info.name,
+                          info.length);
+            return false;
+        }
+        info.bytecodeOffset = static_cast<uint32_t>(start);
+        if (!newFormat) {
+            uint8_t* code = image + start;
+            uint32_t at = 0;
+            while (at < info.length) {
+                if (info.length - at < 4 || Code_InstructionSize(ReadLE32(code + at)) > info.length - at) {
+                    GameData_Fail("code entry %s: its bytecode ends inside an instruction at byte %u", info.name,
+                                  at);
+                    return false;
+                }
+                at = Code_RemapOldInstruction(code, at);
+            }
+        }
+        g_entries.push_back(info);
+    }
+    return true;
+}
+
+bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
+    using namespace code_linking_detail;
+    if (size < 32) return false;
+    g_VariableCounts = {};
+    if (!g_GeneralInfo.newBytecode) return Code_LinkVariablesOld(data, size, base);
+
+    ChunkView v{data, size};
+    const uint32_t entryRoom = (size - 12) / kVariableEntrySize;
+    VariableCounts c{v.U32(0), v.U32(4), v.U32(8)};
+    if (c.instances == 0) c.instances = 2;
+    // Every counted name has an entry of its own: larger counts are corrupt
+    // and would size the name tables from nothing.
+    if (c.globals > entryRoom + 2 || c.instances > entryRoom + 2) {
+        GameData_Fail("the VARI chunk counts %u global and %u instance names but holds %u entries", c.globals,
+                      c.instances, entryRoom);
+        return false;
+    }
+    g_VariableCounts = c;
+    Variable_InitTables(static_cast<int32_t>(c.globals), static_cast<int32_t>(c.instances));
+    g_pTraceConsole->Output("got %d global variables\n", static_cast<int32_t>(c.globals));
+    g_pTraceConsole->Output("got %d instance variables\n", static_cast<int32_t>(c.instances));
+    g_pTraceConsole->Output("got %d local variables\n", static_cast<int32_t>(c.locals));
+    Variable_AddName("arguments", VARIABLE_KIND_INSTANCE, kArgumentsSlot);
+
+    for (uint32_t at = 12; v.Has(at, kVariableEntrySize) && v.U32(at) != 0; at += kVariableEntrySize) {
+        Reference r;
+        if (!ReadReference(v, at, "VARI", r)) return false;
+        int32_t kind = v.I32(at + 4);
+        int32_t slot = v.I32(at + 8);
+        r.count = v.U32(at + 12);
+        r.first = v.U32(at + 16);
+        if (slot == VARIABLE_KIND_LOOKUP) {
+            bool arguments = std::strcmp(r.name, "arguments") == 0;
+            kind = arguments ? VARIABLE_KIND_INSTANCE : VARIABLE_KIND_LOOKUP;
+            slot = arguments ? kArgumentsSlot : VARIABLE_KIND_LOOKUP;
+        } else if (slot < 0 || slot > INT32_MAX - USER_VARIABLE_BASE) {
+            // A variable id is USER_VARIABLE_BASE + slot: a negative slot would
+            // name a built-in variable, a huge one no id at all.
+            GameData_Fail("VARI entry %s: slot %d is not a variable slot", r.name, slot);
+            return false;
+        }
+        int32_t id = Variable_AddName(r.name, kind, slot);
+        if (id < 0) {
+            if (!Unresolved("variable", r.name)) return false;
+            continue;
+        }
+        if (!PatchChain("VARI", r, id, ReferenceChain::VariableNew)) return false;
+    }
+    return true;
+}
+
+bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*base*/) {
+    using namespace code_linking_detail;
+    if (!WholeEntries(size, "VARI")) return false;
+    ChunkView v{data, size};
+    for (uint32_t at = 0; at < size; at += kReferenceEntrySize) {
+        Reference r;
+        if (!ReadReference(v, at, "VARI", r)) return false;
+        int32_t id = Variable_FindOrAddGlobal(r.name);
+        if (id < 0) {
+            if (!Unresolved("variable", r.name)) return false;
+            continue;
+        }
+        if (!PatchChain("VARI", r, id, ReferenceChain::VariableOld)) return false;
+    }
+    return true;
+}
+
+namespace code_linking_detail {
+
+// Links `count` function entries from byte `at`.
+bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count) {
+    for (uint32_t e = 0; e < count; ++e, at += kReferenceEntrySize) {
+        Reference r;
+        if (!ReadReference(v, at, "FUNC", r)) return false;
+        int32_t index = -1;
+        if (!Function_Find(r.name, &index) || index < 0) {
+            if (!Unresolved("function", r.name)) return false;
+            continue;
+        }
+        if (!PatchChain("FUNC", r, index, ReferenceChain::Function)) return false;
+    }
+    return true;
+}
+
+}  // namespace code_linking_detail
+
+bool Code_LinkFunctions(const uint8_t* data, uint32_t size, const uint8_t* base) {
+    using namespace code_linking_detail;
+    if (!g_GeneralInfo.newBytecode) return Code_LinkFunctionsOld(data, size, base);
+    ChunkView v{data, size};
+    uint32_t count = 0;
+    if (!v.ReadU32(0, count) || !v.Has(4, static_cast<uint64_t>(count) * kReferenceEntrySize)) {
+        GameData_Fail("the FUNC chunk lists %u functions but holds only %u bytes", count, size);
+        return false;
+    }
+    if (!LinkFunctionEntries(v, 4, count)) return false;
+    const uint32_t locals = 4 + count * kReferenceEntrySize;
+    if (locals < size && !Code_LoadLocals(data + locals, data + size, base, g_GameData.size)) {
+        GameData_Fail("the code-locals table of the FUNC chunk is malformed");
+        return false;
+    }
+    return true;
+}
+
+bool Code_LinkFunctionsOld(const uint8_t* data, uint32_t size, const uint8_t* /*base*/) {
+    using namespace code_linking_detail;
+    if (!WholeEntries(size, "FUNC")) return false;
+    return LinkFunctionEntries(ChunkView{data, size}, 0, size / kReferenceEntrySize);
+}
+
+uint32_t Code_EntryCount() { return static_cast<uint32_t>(code_linking_detail::g_entries.size()); }
+
+const CodeEntryInfo* Code_GetEntry(uint32_t index) {
+    const auto& entries = code_linking_detail::g_entries;
+    return index < entries.size() ? &entries[index] : nullptr;
+}
+
+const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescriptor* compiled) {
+    using namespace code_linking_detail;
+    const GameDataFile& f = g_GameData;
+    g_fileOrderCode.clear();
+    if (compiled == nullptr || !f.hasCodeChunk || !GameData_InFile(f.codeTableOffset, 4ull * f.codeCount))
+        return compiled;
+    g_fileOrderCode.reserve(f.codeCount);
+    for (uint32_t i = 0; i < f.codeCount; ++i) {
+        uint32_t entry = ReadLE32(f.base + f.codeTableOffset + 4 * i);
+        const char* name = nullptr;
+        if (!GameData_InFile(entry, 4) || !GameData_TextAt(ReadLE32(f.base + entry), name) || name == nullptr)
+            name = "";
+        int32_t found = CompiledGame_FindCode(compiled, name);
+        g_fileOrderCode.push_back(found >= 0 ? compiled->pCodeTable[found] : CompiledCodeEntry{name, nullptr, nullptr});
+    }
+    g_boundDescriptor = *compiled;
+    g_boundDescriptor.pCodeTable = g_fileOrderCode.data();
+    g_boundDescriptor.codeCount = static_cast<uint32_t>(g_fileOrderCode.size());
+    return &g_boundDescriptor;
+}
+
+void CodeLinking_RegisterChunkReaders() {
+    GameData_RegisterFirstPassReader(ChunkTag("VARI"), VARI_Load);
+    GameData_RegisterChunkReader(ChunkTag("CODE"), Code_ReadCodeChunk);
+    GameData_RegisterChunkReader(ChunkTag("FUNC"), Code_LinkFunctions);
+}
+
+void CodeLinking_Reset() {
+    using namespace code_linking_detail;
+    g_entries.clear();
+    g_fileOrderCode.clear();
+    g_boundDescriptor = {};
+    g_VariableCounts = {};
+}

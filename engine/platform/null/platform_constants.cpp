@@ -1,0 +1,4 @@
+// No platform services yet: no platform constants beyond the built-in families.
+#include "platform/platform_constants.h"
+
+void Constant_AddPlatform() {}

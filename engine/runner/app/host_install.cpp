@@ -1,0 +1,47 @@
+// Each layer's answers to the script layer's questions, in one place.
+#include "runner/app/host_install.h"
+
+#include "assets/asset_tables.h"
+#include "audio/sound_tables.h"
+#include "gamedata/extension_packages.h"
+#include "gamedata/scripts.h"
+#include "gamedata/timelines.h"
+#include "graphics/graphics_state.h"
+#include "motion/physics_world.h"
+#include "objectlib/js_primitives.h"
+#include "platform/input_state.h"
+#include "room/room_table.h"
+#include "script/vm/host.h"
+#include "world/object_kinds.h"
+
+void Host_InstallAll() {
+    ScriptHost& h = g_ScriptHost;
+    h.scriptFind = Script_Find;
+    h.scriptGet = Script_Get;
+    h.scriptCodeIndex = Script_GetCodeIndex;
+    h.scriptCompiledFunction = Script_GetCompiledFunction;
+    h.extensionFind = Extension_FindFunction;
+    h.extensionArgCount = Extension_GetArgCount;
+    h.objectName = Object_GetName;
+    h.timelineName = TimeLine_GetName;
+
+    h.assetFind[HOST_ASSET_SPRITE] = Sprite_Find;
+    h.assetFind[HOST_ASSET_SOUND] = Sound_Find;
+    h.assetFind[HOST_ASSET_OBJECT] = Object_Find;
+    h.assetFind[HOST_ASSET_AUDIO] = Audio_Find;
+    h.assetFind[HOST_ASSET_BACKGROUND] = Background_Find;
+    h.assetFind[HOST_ASSET_PATH] = Path_Find;
+    h.assetFind[HOST_ASSET_FONT] = Font_Find;
+    h.assetFind[HOST_ASSET_TIMELINE] = TimeLine_Find;
+    h.assetFind[HOST_ASSET_SCRIPT] = Script_Find;
+    h.assetFind[HOST_ASSET_ROOM] = Room_Find;
+    h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
+
+    h.clearInput = IO_Clear;
+
+    h.isFunctionObject = JS_IsFunctionObject;
+    h.isCallable = JS_IsCallable;
+    h.getProperty = JS_GetProperty;
+    h.callIfCallable = JS_CallIfCallable;
+    h.toPrimitive = F_JS_ToPrimitive;
+}

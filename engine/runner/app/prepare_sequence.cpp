@@ -1,0 +1,248 @@
+// The module start-up, the wiring of the loaders, the preparation of a loaded
+// game, and the "Mac" section of the options file.
+#include "runner/app/prepare_sequence.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/console.h"
+#include "base/crc32.h"
+#include "script/extension_calls.h"
+#include "base/file_names.h"
+#include "base/text_lines.h"
+#include "world/instance.h"
+#include "base/memory_manager.h"
+#include "base/resource_directory.h"
+#include "base/timing.h"
+#include "data/ds_builders.h"
+#include "data/ds_builtins.h"
+#include "data/event_maps.h"
+#include "data/ini_file.h"
+#include "room/room_table.h"
+#include "gamedata/code_linking.h"
+#include "gamedata/command_line.h"
+#include "gamedata/extension_packages.h"
+#include "gamedata/game_file.h"
+#include "gamedata/game_load.h"
+#include "gamedata/general_info.h"
+#include "runner/app/main_loop.h"
+#include "world/instance_activation.h"
+#include "world/instance_create.h"
+#include "runner/step/async_events.h"
+#include "runner/app/builtin_families.h"
+#include "world/game_state.h"
+#include "world/object_kinds.h"
+#include "script/vm/host.h"
+#include "gamedata/game_constants.h"
+#include "platform/platform_constants.h"
+#include "runner/app/runner_startup.h"
+#include "gamedata/scripts.h"
+#include "gamedata/timelines.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/code.h"
+#include "script/vm/compiled_game.h"
+#include "script/vm/constants.h"
+#include "script/vm/garbage_collector.h"
+#include "script/vm/runtime_error.h"
+#include "script/vm/script_families.h"
+#include "world/variable_access.h"
+
+PrepareHooks g_PrepareHooks;
+RunnerOptionsFile g_RunnerOptionsFile;
+
+namespace prepare_sequence_detail {
+
+bool g_installed = false;
+
+// The options file beside the game: the runner's own path, read directly.
+void ReadOptionsFile(const char* path) {
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+    if (!Runner_ReadWholeFile(path, bytes, size)) return;
+    IniFile ini;
+    ini.OpenFromText(reinterpret_cast<const char*>(bytes), size);
+    MemFree(bytes);
+    Runner_ReadOptionsSection([&ini](const char* section, const char* key, std::string& value) {
+        const IniKey* k = ini.FindKey(section, key);
+        if (k == nullptr) return false;
+        value = k->value;
+        return true;
+    });
+}
+
+bool RoomPrepareAlwaysSucceeds() {
+    Room_Prepare();
+    return true;
+}
+
+bool SoundPrepare() { return g_PrepareHooks.soundPrepare == nullptr || g_PrepareHooks.soundPrepare(); }
+
+struct PrepareStep {
+    const char* line;
+    bool (*step)();
+    const char* failure;
+};
+
+const PrepareStep kSteps[] = {
+    {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
+    {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
+    {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
+    {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
+    {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+    {"Room_Prepare() \n", RoomPrepareAlwaysSucceeds, nullptr},
+    {"Sound_Prepare() \n", SoundPrepare, "Failed to prepare the sounds."},
+};
+
+void ShowFailure(const char* message) {
+    // Also on the console: a headless run has no window to show it in.
+    g_pReleaseConsole->Output("%s\n", message);
+    ErrorMessageRecord record{const_cast<char*>(message), 0};
+    g_ScriptHost.showErrorWindow(&record);
+}
+
+void ResetGlobalMarks() { Variable_InitGlobalFlags(); }
+
+void SetGameSpeed(double fps) {
+    g_RunnerGlobals.m_frameTimer.SetFPS(fps);
+    g_RunnerGlobals.m_useFrameTime = g_GeneralInfo.newFormat ? 1 : 0;
+}
+
+}  // namespace prepare_sequence_detail
+
+bool PrepareGame() {
+    using namespace prepare_sequence_detail;
+    for (const PrepareStep& s : kSteps) {
+        g_pTraceConsole->Output("%s", s.line);
+        if (!s.step()) {
+            if (s.failure != nullptr) ShowFailure(s.failure);
+            return false;
+        }
+    }
+    if (g_PrepareHooks.audioPrepare) g_PrepareHooks.audioPrepare();
+    g_pTraceConsole->Output("InitGraphics() \n");
+    g_pTraceConsole->Output("Finished PrepareGame() \n");
+    return true;
+}
+
+bool Runner_InitModules() {
+    Resource_InitBuiltIn();
+    Timing_Init();
+    g_SleepMargin = g_RunnerSettings.sleepMargin;
+    g_ExternalCallsOff = g_RunnerSettings.extensionCallsDisabled ? 1 : 0;
+    // Native libraries build asynchronous result maps through these services.
+    DllCallbackServices services = DLL_GetCallbackServices();
+    services.postMapEvent = Async_PostMapEvent;
+    services.createMap = CreateDsMap;
+    services.mapAddReal = [](int32_t id, const char* key, double value) { DS_MapAddReal(id, key, value); };
+    services.mapAddString = [](int32_t id, const char* key, const char* text) { DS_MapAddString(id, key, text); };
+    DLL_SetCallbackServices(services);
+    CRC32_BuildTable();
+    Constant_InitBuiltIn();
+    Constant_AddPlatform();
+    MainLoop_InitCounters();
+    return true;
+}
+
+void Runner_FreeModules() {
+    // Rooms and carried instances go first: their instances point at object
+    // kinds, code and values that the later steps free.
+    MainLoop_Free();
+    ObjectGC_FreeAll();
+    DLL_FreeAll();
+    DLL_ClearTable();
+    DS_FreeAll();
+    Code_DeleteAll();
+    Constant_Free();
+    Function_Free();
+}
+
+void Runner_LinkBeforeChunks() {
+    g_CodeChunkPresent = g_GameData.hasCodeChunk;
+    g_CodeNewerBytecode = g_GeneralInfo.newBytecode;
+    ScriptObjectModelEnabled = g_GeneralInfo.scriptObjects ? 1 : 0;
+    g_NewFormat = g_GeneralInfo.newFormat ? 1 : 0;
+    // The save folder is named after the game, known once the header is read.
+    File_SetSaveArea(Runner_GetSaveDirectory());
+    File_SetBundleArea(Runner_GetResourcePath());
+    const CompiledCodeDescriptor* d = CodeLinking_BindDescriptor(g_pCompiledCodeDescriptor);
+    g_pCodeDescriptor = d;
+    int32_t globals = d != nullptr ? static_cast<int32_t>(d->globalNameCount) : 0;
+    int32_t instances = d != nullptr ? static_cast<int32_t>(d->instanceNameCount) : 0;
+    Variable_CreateGlobalObject(globals, instances);
+}
+
+void Runner_LinkAfterChunks() {
+    if (g_pCodeDescriptor != nullptr) CompiledGame_Link(g_pCodeDescriptor);
+}
+
+void Runner_InstallModules() {
+    using namespace prepare_sequence_detail;
+    if (!g_installed) {
+        g_installed = true;
+        CodeLinking_RegisterChunkReaders();
+        Extension_RegisterChunkReader();
+        Script_RegisterChunkReader();
+        TimeLine_RegisterChunkReader();
+        Object_RegisterChunkReader();
+        Room_RegisterChunkReaders();
+        GameData_AddResetHook(Runner_LinkBeforeChunks);
+        GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
+        Script_AddBuiltinFamilies();
+        Data_AddBuiltinFamilies();
+        Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
+        Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
+    }
+    RunnerHooks& h = g_RunnerHooks;
+    if (h.initModules == nullptr) h.initModules = Runner_InitModules;
+    if (h.resetGlobalMarks == nullptr) h.resetGlobalMarks = ResetGlobalMarks;
+    if (h.prepareGame == nullptr) h.prepareGame = PrepareGame;
+    if (h.freeModules == nullptr) h.freeModules = Runner_FreeModules;
+    if (h.clearErrorShown == nullptr) h.clearErrorShown = Error_ResetForRelaunch;
+    if (g_RunnerOptionsFileHook == nullptr) g_RunnerOptionsFileHook = ReadOptionsFile;
+    MainLoop_InstallHooks();
+    // New-format data takes its game speed from the header into the frame timer.
+    if (g_GeneralInfoHooks.setGameSpeed == nullptr) g_GeneralInfoHooks.setGameSpeed = SetGameSpeed;
+}
+
+// ---- Options file ----
+
+int32_t Runner_OptionSwitch(const std::string& value) {
+    if (value == "True") return 1;
+    if (value == "False") return 0;
+    return std::strtol(value.c_str(), nullptr, 10) != 0 ? 1 : 0;
+}
+
+std::string Runner_OptionUnquote(const std::string& value) {
+    if (value.empty() || value[0] != '"') return value;
+    if (value.size() < 2) return std::string();
+    return value.substr(1, value.size() - 2);
+}
+
+void Runner_ReadOptionsVersion(const OptionsLookup& lookup) {
+    RunnerOptionsFile& o = g_RunnerOptionsFile;
+    std::string v;
+    if (lookup("Mac", "DisplayName", v)) o.displayName = Runner_OptionUnquote(v);
+    if (lookup("Mac", "Copyright", v)) o.copyright = Runner_OptionUnquote(v);
+    if (lookup("Mac", "MajorVersion", v)) o.majorVersion = static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 10));
+    if (lookup("Mac", "MinorVersion", v)) o.minorVersion = static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 10));
+    if (lookup("Mac", "BuildVersion", v)) o.buildVersion = static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 10));
+}
+
+void Runner_ReadOptionsSection(const OptionsLookup& lookup) {
+    Runner_ReadOptionsVersion(lookup);
+    RunnerOptionsFile& o = g_RunnerOptionsFile;
+    static const char* const kOrientation[4] = {"OrientLandscape", "OrientLandscapeFlipped", "OrientPortrait",
+                                                "OrientPortraitFlipped"};
+    std::string v;
+    for (int i = 0; i < 4; ++i)
+        if (lookup("Mac", kOrientation[i], v)) o.orientation[i] = Runner_OptionSwitch(v);
+    RunnerSettings& s = g_RunnerSettings;
+    if (lookup("Mac", "Debug", v)) {
+        s.debugMode = std::strtol(v.c_str(), nullptr, 10) != 0;
+        if (s.debugMode) {
+            s.debugOverlayFlags = 2;
+            s.physicsErrorsToWindow = true;
+        }
+    }
+    if (lookup("Mac", "Trace", v)) s.traceCalls = std::strtol(v.c_str(), nullptr, 10) != 0;
+}

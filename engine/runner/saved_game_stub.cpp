@@ -1,5 +1,0 @@
-// Weak stand-ins for the saved-game calls: nothing to load yet.
-#include "runner/saved_game_stub.h"
-
-__attribute__((weak)) void Game_LoadPending() {}
-__attribute__((weak)) void Game_LoadRequested() {}

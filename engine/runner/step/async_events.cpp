@@ -1,0 +1,120 @@
+// The asynchronous phase and the queueing of map results.
+#include "runner/step/async_events.h"
+
+#include "base/mutex.h"
+#include "data/ds_pools.h"
+#include "data/event_maps.h"
+#include "platform/http_requests.h"
+#include "world/game_state.h"
+#include "runner/step/step_events.h"
+#include "world/events.h"
+#include "services/services_step.h"
+
+namespace async_events_detail {
+
+constexpr int32_t kHttpEvent = 62;
+
+// A posted map result: its process step hands over the map and the sub-kind.
+int32_t ProcessPostedMap(HTTP_REQ_CONTEXT* record, void* /*userData*/, int32_t* asyncLoad) {
+    *asyncLoad = record->m_id;
+    return record->m_received;
+}
+
+void DestroyAsyncMap() {
+    if (g_AsyncLoadMap >= 0) DS_DestroyMapSlot(g_AsyncLoadMap);
+    g_AsyncLoadMap = -1;
+}
+
+void Unlink(HTTP_REQ_CONTEXT* record) {
+    for (HTTP_REQ_CONTEXT** at = &g_pHttpRequestHead; *at != nullptr; at = &(*at)->m_pNext) {
+        if (*at == record) {
+            *at = record->m_pNext;
+            record->m_pNext = nullptr;
+            return;
+        }
+    }
+}
+
+bool InList(const HTTP_REQ_CONTEXT* record) {
+    for (const HTTP_REQ_CONTEXT* r = g_pHttpRequestHead; r != nullptr; r = r->m_pNext)
+        if (r == record) return true;
+    return false;
+}
+
+void Finish(HTTP_REQ_CONTEXT* record) {
+    Unlink(record);
+    g_AsyncLoadMap = -1;
+    if (record->m_pProcess != nullptr) {
+        const int32_t sub = record->m_pProcess(record, record->m_pUserData, &g_AsyncLoadMap);
+        if (sub >= 60) Run_AsyncDispatch(sub);
+    }
+    DestroyAsyncMap();
+    if (record->m_pCleanup != nullptr) record->m_pCleanup(record);
+    delete record;
+}
+
+void Progress(HTTP_REQ_CONTEXT* record) {
+    g_AsyncLoadMap = -1;
+    if (record->m_pProcess == nullptr) return;
+    g_AsyncLoadMap = CreateDsMap(5, "id", static_cast<double>(record->m_id), static_cast<const char*>(nullptr),
+                                 "status", 1.0, static_cast<const char*>(nullptr), "url", 0.0,
+                                 static_cast<const char*>(record->m_pURL != nullptr ? record->m_pURL : ""),
+                                 "contentLength", static_cast<double>(record->m_contentLength),
+                                 static_cast<const char*>(nullptr), "sizeDownloaded",
+                                 static_cast<double>(record->m_received), static_cast<const char*>(nullptr));
+    Run_AsyncDispatch(kHttpEvent);
+    DestroyAsyncMap();
+}
+
+}  // namespace async_events_detail
+
+bool Async_IsDispatchedSubKind(int32_t sub) {
+    return (sub >= 60 && sub <= 64) || sub == 67 || (sub >= 69 && sub <= 75);
+}
+
+void Run_AsyncDispatch(int32_t sub) {
+    if (!Async_IsDispatchedSubKind(sub)) return;
+    const uint64_t stamp = EventPhase_Begin();
+    EventPhase_ForEachListed(EVENT_OTHER, sub, stamp,
+                             [sub](CInstance* i, CObject*) { PerformEventAsync(i, i, i->i_objindex, EVENT_OTHER, sub); });
+}
+
+void Run_AsyncEvents() {
+    using namespace async_events_detail;
+    Push_ProcessEvents();
+    Services_RunDeferredScriptCalls();
+    Mutex& http = HttpRequests_Mutex();
+    http.Lock();
+    DS_LockMutex();
+    // Each record is looked at once per phase: the walk goes on from the
+    // successor noted before the record was handled (from the head again
+    // only when event code took that successor off the list).
+    HTTP_REQ_CONTEXT* record = g_pHttpRequestHead;
+    while (record != nullptr) {
+        HTTP_REQ_CONTEXT* next = record->m_pNext;
+        if (record->m_active) {
+            if (record->m_pPoll != nullptr) record->m_pPoll(record);
+            if (record->m_state == HTTP_REQ_COMPLETE) {
+                Finish(record);
+                if (next != nullptr && !InList(next)) next = g_pHttpRequestHead;
+            } else if (record->m_state == HTTP_REQ_IN_PROGRESS) {
+                Progress(record);
+            }
+        }
+        record = next;
+    }
+    DS_UnlockMutex();
+    http.Unlock();
+}
+
+int32_t Async_PostMapEvent(int32_t mapId, int32_t sub) {
+    if (mapId < 0) return -1;
+    auto* record = new HTTP_REQ_CONTEXT();
+    record->m_state = HTTP_REQ_COMPLETE;
+    record->m_pProcess = async_events_detail::ProcessPostedMap;
+    // A posted result carries its map id and sub-kind in the id and count fields.
+    record->m_id = mapId;
+    record->m_received = sub;
+    HttpRequests_Queue(record);
+    return 0;
+}

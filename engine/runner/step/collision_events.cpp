@@ -1,0 +1,193 @@
+// Collision events in pair-list and tree mode.
+#include "runner/step/collision_events.h"
+
+#include "assets/asset_tables.h"
+#include "world/instance.h"
+#include "base/memory_manager.h"
+#include "world/collision_tree.h"
+#include "world/event_tables.h"
+#include "world/instance_bbox.h"
+#include "world/instance_collision.h"
+#include "world/instance_path.h"
+#include "world/object_kinds.h"
+#include "runner/step/step_events.h"
+#include "world/events.h"
+
+int32_t g_CollisionPassNumber = 0;
+
+namespace collision_events_detail {
+
+struct Candidate {
+    CInstance* query;
+    CInstance* found;
+};
+
+Candidate* g_candidates = nullptr;
+int32_t g_candidateCount = 0;
+int32_t g_candidateCapacity = 0;
+
+void AddCandidate(CInstance* query, CInstance* found) {
+    if (g_candidateCount == g_candidateCapacity) {
+        const int32_t grown = 2 * (g_candidateCapacity > 32 ? g_candidateCapacity : 32);
+        g_candidates = static_cast<Candidate*>(MemReAlloc(g_candidates, sizeof(Candidate) * grown));
+        g_candidateCapacity = grown;
+    }
+    g_candidates[g_candidateCount++] = {query, found};
+}
+
+void UnlinkMoved(InstanceLink& link) {
+    if (link.m_pList == nullptr) return;
+    link.m_pPrev->m_pNext = link.m_pNext;
+    link.m_pNext->m_pPrev = link.m_pPrev;
+    link.Reset();
+}
+
+void PushMovedFront(CInstance* instance) {
+    InstanceLink& link = instance->m_collisionLinks[COLLISION_LINK_MOVED];
+    UnlinkMoved(link);
+    InstanceLink& head = g_CollisionMovedList;
+    link.m_pNext = head.m_pNext;
+    link.m_pPrev = &head;
+    head.m_pNext->m_pPrev = &link;
+    head.m_pNext = &link;
+    link.m_pList = &head;
+}
+
+void GoBack(CInstance* i) {
+    i->SetPosition(i->i_xprevious, i->i_yprevious);
+    i->SetPathPosition(i->i_pathpositionprevious);
+}
+
+bool HasCollisionEventFor(int32_t objectIndex, int32_t otherIndex) {
+    int32_t found = objectIndex;
+    return Event_FindInherited(objectIndex, EVENT_COLLISION, otherIndex, &found) != nullptr;
+}
+
+bool Takes(const CInstance* i, uint64_t stamp) { return i->IsLive() && i->m_creationPass <= stamp; }
+
+void PairListMode() {
+    for (int32_t e = 0; e < CollisionPairList.m_count; ++e) {
+        const CollisionPair pair = CollisionPairList.m_pPairs[e];
+        if (!pair.m_active) continue;
+        CObject* kindA = Object_Get(pair.m_first);
+        CObject* kindB = Object_Get(pair.m_second);
+        if (kindA == nullptr || kindB == nullptr || kindA->m_pInstancesFirst == nullptr) continue;
+        const uint64_t stamp = EventPhase_Begin();
+        ObjectInstanceNode* nextA = nullptr;
+        for (ObjectInstanceNode* na = kindA->m_pInstancesFirst; na != nullptr; na = nextA) {
+            nextA = na->m_pNext;
+            CInstance* a = na->m_pInstance;
+            if (!Takes(a, stamp)) continue;
+            ObjectInstanceNode* nextB = nullptr;
+            for (ObjectInstanceNode* nb = kindB->m_pInstancesFirst; nb != nullptr; nb = nextB) {
+                nextB = nb->m_pNext;
+                CInstance* b = nb->m_pInstance;
+                if (b == a || !Takes(b, stamp)) continue;
+                if (CInstance_Collision_Instance(a, b, true)) Collision_HandleColliding(a, b);
+                // An instance destroyed or deactivated by its collision event
+                // takes part in no further pair.
+                if (!a->IsLive()) break;
+            }
+        }
+    }
+}
+
+void TreeMode() {
+    g_candidateCount = 0;
+    CInstance* keptFirst[64];
+    CInstance** kept = keptFirst;
+    int32_t keptCount = 0, keptCapacity = 64;
+    if (g_pCollisionTree != nullptr) {
+        Collision_UpdateDirtyInstances();
+        InstanceLink& head = g_CollisionMovedList;
+        for (InstanceLink* link = head.m_pNext; link != &head;) {
+            InstanceLink* next = link->m_pNext;
+            CInstance* q = link->m_pInstance;
+            if (!q->IsLive()) {
+                UnlinkMoved(*link);
+                link = next;
+                continue;
+            }
+            const CollisionTree::Rect r = Collision_InstanceRect(q);
+            g_pCollisionTree->Search(r, Collision_PairCallback, q);
+            // The search may not touch the moved list; take the successor again
+            // in case the callback's lookups did.
+            next = link->m_pNext;
+            UnlinkMoved(*link);
+            const CSprite* sprite = CInstance_GetCollisionSprite(q);
+            if (q->i_precise && sprite != nullptr && sprite->m_frameCount >= 2) {
+                if (keptCount == keptCapacity) {
+                    auto* grown = static_cast<CInstance**>(MemAlloc(sizeof(CInstance*) * keptCapacity * 2));
+                    for (int32_t k = 0; k < keptCount; ++k) grown[k] = kept[k];
+                    if (kept != keptFirst) MemFree(kept);
+                    kept = grown;
+                    keptCapacity *= 2;
+                }
+                kept[keptCount++] = q;
+            }
+            q->m_collisionPass = g_CollisionPassNumber;
+            link = next;
+        }
+    }
+    ++g_CollisionPassNumber;
+    Collision_ClearMovedList();
+    // Animated precise instances are looked at again next step, in kept order.
+    for (int32_t k = keptCount - 1; k >= 0; --k) PushMovedFront(kept[k]);
+    if (kept != keptFirst) MemFree(kept);
+    // Handling runs events that may look for collisions, so walk by index.
+    for (int32_t c = 0; c < g_candidateCount; ++c) {
+        const Candidate cand = g_candidates[c];
+        Collision_HandlePair(cand.query, cand.found);
+    }
+    g_candidateCount = 0;
+}
+
+}  // namespace collision_events_detail
+
+bool Collision_PairCallback(CInstance* found, void* query) {
+    using namespace collision_events_detail;
+    auto* q = static_cast<CInstance*>(query);
+    if (found == q || found->m_collisionPass == g_CollisionPassNumber) return true;
+    if (!HasCollisionEventFor(q->i_objindex, found->i_objindex) && !HasCollisionEventFor(found->i_objindex, q->i_objindex))
+        return true;
+    AddCandidate(q, found);
+    return true;
+}
+
+void Collision_HandlePair(CInstance* query, CInstance* found) {
+    if (!CInstance_Collision_Instance(query, found, true)) return;
+    if (query->i_deactivated || found->i_deactivated) return;
+    collision_events_detail::PushMovedFront(found);
+    Collision_HandleColliding(query, found);
+}
+
+void Collision_HandleColliding(CInstance* a, CInstance* b) {
+    using collision_events_detail::GoBack;
+    if (a->i_solid || b->i_solid) {
+        GoBack(a);
+        GoBack(b);
+    }
+    Perform_Event(a, b, EVENT_COLLISION, b->i_objindex);
+    Perform_Event(b, a, EVENT_COLLISION, a->i_objindex);
+    if (!a->i_solid && !b->i_solid) return;
+    CInstance_AdvancePath(a);
+    CInstance_AdvancePath(b);
+    a->SetPosition(a->i_x + a->i_hspeed, a->i_y + a->i_vspeed);
+    b->SetPosition(b->i_x + b->i_hspeed, b->i_y + b->i_vspeed);
+    if (CInstance_Collision_Instance(a, b, true)) {
+        GoBack(a);
+        GoBack(b);
+    }
+}
+
+void Collision_ProcessEvents() {
+    if (Collision_TreeInUse()) collision_events_detail::TreeMode();
+    else collision_events_detail::PairListMode();
+}
+
+void Collision_FreeCandidates() {
+    using namespace collision_events_detail;
+    MemFree(g_candidates);
+    g_candidates = nullptr;
+    g_candidateCount = g_candidateCapacity = 0;
+}

@@ -1,0 +1,203 @@
+// The game step and the application of the pending-change lists.
+#include "runner/step/game_step.h"
+
+#include "assets/sprite_playback.h"
+#include "world/instance.h"
+#include "base/profiler.h"
+#include "base/timing.h"
+#include "graphics/frame.h"
+#include "motion/motion_step.h"
+#include "net/network_step.h"
+#include "platform/input_step.h"
+#include "room/layer_runtime.h"
+#include "room/room.h"
+#include "runner/step/async_events.h"
+#include "runner/step/boundary_events.h"
+#include "runner/step/collision_events.h"
+#include "gamedata/general_info.h"
+#include "world/instance_bbox.h"
+#include "world/instance_motion.h"
+#include "world/instance_pending_lists.h"
+#include "world/game_state.h"
+#include "script/vm/host.h"
+#include "runner/app/saved_game.h"
+#include "runner/step/step_events.h"
+#include "world/events.h"
+#include "script/vm/garbage_collector.h"
+#include "services/services_step.h"
+
+int32_t g_GameStepCount = 0;
+int64_t g_StepClockStart = 0;
+
+namespace game_step_detail {
+
+constexpr int32_t kAnimationEnd = 7;
+constexpr int32_t kWindowResize = 65;
+
+bool g_windowResized = false;
+bool g_usageReportSent = false;
+
+// Runs one phase, applies the pending changes; true when a room change now
+// ends the step.
+template <typename Phase>
+bool RunPhase(Phase&& phase) {
+    phase();
+    Run_ApplyPendingChanges();
+    return New_Room != -1;
+}
+
+// A phase inside a runner section of the profiler.
+void Profiled(uint32_t section, void (*phase)()) {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, section);
+    phase();
+    if (profiled) Profiler::Pop();
+}
+
+void RemoveDead() {
+    if (g_RunRoom != nullptr) g_RunRoom->RemoveDeadInstances();
+}
+
+// True when the instance sits on one of the room's two lists.
+bool InActiveList(const CRoom* room, const CInstance* instance) {
+    const CInstance* head = instance;
+    while (head->m_pPrev != nullptr) head = head->m_pPrev;
+    return head == room->m_pActiveFirst;
+}
+
+}  // namespace game_step_detail
+
+void GameStep_StartClock() { g_StepClockStart = Timing_Time(); }
+
+void Run_WindowResized() { game_step_detail::g_windowResized = true; }
+
+void Run_AdvanceImage(CInstance* instance) {
+    float step = instance->i_imagespeed;
+    float speed = 0.0f;
+    int32_t speedType = SPRITE_SPEED_FRAMES_PER_GAME_FRAME;
+    if (g_GeneralInfo.newFormat && Sprite_GetPlaybackSpeed(instance->i_spriteindex, &speed, &speedType)) {
+        if (speedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME) {
+            step = speed * instance->i_imagespeed;
+        } else {
+            const float fps = static_cast<float>(g_RunnerGlobals.m_frameTimer.GetFPS());
+            step = fps == 0.0f ? 0.0f : speed / fps * instance->i_imagespeed;
+        }
+    }
+    instance->i_imageindex += step;
+    const auto n = static_cast<int32_t>(instance->i_imageindex);
+    const int32_t count = instance->GetImageNumber();
+    if (n >= count) {
+        instance->i_imageindex -= static_cast<float>(count);
+        Perform_Event(instance, instance, EVENT_OTHER, game_step_detail::kAnimationEnd);
+    } else if (instance->i_imageindex < 0.0f) {
+        instance->i_imageindex += static_cast<float>(count);
+        Perform_Event(instance, instance, EVENT_OTHER, game_step_detail::kAnimationEnd);
+    }
+}
+
+void Run_ResortDepthChanges() {
+    // Depth setters that still fill the older list hand their entries over.
+    for (int32_t i = 0; i < g_DepthChangeList.m_count; ++i) PendingDepthChanges.Add(g_DepthChangeList.m_pData[i]);
+    g_DepthChangeList.Clear();
+    CRoom* room = g_RunRoom;
+    if (room != nullptr) {
+        InstancePointerList& list = PendingDepthChanges;
+        for (int32_t i = 0; i < list.m_count; ++i) {
+            CInstance* e = list.m_pItems[i];
+            if (e->i_deactivated || !game_step_detail::InActiveList(room, e)) {
+                list.m_pItems[i] = nullptr;  // not on the active list: nothing to move
+                continue;
+            }
+            room->RemoveActive(e);
+        }
+        for (int32_t i = 0; i < list.m_count; ++i) {
+            CInstance* e = list.m_pItems[i];
+            if (e != nullptr) room->InsertActiveByDepth(e, e->i_depth);
+        }
+    }
+    PendingDepthChanges.Clear();
+}
+
+void Run_ApplyPendingChanges() {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_UpdateActiveLists);
+    if (PendingActivations.m_count > 0) {
+        if (g_RunRoom != nullptr) g_RunRoom->ProcessActivationChanges();
+        PendingActivations.Clear();
+    }
+    // Relinking may not add to the list, but walk by index all the same.
+    for (int32_t i = 0; i < PendingObjectChanges.m_count; ++i) CInstance_RelinkByDepth(PendingObjectChanges.m_pItems[i]);
+    PendingObjectChanges.Clear();
+    if (PendingDepthChanges.m_count > 0 || g_DepthChangeList.m_count > 0) Run_ResortDepthChanges();
+    if (profiled) Profiler::Pop();
+}
+
+void Run_ForgetInstance(CInstance* instance) {
+    const bool activationsPending = PendingActivations.m_count > 0;
+    PendingObjectChanges.Remove(instance);
+    PendingDepthChanges.Remove(instance);
+    PendingActivations.Remove(instance);
+    if (activationsPending && g_RunRoom != nullptr) g_RunRoom->UnlinkInstance(instance);
+}
+
+void GameStep() {
+    using namespace game_step_detail;
+    const int64_t now = Timing_Time();
+    g_DeltaTime = now - g_StepClockStart;
+    g_StepClockStart = now;
+
+    ObjectGC_Collect();
+    RenderState_ForceAll();
+    Game_LoadPending();
+    IO_Update();
+    Platform_StepHook();
+
+    if (g_windowResized) {
+        g_windowResized = false;
+        RemoveDead();
+        Perform_Event_All(EVENT_DRAW, kWindowResize);
+        RemoveDead();
+    }
+
+    bool anyTimeline = false, anyPath = false;
+    if (g_RunRoom != nullptr) {
+        CInstance* next = nullptr;
+        for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
+            next = i->m_pNext;
+            CInstance_RecordPrevious(i);
+            Run_AdvanceImage(i);
+            anyTimeline = anyTimeline || i->i_timelinerunning;
+            anyPath = anyPath || i->i_pathindex >= 0;
+        }
+        Room_UpdateLayers(g_RunRoom);
+    }
+
+    bool physicsRoom = false;
+    const bool roomChange =
+        RunPhase([] { Run_StepEvents(EVENT_STEP_BEGIN); }) || RunPhase([] {
+            Network_ProcessEvents();
+            Steam_Process();
+        }) || RunPhase([anyTimeline] {
+            if (anyTimeline) Run_TimelineEvents();
+        }) || RunPhase(Run_AlarmEvents) || RunPhase(IO_KeyboardEvents) || RunPhase(Run_EmptyPhase) ||
+        RunPhase(IO_MouseEvents) || RunPhase([] { Run_StepEvents(EVENT_STEP_NORMAL); }) ||
+        RunPhase([anyPath, &physicsRoom] { physicsRoom = Run_Motion(anyPath); }) || RunPhase([] { Profiled(PROFILE_HandleOther, Run_OtherEvents); }) ||
+        RunPhase(Run_AsyncEvents) || RunPhase([&physicsRoom] {
+            if (!physicsRoom) Profiled(PROFILE_HandleCollision, Collision_ProcessEvents);
+        }) || RunPhase([] { Run_StepEvents(EVENT_STEP_END); });
+    if (roomChange) return;
+    Particle_UpdateAll();
+
+    RemoveDead();
+    if (g_DrawEventsEnabled) {
+        Room_Draw(g_RunRoom);
+        Run_ApplyPendingChanges();
+    }
+    if (!g_usageReportSent) {
+        g_usageReportSent = true;
+        UsageReport_Send();
+    }
+    Room_ScrollBackgrounds(g_RunRoom);
+    Run_ApplyPendingChanges();
+    ++g_GameStepCount;
+}

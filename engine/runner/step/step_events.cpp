@@ -1,0 +1,152 @@
+// The step, alarm, timeline and motion phases of the game step.
+#include "runner/step/step_events.h"
+
+#include "base/profiler.h"
+#include "room/room.h"
+#include "motion/motion_step.h"
+#include "gamedata/general_info.h"
+#include "world/instance_motion.h"
+#include "world/game_state.h"
+#include "script/vm/host.h"
+#include "gamedata/timelines.h"
+#include "world/events.h"
+#include "script/vm/runtime_error.h"
+
+namespace step_events_detail {
+
+// Index of the first moment at time t or later (the count when none).
+int32_t FirstMomentFrom(const CTimeLine* line, float t) {
+    int32_t lo = 0, hi = line->m_momentCount;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (static_cast<float>(line->m_pTimes[mid]) < t) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+// Index of the last moment at time t or earlier (-1 when none).
+int32_t LastMomentUpTo(const CTimeLine* line, float t) {
+    int32_t lo = 0, hi = line->m_momentCount;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (static_cast<float>(line->m_pTimes[mid]) <= t) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo - 1;
+}
+
+}  // namespace step_events_detail
+
+void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
+    if (New_Room == -1 && instance->m_pObject == object && PerformEvent_Depth < PERFORM_EVENT_MAX_DEPTH) {
+        const ObjectEventSlots& slots = object->m_events[kind];
+        CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
+        if (event != nullptr && event->m_pCode != nullptr) {
+            ++PerformEvent_Depth;
+            const CurrentEvent saved = g_CurrentEvent;
+            g_CurrentEvent.m_object = object->m_index;
+            g_CurrentEvent.m_type = kind;
+            g_CurrentEvent.m_number = sub;
+            event->Execute(instance, instance);
+            g_CurrentEvent.m_object = saved.m_object;
+            g_CurrentEvent.m_type = saved.m_type;
+            g_CurrentEvent.m_number = saved.m_number;
+            --PerformEvent_Depth;
+            return;
+        }
+    }
+    Perform_Event(instance, instance, kind, sub);
+}
+
+void Run_StepEvents(int32_t sub) {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleStep);
+    const uint64_t stamp = EventPhase_Begin();
+    EventPhase_ForEachListed(EVENT_STEP, sub, stamp,
+                             [sub](CInstance* i, CObject* o) { EventPhase_Perform(i, o, EVENT_STEP, sub); });
+    if (profiled) Profiler::Pop();
+}
+
+void Run_AlarmEvents() {
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleAlarm);
+    const uint64_t stamp = EventPhase_Begin();
+    for (int32_t n = 0; n < INSTANCE_ALARM_COUNT; ++n) {
+        EventPhase_ForEachListed(EVENT_ALARM, n, stamp, [n](CInstance* i, CObject* o) {
+            if (i->i_timer[n] >= 0) --i->i_timer[n];
+            if (i->i_timer[n] == 0) EventPhase_Perform(i, o, EVENT_ALARM, n);
+        });
+    }
+    if (profiled) Profiler::Pop();
+}
+
+void Run_TimelineStep(CInstance* instance) {
+    using namespace step_events_detail;
+    CTimeLine* line = TimeLine_Get(instance->i_timelineindex);
+    if (line == nullptr || line->m_momentCount < 1) return;
+    const int32_t timeline = instance->i_timelineindex;
+    const float p = instance->i_timelineposition;
+    const float s = instance->i_timelinespeed;
+    float next = p + s;
+    if (s == 0.0f) {
+        next = p;
+        const int32_t end = FirstMomentFrom(line, p);
+        for (int32_t m = FirstMomentFrom(line, instance->m_timelinePrevious); m < end; ++m)
+            TimeLine_PerformMoment(instance, instance, timeline, m);
+    } else if (s > 0.0f) {
+        const int32_t end = FirstMomentFrom(line, next);
+        for (int32_t m = FirstMomentFrom(line, p); m < end; ++m) TimeLine_PerformMoment(instance, instance, timeline, m);
+    } else {
+        const int32_t end = LastMomentUpTo(line, next);
+        for (int32_t m = LastMomentUpTo(line, p); m > end; --m) TimeLine_PerformMoment(instance, instance, timeline, m);
+    }
+    // A moment that set the position keeps its value.
+    if (instance->i_timelineposition == p) instance->i_timelineposition = next;
+    instance->m_timelinePrevious = p;
+    if (instance->i_timelineloop) {
+        // The moments may have removed every moment of the timeline.
+        const int32_t count = line->m_momentCount;
+        if (count > 0) {
+            const float last = static_cast<float>(line->m_pTimes[count - 1]);
+            if (s >= 0.0f && instance->i_timelineposition > last) instance->i_timelineposition = 0.0f;
+            else if (s < 0.0f && instance->i_timelineposition < 0.0f) instance->i_timelineposition = last;
+        }
+    }
+}
+
+void Run_TimelineEvents() {
+    const uint64_t stamp = EventPhase_Begin();
+    if (g_RunRoom == nullptr) return;
+    CInstance* next = nullptr;
+    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
+        next = i->m_pNext;
+        if (EventPhase_Skips(i, stamp) || !i->i_timelinerunning || i->i_timelineindex < 0) continue;
+        Run_TimelineStep(i);
+    }
+}
+
+bool Run_Motion(bool anyInstanceOnPath) {
+    if (g_RunRoom == nullptr) return false;
+    if (g_RunRoom->m_pPhysicsWorld != nullptr) {
+        const int32_t steps = g_GeneralInfo.newFormat ? static_cast<int32_t>(g_RunnerGlobals.m_frameTimer.GetFPS())
+                                                      : g_RunRoom->m_speed;
+        const bool profiled = g_ProfilerActive;
+        if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_PhysicsWorldUpdate);
+        PhysicsWorld_Update(g_RunRoom->m_pPhysicsWorld, steps, anyInstanceOnPath);
+        if (profiled) Profiler::Pop();
+        return true;
+    }
+    const bool profiled = g_ProfilerActive;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
+    const uint64_t stamp = EventPhase_Begin();
+    CInstance* next = nullptr;
+    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
+        next = i->m_pNext;
+        CInstance_MotionStep(i, stamp);
+    }
+    if (profiled) Profiler::Pop();
+    return false;
+}
+
+void Run_EmptyPhase() {}

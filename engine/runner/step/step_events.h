@@ -1,0 +1,68 @@
+// The step event phases: begin-step, step and end-step events, the alarms,
+// the timelines and the motion phase (or the physics world's step in a room
+// that has one). Every phase walks the per-event object lists and, for each
+// listed object kind, its own instances from head to tail, skipping the
+// instances that are marked for deletion, deactivated, or were created during
+// the phase (their creation stamp is above the phase's stamp).
+#pragma once
+#include <cstdint>
+
+#include "world/instance.h"
+#include "world/event_tables.h"
+#include "world/object_kinds.h"
+#include "world/events.h"
+
+// The event phase counter: each phase reads it and stores the value plus one;
+// every instance records its value when made (its creation stamp).
+inline uint64_t& EventPhaseCounter = EventPassNumber;
+
+// Starts a phase: answers the counter's value and advances it.
+inline uint64_t EventPhase_Begin() { return EventPhaseCounter++; }
+
+// The skip rule of every phase.
+inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
+    return instance->i_marked != 0 || instance->i_deactivated != 0 || instance->m_creationPass > phaseStamp;
+}
+
+// Calls visit(instance, object) for each instance of the objects listed for (kind,
+// sub) that passes the skip rule. The next instance is taken before the
+// current one is visited.
+template <typename Visit>
+void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Visit&& visit) {
+    if (kind < 0 || kind >= EVENT_KIND_COUNT || sub < 0 || sub >= EVENT_LIST_SUBKINDS) return;
+    const EventObjectList& list = EventObjectLists[kind][sub];
+    for (int32_t k = 0; k < list.m_count; ++k) {
+        CObject* object = Object_Get(list.m_pObjects[k]);
+        if (object == nullptr) continue;
+        ObjectInstanceNode* next = nullptr;
+        for (ObjectInstanceNode* node = object->m_pInstancesFirst; node != nullptr; node = next) {
+            next = node->m_pNext;
+            CInstance* instance = node->m_pInstance;
+            if (instance == nullptr || EventPhase_Skips(instance, phaseStamp)) continue;
+            visit(instance, object);
+        }
+    }
+}
+
+// Performs (kind, sub) on an instance of `object`'s own list with the
+// instance as self and other, as Perform_Event does. When the object kind
+// declares the event itself and no room change is pending, the event runs
+// straight from the kind's slot (the lookup through the parent chain is the
+// dear part of a phase over many instances); otherwise through Perform_Event.
+void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int32_t sub);
+
+// Step events of one sub-kind: 0 step, 1 begin step, 2 end step.
+void Run_StepEvents(int32_t sub);
+// Counts the alarms down and fires those that reach 0.
+void Run_AlarmEvents();
+// Advances the running timelines of the room's active instances.
+void Run_TimelineEvents();
+// Moves the instances (friction, gravity, path, speed); in a room with a
+// physics world steps the world instead and answers true.
+bool Run_Motion(bool anyInstanceOnPath);
+// The phase between the keyboard and the mouse events; does nothing.
+void Run_EmptyPhase();
+
+// One instance's timeline step (exposed for tests): the moments between the
+// old and the new position run, then the position moves on.
+void Run_TimelineStep(CInstance* instance);

@@ -1,0 +1,73 @@
+// Code objects: every script, object event and creation code is a CCode that
+// runs a function of the compiled game (or, without one, bytecode through the
+// interpreter).
+#pragma once
+#include <cstdint>
+
+#include "script/value/rvalue.h"
+
+struct CInstance;
+struct VMBuffer;
+struct CompiledCodeEntry;
+struct CompiledCodeDescriptor;
+
+constexpr int32_t CODE_KIND_CODE = 1;
+constexpr int32_t CODE_KIND_EXPRESSION = 2;
+constexpr int32_t CODE_KIND_CONSTANT = 3;
+
+struct CCode {
+    CCode* m_pNext = nullptr;  // list of all code objects
+    int32_t m_kind = CODE_KIND_CODE;
+    uint8_t m_ready = 0;
+    const char* m_pText = "";
+    RValue m_constant;
+    VMBuffer* m_pVM = nullptr;
+    VMBuffer* m_pLineTable = nullptr;
+    const char* m_pSource = "";
+    const char* m_pName = nullptr;
+    int32_t m_index = -1;
+    const CompiledCodeEntry* m_pCompiled = nullptr;
+    uint8_t m_notListed = 0;
+    int32_t m_startOffset = 0;
+    int32_t m_locals = 0;
+    int32_t m_arguments = 0;
+    int32_t m_argumentFlags = 0;
+
+    CCode();
+    virtual ~CCode();
+    CCode(const CCode&) = delete;
+    CCode& operator=(const CCode&) = delete;
+};
+
+// Code-module state.
+extern CCode* g_pCodeList;
+extern int32_t g_CodeListCount;
+extern bool g_CompiledCode;          // this runner always runs compiled code
+extern bool g_CodeChunkPresent;      // the game data has a code chunk
+extern bool g_CodeNewerBytecode;     // the game data's bytecode version is above 14
+// The descriptor whose code table code objects take their functions from.
+extern const CompiledCodeDescriptor* g_pCodeDescriptor;
+
+// Set by the interpreter: runs a code object's bytecode; and deletes a buffer.
+typedef void (*TCodeInterpretHook)(CCode* code, CInstance* self, CInstance* other, RValue* result);
+extern TCodeInterpretHook g_pCodeInterpretHook;
+typedef void (*TVMBufferDeleteHook)(VMBuffer* buffer);
+extern TVMBufferDeleteHook g_pVMBufferDeleteHook;
+
+void Code_Init();
+void Code_FreeAll();
+void CCode_Construct(CCode* code, int32_t index, int32_t flag);
+int32_t Code_Create(int32_t index, int32_t flag);
+CCode* Code_GetByIndex(int32_t position);
+int32_t Code_Count();
+// Deletes every code object of the code array and empties it.
+void Code_DeleteAll();
+bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result);
+bool Code_ExecuteEvent(CInstance* self, CInstance* other, CCode* code, RValue* result);
+bool Code_ExecuteScript(CInstance* self, CInstance* other, CCode* code, RValue* result);
+const char* CCode_GetText(const CCode* code);
+void* Code_Alloc(uint64_t size);
+void* Code_Realloc(void* block, uint64_t size);
+void Code_Free(void* block);
+bool Code_GetArgumentRelative();
+void Code_SetArgumentRelative(int32_t value);

@@ -1,0 +1,147 @@
+// The compiled-game descriptor built from registrations, and the link of its
+// variable and function records by name.
+#include "script/vm/compiled_game.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/console.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/builtin_variables.h"
+#include "script/vm/code.h"
+#include "script/vm/runtime_error.h"
+#include "script/vm/variable_names.h"
+
+namespace compiled_game_detail {
+
+struct Registry {
+    std::vector<CompiledVariable*> variables;
+    std::vector<CompiledFunctionRef*> functions;
+    std::vector<CompiledCodeEntry> code;
+    uint32_t globalCount = 0;
+    uint32_t instanceCount = 0;
+    CallFrame** frameHead = nullptr;
+    // The descriptor's null-terminated copies.
+    std::vector<CompiledVariable*> variableList;
+    std::vector<CompiledFunctionRef*> functionList;
+    std::vector<CompiledCodeEntry> codeTable;
+};
+
+// Built on first use, so that registrations from any static initialiser find it.
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+}  // namespace compiled_game_detail
+
+void CompiledGame_RegisterVariable(CompiledVariable* record) {
+    compiled_game_detail::TheRegistry().variables.push_back(record);
+}
+
+void CompiledGame_RegisterFunction(CompiledFunctionRef* record) {
+    compiled_game_detail::TheRegistry().functions.push_back(record);
+}
+
+void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function) {
+    compiled_game_detail::TheRegistry().code.push_back({name, function, nullptr});
+}
+
+void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function) {
+    compiled_game_detail::TheRegistry().code.push_back({name, nullptr, function});
+}
+
+void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount) {
+    auto& r = compiled_game_detail::TheRegistry();
+    r.globalCount = globalCount;
+    r.instanceCount = instanceCount;
+}
+
+void CompiledGame_SetFrameChainHead(CallFrame** head) { compiled_game_detail::TheRegistry().frameHead = head; }
+
+void CompiledGame_ClearRegistrations() {
+    auto& r = compiled_game_detail::TheRegistry();
+    r.variables.clear();
+    r.functions.clear();
+    r.code.clear();
+    r.globalCount = r.instanceCount = 0;
+    r.frameHead = nullptr;
+}
+
+void CompiledGame_Describe(CompiledCodeDescriptor* descriptor) {
+    using namespace compiled_game_detail;
+    Registry& r = TheRegistry();
+    // Registration order across object files is not fixed: sort by name so that
+    // every build gives the same code indices and variable numbering.
+    r.codeTable = r.code;
+    std::stable_sort(r.codeTable.begin(), r.codeTable.end(),
+                     [](const CompiledCodeEntry& a, const CompiledCodeEntry& b) { return NameLess(a.pName, b.pName); });
+    r.variableList = r.variables;
+    std::stable_sort(r.variableList.begin(), r.variableList.end(),
+                     [](const CompiledVariable* a, const CompiledVariable* b) { return NameLess(a->pName, b->pName); });
+    r.variableList.push_back(nullptr);
+    r.functionList = r.functions;
+    std::stable_sort(r.functionList.begin(), r.functionList.end(), [](const CompiledFunctionRef* a, const CompiledFunctionRef* b) {
+        return NameLess(a->pName, b->pName);
+    });
+    r.functionList.push_back(nullptr);
+
+    descriptor->pEmbeddedData = nullptr;
+    descriptor->embeddedSize = 0;
+    descriptor->globalNameCount = r.globalCount;
+    descriptor->instanceNameCount = r.instanceCount;
+    descriptor->codeCount = static_cast<uint32_t>(r.codeTable.size());
+    descriptor->ppVariables = r.variableList.data();
+    descriptor->ppFunctions = r.functionList.data();
+    descriptor->pCodeTable = r.codeTable.data();
+    descriptor->ppFrameChainHead = r.frameHead != nullptr ? r.frameHead : &g_CallFrameHead;
+}
+
+int32_t CompiledGame_FindCode(const CompiledCodeDescriptor* descriptor, const char* name) {
+    if (descriptor == nullptr || name == nullptr) return -1;
+    const CompiledCodeEntry* begin = descriptor->pCodeTable;
+    const CompiledCodeEntry* end = begin + descriptor->codeCount;
+    const CompiledCodeEntry* it = std::lower_bound(begin, end, name, [](const CompiledCodeEntry& e, const char* n) {
+        return compiled_game_detail::NameLess(e.pName, n);
+    });
+    if (it == end || std::strcmp(it->pName, name) != 0) return -1;
+    return static_cast<int32_t>(it - begin);
+}
+
+int32_t CompiledGame_Link(const CompiledCodeDescriptor* descriptor) {
+    g_pCodeDescriptor = descriptor;
+    g_ppCallFrameHead = descriptor->ppFrameChainHead != nullptr ? descriptor->ppFrameChainHead : &g_CallFrameHead;
+    CompiledVariable** vars = descriptor->ppVariables;
+    int32_t variableCount = 0;
+    while (vars != nullptr && vars[variableCount] != nullptr) ++variableCount;
+
+    if (descriptor->instanceNameCount > 0 || descriptor->globalNameCount > 0) {
+        const int32_t instanceCount = static_cast<int32_t>(descriptor->instanceNameCount);
+        const int32_t globalCount = static_cast<int32_t>(descriptor->globalNameCount);
+        Variable_InitTables(globalCount, instanceCount);
+        // The first names of the list are the instance variables at slots
+        // 0, 1, ...; the first global-count names also name the globals.
+        for (int32_t i = 0; i < instanceCount && i < variableCount; ++i)
+            Variable_AddName(vars[i]->pName, VARIABLE_KIND_INSTANCE, i);
+        for (int32_t i = 0; i < globalCount && i < variableCount; ++i)
+            Variable_AddName(vars[i]->pName, VARIABLE_KIND_GLOBAL, i);
+    }
+    for (int32_t i = 0; i < variableCount; ++i) {
+        if (vars[i]->id == -1) vars[i]->id = BuiltInVariable_Find(vars[i]->pName);
+    }
+    for (int32_t i = 0; i < variableCount; ++i) vars[i]->id = Variable_FindOrAddGlobal(vars[i]->pName);
+
+    int32_t unresolved = 0;
+    for (CompiledFunctionRef** f = descriptor->ppFunctions; f != nullptr && *f != nullptr; ++f) {
+        int32_t id = -1;
+        if (!Function_Find((*f)->pName, &id)) {
+            g_pDebugConsole->Output("Error on load\nUnable to find function %s\n", (*f)->pName);
+            ++unresolved;
+        }
+        (*f)->index = id;
+    }
+    return unresolved;
+}

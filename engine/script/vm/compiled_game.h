@@ -1,0 +1,120 @@
+// The compiled game's link to the engine. The game's C++ functions (scripts,
+// object events, room and instance creation code) and the variable and
+// built-in function records they use are registered beside each function with
+// the macros below; CompiledGame_Describe fills the descriptor from those
+// registrations and CompiledGame_Link binds the records by name.
+//
+// Registrations are static objects: they must live in object files linked
+// directly into the program (the game, a test), not in the engine's static
+// library, whose unreferenced members the linker drops.
+#pragma once
+#include <cstdint>
+
+#include "script/value/rvalue.h"
+
+struct CInstance;
+struct CallFrame;
+
+// Event and creation code shape.
+typedef void (*TCompiledEventFunction)(CInstance* self, CInstance* other);
+// Script shape.
+typedef RValue* (*TCompiledScriptFunctionShape)(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                                                RValue** args);
+
+// Variable record: every variable the compiled code names; its id is filled at link.
+struct CompiledVariable {
+    const char* pName;
+    int32_t id;
+};
+
+// Function record: every built-in the compiled code calls; its index is filled at link.
+struct CompiledFunctionRef {
+    const char* pName;
+    int32_t index;
+};
+
+// Code table entry. Exactly one of the two functions is set.
+struct CompiledCodeEntry {
+    const char* pName;
+    TCompiledEventFunction pEvent;
+    TCompiledScriptFunctionShape pScript;
+};
+
+struct CompiledCodeDescriptor {
+    const void* pEmbeddedData;  // null: the game data file is read
+    uint32_t embeddedSize;
+    uint32_t globalNameCount;
+    uint32_t instanceNameCount;
+    uint32_t codeCount;
+    CompiledVariable** ppVariables;       // null-terminated
+    CompiledFunctionRef** ppFunctions;    // null-terminated
+    CompiledCodeEntry* pCodeTable;        // codeCount entries, sorted by name
+    CallFrame** ppFrameChainHead;
+};
+
+// Fills the descriptor from the registrations linked into the program. The
+// tables it points to live until the program ends.
+void CompiledGame_Describe(CompiledCodeDescriptor* descriptor);
+// The code index of a code name in the descriptor's table, or -1.
+int32_t CompiledGame_FindCode(const CompiledCodeDescriptor* descriptor, const char* name);
+// Binds the records by name: sizes the variable name tables from the
+// descriptor's counts, enters the first names, gives every variable record its
+// id (built-in id, or 100000 + user variable number) and every function record
+// its built-in index. Answers the number of function names that resolved to
+// nothing (their index is -1; each is logged).
+int32_t CompiledGame_Link(const CompiledCodeDescriptor* descriptor);
+
+// ---- Registration ----
+
+void CompiledGame_RegisterVariable(CompiledVariable* record);
+void CompiledGame_RegisterFunction(CompiledFunctionRef* record);
+void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function);
+void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function);
+void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount);
+// The frame-chain head the compiled game keeps (default: the engine's own).
+void CompiledGame_SetFrameChainHead(CallFrame** head);
+// Forgets every registration (tests that build several games in one run).
+void CompiledGame_ClearRegistrations();
+
+struct CompiledGameRegistrar {
+    explicit CompiledGameRegistrar(CompiledVariable* record) { CompiledGame_RegisterVariable(record); }
+    explicit CompiledGameRegistrar(CompiledFunctionRef* record) { CompiledGame_RegisterFunction(record); }
+    CompiledGameRegistrar(const char* name, TCompiledEventFunction f) { CompiledGame_RegisterEvent(name, f); }
+    CompiledGameRegistrar(const char* name, TCompiledScriptFunctionShape f) { CompiledGame_RegisterScript(name, f); }
+    explicit CompiledGameRegistrar(CallFrame** head) { CompiledGame_SetFrameChainHead(head); }
+    CompiledGameRegistrar(uint32_t globalCount, uint32_t instanceCount) {
+        CompiledGame_SetNameCounts(globalCount, instanceCount);
+    }
+};
+
+// A script: LWL_SCRIPT(scr_move) { ... return result; } defines
+// lwl_Script_scr_move(self, other, result, argc, args) and registers it.
+#define LWL_SCRIPT(name)                                                                                  \
+    RValue* lwl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc,             \
+                              RValue** args);                                                             \
+    static CompiledGameRegistrar lwl_register_Script_##name("lwl_Script_" #name, &lwl_Script_##name);     \
+    RValue* lwl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args)
+
+// Event or creation code under its full code name, e.g.
+// LWL_EVENT(lwl_Object_obj_hero_Step_0) { ... }.
+#define LWL_EVENT(codeName)                                                              \
+    void codeName(CInstance* self, CInstance* other);                                    \
+    static CompiledGameRegistrar codeName##_register(#codeName, &codeName);              \
+    void codeName(CInstance* self, CInstance* other)
+
+// A variable record `lwl_var_<name>` whose id the link fills in.
+#define LWL_VARIABLE(name)                                                                \
+    static CompiledVariable lwl_var_##name = {#name, -1};                                      \
+    static CompiledGameRegistrar lwl_var_##name##_register(&lwl_var_##name)
+
+// A function record `lwl_fn_<name>` whose built-in index the link fills in.
+#define LWL_FUNCTION(name)                                                                \
+    static CompiledFunctionRef lwl_fn_##name = {#name, -1};                                    \
+    static CompiledGameRegistrar lwl_fn_##name##_register(&lwl_fn_##name)
+
+// The game's global and instance variable name counts.
+#define LWL_NAME_COUNTS(globalCount, instanceCount) \
+    static CompiledGameRegistrar lwl_name_counts_register((uint32_t)(globalCount), (uint32_t)(instanceCount))
+
+// The variable that holds the compiled game's innermost call frame.
+#define LWL_FRAME_CHAIN_HEAD(variable) static CompiledGameRegistrar lwl_frame_chain_register(&(variable))

@@ -1,0 +1,162 @@
+// The instance record: construction with its defaults, the change of object
+// kind, deactivation, destruction, and the map from instance id to instance.
+#include "world/instance.h"
+
+#include "base/memory_manager.h"
+#include "world/instance_bbox.h"
+#include "world/instance_lists.h"
+#include "script/vm/builtin_variables.h"
+
+TMakeAccessorHook g_pMakeAccessorHook = nullptr;
+
+namespace instance_detail {
+
+constexpr int32_t kBuckets = 512;
+constexpr int32_t kBucketMask = 511;
+
+struct Bucket {
+    InstanceIdNode* first;
+    InstanceIdNode* last;
+};
+
+Bucket* g_Buckets = nullptr;
+int32_t g_Count = 0;
+
+Bucket* Buckets() {
+    if (g_Buckets == nullptr) g_Buckets = static_cast<Bucket*>(MemAllocClear(sizeof(Bucket) * kBuckets));
+    return g_Buckets;
+}
+
+void Unlink(Bucket& b, InstanceIdNode* node) {
+    if (node->m_pPrev != nullptr) node->m_pPrev->m_pNext = node->m_pNext;
+    else b.first = node->m_pNext;
+    if (node->m_pNext != nullptr) node->m_pNext->m_pPrev = node->m_pPrev;
+    else b.last = node->m_pPrev;
+    g_Count--;
+}
+
+}  // namespace instance_detail
+
+CInstance::CInstance(int32_t id, int32_t objectIndex, bool addToObjectList, float x, float y)
+    : ZoObjectBase(InstanceVariableCount < 2 ? 2 : InstanceVariableCount, VALUE_UNSET) {
+    m_creationPass = EventPassNumber;
+    i_id = id;
+    for (int32_t& t : i_timer) t = -1;
+    for (InstanceLink& link : m_collisionLinks) {
+        link.Reset();
+        link.m_pInstance = this;
+    }
+    m_collectLink.Reset();
+    m_collectLink.m_pInstance = this;
+    SetObjectIndex(objectIndex, addToObjectList);
+    i_x = i_xstart = i_xprevious = x;
+    i_y = i_ystart = i_yprevious = y;
+    ObjectTable_Add(this);
+    if (ScriptObjectModelEnabled && g_pMakeAccessorHook != nullptr) {
+        for (int32_t row = 0; row < g_VariableTable.count; ++row) {
+            const char* name = g_VariableTable.rows[row].name;
+            ZoObjectBase* accessor = g_pMakeAccessorHook(name, row);
+            if (accessor == nullptr || !IsExtensible()) continue;
+            RValue* cell = FindOrAllocSlotByName(name);
+            RValue_Release(cell);
+            cell->pObj = accessor;
+            cell->kind = VALUE_OBJECT;
+            cell->flags = 1;
+        }
+    }
+    m_classKind = OBJECT_KIND_INSTANCE;
+}
+
+CInstance::~CInstance() {
+    Instance_RemovePendingActivation(this);
+    if (m_pPhysicsObject != nullptr) PhysicsObject_Delete(m_pPhysicsObject);
+    m_pPhysicsObject = nullptr;
+    if (m_pObject != nullptr) Object_RemoveInstance(m_pObject, this);
+    m_pObject = nullptr;
+    // A change of kind not yet relinked leaves the instance in its old kind's list.
+    CInstance_ForgetPreviousObject(this);
+    if (m_pSkeleton != nullptr) SkeletonInstance_Delete(m_pSkeleton);
+    m_pSkeleton = nullptr;
+    ObjectTable_Remove(this);
+    Collision_RemoveInstance(this);
+}
+
+void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {
+    i_objindex = objectIndex;
+    if (m_pObject != nullptr) {
+        Object_RemoveInstance(m_pObject, this);
+        m_pObject = nullptr;
+    }
+    if (objectIndex == -1) i_objindex = 0;
+    CObject* kind = Object_Get(objectIndex);
+    if (kind == nullptr) return;
+    m_pObject = kind;
+    if (addToObjectList) Object_AddInstance(kind, this);
+    i_maskindex = kind->m_maskIndex;
+    i_depth = static_cast<float>(kind->m_depth);
+    i_solid = (kind->m_flags & 1) ? 1 : 0;
+    i_visible = (kind->m_flags & 2) ? 1 : 0;
+    i_persistent = (kind->m_flags & 4) ? 1 : 0;
+    SetSpriteIndex(kind->m_spriteIndex);
+    m_bboxDirty = 1;
+    Collision_MarkInstanceDirty(this);
+}
+
+void CInstance::SetDeactivated(bool deactivated) {
+    if (Collision_TreeInUse() && !deactivated && i_deactivated) Collision_MarkInstanceDirty(this);
+    i_deactivated = deactivated ? 1 : 0;
+    Layer_SetInstanceDeactivated(g_RunRoom, this);
+}
+
+void InstanceIdMap::Add(CInstance* instance) {
+    using namespace instance_detail;
+    Bucket& b = Buckets()[instance->i_id & kBucketMask];
+    auto* node = static_cast<InstanceIdNode*>(MemAlloc(sizeof(InstanceIdNode)));
+    node->m_id = instance->i_id;
+    node->m_pInstance = instance;
+    node->m_pNext = nullptr;
+    node->m_pPrev = b.last;
+    if (b.last != nullptr) b.last->m_pNext = node;
+    else b.first = node;
+    b.last = node;
+    g_Count++;
+}
+
+CInstance* InstanceIdMap::Find(int32_t id) {
+    using namespace instance_detail;
+    if (g_Buckets == nullptr) return nullptr;
+    for (InstanceIdNode* n = g_Buckets[id & kBucketMask].first; n != nullptr; n = n->m_pNext) {
+        if (n->m_id == id) return n->m_pInstance;
+    }
+    return nullptr;
+}
+
+void InstanceIdMap::Remove(CInstance* instance) {
+    using namespace instance_detail;
+    if (g_Buckets == nullptr) return;
+    Bucket& b = g_Buckets[instance->i_id & kBucketMask];
+    for (InstanceIdNode* n = b.first; n != nullptr; n = n->m_pNext) {
+        if (n->m_pInstance == instance) {
+            Unlink(b, n);
+            MemFree(n);
+            return;
+        }
+    }
+}
+
+int32_t InstanceIdMap::Count() { return instance_detail::g_Count; }
+
+void InstanceIdMap::DeleteAll() {
+    using namespace instance_detail;
+    if (g_Buckets == nullptr) return;
+    for (int32_t i = 0; i < kBuckets; ++i) {
+        Bucket& b = g_Buckets[i];
+        while (b.first != nullptr) {
+            InstanceIdNode* n = b.first;
+            Unlink(b, n);
+            CInstance* instance = n->m_pInstance;
+            MemFree(n);
+            delete instance;
+        }
+    }
+}

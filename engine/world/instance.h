@@ -1,0 +1,156 @@
+// The record of one game instance: a script object (class kind 1) whose
+// variables live in its slot map, plus the built-in state the runner keeps for
+// every instance. Also the map from instance id to instance.
+#pragma once
+#include <cstdint>
+
+#include "script/value/script_object.h"
+
+struct CObject;
+struct CPhysicsObject;
+struct CSkeletonInstance;
+struct CCode;
+struct CInstance;
+
+// An intrusive link: next, previous and the list that holds it (null when
+// none). An unlinked link points at itself.
+struct InstanceLink {
+    InstanceLink* m_pNext;
+    InstanceLink* m_pPrev;
+    void* m_pList;
+    CInstance* m_pInstance;  // the instance that carries the link
+
+    void Reset() {
+        m_pNext = m_pPrev = this;
+        m_pList = nullptr;
+    }
+    bool IsLinked() const { return m_pList != nullptr; }
+};
+
+// Runner-wide values the record reads (runner core).
+extern uint64_t EventPassNumber;
+extern uint32_t InstanceVariableCount;
+
+constexpr int32_t INSTANCE_ALARM_COUNT = 12;
+
+struct CInstance : ZoObjectBase {
+    uint8_t m_bboxDirty = 1;
+    uint8_t i_visible = 1;
+    uint8_t i_solid = 0;
+    uint8_t i_persistent = 0;
+    uint8_t i_marked = 0;
+    uint8_t i_deactivated = 0;
+    uint8_t m_destroyed = 0;
+    uint8_t m_carriedOver = 0;
+    uint8_t m_created = 0;
+    uint64_t m_creationPass = 0;
+    int32_t i_id = 0;
+    int32_t i_objindex = 0;
+    CObject* m_pObject = nullptr;
+    CPhysicsObject* m_pPhysicsObject = nullptr;
+    CSkeletonInstance* m_pSkeleton = nullptr;
+    int32_t i_spriteindex = -1;
+    float i_imageindex = 0.0f;
+    float i_imagespeed = 1.0f;
+    float i_imagescalex = 1.0f;
+    float i_imagescaley = 1.0f;
+    float i_imageangle = 0.0f;
+    float i_imagealpha = 1.0f;
+    uint32_t i_imageblend = 0xFFFFFF;
+    int32_t i_maskindex = -1;
+    uint8_t i_precise = 0;
+    float i_x = 0.0f, i_y = 0.0f;
+    float i_xstart = 0.0f, i_ystart = 0.0f;
+    float i_xprevious = 0.0f, i_yprevious = 0.0f;
+    float i_direction = 0.0f, i_speed = 0.0f, i_friction = 0.0f;
+    float i_gravitydir = 270.0f;
+    float i_gravity = 0.0f, i_hspeed = 0.0f, i_vspeed = 0.0f;
+    int32_t i_bbox[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    int32_t i_timer[INSTANCE_ALARM_COUNT];
+    int32_t i_pathindex = -1;
+    float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f, i_pathspeed = 0.0f;
+    float i_pathscale = 1.0f;
+    float i_pathorientation = 0.0f;
+    int32_t i_pathend = 0;
+    float i_pathxstart = 0.0f, i_pathystart = 0.0f;
+    int32_t i_timelineindex = -1;
+    float m_timelinePrevious = 0.0f;
+    float i_timelineposition = 0.0f;
+    float i_timelinespeed = 1.0f;
+    uint8_t i_timelinerunning = 0, i_timelineloop = 0;
+    uint8_t m_outsideRoom = 0;
+    CCode* m_pCreationCode = nullptr;
+    CCode* m_pPreCreationCode = nullptr;
+    CObject* m_pPreviousObject = nullptr;
+    int32_t m_layerId = -1;
+    uint8_t m_onLayer = 0;
+    CInstance* m_pNext = nullptr;  // room instance list, in depth order
+    CInstance* m_pPrev = nullptr;
+    float i_depth = 0.0f;
+    float m_listDepth = 0.0f;
+    int32_t m_collisionPass = -1;
+    InstanceLink m_collisionLinks[2];  // the collision tree's work lists
+    InstanceLink m_collectLink;        // collection list of the with-iteration
+
+    CInstance(int32_t id, int32_t objectIndex, bool addToObjectList, float x, float y);
+    ~CInstance() override;
+
+    void SetObjectIndex(int32_t objectIndex, bool addToObjectList);
+    void SetDeactivated(bool deactivated);
+    bool IsLive() const { return i_marked == 0 && i_deactivated == 0; }
+
+    // State changes that belong to the runner core (motion, sprite, alarms).
+    void SetSpriteIndex(int32_t sprite);
+    void SetPosition(float x, float y);
+    void SetHspeed(float value);
+    void SetVspeed(float value);
+    void SetDirection(float degrees);
+    void SetSpeed(float value);
+    int32_t GetTimer(uint32_t index) const;
+    void SetTimer(uint32_t index, int32_t value);
+    void Compute_BoundingBox(int32_t flag);
+    int32_t GetImageNumber();
+    void SetImageScaleX(float value);
+    void SetImageScaleY(float value);
+    void SetImageAngle(float value);
+    void SetMaskIndex(int32_t mask);
+    void SetPathPosition(float value);
+    void SetPathPositionPrevious(float value);
+    void SetPathSpeed(float value);
+
+private:
+    void RecomputeDirectionAndSpeed();
+    void RecomputeSpeeds();
+};
+
+// Owned parts of an instance that other subsystems delete.
+void PhysicsObject_Delete(CPhysicsObject* physics);
+void SkeletonInstance_Delete(CSkeletonInstance* skeleton);
+
+// Map from instance id to instance: 512 chained buckets.
+struct InstanceIdNode {
+    InstanceIdNode* m_pPrev;
+    InstanceIdNode* m_pNext;
+    int32_t m_id;
+    CInstance* m_pInstance;
+};
+
+struct InstanceIdMap {
+    static void Add(CInstance* instance);
+    static CInstance* Find(int32_t id);
+    static void Remove(CInstance* instance);
+    static int32_t Count();
+    // Deletes every instance in the map and empties it.
+    static void DeleteAll();
+};
+
+// Collision and activation services of the runner core.
+void Collision_MarkInstanceDirty(CInstance* instance);
+void Collision_RemoveInstance(CInstance* instance);
+bool Collision_TreeInUse();
+void Instance_RemovePendingActivation(CInstance* instance);
+
+// Set by the script-object library: with the script-object model on, a new
+// instance gets one accessor per built-in variable that is not a global name.
+typedef ZoObjectBase* (*TMakeAccessorHook)(const char* name, int32_t builtinId);
+extern TMakeAccessorHook g_pMakeAccessorHook;

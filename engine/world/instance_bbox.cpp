@@ -1,0 +1,251 @@
+// Bounding boxes, oriented boxes, sprite/mask/skeleton state, change of
+// object kind and the relink by depth.
+#include "world/instance_bbox.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "assets/asset_tables.h"
+#include "world/instance.h"
+#include "world/collision_tree.h"
+#include "gamedata/general_info.h"
+#include "world/instance_lists.h"
+#include "world/instance_motion.h"
+#include "gamedata/options_chunk.h"
+#include "world/game_state.h"
+
+SkeletonHooks g_SkeletonHooks = {};
+CInstance* g_pSkeletonCurrentInstance = nullptr;
+
+namespace instance_bbox_detail {
+
+// A float as int32, saturating, with values that are not numbers as 0.
+int32_t Saturate(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+void MarkDirty(CInstance* self) {
+    self->m_bboxDirty = 1;
+    Collision_MarkInstanceDirty(self);
+}
+
+// The sprite box relative to the origin, scaled: x from xa to xb, y from ya
+// to yb.
+struct ScaledBox {
+    float xa, xb, ya, yb;
+};
+
+ScaledBox ScaledSpriteBox(const CSprite* sprite, float xscale, float yscale) {
+    const int32_t minX = std::min(sprite->m_bboxLeft, sprite->m_bboxRight);
+    const int32_t maxX = std::max(sprite->m_bboxLeft, sprite->m_bboxRight);
+    const int32_t minY = std::min(sprite->m_bboxTop, sprite->m_bboxBottom);
+    const int32_t maxY = std::max(sprite->m_bboxTop, sprite->m_bboxBottom);
+    const float ox = static_cast<float>(sprite->m_xOrigin), oy = static_cast<float>(sprite->m_yOrigin);
+    return {(static_cast<float>(minX) - ox) * xscale, (1.0f + static_cast<float>(maxX) - ox) * xscale,
+            (static_cast<float>(minY) - oy) * yscale, (1.0f + static_cast<float>(maxY) - oy) * yscale};
+}
+
+bool InList(const InstancePointerList& list, const CInstance* instance) {
+    for (int32_t i = 0; i < list.m_count; ++i) {
+        if (list.m_pItems[i] == instance) return true;
+    }
+    return false;
+}
+
+// Inserts into the room's active list after the last instance, walking from
+// the tail, whose stored depth is not greater than the instance's depth.
+void InsertByDepth(CRoom* room, CInstance* self) {
+    CInstance* after = room->m_pActiveLast;
+    while (after != nullptr && after->m_listDepth > self->i_depth) after = after->m_pPrev;
+    self->m_pPrev = after;
+    self->m_pNext = after != nullptr ? after->m_pNext : room->m_pActiveFirst;
+    if (self->m_pNext != nullptr) self->m_pNext->m_pPrev = self;
+    else room->m_pActiveLast = self;
+    if (after != nullptr) after->m_pNext = self;
+    else room->m_pActiveFirst = self;
+    self->m_listDepth = self->i_depth;
+    room->m_instanceCount++;
+}
+
+// Recorded as the previous kind of an instance that had no kind record when
+// its kind changed, so that the relink still knows a change happened.
+CObject& NoPreviousKind() {
+    static CObject marker(-1);
+    return marker;
+}
+
+bool InActiveList(const CRoom* room, const CInstance* self) {
+    return self->m_pPrev != nullptr || self->m_pNext != nullptr || room->m_pActiveFirst == self;
+}
+
+}  // namespace instance_bbox_detail
+
+bool Instance_BoxTruncates() { return g_Options.collisionTree && !g_Options.compatibilityRounding; }
+
+int32_t Instance_BoxRound(float v) {
+    using instance_bbox_detail::Saturate;
+    const double d = v;
+    return Saturate(Instance_BoxTruncates() ? std::trunc(d) : std::nearbyint(d));
+}
+
+CSprite* CInstance_GetCollisionSprite(const CInstance* self) {
+    return Sprite_Data(self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex);
+}
+
+void CInstance::Compute_BoundingBox(int32_t updateIndex) {
+    using namespace instance_bbox_detail;
+    int32_t old[4] = {i_bbox[0], i_bbox[1], i_bbox[2], i_bbox[3]};
+    const CSprite* sprite = CInstance_GetCollisionSprite(this);
+    int32_t left, top, right, bottom;
+    if (sprite == nullptr) {
+        left = right = Saturate(std::trunc(static_cast<double>(i_x)));
+        top = bottom = Saturate(std::trunc(static_cast<double>(i_y)));
+    } else if (i_imageangle == 0.0f) {
+        const float sx = i_imagescalex, sy = i_imagescaley;
+        const float ox = static_cast<float>(sprite->m_xOrigin), oy = static_cast<float>(sprite->m_yOrigin);
+        const float l = static_cast<float>(sprite->m_bboxLeft), t = static_cast<float>(sprite->m_bboxTop);
+        const float r = static_cast<float>(sprite->m_bboxRight), b = static_cast<float>(sprite->m_bboxBottom);
+        // The far side is computed from the already rounded near side.
+        left = Instance_BoxRound((l - ox) * sx + i_x);
+        right = Instance_BoxRound(static_cast<float>(left) + sx * (r + 1.0f - l));
+        if (left > right) std::swap(left, right);
+        top = Instance_BoxRound((t - oy) * sy + i_y);
+        bottom = Instance_BoxRound(static_cast<float>(top) + sy * (b + 1.0f - t));
+        if (top > bottom) std::swap(top, bottom);
+        right -= 1;
+        bottom -= 1;
+    } else {
+        const ScaledBox k = ScaledSpriteBox(sprite, i_imagescalex, i_imagescaley);
+        const float theta = i_imageangle * MOTION_DEG_TO_RAD;
+        const float c = std::cos(theta), s = std::sin(theta);
+        left = Instance_BoxRound(i_x + std::min(c * k.xa, c * k.xb) + std::min(s * k.ya, s * k.yb));
+        right = Instance_BoxRound(i_x + std::max(c * k.xa, c * k.xb) + std::max(s * k.ya, s * k.yb)) - 1;
+        top = Instance_BoxRound(i_y + std::min(c * k.ya, c * k.yb) - std::max(s * k.xa, s * k.xb));
+        bottom = Instance_BoxRound(i_y + std::max(c * k.ya, c * k.yb) - std::min(s * k.xa, s * k.xb)) - 1;
+    }
+    i_bbox[0] = left;
+    i_bbox[1] = top;
+    i_bbox[2] = right;
+    i_bbox[3] = bottom;
+    i_precise = sprite != nullptr ? sprite->m_precise : 0;
+    m_bboxDirty = 0;
+    if (updateIndex) Collision_UpdateInstance(this, old);
+}
+
+void CInstance_GetOrientedBox(const CInstance* self, double corners[8]) {
+    using namespace instance_bbox_detail;
+    const CSprite* sprite = CInstance_GetCollisionSprite(self);
+    if (sprite == nullptr) {
+        for (int32_t i = 0; i < 8; i += 2) {
+            corners[i] = std::nearbyint(static_cast<double>(self->i_x));
+            corners[i + 1] = std::nearbyint(static_cast<double>(self->i_y));
+        }
+        return;
+    }
+    const ScaledBox k = ScaledSpriteBox(sprite, self->i_imagescalex, self->i_imagescaley);
+    const float theta = self->i_imageangle * -MOTION_DEG_TO_RAD;
+    const float c = std::cos(theta), s = std::sin(theta);
+    const float px[4] = {k.xa, k.xb, k.xb, k.xa};
+    const float py[4] = {k.ya, k.ya, k.yb, k.yb};
+    for (int32_t i = 0; i < 4; ++i) {
+        corners[2 * i] = std::nearbyint(static_cast<double>(self->i_x + c * px[i] - s * py[i]));
+        corners[2 * i + 1] = std::nearbyint(static_cast<double>(self->i_y + s * px[i] + c * py[i]));
+    }
+}
+
+void CInstance::SetSpriteIndex(int32_t sprite) {
+    i_spriteindex = sprite;
+    int32_t frames = 0;
+    if (const CSprite* record = Sprite_Data(sprite)) {
+        frames = record->m_frameCount;
+        if (m_pSkeleton != nullptr) SkeletonInstance_Delete(m_pSkeleton);
+        m_pSkeleton = nullptr;
+        if (record->m_kind == 2 && g_SkeletonHooks.create != nullptr) m_pSkeleton = g_SkeletonHooks.create(record);
+    }
+    if (std::trunc(i_imageindex) >= static_cast<float>(frames)) i_imageindex = 0.0f;
+    instance_bbox_detail::MarkDirty(this);
+}
+
+CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self) {
+    if (self->m_pSkeleton == nullptr && g_SkeletonHooks.create != nullptr) {
+        const CSprite* sprite = Sprite_Data(self->i_spriteindex);
+        if (sprite != nullptr && sprite->m_kind == 2) self->m_pSkeleton = g_SkeletonHooks.create(sprite);
+    }
+    return self->m_pSkeleton;
+}
+
+bool CInstance_TakeSkeletonBox(CInstance* self) {
+    CSkeletonInstance* skeleton = CInstance_GetSkeletonInstance(self);
+    if (skeleton == nullptr || g_SkeletonHooks.getBoundingBox == nullptr) return false;
+    CInstance* previous = g_pSkeletonCurrentInstance;
+    g_pSkeletonCurrentInstance = self;
+    const int32_t frame = static_cast<int32_t>(std::trunc(self->i_imageindex));
+    const bool got = g_SkeletonHooks.getBoundingBox(skeleton, self->i_bbox, frame, self->i_x, self->i_y,
+                                                    self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
+    g_pSkeletonCurrentInstance = previous;
+    if (got) {
+        self->m_bboxDirty = 0;
+        self->i_precise = 1;
+    }
+    return got;
+}
+
+int32_t CInstance::GetImageNumber() {
+    const CSprite* sprite = Sprite_Data(i_spriteindex);
+    if (sprite == nullptr) return 0;
+    if (sprite->m_kind == 2) {
+        CSkeletonInstance* skeleton = CInstance_GetSkeletonInstance(this);
+        return (skeleton != nullptr && g_SkeletonHooks.frameCount != nullptr) ? g_SkeletonHooks.frameCount(skeleton)
+                                                                             : 0;
+    }
+    return sprite->m_frameCount;
+}
+
+void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
+    using namespace instance_bbox_detail;
+    if (!InList(ObjectChangeList, self)) ObjectChangeList.Add(self);
+    self->i_objindex = objectIndex;
+    if (self->m_pPreviousObject == nullptr) {
+        self->m_pPreviousObject = self->m_pObject != nullptr ? self->m_pObject : &NoPreviousKind();
+    }
+    CObject* kind = Object_Get(objectIndex);
+    self->m_pObject = kind;
+    if (kind == nullptr) return;
+    self->i_maskindex = kind->m_maskIndex;
+    if (!g_GeneralInfo.newFormat) self->i_depth = static_cast<float>(kind->m_depth);
+    self->i_solid = (kind->m_flags & OBJECT_FLAG_SOLID) ? 1 : 0;
+    self->i_visible = (kind->m_flags & OBJECT_FLAG_VISIBLE) ? 1 : 0;
+    self->i_persistent = (kind->m_flags & OBJECT_FLAG_PERSISTENT) ? 1 : 0;
+    self->SetSpriteIndex(kind->m_spriteIndex);
+    if (!g_GeneralInfo.newFormat) g_DepthChangeList.AddOnce(self);
+    // The old kind's body goes; building a body for the new kind is the
+    // physics layer's work.
+    if (self->m_pPhysicsObject != nullptr) PhysicsObject_Delete(self->m_pPhysicsObject);
+    self->m_pPhysicsObject = nullptr;
+    MarkDirty(self);
+}
+
+void CInstance_ForgetPreviousObject(CInstance* self) {
+    using namespace instance_bbox_detail;
+    if (self->m_pPreviousObject == nullptr) return;
+    if (self->m_pPreviousObject != &NoPreviousKind()) Object_RemoveInstance(self->m_pPreviousObject, self);
+    self->m_pPreviousObject = nullptr;
+}
+
+void CInstance_RelinkByDepth(CInstance* self) {
+    using namespace instance_bbox_detail;
+    // Only a change of kind moves the instance between kind lists: a plain
+    // depth change must not append it to its own kind's list a second time.
+    if (self->m_pPreviousObject != nullptr) {
+        if (self->m_pPreviousObject != &NoPreviousKind()) Object_RemoveInstance(self->m_pPreviousObject, self);
+        self->m_pPreviousObject = nullptr;
+        Object_AddInstance(self->m_pObject, self);
+    }
+    if (self->i_deactivated || g_RunRoom == nullptr) return;
+    if (InActiveList(g_RunRoom, self)) Room_RemoveActive(g_RunRoom, self);
+    InsertByDepth(g_RunRoom, self);
+}

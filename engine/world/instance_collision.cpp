@@ -1,0 +1,272 @@
+// Instance collision tests: bounding box, rotated box, then mask or
+// skeleton.
+#include "world/instance_collision.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "assets/asset_tables.h"
+#include "world/instance.h"
+#include "world/instance_bbox.h"
+
+namespace instance_collision_detail {
+
+// Nearest whole number, half to even, saturating.
+int32_t Round(float v) {
+    const double r = std::nearbyint(static_cast<double>(v));
+    if (!(r == r)) return 0;
+    if (r >= 2147483647.0) return INT32_MAX;
+    if (r <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(r);
+}
+
+int32_t Frame(const CInstance* self) {
+    const double f = std::trunc(static_cast<double>(self->i_imageindex));
+    return (f == f && std::fabs(f) < 2147483647.0) ? static_cast<int32_t>(f) : 0;
+}
+
+// Skeleton box when the instance has skeleton state, then the sprite box
+// when stale.
+void Prepare(CInstance* self) {
+    if (CInstance_GetSkeletonInstance(self) != nullptr) CInstance_TakeSkeletonBox(self);
+    if (self->m_bboxDirty) self->Compute_BoundingBox(1);
+}
+
+bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_frameCount > 0; }
+
+// The box misses the rectangle, or the instance is marked.
+bool RejectRect(const CInstance* self, float xmin, float ymin, float xmax, float ymax) {
+    const int32_t* b = self->i_bbox;
+    return xmin >= static_cast<float>(b[2]) + 1.0f || xmax < static_cast<float>(b[0]) ||
+           ymin >= static_cast<float>(b[3]) + 1.0f || ymax < static_cast<float>(b[1]) || self->i_marked != 0;
+}
+
+bool BoxesOverlap(const CInstance* a, const CInstance* b) {
+    return b->i_bbox[0] <= a->i_bbox[2] && b->i_bbox[2] >= a->i_bbox[0] && b->i_bbox[1] <= a->i_bbox[3] &&
+           b->i_bbox[3] >= a->i_bbox[1];
+}
+
+// Projects points on the axes of one or more edges; false as soon as the
+// two point sets are apart on an axis. Zero-length edges give no axis.
+struct Projection {
+    float min, max;
+};
+
+Projection Project(const double* pts, int count, float ax, float ay) {
+    Projection p{0.0f, 0.0f};
+    for (int i = 0; i < count; ++i) {
+        const float d = static_cast<float>(pts[2 * i]) * ax + static_cast<float>(pts[2 * i + 1]) * ay;
+        if (i == 0 || d < p.min) p.min = d;
+        if (i == 0 || d > p.max) p.max = d;
+    }
+    return p;
+}
+
+bool ApartOnEdgeNormal(const double* from, const double* to, const double* a, int countA, const double* b,
+                       int countB) {
+    const float dx = static_cast<float>(to[0] - from[0]), dy = static_cast<float>(to[1] - from[1]);
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0f)) return false;
+    const float ax = -dy / len, ay = dx / len;
+    const Projection pa = Project(a, countA, ax, ay);
+    const Projection pb = Project(b, countB, ax, ay);
+    return !(pa.max > pb.min && pb.max > pa.min);
+}
+
+}  // namespace instance_collision_detail
+
+bool OrientedBox_Overlap(const double* a, const double* b) {
+    using instance_collision_detail::ApartOnEdgeNormal;
+    for (const double* box : {a, b}) {
+        if (ApartOnEdgeNormal(box, box + 2, a, 4, b, 4) || ApartOnEdgeNormal(box + 2, box + 4, a, 4, b, 4)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OrientedBox_SegmentOverlap(const double* box, double x1, double y1, double x2, double y2) {
+    using instance_collision_detail::ApartOnEdgeNormal;
+    const double seg[4] = {x1, y1, x2, y2};
+    return !(ApartOnEdgeNormal(box, box + 2, box, 4, seg, 2) || ApartOnEdgeNormal(box + 2, box + 4, box, 4, seg, 2) ||
+             ApartOnEdgeNormal(seg, seg + 2, box, 4, seg, 2));
+}
+
+bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py) {
+    using namespace instance_collision_detail;
+    Prepare(self);
+    const int32_t* b = self->i_bbox;
+    if (!(static_cast<float>(b[0]) <= px && px < static_cast<float>(b[2]) + 1.0f && static_cast<float>(b[1]) <= py &&
+          py < static_cast<float>(b[3]) + 1.0f) ||
+        self->i_marked) {
+        return false;
+    }
+    const CSprite* sprite = CInstance_GetCollisionSprite(self);
+    if (!HasFrames(sprite)) return false;
+    if (!precise || !sprite->m_precise) return true;
+    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.pointCollision != nullptr) {
+        return g_SkeletonHooks.pointCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+                                              self->i_imagescalex, self->i_imagescaley, self->i_imageangle, px, py);
+    }
+    return sprite->PreciseCollisionPoint(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), Round(px),
+                                         Round(py), self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
+}
+
+bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, float y1, float x2, float y2) {
+    using namespace instance_collision_detail;
+    Prepare(self);
+    const float xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+    const float ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+    if (RejectRect(self, xmin, ymin, xmax, ymax)) return false;
+    if (!precise || self->i_precise != 1) return true;
+    const CSprite* sprite = CInstance_GetCollisionSprite(self);
+    if (!HasFrames(sprite)) return false;
+    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.rectangleCollision != nullptr) {
+        return g_SkeletonHooks.rectangleCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+                                                  self->i_imagescalex, self->i_imagescaley, self->i_imageangle, x1,
+                                                  y1, x2, y2);
+    }
+    const int32_t rect[4] = {Round(xmin), Round(ymin), Round(xmax), Round(ymax)};
+    return sprite->PreciseCollisionRectangle(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), rect,
+                                             self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
+}
+
+bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float y1, float x2, float y2) {
+    using namespace instance_collision_detail;
+    Prepare(self);
+    const float xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+    const float ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+    if (RejectRect(self, xmin, ymin, xmax, ymax)) return false;
+    if (Round(x1) == Round(x2) || Round(y1) == Round(y2)) {
+        return CInstance_Collision_Rectangle(self, precise, x1, y1, x2, y2);
+    }
+    const int32_t L = Round(xmin), T = Round(ymin), R = Round(xmax), B = Round(ymax);
+    const int32_t* b = self->i_bbox;
+    const float cx = (x1 + x2) * 0.5f, cy = (y1 + y2) * 0.5f;
+    bool hit = (static_cast<float>(b[0]) <= cx && cx <= static_cast<float>(b[2])) ||
+               (static_cast<float>(b[1]) <= cy && cy <= static_cast<float>(b[3]));
+    if (!hit) {
+        const int32_t ex = (L + R) / 2, ey = (T + B) / 2;
+        // An ellipse two pixels across has a radius of 0 by integer division:
+        // half a pixel keeps the corner test meaningful.
+        const double rx = (R - L) / 2 != 0 ? static_cast<double>((R - L) / 2) : 0.5;
+        const double ry = (B - T) / 2 != 0 ? static_cast<double>((B - T) / 2) : 0.5;
+        const int32_t corners[4][2] = {{b[0], b[1]}, {b[0], b[3]}, {b[2], b[1]}, {b[2], b[3]}};
+        for (const auto& c : corners) {
+            const double u = (c[0] - ex) / rx, v = (c[1] - ey) / ry;
+            if (u * u + v * v <= 1.0) {
+                hit = true;
+                break;
+            }
+        }
+    }
+    if (!hit) return false;
+    if (!precise || self->i_precise != 1) return true;
+    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.ellipseCollision != nullptr) {
+        return g_SkeletonHooks.ellipseCollision(
+            self->m_pSkeleton, Frame(self), static_cast<float>(Round(self->i_x)), static_cast<float>(Round(self->i_y)),
+            self->i_imagescalex, self->i_imagescaley, self->i_imageangle, static_cast<float>(L),
+            static_cast<float>(T), static_cast<float>(R), static_cast<float>(B));
+    }
+    const CSprite* sprite = CInstance_GetCollisionSprite(self);
+    if (!HasFrames(sprite)) return false;
+    const int32_t rect[4] = {L, T, R, B};
+    return sprite->PreciseCollisionEllipse(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), rect,
+                                           self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
+}
+
+bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1, float x2, float y2) {
+    using namespace instance_collision_detail;
+    Prepare(self);
+    if (RejectRect(self, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) return false;
+    float ax = x1, ay = y1, bx = x2, by = y2;
+    if (bx < ax) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const float left = static_cast<float>(self->i_bbox[0]), right1 = static_cast<float>(self->i_bbox[2]) + 1.0f;
+    const float top = static_cast<float>(self->i_bbox[1]), bottom1 = static_cast<float>(self->i_bbox[3]) + 1.0f;
+    if (ax < left) {
+        ay += (left - ax) * (by + 1.0f - ay) / (1.0f + bx - ax);
+        ax = left;
+    }
+    if (bx > right1) {
+        by += (right1 - bx) * (by + 1.0f - ay) / (bx + 1.0f - ax);
+        bx = right1;
+    }
+    if ((ay < top && by < top) || (ay >= bottom1 && by >= bottom1)) return false;
+    const CSprite* sprite = CInstance_GetCollisionSprite(self);
+    if (!HasFrames(sprite)) return false;
+    if (sprite->m_rotated || sprite->m_precise) {
+        double box[8];
+        CInstance_GetOrientedBox(self, box);
+        if (!OrientedBox_SegmentOverlap(box, ax, ay, bx, by)) return false;
+        if (!precise) return true;
+    } else if (!precise) {
+        return true;
+    }
+    if (self->i_precise != 1) return true;
+    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.lineCollision != nullptr) {
+        return g_SkeletonHooks.lineCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+                                             self->i_imagescalex, self->i_imagescaley, self->i_imageangle, ax, ay,
+                                             bx, by);
+    }
+    return sprite->PreciseCollisionLine(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), Round(ax),
+                                        Round(ay), Round(bx), Round(by), self->i_imagescalex, self->i_imagescaley,
+                                        self->i_imageangle);
+}
+
+bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precise) {
+    using namespace instance_collision_detail;
+    CInstance* a = self;
+    CInstance* b = other;
+    if (a == b || a->i_marked || b->i_marked) return false;
+    if (CInstance_GetSkeletonInstance(a) != nullptr) return CInstance_Collision_Skeleton(a, b, precise);
+    if (CInstance_GetSkeletonInstance(b) != nullptr) return CInstance_Collision_Skeleton(b, a, precise);
+    if (b->m_bboxDirty) b->Compute_BoundingBox(1);
+    if (a->m_bboxDirty) a->Compute_BoundingBox(1);
+    if (!BoxesOverlap(a, b)) return false;
+    const CSprite* sa = CInstance_GetCollisionSprite(a);
+    const CSprite* sb = CInstance_GetCollisionSprite(b);
+    if (!HasFrames(sa) || !HasFrames(sb)) return false;
+    if (!sa->m_rotated && !sa->m_precise && !sb->m_rotated && !sb->m_precise) return true;
+    double boxA[8], boxB[8];
+    CInstance_GetOrientedBox(a, boxA);
+    CInstance_GetOrientedBox(b, boxB);
+    if (!OrientedBox_Overlap(boxA, boxB)) return false;
+    if (!precise) return true;
+    if (!sa->m_precise && !sb->m_precise) return true;
+    return sa->PreciseCollisionSprite(Frame(a), a->i_bbox, Instance_BoxRound(a->i_x), Instance_BoxRound(a->i_y),
+                                      a->i_imagescalex, a->i_imagescaley, a->i_imageangle, sb, Frame(b), b->i_bbox,
+                                      Instance_BoxRound(b->i_x), Instance_BoxRound(b->i_y), b->i_imagescalex,
+                                      b->i_imagescaley, b->i_imageangle);
+}
+
+bool CInstance_Collision_Skeleton(CInstance* self, CInstance* other, bool precise) {
+    using namespace instance_collision_detail;
+    CInstance* a = self;
+    CInstance* b = other;
+    CInstance_GetSkeletonInstance(a);
+    CInstance_GetSkeletonInstance(b);
+    CInstance_TakeSkeletonBox(a);
+    if (b->m_pSkeleton != nullptr) CInstance_TakeSkeletonBox(b);
+    if (a->m_bboxDirty) a->Compute_BoundingBox(1);
+    if (b->m_bboxDirty) b->Compute_BoundingBox(1);
+    if (!BoxesOverlap(a, b)) return false;
+    const CSprite* sb = CInstance_GetCollisionSprite(b);
+    if (!HasFrames(sb)) return false;
+    if (!precise) return true;
+    const CSprite* sa = Sprite_Data(a->i_spriteindex);
+    if (!(sa != nullptr && sa->m_precise) && !sb->m_precise) return true;
+    if (b->m_pSkeleton != nullptr) {
+        if (g_SkeletonHooks.skeletonCollision == nullptr) return true;
+        return g_SkeletonHooks.skeletonCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
+                                                 a->i_imagescaley, a->i_imageangle, b->m_pSkeleton, Frame(b), b->i_x,
+                                                 b->i_y, b->i_imagescalex, b->i_imagescaley, b->i_imageangle);
+    }
+    if (g_SkeletonHooks.spriteCollision == nullptr) return true;
+    return g_SkeletonHooks.spriteCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
+                                           a->i_imagescaley, a->i_imageangle, sb, b->i_bbox, Frame(b), b->i_x, b->i_y,
+                                           b->i_imagescalex, b->i_imagescaley, b->i_imageangle);
+}

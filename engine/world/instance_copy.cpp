@@ -1,0 +1,59 @@
+// Weak stand-in for the instance copy.
+#include "world/instance_copy.h"
+
+#include "world/instance.h"
+#include "world/object_kinds.h"
+
+__attribute__((weak)) void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectList) {
+    if (self->m_pObject != nullptr) Object_RemoveInstance(self->m_pObject, self);
+    self->m_pObject = nullptr;
+    self->m_carriedOver = 0;
+    self->i_id = src->i_id;
+    self->i_spriteindex = src->i_spriteindex;
+    self->i_imageindex = src->i_imageindex;
+    self->i_imagespeed = src->i_imagespeed;
+    self->i_imagescalex = src->i_imagescalex;
+    self->i_imagescaley = src->i_imagescaley;
+    self->i_imageangle = src->i_imageangle;
+    self->i_imagealpha = src->i_imagealpha;
+    self->i_imageblend = src->i_imageblend;
+    self->i_maskindex = src->i_maskindex;
+    self->i_depth = src->i_depth;
+    self->i_precise = src->i_precise;
+    self->i_x = src->i_x, self->i_y = src->i_y;
+    self->i_xstart = src->i_xstart, self->i_ystart = src->i_ystart;
+    self->i_xprevious = src->i_xprevious, self->i_yprevious = src->i_yprevious;
+    self->i_direction = src->i_direction, self->i_speed = src->i_speed, self->i_friction = src->i_friction;
+    self->i_gravitydir = src->i_gravitydir, self->i_gravity = src->i_gravity;
+    self->i_hspeed = src->i_hspeed, self->i_vspeed = src->i_vspeed;
+    self->m_bboxDirty = src->m_bboxDirty;
+    if (self->m_bboxDirty) Collision_MarkInstanceDirty(self);
+    for (int k = 0; k < 4; ++k) self->i_bbox[k] = src->i_bbox[k];
+    self->i_visible = src->i_visible;
+    self->i_solid = src->i_solid;
+    self->i_persistent = src->i_persistent;
+    self->i_objindex = src->i_objindex;
+    self->m_pObject = src->m_pObject;
+    if (addToObjectList && self->m_pObject != nullptr) Object_AddInstance(self->m_pObject, self);
+    for (int k = 0; k < INSTANCE_ALARM_COUNT; ++k) self->i_timer[k] = src->i_timer[k];
+    if (src->m_slotMap != nullptr) self->CopySlotMap(src);
+    self->i_marked = src->i_marked;
+    self->i_deactivated = src->i_deactivated;
+    self->i_pathindex = src->i_pathindex;
+    self->i_pathposition = src->i_pathposition;
+    self->i_pathpositionprevious = src->i_pathpositionprevious;
+    self->i_pathspeed = src->i_pathspeed;
+    self->i_pathscale = src->i_pathscale;
+    self->i_pathorientation = src->i_pathorientation;
+    self->i_pathend = src->i_pathend;
+    self->i_timelineindex = src->i_timelineindex;
+    self->m_timelinePrevious = src->m_timelinePrevious;
+    self->i_timelineposition = src->i_timelineposition;
+    self->i_timelinespeed = src->i_timelinespeed;
+    self->i_timelinerunning = src->i_timelinerunning;
+    self->i_timelineloop = src->i_timelineloop;
+    self->m_pCreationCode = src->m_pCreationCode;
+    self->m_pPreCreationCode = src->m_pPreCreationCode;
+    self->m_outsideRoom = src->m_outsideRoom;
+    self->m_layerId = src->m_layerId;
+}

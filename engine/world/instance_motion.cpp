@@ -1,0 +1,106 @@
+// Instance motion: speed/direction against components, friction, gravity
+// and the per-step move. All trigonometry is single precision so that the
+// snapping below lands on the same whole numbers every time.
+#include "world/instance_motion.h"
+
+#include <cmath>
+
+#include "world/instance.h"
+#include "world/instance_path.h"
+#include "world/events.h"
+
+namespace instance_motion_detail {
+
+void MarkDirty(CInstance* self) {
+    self->m_bboxDirty = 1;
+    Collision_MarkInstanceDirty(self);
+}
+
+}  // namespace instance_motion_detail
+
+float Motion_Snap(float v) {
+    const float r = std::nearbyint(v);
+    return std::fabs(v - r) < 0.0001f ? r : v;
+}
+
+float Motion_WrapDirection(float degrees) {
+    double d = degrees;
+    // A bounded wrap: the loops only run for values near the range; anything
+    // else goes straight to the remainder, which gives the same result.
+    if (std::isfinite(d) && std::fabs(d) < 3600.0) {
+        while (d < 0.0) d += 360.0;
+        while (d > 360.0) d -= 360.0;
+    } else if (std::isfinite(d)) {
+        d = std::fmod(d, 360.0);
+        if (d < 0.0) d += 360.0;
+    }
+    d = std::fmod(d, 360.0);
+    return static_cast<float>(d);
+}
+
+void CInstance_Compute_SpeedDirection(CInstance* self) {
+    const float h = self->i_hspeed, v = self->i_vspeed;
+    float direction;
+    if (h != 0.0f) {
+        const float a = std::atan2(v, h) * MOTION_RAD_TO_DEG;
+        direction = a > 0.0f ? 360.0f - a : -a;
+    } else {
+        direction = v > 0.0f ? 270.0f : (v < 0.0f ? 90.0f : 0.0f);
+    }
+    self->i_direction = static_cast<float>(std::fmod(static_cast<double>(Motion_Snap(direction)), 360.0));
+    self->i_speed = Motion_Snap(std::sqrt(h * h + v * v));
+    instance_motion_detail::MarkDirty(self);
+}
+
+void CInstance_SpeedToComponents(CInstance* self) {
+    const float r = self->i_direction * MOTION_DEG_TO_RAD;
+    const float s = self->i_speed;
+    self->i_hspeed = Motion_Snap(std::cos(r) * s);
+    self->i_vspeed = Motion_Snap(-(std::sin(r) * s));
+}
+
+void CInstance_AddMotion(CInstance* self, float direction, float speed) {
+    const float r = direction * MOTION_DEG_TO_RAD;
+    self->i_hspeed += std::cos(r) * speed;
+    self->i_vspeed -= std::sin(r) * speed;
+    CInstance_Compute_SpeedDirection(self);
+}
+
+void CInstance_ApplyFrictionAndGravity(CInstance* self) {
+    const float f = self->i_friction;
+    const float s = self->i_speed;
+    if (f != 0.0f && s != 0.0f) {
+        const float n = s > 0.0f ? s - f : s + f;
+        if ((s > 0.0f && n < 0.0f) || (s < 0.0f && n > 0.0f)) {
+            self->i_speed = 0.0f;
+            self->i_hspeed = 0.0f;
+            self->i_vspeed = 0.0f;
+            instance_motion_detail::MarkDirty(self);
+        } else if (n != s) {
+            self->i_speed = n;
+            CInstance_SpeedToComponents(self);
+            instance_motion_detail::MarkDirty(self);
+        }
+    }
+    const float g = self->i_gravity;
+    if (g != 0.0f) {
+        const float r = self->i_gravitydir * MOTION_DEG_TO_RAD;
+        self->i_hspeed += std::cos(r) * g;
+        self->i_vspeed -= std::sin(r) * g;
+        CInstance_Compute_SpeedDirection(self);
+    }
+}
+
+void CInstance_RecordPrevious(CInstance* self) {
+    self->i_xprevious = self->i_x;
+    self->i_yprevious = self->i_y;
+    self->i_pathpositionprevious = self->i_pathposition;
+}
+
+void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
+    CInstance_ApplyFrictionAndGravity(self);
+    if (CInstance_AdvancePath(self) && self->m_creationPass <= phaseStamp) {
+        Perform_Event(self, self, MOTION_EVENT_OTHER, MOTION_EVENT_PATH_END);
+    }
+    self->SetPosition(self->i_x + self->i_hspeed, self->i_y + self->i_vspeed);
+}

@@ -1,0 +1,561 @@
+// Object kinds: records, the index-keyed table, the OBJT reader, event lookup
+// and instance membership.
+#include "world/object_kinds.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/console.h"
+#include "world/instance.h"
+#include "base/memory_manager.h"
+#include "script/value/rvalue.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "world/events.h"
+#include "script/vm/runtime_error.h"
+
+int32_t g_ObjectCount = 0;
+bool g_ObjectSpriteMarker = false;
+
+namespace object_kinds_detail {
+
+// The table: 512 buckets (index & 511), each a chain appended at the tail, so
+// table order is bucket order and insertion order within a bucket.
+constexpr int32_t kBuckets = 512;
+
+struct TableNode {
+    TableNode* m_pPrev;
+    TableNode* m_pNext;
+    int32_t m_key;
+    CObject* m_pObject;
+};
+
+struct Bucket {
+    TableNode* m_pHead = nullptr;
+    TableNode* m_pTail = nullptr;
+};
+
+Bucket g_buckets[kBuckets];
+int32_t g_nodeCount = 0;
+
+TableNode* FindNode(int32_t key) {
+    for (TableNode* n = g_buckets[key & (kBuckets - 1)].m_pHead; n != nullptr; n = n->m_pNext) {
+        if (n->m_key == key) return n;
+    }
+    return nullptr;
+}
+
+void Insert(int32_t key, CObject* object) {
+    Bucket& b = g_buckets[key & (kBuckets - 1)];
+    auto* node = static_cast<TableNode*>(MemAlloc(sizeof(TableNode)));
+    node->m_pPrev = b.m_pTail;
+    node->m_pNext = nullptr;
+    node->m_key = key;
+    node->m_pObject = object;
+    if (b.m_pTail != nullptr) b.m_pTail->m_pNext = node;
+    else b.m_pHead = node;
+    b.m_pTail = node;
+    ++g_nodeCount;
+}
+
+// Unlinks and frees the node; answers its object.
+CObject* Remove(TableNode* node) {
+    Bucket& b = g_buckets[node->m_key & (kBuckets - 1)];
+    if (node->m_pPrev != nullptr) node->m_pPrev->m_pNext = node->m_pNext;
+    else b.m_pHead = node->m_pNext;
+    if (node->m_pNext != nullptr) node->m_pNext->m_pPrev = node->m_pPrev;
+    else b.m_pTail = node->m_pPrev;
+    CObject* object = node->m_pObject;
+    MemFree(node);
+    --g_nodeCount;
+    return object;
+}
+
+// Calls f(object) in table order.
+template <typename F>
+void ForEach(F f) {
+    for (Bucket& b : g_buckets) {
+        for (TableNode* n = b.m_pHead; n != nullptr; n = n->m_pNext) f(n->m_pObject);
+    }
+}
+
+// Longest parent chain a walk follows: a cycle made at run time must not hang.
+int32_t ChainLimit() { return g_ObjectCount + 1; }
+
+ObjectInstanceNode* Append(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count,
+                           CInstance* instance) {
+    auto* node = static_cast<ObjectInstanceNode*>(MemAlloc(sizeof(ObjectInstanceNode)));
+    node->m_pNext = nullptr;
+    node->m_pPrev = last;
+    node->m_pInstance = instance;
+    if (last != nullptr) last->m_pNext = node;
+    else first = node;
+    last = node;
+    ++count;
+    return node;
+}
+
+void Unlink(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count, CInstance* instance) {
+    for (ObjectInstanceNode* n = first; n != nullptr; n = n->m_pNext) {
+        if (n->m_pInstance != instance) continue;
+        if (n->m_pPrev != nullptr) n->m_pPrev->m_pNext = n->m_pNext;
+        else first = n->m_pNext;
+        if (n->m_pNext != nullptr) n->m_pNext->m_pPrev = n->m_pPrev;
+        else last = n->m_pPrev;
+        --count;
+        MemFree(n);
+        return;
+    }
+}
+
+void FreeNodes(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count) {
+    while (first != nullptr) {
+        ObjectInstanceNode* next = first->m_pNext;
+        MemFree(first);
+        first = next;
+    }
+    last = nullptr;
+    count = 0;
+}
+
+bool SlotHasEvent(const CObject* object, int32_t kind, int32_t sub) {
+    const ObjectEventSlots& slots = object->m_events[kind];
+    if (sub >= slots.m_count) return false;
+    const CEvent* event = slots.m_pSlots[sub];
+    return event != nullptr && event->m_pCode != nullptr;
+}
+
+// The first kind of the chain starting at `index` that has (kind, sub) itself.
+CEvent* FindInChain(int32_t index, int32_t kind, int32_t sub) {
+    for (int32_t steps = ChainLimit(); steps > 0 && index >= 0; --steps) {
+        CObject* object = Object_Get(index);
+        if (object == nullptr) return nullptr;
+        if (SlotHasEvent(object, kind, sub)) return object->m_events[kind].m_pSlots[sub];
+        index = object->m_parentIndex;
+    }
+    return nullptr;
+}
+
+bool ValidEventArguments(int32_t kind, int32_t sub) {
+    if (kind >= 0 && kind < OBJECT_EVENT_KINDS && sub >= 0) return true;
+    Error_ShowRuntime("Invalid event argument", true);
+    return false;
+}
+
+// ---- OBJT reading ----
+
+// A record at a file offset must lie inside the chunk: its position there.
+bool InChunk(const ChunkView& v, const uint8_t* base, uint32_t fileOffset, uint64_t bytes, uint32_t& at) {
+    const uint64_t chunkStart = static_cast<uint64_t>(v.data - base);
+    if (fileOffset < chunkStart) return false;
+    const uint64_t rel = fileOffset - chunkStart;
+    if (!v.Has(rel, bytes)) return false;
+    at = static_cast<uint32_t>(rel);
+    return true;
+}
+
+bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* object, uint32_t slotCount) {
+    uint32_t kinds = 0;
+    if (!v.ReadU32(at, kinds)) {
+        GameData_Fail("OBJT: object %d ends before its event table", object->m_index);
+        return false;
+    }
+    if (kinds > static_cast<uint32_t>(OBJECT_EVENT_KINDS) || !v.Has(at + 4ull, 4ull * kinds)) {
+        GameData_Fail("OBJT: object %d lists %u event kinds (at most 15 that fit in the chunk)", object->m_index,
+                      kinds);
+        return false;
+    }
+    // Sub-kinds name keys, mouse buttons or (for collisions) object indices.
+    const uint32_t subLimit = slotCount > 256 ? slotCount : 256;
+    for (uint32_t k = 0; k < kinds; ++k) {
+        uint32_t list = 0;
+        uint32_t count = 0;
+        if (!InChunk(v, base, v.U32(at + 4 + 4 * k), 4, list) || !v.ReadU32(list, count) ||
+            !v.Has(list + 4ull, 4ull * count)) {
+            GameData_Fail("OBJT: object %d: the event list of kind %u lies outside the chunk", object->m_index, k);
+            return false;
+        }
+        for (uint32_t e = 0; e < count; ++e) {
+            uint32_t record = 0;
+            if (!InChunk(v, base, v.U32(list + 4 + 4 * e), 4, record)) {
+                GameData_Fail("OBJT: object %d: event record %u of kind %u lies outside the chunk", object->m_index,
+                              e, k);
+                return false;
+            }
+            const uint32_t sub = v.U32(record);
+            if (sub >= subLimit) {
+                GameData_Fail("OBJT: object %d: event sub-kind %u of kind %u is out of range", object->m_index, sub,
+                              k);
+                return false;
+            }
+            CEvent* event = object->GetOrAddEvent(static_cast<int32_t>(k), static_cast<int32_t>(sub));
+            // The body after the sub-kind is the event's action list.
+            const uint32_t limit = g_GameData.base == base ? g_GameData.size : static_cast<uint32_t>(v.data - base) + v.size;
+            event->Load(v.data + record + 4, base, limit);
+        }
+    }
+    return true;
+}
+
+bool ReadEntry(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* object, uint32_t slotCount) {
+    const int32_t i = object->m_index;
+    const char* name = nullptr;
+    if (!GameData_TextAt(v.U32(at), name)) {
+        GameData_Fail("OBJT: the name of object %d lies outside the file", i);
+        return false;
+    }
+    object->m_pName = String_Duplicate(name != nullptr ? name : "");
+    uint32_t sprite = v.U32(at + 4);
+    if ((sprite & 0x70000000u) == 0 && (sprite & 0x80000000u) != 0) {
+        sprite &= 0x7FFFFFFFu;
+        g_ObjectSpriteMarker = true;
+    }
+    object->m_spriteIndex = static_cast<int32_t>(sprite);
+    if (v.U32(at + 8) != 0) object->m_flags |= OBJECT_FLAG_VISIBLE;
+    else object->m_flags &= ~OBJECT_FLAG_VISIBLE;
+    if (v.U32(at + 12) != 0) object->m_flags |= OBJECT_FLAG_SOLID;
+    object->m_depth = v.I32(at + 16);
+    if (v.U32(at + 20) != 0) object->m_flags |= OBJECT_FLAG_PERSISTENT;
+    object->m_parentIndex = v.I32(at + 24);
+    object->m_maskIndex = v.I32(at + 28);
+    uint32_t pos = at + 32;
+    const uint32_t version = g_GeneralInfo.version;
+    if (version >= 6) {
+        const uint32_t block = version >= 9 ? 48 : 36;
+        if (!v.Has(pos, block)) {
+            GameData_Fail("OBJT: object %d ends inside its physics settings", i);
+            return false;
+        }
+        object->m_physics = v.U32(pos) != 0;
+        object->m_sensor = v.U32(pos + 4) != 0;
+        object->m_shape = v.I32(pos + 8);
+        object->m_density = v.F32(pos + 12);
+        object->m_restitution = v.F32(pos + 16);
+        object->m_group = v.I32(pos + 20);
+        object->m_linearDamping = v.F32(pos + 24);
+        object->m_angularDamping = v.F32(pos + 28);
+        const int32_t points = v.I32(pos + 32);
+        if (version >= 9) {
+            object->m_friction = v.F32(pos + 36);
+            object->m_awake = v.U32(pos + 40) != 0;
+            object->m_kinematic = v.U32(pos + 44) != 0;
+        } else {
+            object->m_friction = 0.2f;
+            object->m_awake = 1;
+            object->m_kinematic = 0;
+        }
+        pos += block;
+        if (points < 0 || !v.Has(pos, 8ull * static_cast<uint32_t>(points))) {
+            GameData_Fail("OBJT: object %d lists %d shape points that do not fit in the chunk", i, points);
+            return false;
+        }
+        object->m_pointCount = points;
+        if (points > 0) {
+            object->m_pPoints = static_cast<float*>(MemAlloc(8ull * static_cast<uint32_t>(points)));
+            for (int32_t p = 0; p < 2 * points; ++p) object->m_pPoints[p] = v.F32(pos + 4u * p);
+        }
+        pos += 8u * static_cast<uint32_t>(points);
+    }
+    return ReadEvents(v, base, pos, object, slotCount);
+}
+
+bool ObjectLoad(const uint8_t* data, uint32_t size, const uint8_t* base) {
+    ChunkView v{data, size};
+    uint32_t n = 0;
+    if (size == 0) return true;
+    if (!v.ReadU32(0, n) || !v.Has(4, 4ull * n)) {
+        GameData_Fail("OBJT: the chunk lists %u objects but holds only %u bytes", n, size);
+        return false;
+    }
+    if (n > 0x7FFFFFFFu) {
+        GameData_Fail("OBJT: %u objects is too many", n);
+        return false;
+    }
+    Object_FreeAll();
+    g_ObjectCount = static_cast<int32_t>(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t offset = v.U32(4 + 4 * i);
+        if (offset == 0) continue;
+        uint32_t at = 0;
+        if (!InChunk(v, base, offset, 32, at)) {
+            GameData_Fail("OBJT: the entry of object %u lies outside the chunk", i);
+            return false;
+        }
+        auto* object = new CObject(static_cast<int32_t>(i));
+        Insert(static_cast<int32_t>(i), object);
+        if (!ReadEntry(v, base, at, object, n)) return false;
+    }
+    Object_LinkParents();
+    int32_t looped = -1;
+    if (Object_HasParentCycle(&looped)) {
+        GameData_Fail("OBJT: the parent chain of object %d (%s) comes back to itself", looped,
+                      Object_GetName(looped));
+        return false;
+    }
+    return true;
+}
+
+void ResetHook() { Object_Init(); }
+
+}  // namespace object_kinds_detail
+
+// ---- CObject ----
+
+CObject::CObject(int32_t index) : m_index(index) {}
+
+CObject::~CObject() { Clear(); }
+
+void CObject::Clear() {
+    using namespace object_kinds_detail;
+    for (ObjectEventSlots& slots : m_events) {
+        for (int32_t s = 0; s < slots.m_count; ++s) delete slots.m_pSlots[s];
+        MemFree(slots.m_pSlots);
+        slots.m_pSlots = nullptr;
+        slots.m_count = 0;
+    }
+    // Instances that still name this kind must not keep a dangling pointer.
+    for (ObjectInstanceNode* n = m_pInstancesFirst; n != nullptr; n = n->m_pNext) {
+        if (n->m_pInstance != nullptr && n->m_pInstance->m_pObject == this) n->m_pInstance->m_pObject = nullptr;
+    }
+    FreeNodes(m_pInstancesFirst, m_pInstancesLast, m_instanceCount);
+    FreeNodes(m_pInstancesRecursiveFirst, m_pInstancesRecursiveLast, m_instanceRecursiveCount);
+    MemFree(m_pName);
+    m_pName = nullptr;
+    MemFree(m_pPoints);
+    m_pPoints = nullptr;
+    m_flags = OBJECT_FLAG_VISIBLE | OBJECT_FLAG_COLLISIONS;
+    m_spriteIndex = -1;
+    m_depth = 0;
+    m_parentIndex = -1;
+    m_maskIndex = -1;
+    m_physics = m_sensor = m_awake = m_kinematic = 0;
+    m_shape = m_group = m_pointCount = 0;
+    m_density = m_restitution = m_linearDamping = m_angularDamping = m_friction = 0.0f;
+    m_pParent = nullptr;
+}
+
+CEvent* CObject::GetOrAddEvent(int32_t kind, int32_t sub) {
+    if (kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0) return nullptr;
+    ObjectEventSlots& slots = m_events[kind];
+    if (sub >= slots.m_count) {
+        const int32_t grown = sub + 1;
+        slots.m_pSlots = static_cast<CEvent**>(MemReAlloc(slots.m_pSlots, sizeof(CEvent*) * grown));
+        for (int32_t s = slots.m_count; s < grown; ++s) slots.m_pSlots[s] = new CEvent();
+        slots.m_count = grown;
+    }
+    if (slots.m_pSlots[sub] == nullptr) slots.m_pSlots[sub] = new CEvent();
+    return slots.m_pSlots[sub];
+}
+
+// ---- Table ----
+
+void Object_Init() {
+    Object_FreeAll();
+    g_ObjectCount = 0;
+}
+
+bool Object_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
+    return object_kinds_detail::ObjectLoad(data, size, base);
+}
+
+bool Object_Prepare() {
+    g_pDebugConsole->Output("Preparing %d objects:\n", g_ObjectCount);
+    bool ok = true;
+    object_kinds_detail::ForEach([&ok](CObject* object) {
+        if (!ok) return;
+        g_pDebugConsole->Output("\tObjects %d: %s\n", object->m_index, object->m_pName ? object->m_pName : "");
+        g_CurrentEvent.m_object = object->m_index;
+        for (int32_t k = 0; k < OBJECT_EVENT_KINDS && ok; ++k) {
+            const ObjectEventSlots& slots = object->m_events[k];
+            for (int32_t s = 0; s < slots.m_count && ok; ++s) {
+                g_CurrentEvent.m_type = k;
+                g_CurrentEvent.m_number = s;
+                if (slots.m_pSlots[s] != nullptr && !slots.m_pSlots[s]->Prepare()) ok = false;
+            }
+        }
+    });
+    if (!ok) return false;
+    Object_LinkParents();
+    return true;
+}
+
+void Object_LinkParents() {
+    object_kinds_detail::ForEach([](CObject* object) {
+        const uint32_t parent = static_cast<uint32_t>(object->m_parentIndex);
+        object->m_pParent = parent < OBJECT_PARENT_LIMIT ? Object_Get(static_cast<int32_t>(parent)) : nullptr;
+    });
+}
+
+bool Object_HasParentCycle(int32_t* objectInCycle) {
+    bool found = false;
+    object_kinds_detail::ForEach([&](CObject* object) {
+        if (found) return;
+        // A chain longer than the number of objects must revisit one.
+        int32_t steps = 0;
+        for (CObject* p = object->m_pParent; p != nullptr; p = p->m_pParent) {
+            if (p == object || ++steps > object_kinds_detail::g_nodeCount) {
+                found = true;
+                if (objectInCycle != nullptr) *objectInCycle = object->m_index;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+CObject* Object_Get(int32_t objectIndex) {
+    object_kinds_detail::TableNode* node = object_kinds_detail::FindNode(objectIndex);
+    return node != nullptr ? node->m_pObject : nullptr;
+}
+
+bool Object_Exists(int32_t objectIndex) { return Object_Get(objectIndex) != nullptr; }
+
+const char* Object_GetName(int32_t objectIndex) {
+    CObject* object = Object_Get(objectIndex);
+    return (object != nullptr && object->m_pName != nullptr) ? object->m_pName : "<undefined>";
+}
+
+int32_t Object_Find(const char* name) {
+    if (name == nullptr) return -1;
+    int32_t found = -1;
+    object_kinds_detail::ForEach([&](CObject* object) {
+        if (found < 0 && object->m_pName != nullptr && std::strcmp(object->m_pName, name) == 0)
+            found = object->m_index;
+    });
+    return found;
+}
+
+int32_t Object_Add() {
+    const int32_t index = g_ObjectCount;
+    char name[32];
+    std::snprintf(name, sizeof(name), "__newobject%d", index);
+    auto* object = new CObject(index);
+    object->m_pName = String_Duplicate(name);
+    object_kinds_detail::Insert(index, object);
+    ++g_ObjectCount;
+    return index;
+}
+
+bool Object_Delete(int32_t objectIndex) {
+    object_kinds_detail::TableNode* node = object_kinds_detail::FindNode(objectIndex);
+    if (node == nullptr) return true;
+    CObject* object = object_kinds_detail::Remove(node);
+    // Children keep their parent index; their resolved pointer must not dangle.
+    object_kinds_detail::ForEach([object](CObject* o) {
+        if (o->m_pParent == object) o->m_pParent = nullptr;
+    });
+    delete object;
+    return true;
+}
+
+void Object_FreeAll() {
+    using namespace object_kinds_detail;
+    for (Bucket& b : g_buckets) {
+        while (b.m_pHead != nullptr) delete Remove(b.m_pHead);
+    }
+}
+
+void Object_ClearAll() {
+    Object_FreeAll();
+    g_ObjectCount = 0;
+}
+
+CObject* Object_Define(int32_t objectIndex, const char* name, int32_t parentIndex) {
+    if (objectIndex < 0) return nullptr;
+    if (object_kinds_detail::TableNode* old = object_kinds_detail::FindNode(objectIndex)) {
+        delete object_kinds_detail::Remove(old);
+    }
+    auto* object = new CObject(objectIndex);
+    object->m_pName = String_Duplicate(name != nullptr ? name : "");
+    object->m_parentIndex = parentIndex;
+    object_kinds_detail::Insert(objectIndex, object);
+    if (objectIndex >= g_ObjectCount) g_ObjectCount = objectIndex + 1;
+    Object_LinkParents();
+    return object;
+}
+
+// ---- Events ----
+
+CEvent* Object_GetEvent(CObject* object, int32_t kind, int32_t sub) {
+    if (!object_kinds_detail::ValidEventArguments(kind, sub)) return nullptr;
+    if (object == nullptr || !object_kinds_detail::SlotHasEvent(object, kind, sub)) return nullptr;
+    return object->m_events[kind].m_pSlots[sub];
+}
+
+CEvent* Object_FindEvent(int32_t objectIndex, int32_t kind, int32_t sub) {
+    using namespace object_kinds_detail;
+    if (!ValidEventArguments(kind, sub)) return nullptr;
+    CEvent* event = FindInChain(objectIndex, kind, sub);
+    if (event != nullptr || kind != 4) return event;
+    CObject* other = Object_Get(sub);
+    if (other == nullptr) return nullptr;
+    // A collision event with a kind also applies to that kind's descendants.
+    int32_t ancestor = other->m_parentIndex;
+    for (int32_t steps = ChainLimit(); steps > 0 && ancestor >= 0; --steps) {
+        CObject* a = Object_Get(ancestor);
+        if (a == nullptr) return nullptr;
+        event = FindInChain(objectIndex, kind, ancestor);
+        if (event != nullptr) return event;
+        ancestor = a->m_parentIndex;
+    }
+    return nullptr;
+}
+
+bool Object_HasEvent(int32_t objectIndex, int32_t kind, int32_t sub) {
+    if (kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0) return false;
+    return object_kinds_detail::FindInChain(objectIndex, kind, sub) != nullptr;
+}
+
+bool Object_InheritsFrom(int32_t objectIndex, int32_t ancestor) {
+    CObject* object = Object_Get(objectIndex);
+    if (object == nullptr) return false;
+    int32_t index = object->m_parentIndex;
+    for (int32_t steps = object_kinds_detail::ChainLimit(); steps > 0 && index >= 0; --steps) {
+        if (index == ancestor) return true;
+        CObject* p = Object_Get(index);
+        if (p == nullptr) return false;
+        index = p->m_parentIndex;
+    }
+    return false;
+}
+
+bool Object_InstanceIsKindOf(const CInstance* instance, int32_t objectIndex) {
+    if (instance == nullptr) return false;
+    return instance->i_objindex == objectIndex ||
+           (Object_Exists(instance->i_objindex) && Object_InheritsFrom(instance->i_objindex, objectIndex));
+}
+
+// ---- Instance membership ----
+
+void Object_AddInstance(CObject* object, CInstance* instance) {
+    using namespace object_kinds_detail;
+    if (object == nullptr) return;
+    Append(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance);
+    int32_t steps = ChainLimit();
+    for (CObject* o = object; o != nullptr && steps > 0; o = o->m_pParent, --steps) {
+        Append(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount, instance);
+    }
+}
+
+void Object_RemoveInstance(CObject* object, CInstance* instance) {
+    using namespace object_kinds_detail;
+    if (object == nullptr) return;
+    Unlink(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance);
+    int32_t steps = ChainLimit();
+    for (CObject* o = object; o != nullptr && steps > 0; o = o->m_pParent, --steps) {
+        Unlink(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount, instance);
+    }
+}
+
+void Object_ClearAllInstanceLists() {
+    using namespace object_kinds_detail;
+    ForEach([](CObject* o) {
+        FreeNodes(o->m_pInstancesFirst, o->m_pInstancesLast, o->m_instanceCount);
+        FreeNodes(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount);
+    });
+}
+
+void Object_RegisterChunkReader() {
+    GameData_RegisterChunkReader(ChunkTag("OBJT"), Object_Load);
+    GameData_AddResetHook(object_kinds_detail::ResetHook);
+}
