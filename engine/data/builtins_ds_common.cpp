@@ -3,7 +3,7 @@
 #include "data/ds_builtins.h"
 #include "data/ds_pools.h"
 #include "script/value/value_compare.h"
-#include "runner/app/builtin_families.h"
+#include "script/vm/builtin_families.h"
 #include "script/vm/arguments.h"
 
 namespace builtins_ds_common_detail {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/console.h"
-#include "runner/app/builtin_families.h"
+#include "script/vm/builtin_families.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
 

@@ -8,7 +8,7 @@
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"
 #include "script/vm/host.h"
-#include "runner/app/builtin_variables_global.h"
+#include "script/vm/script_arguments.h"
 #include "script/vm/code.h"
 #include "script/vm/compiled_game.h"
 #include "script/vm/runtime_error.h"

@@ -7,7 +7,7 @@
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
 #include "gamedata/game_file.h"
-#include "world/events.h"
+#include "gamedata/event_record.h"
 #include "script/vm/runtime_error.h"
 
 namespace timelines_detail {

@@ -2,20 +2,28 @@
 // score/lives/health display, and the platform-description rows.
 #include <ctime>
 
-#include "assets/asset_tables.h"
 #include "base/timing.h"
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
 #include "base/utf8.h"
-#include "graphics/graphics_state.h"
 #include "platform/input_state.h"
 #include "world/game_state.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/builtin_variables_convert.h"
-#include "runner/app/builtin_variables_global.h"
+#include "platform/builtin_variables_input.h"
 #include "script/date_functions.h"
 #include "script/vm/runtime_error.h"
+
+namespace builtin_variables_input_detail {
+int32_t NoMouse(int32_t) { return 0; }
+int32_t g_NoSurface = -1;
+int32_t g_PageSize = 0;
+}  // namespace builtin_variables_input_detail
+
+InputVariableHooks g_InputVariableHooks = {builtin_variables_input_detail::NoMouse, builtin_variables_input_detail::NoMouse,
+                                           &builtin_variables_input_detail::g_NoSurface,
+                                           &builtin_variables_input_detail::g_PageSize};
 
 namespace builtin_variables_input_detail {
 
@@ -53,8 +61,8 @@ std::tm Now() { return Date_CurrentTm(); }
 
 // ---- Mouse and keyboard ----
 
-bool GV_MouseX(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, GR_ViewsMouseGetX(0)); }
-bool GV_MouseY(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, GR_ViewsMouseGetY(0)); }
+bool GV_MouseX(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, g_InputVariableHooks.mouseRoomX(0)); }
+bool GV_MouseY(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, g_InputVariableHooks.mouseRoomY(0)); }
 
 bool GV_MouseButton(CInstance*, uint32_t, RValue* out) {
     return builtin_variables_input_detail::Real(out, IO_GetCurrentButton(0));
@@ -268,15 +276,15 @@ bool SV_ErrorLast(CInstance*, uint32_t, RValue* value) {
 }
 
 bool GV_ApplicationSurface(CInstance*, uint32_t, RValue* out) {
-    return builtin_variables_input_detail::Real(out, g_ApplicationSurface);
+    return builtin_variables_input_detail::Real(out, *g_InputVariableHooks.pApplicationSurface);
 }
 
 bool GV_FontTexturePageSize(CInstance*, uint32_t, RValue* out) {
-    return builtin_variables_input_detail::Real(out, g_FontTexturePageSize);
+    return builtin_variables_input_detail::Real(out, *g_InputVariableHooks.pFontTexturePageSize);
 }
 
 bool SV_FontTexturePageSize(CInstance*, uint32_t, RValue* value) {
-    g_FontTexturePageSize = ZoGetInt32(value, 0);
+    *g_InputVariableHooks.pFontTexturePageSize = ZoGetInt32(value, 0);
     return true;
 }
 

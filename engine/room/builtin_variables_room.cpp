@@ -11,7 +11,7 @@
 #include "world/game_state.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/builtin_variables_convert.h"
-#include "runner/app/builtin_variables_global.h"
+#include "room/builtin_variables_room.h"
 #include "script/vm/runtime_error.h"
 
 namespace builtin_variables_room_detail {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/console.h"
-#include "runner/app/builtin_families.h"
+#include "script/vm/builtin_families.h"
 #include "gamedata/code_linking.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gamepack/writer.h"
-#include "runner/app/builtin_families.h"
+#include "script/vm/builtin_families.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"

@@ -23,12 +23,9 @@
 #include "script/value/ref_array.h"
 #include "script/vm/runtime_error.h"
 
-RValue* g_ArgumentList = nullptr;
-int32_t g_ArgumentCount = 0;
 
 namespace builtin_variables_global_detail {
 
-char* g_WorkingDirectory = nullptr;
 
 constexpr const char* kArgumentMissing = "illegal access of argument, argument is not provided to script";
 
@@ -276,35 +273,6 @@ bool GV_InstanceId(CInstance*, uint32_t index, RValue* out) {
     }
     RValue_SetReal(out, id);
     return true;
-}
-
-// ---- Working directory ----
-
-void Variable_InitWorkingDirectory(const char* gameFilePath) {
-    using builtin_variables_global_detail::g_WorkingDirectory;
-    if (g_WorkingDirectory != nullptr) return;
-    const char* path = gameFilePath != nullptr ? gameFilePath : "";
-    const char* separator = std::strrchr(path, '/');
-    if (separator == nullptr) separator = std::strrchr(path, '\\');
-    if (separator == nullptr || separator == path) {
-        g_WorkingDirectory = String_Duplicate("");
-        return;
-    }
-    const size_t n = static_cast<size_t>(separator - path) + 1;
-    g_WorkingDirectory = static_cast<char*>(MemAlloc(n + 1));
-    std::memcpy(g_WorkingDirectory, path, n);
-    g_WorkingDirectory[n] = '\0';
-    const char* hashes = "#########################################################################";
-    g_pTraceConsole->Output("%s\n", hashes);
-    g_pTraceConsole->Output("####!!!!$$$$$$ pwd - %s\n", g_WorkingDirectory);
-    g_pTraceConsole->Output("%s\n", hashes);
-}
-
-const char* Variable_GetWorkingDirectory() { return builtin_variables_global_detail::g_WorkingDirectory; }
-
-void Variable_FreeWorkingDirectory() {
-    MemFree(builtin_variables_global_detail::g_WorkingDirectory);
-    builtin_variables_global_detail::g_WorkingDirectory = nullptr;
 }
 
 // ---- Registration ----

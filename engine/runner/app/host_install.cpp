@@ -9,6 +9,7 @@
 #include "graphics/graphics_state.h"
 #include "motion/physics_world.h"
 #include "objectlib/js_primitives.h"
+#include "platform/builtin_variables_input.h"
 #include "platform/input_state.h"
 #include "room/room_table.h"
 #include "script/vm/host.h"
@@ -38,6 +39,7 @@ void Host_InstallAll() {
     h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
 
     h.clearInput = IO_Clear;
+    g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};
 
     h.isFunctionObject = JS_IsFunctionObject;
     h.isCallable = JS_IsCallable;

@@ -29,10 +29,11 @@
 #include "world/instance_activation.h"
 #include "world/instance_create.h"
 #include "runner/step/async_events.h"
-#include "runner/app/builtin_families.h"
+#include "script/vm/builtin_families.h"
 #include "world/game_state.h"
 #include "world/object_kinds.h"
 #include "script/vm/host.h"
+#include "world/builtins_misc.h"
 #include "gamedata/game_constants.h"
 #include "platform/platform_constants.h"
 #include "runner/app/runner_startup.h"
@@ -44,7 +45,7 @@
 #include "script/vm/constants.h"
 #include "script/vm/garbage_collector.h"
 #include "script/vm/runtime_error.h"
-#include "script/vm/script_families.h"
+#include "script/script_families.h"
 #include "world/variable_access.h"
 
 PrepareHooks g_PrepareHooks;
@@ -188,6 +189,7 @@ void Runner_InstallModules() {
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
+        Runner_AddBuiltinFamily("Misc", InitMiscFunctions);
         Data_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
         Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);

@@ -8,7 +8,7 @@
 
 #include "base/console.h"
 #include "base/memory_manager.h"
-#include "runner/app/builtin_families.h"
+#include "script/vm/builtin_families.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
 #include "gamedata/game_load.h"

@@ -1,10 +1,14 @@
 // Argument accessors of the built-ins and the scratch texts of ZoGetString.
 #include "script/vm/arguments.h"
+#include "script/vm/script_arguments.h"
 
 #include "base/memory_manager.h"
 #include "objectlib/js_to_number.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
+
+RValue* g_ArgumentList = nullptr;
+int32_t g_ArgumentCount = 0;
 
 namespace arguments_detail {
 

@@ -9,6 +9,7 @@
 
 #include "base/console.h"
 #include "base/memory_manager.h"
+#include "script/vm/event_kinds.h"
 #include "script/vm/host.h"
 
 CallFrame* g_CallFrameHead = nullptr;

@@ -1,5 +1,5 @@
 // Registration of the built-in function families in their fixed order.
-#include "runner/app/builtin_families.h"
+#include "script/vm/builtin_families.h"
 
 #include <cstring>
 #include <vector>

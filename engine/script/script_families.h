@@ -1,6 +1,6 @@
 // Hands the script runtime's built-in families to the runner's registration
-// order: math (with strings and arrays) under "Math", dates under "Misc",
-// the Windows 8 stubs under "Zoko".
+// order: math (with strings and arrays) under "Math" and the Windows 8 stubs
+// under "Zoko".
 #pragma once
 
 // Called once by the runner's start-up, before InitLWLFunctions.
