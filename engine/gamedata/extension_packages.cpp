@@ -7,13 +7,20 @@
 
 #include "base/console.h"
 #include "script/extension_calls.h"
-#include "world/instance.h"
 #include "base/memory_manager.h"
 #include "base/random.h"
 #include "gamedata/game_file.h"
 #include "gamedata/scripts.h"
 #include "script/vm/constants.h"
 #include "script/vm/runtime_error.h"
+
+namespace extension_packages_detail {
+CInstance* NoInstance() { return nullptr; }
+void NoDestroy(CInstance*) {}
+}  // namespace extension_packages_detail
+
+ExtensionInstanceHooks g_ExtensionInstanceHooks = {extension_packages_detail::NoInstance,
+                                                   extension_packages_detail::NoDestroy};
 
 namespace extension_packages_detail {
 
@@ -191,7 +198,7 @@ bool RunFileFunctions(bool init) {
             CExtensionFile* file = package->m_files.m_pItems[j];
             const char* name = init ? file->m_pInitName : file->m_pFinalName;
             if (name == nullptr || name[0] == '\0') continue;
-            auto* temp = new CInstance(0, 0, false, 0.0f, 0.0f);
+            CInstance* temp = g_ExtensionInstanceHooks.make();
             if (!init) {
                 RValue_Release(&result);
                 result = RValue_MakeUndefined();
@@ -213,7 +220,7 @@ bool RunFileFunctions(bool init) {
                 Error_Show(message, true);
                 ok = false;
             }
-            delete temp;
+            g_ExtensionInstanceHooks.destroy(temp);
         }
     }
     RValue_Release(&result);

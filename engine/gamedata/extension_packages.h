@@ -2,6 +2,8 @@
 // game, listed by the EXTN chunk, bound to their library functions before the
 // game starts and called by id (function-table ids from 500000).
 #pragma once
+
+struct CInstance;
 #include <cstdint>
 
 #include "script/value/rvalue.h"
@@ -120,3 +122,11 @@ void Extension_FreeAll();
 
 // Registers the EXTN reader and the table reset with the chunk loop.
 void Extension_RegisterChunkReader();
+
+// Extension init and final functions run with a temporary instance as self
+// and other; the world layer makes it (without it they run with none).
+struct ExtensionInstanceHooks {
+    CInstance* (*make)();
+    void (*destroy)(CInstance* instance);
+};
+extern ExtensionInstanceHooks g_ExtensionInstanceHooks;

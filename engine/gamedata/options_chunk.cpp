@@ -1,6 +1,8 @@
 // Reading the options chunk in both of its layouts.
 #include "gamedata/options_chunk.h"
 
+#include "script/value/variable_list.h"
+
 #include <cstdlib>
 
 #include "gamedata/command_line.h"
@@ -49,6 +51,7 @@ void ReadOld(const ChunkView& v) {
     o.flag20 = flag(124);
     o.everyErrorFatal = flag(128);
     o.missingVariableMarker = flag(132);
+    g_VariableListMissingMarker = o.missingVariableMarker;
     if (g_GeneralInfo.version >= 5) o.flag23 = flag(136);
 }
 
@@ -73,6 +76,7 @@ void ReadNew(const ChunkView& v) {
     o.flag20 = bit(20);
     o.everyErrorFatal = bit(21);
     o.missingVariableMarker = bit(22);
+    g_VariableListMissingMarker = o.missingVariableMarker;
     if (g_GeneralInfo.version >= 5) o.flag23 = bit(23);
     o.flag24 = bit(24);
     o.flag25 = bit(25);
@@ -129,6 +133,7 @@ void Option_SetDefaults() {
     bool newAudio = g_Options.newAudioSystem;
     g_Options = OptionSettings{};
     g_Options.newAudioSystem = newAudio;
+    g_VariableListMissingMarker = false;
     g_RunnerSettings.showErrors = true;
 }
 

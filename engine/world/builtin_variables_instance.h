@@ -3,3 +3,6 @@
 
 // Registers the phy_* rows, in table order (called by the instance registration).
 void InstanceBuiltins_RegisterPhysicsRows();
+
+// Registers the instance rows of the built-in variable table.
+void Variable_RegisterInstanceBuiltins();

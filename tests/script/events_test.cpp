@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/app/builtin_variables_global.h"
 #include "world/instance.h"
 #include "room/room.h"
 #include "room/room_table.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/memory_manager.h"
-#include "objectlib/js_to_number.h"
+#include "script/value/js_to_number.h"
 #include "script/vm/arguments.h"
 #include "script/value/ref_array.h"
 #include "script/script_test_support.h"

@@ -53,7 +53,7 @@ protected:
         m_c = Variable_FindOrAddUser("gamma");
     }
     void TearDown() override {
-        g_Options.missingVariableMarker = false;
+        g_VariableListMissingMarker = false;
         Variable_ResetNames();
     }
     int32_t m_a = 0, m_b = 0, m_c = 0;
@@ -112,10 +112,10 @@ TEST_F(VariableListTest, GetSetAndFindOrAdd) {
     EXPECT_EQ(out.raw().val, 0.0);
     EXPECT_EQ(list.Count(), 0);
 
-    g_Options.missingVariableMarker = true;
+    g_VariableListMissingMarker = true;
     EXPECT_FALSE(list.GetValue(m_a, ARRAY_INDEX_NONE, &out));
     EXPECT_DOUBLE_EQ(out.raw().val, 12345678.9);
-    g_Options.missingVariableMarker = false;
+    g_VariableListMissingMarker = false;
 
     Val five(5.0), word("w");
     list.SetValue(m_a, ARRAY_INDEX_NONE, &five);

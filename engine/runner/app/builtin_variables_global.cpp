@@ -19,6 +19,7 @@
 #include "script/vm/builtin_variables.h"
 #include "script/vm/builtin_variables_convert.h"
 #include "script/vm/code.h"
+#include "world/builtin_variables_instance.h"
 #include "world/events.h"
 #include "script/value/ref_array.h"
 #include "script/vm/runtime_error.h"
@@ -327,4 +328,13 @@ void Variable_RegisterGlobalBuiltins() {
     GlobalBuiltins_RegisterRoomRows();
     GlobalBuiltins_RegisterInputRows();
     GlobalBuiltins_RegisterPlatformRows();
+}
+
+void BuiltInVariable_Init() {
+    NameMap_Delete(g_VariableTable.names);
+    g_VariableTable.names = NameMap_Create(128);
+    std::memset(g_VariableTable.rows, 0, sizeof(g_VariableTable.rows));
+    Variable_RegisterInstanceBuiltins();
+    g_VariableTable.globalStart = g_VariableTable.count;
+    Variable_RegisterGlobalBuiltins();
 }

@@ -15,3 +15,8 @@ struct RValue;
 // Registration of the rows, in table order: arguments to instance_id; the
 // room, its backgrounds and views; input, display, clock, events and errors.
 void GlobalBuiltins_RegisterGameRows();
+
+// Fills the built-in variable table: the instance rows, then the global rows
+// (Variable_RegisterInstanceBuiltins, Variable_RegisterGlobalBuiltins).
+void BuiltInVariable_Init();
+void Variable_RegisterGlobalBuiltins();

@@ -13,6 +13,7 @@
 #include "platform/input_state.h"
 #include "room/room_table.h"
 #include "script/vm/host.h"
+#include "world/instance.h"
 #include "world/object_kinds.h"
 
 void Host_InstallAll() {
@@ -39,6 +40,8 @@ void Host_InstallAll() {
     h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
 
     h.clearInput = IO_Clear;
+    g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
+                                [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};
 
     h.isFunctionObject = JS_IsFunctionObject;

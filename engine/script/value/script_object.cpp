@@ -8,7 +8,7 @@
 #include "base/memory_manager.h"
 #include "script/vm/host.h"
 #include "script/vm/variable_names.h"
-#include "world/with_iteration.h"
+#include "script/vm/context_stack.h"
 
 uint8_t ScriptObjectModelEnabled = 0;
 

@@ -7,12 +7,13 @@
 #include "base/console.h"
 #include "base/crc32.h"
 #include "script/value/value_compare.h"
-#include "gamedata/options_chunk.h"
 #include "script/vm/arguments.h"
 #include "script/value/ref_array.h"
 #include "script/value/value_serialise.h"
-#include "world/variable_access.h"
+#include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
+
+bool g_VariableListMissingMarker = false;
 
 namespace variable_list_detail {
 
@@ -208,7 +209,7 @@ bool CVariableList::GetValue(int32_t id, int32_t arrayIndex, RValue* out) {
     g_ArrayAccessFailure.m_failed = false;
     VariableNode* node = Find(id);
     if (node != nullptr) return RefArray_GetValue(out, &node->m_value, arrayIndex);
-    if (g_Options.missingVariableMarker) {
+    if (g_VariableListMissingMarker) {
         RValue_SetReal(out, 12345678.9);
         return false;
     }

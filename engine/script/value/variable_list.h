@@ -64,3 +64,7 @@ private:
     VariableNode* m_pNewest = nullptr;
     int32_t m_count = 0;
 };
+
+// Reads of a variable the list does not hold answer 12345678.9 and fail
+// instead of answering 0 (the options chunk's missing-variable marker).
+extern bool g_VariableListMissingMarker;

@@ -3,7 +3,7 @@
 #include "script/vm/script_arguments.h"
 
 #include "base/memory_manager.h"
-#include "objectlib/js_to_number.h"
+#include "script/value/js_to_number.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
 

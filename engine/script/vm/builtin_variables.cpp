@@ -6,7 +6,7 @@
 
 #include "base/console.h"
 #include "base/memory_manager.h"
-#include "world/variable_access.h"
+#include "script/vm/global_variables.h"
 
 VariableTable g_VariableTable;
 
@@ -160,14 +160,6 @@ const char* NameMap_FindKeyByValue(const NameMap* map, int32_t value) {
     return nullptr;
 }
 
-void BuiltInVariable_Init() {
-    NameMap_Delete(g_VariableTable.names);
-    g_VariableTable.names = NameMap_Create(128);
-    std::memset(g_VariableTable.rows, 0, sizeof(g_VariableTable.rows));
-    Variable_RegisterInstanceBuiltins();
-    g_VariableTable.globalStart = g_VariableTable.count;
-    Variable_RegisterGlobalBuiltins();
-}
 
 void BuiltInVariable_Add(const char* name, PFN_GetVariable getter, PFN_SetVariable setter, bool /*canSet*/) {
     VariableTable& table = g_VariableTable;

@@ -62,14 +62,9 @@ struct VariableTable {
 
 extern VariableTable g_VariableTable;
 
-void BuiltInVariable_Init();
 void BuiltInVariable_Add(const char* name, PFN_GetVariable getter, PFN_SetVariable setter, bool canSet);
 int32_t BuiltInVariable_Find(const char* name);
 const char* BuiltInVariable_GetName(int32_t id);
 void BuiltInVariable_Free();
 void BuiltInVariable_DumpNames();
 
-// The registration routines of the instance and global built-in variables;
-// `BuiltInVariable_Init` calls them in this order.
-void Variable_RegisterInstanceBuiltins();
-void Variable_RegisterGlobalBuiltins();

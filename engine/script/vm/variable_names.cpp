@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "world/instance.h"
 #include "base/memory_manager.h"
 #include "script/value/script_object.h"
 #include "script/vm/host.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/code.h"
-#include "world/variable_access.h"
+#include "script/vm/global_variables.h"
 
 cARRAY_CLASS g_GlobalNames = {0, 0, 8, nullptr};
 cARRAY_CLASS g_InstanceNames = {0, 0, 8, nullptr};

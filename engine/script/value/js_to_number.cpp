@@ -1,12 +1,12 @@
 // Value to number with the script-object rules.
-#include "objectlib/js_to_number.h"
+#include "script/value/js_to_number.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#include "objectlib/js_primitives.h"
+#include "script/vm/host.h"
 
 namespace js_to_number_detail {
 
@@ -142,7 +142,7 @@ int32_t F_JS_ToNumber(RValue* out, const RValue* v) {
             break;
         case VALUE_OBJECT: {
             RValue prim = RValue_MakeUndefined();
-            int32_t answer = F_JS_ToPrimitive(&prim, v, 1);
+            int32_t answer = g_ScriptHost.toPrimitive(&prim, v, 1);
             if (answer != JS_CONVERT_OK) {
                 RValue_Release(&prim);
                 return answer;

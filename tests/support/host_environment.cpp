@@ -1,4 +1,4 @@
-// Every script test runs with the host table filled as the runner fills it.
+// Every test program runs with the host table filled as the runner fills it.
 #include <gtest/gtest.h>
 
 #include "runner/app/host_install.h"
