@@ -12,7 +12,11 @@
 #include "assets/asset_tables.h"
 #include "world/instance.h"
 #include "world/collision_tree.h"
+#include "room/layer_manager.h"
+#include "room/room.h"
 #include "world/instance_lists.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
 #include "world/object_kinds.h"
 #include "gamedata/options_chunk.h"
 

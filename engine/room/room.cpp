@@ -15,7 +15,7 @@
 #include "world/game_state.h"
 #include "script/vm/code.h"
 
-CRoom* g_RunRoom = nullptr;
+RunRoomPointer g_RunRoom;
 int32_t g_PendingDeletionCount = 0;
 RoomPhysicsHooks g_RoomPhysicsHooks;
 RoomCameraHooks g_RoomCameraHooks;

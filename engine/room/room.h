@@ -10,6 +10,7 @@
 #include "base/id_map.h"
 // The object kinds with their instance lists, which code walking a room's
 // instances reaches through this header.
+#include "world/instance_lists.h"
 #include "world/object_kinds.h"
 
 struct CInstance;
@@ -142,7 +143,7 @@ struct RoomLayerList {
     uint32_t m_DeleteType = 1;  // layers are deleted with the list
 };
 
-struct CRoom {
+struct CRoom : InstanceLists {
     int32_t m_lastTileIndex = -1;  // cache of the tile lookup
     CRoom* m_pSelf = this;
     char* m_pCaption = nullptr;    // memory manager, may be null
@@ -162,17 +163,6 @@ struct CRoom {
     uint8_t m_physics = 0;
     int32_t m_gravityX = 0, m_gravityY = 0;
     float m_pixelsToMeters = 0.0f;
-
-    // Active list: ascending list depth from first to last; m_instanceCount
-    // is its length.
-    CInstance* m_pActiveFirst = nullptr;
-    CInstance* m_pActiveLast = nullptr;
-    int32_t m_instanceCount = 0;
-    // Deactivated list: order of arrival.
-    CInstance* m_pDeactiveFirst = nullptr;
-    CInstance* m_pDeactiveLast = nullptr;
-    int32_t m_deactiveCount = 0;
-    int32_t m_deactiveDeleteMode = 1;
 
     // Ids of the instances the last build made from placement records, in
     // record order (consumed by the room start).
@@ -234,24 +224,26 @@ struct CRoom {
     void DeleteInstance(CInstance* instance);
     void DeleteActiveInstances();
     void DeleteDeactivatedInstances();
-    // Takes the instance off whichever of the two lists holds it.
-    void UnlinkInstance(CInstance* instance);
     void RemoveDeadInstances();
     void ProcessActivationChanges();
     void CleanUpPersistentInstances();
     void DumpActiveList();
 
-    // List primitives: insertion into the active list by depth (after the
-    // last instance whose list depth is not greater), appending to the
-    // deactivated list; the counts change with them.
-    void InsertActiveByDepth(CInstance* instance, float depth);
-    void AppendDeactivated(CInstance* instance);
-    void RemoveActive(CInstance* instance);
-    void RemoveDeactivated(CInstance* instance);
 };
 
-// The room being played (null between rooms), and its index.
-extern CRoom* g_RunRoom;
+// The room being played (null between rooms), and its index. Setting it also
+// points the world's g_RunInstances at its lists.
+struct RunRoomPointer {
+    CRoom* m_room = nullptr;
+    RunRoomPointer& operator=(CRoom* room) {
+        m_room = room;
+        g_RunInstances = room;
+        return *this;
+    }
+    operator CRoom*() const { return m_room; }
+    CRoom* operator->() const { return m_room; }
+};
+extern RunRoomPointer g_RunRoom;
 int32_t Room_GetCurrentIndex();
 // Makes a room current under an index (the built-in `room`).
 void Room_SetCurrent(int32_t index, CRoom* room);
@@ -286,6 +278,10 @@ struct RoomCameraHooks {
     void (*destroyCamera)(int32_t cameraId) = nullptr;
 };
 extern RoomCameraHooks g_RoomCameraHooks;
+
+// Lets the world layer make instances in the current room and reach its
+// layers (g_WorldRoomHooks).
+void Room_InstallWorldHooks();
 
 // Whether a pointer lies inside the loaded game data file (both ends inclusive).
 bool IsPointerInGameData(const void* pointer);

@@ -6,6 +6,7 @@
 #include "base/console.h"
 #include "world/instance.h"
 #include "room/layer_manager.h"
+#include "room/layer_runtime.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "world/collision_tree.h"
@@ -41,45 +42,9 @@ CInstance* Link(CRoom* room, CInstance* instance, CLayer* layer) {
 
 }  // namespace room_instances_detail
 
-void CRoom::InsertActiveByDepth(CInstance* instance, float depth) {
-    CInstance* after = m_pActiveLast;
-    while (after != nullptr && after->m_listDepth > depth) after = after->m_pPrev;
-    instance->m_pPrev = after;
-    instance->m_pNext = after != nullptr ? after->m_pNext : m_pActiveFirst;
-    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance;
-    else m_pActiveLast = instance;
-    if (after != nullptr) after->m_pNext = instance;
-    else m_pActiveFirst = instance;
-    instance->m_listDepth = depth;
-    m_instanceCount++;
-}
 
-void CRoom::AppendDeactivated(CInstance* instance) {
-    instance->m_pNext = nullptr;
-    instance->m_pPrev = m_pDeactiveLast;
-    if (m_pDeactiveLast != nullptr) m_pDeactiveLast->m_pNext = instance;
-    else m_pDeactiveFirst = instance;
-    m_pDeactiveLast = instance;
-    m_deactiveCount++;
-}
 
-void CRoom::RemoveActive(CInstance* instance) {
-    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext = instance->m_pNext;
-    else m_pActiveFirst = instance->m_pNext;
-    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
-    else m_pActiveLast = instance->m_pPrev;
-    instance->m_pNext = instance->m_pPrev = nullptr;
-    m_instanceCount--;
-}
 
-void CRoom::RemoveDeactivated(CInstance* instance) {
-    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext = instance->m_pNext;
-    else m_pDeactiveFirst = instance->m_pNext;
-    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
-    else m_pDeactiveLast = instance->m_pPrev;
-    instance->m_pNext = instance->m_pPrev = nullptr;
-    m_deactiveCount--;
-}
 
 CInstance* CRoom::AddInstance(int32_t objectIndex, float x, float y) {
     const auto id = static_cast<int32_t>(Room_NextInstanceId());
@@ -148,27 +113,6 @@ void CRoom::DeleteDeactivatedInstances() {
     m_deactiveCount = 0;
 }
 
-void CRoom::UnlinkInstance(CInstance* instance) {
-    if (instance == nullptr) return;
-    // An instance without links heads no list of this room: nothing to walk.
-    if (instance->m_pPrev == nullptr && instance->m_pNext == nullptr && instance != m_pActiveFirst &&
-        instance != m_pDeactiveFirst) {
-        return;
-    }
-    // Only the list the instance is found on loses one from its count.
-    for (CInstance* i = m_pDeactiveFirst; i != nullptr; i = i->m_pNext) {
-        if (i == instance) {
-            RemoveDeactivated(instance);
-            return;
-        }
-    }
-    for (CInstance* i = m_pActiveFirst; i != nullptr; i = i->m_pNext) {
-        if (i == instance) {
-            RemoveActive(instance);
-            return;
-        }
-    }
-}
 
 void CRoom::RemoveDeadInstances() {
     const int32_t n = g_PendingDeletionCount;
@@ -229,4 +173,36 @@ void CRoom::DumpActiveList() {
                                 name);
         ++lines;
     }
+}
+
+namespace room_instances_detail {
+
+CInstance* AddToCurrent(int32_t objectIndex, float x, float y) { return g_RunRoom->AddInstance(objectIndex, x, y); }
+
+CInstance* AddToCurrentWithDepth(int32_t depth, int32_t objectIndex, float x, float y) {
+    return g_RunRoom->AddInstanceWithDepth(depth, objectIndex, x, y);
+}
+
+CInstance* AddToLayerId(int32_t layerId, int32_t objectIndex, float x, float y, bool* found) {
+    CLayer* layer = CLayerManager::GetLayerFromID(g_RunRoom, layerId);
+    *found = layer != nullptr;
+    return layer != nullptr ? g_RunRoom->AddInstanceOnLayer(layer, objectIndex, x, y) : nullptr;
+}
+
+CInstance* AddToLayerName(const char* layerName, int32_t objectIndex, float x, float y, bool* found) {
+    CLayer* layer = Room_FindLayerByName(g_RunRoom, layerName);
+    *found = layer != nullptr;
+    return layer != nullptr ? g_RunRoom->AddInstanceOnLayer(layer, objectIndex, x, y) : nullptr;
+}
+
+void SetDeactivatedOnLayer(CInstance* instance) { Layer_SetInstanceDeactivated(g_RunRoom, instance); }
+
+bool CurrentPersistent() { return g_RunRoom != nullptr && g_RunRoom->m_persistent; }
+
+}  // namespace room_instances_detail
+
+void Room_InstallWorldHooks() {
+    using namespace room_instances_detail;
+    g_WorldRoomHooks = {AddToCurrent,   AddToCurrentWithDepth,  AddToLayerId,
+                        AddToLayerName, SetDeactivatedOnLayer, CurrentPersistent};
 }

@@ -137,8 +137,8 @@ void Collision_RebuildTree() {
     Collision_DestroyTree();
     if (!g_Options.collisionTree) return;
     g_pCollisionTree = new CollisionTree(kBlockNodes);
-    if (g_RunRoom == nullptr) return;
-    for (CInstance* instance = g_RunRoom->m_pActiveFirst; instance != nullptr;) {
+    if (g_RunInstances == nullptr) return;
+    for (CInstance* instance = g_RunInstances->m_pActiveFirst; instance != nullptr;) {
         CInstance* next = instance->m_pNext;
         if (Collision_IsMember(instance)) {
             if (instance->m_bboxDirty) instance->Compute_BoundingBox(1);

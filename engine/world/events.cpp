@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "world/instance_lists.h"
 #include "world/instance.h"
 #include "script/value/rvalue.h"
-#include "room/room.h"
 #include "world/object_kinds.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
@@ -89,8 +89,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     if (kind == EVENT_CLEANUP) {
         if (g_ErrorFlag) return;
     } else if (events_detail::RoomChangePending()) {
-        const CRoom* room = g_RunRoom;
-        const bool persistent = (self != nullptr && self->i_persistent) || (room != nullptr && room->m_persistent);
+        const bool persistent = (self != nullptr && self->i_persistent) || g_WorldRoomHooks.roomPersistent();
         const bool kindRuns = kind == EVENT_CREATE || kind == EVENT_DESTROY || kind == EVENT_ALARM ||
                               kind == EVENT_OTHER || kind == EVENT_PRECREATE;
         if (!persistent || !kindRuns) return;
@@ -108,9 +107,9 @@ void Perform_Event(CInstance* self, CInstance* other, int32_t kind, int32_t sub)
 }
 
 void Perform_Event_All(int32_t kind, int32_t sub) {
-    if (events_detail::RoomChangePending() || g_RunRoom == nullptr) return;
+    if (events_detail::RoomChangePending() || g_RunInstances == nullptr) return;
     CInstance* next = nullptr;
-    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
+    for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;  // the instance may leave the list during its event
         if (i->i_marked || i->i_deactivated) continue;
         PerformEvent(i, i, i->i_objindex, kind, sub);

@@ -105,7 +105,7 @@ void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {
 void CInstance::SetDeactivated(bool deactivated) {
     if (Collision_TreeInUse() && !deactivated && i_deactivated) Collision_MarkInstanceDirty(this);
     i_deactivated = deactivated ? 1 : 0;
-    Layer_SetInstanceDeactivated(g_RunRoom, this);
+    g_WorldRoomHooks.setInstanceDeactivated(this);
 }
 
 void InstanceIdMap::Add(CInstance* instance) {

@@ -1,10 +1,10 @@
 // Instance activation and deactivation.
 #include "world/instance_activation.h"
 
+#include "world/instance_lists.h"
 #include "assets/asset_tables.h"
 #include "world/instance.h"
 #include "base/memory_manager.h"
-#include "room/room.h"
 #include "world/instance_iterator.h"
 #include "world/instance_pending_lists.h"
 #include "world/object_kinds.h"
@@ -120,8 +120,8 @@ void Activation_Queue(CInstance* instance, bool deactivated) {
 ActivationBuffer* Activation_CollectActive(TActivationVisitor visitor) {
     using namespace instance_activation_detail;
     g_buffer.m_count = 0;
-    if (g_RunRoom == nullptr) return &g_buffer;
-    CInstance* heads[2] = {g_RunRoom->m_pActiveFirst, g_RunRoom->m_pDeactiveFirst};
+    if (g_RunInstances == nullptr) return &g_buffer;
+    CInstance* heads[2] = {g_RunInstances->m_pActiveFirst, g_RunInstances->m_pDeactiveFirst};
     for (CInstance* head : heads) {
         CInstance* next = nullptr;
         for (CInstance* i = head; i != nullptr; i = next) {
@@ -137,8 +137,8 @@ ActivationBuffer* Activation_CollectActive(TActivationVisitor visitor) {
 ActivationBuffer* Activation_CollectDeactivated(TActivationVisitor visitor) {
     using namespace instance_activation_detail;
     g_buffer.m_count = 0;
-    if (g_RunRoom == nullptr) return &g_buffer;
-    CInstance* heads[2] = {g_RunRoom->m_pActiveFirst, g_RunRoom->m_pDeactiveFirst};
+    if (g_RunInstances == nullptr) return &g_buffer;
+    CInstance* heads[2] = {g_RunInstances->m_pActiveFirst, g_RunInstances->m_pDeactiveFirst};
     for (CInstance* head : heads) {
         CInstance* next = nullptr;
         for (CInstance* i = head; i != nullptr; i = next) {

@@ -58,7 +58,7 @@ bool InList(const InstancePointerList& list, const CInstance* instance) {
 
 // Inserts into the room's active list after the last instance, walking from
 // the tail, whose stored depth is not greater than the instance's depth.
-void InsertByDepth(CRoom* room, CInstance* self) {
+void InsertByDepth(InstanceLists* room, CInstance* self) {
     CInstance* after = room->m_pActiveLast;
     while (after != nullptr && after->m_listDepth > self->i_depth) after = after->m_pPrev;
     self->m_pPrev = after;
@@ -78,7 +78,7 @@ CObject& NoPreviousKind() {
     return marker;
 }
 
-bool InActiveList(const CRoom* room, const CInstance* self) {
+bool InActiveList(const InstanceLists* room, const CInstance* self) {
     return self->m_pPrev != nullptr || self->m_pNext != nullptr || room->m_pActiveFirst == self;
 }
 
@@ -245,7 +245,7 @@ void CInstance_RelinkByDepth(CInstance* self) {
         self->m_pPreviousObject = nullptr;
         Object_AddInstance(self->m_pObject, self);
     }
-    if (self->i_deactivated || g_RunRoom == nullptr) return;
-    if (InActiveList(g_RunRoom, self)) Room_RemoveActive(g_RunRoom, self);
-    InsertByDepth(g_RunRoom, self);
+    if (self->i_deactivated || g_RunInstances == nullptr) return;
+    if (InActiveList(g_RunInstances, self)) Room_RemoveActive(g_RunInstances, self);
+    InsertByDepth(g_RunInstances, self);
 }

@@ -3,12 +3,10 @@
 
 #include <string>
 
+#include "world/instance_lists.h"
 #include "assets/asset_tables.h"
 #include "base/console.h"
 #include "world/instance.h"
-#include "room/layer_manager.h"
-#include "room/layer_runtime.h"
-#include "room/room.h"
 #include "gamedata/general_info.h"
 #include "world/instance_bbox.h"
 #include "world/instance_collision.h"
@@ -113,41 +111,43 @@ void F_InstanceSprite(RValue*, CInstance* self, CInstance*, int32_t, RValue* arg
 
 CInstance* Command_InstanceCreate(int32_t objectIndex, float x, float y) {
     using namespace instance_create_detail;
-    if (!CheckObject(objectIndex) || g_RunRoom == nullptr) return nullptr;
-    return Finish(g_RunRoom->AddInstance(objectIndex, x, y));
+    if (!CheckObject(objectIndex) || g_RunInstances == nullptr) return nullptr;
+    return Finish(g_WorldRoomHooks.addInstance(objectIndex, x, y));
 }
 
 CInstance* Command_InstanceCreateDepth(int32_t objectIndex, int32_t depth, float x, float y) {
     using namespace instance_create_detail;
-    if (!CheckObject(objectIndex) || g_RunRoom == nullptr) return nullptr;
-    return Finish(g_RunRoom->AddInstanceWithDepth(depth, objectIndex, x, y));
+    if (!CheckObject(objectIndex) || g_RunInstances == nullptr) return nullptr;
+    return Finish(g_WorldRoomHooks.addInstanceWithDepth(depth, objectIndex, x, y));
 }
 
 CInstance* Command_InstanceCreateLayer(int32_t objectIndex, int32_t layerId, float x, float y) {
     using namespace instance_create_detail;
-    if (!CheckObject(objectIndex) || g_RunRoom == nullptr) return nullptr;
-    CLayer* layer = CLayerManager::GetLayerFromID(g_RunRoom, layerId);
-    if (layer == nullptr) {
+    if (!CheckObject(objectIndex) || g_RunInstances == nullptr) return nullptr;
+    bool found = false;
+    CInstance* made = g_WorldRoomHooks.addInstanceOnLayerId(layerId, objectIndex, x, y, &found);
+    if (!found) {
         g_pDebugConsole->Output("Specified layer does not exist\n");
         return nullptr;
     }
-    return Finish(g_RunRoom->AddInstanceOnLayer(layer, objectIndex, x, y));
+    return Finish(made);
 }
 
 CInstance* Command_InstanceCreateLayerByName(int32_t objectIndex, const char* layerName, float x, float y) {
     using namespace instance_create_detail;
-    if (!CheckObject(objectIndex) || g_RunRoom == nullptr) return nullptr;
-    CLayer* layer = Room_FindLayerByName(g_RunRoom, layerName);
-    if (layer == nullptr) {
+    if (!CheckObject(objectIndex) || g_RunInstances == nullptr) return nullptr;
+    bool found = false;
+    CInstance* made = g_WorldRoomHooks.addInstanceOnLayerName(layerName, objectIndex, x, y, &found);
+    if (!found) {
         VM_Error("instance_create_layer :: specified layer \"%s\" does not exist", layerName != nullptr ? layerName : "");
         return nullptr;
     }
-    return Finish(g_RunRoom->AddInstanceOnLayer(layer, objectIndex, x, y));
+    return Finish(made);
 }
 
 int32_t Command_InstanceCopy(CInstance* self, bool performEvents) {
-    if (g_RunRoom == nullptr || self == nullptr) return -1;
-    CInstance* made = g_RunRoom->AddInstance(self->i_objindex, self->i_x, self->i_y);
+    if (g_RunInstances == nullptr || self == nullptr) return -1;
+    CInstance* made = g_WorldRoomHooks.addInstance(self->i_objindex, self->i_x, self->i_y);
     const int32_t id = made->i_id;
     CInstance_CopyFrom(made, self, true);
     // The copy keeps its own id: the id table and the object list know it by it.
@@ -185,9 +185,9 @@ void Command_InstanceChange(CInstance* instance, int32_t objectIndex, bool perfo
 }
 
 void Command_PositionDestroy(float x, float y) {
-    if (g_RunRoom == nullptr) return;
+    if (g_RunInstances == nullptr) return;
     CInstance* next = nullptr;
-    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
+    for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;
         if (!i->m_destroyed && CInstance_Collision_Point(i, true, x, y)) Command_InstanceDestroy(i);
     }
@@ -198,9 +198,9 @@ void Command_PositionChange(int32_t objectIndex, bool performEvents, float x, fl
         instance_create_detail::ReportMissing("Asking to change into non-existing object: ", objectIndex);
         return;
     }
-    if (g_RunRoom == nullptr) return;
+    if (g_RunInstances == nullptr) return;
     CInstance* next = nullptr;
-    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
+    for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;
         if (CInstance_Collision_Point(i, true, x, y)) Command_InstanceChange(i, objectIndex, performEvents);
     }

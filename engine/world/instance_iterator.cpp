@@ -1,8 +1,8 @@
 // The walk over the instances an instance designator names.
 #include "world/instance_iterator.h"
 
+#include "world/instance_lists.h"
 #include "world/instance.h"
-#include "room/room.h"
 #include "world/instance_pending_lists.h"
 #include "world/object_kinds.h"
 
@@ -31,7 +31,7 @@ void InstanceIterator_Begin(InstanceIterator* it, int32_t target, CInstance* sel
     it->includeDeactivated = includeDeactivated;
     if (target == kTargetAll) {
         it->mode = kIterAll;
-        it->allCurrent = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr;
+        it->allCurrent = g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr;
     } else if (target == kTargetOther) {
         it->mode = kIterSingle;
         it->single = other;
@@ -74,7 +74,7 @@ CInstance* InstanceIterator_Get(InstanceIterator* it) {
         it->mode = kIterDeactivated;
         it->index = 0;
         if (!it->includeDeactivated) return nullptr;
-        it->deactivatedCurrent = g_RunRoom != nullptr ? g_RunRoom->m_pDeactiveFirst : nullptr;
+        it->deactivatedCurrent = g_RunInstances != nullptr ? g_RunInstances->m_pDeactiveFirst : nullptr;
     }
     if (it->mode == kIterDeactivated) {
         if (!it->includeDeactivated) return nullptr;
@@ -111,7 +111,7 @@ void InstanceIterator_Advance(InstanceIterator* it) {
             if (it->index >= PendingActivations.m_count) {
                 it->mode = kIterDeactivated;
                 it->index = 0;
-                if (it->includeDeactivated && g_RunRoom != nullptr) it->deactivatedCurrent = g_RunRoom->m_pDeactiveFirst;
+                if (it->includeDeactivated && g_RunInstances != nullptr) it->deactivatedCurrent = g_RunInstances->m_pDeactiveFirst;
             } else {
                 it->index++;
             }

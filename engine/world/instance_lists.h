@@ -1,17 +1,59 @@
-// Older include for the room's instance lists and the pending lists, kept for
-// the files that still use it: the room record is room/room.h, the pending
-// lists runner/instance_pending_lists.h.
+// The live instances of a room on two intrusive lists: active (ascending list
+// depth from first to last) and deactivated (order of arrival). A room
+// carries them; the world layer walks the lists of the room being played
+// through g_RunInstances, and asks the room layer for what needs the room
+// itself (new instances on layers, the room's persistence) through hooks.
 #pragma once
 #include <cstdint>
 
-#include "room/layer_manager.h"
-#include "room/room.h"
-#include "world/instance_pending_lists.h"
-#include "world/object_kinds.h"
+struct CInstance;
 
-// First instance of the current room's active list, or null.
+struct InstanceLists {
+    CInstance* m_pActiveFirst = nullptr;
+    CInstance* m_pActiveLast = nullptr;
+    int32_t m_instanceCount = 0;  // length of the active list
+    CInstance* m_pDeactiveFirst = nullptr;
+    CInstance* m_pDeactiveLast = nullptr;
+    int32_t m_deactiveCount = 0;
+    int32_t m_deactiveDeleteMode = 1;
+
+    // Insertion into the active list by depth (after the last instance whose
+    // list depth is not greater), appending to either list, and removal; the
+    // counts change with them.
+    void InsertActiveByDepth(CInstance* instance, float depth);
+    void AppendActive(CInstance* instance);
+    void AppendDeactivated(CInstance* instance);
+    void RemoveActive(CInstance* instance);
+    void RemoveDeactivated(CInstance* instance);
+    // Takes the instance off whichever of the two lists holds it; nothing the
+    // second time.
+    void UnlinkInstance(CInstance* instance);
+};
+
+// The lists of the room being played, null between rooms (set with the
+// current room).
+extern InstanceLists* g_RunInstances;
+
+// What the world needs of the room being played. The room layer fills these
+// at start-up; the defaults make nothing.
+struct WorldRoomHooks {
+    // New live instances in the current room: in the active list, the id
+    // table, a layer and the collision index; no event runs.
+    CInstance* (*addInstance)(int32_t objectIndex, float x, float y);
+    CInstance* (*addInstanceWithDepth)(int32_t depth, int32_t objectIndex, float x, float y);
+    // On a layer by id or by name; *layerFound is false (and nothing is made)
+    // when the room has no such layer.
+    CInstance* (*addInstanceOnLayerId)(int32_t layerId, int32_t objectIndex, float x, float y, bool* layerFound);
+    CInstance* (*addInstanceOnLayerName)(const char* layerName, int32_t objectIndex, float x, float y,
+                                         bool* layerFound);
+    // Brings the instance's layer element in line with its deactivated flag.
+    void (*setInstanceDeactivated)(CInstance* instance);
+    // The current room is persistent.
+    bool (*roomPersistent)();
+};
+extern WorldRoomHooks g_WorldRoomHooks;
+
+// Older helpers over a list pair's active list.
 CInstance* Room_FirstActive();
-// Appends to the room's active list (no depth order), counted.
-void Room_AddActive(CRoom* room, CInstance* instance);
-// Unlinks from the room's active list, counted.
-void Room_RemoveActive(CRoom* room, CInstance* instance);
+void Room_AddActive(InstanceLists* lists, CInstance* instance);
+void Room_RemoveActive(InstanceLists* lists, CInstance* instance);

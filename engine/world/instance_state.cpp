@@ -36,7 +36,7 @@ void Instance_RemovePendingActivation(CInstance* instance) {
     PendingActivations.Remove(instance);
     PendingObjectChanges.Remove(instance);
     // A deleted instance must not stay on the current room's lists.
-    if (g_RunRoom != nullptr) g_RunRoom->UnlinkInstance(instance);
+    if (g_RunInstances != nullptr) g_RunInstances->UnlinkInstance(instance);
 }
 
 // ---- CInstance ----

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "world/instance_lists.h"
 #include "base/memory_manager.h"
 #include "objectlib/js_primitives.h"
-#include "room/room.h"
 #include "script/value/ref_array.h"
 #include "script/value/rvalue.h"
 #include "script/value/script_object.h"
@@ -46,7 +46,7 @@ CInstance* FirstOfObject(int32_t k, bool byAncestor) {
 }
 
 CInstance* FirstLiveActive() {
-    for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
+    for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
         if (i->IsLive()) return i;
     }
     return nullptr;
@@ -66,7 +66,7 @@ template <typename Visit>
 int32_t ForEachWriteTarget(int32_t target, bool valueForm, Visit visit) {
     int32_t count = 0;
     if (target == -3) {
-        for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
+        for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
             if (i->IsLive()) {
                 visit(i);
                 ++count;

@@ -1,9 +1,9 @@
 // With-iteration over the instances a target designates, the collection of an
 #include "world/with_iteration.h"
 
+#include "world/instance_lists.h"
 #include "world/instance.h"
 #include "base/memory_manager.h"
-#include "room/room.h"
 #include "world/instance_pending_lists.h"
 #include "world/object_kinds.h"
 
@@ -87,11 +87,11 @@ int32_t WithIterator_Begin(WithList* list, CInstance** self, CInstance** other, 
             count = 1;
             break;
         case TARGET_ALL: {
-            for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) count += i->IsLive() ? 1 : 0;
+            for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) count += i->IsLive() ? 1 : 0;
             if (count == 0) return 0;
             array = NewArray(count);
             int32_t k = 1;
-            for (CInstance* i = (g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr); i != nullptr && k <= count; i = i->m_pNext) {
+            for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr && k <= count; i = i->m_pNext) {
                 if (i->IsLive()) array[k++] = i;
             }
             *other = list->m_pSavedSelf;

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "room/layer_manager.h"
+#include "room/room.h"
 #include "world/instance_lists.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
 
 namespace {
 

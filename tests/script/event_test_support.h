@@ -5,7 +5,11 @@
 
 #include "world/instance.h"
 #include "room/room.h"
+#include "room/layer_manager.h"
+#include "room/room.h"
 #include "world/instance_lists.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
 #include "world/object_kinds.h"
 #include "script/vm/code.h"
 

@@ -11,6 +11,7 @@
 #include "objectlib/js_primitives.h"
 #include "platform/builtin_variables_input.h"
 #include "platform/input_state.h"
+#include "room/room.h"
 #include "room/room_table.h"
 #include "script/vm/host.h"
 #include "world/instance.h"
@@ -40,6 +41,7 @@ void Host_InstallAll() {
     h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
 
     h.clearInput = IO_Clear;
+    Room_InstallWorldHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "world/instance.h"
+#include "room/layer_manager.h"
+#include "room/room.h"
 #include "world/instance_lists.h"
+#include "world/instance_pending_lists.h"
+#include "world/object_kinds.h"
 #include "script/vm/builtin_variables.h"
 #include "world/variable_access.h"
 #include "script/vm/variable_names.h"
