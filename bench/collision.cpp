@@ -38,7 +38,7 @@ struct World {
         sprite.m_width = sprite.m_height = 32;
         sprite.m_bboxRight = sprite.m_bboxBottom = 31;
         sprite.m_xOrigin = sprite.m_yOrigin = 16;
-        const int32_t spriteIndex = Sprite_StubAdd("bench", sprite);
+        const int32_t spriteIndex = Sprite_AddRecord("bench", sprite);
         const int32_t kind = Object_Add();
         Object_Get(kind)->m_spriteIndex = spriteIndex;
         g_RunRoom = &room;

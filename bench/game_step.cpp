@@ -44,7 +44,7 @@ struct World {
         sprite.m_frameCount = 4;
         sprite.m_width = sprite.m_height = 16;
         sprite.m_bboxRight = sprite.m_bboxBottom = 15;
-        const int32_t spriteIndex = Sprite_StubAdd("bench_step", sprite);
+        const int32_t spriteIndex = Sprite_AddRecord("bench_step", sprite);
         Object_Define(0, "obj_bench", -1);
         Object_Get(0)->m_spriteIndex = spriteIndex;
         code.m_pCompiled = &entry;
@@ -67,7 +67,7 @@ struct World {
         delete room;
         Object_FreeEventLists();
         Object_ClearAll();
-        Assets_StubClear();
+        Assets_ClearTables();
     }
 };
 

@@ -8,9 +8,28 @@ function(zivuzo_engine_link)
 endfunction()
 
 # zivuzo_engine_folder(NAME): an object library zivuzo_NAME from every .cpp below
-# the calling folder (sub-folders such as back ends included).
+# the calling folder (sub-folders such as back ends included). The null/ back
+# end holds stand-ins under the final names: a null/X.cpp is left out as soon
+# as a real X.cpp exists anywhere else in the folder, so the real one replaces
+# it without any change to callers.
 function(zivuzo_engine_folder name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  set(real_names "")
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "/null/")
+      get_filename_component(base ${src} NAME)
+      list(APPEND real_names ${base})
+    endif()
+  endforeach()
+  set(selected "")
+  foreach(src IN LISTS sources)
+    get_filename_component(base ${src} NAME)
+    if(src MATCHES "/null/" AND base IN_LIST real_names)
+      continue()
+    endif()
+    list(APPEND selected ${src})
+  endforeach()
+  set(sources ${selected})
   if(NOT sources)
     return()
   endif()

@@ -60,6 +60,6 @@ int32_t Font_Find(const char* name);
 extern int32_t g_FontTexturePageSize;
 
 // Stand-in table entries (names copied); each answers the new index.
-int32_t Sprite_StubAdd(const char* name, const CSprite& sprite);
-int32_t Background_StubAdd(const char* name, int32_t width, int32_t height);
-void Assets_StubClear();
+int32_t Sprite_AddRecord(const char* name, const CSprite& sprite);
+int32_t Background_AddRecord(const char* name, int32_t width, int32_t height);
+void Assets_ClearTables();

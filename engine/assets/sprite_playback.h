@@ -1,5 +1,5 @@
 // Least stand-in for the sprite playback speed that the per-step image
-// animation reads. Weak: the sprite records replace it.
+// animation reads.
 #pragma once
 #include <cstdint>
 

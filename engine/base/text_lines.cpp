@@ -6,7 +6,7 @@
 #include "base/utf8.h"
 
 // Weak, so that the runner may own the definition instead.
-__attribute__((weak)) uint8_t g_NewFormat = 0;
+uint8_t g_NewFormat = 0;
 
 int32_t Text_ConvertHashNewlines(char* text) {
     if (text == nullptr) return 0;

@@ -41,7 +41,7 @@ int64_t ClockNow() {
 }  // namespace timing_detail
 
 // Weak, so that the display settings may own the definition instead.
-__attribute__((weak)) int32_t g_SleepMargin = 10;
+int32_t g_SleepMargin = 10;
 
 void Timing_Init() {
     timing_detail::g_base.store(timing_detail::ClockNow(), std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 // ds_set_precision and ds_exists, and the registration of the whole ds_*
 // family in its fixed order.
+#include "data/buffer_table.h"
 #include "data/ds_builtins.h"
 #include "data/ds_pools.h"
 #include "script/value/value_compare.h"
@@ -48,7 +49,6 @@ void InitDSFunctions() {
     d::AddFamily(DS_QueueBuiltins);
     d::AddFamily(DS_ListBuiltins);
     d::AddFamily(DS_MapBuiltins);
-    if (DS_SecureMapBuiltins != nullptr) d::AddFamily(DS_SecureMapBuiltins);
     d::AddFamily(DS_PriorityBuiltins);
     d::AddFamily(DS_GridBuiltins);
 }
@@ -57,5 +57,5 @@ void Data_AddBuiltinFamilies() {
     Runner_AddBuiltinFamily("File", InitJsonFunctions);
     Runner_AddBuiltinFamily("File", InitCsvFunctions);
     Runner_AddBuiltinFamily("DS", InitDSFunctions);
-    { void InitBufferFunctions(); Runner_AddBuiltinFamily("Buffers", InitBufferFunctions); }
+    Runner_AddBuiltinFamily("Buffers", InitBufferFunctions);
 }

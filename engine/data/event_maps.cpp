@@ -8,10 +8,8 @@
 #include "data/ds_pools.h"
 #include "data/ds_stack.h"
 
-// The ids behind async_load and the current network event; the runner and
-// the network layer own them (weak: a build without a network layer links).
-extern int32_t g_AsyncLoadMap;
-extern int32_t g_NetworkEventMap __attribute__((weak));
+int32_t g_AsyncLoadMap = -1;
+int32_t g_NetworkEventMap = -1;
 
 namespace event_maps_detail {
 
@@ -151,7 +149,7 @@ void DS_FreeAll() {
     for (int32_t i = 0; i < g_DsPriorityTable.m_count; ++i) DS_DestroyPrioritySlot(i);
     for (int32_t i = 0; i < g_DsGridTable.m_count; ++i) DS_DestroyGridSlot(i);
     g_AsyncLoadMap = -1;
-    if (&g_NetworkEventMap != nullptr) g_NetworkEventMap = -1;
+    g_NetworkEventMap = -1;
 }
 
 bool Platform_OpenDocument(const char*, const char*, const char*) { return false; }

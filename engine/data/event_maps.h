@@ -47,3 +47,7 @@ void DS_FreeAll();
 // both always answer false and their callers report the failure.
 bool Platform_OpenDocument(const char* document, const char* parameters, const char* folder);
 bool Platform_RunProgram(const char* program, const char* parameters, const char* folder, bool wait);
+
+// The map ids behind async_load and the current network event (-1 none).
+extern int32_t g_AsyncLoadMap;
+extern int32_t g_NetworkEventMap;

@@ -14,5 +14,5 @@ void GR_SetWorldMatrixDirty();
 // The device's mouse position in the room (the stand-in keeps the last set one).
 int32_t GR_ViewsMouseGetX(int32_t device);
 int32_t GR_ViewsMouseGetY(int32_t device);
-void GR_ViewsMouseStubSet(int32_t x, int32_t y);
+void GR_ViewsMouseSet(int32_t x, int32_t y);
 int32_t Shader_Find(const char* name);

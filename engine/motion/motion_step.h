@@ -1,5 +1,5 @@
 // Least stand-ins for the particle and physics-world calls of the game step
-// and the room switch. Weak: the motion layer's definitions replace them.
+// and the room switch.
 #pragma once
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include "base/memory_manager.h"
 
-namespace path_stub_detail {
+namespace path_null_detail {
 
 CPath** g_Paths = nullptr;
 int32_t g_PathCount = 0;
@@ -18,7 +18,7 @@ PathNode Mid(const PathNode& a, const PathNode& b) {
 
 PathNode FromPoint(const PathPoint& p) { return {p.x, p.y, p.speed, 0.0f}; }
 
-}  // namespace path_stub_detail
+}  // namespace path_null_detail
 
 CPath::~CPath() {
     MemFree(m_pPoints);
@@ -69,7 +69,7 @@ void CPath::AddNode(float x, float y, float speed) {
 }
 
 void CPath::Subdivide(const PathNode& p1, const PathNode& m, const PathNode& p2, int32_t depth) {
-    using path_stub_detail::Mid;
+    using path_null_detail::Mid;
     if (depth <= 0) return;
     PathNode q{((m.x + p2.x) + (m.x + p1.x)) * 0.25f, ((m.y + p2.y) + (m.y + p1.y)) * 0.25f,
                ((m.speed + p2.speed) + (m.speed + p1.speed)) * 0.25f, 0.0f};
@@ -81,7 +81,7 @@ void CPath::Subdivide(const PathNode& p1, const PathNode& m, const PathNode& p2,
 }
 
 void CPath::Recompute() {
-    using namespace path_stub_detail;
+    using namespace path_null_detail;
     m_nodeCount = 0;
     const int32_t n = m_pointCount;
     if (m_kind == 1) {
@@ -176,7 +176,7 @@ float CPath::GetSpeed(float t) const {
 }
 
 void Path_InitTable() {
-    using namespace path_stub_detail;
+    using namespace path_null_detail;
     for (int32_t i = 0; i < g_PathCount; ++i) delete g_Paths[i];
     MemFree(g_Paths);
     g_Paths = nullptr;
@@ -186,13 +186,13 @@ void Path_InitTable() {
 bool Path_Exists(int32_t index) { return Path_Get(index) != nullptr; }
 
 CPath* Path_Get(int32_t index) {
-    using namespace path_stub_detail;
+    using namespace path_null_detail;
     if (index < 0 || index >= g_PathCount) return nullptr;
     return g_Paths[index];
 }
 
 int32_t Path_Add(CPath* path) {
-    using namespace path_stub_detail;
+    using namespace path_null_detail;
     if (g_PathCount == g_PathCapacity) {
         g_PathCapacity = g_PathCapacity == 0 ? 16 : g_PathCapacity * 2;
         g_Paths = static_cast<CPath**>(MemReAlloc(g_Paths, sizeof(CPath*) * g_PathCapacity));

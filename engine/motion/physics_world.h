@@ -48,7 +48,7 @@ struct CPhysicsObject {
 };
 
 // One contact between two instances, with its points and normals in pixels.
-struct PhysicsContactStub {
+struct PhysicsContact {
     CInstance* m_pA = nullptr;
     CInstance* m_pB = nullptr;
     int32_t m_pointCount = 0;
@@ -58,7 +58,7 @@ struct PhysicsContactStub {
 
 struct CPhysicsWorld {
     float m_pixelToMetre = 0.1f;  // pixels = metres / scale
-    PhysicsContactStub* m_pCurrentContact = nullptr;
+    PhysicsContact* m_pCurrentContact = nullptr;
 
     int32_t GetCollisionPointCount(CInstance* instance) const;
     bool GetCollisionPoint(CInstance* instance, int32_t index, float* x, float* y) const;

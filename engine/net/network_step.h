@@ -1,5 +1,5 @@
 // Least stand-ins for the network and debugger-link calls of the main loop
-// and the game step. Weak: the network layer's definitions replace them.
+// and the game step.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Least stand-ins for the input calls of the game step: the start-of-step
 // latch, the keyboard and mouse event phases, the virtual keys and the pad
-// restart. Weak: the input layer's definitions replace them.
+// restart.
 #pragma once
 
 void IO_Update();

@@ -4,3 +4,8 @@
 
 // The executable's path (cached, at most 2048 bytes, not owned by the caller).
 const char* Mac_GetExecutablePath();
+
+// The application's main window object and the game view's GL context (null
+// without a window).
+void* Mac_GetMainWindow();
+void* Mac_GetGLContext();

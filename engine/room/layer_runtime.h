@@ -1,8 +1,7 @@
 // Least stand-ins for the per-step and per-room work of the layer system that
 // the game step and the room switch call: the layer update and background
 // scroll of each step, the layer runtime of a starting and an ending room,
-// and the display size from the room's views. Weak: the layer manager and the
-// room drawing replace them.
+// and the display size from the room's views.
 #pragma once
 
 struct CInstance;

@@ -2,6 +2,8 @@
 // dispatch by signature.
 #include "script/extension_calls.h"
 
+#include "script/vm/host.h"
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -336,8 +338,5 @@ int32_t DLL_SignatureCode(int32_t n, const uint32_t* kinds, bool resultIsString)
 }
 
 bool Extension_CallById(int32_t id, int32_t count, RValue* args, RValue* result) {
-    return Extension_CallFunction(id - 500000, count, args, result);
+    return g_ScriptHost.extensionCall(id - 500000, count, args, result);
 }
-
-// Stand-in until the runner's extension table provides the call.
-__attribute__((weak)) bool Extension_CallFunction(int32_t, int32_t, RValue*, RValue*) { return false; }

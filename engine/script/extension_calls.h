@@ -90,5 +90,3 @@ int32_t DLL_SignatureCode(int32_t n, const uint32_t* kinds, bool resultIsString)
 // Calls extension function id - 500000 (the function-table id of extension
 // functions) through the runner's extension table.
 bool Extension_CallById(int32_t id, int32_t count, RValue* args, RValue* result);
-// The runner's extension-function call (false when the index names none).
-bool Extension_CallFunction(int32_t index, int32_t count, RValue* args, RValue* result);

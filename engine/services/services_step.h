@@ -1,6 +1,6 @@
 // Least stand-ins for the platform-service calls of the game step: the Steam
 // callbacks, the push-notification turn, the platform built-ins' step hook
-// and the deferred script calls. Weak: the services' definitions replace them.
+// and the deferred script calls.
 #pragma once
 
 void Steam_Process();

@@ -3,6 +3,8 @@
 // (program priority, application title, clipboard).
 #include "world/builtins_misc.h"
 
+#include "platform/shell.h"
+
 #include "gamedata/command_line.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"

@@ -5,7 +5,6 @@
 #include "script/value/rvalue.h"
 
 RunnerGlobals g_RunnerGlobals;
-int32_t g_AsyncLoadMap = -1;
 int32_t g_EventDataMap = -1;
 int64_t g_DeltaTime = 0;
 DepthChangeList g_DepthChangeList;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/timing.h"
+#include "data/event_maps.h"
 
 struct CInstance;
 struct RefString;
@@ -35,7 +36,6 @@ void RunnerGlobals_FreeCaptions();
 
 // Map ids behind async_load and event_data (-1 at start) and the frame delta
 // in microseconds behind delta_time.
-extern int32_t g_AsyncLoadMap;
 extern int32_t g_EventDataMap;
 extern int64_t g_DeltaTime;
 

@@ -1,10 +1,10 @@
-// Weak stand-in for the instance copy.
+// Stand-in for the instance copy.
 #include "world/instance_copy.h"
 
 #include "world/instance.h"
 #include "world/object_kinds.h"
 
-__attribute__((weak)) void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectList) {
+void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectList) {
     if (self->m_pObject != nullptr) Object_RemoveInstance(self->m_pObject, self);
     self->m_pObject = nullptr;
     self->m_carriedOver = 0;

@@ -1,6 +1,5 @@
 // Least stand-in for the instance copy that the room switch (carried
-// persistent instances) and instance_copy use. Weak: the instance copy, save
-// and load code replaces it.
+// persistent instances) and instance_copy use.
 #pragma once
 
 struct CInstance;

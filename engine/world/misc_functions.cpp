@@ -23,14 +23,10 @@
 #include "script/vm/runtime_error.h"
 #include "world/variable_access.h"
 #include "script/vm/variable_names.h"
+#include "net/network_step.h"
 #include "world/with_iteration.h"
 
-// Stand-ins for services of the graphics, platform and debugger subsystems;
-// their real (strong) definitions replace these at link time.
-__attribute__((weak)) uint32_t g_DebugDisplayFlags = 0;
-__attribute__((weak)) void* Mac_GetMainWindow() { return nullptr; }
-__attribute__((weak)) void* Mac_GetGLContext() { return nullptr; }
-__attribute__((weak)) void Debug_AddEventTag(int32_t, const char*, ...) {}
+uint32_t g_DebugDisplayFlags = 0;
 
 bool g_VMBadRefsIgnore = false;
 bool g_MultithreadGC = true;

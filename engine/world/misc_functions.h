@@ -92,7 +92,3 @@ double Misc_GameGetSpeed(int32_t type);
 
 // ---- Window ----
 
-// The application's main window object and the game view's GL context (null
-// without a window). The platform shell provides them; stand-ins answer null.
-void* Mac_GetMainWindow();
-void* Mac_GetGLContext();

@@ -29,9 +29,7 @@ Val Marked(double id, uint32_t mark) {
 }
 
 TEST_F(DsBuiltins, RegistersEveryNameInOrderWithCountsAndFlagOne) {
-    int32_t secure = 0;  // the four secure map forms, when linked in
-    if (DS_SecureMapBuiltins != nullptr) DS_SecureMapBuiltins(&secure);
-    EXPECT_EQ(Function_Count(), 126 + secure + 2);  // + json_encode, json_decode
+    EXPECT_EQ(Function_Count(), 126 + 2);  // + json_encode, json_decode
     struct Row {
         const char* name;
         int32_t index;

@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         Room_FreeAll();
-        Assets_StubClear();
+        Assets_ClearTables();
         GameData_Forget();
     }
     std::vector<uint8_t> Write(const std::vector<std::optional<RoomSource>>& rooms, uint8_t version = 14) {
@@ -85,7 +85,7 @@ RoomSource Full() {
 }
 
 TEST_F(RoomChunk, RoundTrip) {
-    Background_StubAdd("bg", 320, 240);
+    Background_AddRecord("bg", 320, 240);
     m_image = Write({Full(), std::nullopt, Named("rm_plain")});
     LoadResult res = LoadImage(m_image);
     ASSERT_TRUE(res.ok) << res.error;

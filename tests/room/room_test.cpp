@@ -243,7 +243,7 @@ TEST_F(RoomTest, RemoveDeadInstancesThreshold) {
         CSprite box;
         box.m_width = box.m_height = 10;
         box.m_bboxRight = box.m_bboxBottom = 9;
-        Object_Get(kind)->m_spriteIndex = Sprite_StubAdd("box", box);
+        Object_Get(kind)->m_spriteIndex = Sprite_AddRecord("box", box);
         std::vector<CInstance*> all;
         for (int32_t i = 0; i < marked + 3; ++i) all.push_back(room.AddInstance(kind, 0, 0));
         auto stray = std::make_unique<CInstance>(1, -1, false, 0.0f, 0.0f);
@@ -269,7 +269,7 @@ TEST_F(RoomTest, RemoveDeadInstancesThreshold) {
         g_RunRoom = nullptr;
         stray.reset();
         Object_ClearAll();
-        Assets_StubClear();
+        Assets_ClearTables();
     }
 }
 

@@ -22,12 +22,12 @@ protected:
         CSprite box;
         box.m_width = box.m_height = 10;
         box.m_bboxRight = box.m_bboxBottom = 9;
-        m_sprite = Sprite_StubAdd("spr_box", box);
+        m_sprite = Sprite_AddRecord("spr_box", box);
     }
     void TearDown() override {
         StepWorld::TearDown();
         Activation_Free();
-        Assets_StubClear();
+        Assets_ClearTables();
     }
     CInstance* Boxed(int32_t object, float x, float y) {
         CInstance* i = Spawn(object, x, y);

@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         m_instances.clear();
-        Assets_StubClear();
+        Assets_ClearTables();
         Object_ClearAll();
         ObjectChangeList.Clear();
         g_DepthChangeList.Clear();
@@ -58,8 +58,8 @@ protected:
 };
 
 TEST_F(BBoxTest, BoxFromSpriteScaleAngleAndRounding) {
-    const int32_t square = Sprite_StubAdd("square", BoxSprite(0, 0, 31, 31, 16, 16));
-    const int32_t wide = Sprite_StubAdd("wide", BoxSprite(0, 0, 31, 15, 0, 0));
+    const int32_t square = Sprite_AddRecord("square", BoxSprite(0, 0, 31, 31, 16, 16));
+    const int32_t wide = Sprite_AddRecord("wide", BoxSprite(0, 0, 31, 15, 0, 0));
     struct Case {
         int32_t sprite;
         float x, y, sx, sy, angle;
@@ -108,8 +108,8 @@ TEST_F(BBoxTest, BoxFromSpriteScaleAngleAndRounding) {
 TEST_F(BBoxTest, MaskSpriteAndPreciseFlag) {
     CSprite precise = BoxSprite(2, 2, 5, 5, 0, 0);
     precise.m_precise = 1;
-    const int32_t drawn = Sprite_StubAdd("drawn", BoxSprite(0, 0, 31, 31, 0, 0));
-    const int32_t mask = Sprite_StubAdd("mask", precise);
+    const int32_t drawn = Sprite_AddRecord("drawn", BoxSprite(0, 0, 31, 31, 0, 0));
+    const int32_t mask = Sprite_AddRecord("mask", precise);
     CInstance* a = Make(0, 0);
     a->SetSpriteIndex(drawn);
     a->Compute_BoundingBox(0);
@@ -123,7 +123,7 @@ TEST_F(BBoxTest, MaskSpriteAndPreciseFlag) {
 }
 
 TEST_F(BBoxTest, OrientedBoxCorners) {
-    const int32_t wide = Sprite_StubAdd("wide", BoxSprite(0, 0, 31, 15, 0, 0));
+    const int32_t wide = Sprite_AddRecord("wide", BoxSprite(0, 0, 31, 15, 0, 0));
     struct Case {
         float angle;
         double corners[8];
@@ -144,7 +144,7 @@ TEST_F(BBoxTest, OrientedBoxCorners) {
 }
 
 TEST_F(BBoxTest, SpriteChangeResetsFrame) {
-    const int32_t three = Sprite_StubAdd("three", BoxSprite(0, 0, 7, 7, 0, 0, 3));
+    const int32_t three = Sprite_AddRecord("three", BoxSprite(0, 0, 7, 7, 0, 0, 3));
     struct Case {
         float before, after;
     };
@@ -164,7 +164,7 @@ TEST_F(BBoxTest, SpriteChangeResetsFrame) {
 }
 
 TEST_F(BBoxTest, ChangeObject) {
-    const int32_t sprite = Sprite_StubAdd("s", BoxSprite(0, 0, 7, 7, 0, 0));
+    const int32_t sprite = Sprite_AddRecord("s", BoxSprite(0, 0, 7, 7, 0, 0));
     const int32_t from = Object_Add();
     const int32_t to = Object_Add();
     CObject* target = Object_Get(to);

@@ -25,7 +25,7 @@ protected:
         CSprite box;
         box.m_width = box.m_height = 10;
         box.m_bboxRight = box.m_bboxBottom = 9;
-        m_sprite = Sprite_StubAdd("spr_box", box);
+        m_sprite = Sprite_AddRecord("spr_box", box);
         Kind(0, "obj_a", {{4, 1}, {4, 2}});
         Kind(1, "obj_b", {{4, 0}});
         Kind(2, "obj_wall", {});
@@ -36,7 +36,7 @@ protected:
         Collision_DestroyTree();
         Collision_ClearMovedList();
         g_Options.collisionTree = false;
-        Assets_StubClear();
+        Assets_ClearTables();
     }
     CInstance* Boxed(int32_t object, float x, float y) {
         CInstance* i = Spawn(object, x, y);

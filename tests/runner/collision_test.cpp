@@ -28,13 +28,13 @@ protected:
     void SetUp() override {
         m_saved = g_Options;
         g_Options.collisionTree = false;
-        m_plain = Sprite_StubAdd("plain", Square(10, 0));
+        m_plain = Sprite_AddRecord("plain", Square(10, 0));
         CSprite leftColumn = Square(4, 0, true);
         leftColumn.m_masks.assign(1, std::vector<uint8_t>(16, 0));
         for (int v = 0; v < 4; ++v) leftColumn.m_masks[0][v * 4] = 1;
-        m_leftColumn = Sprite_StubAdd("leftColumn", leftColumn);
-        m_diamond = Sprite_StubAdd("diamond", Square(10, 5, false, true));
-        m_empty = Sprite_StubAdd("empty", [] {
+        m_leftColumn = Sprite_AddRecord("leftColumn", leftColumn);
+        m_diamond = Sprite_AddRecord("diamond", Square(10, 5, false, true));
+        m_empty = Sprite_AddRecord("empty", [] {
             CSprite s = Square(10, 0);
             s.m_frameCount = 0;
             return s;
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         m_instances.clear();
-        Assets_StubClear();
+        Assets_ClearTables();
         g_Options = m_saved;
     }
     CInstance* Make(int32_t sprite, float x, float y, float angle = 0.0f) {

@@ -188,7 +188,7 @@ protected:
         CSprite s;
         s.m_width = s.m_height = 10;
         s.m_bboxRight = s.m_bboxBottom = 9;
-        m_sprite = Sprite_StubAdd("box", s);
+        m_sprite = Sprite_AddRecord("box", s);
         m_kind = Object_Add();
         Object_Get(m_kind)->m_spriteIndex = m_sprite;
         m_quiet = Object_Add();
@@ -203,7 +203,7 @@ protected:
         Collision_DestroyTree();
         g_RunRoom = nullptr;
         Object_ClearAll();
-        Assets_StubClear();
+        Assets_ClearTables();
         g_Options = m_saved;
     }
     CInstance* Spawn(int32_t kind, float x, float y) {

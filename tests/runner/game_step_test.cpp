@@ -120,7 +120,7 @@ TEST_F(GameStepTest, ImageAnimationWrapsWithAnimationEnd) {
     Kind(0, "obj_anim", {{7, 7}});
     CSprite three;
     three.m_frameCount = 3;
-    const int32_t sprite = Sprite_StubAdd("spr_three", three);
+    const int32_t sprite = Sprite_AddRecord("spr_three", three);
     const struct {
         int32_t sprite;
         float start, speed;
@@ -144,7 +144,7 @@ TEST_F(GameStepTest, ImageAnimationWrapsWithAnimationEnd) {
         i->i_marked = 1;
         m_room->RemoveDeadInstances();
     }
-    Assets_StubClear();
+    Assets_ClearTables();
 }
 
 TEST_F(GameStepTest, DepthChangesResortOnceAfterThePhaseByTheLatestDepth) {
@@ -206,7 +206,7 @@ TEST_F(GameStepTest, ViewEventsFollowTheViewShape) {
     CSprite box;
     box.m_width = box.m_height = 10;
     box.m_bboxRight = box.m_bboxBottom = 9;
-    const int32_t sprite = Sprite_StubAdd("spr_box", box);
+    const int32_t sprite = Sprite_AddRecord("spr_box", box);
     CInstance* point = Spawn(0, 500, 500);
     CInstance* boxed = Spawn(0, 95, 50);  // straddles the right edge of view 0
     boxed->SetSpriteIndex(sprite);
@@ -227,7 +227,7 @@ TEST_F(GameStepTest, ViewEventsFollowTheViewShape) {
     EXPECT_TRUE(Run_PointOutsideView(rotated, static_cast<float>(rotated.minX) + 2,
                                      static_cast<float>(rotated.minY) + 2));
     EXPECT_FALSE(Run_PointOutsideView(rotated, 50, 50));
-    Assets_StubClear();
+    Assets_ClearTables();
 }
 
 TEST(MainLoopTest, FrameRateWaitAndDisplayHold) {

@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override {
         Constant_Free();
-        Assets_StubClear();
+        Assets_ClearTables();
         g_Options.constants.clear();
         g_GeneralInfo.newFormat = false;
         g_RunnerSettings.noExternalCalls = false;
@@ -92,8 +92,8 @@ TEST_F(ConstantsTest, FindIsCaseBlindAndAssetIndexIsExact) {
     EXPECT_TRUE(Asset_FindIndex("c_red", &out));
     EXPECT_EQ(out.raw().val, 255);
     // A sprite of the same name wins over the constant.
-    Sprite_StubAdd("spr_zero", CSprite());
-    const int32_t sprite = Sprite_StubAdd("c_red", CSprite());
+    Sprite_AddRecord("spr_zero", CSprite());
+    const int32_t sprite = Sprite_AddRecord("c_red", CSprite());
     EXPECT_TRUE(Asset_FindIndex("c_red", &out));
     EXPECT_EQ(out.raw().val, sprite);
     EXPECT_FALSE(Asset_FindIndex("no_such_thing", &out));

@@ -9,7 +9,7 @@
 
 int32_t g_FontTexturePageSize = 1024;
 
-namespace assets_stub_detail {
+namespace assets_null_detail {
 
 std::vector<std::pair<std::string, CSprite>>& Sprites() {
     static std::vector<std::pair<std::string, CSprite>> sprites;
@@ -30,40 +30,40 @@ int32_t FindName(const std::vector<std::pair<std::string, T>>& table, const char
     return -1;
 }
 
-}  // namespace assets_stub_detail
+}  // namespace assets_null_detail
 
 bool Sprite_Exists(int32_t index) { return Sprite_Data(index) != nullptr; }
 
 CSprite* Sprite_Data(int32_t index) {
-    auto& sprites = assets_stub_detail::Sprites();
+    auto& sprites = assets_null_detail::Sprites();
     if (index < 0 || index >= static_cast<int32_t>(sprites.size())) return nullptr;
     return &sprites[index].second;
 }
 
-int32_t Sprite_Find(const char* name) { return assets_stub_detail::FindName(assets_stub_detail::Sprites(), name); }
+int32_t Sprite_Find(const char* name) { return assets_null_detail::FindName(assets_null_detail::Sprites(), name); }
 
 bool Background_Exists(int32_t index) { return Background_Data(index) != nullptr; }
 
 CBackground* Background_Data(int32_t index) {
-    auto& backgrounds = assets_stub_detail::Backgrounds();
+    auto& backgrounds = assets_null_detail::Backgrounds();
     if (index < 0 || index >= static_cast<int32_t>(backgrounds.size())) return nullptr;
     return &backgrounds[index].second;
 }
 
 int32_t Background_Find(const char* name) {
-    return assets_stub_detail::FindName(assets_stub_detail::Backgrounds(), name);
+    return assets_null_detail::FindName(assets_null_detail::Backgrounds(), name);
 }
 
 int32_t Font_Find(const char* /*name*/) { return -1; }
 
-int32_t Sprite_StubAdd(const char* name, const CSprite& sprite) {
-    auto& sprites = assets_stub_detail::Sprites();
+int32_t Sprite_AddRecord(const char* name, const CSprite& sprite) {
+    auto& sprites = assets_null_detail::Sprites();
     sprites.emplace_back(name != nullptr ? name : "", sprite);
     return static_cast<int32_t>(sprites.size()) - 1;
 }
 
-int32_t Background_StubAdd(const char* name, int32_t width, int32_t height) {
-    auto& backgrounds = assets_stub_detail::Backgrounds();
+int32_t Background_AddRecord(const char* name, int32_t width, int32_t height) {
+    auto& backgrounds = assets_null_detail::Backgrounds();
     CBackground background;
     background.m_width = width;
     background.m_height = height;
@@ -71,14 +71,14 @@ int32_t Background_StubAdd(const char* name, int32_t width, int32_t height) {
     return static_cast<int32_t>(backgrounds.size()) - 1;
 }
 
-void Assets_StubClear() {
-    assets_stub_detail::Sprites().clear();
-    assets_stub_detail::Backgrounds().clear();
+void Assets_ClearTables() {
+    assets_null_detail::Sprites().clear();
+    assets_null_detail::Backgrounds().clear();
 }
 
 // ---- Per-pixel collision tests ----
 
-namespace assets_stub_detail {
+namespace assets_null_detail {
 
 // A float pixel coordinate as an index; values that are not numbers or lie
 // far outside any frame become -1 (outside).
@@ -138,7 +138,7 @@ bool PlacedPixelSolid(const CSprite& sprite, int32_t frame, int32_t x, int32_t y
     return sprite.MaskSolid(frame, ToIndex(u, false), ToIndex(v, false));
 }
 
-}  // namespace assets_stub_detail
+}  // namespace assets_null_detail
 
 bool CSprite::MaskSolid(int32_t frame, int32_t u, int32_t v) const {
     if (u < 0 || v < 0 || u >= m_width || v >= m_height) return false;
@@ -153,7 +153,7 @@ bool CSprite::MaskSolid(int32_t frame, int32_t u, int32_t v) const {
 
 bool CSprite::PreciseCollisionPoint(int32_t frame, const int32_t* /*box*/, int32_t x, int32_t y, int32_t px,
                                     int32_t py, float xscale, float yscale, float angle) const {
-    using namespace assets_stub_detail;
+    using namespace assets_null_detail;
     if (m_frameCount < 1) return false;
     if (m_masks.empty()) return true;
     const Placement p = MakePlacement(*this, x, y, xscale, yscale, angle);
@@ -162,7 +162,7 @@ bool CSprite::PreciseCollisionPoint(int32_t frame, const int32_t* /*box*/, int32
 
 bool CSprite::PreciseCollisionRectangle(int32_t frame, const int32_t* box, int32_t x, int32_t y,
                                         const int32_t* rect, float xscale, float yscale, float angle) const {
-    using namespace assets_stub_detail;
+    using namespace assets_null_detail;
     if (m_frameCount < 1) return false;
     if (m_masks.empty()) return true;
     const Placement p = MakePlacement(*this, x, y, xscale, yscale, angle);
@@ -178,7 +178,7 @@ bool CSprite::PreciseCollisionRectangle(int32_t frame, const int32_t* box, int32
 
 bool CSprite::PreciseCollisionEllipse(int32_t frame, const int32_t* box, int32_t x, int32_t y,
                                       const int32_t* rect, float xscale, float yscale, float angle) const {
-    using namespace assets_stub_detail;
+    using namespace assets_null_detail;
     if (m_frameCount < 1) return false;
     if (m_masks.empty()) return true;
     const Placement p = MakePlacement(*this, x, y, xscale, yscale, angle);
@@ -208,7 +208,7 @@ bool CSprite::PreciseCollisionEllipse(int32_t frame, const int32_t* box, int32_t
 
 bool CSprite::PreciseCollisionLine(int32_t frame, const int32_t* box, int32_t x, int32_t y, int32_t x1, int32_t y1,
                                    int32_t x2, int32_t y2, float xscale, float yscale, float angle) const {
-    using namespace assets_stub_detail;
+    using namespace assets_null_detail;
     if (m_frameCount < 1) return false;
     if (m_masks.empty()) return true;
     if (x1 == x2 || y1 == y2) {
@@ -238,7 +238,7 @@ bool CSprite::PreciseCollisionSprite(int32_t frame, const int32_t* box, int32_t 
                                      float yscale, float angle, const CSprite* other, int32_t otherFrame,
                                      const int32_t* otherBox, int32_t otherX, int32_t otherY, float otherXscale,
                                      float otherYscale, float otherAngle) const {
-    using namespace assets_stub_detail;
+    using namespace assets_null_detail;
     if (other == nullptr || m_frameCount < 1 || other->m_frameCount < 1) return false;
     const int32_t l = std::max(box[0], otherBox[0]), t = std::max(box[1], otherBox[1]);
     const int32_t r = std::min(box[2], otherBox[2]), b = std::min(box[3], otherBox[3]);

@@ -1,7 +1,7 @@
 // Least stand-in for the physics glue.
 #include "motion/physics_world.h"
 
-namespace physics_stub_detail {
+namespace physics_null_detail {
 constexpr float kDegToRad = 0.017453292f;
 }
 
@@ -23,7 +23,7 @@ void CPhysicsObject::SetPosition(float x, float y) {
 }
 
 void CPhysicsObject::SetRotation(float degrees) {
-    m_pBody->m_angle = degrees * physics_stub_detail::kDegToRad;
+    m_pBody->m_angle = degrees * physics_null_detail::kDegToRad;
     m_pBody->SetAwake();
 }
 
@@ -34,12 +34,12 @@ void CPhysicsObject::SetLinearVelocity(float x, float y) {
 }
 
 void CPhysicsObject::SetAngularVelocity(float degreesPerSecond) {
-    if (m_pBody->m_type != PHYSICS_BODY_STATIC) m_pBody->m_angularVelocity = degreesPerSecond * physics_stub_detail::kDegToRad;
+    if (m_pBody->m_type != PHYSICS_BODY_STATIC) m_pBody->m_angularVelocity = degreesPerSecond * physics_null_detail::kDegToRad;
     m_pBody->SetAwake();
 }
 
 int32_t CPhysicsWorld::GetCollisionPointCount(CInstance* instance) const {
-    const PhysicsContactStub* c = m_pCurrentContact;
+    const PhysicsContact* c = m_pCurrentContact;
     if (c == nullptr || (c->m_pA != instance && c->m_pB != instance)) return 0;
     return c->m_pointCount > 4 ? 4 : c->m_pointCount;
 }

@@ -13,3 +13,6 @@ const char* Mac_GetExecutablePath() {
     }
     return path;
 }
+
+void* Mac_GetMainWindow() { return nullptr; }
+void* Mac_GetGLContext() { return nullptr; }

@@ -1,12 +1,12 @@
-// Weak stand-ins for the layer runtime calls of the game step and the room
+// Stand-ins for the layer runtime calls of the game step and the room
 // switch.
 #include "room/layer_runtime.h"
 
 #include "room/room.h"
 
-__attribute__((weak)) void Room_UpdateLayers(CRoom* /*room*/) {}
+void Room_UpdateLayers(CRoom* /*room*/) {}
 
-__attribute__((weak)) void Room_ScrollBackgrounds(CRoom* room) {
+void Room_ScrollBackgrounds(CRoom* room) {
     if (room == nullptr) return;
     for (RoomBackground* b : room->m_pBackgrounds) {
         if (b == nullptr) continue;
@@ -15,8 +15,8 @@ __attribute__((weak)) void Room_ScrollBackgrounds(CRoom* room) {
     }
 }
 
-__attribute__((weak)) void Room_BuildLayerRuntime(CRoom* /*room*/) {}
-__attribute__((weak)) void Room_CleanLayerRuntime(CRoom* /*room*/) {}
-__attribute__((weak)) void Room_UpdateDisplaySize(CRoom* /*room*/) {}
+void Room_BuildLayerRuntime(CRoom* /*room*/) {}
+void Room_CleanLayerRuntime(CRoom* /*room*/) {}
+void Room_UpdateDisplaySize(CRoom* /*room*/) {}
 
-__attribute__((weak)) CLayer* Room_FindLayerByName(CRoom* /*room*/, const char* /*name*/) { return nullptr; }
+CLayer* Room_FindLayerByName(CRoom* /*room*/, const char* /*name*/) { return nullptr; }

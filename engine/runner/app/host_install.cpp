@@ -25,6 +25,7 @@ void Host_InstallAll() {
     h.scriptCompiledFunction = Script_GetCompiledFunction;
     h.extensionFind = Extension_FindFunction;
     h.extensionArgCount = Extension_GetArgCount;
+    h.extensionCall = Extension_CallFunction;
     h.objectName = Object_GetName;
     h.timelineName = TimeLine_GetName;
 

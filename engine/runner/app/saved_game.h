@@ -1,5 +1,5 @@
 // Least stand-ins for the saved-game calls of the main loop and the game
-// step. Weak: the saved-game code replaces them.
+// step.
 #pragma once
 
 // A load requested during the previous step happens here, before input.

@@ -17,6 +17,7 @@ CScript* NoScript(int32_t) { return nullptr; }
 int32_t NoCodeIndex(const CScript*) { return -1; }
 TCompiledScriptFunction NoCompiledFunction(const CScript*) { return nullptr; }
 int32_t UnknownArgCount(int32_t) { return -100; }
+bool NoExtensionCall(int32_t, int32_t, RValue*, RValue*) { return false; }
 const char* Undefined(int32_t) { return "<undefined>"; }
 void Nothing() {}
 bool No() { return false; }
@@ -48,6 +49,7 @@ ScriptHost Defaults() {
     h.scriptCompiledFunction = NoCompiledFunction;
     h.extensionFind = FindNothing;
     h.extensionArgCount = UnknownArgCount;
+    h.extensionCall = NoExtensionCall;
     h.objectName = Undefined;
     h.timelineName = Undefined;
     for (auto& find : h.assetFind) find = FindNothing;

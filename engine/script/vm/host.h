@@ -41,6 +41,8 @@ struct ScriptHost {
     TCompiledScriptFunction (*scriptCompiledFunction)(const CScript* script);
     int32_t (*extensionFind)(const char* name);      // -1 when none
     int32_t (*extensionArgCount)(int32_t index);      // -100 when unknown
+    // Calls extension function `index`; false when there is none.
+    bool (*extensionCall)(int32_t index, int32_t argc, RValue* args, RValue* result);
     const char* (*objectName)(int32_t objectIndex);   // "<undefined>" when none
     const char* (*timelineName)(int32_t timelineIndex);
     // Index of an asset of one kind by name, or -1.
