@@ -39,7 +39,7 @@ TEST_F(DsBuiltins, RegistersEveryNameInOrderWithCountsAndFlagOne) {
         {"ds_set_precision", 0, 1}, {"ds_exists", 1, 2},        {"ds_stack_create", 2, 0},
         {"ds_stack_push", -1, -1},  {"ds_queue_enqueue", -1, -1}, {"ds_list_add", -1, -1},
         {"ds_map_create", -1, 0},   {"ds_map_read", -1, 2},     {"ds_priority_read", -1, 2},
-        {"ds_grid_set", -1, 4},     {"ds_grid_sort", 125 + secure, 3},
+        {"ds_grid_set", -1, 4},     {"ds_grid_sort", 125, 3},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
