@@ -18,15 +18,7 @@
 namespace room_instances_detail {
 
 // The instance no longer waits for a depth change.
-void ForgetDepthChange(CInstance* instance) {
-    PendingDepthChanges.Remove(instance);
-    DepthChangeList& older = g_DepthChangeList;
-    int32_t kept = 0;
-    for (int32_t i = 0; i < older.m_count; ++i) {
-        if (older.m_pData[i] != instance) older.m_pData[kept++] = older.m_pData[i];
-    }
-    older.m_count = kept;
-}
+void ForgetDepthChange(CInstance* instance) { PendingDepthChanges.Remove(instance); }
 
 // Steps shared by every new instance once it exists: physics fixture, the
 // active list, the id table, a layer, the collision index.

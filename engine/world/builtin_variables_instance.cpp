@@ -5,6 +5,7 @@
 
 #include "assets/asset_tables.h"
 #include "world/instance.h"
+#include "world/instance_pending_lists.h"
 #include "script/value/rvalue.h"
 #include "room/layer_manager.h"
 #include "room/room.h"
@@ -191,7 +192,7 @@ bool SV_Depth(CInstance* self, uint32_t, RValue* value) {
     if (depth == self->i_depth) return true;
     self->i_depth = depth;
     CLayerManager::ChangeInstanceDepth(g_RunRoom, self);
-    g_DepthChangeList.AddOnce(self);
+    PendingDepthChanges.Add(self);
     return true;
 }
 

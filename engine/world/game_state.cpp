@@ -7,7 +7,6 @@
 RunnerGlobals g_RunnerGlobals;
 int32_t g_EventDataMap = -1;
 int64_t g_DeltaTime = 0;
-DepthChangeList g_DepthChangeList;
 
 void RunnerGlobals_FreeCaptions() {
     RefString** captions[] = {&g_RunnerGlobals.m_pCaptionScore, &g_RunnerGlobals.m_pCaptionLives,
@@ -18,14 +17,3 @@ void RunnerGlobals_FreeCaptions() {
     }
 }
 
-void DepthChangeList::AddOnce(CInstance* instance) {
-    for (int32_t i = 0; i < m_count; ++i) {
-        if (m_pData[i] == instance) return;
-    }
-    if (m_count == m_capacity) {
-        int32_t grown = m_capacity == 0 ? 32 : m_capacity * 2;
-        m_pData = static_cast<CInstance**>(MemReAlloc(m_pData, sizeof(CInstance*) * grown));
-        m_capacity = grown;
-    }
-    m_pData[m_count++] = instance;
-}

@@ -39,13 +39,3 @@ void RunnerGlobals_FreeCaptions();
 extern int32_t g_EventDataMap;
 extern int64_t g_DeltaTime;
 
-// Instances whose depth changed during the step: each listed once; the room
-// re-sorts them after the phase.
-struct DepthChangeList {
-    CInstance** m_pData = nullptr;
-    int32_t m_capacity = 0;
-    int32_t m_count = 0;
-    void AddOnce(CInstance* instance);
-    void Clear() { m_count = 0; }
-};
-extern DepthChangeList g_DepthChangeList;

@@ -8,6 +8,7 @@
 
 #include "assets/asset_tables.h"
 #include "world/instance.h"
+#include "world/instance_pending_lists.h"
 #include "world/collision_tree.h"
 #include "gamedata/general_info.h"
 #include "world/instance_lists.h"
@@ -221,7 +222,7 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
     self->i_visible = (kind->m_flags & OBJECT_FLAG_VISIBLE) ? 1 : 0;
     self->i_persistent = (kind->m_flags & OBJECT_FLAG_PERSISTENT) ? 1 : 0;
     self->SetSpriteIndex(kind->m_spriteIndex);
-    if (!g_GeneralInfo.newFormat) g_DepthChangeList.AddOnce(self);
+    if (!g_GeneralInfo.newFormat) PendingDepthChanges.Add(self);
     // The old kind's body goes; building a body for the new kind is the
     // physics layer's work.
     if (self->m_pPhysicsObject != nullptr) PhysicsObject_Delete(self->m_pPhysicsObject);

@@ -46,7 +46,7 @@ protected:
         Assets_ClearTables();
         Object_ClearAll();
         ObjectChangeList.Clear();
-        g_DepthChangeList.Clear();
+        PendingDepthChanges.Clear();
         g_Options = m_savedOptions;
     }
     CInstance* Make(float x, float y, int32_t object = -1) {
@@ -190,7 +190,7 @@ TEST_F(BBoxTest, ChangeObject) {
     EXPECT_EQ(a->i_solid, 1);
     EXPECT_EQ(a->i_visible, 0);
     EXPECT_EQ(a->i_persistent, 1);
-    EXPECT_EQ(g_DepthChangeList.m_count, 1);
+    EXPECT_EQ(PendingDepthChanges.m_count, 1);
     // The kind lists change at the relink.
     EXPECT_EQ(Object_Get(from)->m_instanceCount, 1);
     CRoom room;

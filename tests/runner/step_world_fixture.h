@@ -70,7 +70,7 @@ protected:
         PendingObjectChanges.Clear();
         PendingDepthChanges.Clear();
         PendingActivations.Clear();
-        g_DepthChangeList.Clear();
+        PendingDepthChanges.Clear();
         Object_FreeEventLists();
         Object_ClearAll();
         step_world::Actions().clear();

@@ -51,7 +51,7 @@ protected:
         Room_ClearAll();
         RunnerGlobals_FreeCaptions();
         g_RunnerGlobals = RunnerGlobals();
-        g_DepthChangeList.Clear();
+        PendingDepthChanges.Clear();
         New_Room = -1;
         BuiltInVariable_Free();
         ScriptErrorTest::TearDown();
@@ -216,7 +216,7 @@ TEST_F(BuiltinVariablesTest, DepthIsListedOnceAndLayerRowsFollowTheRoomLayers) {
     Set("depth", 10);
     Set("depth", 20);
     Set("depth", 20);
-    EXPECT_EQ(g_DepthChangeList.m_count, 1);
+    EXPECT_EQ(PendingDepthChanges.m_count, 1);
     EXPECT_EQ(Num("depth"), 20);
 
     Room_AddLayer(&m_room, 5, 300, false);

@@ -96,9 +96,6 @@ void Run_AdvanceImage(CInstance* instance) {
 }
 
 void Run_ResortDepthChanges() {
-    // Depth setters that still fill the older list hand their entries over.
-    for (int32_t i = 0; i < g_DepthChangeList.m_count; ++i) PendingDepthChanges.Add(g_DepthChangeList.m_pData[i]);
-    g_DepthChangeList.Clear();
     CRoom* room = g_RunRoom;
     if (room != nullptr) {
         InstancePointerList& list = PendingDepthChanges;
@@ -128,7 +125,7 @@ void Run_ApplyPendingChanges() {
     // Relinking may not add to the list, but walk by index all the same.
     for (int32_t i = 0; i < PendingObjectChanges.m_count; ++i) CInstance_RelinkByDepth(PendingObjectChanges.m_pItems[i]);
     PendingObjectChanges.Clear();
-    if (PendingDepthChanges.m_count > 0 || g_DepthChangeList.m_count > 0) Run_ResortDepthChanges();
+    if (PendingDepthChanges.m_count > 0) Run_ResortDepthChanges();
     if (profiled) Profiler::Pop();
 }
 
