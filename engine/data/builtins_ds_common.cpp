@@ -14,12 +14,12 @@ void SetPrecision(RValue*, CInstance*, CInstance*, int32_t, RValue* args) { DS_S
 bool Exists(int32_t id, int32_t type) {
     DsMutexGuard lock;
     switch (type) {
-        case DS_TYPE_MAP: return g_DsMapTable.Get(id) != nullptr;
-        case DS_TYPE_LIST: return g_DsListTable.Get(id) != nullptr;
-        case DS_TYPE_STACK: return g_DsStackTable.Get(id) != nullptr;
-        case DS_TYPE_QUEUE: return g_DsQueueTable.Get(id) != nullptr;
-        case DS_TYPE_GRID: return g_DsGridTable.Get(id) != nullptr;
-        case DS_TYPE_PRIORITY: return g_DsPriorityTable.Get(id) != nullptr;
+        case DS_TYPE_MAP: return g_DsTables.maps.Get(id) != nullptr;
+        case DS_TYPE_LIST: return g_DsTables.lists.Get(id) != nullptr;
+        case DS_TYPE_STACK: return g_DsTables.stacks.Get(id) != nullptr;
+        case DS_TYPE_QUEUE: return g_DsTables.queues.Get(id) != nullptr;
+        case DS_TYPE_GRID: return g_DsTables.grids.Get(id) != nullptr;
+        case DS_TYPE_PRIORITY: return g_DsTables.priorities.Get(id) != nullptr;
         default: return false;
     }
 }

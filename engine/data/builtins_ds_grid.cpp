@@ -9,7 +9,7 @@
 namespace builtins_ds_grid_detail {
 
 CDS_Grid* Find(int32_t id) {
-    CDS_Grid* g = g_DsGridTable.Get(id);
+    CDS_Grid* g = g_DsTables.grids.Get(id);
     if (g == nullptr) DS_ReportMissing();
     return g;
 }
@@ -77,12 +77,12 @@ void GetChecked(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
 // Release mode: no messages. The id and bounds tests stay (they cost next to
 // nothing) so that a bad argument cannot reach outside the table or grid.
 void SetUnchecked(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    CDS_Grid* g = g_DsGridTable.Get(ZoGetInt32(args, 0));
+    CDS_Grid* g = g_DsTables.grids.Get(ZoGetInt32(args, 0));
     if (g == nullptr) return;
     if (RValue* cell = g->Cell(ZoGetInt32(args, 1), ZoGetInt32(args, 2))) copy_value(cell, &args[3]);
 }
 void GetUnchecked(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
-    CDS_Grid* g = g_DsGridTable.Get(ZoGetInt32(args, 0));
+    CDS_Grid* g = g_DsTables.grids.Get(ZoGetInt32(args, 0));
     RValue* cell = g ? g->Cell(ZoGetInt32(args, 1), ZoGetInt32(args, 2)) : nullptr;
     if (cell) copy_value(result, cell);
     else RValue_Release(result);

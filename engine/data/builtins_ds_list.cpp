@@ -111,7 +111,7 @@ constexpr BuiltinRegistration kRows[] = {
 void F_DsListCreate(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(result, DS_NewList()); }
 void F_DsListDestroy(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     int32_t id = ZoGetInt32(args, 0);
-    if (!g_DsListTable.InTable(id)) {
+    if (!g_DsTables.lists.InTable(id)) {
         DS_ReportMissing();
         return;
     }

@@ -10,7 +10,7 @@
 namespace builtins_ds_map_detail {
 
 CDS_Map* Find(int32_t id) {
-    CDS_Map* map = g_DsMapTable.Get(id);
+    CDS_Map* map = g_DsTables.maps.Get(id);
     if (map == nullptr) DS_ReportMissing();
     return map;
 }
@@ -77,7 +77,7 @@ void AddMarked(RValue* result, RValue* args, uint32_t mark, bool replace) {
         return;
     }
     int32_t nested = replace ? ZoGetInt32(args, 2) : Real_ToInt32Wrap(args[2].val);
-    bool live = isMap ? g_DsMapTable.Get(nested) != nullptr : g_DsListTable.Get(nested) != nullptr;
+    bool live = isMap ? g_DsTables.maps.Get(nested) != nullptr : g_DsTables.lists.Get(nested) != nullptr;
     if (!live) {
         Error_ShowRuntime(invalid, false);
         return;
@@ -188,7 +188,7 @@ void F_DsMapCreate(RValue* result, CInstance*, CInstance*, int32_t argc, RValue*
 void F_DsMapDestroy(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     DsMutexGuard lock;
     int32_t id = ZoGetInt32(args, 0);
-    if (!g_DsMapTable.InTable(id)) {
+    if (!g_DsTables.maps.InTable(id)) {
         DS_ReportMissing();
         return;
     }

@@ -7,7 +7,7 @@
 namespace builtins_ds_priority_detail {
 
 CDS_Priority* Find(int32_t id) {
-    CDS_Priority* p = g_DsPriorityTable.Get(id);
+    CDS_Priority* p = g_DsTables.priorities.Get(id);
     if (p == nullptr) DS_ReportMissing();
     return p;
 }

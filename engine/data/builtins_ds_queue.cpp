@@ -7,7 +7,7 @@
 namespace builtins_ds_queue_detail {
 
 CDS_Queue* Find(int32_t id) {
-    CDS_Queue* queue = g_DsQueueTable.Get(id);
+    CDS_Queue* queue = g_DsTables.queues.Get(id);
     if (queue == nullptr) DS_ReportMissing();
     return queue;
 }

@@ -7,7 +7,7 @@
 namespace builtins_ds_stack_detail {
 
 CDS_Stack* Find(int32_t id) {
-    CDS_Stack* stack = g_DsStackTable.Get(id);
+    CDS_Stack* stack = g_DsTables.stacks.Get(id);
     if (stack == nullptr) DS_ReportMissing();
     return stack;
 }

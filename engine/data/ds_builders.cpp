@@ -11,7 +11,7 @@ namespace ds_builders_detail {
 
 bool AddPair(int32_t id, const RValue* key, const RValue* value) {
     DsMutexGuard lock;
-    CDS_Map* map = g_DsMapTable.Get(id);
+    CDS_Map* map = g_DsTables.maps.Get(id);
     return map != nullptr && map->Add(key, value);
 }
 
@@ -89,7 +89,7 @@ bool DS_MapAddRealKeyString(int32_t id, const char* value, double key) {
 }
 bool DS_MapAddChecked(int32_t id, const RValue* key, const RValue* value) {
     DsMutexGuard lock;
-    CDS_Map* map = g_DsMapTable.Get(id);
+    CDS_Map* map = g_DsTables.maps.Get(id);
     if (map == nullptr) {
         VM_Error("Data structure with index %d, does not exist", id);
         return false;
@@ -139,7 +139,7 @@ void DsListAddString(int32_t id, const char* value) {
 }
 void DsListAddMap(int32_t id, int32_t mapId) {
     DsListAddInt(id, mapId);
-    CDS_List* list = g_DsListTable.Get(id);
+    CDS_List* list = g_DsTables.lists.Get(id);
     if (list == nullptr) return;  // the add has reported it
     RValue args[2] = {RValue_MakeReal(id), RValue_MakeReal(list->Size() - 1)};
     RValue result = RValue_MakeUndefined();

@@ -14,12 +14,7 @@
 #include "script/vm/garbage_collector.h"
 #include "script/vm/runtime_error.h"
 
-DsIdTable<CDS_Stack> g_DsStackTable;
-DsIdTable<CDS_Queue> g_DsQueueTable;
-DsIdTable<CDS_List> g_DsListTable;
-DsIdTable<CDS_Map> g_DsMapTable;
-DsIdTable<CDS_Priority> g_DsPriorityTable;
-DsIdTable<CDS_Grid> g_DsGridTable;
+DsTables g_DsTables;
 
 namespace ds_pools_detail {
 
@@ -63,12 +58,12 @@ void MarkPool(DsIdTable<T>& table, MarkContext* context) {
 void MarkValues(void* marker, TGCMarkValue markValue, TGCMarkObject) {
     MarkContext context = {marker, markValue};
     DS_LockMutex();
-    MarkPool(g_DsMapTable, &context);
-    MarkPool(g_DsListTable, &context);
-    MarkPool(g_DsStackTable, &context);
-    MarkPool(g_DsQueueTable, &context);
-    MarkPool(g_DsGridTable, &context);
-    MarkPool(g_DsPriorityTable, &context);
+    MarkPool(g_DsTables.maps, &context);
+    MarkPool(g_DsTables.lists, &context);
+    MarkPool(g_DsTables.stacks, &context);
+    MarkPool(g_DsTables.queues, &context);
+    MarkPool(g_DsTables.grids, &context);
+    MarkPool(g_DsTables.priorities, &context);
     DS_UnlockMutex();
 }
 
@@ -124,89 +119,89 @@ void DS_InstallNestedHooks() {
     ObjectGC_AddRootProvider(ds_pools_detail::MarkValues);
 }
 
-int32_t DS_CreateStack() { return ds_pools_detail::StoreNew(g_DsStackTable, new CDS_Stack()); }
-int32_t DS_NewQueue() { return ds_pools_detail::StoreNew(g_DsQueueTable, new CDS_Queue()); }
-int32_t DS_NewPriority() { return ds_pools_detail::StoreNew(g_DsPriorityTable, new CDS_Priority()); }
+int32_t DS_CreateStack() { return ds_pools_detail::StoreNew(g_DsTables.stacks, new CDS_Stack()); }
+int32_t DS_NewQueue() { return ds_pools_detail::StoreNew(g_DsTables.queues, new CDS_Queue()); }
+int32_t DS_NewPriority() { return ds_pools_detail::StoreNew(g_DsTables.priorities, new CDS_Priority()); }
 int32_t DS_CreateGrid(int32_t width, int32_t height) {
-    return ds_pools_detail::StoreNew(g_DsGridTable, new CDS_Grid(width, height));
+    return ds_pools_detail::StoreNew(g_DsTables.grids, new CDS_Grid(width, height));
 }
 
 int32_t DS_NewList() {
     ds_pools_detail::EnsureHooks();
-    return ds_pools_detail::StoreNew(g_DsListTable, new CDS_List());
+    return ds_pools_detail::StoreNew(g_DsTables.lists, new CDS_List());
 }
 
 int32_t DS_NewMap(int32_t bucketCount) {
     DsMutexGuard lock;
     int32_t id = DS_NewMapIndex();
     if (id < 0) return -1;
-    g_DsMapTable.m_entries[id] = new CDS_Map(bucketCount);
+    g_DsTables.maps.m_entries[id] = new CDS_Map(bucketCount);
     return id;
 }
 
 int32_t DS_NewListIndex() {
     ds_pools_detail::EnsureHooks();
-    return g_DsListTable.Reserve();
+    return g_DsTables.lists.Reserve();
 }
 
 int32_t DS_NewMapIndex() {
     DsMutexGuard lock;
     ds_pools_detail::EnsureHooks();
-    return g_DsMapTable.Reserve();
+    return g_DsTables.maps.Reserve();
 }
 
 CDS_List* DS_GetList(int32_t id) {
-    CDS_List* list = g_DsListTable.Get(id);
+    CDS_List* list = g_DsTables.lists.Get(id);
     if (list == nullptr) DS_ReportMissing();
     return list;
 }
 
-CDS_Stack** DS_GetStackPool(int32_t* count) { return ds_pools_detail::Pool(g_DsStackTable, count); }
-CDS_Queue** DS_GetQueuePool(int32_t* count) { return ds_pools_detail::Pool(g_DsQueueTable, count); }
-CDS_List** DS_GetListPool(int32_t* count) { return ds_pools_detail::Pool(g_DsListTable, count); }
-CDS_Map** DS_GetMapPool(int32_t* count) { return ds_pools_detail::Pool(g_DsMapTable, count); }
-CDS_Priority** DS_GetPriorityPool(int32_t* count) { return ds_pools_detail::Pool(g_DsPriorityTable, count); }
-CDS_Grid** DS_GetGridPool(int32_t* count) { return ds_pools_detail::Pool(g_DsGridTable, count); }
+CDS_Stack** DS_GetStackPool(int32_t* count) { return ds_pools_detail::Pool(g_DsTables.stacks, count); }
+CDS_Queue** DS_GetQueuePool(int32_t* count) { return ds_pools_detail::Pool(g_DsTables.queues, count); }
+CDS_List** DS_GetListPool(int32_t* count) { return ds_pools_detail::Pool(g_DsTables.lists, count); }
+CDS_Map** DS_GetMapPool(int32_t* count) { return ds_pools_detail::Pool(g_DsTables.maps, count); }
+CDS_Priority** DS_GetPriorityPool(int32_t* count) { return ds_pools_detail::Pool(g_DsTables.priorities, count); }
+CDS_Grid** DS_GetGridPool(int32_t* count) { return ds_pools_detail::Pool(g_DsTables.grids, count); }
 
 bool DS_DestroyMapSlot(int32_t id) {
     DsMutexGuard lock;
-    CDS_Map* map = g_DsMapTable.Get(id);
+    CDS_Map* map = g_DsTables.maps.Get(id);
     if (map == nullptr || map->IsClearing()) return false;
-    return ds_pools_detail::DeleteSlot(g_DsMapTable, id);
+    return ds_pools_detail::DeleteSlot(g_DsTables.maps, id);
 }
 
 bool DS_DestroyListSlot(int32_t id) {
-    CDS_List* list = g_DsListTable.Get(id);
+    CDS_List* list = g_DsTables.lists.Get(id);
     if (list == nullptr || list->IsClearing()) return false;
-    return ds_pools_detail::DeleteSlot(g_DsListTable, id);
+    return ds_pools_detail::DeleteSlot(g_DsTables.lists, id);
 }
 
-bool DS_DestroyStackSlot(int32_t id) { return ds_pools_detail::DeleteSlot(g_DsStackTable, id); }
-bool DS_DestroyQueueSlot(int32_t id) { return ds_pools_detail::DeleteSlot(g_DsQueueTable, id); }
-bool DS_DestroyPrioritySlot(int32_t id) { return ds_pools_detail::DeleteSlot(g_DsPriorityTable, id); }
+bool DS_DestroyStackSlot(int32_t id) { return ds_pools_detail::DeleteSlot(g_DsTables.stacks, id); }
+bool DS_DestroyQueueSlot(int32_t id) { return ds_pools_detail::DeleteSlot(g_DsTables.queues, id); }
+bool DS_DestroyPrioritySlot(int32_t id) { return ds_pools_detail::DeleteSlot(g_DsTables.priorities, id); }
 
 bool DS_DestroyGridSlot(int32_t id) {
-    CDS_Grid* grid = g_DsGridTable.Get(id);
+    CDS_Grid* grid = g_DsTables.grids.Get(id);
     if (grid == nullptr) return false;
     grid->Destroy();
-    return ds_pools_detail::DeleteSlot(g_DsGridTable, id);
+    return ds_pools_detail::DeleteSlot(g_DsTables.grids, id);
 }
 
 void DS_ReleaseTables() {
     using namespace ds_pools_detail;
     DsMutexGuard lock;
-    for (int32_t i = 0; i < g_DsMapTable.m_count; ++i) DS_DestroyMapSlot(i);
-    for (int32_t i = 0; i < g_DsListTable.m_count; ++i) DS_DestroyListSlot(i);
-    for (int32_t i = 0; i < g_DsStackTable.m_count; ++i) DS_DestroyStackSlot(i);
-    for (int32_t i = 0; i < g_DsQueueTable.m_count; ++i) DS_DestroyQueueSlot(i);
-    for (int32_t i = 0; i < g_DsPriorityTable.m_count; ++i) DS_DestroyPrioritySlot(i);
-    for (int32_t i = 0; i < g_DsGridTable.m_count; ++i) DS_DestroyGridSlot(i);
-    FreeTable(g_DsMapTable);
-    FreeTable(g_DsListTable);
-    FreeTable(g_DsStackTable);
-    FreeTable(g_DsQueueTable);
-    FreeTable(g_DsPriorityTable);
-    FreeTable(g_DsGridTable);
+    for (int32_t i = 0; i < g_DsTables.maps.m_count; ++i) DS_DestroyMapSlot(i);
+    for (int32_t i = 0; i < g_DsTables.lists.m_count; ++i) DS_DestroyListSlot(i);
+    for (int32_t i = 0; i < g_DsTables.stacks.m_count; ++i) DS_DestroyStackSlot(i);
+    for (int32_t i = 0; i < g_DsTables.queues.m_count; ++i) DS_DestroyQueueSlot(i);
+    for (int32_t i = 0; i < g_DsTables.priorities.m_count; ++i) DS_DestroyPrioritySlot(i);
+    for (int32_t i = 0; i < g_DsTables.grids.m_count; ++i) DS_DestroyGridSlot(i);
+    FreeTable(g_DsTables.maps);
+    FreeTable(g_DsTables.lists);
+    FreeTable(g_DsTables.stacks);
+    FreeTable(g_DsTables.queues);
+    FreeTable(g_DsTables.priorities);
+    FreeTable(g_DsTables.grids);
 }
 
 void DS_ReportMissing() { Error_ShowRuntime(DS_MISSING_MESSAGE, false); }

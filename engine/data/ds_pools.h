@@ -74,12 +74,16 @@ struct DsIdTable {
     }
 };
 
-extern DsIdTable<CDS_Stack> g_DsStackTable;
-extern DsIdTable<CDS_Queue> g_DsQueueTable;
-extern DsIdTable<CDS_List> g_DsListTable;
-extern DsIdTable<CDS_Map> g_DsMapTable;
-extern DsIdTable<CDS_Priority> g_DsPriorityTable;
-extern DsIdTable<CDS_Grid> g_DsGridTable;
+// The six id tables of data structures.
+struct DsTables {
+    DsIdTable<CDS_Stack> stacks;
+    DsIdTable<CDS_Queue> queues;
+    DsIdTable<CDS_List> lists;
+    DsIdTable<CDS_Map> maps;
+    DsIdTable<CDS_Priority> priorities;
+    DsIdTable<CDS_Grid> grids;
+};
+extern DsTables g_DsTables;
 
 // "DsMutex" (made on first use). The forms with an argument ignore it.
 void DS_LockMutex();

@@ -60,19 +60,19 @@ int32_t CreateDsMap(int32_t n, ...) {
         delete map;
         return -1;
     }
-    g_DsMapTable.m_entries[id] = map;
+    g_DsTables.maps.m_entries[id] = map;
     return id;
 }
 
 CDS_Map* DS_GetMap(int32_t id) {
     DsMutexGuard lock;
-    return g_DsMapTable.Get(id);
+    return g_DsTables.maps.Get(id);
 }
 
 bool DS_MapAddRealChecked(int32_t id, const char* key, double value) {
     if (key == nullptr) return false;
     DsMutexGuard lock;
-    CDS_Map* map = g_DsMapTable.Get(id);
+    CDS_Map* map = g_DsTables.maps.Get(id);
     if (map == nullptr) return false;
     map->AddText(key, nullptr, value);
     return true;
@@ -81,7 +81,7 @@ bool DS_MapAddRealChecked(int32_t id, const char* key, double value) {
 bool DS_MapAddTextChecked(int32_t id, const char* key, const char* value) {
     if (key == nullptr) return false;
     DsMutexGuard lock;
-    CDS_Map* map = g_DsMapTable.Get(id);
+    CDS_Map* map = g_DsTables.maps.Get(id);
     if (map == nullptr) return false;
     RValue k = RValue_MakeUndefined();
     RValue v = RValue_MakeUndefined();
@@ -142,12 +142,12 @@ void DS_QueueClear(int32_t id) {
 
 void DS_FreeAll() {
     DsMutexGuard lock;
-    for (int32_t i = 0; i < g_DsMapTable.m_count; ++i) DS_DestroyMapSlot(i);
-    for (int32_t i = 0; i < g_DsListTable.m_count; ++i) DS_DestroyListSlot(i);
-    for (int32_t i = 0; i < g_DsStackTable.m_count; ++i) DS_DestroyStackSlot(i);
-    for (int32_t i = 0; i < g_DsQueueTable.m_count; ++i) DS_DestroyQueueSlot(i);
-    for (int32_t i = 0; i < g_DsPriorityTable.m_count; ++i) DS_DestroyPrioritySlot(i);
-    for (int32_t i = 0; i < g_DsGridTable.m_count; ++i) DS_DestroyGridSlot(i);
+    for (int32_t i = 0; i < g_DsTables.maps.m_count; ++i) DS_DestroyMapSlot(i);
+    for (int32_t i = 0; i < g_DsTables.lists.m_count; ++i) DS_DestroyListSlot(i);
+    for (int32_t i = 0; i < g_DsTables.stacks.m_count; ++i) DS_DestroyStackSlot(i);
+    for (int32_t i = 0; i < g_DsTables.queues.m_count; ++i) DS_DestroyQueueSlot(i);
+    for (int32_t i = 0; i < g_DsTables.priorities.m_count; ++i) DS_DestroyPrioritySlot(i);
+    for (int32_t i = 0; i < g_DsTables.grids.m_count; ++i) DS_DestroyGridSlot(i);
     g_AsyncLoadMap = -1;
     g_NetworkEventMap = -1;
 }

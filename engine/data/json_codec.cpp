@@ -107,10 +107,10 @@ json_object* FromValue(const RValue* value, EncodeWalk& walk) {
         plain.kind &= ~DS_MARK_BITS;
         int32_t id = RValue_ToInt32(&plain);
         if (value->kind & DS_MARK_MAP) {
-            const CDS_Map* map = g_DsMapTable.Get(id);
+            const CDS_Map* map = g_DsTables.maps.Get(id);
             return map ? FromMap(map, walk) : nullptr;
         }
-        const CDS_List* list = g_DsListTable.Get(id);
+        const CDS_List* list = g_DsTables.lists.Get(id);
         return list ? FromList(list, walk) : nullptr;
     }
     switch (value->Kind()) {
@@ -162,7 +162,7 @@ bool NestedValue(json_object* element, RValue* out) {
                 delete list;
                 *out = RValue_MakeUndefined();
             } else {
-                g_DsListTable.m_entries[id] = list;
+                g_DsTables.lists.m_entries[id] = list;
                 *out = Marked(id, DS_MARK_LIST);
             }
             return true;
@@ -296,13 +296,13 @@ int32_t Json_ToNewMap(json_object* object) {
         delete map;
         return -1;
     }
-    g_DsMapTable.m_entries[id] = map;
+    g_DsTables.maps.m_entries[id] = map;
     return id;
 }
 
 char* Json_EncodeMap(int32_t id) {
     DsMutexGuard lock;
-    const CDS_Map* map = g_DsMapTable.Get(id);
+    const CDS_Map* map = g_DsTables.maps.Get(id);
     if (map == nullptr) return nullptr;
     json_object* object = Json_FromDsMap(map);
     char* text = String_Duplicate(json_object_to_json_string(object));
@@ -334,7 +334,7 @@ void Json_MapToText(int32_t id, char** text) {
 int32_t Json_TextToMap(const char* text, int32_t mapId) {
     DsMutexGuard lock;
     if (mapId == -1) return Json_DecodeText(text);
-    CDS_Map* map = g_DsMapTable.Get(mapId);
+    CDS_Map* map = g_DsTables.maps.Get(mapId);
     if (map == nullptr) return -1;
     json_object* parsed = json_codec_detail::ParseWrapped(text ? text : "");
     if (parsed == nullptr) return -1;

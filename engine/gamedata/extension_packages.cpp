@@ -184,7 +184,7 @@ CExtensionFunction* FindInPackage(CExtensionPackage* package, const char* name) 
 }
 
 const char* ErrorText() {
-    const char* text = g_ErrorLast.kind == VALUE_STRING ? RValue_GetString(&g_ErrorLast) : nullptr;
+    const char* text = g_Error.last.kind == VALUE_STRING ? RValue_GetString(&g_Error.last) : nullptr;
     return text != nullptr ? text : "";
 }
 

@@ -43,7 +43,7 @@ void Resize(int32_t n) {
 
 // The runtime's current error text: the text of the last error shown.
 const char* CurrentErrorText() {
-    const char* text = g_ErrorLast.kind == VALUE_STRING ? RValue_GetString(&g_ErrorLast) : nullptr;
+    const char* text = g_Error.last.kind == VALUE_STRING ? RValue_GetString(&g_Error.last) : nullptr;
     return text != nullptr ? text : "";
 }
 
@@ -177,7 +177,7 @@ bool Script_Execute(int32_t index, CInstance* self, CInstance* other, int32_t ar
                 char message[1024];
                 std::snprintf(message, sizeof(message), "In script %s:\n%s", Script_GetName(index),
                               CurrentErrorText());
-                RValue_SetString(&g_ErrorLast, message);
+                RValue_SetString(&g_Error.last, message);
             }
         } else if (script->m_pCompiled != nullptr && script->m_pCompiled->pScript != nullptr) {
             constexpr int32_t kInline = 16;

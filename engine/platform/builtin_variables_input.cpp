@@ -250,27 +250,27 @@ bool GV_EventAction(CInstance*, uint32_t, RValue* out) {
 bool GV_SecureMode(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, 0); }
 
 bool GV_ErrorOccurred(CInstance*, uint32_t, RValue* out) {
-    return builtin_variables_input_detail::Real(out, g_ErrorOccurred ? 1 : 0);
+    return builtin_variables_input_detail::Real(out, g_Error.occurred ? 1 : 0);
 }
 
 bool SV_ErrorOccurred(CInstance*, uint32_t, RValue* value) {
     const double d = builtin_convert::Number(value);
-    g_ErrorOccurred = !(d < 0.5);  // not-a-number sets the flag
+    g_Error.occurred = !(d < 0.5);  // not-a-number sets the flag
     return true;
 }
 
 bool GV_ErrorLast(CInstance*, uint32_t, RValue* out) {
-    if (g_ErrorLast.Kind() == VALUE_STRING) copy_value(out, &g_ErrorLast);
+    if (g_Error.last.Kind() == VALUE_STRING) copy_value(out, &g_Error.last);
     else RValue_SetString(out, nullptr);
     return true;
 }
 
 bool SV_ErrorLast(CInstance*, uint32_t, RValue* value) {
-    RefString* record = g_ErrorLast.Kind() == VALUE_STRING ? g_ErrorLast.pRefString : nullptr;
+    RefString* record = g_Error.last.Kind() == VALUE_STRING ? g_Error.last.pRefString : nullptr;
     if (record != nullptr) record->IncRef();
     builtin_variables_input_detail::StoreText(&record, value);
-    RValue_Release(&g_ErrorLast);
-    RValue_InitStringRecord(&g_ErrorLast, record);
+    RValue_Release(&g_Error.last);
+    RValue_InitStringRecord(&g_Error.last, record);
     record->DecRef();
     return true;
 }

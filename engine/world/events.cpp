@@ -87,7 +87,7 @@ CEvent* Event_FindInherited(int32_t objectIndex, int32_t kind, int32_t sub, int3
 
 void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t kind, int32_t sub) {
     if (kind == EVENT_CLEANUP) {
-        if (g_ErrorFlag) return;
+        if (g_Error.flag) return;
     } else if (events_detail::RoomChangePending()) {
         const bool persistent = (self != nullptr && self->i_persistent) || g_WorldRoomHooks.roomPersistent();
         const bool kindRuns = kind == EVENT_CREATE || kind == EVENT_DESTROY || kind == EVENT_ALARM ||

@@ -65,12 +65,12 @@ struct Kind {
 
 int32_t Capacity(int32_t type) {
     switch (type) {
-        case DS_TYPE_MAP: return g_DsMapTable.m_capacity;
-        case DS_TYPE_LIST: return g_DsListTable.m_capacity;
-        case DS_TYPE_STACK: return g_DsStackTable.m_capacity;
-        case DS_TYPE_QUEUE: return g_DsQueueTable.m_capacity;
-        case DS_TYPE_GRID: return g_DsGridTable.m_capacity;
-        default: return g_DsPriorityTable.m_capacity;
+        case DS_TYPE_MAP: return g_DsTables.maps.m_capacity;
+        case DS_TYPE_LIST: return g_DsTables.lists.m_capacity;
+        case DS_TYPE_STACK: return g_DsTables.stacks.m_capacity;
+        case DS_TYPE_QUEUE: return g_DsTables.queues.m_capacity;
+        case DS_TYPE_GRID: return g_DsTables.grids.m_capacity;
+        default: return g_DsTables.priorities.m_capacity;
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(DsBuiltins, ListEdges) {
     // A mark stays in the list but never leaves it through a read.
     Val marked = Call("ds_list_mark_as_map", {Val(l), Val(0.0)});
     EXPECT_EQ(marked.kind(), VALUE_REAL);
-    EXPECT_EQ(g_DsListTable.Get(0)->Get(0)->kind, DS_MARK_MAP);
+    EXPECT_EQ(g_DsTables.lists.Get(0)->Get(0)->kind, DS_MARK_MAP);
     EXPECT_EQ(Call("ds_list_find_value", {Val(l), Val(0.0)}).kind(), VALUE_REAL);
     EXPECT_TRUE(TakeError().empty());
 }
@@ -415,11 +415,11 @@ TEST_F(DsBuiltins, Builders) {
     for (int i = 0; i < 3; ++i) DsListAddInt(list, i);
     int32_t owned = DsMapCreate();
     DsListAddMap(list, owned);
-    EXPECT_EQ(g_DsListTable.Get(list)->Get(3)->kind, DS_MARK_MAP);
+    EXPECT_EQ(g_DsTables.lists.Get(list)->Get(3)->kind, DS_MARK_MAP);
     DsMapAddList(map, "list", list);
     DsMapClear(map);
-    EXPECT_EQ(g_DsListTable.Get(list), nullptr);
-    EXPECT_EQ(g_DsMapTable.Get(owned), nullptr);
+    EXPECT_EQ(g_DsTables.lists.Get(list), nullptr);
+    EXPECT_EQ(g_DsTables.maps.Get(owned), nullptr);
 
     EXPECT_TRUE(DS_MapAddRealKeyString(map, "two", 2.0));
     EXPECT_EQ(Call("ds_map_find_value", {Val(static_cast<double>(map)), Val(2.0)}).text(), "two");

@@ -27,7 +27,7 @@ struct Parsed {
 };
 
 const RValue* Entry(double map, const char* key) {
-    CDS_Map* m = g_DsMapTable.Get(static_cast<int32_t>(map));
+    CDS_Map* m = g_DsTables.maps.Get(static_cast<int32_t>(map));
     if (m == nullptr) return nullptr;
     Val k(key);
     CDS_MapEntry* e = m->Find(&k.raw());
@@ -36,7 +36,7 @@ const RValue* Entry(double map, const char* key) {
 
 CDS_List* MarkedList(const RValue* v) {
     if (v == nullptr || v->kind != DS_MARK_LIST) return nullptr;
-    return g_DsListTable.Get(static_cast<int32_t>(v->val));
+    return g_DsTables.lists.Get(static_cast<int32_t>(v->val));
 }
 
 TEST_F(JsonBuiltins, EncodesValuesMarksAndKeys) {
@@ -88,7 +88,7 @@ TEST_F(JsonBuiltins, DecodesNestedObjectsAndArrays) {
     EXPECT_EQ(a->Get(0)->val, 1.0);
     ASSERT_EQ(a->Get(1)->kind, DS_MARK_MAP);
     double inner = a->Get(1)->val;
-    EXPECT_EQ(g_DsMapTable.Get(static_cast<int32_t>(inner))->Size(), 1);
+    EXPECT_EQ(g_DsTables.maps.Get(static_cast<int32_t>(inner))->Size(), 1);
     EXPECT_EQ(Entry(inner, "b"), nullptr);
     EXPECT_EQ(Entry(inner, "c")->val, 1.0);
     EXPECT_STREQ(RValue_GetString(Entry(m, "s")), "t");
@@ -96,8 +96,8 @@ TEST_F(JsonBuiltins, DecodesNestedObjectsAndArrays) {
 
     // Destroying the decoded map takes every nested structure with it.
     Call("ds_map_destroy", {Val(m)});
-    for (int32_t i = 0; i < g_DsMapTable.m_count; ++i) EXPECT_EQ(g_DsMapTable.m_entries[i], nullptr);
-    for (int32_t i = 0; i < g_DsListTable.m_count; ++i) EXPECT_EQ(g_DsListTable.m_entries[i], nullptr);
+    for (int32_t i = 0; i < g_DsTables.maps.m_count; ++i) EXPECT_EQ(g_DsTables.maps.m_entries[i], nullptr);
+    for (int32_t i = 0; i < g_DsTables.lists.m_count; ++i) EXPECT_EQ(g_DsTables.lists.m_entries[i], nullptr);
 }
 
 TEST_F(JsonBuiltins, WrapsTextsThatAreNotObjects) {
@@ -118,7 +118,7 @@ TEST_F(JsonBuiltins, WrapsTextsThatAreNotObjects) {
         SCOPED_TRACE(c.text ? c.text : "list");
         double m = Num("json_decode", {c.input});
         ASSERT_GE(m, 0.0);
-        EXPECT_EQ(g_DsMapTable.Get(static_cast<int32_t>(m))->Size(), 1);
+        EXPECT_EQ(g_DsTables.maps.Get(static_cast<int32_t>(m))->Size(), 1);
         const RValue* d = Entry(m, "default");
         ASSERT_NE(d, nullptr);
         if (c.text) {
@@ -143,8 +143,8 @@ TEST_F(JsonBuiltins, MalformedAndHostileTextsGiveMinusOne) {
         SCOPED_TRACE(text.substr(0, 20));
         EXPECT_EQ(Num("json_decode", {Val(text.c_str())}), -1.0);
     }
-    for (int32_t i = 0; i < g_DsMapTable.m_count; ++i) EXPECT_EQ(g_DsMapTable.m_entries[i], nullptr);
-    for (int32_t i = 0; i < g_DsListTable.m_count; ++i) EXPECT_EQ(g_DsListTable.m_entries[i], nullptr);
+    for (int32_t i = 0; i < g_DsTables.maps.m_count; ++i) EXPECT_EQ(g_DsTables.maps.m_entries[i], nullptr);
+    for (int32_t i = 0; i < g_DsTables.lists.m_count; ++i) EXPECT_EQ(g_DsTables.lists.m_entries[i], nullptr);
 }
 
 TEST_F(JsonBuiltins, RoundTripsNestedMapsAndLists) {
@@ -165,7 +165,7 @@ TEST_F(JsonBuiltins, TypedEntryPoints) {
     int32_t m = Json_TextToMap(R"({"k": "v"})", -1);
     ASSERT_GE(m, 0);
     EXPECT_EQ(Json_TextToMap(R"({"more": 1})", m), -1);
-    EXPECT_EQ(g_DsMapTable.Get(m)->Size(), 2);
+    EXPECT_EQ(g_DsTables.maps.Get(m)->Size(), 2);
     char* out = nullptr;
     Json_MapToText(77, &out);
     EXPECT_EQ(out, nullptr);

@@ -264,8 +264,8 @@ TEST_F(TraceTest, HeadlessRunEndsOnceTheFirstRoomHasStarted) {
         }
         RunnerShutdown();
         started = false;
-        g_ErrorOccurred = false;
-        g_ErrorEnding = false;
+        g_Error.occurred = false;
+        g_Error.ending = false;
         EXPECT_FALSE(RoomSwitch_HeadlessExitRequested());
     }
 }

@@ -14,7 +14,7 @@
 #include "script/vm/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (Console_SetHeadless(true), g_ErrorHeadless = true, CodeLinking_RegisterChunkReaders(), true);
+    static bool ready = (Console_SetHeadless(true), g_Error.headless = true, CodeLinking_RegisterChunkReaders(), true);
     (void)ready;
     if (size > 0x7FFFFFFF) return 0;
     // The readers rewrite the image in place (texture-page remap): work on a copy.

@@ -151,11 +151,11 @@ public:
     void SetUp() override {
         saved = g_GeneralInfo;
         g_GeneralInfo.newBytecode = true;
-        g_ErrorHeadless = true;
+        g_Error.headless = true;
     }
     void TearDown() override {
         g_GeneralInfo = saved;
-        g_ErrorHeadless = false;
+        g_Error.headless = false;
         Error_ResetForRelaunch();
         CodeLinking_Reset();
         GameData_Forget();

@@ -135,8 +135,8 @@ TEST_F(ConstantsTest, GameConstantsAreTrimmedCheckedAndZero) {
     EXPECT_FALSE(Code_Constant_Prepare());
     EXPECT_EQ(Value("LEVELS"), 0);  // the value texts are not consulted
     EXPECT_EQ(Constant_Find("NEVER"), nullptr);
-    ASSERT_NE(g_ErrorMessage.m_text, nullptr);
-    EXPECT_NE(std::string(g_ErrorMessage.m_text).find("Constant name bad-name  is not valid."), std::string::npos);
+    ASSERT_NE(g_Error.message.m_text, nullptr);
+    EXPECT_NE(std::string(g_Error.message.m_text).find("Constant name bad-name  is not valid."), std::string::npos);
     g_Options.constants = {};
     EXPECT_TRUE(Code_Constant_Prepare());
 }

@@ -47,7 +47,7 @@ void RecurseEvent(CInstance* self, CInstance* other) {
     PerformEvent(self, other, self->i_objindex, EVENT_OTHER, EVENT_OTHER_USER0);
 }
 
-void FailingEvent(CInstance*, CInstance*) { g_ErrorFlag = true; }
+void FailingEvent(CInstance*, CInstance*) { g_Error.flag = true; }
 
 class EventsTest : public ScriptErrorTest {
 protected:
@@ -182,7 +182,7 @@ TEST_F(EventsTest, CleanUpIsSkippedAfterARuntimeError) {
     PerformEvent(self, self, 0, EVENT_STEP, 0);  // raises the error flag
     PerformEvent(self, self, 0, EVENT_CLEANUP, 0);
     EXPECT_EQ(g_Seen.size(), 1u);
-    g_ErrorFlag = false;
+    g_Error.flag = false;
 }
 
 TEST_F(EventsTest, TimelineMomentRunsWithTheTimelineAsEventObject) {

@@ -116,7 +116,7 @@ TEST_F(GarbageCollectorTest, RootsKeepTheirObjectsAndCyclesAreFreed) {
     int32_t listId = DS_NewList();
     ZoObjectBase* inList = NewObject();
     RValue listed = ObjectValue(inList);
-    g_DsListTable.Get(listId)->Add(&listed);
+    g_DsTables.lists.Get(listId)->Add(&listed);
 
     ZoObjectBase* onContext = NewObject();
     ContextStack_Push(onContext);
@@ -134,7 +134,7 @@ TEST_F(GarbageCollectorTest, RootsKeepTheirObjectsAndCyclesAreFreed) {
     EXPECT_FALSE(Alive(b));
 
     ContextStack_Pop();
-    g_DsListTable.Get(listId)->Clear();
+    g_DsTables.lists.Get(listId)->Clear();
     ObjectGC_Collect();
     EXPECT_FALSE(Alive(onContext));
     EXPECT_FALSE(Alive(inList));

@@ -104,27 +104,27 @@ TEST_F(RuntimeErrors, ExitHookRunsOnceAndErrorEndsTheGame) {
     New_Room = -1;
     lwl_Script_scr_caller(m_id, &a, &b, &result);
     EXPECT_EQ(ExitCount(), 1);
-    EXPECT_TRUE(g_ErrorEnding);
-    EXPECT_TRUE(g_ErrorOccurred);
+    EXPECT_TRUE(g_Error.ending);
+    EXPECT_TRUE(g_Error.occurred);
     EXPECT_EQ(New_Room, -400);
     EXPECT_NE(std::string(m_console->Text()).find("ERROR!!! :: "), std::string::npos);
     // Once ending, a second error shows nothing more.
-    RValue_Release(&g_ErrorLast);
+    RValue_Release(&g_Error.last);
     Error_Show("second", false);
-    EXPECT_EQ(g_ErrorLast.kind, VALUE_UNDEFINED);
+    EXPECT_EQ(g_Error.last.kind, VALUE_UNDEFINED);
     New_Room = -1;
 }
 
 TEST_F(RuntimeErrors, QuietModeOnlySetsTheFlag) {
-    g_ErrorQuietMode = true;
-    g_ErrorFlag = false;
+    g_Error.quietMode = true;
+    g_Error.flag = false;
     Val a(1.0), b;
     Val result;
     lwl_Script_scr_caller(m_id, &a, &b, &result);
-    EXPECT_TRUE(g_ErrorFlag);
+    EXPECT_TRUE(g_Error.flag);
     EXPECT_EQ(ExitCount(), 0);
-    EXPECT_FALSE(g_ErrorOccurred);
-    EXPECT_EQ(g_ErrorLast.kind, VALUE_UNDEFINED);
+    EXPECT_FALSE(g_Error.occurred);
+    EXPECT_EQ(g_Error.last.kind, VALUE_UNDEFINED);
     EXPECT_STREQ(m_console->Text(), "");
 }
 
@@ -157,11 +157,11 @@ TEST_F(RuntimeErrors, TimelineReportAndCompileError) {
         << report;
     EXPECT_EQ(report.find("FATAL"), std::string::npos);
 
-    g_ErrorFlag = false;
+    g_Error.flag = false;
     Code_ReportCompileErrorText("a = 1;\nb = ;\n", 1, 11, "unexpected ;");
     ASSERT_NE(g_CompileErrorText, nullptr);
     EXPECT_STREQ(g_CompileErrorText, "Error in code at line 2:\n   b = ;\n\nat position 5: unexpected ;");
-    g_ErrorFlag = false;
+    g_Error.flag = false;
 }
 
 using RuntimeErrorsDeathTest = RuntimeErrors;

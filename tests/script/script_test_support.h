@@ -57,27 +57,27 @@ protected:
         g_pDebugConsole = m_console;
         m_savedHook = g_pVMErrorExitHook;
         g_pVMErrorExitHook = RecordExit;
-        g_ErrorHeadless = true;
+        g_Error.headless = true;
         ResetErrors();
     }
     void TearDown() override {
         ResetErrors();
         Error_FreeAll();
-        g_ErrorHeadless = false;
+        g_Error.headless = false;
         g_pVMErrorExitHook = m_savedHook;
         g_pDebugConsole = m_savedConsole;
         delete m_console;
     }
     void ResetErrors() {
         ExitCount() = 0;
-        g_ErrorQuietMode = false;
-        g_ErrorOccurred = false;
+        g_Error.quietMode = false;
+        g_Error.occurred = false;
         Error_ResetForRelaunch();
     }
     // The last error report ("" when none), and a fresh start for the next one.
     std::string TakeError() {
-        std::string text = RValue_GetString(&g_ErrorLast) ? RValue_GetString(&g_ErrorLast) : "";
-        RValue_Release(&g_ErrorLast);
+        std::string text = RValue_GetString(&g_Error.last) ? RValue_GetString(&g_Error.last) : "";
+        RValue_Release(&g_Error.last);
         ResetErrors();
         return text;
     }

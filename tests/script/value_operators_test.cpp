@@ -178,14 +178,14 @@ TEST_F(ValueOperators, StringConcatenationMakesNewRecord) {
 }
 
 TEST_F(ValueOperators, ErrorsInQuietModeOnlySetTheFlag) {
-    g_ErrorQuietMode = true;
-    g_ErrorFlag = false;
+    g_Error.quietMode = true;
+    g_Error.flag = false;
     Val s("ab");
     s.raw().AddInt(1);
-    EXPECT_TRUE(g_ErrorFlag);
+    EXPECT_TRUE(g_Error.flag);
     EXPECT_EQ(s.text(), "ab");
     EXPECT_EQ(ExitCount(), 0);
-    EXPECT_FALSE(g_ErrorOccurred);
+    EXPECT_FALSE(g_Error.occurred);
     Val i = I32(4);
     i.raw() /= I32(0).raw();
     EXPECT_EQ(i.raw().v32, 4);

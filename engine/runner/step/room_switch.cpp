@@ -321,7 +321,7 @@ void StartGame() {
         // when the game has no room to start).
         if (g_RunnerSettings.headless && !g_firstRoomStarted) {
             g_headlessExit = true;
-            g_headlessStatus = (g_ErrorOccurred || g_ErrorEnding) ? 1 : 0;
+            g_headlessStatus = (g_Error.occurred || g_Error.ending) ? 1 : 0;
         }
         g_firstRoomStarted = true;
         if (New_Room >= 0 && !g_headlessExit) SwitchRoom(New_Room);

@@ -109,7 +109,7 @@ void Code_DeleteAll() {
 }
 
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result) {
-    g_ErrorFlag = false;
+    g_Error.flag = false;
     if (code == nullptr) return true;
     if (code->m_kind == CODE_KIND_CODE || code->m_kind == CODE_KIND_EXPRESSION) {
         const bool profiled = g_ProfilerActive;

@@ -16,16 +16,8 @@ CallFrame* g_CallFrameHead = nullptr;
 CallFrame** g_ppCallFrameHead = &g_CallFrameHead;
 CurrentEvent g_CurrentEvent = {0, 0, 0, 0};
 
-bool g_ErrorFlag = false;
-bool g_ErrorQuietMode = false;
-bool g_ErrorEnding = false;
-bool g_ErrorWindowEnabled = true;
-bool g_ErrorHeadless = false;
-bool g_ErrorAbortOnAll = false;
-RValue g_ErrorLast = {{0.0}, 0, VALUE_UNDEFINED};
-bool g_ErrorOccurred = false;
+ErrorState g_Error;
 char* g_CompileErrorText = nullptr;
-ErrorMessageRecord g_ErrorMessage = {nullptr, 0};
 TErrorLocationHook g_pErrorLocationHook = nullptr;
 
 namespace runtime_error_detail {
@@ -37,8 +29,8 @@ constexpr int kErrorTextSize = 32768;
 TVMErrorExitHook g_pVMErrorExitHook = runtime_error_detail::ExitProcess;
 
 void VM_Error(const char* format, ...) {
-    if (g_ErrorQuietMode) {
-        g_ErrorFlag = true;
+    if (g_Error.quietMode) {
+        g_Error.flag = true;
         return;
     }
     char message[runtime_error_detail::kMessageSize];
@@ -102,26 +94,26 @@ void Error_ShowRuntime(const char* message, bool fatal) {
     report.AppendCString(stack.Text());
     MemFree(text);
 
-    if (!g_ErrorEnding) Error_Show(report.Text(), fatal);
+    if (!g_Error.ending) Error_Show(report.Text(), fatal);
 }
 
 void Error_Show(const char* message, bool fatal) {
-    if (g_ErrorEnding) return;
+    if (g_Error.ending) return;
     if (message == nullptr) message = "";
-    bool abort = fatal || g_ErrorAbortOnAll;
-    if (!g_ErrorHeadless) {
+    bool abort = fatal || g_Error.abortOnAll;
+    if (!g_Error.headless) {
         g_ScriptHost.beforeMessageBox();
-        if (g_ErrorWindowEnabled) {
+        if (g_Error.windowEnabled) {
             if (abort) Error_ShowWindow(message, 0);
             else abort = Error_ShowWindow(message, 1);
         }
     }
     g_ScriptHost.clearInput();
-    RValue_SetString(&g_ErrorLast, message);
-    if (!g_ErrorQuietMode) g_pDebugConsole->Output("ERROR!!! :: %s\n", message);
-    g_ErrorOccurred = true;
+    RValue_SetString(&g_Error.last, message);
+    if (!g_Error.quietMode) g_pDebugConsole->Output("ERROR!!! :: %s\n", message);
+    g_Error.occurred = true;
     if (abort) {
-        g_ErrorEnding = true;
+        g_Error.ending = true;
         New_Room = -400;
         g_ScriptHost.onGameEnded();
     }
@@ -166,14 +158,14 @@ char* Error_LayoutWindowText(const char* message) {
 
 bool Error_ShowWindow(const char* message, int32_t mode) {
     g_ScriptHost.beforeMessageBox();
-    if (g_ErrorMessage.m_text != nullptr) MemFree(g_ErrorMessage.m_text);
-    g_ErrorMessage.m_text = Error_LayoutWindowText(message);
-    g_ErrorMessage.m_mode = mode;
+    if (g_Error.message.m_text != nullptr) MemFree(g_Error.message.m_text);
+    g_Error.message.m_text = Error_LayoutWindowText(message);
+    g_Error.message.m_mode = mode;
     if (!g_ScriptHost.debugIsConnected()) {
-        g_ScriptHost.showErrorWindow(&g_ErrorMessage);
+        g_ScriptHost.showErrorWindow(&g_Error.message);
         return true;
     }
-    g_ScriptHost.debugSetPendingMessage(g_ErrorMessage.m_text);
+    g_ScriptHost.debugSetPendingMessage(g_Error.message.m_text);
     g_ScriptHost.debugPollWhilePaused();
     g_ScriptHost.debugSetPendingMessage(nullptr);
     return false;
@@ -181,8 +173,8 @@ bool Error_ShowWindow(const char* message, int32_t mode) {
 
 void Code_ReportCompileErrorText(const char* codeText, int32_t codeKind, int32_t position, const char* message) {
     g_ScriptHost.beforeMessageBox();
-    if (g_ErrorFlag) return;
-    g_ErrorFlag = true;
+    if (g_Error.flag) return;
+    g_Error.flag = true;
     if (g_CompileErrorText != nullptr) MemFree(g_CompileErrorText);
     g_CompileErrorText = nullptr;
     if (codeText == nullptr) codeText = "";
@@ -222,14 +214,14 @@ void Code_ReportCompileErrorText(const char* codeText, int32_t codeKind, int32_t
 }
 
 void Error_ResetForRelaunch() {
-    g_ErrorEnding = false;
-    g_ErrorFlag = false;
+    g_Error.ending = false;
+    g_Error.flag = false;
 }
 
 void Error_FreeAll() {
-    RValue_Release(&g_ErrorLast);
+    RValue_Release(&g_Error.last);
     if (g_CompileErrorText != nullptr) MemFree(g_CompileErrorText);
     g_CompileErrorText = nullptr;
-    if (g_ErrorMessage.m_text != nullptr) MemFree(g_ErrorMessage.m_text);
-    g_ErrorMessage.m_text = nullptr;
+    if (g_Error.message.m_text != nullptr) MemFree(g_Error.message.m_text);
+    g_Error.message.m_text = nullptr;
 }

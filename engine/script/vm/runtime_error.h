@@ -44,15 +44,6 @@ struct CurrentEvent {
 };
 extern CurrentEvent g_CurrentEvent;
 
-// Process-wide error state.
-extern bool g_ErrorFlag;           // an error happened while the current code ran
-extern bool g_ErrorQuietMode;      // debugger watch evaluation: only set g_ErrorFlag
-extern bool g_ErrorEnding;         // an error has ended the game
-extern bool g_ErrorWindowEnabled;  // cleared by -noerrors
-extern bool g_ErrorHeadless;       // set by -headless: no window, no graphics call
-extern bool g_ErrorAbortOnAll;     // game option: every error ends the game
-extern RValue g_ErrorLast;         // value of error_last (a string once an error happened)
-extern bool g_ErrorOccurred;       // value of error_occurred
 extern char* g_CompileErrorText;   // last compile error message (memory manager), or null
 
 // The text and mode of the error window being shown (read by the platform shell;
@@ -61,7 +52,20 @@ struct ErrorMessageRecord {
     char* m_text;
     int32_t m_mode;
 };
-extern ErrorMessageRecord g_ErrorMessage;
+
+// Process-wide error state.
+struct ErrorState {
+    bool flag = false;           // an error happened while the current code ran
+    bool quietMode = false;      // debugger watch evaluation: only set flag
+    bool ending = false;         // an error has ended the game
+    bool windowEnabled = true;   // cleared by -noerrors
+    bool headless = false;       // set by -headless: no window, no graphics call
+    bool abortOnAll = false;     // game option: every error ends the game
+    RValue last = {{0.0}, 0, VALUE_UNDEFINED};  // value of error_last (a string once an error happened)
+    bool occurred = false;       // value of error_occurred
+    ErrorMessageRecord message = {nullptr, 0};  // the error window being shown
+};
+extern ErrorState g_Error;
 
 // Called where VM_Error ends the process (status 1). Tests replace it; when
 // the hook returns, VM_Error returns to its caller.
