@@ -9,9 +9,9 @@
 #include "world/object_kinds.h"
 #include "gamedata/options_chunk.h"
 
-CollisionTree* g_pCollisionTree = nullptr;
-InstanceLink g_CollisionMovedList = {&g_CollisionMovedList, &g_CollisionMovedList, nullptr, nullptr};
-InstanceLink g_CollisionDirtyList = {&g_CollisionDirtyList, &g_CollisionDirtyList, nullptr, nullptr};
+CollisionState g_Collision = {nullptr,
+                              {&g_Collision.moved, &g_Collision.moved, nullptr, nullptr},
+                              {&g_Collision.dirty, &g_Collision.dirty, nullptr, nullptr}};
 
 namespace collision_tree_detail {
 
@@ -38,8 +38,8 @@ void Empty(InstanceLink& head) {
 }
 
 CollisionTree* EnsureTree() {
-    if (g_pCollisionTree == nullptr) g_pCollisionTree = new CollisionTree(kBlockNodes);
-    return g_pCollisionTree;
+    if (g_Collision.tree == nullptr) g_Collision.tree = new CollisionTree(kBlockNodes);
+    return g_Collision.tree;
 }
 
 bool KindCollides(const CInstance* instance) {
@@ -70,7 +70,7 @@ void Collision_AddInstance(CInstance* instance) {
     if (!g_Options.collisionTree) return;
     EnsureTree();
     instance->Compute_BoundingBox(1);
-    PushFront(g_CollisionMovedList, instance->m_collisionLinks[COLLISION_LINK_MOVED]);
+    PushFront(g_Collision.moved, instance->m_collisionLinks[COLLISION_LINK_MOVED]);
 }
 
 void Collision_UpdateInstance(CInstance* instance, const int32_t* oldBox) {
@@ -89,7 +89,7 @@ void Collision_RemoveInstance(CInstance* instance) {
     using namespace collision_tree_detail;
     // Also with the option off: a tree left from earlier must never keep a
     // pointer to an instance that is going away.
-    if (g_pCollisionTree != nullptr) g_pCollisionTree->Remove(Collision_InstanceRect(instance), instance, true);
+    if (g_Collision.tree != nullptr) g_Collision.tree->Remove(Collision_InstanceRect(instance), instance, true);
     Unlink(instance->m_collisionLinks[COLLISION_LINK_DIRTY]);
     Unlink(instance->m_collisionLinks[COLLISION_LINK_MOVED]);
 }
@@ -97,14 +97,14 @@ void Collision_RemoveInstance(CInstance* instance) {
 void Collision_MarkInstanceDirty(CInstance* instance) {
     using namespace collision_tree_detail;
     if (!g_Options.collisionTree) return;
-    PushFront(g_CollisionDirtyList, instance->m_collisionLinks[COLLISION_LINK_DIRTY]);
-    PushFront(g_CollisionMovedList, instance->m_collisionLinks[COLLISION_LINK_MOVED]);
+    PushFront(g_Collision.dirty, instance->m_collisionLinks[COLLISION_LINK_DIRTY]);
+    PushFront(g_Collision.moved, instance->m_collisionLinks[COLLISION_LINK_MOVED]);
 }
 
 void Collision_UpdateDirtyInstances() {
     using namespace collision_tree_detail;
-    while (g_CollisionDirtyList.m_pNext != &g_CollisionDirtyList) {
-        InstanceLink* link = g_CollisionDirtyList.m_pNext;
+    while (g_Collision.dirty.m_pNext != &g_Collision.dirty) {
+        InstanceLink* link = g_Collision.dirty.m_pNext;
         CInstance* instance = link->m_pInstance;
         Unlink(*link);
         if (instance->i_marked || instance->i_deactivated) continue;
@@ -120,29 +120,29 @@ void Collision_UpdateDirtyInstances() {
 }
 
 void Collision_DestroyTree() {
-    delete g_pCollisionTree;
-    g_pCollisionTree = nullptr;
+    delete g_Collision.tree;
+    g_Collision.tree = nullptr;
 }
 
 void Collision_ResetTree() {
     using namespace collision_tree_detail;
     Collision_DestroyTree();
-    g_pCollisionTree = new CollisionTree(kBlockNodes);
-    Empty(g_CollisionDirtyList);
-    Empty(g_CollisionMovedList);
+    g_Collision.tree = new CollisionTree(kBlockNodes);
+    Empty(g_Collision.dirty);
+    Empty(g_Collision.moved);
 }
 
 void Collision_RebuildTree() {
     using namespace collision_tree_detail;
     Collision_DestroyTree();
     if (!g_Options.collisionTree) return;
-    g_pCollisionTree = new CollisionTree(kBlockNodes);
+    g_Collision.tree = new CollisionTree(kBlockNodes);
     if (g_RunInstances == nullptr) return;
     for (CInstance* instance = g_RunInstances->m_pActiveFirst; instance != nullptr;) {
         CInstance* next = instance->m_pNext;
         if (Collision_IsMember(instance)) {
             if (instance->m_bboxDirty) instance->Compute_BoundingBox(1);
-            else g_pCollisionTree->Insert(Collision_InstanceRect(instance), instance, 0);
+            else g_Collision.tree->Insert(Collision_InstanceRect(instance), instance, 0);
         }
         instance = next;
     }
@@ -150,15 +150,15 @@ void Collision_RebuildTree() {
 
 bool Collision_NeverSkip() { return false; }
 
-void Collision_ClearMovedList() { collision_tree_detail::Empty(g_CollisionMovedList); }
+void Collision_ClearMovedList() { collision_tree_detail::Empty(g_Collision.moved); }
 
 int32_t Collision_SearchRect(int32_t left, int32_t top, int32_t right, int32_t bottom,
                              CollisionTree::SearchCallback callback, void* context) {
-    if (g_pCollisionTree == nullptr) return 0;
+    if (g_Collision.tree == nullptr) return 0;
     CollisionTree::Rect r;
     r.m_min[0] = std::min(left, right);
     r.m_max[0] = std::max(left, right);
     r.m_min[1] = std::min(top, bottom);
     r.m_max[1] = std::max(top, bottom);
-    return g_pCollisionTree->Search(r, callback, context);
+    return g_Collision.tree->Search(r, callback, context);
 }

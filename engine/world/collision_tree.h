@@ -339,11 +339,14 @@ private:
 
 typedef RTree<CInstance*, int, float, 6, 2> CollisionTree;
 
-// The one collision tree (null until first use).
-extern CollisionTree* g_pCollisionTree;
-// Heads of the two work lists (circular, new entries at the front).
-extern InstanceLink g_CollisionMovedList;
-extern InstanceLink g_CollisionDirtyList;
+// The collision index of the running game.
+struct CollisionState {
+    CollisionTree* tree;  // the one collision tree (null until first use)
+    // Heads of the two work lists (circular, new entries at the front).
+    InstanceLink moved;
+    InstanceLink dirty;
+};
+extern CollisionState g_Collision;
 // Which of an instance's two collision links serves which list.
 constexpr int32_t COLLISION_LINK_MOVED = 0;
 constexpr int32_t COLLISION_LINK_DIRTY = 1;

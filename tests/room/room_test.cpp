@@ -247,7 +247,7 @@ TEST_F(RoomTest, RemoveDeadInstancesThreshold) {
         std::vector<CInstance*> all;
         for (int32_t i = 0; i < marked + 3; ++i) all.push_back(room.AddInstance(kind, 0, 0));
         auto stray = std::make_unique<CInstance>(1, -1, false, 0.0f, 0.0f);
-        g_pCollisionTree->Insert(Collision_InstanceRect(stray.get()), stray.get(), 0);
+        g_Collision.tree->Insert(Collision_InstanceRect(stray.get()), stray.get(), 0);
         for (int32_t i = 0; i < marked; ++i) all[i]->i_marked = 1;
         // A marked instance on the deactivated list stays.
         all[marked]->i_marked = 1;
@@ -262,7 +262,7 @@ TEST_F(RoomTest, RemoveDeadInstancesThreshold) {
         Collision_UpdateDirtyInstances();
         // One by one: the two live ones, the deactivated one and the stray
         // entry stay; rebuilt: the two live ones only.
-        EXPECT_EQ(g_pCollisionTree->Count(), marked == 250 ? 4 : 2);
+        EXPECT_EQ(g_Collision.tree->Count(), marked == 250 ? 4 : 2);
         Collision_DestroyTree();
         room.Clear();
         EXPECT_EQ(InstanceIdMap::Count(), 0);

@@ -251,7 +251,7 @@ TEST_F(CollisionIndexTest, InstancesFollowTheirBoxes) {
     b->i_bbox[0] = 5000;
     Room_RemoveActive(&m_room, b);
     m_instances.erase(m_instances.begin() + 1);
-    EXPECT_EQ(g_pCollisionTree->Count(), 1);
+    EXPECT_EQ(g_Collision.tree->Count(), 1);
     Collision_ClearMovedList();
     EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
 }
@@ -264,13 +264,13 @@ TEST_F(CollisionIndexTest, RebuildTakesMembersOnly) {
     a->Compute_BoundingBox(0);  // a clean box is inserted as it is
     Collision_RebuildTree();
     EXPECT_EQ(Query(0, 0, 20, 20), (std::set<CInstance*>{a}));
-    EXPECT_EQ(g_pCollisionTree->Count(), 1);
+    EXPECT_EQ(g_Collision.tree->Count(), 1);
     // The kind without collisions got its box but no entry.
     EXPECT_EQ(quiet->m_bboxDirty, 0);
     // Reset empties the tree and both lists.
     a->SetPosition(1, 1);
     Collision_ResetTree();
-    EXPECT_EQ(g_pCollisionTree->Count(), 0);
+    EXPECT_EQ(g_Collision.tree->Count(), 0);
     EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
     EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
     // With the option off nothing is recorded.
@@ -278,7 +278,7 @@ TEST_F(CollisionIndexTest, RebuildTakesMembersOnly) {
     a->SetPosition(2, 2);
     EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
     Collision_AddInstance(a);
-    EXPECT_EQ(g_pCollisionTree->Count(), 0);
+    EXPECT_EQ(g_Collision.tree->Count(), 0);
 }
 
 }  // namespace

@@ -181,8 +181,8 @@ TEST(MotionTest, UnchangedValuesMarkNothing) {
     EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
     EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
     a.reset();  // leaves both lists
-    EXPECT_EQ(g_CollisionDirtyList.m_pNext, &g_CollisionDirtyList);
-    EXPECT_EQ(g_CollisionMovedList.m_pNext, &g_CollisionMovedList);
+    EXPECT_EQ(g_Collision.dirty.m_pNext, &g_Collision.dirty);
+    EXPECT_EQ(g_Collision.moved.m_pNext, &g_Collision.moved);
     Collision_DestroyTree();
     g_Options.collisionTree = savedTree;
 }

@@ -45,7 +45,7 @@ void UnlinkMoved(InstanceLink& link) {
 void PushMovedFront(CInstance* instance) {
     InstanceLink& link = instance->m_collisionLinks[COLLISION_LINK_MOVED];
     UnlinkMoved(link);
-    InstanceLink& head = g_CollisionMovedList;
+    InstanceLink& head = g_Collision.moved;
     link.m_pNext = head.m_pNext;
     link.m_pPrev = &head;
     head.m_pNext->m_pPrev = &link;
@@ -97,9 +97,9 @@ void TreeMode() {
     CInstance* keptFirst[64];
     CInstance** kept = keptFirst;
     int32_t keptCount = 0, keptCapacity = 64;
-    if (g_pCollisionTree != nullptr) {
+    if (g_Collision.tree != nullptr) {
         Collision_UpdateDirtyInstances();
-        InstanceLink& head = g_CollisionMovedList;
+        InstanceLink& head = g_Collision.moved;
         for (InstanceLink* link = head.m_pNext; link != &head;) {
             InstanceLink* next = link->m_pNext;
             CInstance* q = link->m_pInstance;
@@ -109,7 +109,7 @@ void TreeMode() {
                 continue;
             }
             const CollisionTree::Rect r = Collision_InstanceRect(q);
-            g_pCollisionTree->Search(r, Collision_PairCallback, q);
+            g_Collision.tree->Search(r, Collision_PairCallback, q);
             // The search may not touch the moved list; take the successor again
             // in case the callback's lookups did.
             next = link->m_pNext;

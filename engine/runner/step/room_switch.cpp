@@ -211,7 +211,7 @@ void Room_Start(int32_t roomIndex, bool gameStart) {
         CRoom* source = Room_Data(roomIndex);
         if (source != nullptr) room->CreateFromRoom(source, true, true);
     }
-    if (g_pCollisionTree == nullptr) Collision_RebuildTree();
+    if (g_Collision.tree == nullptr) Collision_RebuildTree();
     if (g_GeneralInfo.newFormat) {
         CameraManager_CreateScriptInstance();
         Room_BuildLayerRuntime(room);
