@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
+#include "world/instance.h"
 
 struct CInstance;
-struct InstanceLink;
 
 template <typename DATATYPE, typename ELEMTYPE, typename ELEMTYPEREAL, int TMAXNODES, int TMINNODES>
 class RTree {
