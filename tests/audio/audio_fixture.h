@@ -88,7 +88,7 @@ inline void PutU32(std::vector<uint8_t>& v, uint32_t x) {
 inline void PutChunk(std::vector<uint8_t>& v, const char* id, const std::vector<uint8_t>& payload) {
     v.insert(v.end(), id, id + 4);
     PutU32(v, static_cast<uint32_t>(payload.size()));
-    v.insert(v.end(), payload.begin(), payload.end());
+    for (uint8_t b : payload) v.push_back(b);
 }
 inline std::vector<uint8_t> FmtPayload(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t audioFormat = 1) {
     std::vector<uint8_t> p;
@@ -104,7 +104,7 @@ inline std::vector<uint8_t> RiffWave(const std::vector<uint8_t>& chunks) {
     std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
     PutU32(v, static_cast<uint32_t>(chunks.size() + 4));
     v.insert(v.end(), {'W', 'A', 'V', 'E'});
-    v.insert(v.end(), chunks.begin(), chunks.end());
+    for (uint8_t b : chunks) v.push_back(b);
     return v;
 }
 inline std::vector<uint8_t> Samples16(const std::vector<int16_t>& s) {
