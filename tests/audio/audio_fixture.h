@@ -86,7 +86,7 @@ inline void PutU32(std::vector<uint8_t>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 inline void PutChunk(std::vector<uint8_t>& v, const char* id, const std::vector<uint8_t>& payload) {
-    v.insert(v.end(), id, id + 4);
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(id[i]));
     PutU32(v, static_cast<uint32_t>(payload.size()));
     for (uint8_t b : payload) v.push_back(b);
 }
