@@ -24,6 +24,15 @@ inline float ToFloat(uint8_t s) { return static_cast<float>(static_cast<int32_t>
 inline float ToFloat(int16_t s) { return static_cast<float>(s) * (1.0f / 32768.0f); }
 inline float ToFloat(float s) { return s; }
 
+// Sample k of a buffer: the caller's memory need not be aligned (a WAV's
+// sample data may start at an odd offset).
+template <typename T>
+inline float SampleAt(const uint8_t* data, uint32_t k) {
+    T s;
+    std::memcpy(&s, data + static_cast<size_t>(k) * sizeof(T), sizeof(T));
+    return ToFloat(s);
+}
+
 // Moves a position that has passed the end of its buffer into the buffer the
 // source plays next: the loop start of a looping source, else the next buffer
 // of the queue. False when the source has nothing more to play.
@@ -53,16 +62,16 @@ int32_t Fetch(const ALsource* source, float* out, int32_t frames, int32_t step) 
     // A position set beyond the end (an offset) starts where playback would.
     if (!WrapFetchPosition(source, buffer, frame)) return 0;
     for (int32_t i = 0; i < frames; ++i) {
-        const T* data = static_cast<const T*>(buffer->data);
+        const auto* data = static_cast<const uint8_t*>(buffer->data);
         const uint32_t count = static_cast<uint32_t>(buffer->frameCount);
         if constexpr (kLinear) {
             uint32_t next = frame + 1;
             if (next >= count) next = source->looping ? static_cast<uint32_t>(buffer->loopStart) + (next - count) : frame;
             const float f = static_cast<float>(fraction) * (1.0f / 16384.0f);
             for (int c = 0; c < C; ++c)
-                out[i * C + c] = ToFloat(data[frame * C + c]) * (1.0f - f) + ToFloat(data[next * C + c]) * f;
+                out[i * C + c] = SampleAt<T>(data, frame * C + c) * (1.0f - f) + SampleAt<T>(data, next * C + c) * f;
         } else {
-            for (int c = 0; c < C; ++c) out[i * C + c] = ToFloat(data[frame * C + c]);
+            for (int c = 0; c < C; ++c) out[i * C + c] = SampleAt<T>(data, frame * C + c);
         }
         fraction += static_cast<uint32_t>(step);
         frame += fraction >> 14;

@@ -30,6 +30,8 @@ std::vector<WavCase> Cases() {
     const auto data4 = Chunk("data", Samples16({1, 2, 3, 4}));
     auto fmt18 = FmtPayload(2, 8000, 8);
     fmt18.insert(fmt18.end(), {0, 0});
+    auto fmt17 = FmtPayload(1, 8000, 16);
+    fmt17.push_back(0);
     std::vector<uint8_t> listOdd = Chunk("LIST", {1, 2, 3, 4, 5});
     listOdd.push_back(0);  // pad byte
     std::vector<uint8_t> truncated = RiffWave(Join({fmtMono16, Chunk("data", Samples16({1, 2}))}));
@@ -39,6 +41,9 @@ std::vector<WavCase> Cases() {
         {"odd LIST chunk first", RiffWave(Join({listOdd, fmtMono16, data4})), WavError::None, AL_FORMAT_MONO16, 4},
         {"fmt of 18 bytes", RiffWave(Join({Chunk("fmt ", fmt18), Chunk("data", {128, 128, 128, 128})})), WavError::None,
          AL_FORMAT_STEREO8, 2},
+        // No pad after an odd "fmt ": the samples start at an odd offset.
+        {"fmt of 17 bytes", RiffWave(Join({Chunk("fmt ", fmt17), Chunk("data", Samples16({7, 8}))})), WavError::None,
+         AL_FORMAT_MONO16, 2},
         {"24-bit", RiffWave(Join({Chunk("fmt ", FmtPayload(1, 8000, 24)), data4})), WavError::UnsupportedLayout, 0, 0},
         {"data before fmt", RiffWave(Join({data4, fmtMono16})), WavError::NoFormatBeforeData, 0, 0},
         {"data past the end", truncated, WavError::ChunkPastEnd, 0, 0},
@@ -98,5 +103,22 @@ TEST(MemoryStream, ReadsOnlyWhatIsThere) {
     EXPECT_FALSE(s.Skip(2));
     EXPECT_TRUE(s.Skip(1));
     EXPECT_TRUE(s.AtEnd());
+}
+}  // namespace
+
+namespace {
+TEST_F(ManualMix, SamplesAtAnOddOffsetPlay) {
+    auto fmt17 = FmtPayload(1, 48000, 16);
+    fmt17.push_back(0);
+    const std::vector<uint8_t> wav = RiffWave(Join({Chunk("fmt ", fmt17), Chunk("data", Samples16({16384, -8192, 0}))}));
+    const uint32_t buffer = ZoOpenAL_CreateBufferFromWAV(wav.data(), wav.size());
+    ASSERT_NE(buffer, 0u);
+    const uint32_t source = NewSource();
+    alSourcei(source, AL_BUFFER, static_cast<int32_t>(buffer));
+    alSourcei(source, AL_SOURCE_UNPANNED, 1);
+    alSourcePlay(source);
+    const std::vector<float> out = RenderFloat(2);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[2], -0.25f);
 }
 }  // namespace
