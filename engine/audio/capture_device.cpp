@@ -45,7 +45,7 @@ int32_t ALCdevice_capture::availableSamples() {
 }
 
 // Each output sample is the halving running mean of the input samples since
-// the previous one. The input is read from the ring in pieces no larger than
+// the previous one. The input is read from the ring in chunks no larger than
 // the one-second scratch, so a request for more than a second of input never
 // overruns it; input the ring does not have reads as silence.
 void ALCdevice_capture::captureSamples(void* buffer, int32_t n) {
