@@ -10,7 +10,7 @@
 
 #include "base/console.h"
 #include "base/random.h"
-#include "ds_test_values.h"
+#include "data/ds_test_values.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "base/random.h"
 #include "data/ds_list.h"
 #include "script/value/value_compare.h"
-#include "ds_nested_tables.h"
-#include "ds_test_values.h"
+#include "data/ds_nested_tables.h"
+#include "data/ds_test_values.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "base/crc32.h"
 #include "data/ds_map.h"
-#include "ds_nested_tables.h"
-#include "ds_test_values.h"
+#include "data/ds_nested_tables.h"
+#include "data/ds_test_values.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ds_priority.h"
-#include "ds_test_values.h"
+#include "data/ds_test_values.h"
 
 namespace {
 

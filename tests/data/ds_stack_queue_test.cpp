@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ds_stack.h"
-#include "ds_test_values.h"
+#include "data/ds_test_values.h"
 
 namespace {
 

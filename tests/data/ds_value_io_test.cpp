@@ -6,7 +6,7 @@
 
 #include "data/ds_value_io.h"
 #include "script/value/value_compare.h"
-#include "ds_test_values.h"
+#include "data/ds_test_values.h"
 
 namespace {
 

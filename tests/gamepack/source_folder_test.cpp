@@ -7,7 +7,7 @@
 #include <map>
 
 #include "gamepack/source_folder.h"
-#include "load_helper.h"
+#include "support/load_helper.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "assets/asset_tables.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_rooms.h"
-#include "gamepack/load_helper.h"
+#include "support/load_helper.h"
 #include "room/room.h"
 #include "room/room_table.h"
 

@@ -15,7 +15,7 @@
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_objects.h"
 #include "gamepack/chunk_writers_rooms.h"
-#include "gamepack/load_helper.h"
+#include "support/load_helper.h"
 #include "room/layer_manager.h"
 #include "room/room.h"
 #include "room/room_table.h"

@@ -6,7 +6,7 @@
 #include "script/vm/builtin_functions.h"
 #include "script/builtins_math.h"
 #include "script/value/ref_array.h"
-#include "script_test_support.h"
+#include "script/script_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "script/vm/builtin_functions.h"
 #include "script/builtins_math.h"
 #include "script/date_functions.h"
-#include "script_test_support.h"
+#include "script/script_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamepack/chunk_writers.h"
-#include "load_helper.h"
+#include "support/load_helper.h"
 
 namespace {
 

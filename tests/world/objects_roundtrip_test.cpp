@@ -7,7 +7,7 @@
 
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_objects.h"
-#include "load_helper.h"
+#include "support/load_helper.h"
 #include "room/room_table.h"
 #include "gamedata/extension_packages.h"
 #include "world/object_kinds.h"

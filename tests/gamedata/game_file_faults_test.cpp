@@ -4,7 +4,7 @@
 #include <random>
 
 #include "gamepack/chunk_writers.h"
-#include "load_helper.h"
+#include "support/load_helper.h"
 
 namespace {
 
