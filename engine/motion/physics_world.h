@@ -67,3 +67,12 @@ struct CPhysicsWorld {
 
 // Path index of a name, or -1.
 int32_t Path_Find(const char* name);
+
+// A room's physics world: made when a room with physics starts (null without
+// a physics layer), its gravity, a copy for a duplicated room, and the end.
+CPhysicsWorld* PhysicsWorld_Create(int32_t stepsPerSecond, float pixelsToMeters);
+void PhysicsWorld_SetGravity(CPhysicsWorld* world, float x, float y);
+CPhysicsWorld* PhysicsWorld_Copy(const CPhysicsWorld* world);
+void PhysicsWorld_Delete(CPhysicsWorld* world);
+// The instance's physics fixture in the room's world (nothing without one).
+void PhysicsWorld_BuildFixture(CInstance* instance, CPhysicsWorld* world);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "motion/physics_world.h"
+#include "graphics/camera_views.h"
 #include "assets/asset_tables.h"
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
@@ -17,8 +19,6 @@
 
 RunRoomPointer g_RunRoom;
 int32_t g_PendingDeletionCount = 0;
-RoomPhysicsHooks g_RoomPhysicsHooks;
-RoomCameraHooks g_RoomCameraHooks;
 
 namespace room_detail {
 
@@ -119,9 +119,7 @@ void CRoom::Clear() {
     m_clearDisplay = 0;
     for (auto* b : m_pBackgrounds) *b = RoomBackground();
     for (auto* v : m_pViews) {
-        if (g_NewFormat && v->cameraId != -1 && g_RoomCameraHooks.destroyCamera != nullptr) {
-            g_RoomCameraHooks.destroyCamera(v->cameraId);
-        }
+        if (g_NewFormat && v->cameraId != -1) Camera_Destroy(v->cameraId);
         const int32_t surface = v->surfaceId;
         *v = RoomView();
         v->surfaceId = surface;  // the view's surface stays
@@ -192,12 +190,11 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
         m_gravityX = room_detail::ToWhole(v.F32(at + kRoomRecGravityX));
         m_gravityY = room_detail::ToWhole(v.F32(at + kRoomRecGravityY));
         m_pixelsToMeters = v.F32(at + kRoomRecPixelsToMeters);
-        if (m_physics && g_RoomPhysicsHooks.createWorld != nullptr) {
+        if (m_physics) {
             const int32_t rate = g_NewFormat ? static_cast<int32_t>(g_GeneralInfo.gameSpeed) : m_speed;
-            m_pPhysicsWorld = g_RoomPhysicsHooks.createWorld(rate, m_pixelsToMeters);
-            if (m_pPhysicsWorld != nullptr && g_RoomPhysicsHooks.setGravity != nullptr) {
-                g_RoomPhysicsHooks.setGravity(m_pPhysicsWorld, static_cast<float>(m_gravityX),
-                                              static_cast<float>(m_gravityY));
+            m_pPhysicsWorld = PhysicsWorld_Create(rate, m_pixelsToMeters);
+            if (m_pPhysicsWorld != nullptr) {
+                PhysicsWorld_SetGravity(m_pPhysicsWorld, static_cast<float>(m_gravityX), static_cast<float>(m_gravityY));
             }
         }
     }
@@ -247,8 +244,11 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
         view->hspeed = v.I32(p + 44);
         view->vspeed = v.I32(p + 48);
         view->object = v.I32(p + 52);
-        if (g_NewFormat && g_RoomCameraHooks.createFromRoomView != nullptr) {
-            view->cameraId = g_RoomCameraHooks.createFromRoomView(view);
+        if (g_NewFormat) {
+            const int32_t made = Camera_CreateFromView(view->xview, view->yview, view->wview, view->hview, view->angle,
+                                                       view->object, view->hborder, view->vborder, view->hspeed,
+                                                       view->vspeed);
+            if (made >= 0) view->cameraId = made;
         }
     }
 

@@ -254,30 +254,6 @@ void Room_SetCurrent(int32_t index, CRoom* room);
 extern int32_t g_PendingDeletionCount;
 constexpr int32_t kRoomCollisionRebuildThreshold = 251;
 
-// The physics world and camera services a room calls on; each entry may be
-// null (no physics world is made, views keep camera -1).
-struct RoomPhysicsHooks {
-    CPhysicsWorld* (*createWorld)(int32_t stepRate, float pixelsToMeters) = nullptr;
-    void (*setGravity)(CPhysicsWorld* world, float x, float y) = nullptr;
-    CPhysicsWorld* (*copyWorld)(const CPhysicsWorld* world) = nullptr;
-    void (*deleteWorld)(CPhysicsWorld* world) = nullptr;
-    // The instance's physics fixture for the room (nothing without a world).
-    void (*buildFixture)(CInstance* instance, CRoom* room) = nullptr;
-};
-extern RoomPhysicsHooks g_RoomPhysicsHooks;
-
-// Fills a new instance from a live one (mode 1: an active copy, 0: a
-// deactivated one); set by the instance code. Without it, copying a room
-// copies no live instances.
-typedef void (*TInstanceCopyHook)(CInstance* to, const CInstance* from, int32_t mode);
-extern TInstanceCopyHook g_pInstanceCopyHook;
-
-struct RoomCameraHooks {
-    int32_t (*createFromRoomView)(const RoomView* view) = nullptr;  // camera id
-    int32_t (*cloneCamera)(int32_t cameraId) = nullptr;             // -1 when none
-    void (*destroyCamera)(int32_t cameraId) = nullptr;
-};
-extern RoomCameraHooks g_RoomCameraHooks;
 
 // Lets the world layer make instances in the current room and reach its
 // layers (g_WorldRoomHooks).

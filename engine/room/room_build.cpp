@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "world/instance.h"
+#include "motion/physics_world.h"
+#include "graphics/camera_views.h"
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
 #include "base/text_lines.h"
@@ -13,7 +15,6 @@
 #include "script/vm/code.h"
 #include "script/vm/runtime_error.h"
 
-TInstanceCopyHook g_pInstanceCopyHook = nullptr;
 
 namespace room_build_detail {
 
@@ -47,7 +48,7 @@ CInstance* Instantiate(CRoom* room, const RoomInstanceRecord& rec) {
     SplitColour(rec.colour, instance->i_imageblend, instance->i_imagealpha);
     instance->SetImageAngle(rec.angle);
     g_CurrentEvent.m_object = instance->i_objindex;
-    if (g_RoomPhysicsHooks.buildFixture != nullptr) g_RoomPhysicsHooks.buildFixture(instance, room);
+    PhysicsWorld_BuildFixture(instance, room->m_pPhysicsWorld);
     CLayer* layer = CLayerManager::GetLayerFromID(room, CLayerManager::GetInstanceLayerID(room, instance->i_id));
     CLayerManager::AddInstanceToLayer(room, layer, instance);
     room->InsertActiveByDepth(instance, instance->i_depth);
@@ -118,14 +119,12 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
         to->surfaceId = surface;
         to->cameraId = camera;
         if (g_NewFormat) {
-            to->cameraId = g_RoomCameraHooks.cloneCamera != nullptr ? g_RoomCameraHooks.cloneCamera(from->cameraId) : -1;
+            to->cameraId = Camera_Clone(from->cameraId);
         }
     }
-    if (source->m_pPhysicsWorld != nullptr && g_RoomPhysicsHooks.copyWorld != nullptr) {
-        if (m_pPhysicsWorld != nullptr && g_RoomPhysicsHooks.deleteWorld != nullptr) {
-            g_RoomPhysicsHooks.deleteWorld(m_pPhysicsWorld);
-        }
-        m_pPhysicsWorld = g_RoomPhysicsHooks.copyWorld(source->m_pPhysicsWorld);
+    if (source->m_pPhysicsWorld != nullptr) {
+        if (m_pPhysicsWorld != nullptr) PhysicsWorld_Delete(m_pPhysicsWorld);
+        m_pPhysicsWorld = PhysicsWorld_Copy(source->m_pPhysicsWorld);
     }
     CLayerManager::CopyRoomLayers(this, source);
 
@@ -176,20 +175,8 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
         }
     }
 
-    // Live instances of the source (a running room being copied).
-    if (g_pInstanceCopyHook == nullptr) return;
-    for (CInstance* from = source->m_pActiveFirst; from != nullptr; from = from->m_pNext) {
-        auto* copy = new CInstance(0, 0, false, 0.0f, 0.0f);
-        g_pInstanceCopyHook(copy, from, 1);
-        InsertActiveByDepth(copy, copy->i_depth);
-        InstanceIdMap::Add(copy);
-    }
-    for (CInstance* from = source->m_pDeactiveFirst; from != nullptr; from = from->m_pNext) {
-        auto* copy = new CInstance(0, 0, false, 0.0f, 0.0f);
-        g_pInstanceCopyHook(copy, from, 0);
-        AppendDeactivated(copy);
-        InstanceIdMap::Add(copy);
-    }
+    // The live instances of a running room being copied are not carried over
+    // yet: that comes with saved rooms.
 }
 
 int32_t CRoom::AddInstanceRecord(int32_t objectIndex, float x, float y) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/console.h"
+#include "motion/physics_world.h"
 #include "world/instance.h"
 #include "room/layer_manager.h"
 #include "room/layer_runtime.h"
@@ -23,7 +24,7 @@ void ForgetDepthChange(CInstance* instance) { PendingDepthChanges.Remove(instanc
 // Steps shared by every new instance once it exists: physics fixture, the
 // active list, the id table, a layer, the collision index.
 CInstance* Link(CRoom* room, CInstance* instance, CLayer* layer) {
-    if (g_RoomPhysicsHooks.buildFixture != nullptr) g_RoomPhysicsHooks.buildFixture(instance, room);
+    PhysicsWorld_BuildFixture(instance, room->m_pPhysicsWorld);
     room->InsertActiveByDepth(instance, instance->i_depth);
     InstanceIdMap::Add(instance);
     if (layer != nullptr) CLayerManager::AddInstanceToLayer(room, layer, instance);

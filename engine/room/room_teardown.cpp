@@ -1,6 +1,7 @@
 // Releasing a room: clean-up events for its live instances (new-format
 // data), then everything the room owns.
 #include "world/instance.h"
+#include "motion/physics_world.h"
 #include "base/memory_manager.h"
 #include "base/text_lines.h"
 #include "room/room.h"
@@ -32,9 +33,7 @@ CRoom::~CRoom() {
         delete v;
         v = nullptr;
     }
-    if (m_pPhysicsWorld != nullptr && g_RoomPhysicsHooks.deleteWorld != nullptr) {
-        g_RoomPhysicsHooks.deleteWorld(m_pPhysicsWorld);
-    }
+    if (m_pPhysicsWorld != nullptr) PhysicsWorld_Delete(m_pPhysicsWorld);
     m_pPhysicsWorld = nullptr;
     g_RunRoom = previous != this ? previous : nullptr;
 }

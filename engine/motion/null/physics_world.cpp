@@ -59,3 +59,9 @@ bool CPhysicsWorld::GetCollisionNormal(CInstance* instance, int32_t index, float
 }
 
 int32_t Path_Find(const char* /*name*/) { return -1; }
+
+CPhysicsWorld* PhysicsWorld_Create(int32_t /*stepsPerSecond*/, float /*pixelsToMeters*/) { return nullptr; }
+void PhysicsWorld_SetGravity(CPhysicsWorld* /*world*/, float /*x*/, float /*y*/) {}
+CPhysicsWorld* PhysicsWorld_Copy(const CPhysicsWorld* /*world*/) { return nullptr; }
+void PhysicsWorld_Delete(CPhysicsWorld* /*world*/) {}
+void PhysicsWorld_BuildFixture(CInstance* /*instance*/, CPhysicsWorld* /*world*/) {}
