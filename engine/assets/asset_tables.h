@@ -1,6 +1,6 @@
-// Least stand-in for the sprite, background and font tables read by the
-// built-in variables and the asset-name lookup, until the asset loaders
-// replace it.
+// The sprite, background and font tables read by the built-in variables and the
+// asset-name lookup. Until the subsystem is
+// built, null/asset_tables.cpp stands in.
 #pragma once
 #include <cstdint>
 #include <vector>

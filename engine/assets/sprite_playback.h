@@ -1,5 +1,5 @@
-// Least stand-in for the sprite playback speed that the per-step image
-// animation reads.
+// The sprite playback speed that the per-step image animation reads. Until the
+// subsystem is built, null/sprite_playback.cpp stands in.
 #pragma once
 #include <cstdint>
 

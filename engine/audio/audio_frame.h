@@ -1,5 +1,5 @@
-// Least stand-ins for the audio calls of the main loop and the game end.
-//
+// The audio calls of the main loop and the game end. Until the subsystem is
+// built, null/audio_frame.cpp stands in.
 #pragma once
 
 // Once per frame (nothing while audio is off).

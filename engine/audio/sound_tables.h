@@ -1,5 +1,5 @@
-// Least stand-in for the sound tables' name lookups, until the audio layer
-// replaces it.
+// The sound tables' name lookups. Until the subsystem is built,
+// null/sound_tables.cpp stands in.
 #pragma once
 #include <cstdint>
 

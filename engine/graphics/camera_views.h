@@ -1,5 +1,5 @@
-// Least stand-in for the camera lookups of the view events: the corners of a
-// camera's view in room space. Weak, replaced by the camera manager.
+// The camera lookups of the view events: the corners of a camera's view in room
+// space. Until the subsystem is built, null/camera_views.cpp stands in.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-// Least stand-ins for the graphics calls of the main loop and the game step:
-// the frame start and end, the display reset, the render-state refresh, the
-// room drawing and the display settings the loop reads. Each is weak, so the
-// real graphics layer replaces it at link time without a change to callers.
+// The graphics calls of the main loop and the game step: the frame start and
+// end, the display reset, the render-state refresh, the room drawing and the
+// display settings the loop reads. Until the subsystem is built, null/frame.cpp
+// stands in.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,8 @@
-// Least stand-in for GIF capture of surfaces (Gif_Open, Gif_AddSurface,
-// Gif_Save): built-in shaped, not registered as built-ins. Until surfaces can
-// be read back, no writer is ever opened, so each answers -1. The 3-3-2
-// palette that recordings use is here already.
+// GIF capture of surfaces (Gif_Open, Gif_AddSurface, Gif_Save): built-in
+// shaped, not registered as built-ins. Until surfaces can be read back, no
+// writer is ever opened, so each answers -1. The 3-3-2 palette that recordings
+// use is here already. Until the subsystem is built, null/gif_capture.cpp
+// stands in.
 #pragma once
 #include <cstdint>
 

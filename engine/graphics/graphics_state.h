@@ -1,7 +1,7 @@
-// Least stand-in for the graphics state read by the built-in variables (the
-// view being drawn, the application surface, the mouse mapped through the
-// views, the world-matrix mark) and for the shader name lookup, until the
-// graphics subsystem replaces it.
+// The graphics state read by the built-in variables (the view being drawn, the
+// application surface, the mouse mapped through the views, the world-matrix
+// mark) and the shader name lookup. Until the subsystem is built,
+// null/graphics_state.cpp stands in.
 #pragma once
 #include <cstdint>
 

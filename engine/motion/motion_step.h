@@ -1,5 +1,5 @@
-// Least stand-ins for the particle and physics-world calls of the game step
-// and the room switch.
+// The particle and physics-world calls of the game step and the room switch.
+// Until the subsystem is built, null/motion_step.cpp stands in.
 #pragma once
 #include <cstdint>
 

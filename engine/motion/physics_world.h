@@ -1,7 +1,7 @@
-// Least stand-in for the physics glue read by the phy_* built-in variables:
-// an instance's physics object with its body, and the room's physics world
-// with its scale and the contact being reported. The physics layer over
-// Box2D replaces it.
+// The physics glue read by the phy_* built-in variables: an instance's physics
+// object with its body, and the room's physics world with its scale and the
+// contact being reported. Until the
+// subsystem is built, null/physics_world.cpp stands in.
 #pragma once
 #include <cstdint>
 
@@ -76,3 +76,7 @@ CPhysicsWorld* PhysicsWorld_Copy(const CPhysicsWorld* world);
 void PhysicsWorld_Delete(CPhysicsWorld* world);
 // The instance's physics fixture in the room's world (nothing without one).
 void PhysicsWorld_BuildFixture(CInstance* instance, CPhysicsWorld* world);
+
+// Ends an instance's physics object.
+struct CPhysicsObject;
+void PhysicsObject_Delete(CPhysicsObject* physics);

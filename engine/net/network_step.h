@@ -1,5 +1,5 @@
-// Least stand-ins for the network and debugger-link calls of the main loop
-// and the game step.
+// The network and debugger-link calls of the main loop and the game step. Until
+// the subsystem is built, null/network_step.cpp stands in.
 #pragma once
 #include <cstdint>
 

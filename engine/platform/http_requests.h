@@ -1,7 +1,7 @@
-// Least stand-in for the platform shell's asynchronous request records: the
-// record, the one list of requests under "HttpMutex", and queueing. The HTTP
-// bridge, dialogs and file loads of the shell fill this list; the game step's
-// asynchronous phase empties it.
+// The platform shell's asynchronous request records: the record, the one list
+// of requests under "HttpMutex", and queueing. The HTTP bridge, dialogs and
+// file loads of the shell fill this list; the game step's asynchronous phase
+// empties it.
 #pragma once
 #include <cstdint>
 

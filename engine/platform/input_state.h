@@ -1,6 +1,6 @@
-// Least stand-in for the keyboard and mouse state that the window's event
-// handlers write and the built-in variables read, until the platform layer's
-// input state replaces it.
+// The keyboard and mouse state that the window's event handlers write and the
+// built-in variables read. Until the subsystem is built, null/input_state.cpp
+// stands in.
 #pragma once
 #include <cstdint>
 

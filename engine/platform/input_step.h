@@ -1,6 +1,6 @@
-// Least stand-ins for the input calls of the game step: the start-of-step
-// latch, the keyboard and mouse event phases, the virtual keys and the pad
-// restart.
+// The input calls of the game step: the start-of-step latch, the keyboard and
+// mouse event phases, the virtual keys and the pad restart. Until the subsystem
+// is built, null/input_step.cpp stands in.
 #pragma once
 
 void IO_Update();

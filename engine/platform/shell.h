@@ -1,5 +1,5 @@
-// Least stand-in for the application shell's services read by the built-in
-// variables, until the platform shell replaces it.
+// The application shell's services read by the built-in variables. Until the
+// subsystem is built, null/shell.cpp stands in.
 #pragma once
 
 // The executable's path (cached, at most 2048 bytes, not owned by the caller).

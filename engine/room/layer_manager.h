@@ -1,7 +1,7 @@
-// Least stand-in for the layer manager, holding what rooms and the built-in
-// variables call on: a layer record with id and depth, kept on the room's
-// layer list and map, and the CLayerManager calls that put instances on
-// layers. Old-format rooms have no layers; the layer manager replaces this.
+// The layer manager, holding what rooms and the built-in variables call on: a
+// layer record with id and depth, kept on the room's layer list and map, and
+// the CLayerManager calls that put instances on layers. Old-format rooms have
+// no layers. Until the subsystem is built, null/layer_manager.cpp stands in.
 #pragma once
 #include <cstdint>
 

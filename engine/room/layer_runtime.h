@@ -1,7 +1,7 @@
-// Least stand-ins for the per-step and per-room work of the layer system that
-// the game step and the room switch call: the layer update and background
-// scroll of each step, the layer runtime of a starting and an ending room,
-// and the display size from the room's views.
+// The per-step and per-room work of the layer system that the game step and the
+// room switch call: the layer update and background scroll of each step, the
+// layer runtime of a starting and an ending room, and the display size from the
+// room's views. Until the subsystem is built, null/layer_runtime.cpp stands in.
 #pragma once
 
 struct CInstance;

@@ -1,6 +1,6 @@
-// Least stand-ins for the platform-service calls of the game step: the Steam
-// callbacks, the push-notification turn, the platform built-ins' step hook
-// and the deferred script calls.
+// The platform-service calls of the game step: the Steam callbacks, the
+// push-notification turn, the platform built-ins' step hook and the deferred
+// script calls. Until the subsystem is built, null/services_step.cpp stands in.
 #pragma once
 
 void Steam_Process();

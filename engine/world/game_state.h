@@ -1,7 +1,6 @@
-// Least stand-in for the runner-wide game state that the built-in variables
-// read and write (room number, score, lives, health and their display, frame
-// rate, the asynchronous map ids, the frame delta, the pending depth changes),
-// until the runner core provides them.
+// The runner-wide game state that the built-in variables read and write (room
+// number, score, lives, health and their display, frame rate, the asynchronous
+// map ids, the frame delta, the pending depth changes).
 #pragma once
 #include <cstdint>
 

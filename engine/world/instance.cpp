@@ -2,6 +2,8 @@
 // kind, deactivation, destruction, and the map from instance id to instance.
 #include "world/instance.h"
 
+#include "motion/physics_world.h"
+#include "assets/skeleton_sprites.h"
 #include "base/memory_manager.h"
 #include "world/instance_bbox.h"
 #include "world/instance_lists.h"

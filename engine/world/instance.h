@@ -123,10 +123,6 @@ private:
     void RecomputeSpeeds();
 };
 
-// Owned parts of an instance that other subsystems delete.
-void PhysicsObject_Delete(CPhysicsObject* physics);
-void SkeletonInstance_Delete(CSkeletonInstance* skeleton);
-
 // Map from instance id to instance: 512 chained buckets.
 struct InstanceIdNode {
     InstanceIdNode* m_pPrev;

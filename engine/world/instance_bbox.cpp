@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+#include "motion/physics_world.h"
+#include "assets/skeleton_sprites.h"
 #include "assets/asset_tables.h"
 #include "world/instance.h"
 #include "world/instance_pending_lists.h"
@@ -16,7 +18,6 @@
 #include "gamedata/options_chunk.h"
 #include "world/game_state.h"
 
-SkeletonHooks g_SkeletonHooks = {};
 CInstance* g_pSkeletonCurrentInstance = nullptr;
 
 namespace instance_bbox_detail {
@@ -165,27 +166,27 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
         frames = record->m_frameCount;
         if (m_pSkeleton != nullptr) SkeletonInstance_Delete(m_pSkeleton);
         m_pSkeleton = nullptr;
-        if (record->m_kind == 2 && g_SkeletonHooks.create != nullptr) m_pSkeleton = g_SkeletonHooks.create(record);
+        if (record->m_kind == 2) m_pSkeleton = SkeletonInstance_Create(record);
     }
     if (std::trunc(i_imageindex) >= static_cast<float>(frames)) i_imageindex = 0.0f;
     instance_bbox_detail::MarkDirty(this);
 }
 
 CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self) {
-    if (self->m_pSkeleton == nullptr && g_SkeletonHooks.create != nullptr) {
+    if (self->m_pSkeleton == nullptr) {
         const CSprite* sprite = Sprite_Data(self->i_spriteindex);
-        if (sprite != nullptr && sprite->m_kind == 2) self->m_pSkeleton = g_SkeletonHooks.create(sprite);
+        if (sprite != nullptr && sprite->m_kind == 2) self->m_pSkeleton = SkeletonInstance_Create(sprite);
     }
     return self->m_pSkeleton;
 }
 
 bool CInstance_TakeSkeletonBox(CInstance* self) {
     CSkeletonInstance* skeleton = CInstance_GetSkeletonInstance(self);
-    if (skeleton == nullptr || g_SkeletonHooks.getBoundingBox == nullptr) return false;
+    if (skeleton == nullptr) return false;
     CInstance* previous = g_pSkeletonCurrentInstance;
     g_pSkeletonCurrentInstance = self;
     const int32_t frame = static_cast<int32_t>(std::trunc(self->i_imageindex));
-    const bool got = g_SkeletonHooks.getBoundingBox(skeleton, self->i_bbox, frame, self->i_x, self->i_y,
+    const bool got = SkeletonInstance_GetBoundingBox(skeleton, self->i_bbox, frame, self->i_x, self->i_y,
                                                     self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
     g_pSkeletonCurrentInstance = previous;
     if (got) {
@@ -200,8 +201,7 @@ int32_t CInstance::GetImageNumber() {
     if (sprite == nullptr) return 0;
     if (sprite->m_kind == 2) {
         CSkeletonInstance* skeleton = CInstance_GetSkeletonInstance(this);
-        return (skeleton != nullptr && g_SkeletonHooks.frameCount != nullptr) ? g_SkeletonHooks.frameCount(skeleton)
-                                                                             : 0;
+        return skeleton != nullptr ? SkeletonInstance_FrameCount(skeleton) : 0;
     }
     return sprite->m_frameCount;
 }

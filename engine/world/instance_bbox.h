@@ -40,32 +40,5 @@ void CInstance_RelinkByDepth(CInstance* self);
 // kind's list (the instance is going away before its relink).
 void CInstance_ForgetPreviousObject(CInstance* self);
 
-// The skeleton runtime behind skeleton sprites. Every entry may be null:
-// without a runtime, instances have no skeleton state.
-struct SkeletonHooks {
-    CSkeletonInstance* (*create)(const CSprite* sprite);
-    // Box of the posed skeleton (left, top, right, bottom); false when none.
-    bool (*getBoundingBox)(CSkeletonInstance* skeleton, int32_t* box, int32_t frame, float x, float y,
-                           float xscale, float yscale, float angle);
-    // Frames of the current animation.
-    int32_t (*frameCount)(CSkeletonInstance* skeleton);
-    bool (*pointCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
-                           float yscale, float angle, float px, float py);
-    bool (*rectangleCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
-                               float yscale, float angle, float x1, float y1, float x2, float y2);
-    bool (*ellipseCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
-                             float yscale, float angle, float x1, float y1, float x2, float y2);
-    bool (*lineCollision)(CSkeletonInstance* skeleton, int32_t frame, float x, float y, float xscale,
-                          float yscale, float angle, float x1, float y1, float x2, float y2);
-    // a's skeleton against b's skeleton.
-    bool (*skeletonCollision)(CSkeletonInstance* a, int32_t frameA, float xa, float ya, float xscaleA,
-                              float yscaleA, float angleA, CSkeletonInstance* b, int32_t frameB, float xb,
-                              float yb, float xscaleB, float yscaleB, float angleB);
-    // a's skeleton against b's sprite with b's box.
-    bool (*spriteCollision)(CSkeletonInstance* a, int32_t frameA, float xa, float ya, float xscaleA,
-                            float yscaleA, float angleA, const CSprite* b, const int32_t* boxB, int32_t frameB,
-                            float xb, float yb, float xscaleB, float yscaleB, float angleB);
-};
-extern SkeletonHooks g_SkeletonHooks;
 // The instance the skeleton runtime works for during a skeleton call.
 extern CInstance* g_pSkeletonCurrentInstance;

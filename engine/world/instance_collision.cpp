@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "assets/skeleton_sprites.h"
 #include "assets/asset_tables.h"
 #include "world/instance.h"
 #include "world/instance_bbox.h"
@@ -105,8 +106,8 @@ bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     if (!HasFrames(sprite)) return false;
     if (!precise || !sprite->m_precise) return true;
-    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.pointCollision != nullptr) {
-        return g_SkeletonHooks.pointCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+    if (self->m_pSkeleton != nullptr) {
+        return SkeletonInstance_PointCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
                                               self->i_imagescalex, self->i_imagescaley, self->i_imageangle, px, py);
     }
     return sprite->PreciseCollisionPoint(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), Round(px),
@@ -122,8 +123,8 @@ bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, floa
     if (!precise || self->i_precise != 1) return true;
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     if (!HasFrames(sprite)) return false;
-    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.rectangleCollision != nullptr) {
-        return g_SkeletonHooks.rectangleCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+    if (self->m_pSkeleton != nullptr) {
+        return SkeletonInstance_RectangleCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
                                                   self->i_imagescalex, self->i_imagescaley, self->i_imageangle, x1,
                                                   y1, x2, y2);
     }
@@ -163,8 +164,8 @@ bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float 
     }
     if (!hit) return false;
     if (!precise || self->i_precise != 1) return true;
-    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.ellipseCollision != nullptr) {
-        return g_SkeletonHooks.ellipseCollision(
+    if (self->m_pSkeleton != nullptr) {
+        return SkeletonInstance_EllipseCollision(
             self->m_pSkeleton, Frame(self), static_cast<float>(Round(self->i_x)), static_cast<float>(Round(self->i_y)),
             self->i_imagescalex, self->i_imagescaley, self->i_imageangle, static_cast<float>(L),
             static_cast<float>(T), static_cast<float>(R), static_cast<float>(B));
@@ -207,8 +208,8 @@ bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1,
         return true;
     }
     if (self->i_precise != 1) return true;
-    if (self->m_pSkeleton != nullptr && g_SkeletonHooks.lineCollision != nullptr) {
-        return g_SkeletonHooks.lineCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+    if (self->m_pSkeleton != nullptr) {
+        return SkeletonInstance_LineCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
                                              self->i_imagescalex, self->i_imagescaley, self->i_imageangle, ax, ay,
                                              bx, by);
     }
@@ -260,13 +261,11 @@ bool CInstance_Collision_Skeleton(CInstance* self, CInstance* other, bool precis
     const CSprite* sa = Sprite_Data(a->i_spriteindex);
     if (!(sa != nullptr && sa->m_precise) && !sb->m_precise) return true;
     if (b->m_pSkeleton != nullptr) {
-        if (g_SkeletonHooks.skeletonCollision == nullptr) return true;
-        return g_SkeletonHooks.skeletonCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
+        return SkeletonInstance_SkeletonCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
                                                  a->i_imagescaley, a->i_imageangle, b->m_pSkeleton, Frame(b), b->i_x,
                                                  b->i_y, b->i_imagescalex, b->i_imagescaley, b->i_imageangle);
     }
-    if (g_SkeletonHooks.spriteCollision == nullptr) return true;
-    return g_SkeletonHooks.spriteCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
+    return SkeletonInstance_SpriteCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
                                            a->i_imagescaley, a->i_imageangle, sb, b->i_bbox, Frame(b), b->i_x, b->i_y,
                                            b->i_imagescalex, b->i_imagescaley, b->i_imageangle);
 }

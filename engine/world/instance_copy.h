@@ -1,5 +1,5 @@
-// Least stand-in for the instance copy that the room switch (carried
-// persistent instances) and instance_copy use.
+// The instance copy that the room switch (carried persistent instances) and
+// instance_copy use.
 #pragma once
 
 struct CInstance;

@@ -27,11 +27,6 @@ void MarkDirty(CInstance* self) {
 
 }  // namespace instance_runner_detail
 
-// ---- Stand-ins for other subsystems ----
-
-void PhysicsObject_Delete(CPhysicsObject* /*physics*/) {}
-void SkeletonInstance_Delete(CSkeletonInstance* /*skeleton*/) {}
-
 void Instance_RemovePendingActivation(CInstance* instance) {
     PendingActivations.Remove(instance);
     PendingObjectChanges.Remove(instance);

@@ -65,3 +65,5 @@ void PhysicsWorld_SetGravity(CPhysicsWorld* /*world*/, float /*x*/, float /*y*/)
 CPhysicsWorld* PhysicsWorld_Copy(const CPhysicsWorld* /*world*/) { return nullptr; }
 void PhysicsWorld_Delete(CPhysicsWorld* /*world*/) {}
 void PhysicsWorld_BuildFixture(CInstance* /*instance*/, CPhysicsWorld* /*world*/) {}
+
+void PhysicsObject_Delete(CPhysicsObject* /*physics*/) {}

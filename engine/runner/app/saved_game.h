@@ -1,5 +1,5 @@
-// Least stand-ins for the saved-game calls of the main loop and the game
-// step.
+// The saved-game calls of the main loop and the game step. Until the subsystem
+// is built, null/saved_game.cpp stands in.
 #pragma once
 
 // A load requested during the previous step happens here, before input.
