@@ -86,4 +86,25 @@ TEST(Structure, NoWeakSymbolsAndNoStubFiles) {
     EXPECT_TRUE(found.empty()) << listing;
 }
 
+// A stand-in is dropped from the build once its real file exists (CMake picks
+// the real one); the leftover null file must then go too.
+TEST(Structure, NoStandInOutlivesItsRealFile) {
+    std::vector<std::string> leftovers;
+    for (const auto& folder : fs::directory_iterator(kSource / "engine")) {
+        if (!folder.is_directory()) continue;
+        std::vector<fs::path> files = SourceFiles(folder.path());
+        for (const fs::path& standIn : files) {
+            if (standIn.parent_path().filename() != "null" || standIn.extension() != ".cpp") continue;
+            for (const fs::path& other : files) {
+                if (other.parent_path().filename() != "null" && other.filename() == standIn.filename())
+                    leftovers.push_back(fs::relative(standIn, kSource).string() + " beside " +
+                                        fs::relative(other, kSource).string());
+            }
+        }
+    }
+    std::string listing;
+    for (const std::string& l : leftovers) listing += l + "\n";
+    EXPECT_TRUE(leftovers.empty()) << listing;
+}
+
 }  // namespace
