@@ -8,7 +8,10 @@
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_shaders.h"
 #include "gamepack/load_helper.h"
+#include "graphics/shader_commands.h"
 #include "graphics_gl/gl_context.h"
+#include "script/builtin_functions.h"
+#include "script/runtime_error.h"
 #include "graphics/vertex_format.h"
 
 namespace {
@@ -153,6 +156,61 @@ TEST_F(UserShaderGL, DrawingGoesThroughTheUserProgram) {
     Shader_SetWanted(nullptr);
     Shader_Activate();
     EXPECT_EQ(Shader_Active(), nullptr);
+}
+
+TEST_F(UserShaderGL, ShaderBuiltins) {
+    static bool registered = false;
+    if (!registered) {
+        InitShaderFunctions();
+        registered = true;
+    }
+    g_ErrorHeadless = true;
+    auto call = [](const char* name, std::vector<RValue> args) {
+        int32_t index = -1;
+        EXPECT_TRUE(Function_Find(name, &index)) << name;
+        BuiltinFunction* record = nullptr;
+        TBuiltinFunction fn = nullptr;
+        int32_t argc = 0;
+        uint8_t flag = 0;
+        Function_GetInfo(index, &record, &fn, &argc, &flag);
+        RValue result = RValue_MakeUndefined();
+        fn(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+        for (RValue& a : args) RValue_Release(&a);
+        return result;
+    };
+    auto real = [](double d) { return RValue_MakeReal(d); };
+    auto text = [](const char* t) {
+        RValue v = RValue_MakeUndefined();
+        RValue_SetString(&v, t);
+        return v;
+    };
+    EXPECT_EQ(call("shader_current", {}).val, -1);
+    EXPECT_EQ(call("shader_is_compiled", {real(0)}).val, 1);
+    EXPECT_EQ(call("shader_is_compiled", {real(1)}).val, 0);
+    EXPECT_EQ(call("shader_get_sampler_index", {real(0), text("s_noise")}).val, 1);
+    double tint = call("shader_get_uniform", {real(0), text("u_tint")}).val;
+    EXPECT_GE(tint, 0);
+    call("shader_set", {real(0)});
+    EXPECT_EQ(call("shader_current", {}).val, 0);
+    EXPECT_EQ(Shader_Active(), Shader_GetCShader(0));
+    call("shader_set_uniform_f", {real(tint), real(1), real(0), real(1), real(1)});
+    float back[4] = {};
+    const ShaderProgram* p = Shader_Get(Shader_GetCShader(0)->program);
+    auto getUniform = reinterpret_cast<void (*)(GLuint, GLint, GLfloat*)>(SDL_GL_GetProcAddress("glGetUniformfv"));
+    getUniform(p->program, p->uniforms[static_cast<int>(tint)].location, back);
+    EXPECT_EQ(std::vector<float>(back, back + 4), (std::vector<float>{1, 0, 1, 1}));
+    call("shader_reset", {real(0)});
+    EXPECT_EQ(Shader_Active(), nullptr);
+    EXPECT_EQ(call("shaders_are_supported", {}).val, 1);
+    RValue name = call("shader_get_name", {real(1)});
+    EXPECT_STREQ(RValue_GetString(&name), "sh_broken");
+    RValue_Release(&name);
+    call("shader_set", {real(7)});
+    EXPECT_NE(std::string(RValue_GetString(&g_ErrorLast) ? RValue_GetString(&g_ErrorLast) : "").find("Illegal shader handle"),
+              std::string::npos);
+    RValue_Release(&g_ErrorLast);
+    Error_ResetForRelaunch();
+    g_ErrorHeadless = false;
 }
 
 }  // namespace
