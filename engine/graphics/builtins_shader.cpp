@@ -2,14 +2,14 @@
 // operations.
 #include <vector>
 
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "graphics/matrix_state.h"
 #include "graphics/shader_commands.h"
 #include "graphics/shader_table.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
-#include "script/ref_array.h"
-#include "script/runtime_error.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/value/ref_array.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_shader_detail {
 

@@ -1,9 +1,9 @@
 // The vertex_format_* built-ins: thin wrappers over the format builder.
-#include "base/rvalue.h"
+#include "script/value/rvalue.h"
 #include "graphics/vertex_format.h"
-#include "script/arguments.h"
-#include "script/builtin_functions.h"
-#include "script/runtime_error.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_vertex_format_detail {
 

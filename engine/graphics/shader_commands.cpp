@@ -1,13 +1,13 @@
 #include "graphics/shader_commands.h"
 
-#include "graphics/graphics_state.h"
+#include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
 #include "graphics/shader_table.h"
 #include "graphics/vertex_batch.h"
 
 namespace shader_commands_detail {
 
-bool Usable() { return g_GraphicsState.shaderFlag == 1; }
+bool Usable() { return g_RendererState.shaderFlag == 1; }
 
 // Uploads go to the active shader: flush what was drawn before, then make a
 // pending change current.

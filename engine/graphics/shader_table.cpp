@@ -7,7 +7,7 @@
 #include "base/memory_manager.h"
 #include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
-#include "runner/game_file.h"
+#include "gamedata/game_file.h"
 
 namespace shader_table_detail {
 

@@ -7,7 +7,7 @@
 
 #include "graphics/builtin_shaders.h"
 #include "graphics/gl_recorder.h"
-#include "graphics/graphics_state.h"
+#include "graphics/renderer_state.h"
 #include "graphics/render_state.h"
 #include "graphics/shader_program.h"
 #include "graphics/shader_table.h"
@@ -18,9 +18,9 @@ class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GLRecorder_Install();
-        g_GraphicsState = GraphicsState{};
-        g_GraphicsState.initialised = true;
-        g_GraphicsState.shaderFlag = 1;
+        g_RendererState = RendererState{};
+        g_RendererState.initialised = true;
+        g_RendererState.shaderFlag = 1;
         Shader_FreeAll();
         Shader_FreeAllPrograms();
         Shader_ResetBuiltinIds();

@@ -8,7 +8,7 @@
 #include "base/console.h"
 #include "data/buffer.h"
 #include "graphics/gl_recorder.h"
-#include "graphics/graphics_state.h"
+#include "graphics/renderer_state.h"
 #include "graphics/render_state.h"
 #include "graphics/render_state_setters.h"
 
@@ -32,7 +32,7 @@ protected:
             for (int s = 0; s < 9; ++s) a.params[s] = g_SamplerParams[stage][s];
             g_samplerApplies.push_back(a);
         };
-        g_GraphicsState = GraphicsState{};
+        g_RendererState = RendererState{};
         RSM::Reset();
     }
     void TearDown() override { g_pSamplerReapplyHook = nullptr; }
@@ -177,7 +177,7 @@ TEST_F(RenderStateTest, CullingFollowsTheRenderTargetOrientation) {
     };
     for (Case c : {Case{1, 1, GL_CCW}, {1, -1, GL_CW}, {2, 1, GL_CW}, {2, -1, GL_CCW}}) {
         g_GLRecorder.Clear();
-        g_GraphicsState.renderTargetSign = c.sign;
+        g_RendererState.renderTargetSign = c.sign;
         ApplyRenderStateGL(RS_CULLMODE, c.code);
         const std::vector<GLCall> expected = {{"glEnable", {GL_CULL_FACE}}, {"glFrontFace", {double(c.front)}}};
         EXPECT_EQ(g_GLRecorder.calls, expected) << c.code << " " << c.sign;
@@ -228,7 +228,7 @@ TEST_F(RenderStateTest, InterpolationAndRepeatSetters) {
 TEST_F(RenderStateTest, AlphaTestNeedsGraphics) {
     GR_SetAlphaTest(1);
     EXPECT_FALSE(GR_GetAlphaTest());
-    g_GraphicsState.initialised = true;
+    g_RendererState.initialised = true;
     GR_SetAlphaTest(0x101);   // low byte
     EXPECT_TRUE(GR_GetAlphaTest());
 }

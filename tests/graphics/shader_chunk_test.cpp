@@ -8,7 +8,7 @@
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_shaders.h"
 #include "gamepack/load_helper.h"
-#include "graphics/graphics_state.h"
+#include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
 #include "graphics/shader_table.h"
 
@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         GameData_ResetRegistry();
         Shader_RegisterChunkReader();
-        g_GraphicsState = GraphicsState{};
+        g_RendererState = RendererState{};
         m_saved = g_pDebugConsole;
         g_pDebugConsole = &m_console;
     }

@@ -108,7 +108,7 @@ TEST_F(BatchTest, Format24AttributePointersAndProgram) {
 }
 
 TEST_F(BatchTest, FogAndAlphaTestPickTexturedVariantThree) {
-    g_GraphicsState.initialised = true;
+    g_RendererState.initialised = true;
     RenderStateManager::SetRenderState(RS_FOGENABLE, 1);
     RenderStateManager::SetRenderState(RS_ALPHATESTENABLE, 1);
     RenderStateManager::SetRenderState(RS_ALPHATESTREF, 128);

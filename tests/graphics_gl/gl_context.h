@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "graphics/builtin_shaders.h"
-#include "graphics/graphics_state.h"
+#include "graphics/renderer_state.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/render_state.h"
 #include "graphics/shader_program.h"
@@ -62,10 +62,10 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(s_context, nullptr);
-        g_GraphicsState = GraphicsState{};
-        g_GraphicsState.initialised = true;
-        g_GraphicsState.shaderFlag = 1;
-        g_GraphicsState.buffersUsable = true;
+        g_RendererState = RendererState{};
+        g_RendererState.initialised = true;
+        g_RendererState.shaderFlag = 1;
+        g_RendererState.buffersUsable = true;
         g_pBatchTextureHook = [](int32_t stage, GPUTexture*) {
             g_GL.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
             g_GL.glBindTexture(GL_TEXTURE_2D, s_white);

@@ -10,8 +10,8 @@
 #include "gamepack/load_helper.h"
 #include "graphics/shader_commands.h"
 #include "graphics_gl/gl_context.h"
-#include "script/builtin_functions.h"
-#include "script/runtime_error.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 #include "graphics/vertex_format.h"
 
 namespace {
