@@ -174,7 +174,7 @@ bool Shader_Exists(int32_t index) {
     return index >= 0 && index < shader_table_detail::g_count && shader_table_detail::g_shaders[index] != nullptr;
 }
 
-int32_t Shader_FindByName(const char* name) {
+int32_t Shader_Find(const char* name) {
     using namespace shader_table_detail;
     if (name == nullptr) return -1;
     for (int32_t i = 0; i < g_count; ++i)

@@ -35,7 +35,7 @@ int32_t Shader_Count();
 CShader* Shader_GetCShader(int32_t index);
 bool Shader_Exists(int32_t index);
 // Index of the first shader with that name, or -1.
-int32_t Shader_FindByName(const char* name);
+int32_t Shader_Find(const char* name);
 // Index in the shader's program uniform table of the uniform, or -1.
 int32_t Shader_GetUniformIndex(const CShader* shader, const char* name);
 // Stage of the shader's sampler of that name, or -1.

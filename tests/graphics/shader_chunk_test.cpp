@@ -94,8 +94,8 @@ TEST_F(ShaderChunk, RoundTrip) {
     EXPECT_EQ(b->extensionData[4], nullptr);
     EXPECT_EQ(b->extensionData[5][0], 7);
 
-    EXPECT_EQ(Shader_FindByName("sh_ext"), 1);
-    EXPECT_EQ(Shader_FindByName("nothing"), -1);
+    EXPECT_EQ(Shader_Find("sh_ext"), 1);
+    EXPECT_EQ(Shader_Find("nothing"), -1);
 }
 
 TEST_F(ShaderChunk, BadOffsetsFailTheLoad) {
