@@ -11,6 +11,7 @@
 #include "graphics/renderer_state.h"
 #include "graphics/render_state.h"
 #include "graphics/render_state_setters.h"
+#include "graphics/vertex_batch.h"
 
 namespace {
 
@@ -231,6 +232,27 @@ TEST_F(RenderStateTest, AlphaTestNeedsGraphics) {
     g_RendererState.initialised = true;
     GR_SetAlphaTest(0x101);   // low byte
     EXPECT_TRUE(GR_GetAlphaTest());
+}
+
+TEST_F(RenderStateTest, ReapplyDefaultStatesForcesEverythingOut) {
+    GR_ReapplyDefaultStates();   // before graphics start-up: nothing
+    EXPECT_TRUE(g_GLRecorder.calls.empty());
+    Settle();
+    g_RendererState.initialised = true;
+    g_RendererState.interpolationOption = false;
+    g_BatchTextureStage = 3;
+    GR_D3D_SetFog(true, 0x0000FF, 2, 40);
+    RSM::SetRenderState(RS_BLENDENABLE, 0);
+    GR_ReapplyDefaultStates();
+    EXPECT_EQ(g_BatchTextureStage, 0);
+    EXPECT_EQ(RSM::GetRenderState(RS_BLENDENABLE), 1u);
+    EXPECT_EQ(RSM::GetRenderState(RS_FOGENABLE), 1u);
+    EXPECT_FLOAT_EQ(RSM::GetRenderStateFloat(RS_FOGEND), 40.0f);
+    EXPECT_EQ(RSM::GetSamplerState(4, SS_MINFILTER), 0u);
+    EXPECT_FALSE(RSM::AnyDirty());
+    // The last act is ForceAll: the 36 states went out again.
+    EXPECT_GE(g_GLRecorder.calls.size(), 16u);
+    g_BatchTextureStage = 0;
 }
 
 }  // namespace

@@ -124,4 +124,26 @@ TEST_F(GLTest, FrozenVertexBufferDraws) {
     EXPECT_FALSE(FrozenVertexBuffer_IsFrozen(&fb));
 }
 
+TEST_F(GLTest, ProgramsSurviveAContextLossAsRecords) {
+    const int32_t id = g_BuiltinShaders.coloured[0];
+    Shader_DeleteGLObjects();
+    EXPECT_EQ(Shader_Get(id)->program, SHADER_GL_DELETED);
+    Shader_RestorePrograms();
+    ASSERT_NE(Shader_Get(id)->program, SHADER_GL_DELETED);
+    EXPECT_EQ(Shader_Get(id)->positionLocation, 0);
+    Clear();
+    DrawTriangle(16, 0xFF00FF00u);
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+}
+
+TEST_F(GLTest, LinkingAnotherProgramDoesNotLoseTheCurrentOne) {
+    DrawTriangle(16, 0xFF0000FFu);
+    const char* vs = "#version 120\nattribute vec3 in_Position;\nvoid main() { gl_Position = vec4(in_Position, 1.0); }\n";
+    const char* fs = "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    ASSERT_GE(Shader_CreateProgram(vs, fs, nullptr, nullptr, 0, nullptr), 0);
+    Clear();
+    DrawTriangle(16, 0xFF00FF00u);
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+}
+
 }  // namespace

@@ -207,6 +207,9 @@ void Shader_GetUniformLocations(ShaderProgram* p) {
         }
     }
     g_GL.glUseProgram(0);
+    // GL no longer runs the applied program: the next bind must issue it again.
+    g_applied = -1;
+    g_dirty = g_wanted != -1;
 }
 
 int32_t Shader_AttributeUsage(const char* name) {
