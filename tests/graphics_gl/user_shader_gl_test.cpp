@@ -164,7 +164,7 @@ TEST_F(UserShaderGL, ShaderBuiltins) {
         InitShaderFunctions();
         registered = true;
     }
-    g_ErrorHeadless = true;
+    g_Error.headless = true;
     auto call = [](const char* name, std::vector<RValue> args) {
         int32_t index = -1;
         EXPECT_TRUE(Function_Find(name, &index)) << name;
@@ -206,11 +206,11 @@ TEST_F(UserShaderGL, ShaderBuiltins) {
     EXPECT_STREQ(RValue_GetString(&name), "sh_broken");
     RValue_Release(&name);
     call("shader_set", {real(7)});
-    EXPECT_NE(std::string(RValue_GetString(&g_ErrorLast) ? RValue_GetString(&g_ErrorLast) : "").find("Illegal shader handle"),
+    EXPECT_NE(std::string(RValue_GetString(&g_Error.last) ? RValue_GetString(&g_Error.last) : "").find("Illegal shader handle"),
               std::string::npos);
-    RValue_Release(&g_ErrorLast);
+    RValue_Release(&g_Error.last);
     Error_ResetForRelaunch();
-    g_ErrorHeadless = false;
+    g_Error.headless = false;
 }
 
 }  // namespace
