@@ -7,7 +7,7 @@
 #include "base/console.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_shaders.h"
-#include "gamepack/load_helper.h"
+#include "support/load_helper.h"
 #include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
 #include "graphics/shader_table.h"

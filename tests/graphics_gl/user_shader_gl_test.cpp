@@ -7,7 +7,7 @@
 #include "base/console.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_shaders.h"
-#include "gamepack/load_helper.h"
+#include "support/load_helper.h"
 #include "graphics/shader_commands.h"
 #include "graphics_gl/gl_context.h"
 #include "script/vm/builtin_functions.h"
