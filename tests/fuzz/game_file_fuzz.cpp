@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes through both passes over a game data file,
-// with the code chunks (CODE, VARI, FUNC) linked as the runner links them.
+// with the code chunks (CODE, VARI, FUNC) linked as the runner links them and
+// the shader chunk (SHDR) read without a GL context.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "gamedata/general_info.h"
 #include "gamedata/language.h"
 #include "gamedata/options_chunk.h"
+#include "graphics/shader_table.h"
 #include "script/vm/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (Console_SetHeadless(true), g_Error.headless = true, CodeLinking_RegisterChunkReaders(), true);
+    static bool ready = (Console_SetHeadless(true), g_Error.headless = true, CodeLinking_RegisterChunkReaders(),
+                         Shader_RegisterChunkReader(), true);
     (void)ready;
     if (size > 0x7FFFFFFF) return 0;
     // The readers rewrite the image in place (texture-page remap): work on a copy.

@@ -17,6 +17,5 @@ double GR_GetDisplayRefreshRate() { return 0.0; }
 void GR_SetSwapInterval(int32_t /*interval*/) {}
 void GR_SetDrawColour(uint32_t /*colour*/) {}
 void GR_Window_SetCursor(int32_t /*cursor*/) {}
-void GR_SetTextureInterpolation(bool /*on*/) {}
 void Text_ResetState() {}
 

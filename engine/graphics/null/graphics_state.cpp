@@ -19,4 +19,3 @@ void GR_ViewsMouseSet(int32_t x, int32_t y) {
     graphics_null_detail::g_MouseY = y;
 }
 
-int32_t Shader_Find(const char* /*name*/) { return -1; }

@@ -18,6 +18,9 @@
 #include "data/ds_builtins.h"
 #include "data/event_maps.h"
 #include "data/ini_file.h"
+#include "graphics/shader_commands.h"
+#include "graphics/shader_table.h"
+#include "graphics/vertex_format.h"
 #include "room/room_table.h"
 #include "gamedata/code_linking.h"
 #include "gamedata/command_line.h"
@@ -186,6 +189,7 @@ void Runner_InstallModules() {
         TimeLine_RegisterChunkReader();
         Object_RegisterChunkReader();
         Room_RegisterChunkReaders();
+        Shader_RegisterChunkReader();
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
@@ -193,6 +197,8 @@ void Runner_InstallModules() {
         Data_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
         Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
+        Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
     }
     RunnerHooks& h = g_RunnerHooks;
     if (h.initModules == nullptr) h.initModules = Runner_InitModules;

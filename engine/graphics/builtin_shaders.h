@@ -1,0 +1,44 @@
+// The built-in programs: one per vertex layout and per combination of fog,
+// alpha test and light slots, generated at start-up, and the bind that picks
+// one for each batch draw.
+#pragma once
+#include <cstdint>
+
+struct ShaderProgram;
+
+constexpr int32_t BUILTIN_SHADER_COUNT = 28;
+
+// Program-table indices, -1 while not built. Variant: bit 0 fog, bit 1 alpha
+// test; lit index: light group * 4 + variant.
+struct BuiltinShaderIds {
+    int32_t textured[4] = {-1, -1, -1, -1};
+    int32_t textured3D[4] = {-1, -1, -1, -1};
+    int32_t lit[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t coloured[4] = {-1, -1, -1, -1};
+};
+extern BuiltinShaderIds g_BuiltinShaders;
+
+// header + variant defines (+ the light-slot define) + common part + body, as
+// a new memory-manager text.
+char* Shader_BuildSource(int32_t variant, const char* header, const char* common, const char* body,
+                         bool withLightCount);
+void Shader_CreateBuiltins();
+void Shader_ResetBuiltinIds();
+// Light group (0..3) and slot count (1, 2, 4, 8) of a light count 0..8.
+int32_t Shader_LightGroup(int32_t lightCount);
+int32_t Shader_LightSlots(int32_t lightCount);
+
+// The attribute arrays the last bind enabled.
+constexpr int32_t MAX_ENABLED_ATTRIBUTES = 64;
+struct EnabledAttributes {
+    int32_t count = 0;
+    int32_t locations[MAX_ENABLED_ATTRIBUTES] = {};
+};
+extern EnabledAttributes g_EnabledAttributes;
+
+// Picks, binds and feeds the program for a batch of that format, enabling the
+// attribute arrays it needs; null when the format cannot be drawn.
+ShaderProgram* BindShaderForFormat(uint32_t format);
+void Shader_SetFogUniforms(const ShaderProgram* record);
+void Shader_SetLightUniforms(const ShaderProgram* record, int32_t slots);
+void Shader_DisableAttributes();

@@ -1,0 +1,3 @@
+#include "graphics/renderer_state.h"
+
+RendererState g_RendererState;

@@ -1,0 +1,52 @@
+// The game's own shaders: the SHDR chunk read into CShader records, their
+// programs, and the wanted and active user shader that replaces the built-in
+// programs for all drawing while it is set.
+#pragma once
+#include <cstdint>
+
+struct CShader {
+    int32_t index = 0;
+    const char* name = nullptr;        // points into the game data
+    uint32_t kind = 0;
+    const char* texts[8] = {};         // texts[2] and texts[3]: GLSL vertex and fragment source
+    const uint8_t* extensionData[6] = {};
+    uint32_t extensionSizes[4] = {};
+    char* errorText = nullptr;         // memory manager; null while the shader is fine
+    uint8_t fragmentFailed = 0;
+    int32_t attributeCount = 0;
+    const char** attributeNames = nullptr;
+    int32_t program = -1;
+    int32_t baseTextureStage = -1;
+    int32_t matricesUniform = -1;
+    int32_t lightDirectionUniform = -1;
+    int32_t lightPosRangeUniform = -1;
+    int32_t lightColourUniform = -1;
+    int32_t ambientUniform = -1;
+    int32_t lightingEnabledUniform = -1;
+};
+
+// SHDR reader (registered with the chunk loop).
+bool Shader_LoadChunk(const uint8_t* data, uint32_t size, const uint8_t* base);
+void Shader_RegisterChunkReader();
+bool Shader_Load(CShader* shader);
+void Shader_FreeAll();
+
+int32_t Shader_Count();
+CShader* Shader_GetCShader(int32_t index);
+bool Shader_Exists(int32_t index);
+// Index of the first shader with that name, or -1.
+int32_t Shader_Find(const char* name);
+// Index in the shader's program uniform table of the uniform, or -1.
+int32_t Shader_GetUniformIndex(const CShader* shader, const char* name);
+// Stage of the shader's sampler of that name, or -1.
+int32_t Shader_GetSamplerStage(const CShader* shader, const char* name);
+
+// The user shader: wanted (set by the built-ins) and active (in use).
+void Shader_SetWanted(CShader* shader);
+CShader* Shader_Wanted();
+CShader* Shader_Active();
+bool Shader_Pending();
+void Shader_Activate();
+// Active := wanted, pending cleared; answers the active shader (activation).
+CShader* Shader_MakeWantedActive();
+void Shader_UseProgram(const CShader* shader);

@@ -1,0 +1,130 @@
+// The vertex batch: reservation, strip joining and flushing.
+#include "graphics/vertex_batch.h"
+
+#include <cstring>
+
+#include "base/console.h"
+#include "graphics/render_state.h"
+#include "graphics/shader_program.h"
+#include "graphics/vertex_format.h"
+
+VertexBatch g_VertexBatch;
+BatchStatistics g_BatchStatistics;
+int32_t g_BatchTextureStage = 0;
+BatchTextureHook g_pBatchTextureHook = nullptr;
+
+namespace vertex_batch_detail {
+
+alignas(16) uint8_t g_buffer[BATCH_MAX_BYTES];
+
+uint8_t* Slot(int32_t i) { return g_buffer + static_cast<int64_t>(g_VertexBatch.stride) * i; }
+
+void CopySlot(int32_t to, int32_t from) {
+    std::memcpy(Slot(to), Slot(from), static_cast<size_t>(g_VertexBatch.stride));
+}
+
+// Fills the seam slots between the earlier strips and the one just written.
+void CompleteJoin() {
+    VertexBatch& b = g_VertexBatch;
+    int32_t j = b.joinPosition;
+    if (j == 0) return;
+    b.joinPosition = 0;
+    CopySlot(j, j - 1);
+    if (j & 1) {
+        CopySlot(j + 1, j + 3);
+        CopySlot(j + 2, j + 3);
+    } else {
+        CopySlot(j + 1, j + 2);
+    }
+}
+
+// Slots a strip join adds in front of n new vertices of an open strip batch.
+int32_t JoinSlots(const VertexBatch& b) {
+    if (b.kind != PR_TRIANGLESTRIP || b.count < 1) return 0;
+    return (b.count & 1) ? 3 : 2;
+}
+
+// The vertex limit counts the request alone; the bytes also hold the seam.
+bool Fits(int32_t count, int32_t seam, int32_t n, int32_t stride) {
+    return count + n < BATCH_COUNT_LIMIT && static_cast<int64_t>(count + seam + n) * stride <= BATCH_MAX_BYTES;
+}
+
+}  // namespace vertex_batch_detail
+
+int32_t VertexFormat_Stride(uint32_t format) {
+    if ((format & VERTEX_FORMAT_CUSTOM_BIT) == 0) return static_cast<int32_t>(format);
+    const VertexFormat* record = VertexFormat_Find(format);
+    if (record == nullptr) {
+        g_pDebugConsole->Output("Invalid vertex format: 0x%x\n", format);
+        return 1;
+    }
+    return static_cast<int32_t>(record->stride);
+}
+
+void* AllocVerts(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n) {
+    using namespace vertex_batch_detail;
+    VertexBatch& b = g_VertexBatch;
+    if (n < 0) return nullptr;
+    bool same = b.kind >= 0 && kind == b.kind && texture == b.texture && format == b.format &&
+                kind != PR_LINESTRIP && kind != PR_TRIANGLEFAN;
+    // Joining also needs the bytes (and a strip's seam slots) to fit: formats
+    // wider than 36 bytes would otherwise run past the buffer.
+    if (same && Fits(b.count, JoinSlots(b), n, b.stride) && !RenderStateManager::AnyDirty() &&
+        !Shader_ProgramChangePending()) {
+        if (b.kind == PR_TRIANGLESTRIP) CompleteJoin();
+    } else {
+        int32_t stride = same ? b.stride : VertexFormat_Stride(format);
+        if (!Fits(0, 0, n, stride)) {
+            g_pDebugConsole->Output("AllocVerts: %d vertices of %d bytes can never fit the batch\n", n, stride);
+            return nullptr;
+        }
+        FlushVerts();
+        b.kind = kind;
+        b.texture = texture;
+        b.format = format;
+        b.stride = stride;
+    }
+    if (b.kind == PR_TRIANGLESTRIP && b.count >= 1) {
+        b.joinPosition = b.count;
+        b.count += (b.count & 1) ? 3 : 2;
+    }
+    void* result = Slot(b.count);
+    b.count += n;
+    return result;
+}
+
+void ReturnVerts(int32_t n) {
+    VertexBatch& b = g_VertexBatch;
+    if (n <= 0) return;
+    b.count = n > b.count ? 0 : b.count - n;
+}
+
+void FlushVerts() {
+    using namespace vertex_batch_detail;
+    VertexBatch& b = g_VertexBatch;
+    if (b.kind >= 0) {
+        if (b.peakCount < b.count) b.peakCount = b.count;
+        CompleteJoin();
+        if (g_BatchTextureStage >= 0 && g_pBatchTextureHook) g_pBatchTextureHook(g_BatchTextureStage, b.texture);
+        if (b.count > 0) SubmitVerts(b.kind, b.count, g_buffer, b.format);
+        b.kind = -1;
+        b.count = 0;
+        b.joinPosition = 0;
+        ++g_BatchStatistics.drawCalls;
+    }
+    RenderStateManager::Flush();
+    Shader_ApplyProgram();
+}
+
+void ResetVerts() {
+    VertexBatch& b = g_VertexBatch;
+    b.kind = -1;
+    b.count = 0;
+    b.joinPosition = 0;
+    g_BatchStatistics.vertices = 0;
+}
+
+int32_t GR_MaxBatchVerts() { return BATCH_MAX_VERTS; }
+int32_t GR_MaxBatchBytes() { return BATCH_MAX_BYTES; }
+bool GR_CanUseVertexBufferObjects(int32_t /*kind*/) { return true; }
+uint8_t* GR_BatchBuffer() { return vertex_batch_detail::g_buffer; }
