@@ -45,6 +45,7 @@ protected:
         WorldTest::SetUp();
         Function_Free();
         Function_Add("api_add", Builtin_ApiAdd, -1, 0);
+        m_savedHost = g_ScriptHost;
         g_ScriptHost.scriptFind = FindScript;
         g_ScriptHost.scriptGet = GetScript;
         g_ScriptHost.scriptCodeIndex = ScriptCode;
@@ -57,7 +58,7 @@ protected:
             g_pGlobalVariables = g_pScopeHead = nullptr;
         }
         CompiledGame_SelectRegistrations(nullptr);
-        ScriptHost_Reset();
+        g_ScriptHost = m_savedHost;
         g_pCodeDescriptor = nullptr;
         g_ppCallFrameHead = &g_CallFrameHead;
         Function_Free();
@@ -87,6 +88,7 @@ protected:
     }
     CompiledCodeDescriptor m_d{};
     int32_t m_unresolved = 0;
+    ScriptHost m_savedHost{};
 };
 
 TEST_F(GameApiTest, ProxiesReadAndWriteInstanceOtherAndGlobalVariables) {
