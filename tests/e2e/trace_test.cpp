@@ -29,6 +29,7 @@
 #include "script/vm/host.h"
 #include "runner/app/runner_startup.h"
 #include "script/vm/compiled_game.h"
+#include "world/game_api.h"
 #include "script/vm/runtime_error.h"
 
 extern char** environ;
@@ -56,56 +57,51 @@ void Code(const char* owner, const char* what, CInstance* self) {
 
 }  // namespace trace_test
 
+// The fixture's handlers, in a registration set of their own.
+namespace trace_fixture {
+
+LWL_REGISTRATION_SET(e2e_trace);
+
 using trace_test::Event;
 
 // A handler that only records its event.
-#define TRACED_EVENT(codeName) \
-    LWL_EVENT(codeName) {      \
-        (void)other;           \
-        Event(self);           \
-    }
+#define TRACED_EVENT(object, event, number) \
+    LWL_OBJECT_EVENT(object, event, number) { Event(self); }
 
-TRACED_EVENT(lwl_Object_obj_ctrl_PreCreate_0)
-LWL_EVENT(lwl_Object_obj_ctrl_Create_0) {
-    (void)other;
+TRACED_EVENT(obj_ctrl, PreCreate, 0)
+LWL_OBJECT_EVENT(obj_ctrl, Create, 0) {
     Event(self);
     self->SetTimer(0, 2);
 }
-TRACED_EVENT(lwl_Object_obj_ctrl_Step_1)
-TRACED_EVENT(lwl_Object_obj_ctrl_Step_0)
-TRACED_EVENT(lwl_Object_obj_ctrl_Step_2)
-TRACED_EVENT(lwl_Object_obj_ctrl_Alarm_0)
-TRACED_EVENT(lwl_Object_obj_ctrl_Other_2)
-TRACED_EVENT(lwl_Object_obj_ctrl_Other_4)
-TRACED_EVENT(lwl_Object_obj_ctrl_Other_5)
-TRACED_EVENT(lwl_Object_obj_ctrl_Other_3)
-TRACED_EVENT(lwl_Object_obj_ctrl_CleanUp_0)
-TRACED_EVENT(lwl_Object_obj_a_PreCreate_0)
-TRACED_EVENT(lwl_Object_obj_a_Create_0)
-TRACED_EVENT(lwl_Object_obj_a_Step_0)
-TRACED_EVENT(lwl_Object_obj_a_Other_4)
-TRACED_EVENT(lwl_Object_obj_a_Other_5)
-TRACED_EVENT(lwl_Object_obj_a_Destroy_0)
-TRACED_EVENT(lwl_Object_obj_a_CleanUp_0)
-LWL_EVENT(lwl_Object_obj_jumper_Create_0) {
-    (void)other;
+TRACED_EVENT(obj_ctrl, Step, 1)
+TRACED_EVENT(obj_ctrl, Step, 0)
+TRACED_EVENT(obj_ctrl, Step, 2)
+TRACED_EVENT(obj_ctrl, Alarm, 0)
+TRACED_EVENT(obj_ctrl, Other, 2)
+TRACED_EVENT(obj_ctrl, Other, 4)
+TRACED_EVENT(obj_ctrl, Other, 5)
+TRACED_EVENT(obj_ctrl, Other, 3)
+TRACED_EVENT(obj_ctrl, CleanUp, 0)
+TRACED_EVENT(obj_a, PreCreate, 0)
+TRACED_EVENT(obj_a, Create, 0)
+TRACED_EVENT(obj_a, Step, 0)
+TRACED_EVENT(obj_a, Other, 4)
+TRACED_EVENT(obj_a, Other, 5)
+TRACED_EVENT(obj_a, Destroy, 0)
+TRACED_EVENT(obj_a, CleanUp, 0)
+LWL_OBJECT_EVENT(obj_jumper, Create, 0) {
     Event(self);
     if (trace_test::g_gotoFromJumperCreate >= 0) New_Room = trace_test::g_gotoFromJumperCreate;
 }
-LWL_EVENT(lwl_Room_rm_first_Create) {
-    (void)other;
+LWL_ROOM_CREATE(rm_first) {
     trace_test::Code("rm_first", "room", self);
     if (trace_test::g_errorInRoomCode) Error_ShowRuntime("trace fixture: failing room code", false);
 }
-LWL_EVENT(lwl_Room_rm_second_Create) {
-    (void)other;
-    trace_test::Code("rm_second", "room", self);
-}
-LWL_EVENT(lwl_RoomCC_rm_first_100001_Create) {
-    (void)other;
-    trace_test::Code("obj_a", "creation", self);
-}
+LWL_ROOM_CREATE(rm_second) { trace_test::Code("rm_second", "room", self); }
+LWL_INSTANCE_CREATE(rm_first, 100001) { trace_test::Code("obj_a", "creation", self); }
 #undef TRACED_EVENT
+
+}  // namespace trace_fixture
 
 namespace {
 
@@ -141,8 +137,10 @@ protected:
         trace_test::g_trace.clear();
         trace_test::g_gotoFromJumperCreate = -1;
         trace_test::g_errorInRoomCode = false;
+        CompiledGame_SelectRegistrations("e2e_trace");
     }
     void TearDown() override {
+        CompiledGame_SelectRegistrations(nullptr);
         if (started) RunnerShutdown();
         g_RunnerSettings = RunnerSettings{};
         Console_SetHeadless(false);

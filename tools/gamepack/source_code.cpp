@@ -3,6 +3,7 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <string>
 
 namespace gamepack {
@@ -75,8 +76,9 @@ std::vector<std::string> Names(const JsonPlace& p, const std::string& key) {
 
 CodeFolderSource ReadCodeSource(const JsonDocument& doc, bool newFormat) {
     using namespace source_code_detail;
-    static const char* const kKeys[] = {"entries", "variable_counts", "variables", "functions", "locals",
-                                        "global_init", nullptr};
+    static const char* const kKeys[] = {"entries", "variable_counts", "variables", "globals", "functions",
+                                        "locals", "global_init", nullptr};
+    static const char* const kGlobalKeys[] = {"name", "refs", nullptr};
     static const char* const kEntryKeys[] = {"name", "words", "shares", "locals", "arguments", nullptr};
     static const char* const kCountKeys[] = {"globals", "instances", "locals", nullptr};
     static const char* const kVariableKeys[] = {"name", "kind", "slot", "refs", nullptr};
@@ -122,6 +124,36 @@ CodeFolderSource ReadCodeSource(const JsonDocument& doc, bool newFormat) {
         var.refs = Refs(v, code);
         code.variables.push_back(std::move(var));
     }
+    // Globals declared once by name: each becomes a global variable (kind
+    // -5) at the next free global slot, and the global count covers it.
+    uint32_t nextGlobalSlot = code.globalCount;
+    for (const VariableRefSource& v : code.variables)
+        if (v.kind == -5 && v.slot >= 0) nextGlobalSlot = std::max(nextGlobalSlot, static_cast<uint32_t>(v.slot) + 1);
+    std::vector<VariableRefSource> declared;
+    std::vector<json_object*> globals = ListOf(root, "globals");
+    for (size_t i = 0; i < globals.size(); ++i) {
+        VariableRefSource var;
+        var.kind = -5;
+        if (json_object_is_type(globals[i], json_type_string)) {
+            var.name = json_object_get_string(globals[i]);
+        } else {
+            JsonPlace g = ItemOf(root, "globals", i, globals[i]);
+            g.CheckKeys(kGlobalKeys);
+            var.name = g.String("name", "");
+            var.refs = Refs(g, code);
+        }
+        const std::string field = "globals[" + std::to_string(i) + "]";
+        if (var.name.empty()) root.Fail(field, "expected a global's name, or {\"name\": ..., \"refs\": [...]}");
+        for (const auto* list : {&code.variables, &declared})
+            for (const VariableRefSource& v : *list)
+                if (v.name == var.name && v.kind == -5) root.Fail(field, "\"" + var.name + "\" is declared twice");
+        var.slot = static_cast<int32_t>(nextGlobalSlot++);
+        declared.push_back(std::move(var));
+    }
+    // Declared globals come first in the variable list.
+    code.variables.insert(code.variables.begin(), std::make_move_iterator(declared.begin()),
+                          std::make_move_iterator(declared.end()));
+    code.globalCount = std::max(code.globalCount, nextGlobalSlot);
     std::vector<json_object*> functions = ListOf(root, "functions");
     for (size_t i = 0; i < functions.size(); ++i) {
         JsonPlace f = ItemOf(root, "functions", i, functions[i]);

@@ -10,6 +10,7 @@
 #include "gamepack/chunk_writers.h"
 #include "gamepack/json_fields.h"
 #include "gamepack/chunk_writers_objects.h"
+#include "gamepack/code_names.h"
 #include "gamepack/source_code.h"
 #include "gamepack/source_objects.h"
 #include "gamepack/source_rooms.h"
@@ -227,7 +228,7 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
             JsonDocument doc(file("languages.json"), file("languages.json"));
             languages = ReadLanguages(doc);
         }
-        const bool haveCode = exists("code.json");
+        bool haveCode = exists("code.json");
         CodeFolderSource code;
         if (haveCode) {
             JsonDocument doc(file("code.json"), file("code.json"));
@@ -240,10 +241,16 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         std::vector<std::optional<ExtensionPackageSource>> extensions;
         const bool haveObjects = exists("objects.json"), haveScripts = exists("scripts.json"),
                    haveTimelines = exists("timelines.json"), haveExtensions = exists("extensions.json");
-        if (haveObjects) objects = ReadObjectsSource(JsonDocument(file("objects.json"), file("objects.json")));
-        if (haveScripts) scripts = ReadScriptsSource(JsonDocument(file("scripts.json"), file("scripts.json")));
+        // Code named by name resolves against code.json's list; names it
+        // does not list are added to it.
+        code.code.newFormat = general.version > 14;
+        const CodeNames codeNames(&code.code.entries);
+        if (haveObjects)
+            objects = ReadObjectsSource(JsonDocument(file("objects.json"), file("objects.json")), codeNames);
+        if (haveScripts)
+            scripts = ReadScriptsSource(JsonDocument(file("scripts.json"), file("scripts.json")), codeNames);
         if (haveTimelines)
-            timelines = ReadTimelinesSource(JsonDocument(file("timelines.json"), file("timelines.json")));
+            timelines = ReadTimelinesSource(JsonDocument(file("timelines.json"), file("timelines.json")), codeNames);
         if (haveExtensions)
             extensions = ReadExtensionsSource(JsonDocument(file("extensions.json"), file("extensions.json")));
         // Rooms: placed instances without an id are numbered after the
@@ -254,7 +261,7 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
             std::vector<std::string> objectNames;
             for (const auto& o : objects) objectNames.push_back(o.has_value() ? o->name : std::string());
             rooms = ReadRoomsSource(JsonDocument(file("rooms.json"), file("rooms.json")), objectNames,
-                                    static_cast<int32_t>(general.lastInstanceId + 1));
+                                    static_cast<int32_t>(general.lastInstanceId + 1), codeNames);
             for (const auto& r : rooms) {
                 if (!r.has_value()) continue;
                 for (const RoomInstanceSource& i : r->instances)
@@ -263,6 +270,9 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                     if (t.id > 0 && static_cast<uint32_t>(t.id) > general.lastTileId) general.lastTileId = t.id;
             }
         }
+
+        // A code list made only of the names other documents gave.
+        if (codeNames.Added() > 0) haveCode = true;
 
         // The runner's usual order: function names resolve against the
         // scripts and extensions read before FUNC.

@@ -65,11 +65,9 @@ int32_t ObjectRef(const JsonPlace& p, const std::string& key, const std::vector<
     return p.I32(key, fallback);
 }
 
-std::optional<int32_t> Code(const JsonPlace& p) {
+std::optional<int32_t> Code(const JsonPlace& p, const CodeNames& code) {
     if (p.Get("code") == nullptr) return std::nullopt;
-    const int32_t code = p.I32("code", -1);
-    if (code < 0) p.Fail("code", "expected a code index, 0 or more");
-    return code;
+    return code.Field(p, "code", -1);
 }
 
 void ReadPhysics(const JsonPlace& p, ObjectSource& o) {
@@ -103,7 +101,7 @@ void ReadPhysics(const JsonPlace& p, ObjectSource& o) {
     }
 }
 
-ObjectSource ReadObject(const JsonPlace& p, const std::vector<std::string>& names) {
+ObjectSource ReadObject(const JsonPlace& p, const std::vector<std::string>& names, const CodeNames& code) {
     static const char* const kKeys[] = {"name", "sprite", "visible", "solid", "persistent", "depth",
                                         "parent", "mask", "physics", "events", nullptr};
     static const char* const kEventKeys[] = {"kind", "sub", "code", nullptr};
@@ -127,7 +125,7 @@ ObjectSource ReadObject(const JsonPlace& p, const std::vector<std::string>& name
         EventSource ev;
         ev.sub = kind == 4 ? ObjectRef(e, "sub", names, 0) : e.I32("sub", 0);
         if (ev.sub < 0) e.Fail("sub", "expected a sub-kind, 0 or more");
-        ev.code = Code(e);
+        ev.code = Code(e, code);
         o.events[kind].push_back(ev);
     }
     return o;
@@ -135,7 +133,7 @@ ObjectSource ReadObject(const JsonPlace& p, const std::vector<std::string>& name
 
 }  // namespace source_objects_detail
 
-std::vector<std::optional<ObjectSource>> ReadObjectsSource(const JsonDocument& doc) {
+std::vector<std::optional<ObjectSource>> ReadObjectsSource(const JsonDocument& doc, const CodeNames& code) {
     using namespace source_objects_detail;
     static const char* const kKeys[] = {"objects", nullptr};
     JsonPlace root = Root(doc);
@@ -151,12 +149,12 @@ std::vector<std::optional<ObjectSource>> ReadObjectsSource(const JsonDocument& d
     for (size_t i = 0; i < items.size(); ++i) {
         JsonPlace p = Item(root, "objects", i, items[i]);
         if (p.obj == nullptr) out.emplace_back();
-        else out.emplace_back(ReadObject(p, names));
+        else out.emplace_back(ReadObject(p, names, code));
     }
     return out;
 }
 
-std::vector<std::optional<ScriptSource>> ReadScriptsSource(const JsonDocument& doc) {
+std::vector<std::optional<ScriptSource>> ReadScriptsSource(const JsonDocument& doc, const CodeNames& code) {
     using namespace source_objects_detail;
     static const char* const kKeys[] = {"scripts", nullptr};
     static const char* const kScriptKeys[] = {"name", "code", "text", nullptr};
@@ -177,14 +175,14 @@ std::vector<std::optional<ScriptSource>> ReadScriptsSource(const JsonDocument& d
             if (p.Get("code") != nullptr) p.Fail("text", "a script has either \"code\" or \"text\"");
             s.text = p.String("text", "");
         } else {
-            s.code = p.I32("code", -1);
+            s.code = code.Field(p, "code", -1);
         }
         out.emplace_back(s);
     }
     return out;
 }
 
-std::vector<std::optional<TimelineSource>> ReadTimelinesSource(const JsonDocument& doc) {
+std::vector<std::optional<TimelineSource>> ReadTimelinesSource(const JsonDocument& doc, const CodeNames& code) {
     using namespace source_objects_detail;
     static const char* const kKeys[] = {"timelines", nullptr};
     static const char* const kLineKeys[] = {"name", "moments", nullptr};
@@ -210,7 +208,7 @@ std::vector<std::optional<TimelineSource>> ReadTimelinesSource(const JsonDocumen
             const int32_t time = m.I32("time", 0);
             if (!t.moments.empty() && time <= t.moments.back().first)
                 m.Fail("time", "moments must come in rising time order");
-            t.moments.emplace_back(time, EventSource{0, Code(m)});
+            t.moments.emplace_back(time, EventSource{0, Code(m, code)});
         }
         out.emplace_back(t);
     }

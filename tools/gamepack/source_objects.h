@@ -23,20 +23,26 @@
 //
 // Event kinds are named create, destroy, alarm, step, collision, keyboard,
 // mouse, other, draw, key_press, key_release, trigger, clean_up, gesture,
-// pre_create (or given as 0..14); "code" is an index of the code table and
-// may be left out for an event without code.
+// pre_create (or given as 0..14); "code" names a code entry, by its name
+// ("lwl_Object_obj_hero_Step_0") or its index in code.json's list, and may be
+// left out for an event without code. Names are resolved (and missing entries
+// added) through the CodeNames given; without one only indices are accepted.
 #pragma once
 #include <optional>
 #include <vector>
 
 #include "gamepack/chunk_writers_objects.h"
+#include "gamepack/code_names.h"
 #include "gamepack/json_fields.h"
 
 namespace gamepack {
 
-std::vector<std::optional<ObjectSource>> ReadObjectsSource(const JsonDocument& doc);
-std::vector<std::optional<ScriptSource>> ReadScriptsSource(const JsonDocument& doc);
-std::vector<std::optional<TimelineSource>> ReadTimelinesSource(const JsonDocument& doc);
+std::vector<std::optional<ObjectSource>> ReadObjectsSource(const JsonDocument& doc,
+                                                          const CodeNames& code = CodeNames());
+std::vector<std::optional<ScriptSource>> ReadScriptsSource(const JsonDocument& doc,
+                                                          const CodeNames& code = CodeNames());
+std::vector<std::optional<TimelineSource>> ReadTimelinesSource(const JsonDocument& doc,
+                                                              const CodeNames& code = CodeNames());
 std::vector<std::optional<ExtensionPackageSource>> ReadExtensionsSource(const JsonDocument& doc);
 
 }  // namespace gamepack

@@ -121,7 +121,8 @@ RoomViewSource View(const JsonPlace& p, const std::vector<std::string>& objects)
     return v;
 }
 
-RoomInstanceSource Instance(const JsonPlace& p, const std::vector<std::string>& objects, int32_t& nextId) {
+RoomInstanceSource Instance(const JsonPlace& p, const std::vector<std::string>& objects, int32_t& nextId,
+                            const CodeNames& code) {
     static const char* const kKeys[] = {"object", "x", "y", "id", "creation_code", "pre_creation_code", "scale",
                                         "colour", "alpha", "angle", nullptr};
     p.CheckKeys(kKeys);
@@ -130,8 +131,8 @@ RoomInstanceSource Instance(const JsonPlace& p, const std::vector<std::string>& 
     s.x = p.I32("x", 0);
     s.y = p.I32("y", 0);
     s.id = p.Get("id") != nullptr ? p.I32("id", 0) : nextId++;
-    s.creationCode = p.I32("creation_code", -1);
-    s.preCreationCode = p.I32("pre_creation_code", -1);
+    s.creationCode = code.Field(p, "creation_code", -1);
+    s.preCreationCode = code.Field(p, "pre_creation_code", -1);
     const std::vector<float> scale = Floats(p, "scale", {1.0f, 1.0f});
     s.scaleX = scale[0];
     s.scaleY = scale[1];
@@ -158,7 +159,7 @@ RoomTileSource Tile(const JsonPlace& p) {
     return t;
 }
 
-RoomSource Room(const JsonPlace& p, const std::vector<std::string>& objects, int32_t& nextId) {
+RoomSource Room(const JsonPlace& p, const std::vector<std::string>& objects, int32_t& nextId, const CodeNames& code) {
     static const char* const kKeys[] = {"name", "caption", "width", "height", "speed", "persistent", "colour",
                                         "show_colour", "creation_code", "views_enabled", "clear_views",
                                         "clear_display", "physics", "backgrounds", "views", "instances", "tiles",
@@ -175,7 +176,7 @@ RoomSource Room(const JsonPlace& p, const std::vector<std::string>& objects, int
     r.persistent = p.Bool("persistent", false);
     r.colour = p.Colour("colour", 0xC0C0C0);
     r.showColour = p.Bool("show_colour", true);
-    r.creationCode = p.I32("creation_code", -1);
+    r.creationCode = code.Field(p, "creation_code", -1);
     r.viewsEnabled = p.Bool("views_enabled", false);
     r.clearViews = p.Bool("clear_views", false);
     r.clearDisplay = p.Bool("clear_display", true);
@@ -197,7 +198,7 @@ RoomSource Room(const JsonPlace& p, const std::vector<std::string>& objects, int
     for (size_t i = 0; i < views.size(); ++i) r.views[i] = View(Item(p, "views", i, views[i], false), objects);
     const std::vector<json_object*> instances = Items(p, "instances");
     for (size_t i = 0; i < instances.size(); ++i)
-        r.instances.push_back(Instance(Item(p, "instances", i, instances[i], false), objects, nextId));
+        r.instances.push_back(Instance(Item(p, "instances", i, instances[i], false), objects, nextId, code));
     const std::vector<json_object*> tiles = Items(p, "tiles");
     for (size_t i = 0; i < tiles.size(); ++i) r.tiles.push_back(Tile(Item(p, "tiles", i, tiles[i], false)));
     return r;
@@ -207,7 +208,7 @@ RoomSource Room(const JsonPlace& p, const std::vector<std::string>& objects, int
 
 std::vector<std::optional<RoomSource>> ReadRoomsSource(const JsonDocument& doc,
                                                         const std::vector<std::string>& objectNames,
-                                                        int32_t firstInstanceId) {
+                                                        int32_t firstInstanceId, const CodeNames& code) {
     using namespace source_rooms_detail;
     static const char* const kKeys[] = {"rooms", nullptr};
     JsonPlace root{&doc, "", doc.Root()};
@@ -218,7 +219,7 @@ std::vector<std::optional<RoomSource>> ReadRoomsSource(const JsonDocument& doc,
     for (size_t i = 0; i < items.size(); ++i) {
         JsonPlace item = Item(root, "rooms", i, items[i], true);
         if (item.obj == nullptr) rooms.emplace_back();
-        else rooms.emplace_back(Room(item, objectNames, nextId));
+        else rooms.emplace_back(Room(item, objectNames, nextId, code));
     }
     return rooms;
 }

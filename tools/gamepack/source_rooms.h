@@ -24,14 +24,16 @@
 // eight background and eight view slots; listed ones fill the first slots.
 // An instance's "object" is an index or the name of an object of
 // objects.json; "id" defaults to the next id after the general
-// "last_instance_id" counted over all rooms; "creation_code" names a code
-// entry index.
+// "last_instance_id" counted over all rooms; "creation_code" and
+// "pre_creation_code" name a code entry by its name ("lwl_Room_rm_title_Create",
+// "lwl_RoomCC_rm_title_100001_Create") or its index (see code_names.h).
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gamepack/chunk_writers_rooms.h"
+#include "gamepack/code_names.h"
 #include "gamepack/json_fields.h"
 
 namespace gamepack {
@@ -40,6 +42,7 @@ namespace gamepack {
 // firstInstanceId: the id the first instance without an "id" gets.
 std::vector<std::optional<RoomSource>> ReadRoomsSource(const JsonDocument& doc,
                                                         const std::vector<std::string>& objectNames,
-                                                        int32_t firstInstanceId);
+                                                        int32_t firstInstanceId,
+                                                        const CodeNames& code = CodeNames());
 
 }  // namespace gamepack

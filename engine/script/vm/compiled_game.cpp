@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "base/console.h"
@@ -13,9 +15,8 @@
 #include "script/vm/runtime_error.h"
 #include "script/vm/variable_names.h"
 
-namespace compiled_game_detail {
-
-struct Registry {
+// One registration table: the program's default one or a named set.
+struct CompiledGameRegistry {
     std::vector<CompiledVariable*> variables;
     std::vector<CompiledFunctionRef*> functions;
     std::vector<CompiledCodeEntry> code;
@@ -28,42 +29,71 @@ struct Registry {
     std::vector<CompiledCodeEntry> codeTable;
 };
 
+namespace compiled_game_detail {
+
+using Registry = CompiledGameRegistry;
+
+struct Registries {
+    Registry program;
+    // Named sets; nodes of a map keep their addresses while others are added.
+    std::map<std::string, Registry> named;
+    // The table Describe reads and ClearRegistrations clears.
+    Registry* selected = &program;
+};
+
 // Built on first use, so that registrations from any static initialiser find it.
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+Registries& TheRegistries() {
+    static Registries registries;
+    return registries;
+}
+
+Registry& TableOf(CompiledGameRegistry* set) {
+    return set != nullptr ? *set : TheRegistries().program;
 }
 
 bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
 
 }  // namespace compiled_game_detail
 
-void CompiledGame_RegisterVariable(CompiledVariable* record) {
-    compiled_game_detail::TheRegistry().variables.push_back(record);
+CompiledGameRegistry* CompiledGame_Registrations(const char* setName) {
+    using namespace compiled_game_detail;
+    if (setName == nullptr || setName[0] == '\0') return nullptr;
+    return &TheRegistries().named[setName];
 }
 
-void CompiledGame_RegisterFunction(CompiledFunctionRef* record) {
-    compiled_game_detail::TheRegistry().functions.push_back(record);
+void CompiledGame_SelectRegistrations(const char* setName) {
+    using namespace compiled_game_detail;
+    TheRegistries().selected = &TableOf(CompiledGame_Registrations(setName));
 }
 
-void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function) {
-    compiled_game_detail::TheRegistry().code.push_back({name, function, nullptr});
+void CompiledGame_RegisterVariable(CompiledVariable* record, CompiledGameRegistry* set) {
+    compiled_game_detail::TableOf(set).variables.push_back(record);
 }
 
-void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function) {
-    compiled_game_detail::TheRegistry().code.push_back({name, nullptr, function});
+void CompiledGame_RegisterFunction(CompiledFunctionRef* record, CompiledGameRegistry* set) {
+    compiled_game_detail::TableOf(set).functions.push_back(record);
 }
 
-void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount) {
-    auto& r = compiled_game_detail::TheRegistry();
+void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set) {
+    compiled_game_detail::TableOf(set).code.push_back({name, function, nullptr});
+}
+
+void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function, CompiledGameRegistry* set) {
+    compiled_game_detail::TableOf(set).code.push_back({name, nullptr, function});
+}
+
+void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount, CompiledGameRegistry* set) {
+    auto& r = compiled_game_detail::TableOf(set);
     r.globalCount = globalCount;
     r.instanceCount = instanceCount;
 }
 
-void CompiledGame_SetFrameChainHead(CallFrame** head) { compiled_game_detail::TheRegistry().frameHead = head; }
+void CompiledGame_SetFrameChainHead(CallFrame** head, CompiledGameRegistry* set) {
+    compiled_game_detail::TableOf(set).frameHead = head;
+}
 
 void CompiledGame_ClearRegistrations() {
-    auto& r = compiled_game_detail::TheRegistry();
+    auto& r = *compiled_game_detail::TheRegistries().selected;
     r.variables.clear();
     r.functions.clear();
     r.code.clear();
@@ -73,7 +103,7 @@ void CompiledGame_ClearRegistrations() {
 
 void CompiledGame_Describe(CompiledCodeDescriptor* descriptor) {
     using namespace compiled_game_detail;
-    Registry& r = TheRegistry();
+    Registry& r = *TheRegistries().selected;
     // Registration order across object files is not fixed: sort by name so that
     // every build gives the same code indices and variable numbering.
     r.codeTable = r.code;

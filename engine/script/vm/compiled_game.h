@@ -6,7 +6,9 @@
 //
 // Registrations are static objects: they must live in object files linked
 // directly into the program (the game, a test), not in the engine's static
-// library, whose unreferenced members the linker drops.
+// library, whose unreferenced members the linker drops. Each goes into a
+// registration table: the program's default one, or a named set of its own
+// (a test fixture), selected before CompiledGame_Describe.
 #pragma once
 #include <cstdint>
 
@@ -65,56 +67,94 @@ int32_t CompiledGame_FindCode(const CompiledCodeDescriptor* descriptor, const ch
 int32_t CompiledGame_Link(const CompiledCodeDescriptor* descriptor);
 
 // ---- Registration ----
+//
+// Registrations go into a table. The program's default table holds the game;
+// a named table (a registration set) holds one fixture, so that several
+// fixtures with the same object names can live in one test program. Describe
+// reads the selected table.
 
-void CompiledGame_RegisterVariable(CompiledVariable* record);
-void CompiledGame_RegisterFunction(CompiledFunctionRef* record);
-void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function);
-void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function);
-void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount);
+struct CompiledGameRegistry;
+// The named table (made on first use); null or "" names the default table.
+CompiledGameRegistry* CompiledGame_Registrations(const char* setName);
+// The table CompiledGame_Describe and CompiledGame_ClearRegistrations use
+// from now on; null selects the default table again.
+void CompiledGame_SelectRegistrations(const char* setName);
+
+void CompiledGame_RegisterVariable(CompiledVariable* record, CompiledGameRegistry* set = nullptr);
+void CompiledGame_RegisterFunction(CompiledFunctionRef* record, CompiledGameRegistry* set = nullptr);
+void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set = nullptr);
+void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function,
+                                 CompiledGameRegistry* set = nullptr);
+void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount, CompiledGameRegistry* set = nullptr);
 // The frame-chain head the compiled game keeps (default: the engine's own).
-void CompiledGame_SetFrameChainHead(CallFrame** head);
-// Forgets every registration (tests that build several games in one run).
+void CompiledGame_SetFrameChainHead(CallFrame** head, CompiledGameRegistry* set = nullptr);
+// Forgets every registration of the selected table (tests that build several
+// games in one run).
 void CompiledGame_ClearRegistrations();
 
+// The table that the registration macros below write into: the default one,
+// unless a namespace declares its own with LWL_REGISTRATION_SET (unqualified
+// lookup finds the innermost declaration).
+inline CompiledGameRegistry* lwl_registration_set() { return nullptr; }
+
+// Inside a namespace: every registration in that namespace goes into the
+// table `name`, e.g. namespace fixture_a { LWL_REGISTRATION_SET(fixture_a); ... }.
+#define LWL_REGISTRATION_SET(name) \
+    [[maybe_unused]] static CompiledGameRegistry* lwl_registration_set() { return CompiledGame_Registrations(#name); }
+
 struct CompiledGameRegistrar {
-    explicit CompiledGameRegistrar(CompiledVariable* record) { CompiledGame_RegisterVariable(record); }
-    explicit CompiledGameRegistrar(CompiledFunctionRef* record) { CompiledGame_RegisterFunction(record); }
-    CompiledGameRegistrar(const char* name, TCompiledEventFunction f) { CompiledGame_RegisterEvent(name, f); }
-    CompiledGameRegistrar(const char* name, TCompiledScriptFunctionShape f) { CompiledGame_RegisterScript(name, f); }
-    explicit CompiledGameRegistrar(CallFrame** head) { CompiledGame_SetFrameChainHead(head); }
-    CompiledGameRegistrar(uint32_t globalCount, uint32_t instanceCount) {
-        CompiledGame_SetNameCounts(globalCount, instanceCount);
+    CompiledGameRegistrar(CompiledGameRegistry* set, CompiledVariable* record) {
+        CompiledGame_RegisterVariable(record, set);
+    }
+    CompiledGameRegistrar(CompiledGameRegistry* set, CompiledFunctionRef* record) {
+        CompiledGame_RegisterFunction(record, set);
+    }
+    CompiledGameRegistrar(CompiledGameRegistry* set, const char* name, TCompiledEventFunction f) {
+        CompiledGame_RegisterEvent(name, f, set);
+    }
+    CompiledGameRegistrar(CompiledGameRegistry* set, const char* name, TCompiledScriptFunctionShape f) {
+        CompiledGame_RegisterScript(name, f, set);
+    }
+    CompiledGameRegistrar(CompiledGameRegistry* set, CallFrame** head) { CompiledGame_SetFrameChainHead(head, set); }
+    CompiledGameRegistrar(CompiledGameRegistry* set, uint32_t globalCount, uint32_t instanceCount) {
+        CompiledGame_SetNameCounts(globalCount, instanceCount, set);
     }
 };
 
-// A script: LWL_SCRIPT(scr_move) { ... return result; } defines
-// lwl_Script_scr_move(self, other, result, argc, args) and registers it.
-#define LWL_SCRIPT(name)                                                                                  \
+// The raw forms below give the compiled-game shapes as they are; game code
+// normally uses the value wrapper's macros (world/game_api.h).
+
+// A script with the raw shape: LWL_SCRIPT_RAW(scr_move) { ... return result; }
+// defines lwl_Script_scr_move(self, other, result, argc, args) and registers it.
+#define LWL_SCRIPT_RAW(name)                                                                               \
     RValue* lwl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc,             \
                               RValue** args);                                                             \
-    static CompiledGameRegistrar lwl_register_Script_##name("lwl_Script_" #name, &lwl_Script_##name);     \
+    static CompiledGameRegistrar lwl_register_Script_##name(lwl_registration_set(), "lwl_Script_" #name,  \
+                                                            &lwl_Script_##name);                          \
     RValue* lwl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args)
 
 // Event or creation code under its full code name, e.g.
 // LWL_EVENT(lwl_Object_obj_hero_Step_0) { ... }.
-#define LWL_EVENT(codeName)                                                              \
-    void codeName(CInstance* self, CInstance* other);                                    \
-    static CompiledGameRegistrar codeName##_register(#codeName, &codeName);              \
+#define LWL_EVENT(codeName)                                                                     \
+    void codeName(CInstance* self, CInstance* other);                                           \
+    static CompiledGameRegistrar codeName##_register(lwl_registration_set(), #codeName, &codeName); \
     void codeName(CInstance* self, CInstance* other)
 
 // A variable record `lwl_var_<name>` whose id the link fills in.
-#define LWL_VARIABLE(name)                                                                \
-    static CompiledVariable lwl_var_##name = {#name, -1};                                      \
-    static CompiledGameRegistrar lwl_var_##name##_register(&lwl_var_##name)
+#define LWL_VARIABLE(name)                                   \
+    static CompiledVariable lwl_var_##name = {#name, -1}; \
+    static CompiledGameRegistrar lwl_var_##name##_register(lwl_registration_set(), &lwl_var_##name)
 
 // A function record `lwl_fn_<name>` whose built-in index the link fills in.
-#define LWL_FUNCTION(name)                                                                \
-    static CompiledFunctionRef lwl_fn_##name = {#name, -1};                                    \
-    static CompiledGameRegistrar lwl_fn_##name##_register(&lwl_fn_##name)
+#define LWL_FUNCTION(name)                                      \
+    static CompiledFunctionRef lwl_fn_##name = {#name, -1}; \
+    static CompiledGameRegistrar lwl_fn_##name##_register(lwl_registration_set(), &lwl_fn_##name)
 
 // The game's global and instance variable name counts.
-#define LWL_NAME_COUNTS(globalCount, instanceCount) \
-    static CompiledGameRegistrar lwl_name_counts_register((uint32_t)(globalCount), (uint32_t)(instanceCount))
+#define LWL_NAME_COUNTS(globalCount, instanceCount)                                                     \
+    static CompiledGameRegistrar lwl_name_counts_register(lwl_registration_set(), (uint32_t)(globalCount), \
+                                                          (uint32_t)(instanceCount))
 
 // The variable that holds the compiled game's innermost call frame.
-#define LWL_FRAME_CHAIN_HEAD(variable) static CompiledGameRegistrar lwl_frame_chain_register(&(variable))
+#define LWL_FRAME_CHAIN_HEAD(variable) \
+    static CompiledGameRegistrar lwl_frame_chain_register(lwl_registration_set(), &(variable))

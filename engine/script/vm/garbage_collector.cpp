@@ -9,6 +9,7 @@
 #include "script/vm/host.h"
 #include "script/value/ref_array.h"
 #include "script/vm/context_stack.h"
+#include "script/vm/global_variables.h"
 
 namespace garbage_collector_detail {
 

@@ -1,0 +1,104 @@
+// The value wrapper that the compiled game is written against, so that a
+// handler reads like the script it stands for. Game code includes this header
+// (and the runner's public headers), nothing else:
+//
+//   LWL_VAR(hp);
+//   LWL_VAR(armour);
+//   LWL_FUNC(instance_destroy);
+//   LWL_OBJECT_EVENT(obj_hero, Create, 0) { self[hp] = 10; self[armour] = self[hp] * 2; }
+//
+// The values, operators, records and calls are in script/vm/game_value.h;
+// this header adds what needs the instance world:
+// - `self[var]`, `other[var]` and `Target(id)[var]` read and assign through
+//   Variable_GetValue / Variable_SetValue and their target forms;
+//   `self[var][i]` is element i (flat index row * 32000 + column).
+// - One macro per code kind builds the code name, registers the function in
+//   the current registration table and opens its call frame:
+//   LWL_OBJECT_EVENT, LWL_SCRIPT, LWL_ROOM_CREATE, LWL_INSTANCE_CREATE. The
+//   body sees `self`, `other`, `global` (and `args` in a script, which
+//   returns a Value).
+#pragma once
+#include "script/vm/game_value.h"
+#include "world/variable_access.h"
+
+namespace lwl {
+
+// Where a proxy reads and writes: one instance, or the instances a target
+// designates.
+struct InstanceAccess {
+    CInstance* inst;
+    void Get(int32_t id, uint32_t index, RValue* out) const { Variable_GetValue(inst, id, index, out); }
+    void Set(int32_t id, uint32_t index, RValue* v) const { Variable_SetValue(inst, id, index, v); }
+};
+struct TargetAccess {
+    int32_t target;
+    void Get(int32_t id, uint32_t index, RValue* out) const { Variable_GetValueOnTarget(target, id, index, out); }
+    void Set(int32_t id, uint32_t index, RValue* v) const { Variable_SetValueOnTarget(target, id, index, v); }
+};
+
+// `self` and `other` in a handler: the instance pointer, plus variable access.
+class Instance {
+public:
+    explicit Instance(CInstance* p) : m_p(p) {}
+    operator CInstance*() const { return m_p; }
+    CInstance* operator->() const { return m_p; }
+    VarRef<InstanceAccess> operator[](const Var& v) const { return {InstanceAccess{m_p}, v.id(), NO_INDEX}; }
+
+private:
+    CInstance* m_p;
+};
+
+// The instances a target designates (self -1, other -2, all -3, an object
+// kind or an instance id): Target(obj_wall)[solid] = 1.
+class Target {
+public:
+    explicit Target(int32_t target) : m_target(target) {}
+    explicit Target(const Value& v) : m_target(v.int32()) {}
+    VarRef<TargetAccess> operator[](const Var& v) const { return {TargetAccess{m_target}, v.id(), NO_INDEX}; }
+
+private:
+    int32_t m_target;
+};
+
+}  // namespace lwl
+
+// ---- Code: one macro per code kind ----
+
+#define LWL_CODE_(codeName)                                                                                    \
+    static void codeName##_body(::lwl::Instance self, ::lwl::Instance other, ::lwl::Globals global);           \
+    void codeName(CInstance* self, CInstance* other);                                                          \
+    static CompiledGameRegistrar codeName##_register(lwl_registration_set(), #codeName, &codeName);            \
+    void codeName(CInstance* self, CInstance* other) {                                                         \
+        ::lwl::Frame frame(#codeName, self, other);                                                            \
+        codeName##_body(::lwl::Instance(self), ::lwl::Instance(other), ::lwl::Globals{});                      \
+    }                                                                                                          \
+    static inline void codeName##_body([[maybe_unused]] ::lwl::Instance self,                                  \
+                                       [[maybe_unused]] ::lwl::Instance other,                                 \
+                                       [[maybe_unused]] ::lwl::Globals global)
+
+// An object event: LWL_OBJECT_EVENT(obj_hero, Step, 0) is lwl_Object_obj_hero_Step_0.
+#define LWL_OBJECT_EVENT(object, event, number) LWL_CODE_(lwl_Object_##object##_##event##_##number)
+// A room's creation code: lwl_Room_<room>_Create.
+#define LWL_ROOM_CREATE(room) LWL_CODE_(lwl_Room_##room##_Create)
+// The creation code of the instance placed in a room with this id:
+// lwl_RoomCC_<room>_<id>_Create.
+#define LWL_INSTANCE_CREATE(room, id) LWL_CODE_(lwl_RoomCC_##room##_##id##_Create)
+
+// A script: LWL_SCRIPT(scr_move) { return args[0] + 1; } is lwl_Script_scr_move.
+#define LWL_SCRIPT(name)                                                                                       \
+    static ::lwl::Value lwl_Script_##name##_body(::lwl::Instance self, ::lwl::Instance other,                  \
+                                                 ::lwl::Globals global, ::lwl::Args args);                     \
+    RValue* lwl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args); \
+    static CompiledGameRegistrar lwl_register_Script_##name(lwl_registration_set(), "lwl_Script_" #name,      \
+                                                            &lwl_Script_##name);                               \
+    RValue* lwl_Script_##name(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args) { \
+        ::lwl::Frame frame("lwl_Script_" #name, self, other);                                                  \
+        ::lwl::Value answer = lwl_Script_##name##_body(::lwl::Instance(self), ::lwl::Instance(other),           \
+                                                       ::lwl::Globals{}, ::lwl::Args(argc, args));             \
+        RValue_Release(result);                                                                                \
+        *result = answer.Release();                                                                            \
+        return result;                                                                                         \
+    }                                                                                                          \
+    static inline ::lwl::Value lwl_Script_##name##_body(                                                      \
+        [[maybe_unused]] ::lwl::Instance self, [[maybe_unused]] ::lwl::Instance other,                         \
+        [[maybe_unused]] ::lwl::Globals global, [[maybe_unused]] ::lwl::Args args)
