@@ -1,5 +1,6 @@
 // Runner initialisation, the two start-up phases, shutdown and relaunch.
 #include "runner/app/runner_startup.h"
+#include "runner/app/vm_host_setup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,7 @@ bool StartupSequence() {
     g_pTraceConsole->Output("Part Create Textures\n");
     g_pTraceConsole->Output("Debug Init Remote Interface\n");
     g_pTraceConsole->Output("VM Init\n");
+    Runner_InstallVMHost();
     if (g_RunnerHooks.initSecondPhase) g_RunnerHooks.initSecondPhase();
     g_pTraceConsole->Output("Create Score Form\n");
     g_pTraceConsole->Output("Create Load Form\n");
