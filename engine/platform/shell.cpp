@@ -71,7 +71,10 @@ void StateRunnerInit() {
         Shell_EnterState(kStateTerminate);
         return;
     }
-    Shell_PropagateGameName(g_GeneralInfo.displayName.empty() ? nullptr : g_GeneralInfo.displayName.c_str());
+    // The title: the name from the game's options, else the game's display name.
+    const std::string name =
+        !g_WindowShell.gameDisplayName.empty() ? g_WindowShell.gameDisplayName : g_GeneralInfo.displayName;
+    Shell_PropagateGameName(name.empty() ? nullptr : name.c_str());
     Shell_SetWindowOptions();
     if ((flags & 0x1u) != 0) {
         Shell_ToggleFullScreen();
@@ -94,6 +97,8 @@ void StateStartup() {
     bool ok = s.firstRun || Call(g_ShellHooks.runnerInit);
     ok = ok && Call(g_ShellHooks.startupSequence);
     s.gameRunning = ok;
+    // There is no about panel: with a window, its text goes to the log.
+    if (ok && g_ShellView.createWindow != nullptr) Shell_ShowAboutWindow();
     if (!ok) {
         s.startFailed = true;
         RunnerShutdown();
@@ -259,6 +264,10 @@ void Shell_SetDisplayRefreshRate(float rate) {
     g_Shell.displayRefreshRate = rate > 0.0f ? rate : 0.0f;
     g_Shell.refreshEpoch = Shell_Now();
     g_Shell.lastFlipRefreshCount = 0;
+}
+
+double Shell_GetDisplayRefreshRate() {
+    return g_Shell.displayRefreshRate > 0.0f ? static_cast<double>(g_Shell.displayRefreshRate) : 60.0;
 }
 
 void WaitForDisplayRefreshes(int32_t count) {

@@ -119,6 +119,9 @@ void Shell_RequestQuit();
 // rate is unknown).
 uint32_t Shell_DisplayRefreshCount();
 void Shell_SetDisplayRefreshRate(float rate);
+// The display's refresh rate for the frame timing: the measured one, or 60
+// while it is unknown.
+double Shell_GetDisplayRefreshRate();
 // Waits before a swap until `count` refreshes have passed since the previous
 // one: no wait while the rate is unknown, and never more than two frame
 // periods (count refreshes each).

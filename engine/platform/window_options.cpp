@@ -30,6 +30,7 @@ void Shell_SetWindowOptions() {
     w.waitForVBlank = (flags & 0x2u) != 0;
     Mac_SetWaitForVBlank(w.waitForVBlank ? 1 : 0);
     if (g_ShellView.setResizable) g_ShellView.setResizable((flags & 0x40u) != 0);
+    if (g_ShellView.setSizeLimits) g_ShellView.setSizeLimits(w.minWidth, w.minHeight, w.maxWidth, w.maxHeight);
     w.windowOptionsSet = true;
 }
 
@@ -91,6 +92,21 @@ ContentSize Shell_ConstrainResize(float proposedW, float proposedH, float curren
     float h = std::max(static_cast<float>(ws.minHeight) + dh, proposedH);
     if (ws.maxHeight > 0) h = std::min(h, static_cast<float>(ws.maxHeight) + dh);
     return {w, h};
+}
+
+void Shell_SetWindowLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
+    WindowShellState& ws = g_WindowShell;
+    ws.minWidth = minWidth;
+    ws.minHeight = minHeight;
+    ws.maxWidth = maxWidth;
+    ws.maxHeight = maxHeight;
+    if (g_ShellView.setSizeLimits) g_ShellView.setSizeLimits(minWidth, minHeight, maxWidth, maxHeight);
+}
+
+void Shell_WindowResized(int32_t width, int32_t height) {
+    if ((window_options_detail::Flags() & 0x40u) == 0) return;
+    g_pTraceConsole->Output("window width = %f, window height = %f\n", static_cast<double>(width),
+                            static_cast<double>(height));
 }
 
 void Shell_ToggleFullScreen() {

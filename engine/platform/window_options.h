@@ -42,6 +42,11 @@ void Shell_UpdateRoomSize(int32_t width, int32_t height);
 ContentSize Shell_ConstrainResize(float proposedW, float proposedH, float currentW, float currentH, float dw,
                                   float dh);
 
+// The window's minimum and maximum content size (0: no limit), applied to the window.
+void Shell_SetWindowLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+// The window did resize (w x h content); followed only while it is resizable.
+void Shell_WindowResized(int32_t width, int32_t height);
+
 void Shell_ToggleFullScreen();
 // Only when full-screen switching is allowed (flag 0x80).
 void Shell_SafeToggleFullScreen();

@@ -167,6 +167,8 @@ TEST_F(ShellTest, BeenInStateIsTrueAtTheBoundary) {
 
 TEST_F(ShellTest, RefreshWaitDoesNothingWhileTheRateIsUnknown) {
     Shell_SetDisplayRefreshRate(0.0f);
+    EXPECT_EQ(Shell_GetDisplayRefreshRate(), 60.0);  // the frame timing assumes 60
+    EXPECT_EQ(Shell_DisplayRefreshCount(), 0u);
     WaitForDisplayRefreshes(1);
     WaitForDisplayRefreshes(4);
     EXPECT_TRUE(g_sleeps.empty());
@@ -174,6 +176,7 @@ TEST_F(ShellTest, RefreshWaitDoesNothingWhileTheRateIsUnknown) {
 
 TEST_F(ShellTest, RefreshWaitReachesTheTargetAndNeverExceedsTwoFrames) {
     Shell_SetDisplayRefreshRate(60.0f);
+    EXPECT_EQ(Shell_GetDisplayRefreshRate(), 60.0);
     const int64_t start = g_now;
     WaitForDisplayRefreshes(1);
     EXPECT_GE(Shell_DisplayRefreshCount(), 1u);

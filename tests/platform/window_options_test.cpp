@@ -48,6 +48,17 @@ TEST_F(WindowOptionsTest, ResizeIsFrozenWithoutFlag40AndLimitedWithIt) {
     EXPECT_FLOAT_EQ(Shell_ConstrainResize(5000, 5000, 640, 480, 0, 20).height, 620.0f);
 }
 
+TEST_F(WindowOptionsTest, LimitsReachTheWindow) {
+    static int32_t seen[4] = {};
+    g_ShellView.setSizeLimits = [](int32_t a, int32_t b, int32_t c, int32_t d) {
+        seen[0] = a, seen[1] = b, seen[2] = c, seen[3] = d;
+    };
+    Shell_SetWindowLimits(320, 200, 0, 900);
+    EXPECT_EQ(seen[0], 320);
+    EXPECT_EQ(seen[3], 900);
+    EXPECT_EQ(g_WindowShell.maxWidth, 0);
+}
+
 TEST_F(WindowOptionsTest, CursorNoneHidesOnEnterAndShowsOnExit) {
     static int hides = 0, shows = 0;
     hides = shows = 0;

@@ -75,6 +75,7 @@ void Window(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_FOCUS_LOST: Shell_FocusChanged(false); break;
         case SDL_WINDOWEVENT_ENTER: Shell_MouseEntered(); break;
         case SDL_WINDOWEVENT_LEAVE: Shell_MouseExited(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Shell_WindowResized(w.data1, w.data2); break;
         default: break;
     }
 }
@@ -105,6 +106,12 @@ void ShellSDL_HandleEvent(const void* event) {
         }
         default: break;
     }
+}
+
+void ShellSDL_ReadMousePosition() {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    sdl_events_detail::MousePos(x, y);
 }
 
 void ShellSDL_PumpEvents() {

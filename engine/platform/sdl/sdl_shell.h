@@ -11,5 +11,7 @@ void* ShellSDL_Window();
 void* ShellSDL_Context();
 // Pumps and handles every pending SDL event.
 void ShellSDL_PumpEvents();
+// Reads the pointer outside the event stream into the view.
+void ShellSDL_ReadMousePosition();
 // Handles one SDL event (an SDL_Event*).
 void ShellSDL_HandleEvent(const void* event);

@@ -256,7 +256,7 @@ void ShellSDL_Install() {
     s.setFullScreen = SetFullScreen;
     s.isFullScreen = IsFullScreen;
     s.centre = Centre;
-    s.mousePosition = nullptr;
+    s.mousePosition = ShellSDL_ReadMousePosition;
     s.windowHandle = WindowHandle;
     s.glContext = GLContext;
 }

@@ -4,15 +4,36 @@
 
 #include "platform/input_state.h"
 #include "platform/shell.h"
+#include "platform/window_options.h"
 #include "runner/app/main_loop.h"
+#include "runner/app/prepare_sequence.h"
 #include "runner/app/runner_startup.h"
 
 namespace shell_install_detail {
 
+// The window's name, version and notice come from the game's options.
+void PropagateOptions() {
+    const RunnerOptionsFile& o = g_RunnerOptionsFile;
+    WindowShellState& ws = g_WindowShell;
+    ws.majorVersion = o.majorVersion;
+    ws.minorVersion = o.minorVersion;
+    ws.buildVersion = o.buildVersion;
+    Shell_PropagateCopyright(o.copyright.empty() ? nullptr : o.copyright.c_str());
+    if (!o.displayName.empty()) Shell_PropagateGameName(o.displayName.c_str());
+}
+
 bool Init() {
     // A relaunch is being carried out: it is no longer pending.
     g_RunnerStartup.restartRequested = false;
-    return RunnerInit();
+    const bool ok = RunnerInit();
+    if (ok) PropagateOptions();
+    return ok;
+}
+
+bool Startup() {
+    const bool ok = StartupSequence();
+    if (ok) PropagateOptions();
+    return ok;
 }
 
 bool StartPending() { return g_RunnerStartup.restartRequested; }
@@ -32,7 +53,7 @@ void Runner_InstallShellHooks() {
     using namespace shell_install_detail;
     ShellHooks& h = g_ShellHooks;
     h.runnerInit = Init;
-    h.startupSequence = StartupSequence;
+    h.startupSequence = Startup;
     h.runnerFrame = RunnerFrame;
     h.runnerShutdown = RunnerShutdown;
     h.startPending = StartPending;
