@@ -25,8 +25,11 @@ build: configure
 test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
+# Opens the game's window; with no display to show it on, SDL's offscreen
+# driver stands in. Closing the window (or Ctrl-C) ends the run.
 run: build
-	@$(BUILD)/zivuzo
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$SDL_VIDEODRIVER" ]; then export SDL_VIDEODRIVER=offscreen; \
+	  echo "make run: no display, running offscreen (Ctrl-C ends it)"; fi; $(BUILD)/zivuzo
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

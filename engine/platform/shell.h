@@ -1,6 +1,15 @@
-// The application shell's services read by the built-in variables. Until the
-// subsystem is built, null/shell.cpp stands in.
+// The application shell: the engine-state machine that drives the runner one
+// pass per loop turn, the window's close and quit rules, the refresh wait
+// before each buffer swap, and the shell's services read by the built-ins.
+//
+// The shell sits below the runner: the runner's calls (initialisation, start-up,
+// one frame, shutdown) come through `g_ShellHooks`, which the runner fills at
+// start-up. The window and the view come through `g_ShellView`, which the SDL
+// back end fills; with no view (-headless, tests) the same machine runs
+// without drawing.
 #pragma once
+#include <cstdint>
+#include <string>
 
 // The executable's path (cached, at most 2048 bytes, not owned by the caller).
 const char* Mac_GetExecutablePath();
@@ -9,3 +18,127 @@ const char* Mac_GetExecutablePath();
 // without a window).
 void* Mac_GetMainWindow();
 void* Mac_GetGLContext();
+
+enum EngineState : int32_t {
+    kStateAssetSetup = 0,  // 0..4: the development download path, not built
+    kStateRunnerInit = 5,
+    kStateSplashDelay = 6,
+    kStateSplash = 7,
+    kStateSplashHold = 8,
+    kStateStartup = 9,
+    kStateIdle = 10,
+    kStateRun = 11,
+    kStateClosing = 12,
+    kStateTerminate = 13,
+};
+
+// The runner's side of the shell; a null entry is skipped (answers false).
+struct ShellHooks {
+    bool (*runnerInit)() = nullptr;       // parse, load the game, first start-up phase
+    bool (*startupSequence)() = nullptr;  // second phase: graphics, input, first room
+    bool (*runnerFrame)() = nullptr;      // one main-loop pass; false once the game stopped
+    void (*runnerShutdown)() = nullptr;
+    bool (*startPending)() = nullptr;     // the shutdown prepared a relaunch
+    bool (*returnToLauncher)() = nullptr; // the game has a game to return to
+    // Display refreshes per frame while the loop counts refreshes, else 0.
+    int32_t (*refreshesPerFrame)() = nullptr;
+    // The process status: `startFailed` when no game could be started.
+    int32_t (*exitStatus)(bool startFailed) = nullptr;
+};
+extern ShellHooks g_ShellHooks;
+
+// The window and the view of a back end. Every entry may be null (no window).
+struct ShellView {
+    bool (*createWindow)(int32_t width, int32_t height) = nullptr;
+    void (*destroyWindow)() = nullptr;
+    void (*pumpEvents)() = nullptr;   // feeds the view handlers and the shell's close/focus rules
+    bool (*isMinimised)() = nullptr;
+    bool (*contextCreated)() = nullptr;
+    void (*beginRender)(bool drawSplash) = nullptr;
+    void (*endRender)(bool flip) = nullptr;  // ends the frame and swaps the buffers
+    void (*clearBlack)() = nullptr;          // clear colour and depth to black
+    void (*show)() = nullptr;
+    double (*refreshRate)() = nullptr;       // refreshes per second, 0 when unknown
+    void (*setTitle)(const char* title) = nullptr;
+    void (*setCursorVisible)(bool visible) = nullptr;
+    void (*setSwapInterval)(int32_t interval) = nullptr;
+    void (*setResizable)(bool resizable) = nullptr;
+    void (*setContentSize)(int32_t width, int32_t height) = nullptr;
+    void (*setSizeLimits)(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH) = nullptr;
+    bool (*usableBounds)(int32_t* width, int32_t* height) = nullptr;  // the screen's visible frame
+    void (*setFullScreen)(bool on) = nullptr;
+    bool (*isFullScreen)() = nullptr;
+    void (*centre)() = nullptr;
+    void (*mousePosition)() = nullptr;  // reads the pointer outside the event stream
+    void* (*windowHandle)() = nullptr;
+    void* (*glContext)() = nullptr;
+};
+extern ShellView g_ShellView;
+
+struct ShellState {
+    int32_t engineState = kStateRunnerInit;
+    int64_t stateEntered = 0;        // microseconds on the shell clock
+    bool singleStep = false;
+    bool gameRunning = false;        // a game runs
+    bool gamePaused = false;         // the debug window's pause
+    bool startPending = true;        // a (re)start of the runner is due
+    bool firstRun = true;
+    bool flipRequested = false;
+    bool messageMode = false;        // an in-engine message box steers the passes
+    bool startFailed = false;
+    bool systemPauseRequested = false;  // the window lost the focus
+    // Refresh measurement: a rate of 0 is unknown; the count is derived from
+    // the clock while the rate is known.
+    float displayRefreshRate = 0.0f;
+    int64_t refreshEpoch = 0;
+    uint32_t lastFlipRefreshCount = 0;
+    // Time source and sleep (microseconds); tests replace them.
+    int64_t (*clock)() = nullptr;
+    void (*sleep)(int64_t microseconds) = nullptr;
+};
+extern ShellState g_Shell;
+
+// The whole run: the machine from the runner's initialisation to its end.
+// `headless` runs it without a window. Answers the process status.
+int32_t Shell_Main(bool headless);
+// Enters state 5 (the game file is chosen by the runner's command line).
+void Shell_StartGame();
+// One pass of the engine-state machine (unless the window is minimised).
+void Shell_TimerTick();
+void Shell_PerformGameStep();
+void Shell_EnterState(int32_t state);
+bool Shell_BeenInStateForSecs(float seconds);
+int64_t Shell_Now();
+
+// The window's close button and the application's quit request: refused
+// (state 12) while a relaunch is pending or the game has a game to return to;
+// otherwise the game is shut down and the machine enters state 13.
+void Shell_RequestQuit();
+
+// The display's refresh count since the measurement started (0 while the
+// rate is unknown).
+uint32_t Shell_DisplayRefreshCount();
+void Shell_SetDisplayRefreshRate(float rate);
+// The display's refresh rate for the frame timing: the measured one, or 60
+// while it is unknown.
+double Shell_GetDisplayRefreshRate();
+// Waits before a swap until `count` refreshes have passed since the previous
+// one: no wait while the rate is unknown, and never more than two frame
+// periods (count refreshes each).
+void WaitForDisplayRefreshes(int32_t count);
+
+// Frame brackets of the in-engine message boxes.
+void Shell_BeginFrame();
+void Shell_EndFrame();
+
+// keyboard_key_press / keyboard_key_release, vsync, window handles.
+void Mac_FakeKeyDown(int32_t key);
+void Mac_FakeKeyUp(int32_t key);
+void Mac_SetWaitForVBlank(int32_t on);
+void* Mac_GetWindowHandle();
+
+// Debug-window commands.
+void Shell_DebugRun();
+void Shell_DebugPause();
+void Shell_DebugSingleStep();
+void Shell_DebugStop();

@@ -17,6 +17,10 @@
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/host.h"
 #include "runner/app/host_install.h"
+#include "runner/app/shell_install.h"
+#include "platform/input_state.h"
+#include "platform/sdl/sdl_shell.h"
+#include "platform/shell.h"
 
 RunnerHooks g_RunnerHooks;
 RunnerStartupState g_RunnerStartup;
@@ -150,6 +154,7 @@ bool StartupSequence() {
         return false;
     }
     g_pTraceConsole->Output("IO Init\n");
+    IO_Init();
     g_pTraceConsole->Output("Process Messages\n");
     g_pTraceConsole->Output("Splash!\n");
     g_pTraceConsole->Output("Start Frame\n");
@@ -187,6 +192,7 @@ void RunnerShutdown() {
     if (g_RunnerHooks.gameEnd) g_RunnerHooks.gameEnd();
     if (g_RunnerHooks.shutdownServices) g_RunnerHooks.shutdownServices();
     if (g_RunnerHooks.freeModules) g_RunnerHooks.freeModules();
+    IO_Shutdown();
     Runner_FreeLoadedData();
     Runner_ResetBuiltinRegistration();
     Runner_PrepareRelaunch();
@@ -261,22 +267,12 @@ const char* Runner_GetSaveDirectory() {
 }
 
 int Runner_Main(int argc, char** argv) {
-    RunnerStartupState& st = g_RunnerStartup;
     Runner_SetProcessArguments(argc, argv);
     Runner_InstallModules();
-    int status = 0;
-    for (;;) {
-        st.restartRequested = false;
-        bool started = RunnerInit() && StartupSequence();
-        if (started) {
-            while (RunnerFrame()) {
-            }
-        }
-        // A started run ends with its own status (0, or 1 when a headless
-        // start-up check saw a runtime error).
-        status = started ? st.exitStatus : (st.exitStatus != 0 ? st.exitStatus : 1);
-        RunnerShutdown();
-        if (!st.restartRequested) break;
-    }
-    return status;
+    Runner_InstallShellHooks();
+    // Without -headless the shell runs in an SDL window (offscreen under
+    // SDL_VIDEODRIVER=offscreen); with it, the same states run without one.
+    const bool headless = runner_startup_detail::HasArgument(g_RunnerStartup.processArgs, "-headless");
+    if (!headless) ShellSDL_Install();
+    return Shell_Main(headless);
 }

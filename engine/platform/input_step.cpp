@@ -1,0 +1,59 @@
+// The per-step input latch. The keyboard and mouse event phases, the virtual
+// buttons and the gamepads are not part of this platform yet: their calls do
+// nothing here.
+#include "platform/input_step.h"
+
+#include <cstring>
+
+#include "platform/input_state.h"
+#include "platform/window_options.h"
+
+void IO_Update() {
+    IOState& s = g_IOState;
+    std::memset(s.keyPressed, 0, sizeof(s.keyPressed));
+    std::memset(s.keyReleased, 0, sizeof(s.keyReleased));
+    std::memset(s.mousePressed, 0, sizeof(s.mousePressed));
+    std::memset(s.mouseReleased, 0, sizeof(s.mouseReleased));
+    std::memset(s.wheelUp, 0, sizeof(s.wheelUp));
+    std::memset(s.wheelDown, 0, sizeof(s.wheelDown));
+    IO_LatchPlatformInput();
+}
+
+void IO_LatchPlatformInput() {
+    IOState& s = g_IOState;
+    s.mouseX[0] = s.liveMouseX;
+    s.mouseY[0] = s.liveMouseY;
+    const uint32_t w = s.liveButtons;
+    for (int32_t bit = 0; bit < 2; ++bit) {
+        const uint32_t now = (w >> bit) & 1u;
+        s.mouseDown[bit] = static_cast<uint8_t>(now);
+        if (now != ((s.previousButtons >> bit) & 1u)) {
+            if (now != 0) s.mousePressed[bit] = 1;
+            else s.mouseReleased[bit] = 1;
+        }
+    }
+    s.wheelUp[0] = s.liveWheelUp;
+    s.wheelDown[0] = (s.liveWheelDown != 0 && s.liveWheelUp == 0) ? 1 : 0;
+    s.liveWheelUp = s.liveWheelDown = 0;
+    std::memcpy(s.keyboardString, s.liveKeyboardString, sizeof(s.keyboardString));
+    s.lastChar = s.liveLastChar;
+    s.previousButtons = w;
+    s.currentKey = s.liveCurrentKey;
+    s.lastKey = s.liveLastKey;
+    std::memcpy(s.keyDown, s.liveKeyDown, sizeof(s.keyDown));
+    std::memcpy(s.keyPressed, s.liveKeyPressed, sizeof(s.keyPressed));
+    std::memcpy(s.keyReleased, s.liveKeyReleased, sizeof(s.keyReleased));
+    std::memset(s.liveKeyPressed, 0, sizeof(s.liveKeyPressed));
+    std::memset(s.liveKeyReleased, 0, sizeof(s.liveKeyReleased));
+}
+
+void IO_KeyboardEvents() {}
+void IO_MouseEvents() {}
+void IO_DrawVirtualKeys() {}
+void IO_ClearVirtualButtons() {}
+void GamePadRestart() {}
+
+void Platform_ShowCursor(bool show) {
+    if (show) Shell_ShowMouseCursor();
+    else Shell_HideMouseCursor();
+}

@@ -1,0 +1,120 @@
+// SDL events to the view's input rules and the shell's window rules.
+#include <SDL2/SDL.h>
+
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_shell.h"
+#include "platform/shell.h"
+#include "platform/view_input.h"
+#include "platform/window_options.h"
+
+namespace sdl_events_detail {
+
+// A text event adds characters only after a new key press: a held key's
+// repeats add none.
+bool g_TextAllowed = false;
+
+bool Modifier(SDL_Scancode sc, ViewModifier* m, bool* right) {
+    switch (sc) {
+        case SDL_SCANCODE_LSHIFT: *m = kViewShift; *right = false; return true;
+        case SDL_SCANCODE_RSHIFT: *m = kViewShift; *right = true; return true;
+        case SDL_SCANCODE_LCTRL: *m = kViewControl; *right = false; return true;
+        case SDL_SCANCODE_RCTRL: *m = kViewControl; *right = true; return true;
+        case SDL_SCANCODE_LALT: *m = kViewOption; *right = false; return true;
+        case SDL_SCANCODE_RALT: *m = kViewOption; *right = true; return true;
+        case SDL_SCANCODE_LGUI: *m = kViewCommand; *right = false; return true;
+        case SDL_SCANCODE_RGUI: *m = kViewCommand; *right = true; return true;
+        default: return false;
+    }
+}
+
+void MousePos(int32_t x, int32_t y) {
+    SDL_Window* w = static_cast<SDL_Window*>(ShellSDL_Window());
+    if (w == nullptr) return;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    View_UpdateMousePos(x, y, ww, wh, dw, dh);
+}
+
+void Key(const SDL_KeyboardEvent& k, bool down) {
+    ViewModifier m;
+    bool right = false;
+    if (Modifier(k.keysym.scancode, &m, &right)) {
+        if (k.repeat == 0) View_ModifierKey(m, right, down);
+        return;
+    }
+    const int32_t key = ShellSDL_KeyForScancode(k.keysym.scancode);
+    if (key == 0) return;
+    if (!down) {
+        View_KeyUp(key);
+        return;
+    }
+    const bool fresh = View_KeyDown(key);
+    g_TextAllowed = fresh;
+    // Keys that type no text give no last character; backspace deletes.
+    if (fresh) View_AppendToIOString(k.keysym.scancode == SDL_SCANCODE_BACKSPACE ? 127 : 0);
+}
+
+void Text(const char* utf8) {
+    if (!g_TextAllowed) return;
+    g_TextAllowed = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        uint32_t c = *p++;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra > 0) c &= 0x3Fu >> extra;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3Fu);
+        View_AppendToIOString(static_cast<int32_t>(c));
+    }
+}
+
+void Window(const SDL_WindowEvent& w) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_CLOSE: Shell_RequestQuit(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Shell_FocusChanged(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Shell_FocusChanged(false); break;
+        case SDL_WINDOWEVENT_ENTER: Shell_MouseEntered(); break;
+        case SDL_WINDOWEVENT_LEAVE: Shell_MouseExited(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Shell_WindowResized(w.data1, w.data2); break;
+        default: break;
+    }
+}
+
+}  // namespace sdl_events_detail
+
+void ShellSDL_HandleEvent(const void* event) {
+    using namespace sdl_events_detail;
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    switch (e.type) {
+        case SDL_QUIT: Shell_RequestQuit(); break;
+        case SDL_WINDOWEVENT: Window(e.window); break;
+        case SDL_KEYDOWN: Key(e.key, true); break;
+        case SDL_KEYUP: Key(e.key, false); break;
+        case SDL_TEXTINPUT: Text(e.text.text); break;
+        case SDL_MOUSEMOTION: MousePos(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MousePos(e.button.x, e.button.y);
+            const int32_t button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            View_MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, (SDL_GetModState() & KMOD_CTRL) != 0);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            const int32_t y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            View_ScrollWheel(y);
+            break;
+        }
+        default: break;
+    }
+}
+
+void ShellSDL_ReadMousePosition() {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    sdl_events_detail::MousePos(x, y);
+}
+
+void ShellSDL_PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) ShellSDL_HandleEvent(&e);
+}

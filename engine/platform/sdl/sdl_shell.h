@@ -1,0 +1,17 @@
+// The SDL2 back end of the shell: a window with a compatibility GL context as
+// the view, SDL's event pump feeding the view's input rules and the shell's
+// close, focus and cursor rules. No SDL type appears here.
+#pragma once
+#include <cstdint>
+
+// Fills g_ShellView with the SDL window and view.
+void ShellSDL_Install();
+// The SDL window and GL context (null before the window exists).
+void* ShellSDL_Window();
+void* ShellSDL_Context();
+// Pumps and handles every pending SDL event.
+void ShellSDL_PumpEvents();
+// Reads the pointer outside the event stream into the view.
+void ShellSDL_ReadMousePosition();
+// Handles one SDL event (an SDL_Event*).
+void ShellSDL_HandleEvent(const void* event);

@@ -1,0 +1,262 @@
+// The SDL window with its compatibility GL context: the view's frame
+// brackets, the splash and the window operations of the shell.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "base/console.h"
+#include "gamedata/command_line.h"
+#include "platform/sdl/sdl_shell.h"
+#include "platform/sdl/shell_gl.h"
+#include "platform/sdl/texture_utility.h"
+#include "platform/shell.h"
+
+namespace sdl_view_detail {
+
+struct SDLView {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool contextCreated = false;
+    bool requiresClear = true;
+    bool videoStarted = false;
+    int32_t backWidth = 0, backHeight = 0;
+    int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
+    _tTexture splash;
+};
+SDLView g_View;
+
+bool StartVideo() {
+    if (g_View.videoStarted) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        g_pReleaseConsole->Output("SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    g_View.videoStarted = true;
+    return true;
+}
+
+double RefreshRate() {
+    if (!StartVideo()) return 0.0;
+    SDL_DisplayMode mode{};
+    const int index = g_View.window ? SDL_GetWindowDisplayIndex(g_View.window) : 0;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) != 0) return 0.0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0.0;
+}
+
+// The folder of the game data file, where the splash may sit beside it.
+std::string GameFolder() {
+    const std::string& path = g_RunnerSettings.gamePath;
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+void MeasureDrawable() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_View.window, &w, &h);
+    g_View.backWidth = w;
+    g_View.backHeight = h;
+}
+
+bool CreateWindow(int32_t width, int32_t height) {
+    SDLView& v = g_View;
+    if (v.window != nullptr) return true;
+    if (!StartVideo()) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (width <= 0) width = 800;
+    if (height <= 0) height = 480;
+    v.window = SDL_CreateWindow("zivuzo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (v.window == nullptr) {
+        g_pReleaseConsole->Output("SDL window: %s\n", SDL_GetError());
+        return false;
+    }
+    v.context = SDL_GL_CreateContext(v.window);
+    std::string missing;
+    if (v.context == nullptr || SDL_GL_MakeCurrent(v.window, v.context) != 0 || !ShellGL_Load(&missing)) {
+        g_pReleaseConsole->Output("SDL GL context: %s %s\n", SDL_GetError(), missing.c_str());
+        if (v.context) SDL_GL_DeleteContext(v.context);
+        SDL_DestroyWindow(v.window);
+        v.context = nullptr;
+        v.window = nullptr;
+        return false;
+    }
+    SDL_StartTextInput();
+    MeasureDrawable();
+    Texture_LoadFile("splash.png", GameFolder().c_str(), &v.splash);
+    v.requiresClear = true;
+    v.contextCreated = true;
+    Shell_SetDisplayRefreshRate(static_cast<float>(RefreshRate()));
+    return true;
+}
+
+void DestroyWindow() {
+    SDLView& v = g_View;
+    if (v.context) {
+        SDL_GL_MakeCurrent(v.window, v.context);
+        Texture_Free(&v.splash);
+        SDL_GL_DeleteContext(v.context);
+    }
+    if (v.window) SDL_DestroyWindow(v.window);
+    if (v.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_ShellGL = ShellGL{};
+    v = SDLView{};
+}
+
+void FullViewport() {
+    const ShellGL& gl = g_ShellGL;
+    gl.glViewport(0, 0, g_View.backWidth, g_View.backHeight);
+    gl.glScissor(0, 0, g_View.backWidth, g_View.backHeight);
+}
+
+void BeginRender(bool drawSplash) {
+    SDLView& v = g_View;
+    if (!v.contextCreated) return;
+    const ShellGL& gl = g_ShellGL;
+    SDL_GL_MakeCurrent(v.window, v.context);
+    MeasureDrawable();
+    if (gl.glBindFramebuffer) gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FullViewport();
+    gl.glDepthMask(GL_TRUE);
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glClearColor(0, 0, 0, 1);
+    gl.glClearDepth(1.0);
+    GLboolean mask[4];
+    gl.glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (v.requiresClear) {
+        v.requiresClear = false;
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (drawSplash) {
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Texture_RenderFullScreenProportional(v.splash, static_cast<float>(v.backWidth),
+                                             static_cast<float>(v.backHeight), v.rendererKind);
+    }
+    gl.glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    gl.glEnable(GL_SCISSOR_TEST);
+    gl.glEnable(GL_BLEND);
+    gl.glEnable(GL_DEPTH_TEST);
+}
+
+void EndRender(bool flip) {
+    SDLView& v = g_View;
+    if (!v.contextCreated) return;
+    const ShellGL& gl = g_ShellGL;
+    if (gl.glBindFramebuffer) gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDrawBuffer(GL_BACK);
+    if (flip) {
+        GLboolean mask[4];
+        gl.glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        MeasureDrawable();
+        FullViewport();
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glClearColor(0, 0, 0, 1);
+        gl.glClearDepth(1.0);
+        gl.glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    }
+    gl.glFinish();
+    const int32_t refreshes = g_ShellHooks.refreshesPerFrame ? g_ShellHooks.refreshesPerFrame() : 0;
+    if (refreshes > 0) WaitForDisplayRefreshes(refreshes);
+    SDL_GL_SwapWindow(v.window);
+    // SDL leaves the back buffer undefined after a swap: the next frame
+    // starts from a clear one.
+    v.requiresClear = true;
+}
+
+void ClearBlack() {
+    if (!g_View.contextCreated) return;
+    const ShellGL& gl = g_ShellGL;
+    gl.glClearColor(0, 0, 0, 1);
+    gl.glClearDepth(1.0);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool IsMinimised() { return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_MINIMIZED) != 0; }
+bool ContextCreated() { return g_View.contextCreated; }
+void Show() {
+    if (g_View.window) SDL_ShowWindow(g_View.window);
+}
+void SetTitle(const char* title) {
+    if (g_View.window) SDL_SetWindowTitle(g_View.window, title);
+}
+void SetCursorVisible(bool visible) {
+    if (g_View.videoStarted) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+void SetSwapInterval(int32_t interval) {
+    if (g_View.contextCreated) SDL_GL_SetSwapInterval(interval);
+}
+void SetResizable(bool on) {
+    if (g_View.window) SDL_SetWindowResizable(g_View.window, on ? SDL_TRUE : SDL_FALSE);
+}
+void SetContentSize(int32_t w, int32_t h) {
+    if (g_View.window && w > 0 && h > 0) SDL_SetWindowSize(g_View.window, w, h);
+    g_View.requiresClear = true;
+}
+void SetSizeLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH) {
+    if (!g_View.window) return;
+    SDL_SetWindowMinimumSize(g_View.window, minW > 0 ? minW : 1, minH > 0 ? minH : 1);
+    SDL_SetWindowMaximumSize(g_View.window, maxW > 0 ? maxW : 16384, maxH > 0 ? maxH : 16384);
+}
+bool UsableBounds(int32_t* w, int32_t* h) {
+    SDL_Rect r{};
+    const int index = g_View.window ? SDL_GetWindowDisplayIndex(g_View.window) : 0;
+    if (!g_View.videoStarted || SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &r) != 0) return false;
+    *w = r.w;
+    *h = r.h;
+    return true;
+}
+void SetFullScreen(bool on) {
+    if (g_View.window) SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    g_View.requiresClear = true;
+}
+bool IsFullScreen() {
+    return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+void Centre() {
+    if (g_View.window && !IsFullScreen())
+        SDL_SetWindowPosition(g_View.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+void* WindowHandle() { return g_View.window; }
+void* GLContext() { return g_View.context; }
+
+}  // namespace sdl_view_detail
+
+void* ShellSDL_Window() { return sdl_view_detail::g_View.window; }
+void* ShellSDL_Context() { return sdl_view_detail::g_View.context; }
+
+void ShellSDL_Install() {
+    using namespace sdl_view_detail;
+    ShellView& s = g_ShellView;
+    s.createWindow = CreateWindow;
+    s.destroyWindow = DestroyWindow;
+    s.pumpEvents = ShellSDL_PumpEvents;
+    s.isMinimised = IsMinimised;
+    s.contextCreated = ContextCreated;
+    s.beginRender = BeginRender;
+    s.endRender = EndRender;
+    s.clearBlack = ClearBlack;
+    s.show = Show;
+    s.refreshRate = RefreshRate;
+    s.setTitle = SetTitle;
+    s.setCursorVisible = SetCursorVisible;
+    s.setSwapInterval = SetSwapInterval;
+    s.setResizable = SetResizable;
+    s.setContentSize = SetContentSize;
+    s.setSizeLimits = SetSizeLimits;
+    s.usableBounds = UsableBounds;
+    s.setFullScreen = SetFullScreen;
+    s.isFullScreen = IsFullScreen;
+    s.centre = Centre;
+    s.mousePosition = ShellSDL_ReadMousePosition;
+    s.windowHandle = WindowHandle;
+    s.glContext = GLContext;
+}

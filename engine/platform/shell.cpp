@@ -1,0 +1,325 @@
+// The engine-state machine and the frame driving of the application shell.
+#include "platform/shell.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "base/console.h"
+#include "gamedata/general_info.h"
+#include "platform/input_state.h"
+#include "platform/view_input.h"
+#include "platform/window_options.h"
+
+ShellHooks g_ShellHooks;
+ShellView g_ShellView;
+ShellState g_Shell;
+
+namespace shell_detail {
+
+int64_t SteadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepMicros(int64_t us) {
+    if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+bool Call(bool (*f)()) { return f != nullptr && f(); }
+
+bool ContextCreated() { return Call(g_ShellView.contextCreated); }
+
+void BeginRender(bool splash) {
+    if (g_ShellView.beginRender) g_ShellView.beginRender(splash);
+}
+
+void EndRender(bool flip) {
+    if (g_ShellView.endRender) g_ShellView.endRender(flip);
+}
+
+// The splash states draw without a flip request.
+void DrawSplash(bool splash) {
+    BeginRender(splash);
+    EndRender(false);
+}
+
+void RunnerShutdown() {
+    if (g_ShellHooks.runnerShutdown) g_ShellHooks.runnerShutdown();
+}
+
+bool RelaunchWanted() {
+    return Call(g_ShellHooks.startPending) || Call(g_ShellHooks.returnToLauncher);
+}
+
+void StateRunnerInit() {
+    ShellState& s = g_Shell;
+    if (!Call(g_ShellHooks.runnerInit)) {
+        s.startFailed = true;
+        RunnerShutdown();
+        Shell_EnterState(kStateTerminate);
+        return;
+    }
+    const uint32_t flags = g_GeneralInfo.infoFlags;
+    if (g_ShellView.createWindow != nullptr &&
+        !g_ShellView.createWindow(static_cast<int32_t>(g_GeneralInfo.windowWidth),
+                                  static_cast<int32_t>(g_GeneralInfo.windowHeight))) {
+        g_pReleaseConsole->Output("Could not create the window\n");
+        s.startFailed = true;
+        RunnerShutdown();
+        Shell_EnterState(kStateTerminate);
+        return;
+    }
+    // The title: the name from the game's options, else the game's display name.
+    const std::string name =
+        !g_WindowShell.gameDisplayName.empty() ? g_WindowShell.gameDisplayName : g_GeneralInfo.displayName;
+    Shell_PropagateGameName(name.empty() ? nullptr : name.c_str());
+    Shell_SetWindowOptions();
+    if ((flags & 0x1u) != 0) {
+        Shell_ToggleFullScreen();
+        g_WindowShell.fullScreen = true;
+    }
+    // Without a window there is nothing to show a splash in.
+    Shell_EnterState(g_ShellView.createWindow != nullptr ? kStateSplashDelay : kStateStartup);
+}
+
+void StateStartup() {
+    ShellState& s = g_Shell;
+    s.startPending = false;
+    Shell_EnterState(kStateRun);
+    if (ContextCreated()) {
+        BeginRender(false);
+        if (g_ShellView.clearBlack) g_ShellView.clearBlack();
+        EndRender(false);
+    }
+    // A relaunch parses its new command line and loads its game first.
+    bool ok = s.firstRun || Call(g_ShellHooks.runnerInit);
+    ok = ok && Call(g_ShellHooks.startupSequence);
+    s.gameRunning = ok;
+    // There is no about panel: with a window, its text goes to the log.
+    if (ok && g_ShellView.createWindow != nullptr) Shell_ShowAboutWindow();
+    if (!ok) {
+        s.startFailed = true;
+        RunnerShutdown();
+        Shell_EnterState(kStateTerminate);
+    }
+}
+
+void StateRun() {
+    ShellState& s = g_Shell;
+    s.flipRequested = false;
+    const bool paused = s.gamePaused;
+    const bool single = s.singleStep;
+    if (single) s.gamePaused = false;
+    View_UpdateEvents();
+    if (!Call(g_ShellHooks.runnerFrame)) s.gameRunning = false;
+    else s.flipRequested = true;
+    if (!s.gameRunning) {
+        RunnerShutdown();
+        if (Call(g_ShellHooks.startPending)) {
+            s.firstRun = false;
+            Shell_EnterState(kStateStartup);
+        } else {
+            Shell_EnterState(kStateTerminate);
+        }
+    }
+    if (single) {
+        s.singleStep = false;
+        s.gamePaused = paused;
+    }
+}
+
+void StateClosing() {
+    RunnerShutdown();
+    if (RelaunchWanted()) {
+        g_Shell.firstRun = false;
+        Shell_EnterState(kStateStartup);
+    }
+}
+
+}  // namespace shell_detail
+
+const char* Mac_GetExecutablePath() {
+    static char path[2048];
+    static bool done = false;
+    if (!done) {
+        ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+        path[n > 0 ? n : 0] = '\0';
+        done = true;
+    }
+    return path;
+}
+
+void* Mac_GetMainWindow() { return g_ShellView.windowHandle ? g_ShellView.windowHandle() : nullptr; }
+void* Mac_GetWindowHandle() { return Mac_GetMainWindow(); }
+void* Mac_GetGLContext() { return g_ShellView.glContext ? g_ShellView.glContext() : nullptr; }
+
+int64_t Shell_Now() { return g_Shell.clock ? g_Shell.clock() : shell_detail::SteadyMicros(); }
+
+void Shell_EnterState(int32_t state) {
+    g_Shell.engineState = state;
+    g_Shell.stateEntered = Shell_Now();
+}
+
+bool Shell_BeenInStateForSecs(float seconds) {
+    // Compared in single precision, so that 0.2 holds at exactly 0.2 s.
+    const auto since = static_cast<float>(static_cast<double>(Shell_Now() - g_Shell.stateEntered) / 1000000.0);
+    return seconds <= since;
+}
+
+void Shell_StartGame() {
+    Shell_EnterState(kStateRunnerInit);
+    g_Shell.refreshEpoch = Shell_Now();
+    g_Shell.lastFlipRefreshCount = 0;
+    if (g_ShellView.refreshRate) Shell_SetDisplayRefreshRate(static_cast<float>(g_ShellView.refreshRate()));
+}
+
+void Shell_PerformGameStep() {
+    using namespace shell_detail;
+    ShellState& s = g_Shell;
+    if (s.engineState == kStateTerminate) return;
+    if (s.engineState >= kStateIdle) {
+        s.flipRequested = true;
+        BeginRender(false);
+    }
+    if (!s.messageMode) {
+        switch (s.engineState) {
+            case kStateRunnerInit: StateRunnerInit(); break;
+            case kStateSplashDelay:
+                if (Shell_BeenInStateForSecs(0.2f)) {
+                    DrawSplash(true);
+                    if (g_ShellView.show) g_ShellView.show();
+                    Shell_EnterState(kStateSplash);
+                }
+                break;
+            case kStateSplash:
+                DrawSplash(true);
+                if (Shell_BeenInStateForSecs(0.2f)) Shell_EnterState(kStateSplashHold);
+                break;
+            case kStateSplashHold:
+                if (Shell_BeenInStateForSecs(3.0f)) {
+                    DrawSplash(false);
+                    Shell_EnterState(kStateStartup);
+                } else {
+                    DrawSplash(true);
+                }
+                break;
+            case kStateStartup: StateStartup(); break;
+            case kStateRun: StateRun(); break;
+            case kStateClosing: StateClosing(); break;
+            default: break;  // 10 idles; 0..4 (the download path) are not built
+        }
+    }
+    if (s.engineState >= kStateIdle && s.engineState != kStateTerminate && ContextCreated()) EndRender(s.flipRequested);
+}
+
+void Shell_TimerTick() {
+    if (g_ShellView.pumpEvents) g_ShellView.pumpEvents();
+    if (g_ShellView.isMinimised != nullptr && g_ShellView.isMinimised()) {
+        // In the Dock nothing runs; wait for the window to come back.
+        shell_detail::SleepMicros(10000);
+        return;
+    }
+    Shell_PerformGameStep();
+    // The splash states only watch the clock: let the processor rest.
+    if (g_Shell.engineState >= kStateSplashDelay && g_Shell.engineState <= kStateSplashHold)
+        shell_detail::SleepMicros(1000);
+}
+
+int32_t Shell_Main(bool headless) {
+    if (headless) g_ShellView = ShellView{};
+    g_Shell.startFailed = false;
+    Shell_StartGame();
+    while (g_Shell.engineState != kStateTerminate) Shell_TimerTick();
+    if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
+    return g_ShellHooks.exitStatus ? g_ShellHooks.exitStatus(g_Shell.startFailed) : (g_Shell.startFailed ? 1 : 0);
+}
+
+void Shell_RequestQuit() {
+    ShellState& s = g_Shell;
+    if (shell_detail::RelaunchWanted()) {
+        s.gameRunning = false;
+        s.engineState = kStateClosing;
+        return;
+    }
+    if (s.gameRunning) {
+        s.gameRunning = false;
+        shell_detail::RunnerShutdown();
+    } else if (s.engineState > kStateRunnerInit && s.engineState <= kStateStartup) {
+        // Quit during the splash: the runner was initialised but not started.
+        shell_detail::RunnerShutdown();
+    }
+    s.engineState = kStateTerminate;
+}
+
+uint32_t Shell_DisplayRefreshCount() {
+    const ShellState& s = g_Shell;
+    if (!(s.displayRefreshRate > 0.0f)) return 0;
+    const double elapsed = static_cast<double>(Shell_Now() - s.refreshEpoch);
+    return elapsed > 0.0 ? static_cast<uint32_t>(elapsed * s.displayRefreshRate / 1000000.0) : 0;
+}
+
+void Shell_SetDisplayRefreshRate(float rate) {
+    g_Shell.displayRefreshRate = rate > 0.0f ? rate : 0.0f;
+    g_Shell.refreshEpoch = Shell_Now();
+    g_Shell.lastFlipRefreshCount = 0;
+}
+
+double Shell_GetDisplayRefreshRate() {
+    return g_Shell.displayRefreshRate > 0.0f ? static_cast<double>(g_Shell.displayRefreshRate) : 60.0;
+}
+
+void WaitForDisplayRefreshes(int32_t count) {
+    ShellState& s = g_Shell;
+    if (!(s.displayRefreshRate > 0.0f) || count <= 0) {
+        s.lastFlipRefreshCount = Shell_DisplayRefreshCount();
+        return;
+    }
+    const int64_t t0 = Shell_Now();
+    const int64_t period = static_cast<int64_t>(1000000.0 / s.displayRefreshRate);
+    // Never more than two frames of `count` refreshes each.
+    const int64_t limit = 2 * static_cast<int64_t>(count) * period;
+    const uint32_t target = static_cast<uint32_t>(count) + s.lastFlipRefreshCount;
+    auto sleep = [&](int64_t us) {
+        if (us <= 0) return;
+        if (s.sleep) s.sleep(us);
+        else shell_detail::SleepMicros(us);
+    };
+    const int64_t missing = static_cast<int64_t>(target) - static_cast<int64_t>(Shell_DisplayRefreshCount());
+    if (missing >= 2) sleep(std::min((missing - 1) * period - 2000, limit));
+    while (Shell_DisplayRefreshCount() < target) {
+        const int64_t spent = Shell_Now() - t0;
+        if (spent >= limit) break;
+        sleep(std::min<int64_t>(500, limit - spent));
+    }
+    s.lastFlipRefreshCount = Shell_DisplayRefreshCount();
+}
+
+void Shell_BeginFrame() {
+    shell_detail::BeginRender(false);
+    View_UpdateEvents();
+}
+
+void Shell_EndFrame() { shell_detail::EndRender(true); }
+
+void Mac_FakeKeyDown(int32_t key) { View_FakeKeyDown(key); }
+void Mac_FakeKeyUp(int32_t key) { View_FakeKeyUp(key); }
+
+void Mac_SetWaitForVBlank(int32_t on) {
+    if (g_ShellView.setSwapInterval) g_ShellView.setSwapInterval(on & 0xFF ? 1 : 0);
+}
+
+void Shell_DebugRun() { g_Shell.gamePaused = false; }
+
+void Shell_DebugPause() {
+    if (!g_Shell.messageMode) g_Shell.gamePaused = true;
+}
+
+void Shell_DebugSingleStep() {
+    if (g_Shell.messageMode) return;
+    g_Shell.gamePaused = true;
+    g_Shell.singleStep = true;
+}
+
+void Shell_DebugStop() { Shell_EnterState(kStateTerminate); }

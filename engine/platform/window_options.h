@@ -1,0 +1,73 @@
+// The main window kept in line with the game: window options from the game's
+// information flags, fitting the content to the screen, full screen, resize
+// limits, the cursor, the focus as a pause request, the title and the about
+// text. The window built-ins of the graphics layer call these.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct WindowShellState {
+    bool cursorHidden = false;       // the shell hid the system cursor
+    bool windowOptionsSet = false;   // Shell_SetWindowOptions has run
+    bool flag100Note = false;        // info flag 0x100 was seen (never cleared)
+    bool fullScreen = false;         // the full-screen flag as the shell knows it
+    bool needsResize = false;        // the game set the window size while in full screen
+    bool textureInterpolation = false;
+    bool waitForVBlank = false;
+    int32_t windowCursor = 0;        // -1: none
+    int32_t minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;  // 0: no limit
+    int32_t gameWidth = 0, gameHeight = 0;  // the game's window size
+    int32_t majorVersion = 0, minorVersion = 0, buildVersion = 0;
+    std::string gameDisplayName;     // empty: none
+    std::string aboutNoticeText;     // empty: none
+};
+extern WindowShellState g_WindowShell;
+
+// Applies the game-information flags to the window (cursor 0x20, vsync 0x2,
+// resizable 0x40, full-screen switching 0x80, filtering 0x8, note 0x100).
+void Shell_SetWindowOptions();
+
+// The content size that fits a game window of gw x gh into a visible screen
+// frame of vw x vh whose window needs `minHeight` above the content.
+struct ContentSize { float width, height; };
+ContentSize Shell_FitContentSize(float gw, float gh, float vw, float vh, float minHeight);
+// Fits the game's window size to the screen and sets it as the content size.
+void Shell_SetContentSize();
+// After the game changed its window size.
+void Shell_UpdateRoomSize(int32_t width, int32_t height);
+
+// The size a proposed resize may take: the current size while the window is
+// not resizable, else the proposal within the limits (frame minus content
+// adds dw x dh).
+ContentSize Shell_ConstrainResize(float proposedW, float proposedH, float currentW, float currentH, float dw,
+                                  float dh);
+
+// The window's minimum and maximum content size (0: no limit), applied to the window.
+void Shell_SetWindowLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+// The window did resize (w x h content); followed only while it is resizable.
+void Shell_WindowResized(int32_t width, int32_t height);
+
+void Shell_ToggleFullScreen();
+// Only when full-screen switching is allowed (flag 0x80).
+void Shell_SafeToggleFullScreen();
+// The view system reports the switch.
+void Shell_DidEnterFullScreen();
+void Shell_DidExitFullScreen();
+
+void Shell_HideMouseCursor();
+void Shell_ShowMouseCursor();
+// Hides the cursor when the window cursor is none (-1); else leaves it.
+void Shell_ApplyCursorRule();
+void Shell_MouseEntered();
+void Shell_MouseExited();
+void Shell_UpdateMousePos();
+
+// Focus lost sets the system-pause request; focus gained clears it.
+void Shell_FocusChanged(bool focused);
+
+// The game's name (null: the program's name) for the title and about text.
+void Shell_PropagateGameName(const char* name);
+void Shell_PropagateCopyright(const char* text);
+// The about text (there is no about panel: it is written to the log).
+std::string Shell_AboutText();
+void Shell_ShowAboutWindow();

@@ -1,0 +1,63 @@
+// The runner's side of the application shell: initialisation, start-up, one
+// frame, shutdown, the relaunch flags and the refresh count per frame.
+#include "runner/app/shell_install.h"
+
+#include "platform/input_state.h"
+#include "platform/shell.h"
+#include "platform/window_options.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/prepare_sequence.h"
+#include "runner/app/runner_startup.h"
+
+namespace shell_install_detail {
+
+// The window's name, version and notice come from the game's options.
+void PropagateOptions() {
+    const RunnerOptionsFile& o = g_RunnerOptionsFile;
+    WindowShellState& ws = g_WindowShell;
+    ws.majorVersion = o.majorVersion;
+    ws.minorVersion = o.minorVersion;
+    ws.buildVersion = o.buildVersion;
+    Shell_PropagateCopyright(o.copyright.empty() ? nullptr : o.copyright.c_str());
+    if (!o.displayName.empty()) Shell_PropagateGameName(o.displayName.c_str());
+}
+
+bool Init() {
+    // A relaunch is being carried out: it is no longer pending.
+    g_RunnerStartup.restartRequested = false;
+    const bool ok = RunnerInit();
+    if (ok) PropagateOptions();
+    return ok;
+}
+
+bool Startup() {
+    const bool ok = StartupSequence();
+    if (ok) PropagateOptions();
+    return ok;
+}
+
+bool StartPending() { return g_RunnerStartup.restartRequested; }
+
+// While the loop holds presentation to the display, the swap waits for its
+// number of refreshes.
+int32_t RefreshesPerFrame() { return g_MainLoop.timingMethod == 0 ? g_MainLoop.swapInterval : 0; }
+
+int32_t ExitStatus(bool startFailed) {
+    const int32_t status = g_RunnerStartup.exitStatus;
+    return startFailed ? (status != 0 ? status : 1) : status;
+}
+
+}  // namespace shell_install_detail
+
+void Runner_InstallShellHooks() {
+    using namespace shell_install_detail;
+    ShellHooks& h = g_ShellHooks;
+    h.runnerInit = Init;
+    h.startupSequence = Startup;
+    h.runnerFrame = RunnerFrame;
+    h.runnerShutdown = RunnerShutdown;
+    h.startPending = StartPending;
+    h.returnToLauncher = nullptr;
+    h.refreshesPerFrame = RefreshesPerFrame;
+    h.exitStatus = ExitStatus;
+}

@@ -1,0 +1,196 @@
+// The engine-state machine over a fake runner, without a window; the close
+// and quit rules; the bounded refresh wait.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/shell.h"
+
+namespace {
+
+struct FakeRunner {
+    int inits = 0, startups = 0, frames = 0, shutdowns = 0;
+    int framesUntilEnd = -1;  // -1: runs until closed
+    bool initOk = true, startupOk = true, relaunch = false, launcher = false;
+};
+FakeRunner g_fake;
+
+int64_t g_now = 0;
+std::vector<int64_t> g_sleeps;
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_fake = FakeRunner{};
+        g_now = 1000000;
+        g_sleeps.clear();
+        g_Shell = ShellState{};
+        g_Shell.clock = [] { return g_now; };
+        g_Shell.sleep = [](int64_t us) {
+            g_sleeps.push_back(us);
+            g_now += us;
+        };
+        g_ShellView = ShellView{};
+        ShellHooks& h = g_ShellHooks;
+        h = ShellHooks{};
+        h.runnerInit = [] { return ++g_fake.inits, g_fake.initOk; };
+        h.startupSequence = [] { return ++g_fake.startups, g_fake.startupOk; };
+        h.runnerFrame = [] {
+            ++g_fake.frames;
+            return g_fake.framesUntilEnd < 0 || g_fake.frames < g_fake.framesUntilEnd;
+        };
+        h.runnerShutdown = [] { ++g_fake.shutdowns; };
+        h.startPending = [] { return g_fake.relaunch; };
+        h.returnToLauncher = [] { return g_fake.launcher; };
+    }
+    void TearDown() override {
+        g_ShellHooks = ShellHooks{};
+        g_Shell = ShellState{};
+    }
+};
+
+TEST_F(ShellTest, HeadlessRunGoesFromInitToRunAndEndsWithTheGame) {
+    g_fake.framesUntilEnd = 3;
+    EXPECT_EQ(Shell_Main(true), 0);
+    EXPECT_EQ(g_fake.inits, 1);
+    EXPECT_EQ(g_fake.startups, 1);
+    EXPECT_EQ(g_fake.frames, 3);
+    EXPECT_EQ(g_fake.shutdowns, 1);
+    EXPECT_EQ(g_Shell.engineState, kStateTerminate);
+}
+
+TEST_F(ShellTest, FailedStartShutsDownAndReportsFailure) {
+    g_fake.startupOk = false;
+    EXPECT_EQ(Shell_Main(true), 1);
+    EXPECT_EQ(g_fake.shutdowns, 1);
+    EXPECT_EQ(g_fake.frames, 0);
+    g_fake = FakeRunner{};
+    g_fake.initOk = false;
+    EXPECT_EQ(Shell_Main(true), 1);
+    EXPECT_EQ(g_fake.startups, 0);
+}
+
+TEST_F(ShellTest, SplashStatesFollowTheClockWithAView) {
+    static int begins = 0, ends = 0, shows = 0;
+    begins = ends = shows = 0;
+    g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
+    g_ShellView.contextCreated = [] { return true; };
+    g_ShellView.beginRender = [](bool) { ++begins; };
+    g_ShellView.endRender = [](bool) { ++ends; };
+    g_ShellView.show = [] { ++shows; };
+    Shell_StartGame();
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateSplashDelay);
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateSplashDelay);  // 0.2 s not yet passed
+    g_now += 200000;
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateSplash);
+    EXPECT_EQ(shows, 1);
+    g_now += 200000;
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateSplashHold);
+    g_now += 3000000;
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateStartup);
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateRun);
+    const int endsBefore = ends;
+    Shell_PerformGameStep();
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_fake.frames, 2);
+    EXPECT_EQ(ends - endsBefore, 2);  // one swap per run pass
+}
+
+TEST_F(ShellTest, QuitWhileRunningShutsDownOnceAndTerminates) {
+    Shell_StartGame();
+    Shell_PerformGameStep();
+    Shell_PerformGameStep();
+    ASSERT_EQ(g_Shell.engineState, kStateRun);
+    Shell_PerformGameStep();
+    Shell_RequestQuit();
+    EXPECT_EQ(g_Shell.engineState, kStateTerminate);
+    EXPECT_EQ(g_fake.shutdowns, 1);
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_fake.frames, 1);
+}
+
+TEST_F(ShellTest, QuitWithPendingRelaunchIsRefusedAndRestartsThroughClosing) {
+    Shell_StartGame();
+    Shell_PerformGameStep();
+    Shell_PerformGameStep();
+    g_fake.launcher = true;
+    Shell_RequestQuit();
+    EXPECT_EQ(g_Shell.engineState, kStateClosing);
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_fake.shutdowns, 1);
+    EXPECT_EQ(g_Shell.engineState, kStateStartup);
+    g_fake.launcher = false;
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateRun);
+    EXPECT_EQ(g_fake.inits, 2);  // the relaunch reads its new command line
+    EXPECT_FALSE(g_Shell.firstRun);
+}
+
+TEST_F(ShellTest, GameEndWithPendingGameRelaunches) {
+    g_fake.framesUntilEnd = 1;
+    Shell_StartGame();
+    Shell_PerformGameStep();
+    Shell_PerformGameStep();
+    g_fake.relaunch = true;
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateStartup);
+    g_fake.relaunch = false;
+    g_fake.framesUntilEnd = -1;
+    Shell_PerformGameStep();
+    EXPECT_EQ(g_Shell.engineState, kStateRun);
+}
+
+TEST_F(ShellTest, SingleStepUnpausesForOnePass) {
+    Shell_StartGame();
+    Shell_PerformGameStep();
+    Shell_PerformGameStep();
+    Shell_DebugSingleStep();
+    EXPECT_TRUE(g_Shell.gamePaused);
+    Shell_PerformGameStep();
+    EXPECT_TRUE(g_Shell.gamePaused);
+    EXPECT_FALSE(g_Shell.singleStep);
+}
+
+TEST_F(ShellTest, BeenInStateIsTrueAtTheBoundary) {
+    Shell_EnterState(kStateSplash);
+    g_now += 199999;
+    EXPECT_FALSE(Shell_BeenInStateForSecs(0.2f));
+    g_now += 1;
+    EXPECT_TRUE(Shell_BeenInStateForSecs(0.2f));
+}
+
+TEST_F(ShellTest, RefreshWaitDoesNothingWhileTheRateIsUnknown) {
+    Shell_SetDisplayRefreshRate(0.0f);
+    EXPECT_EQ(Shell_GetDisplayRefreshRate(), 60.0);  // the frame timing assumes 60
+    EXPECT_EQ(Shell_DisplayRefreshCount(), 0u);
+    WaitForDisplayRefreshes(1);
+    WaitForDisplayRefreshes(4);
+    EXPECT_TRUE(g_sleeps.empty());
+}
+
+TEST_F(ShellTest, RefreshWaitReachesTheTargetAndNeverExceedsTwoFrames) {
+    Shell_SetDisplayRefreshRate(60.0f);
+    EXPECT_EQ(Shell_GetDisplayRefreshRate(), 60.0);
+    const int64_t start = g_now;
+    WaitForDisplayRefreshes(1);
+    EXPECT_GE(Shell_DisplayRefreshCount(), 1u);
+    EXPECT_LE(g_now - start, 2 * 16666 + 1);
+    // Far behind the display (a slow frame): no wait at all.
+    g_now += 1000000;
+    const int64_t before = g_now;
+    WaitForDisplayRefreshes(2);
+    EXPECT_EQ(g_now, before);
+    // A count that can never be reached within the bound stops at two frames.
+    g_Shell.lastFlipRefreshCount = Shell_DisplayRefreshCount() + 1000;
+    const int64_t t0 = g_now;
+    WaitForDisplayRefreshes(3);
+    EXPECT_LE(g_now - t0, 2 * 3 * 16666 + 500);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Content fitting, resize limits, the cursor rule, names and the about text.
+#include <gtest/gtest.h>
+
+#include "gamedata/general_info.h"
+#include "platform/shell.h"
+#include "platform/sdl/texture_utility.h"
+#include "platform/window_options.h"
+
+namespace {
+
+class WindowOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_WindowShell = WindowShellState{};
+        g_ShellView = ShellView{};
+        g_GeneralInfo.infoFlags = 0;
+    }
+    void TearDown() override {
+        g_GeneralInfo = GeneralInfo{};
+        g_WindowShell = WindowShellState{};
+    }
+};
+
+TEST_F(WindowOptionsTest, ContentFitsTheVisibleFrame) {
+    ContentSize wide = Shell_FitContentSize(1920, 1080, 1440, 875, 0);
+    EXPECT_FLOAT_EQ(wide.width, 1440.0f);
+    EXPECT_NEAR(wide.height, 809.99998, 1e-3);
+    ContentSize tall = Shell_FitContentSize(800, 1200, 1440, 875, 0);
+    EXPECT_NEAR(tall.width, 583.33332, 1e-3);
+    EXPECT_FLOAT_EQ(tall.height, 875.0f);
+    ContentSize small = Shell_FitContentSize(640, 480, 1440, 875, 0);
+    EXPECT_FLOAT_EQ(small.width, 640.0f);
+    EXPECT_FLOAT_EQ(small.height, 480.0f);
+}
+
+TEST_F(WindowOptionsTest, ResizeIsFrozenWithoutFlag40AndLimitedWithIt) {
+    Shell_SetWindowOptions();
+    ContentSize frozen = Shell_ConstrainResize(900, 700, 640, 480, 0, 20);
+    EXPECT_FLOAT_EQ(frozen.width, 640.0f);
+    EXPECT_FLOAT_EQ(frozen.height, 480.0f);
+    g_GeneralInfo.infoFlags = 0x40;
+    g_WindowShell.minWidth = 320;
+    g_WindowShell.minHeight = 200;
+    g_WindowShell.maxHeight = 600;
+    ContentSize free = Shell_ConstrainResize(5000, 100, 640, 480, 0, 20);
+    EXPECT_FLOAT_EQ(free.width, 5000.0f);  // a maximum width of 0 is no limit
+    EXPECT_FLOAT_EQ(free.height, 220.0f);
+    EXPECT_FLOAT_EQ(Shell_ConstrainResize(5000, 5000, 640, 480, 0, 20).height, 620.0f);
+}
+
+TEST_F(WindowOptionsTest, LimitsReachTheWindow) {
+    static int32_t seen[4] = {};
+    g_ShellView.setSizeLimits = [](int32_t a, int32_t b, int32_t c, int32_t d) {
+        seen[0] = a, seen[1] = b, seen[2] = c, seen[3] = d;
+    };
+    Shell_SetWindowLimits(320, 200, 0, 900);
+    EXPECT_EQ(seen[0], 320);
+    EXPECT_EQ(seen[3], 900);
+    EXPECT_EQ(g_WindowShell.maxWidth, 0);
+}
+
+TEST_F(WindowOptionsTest, CursorNoneHidesOnEnterAndShowsOnExit) {
+    static int hides = 0, shows = 0;
+    hides = shows = 0;
+    g_ShellView.setCursorVisible = [](bool v) { ++(v ? shows : hides); };
+    g_WindowShell.windowCursor = -1;
+    Shell_MouseEntered();
+    EXPECT_TRUE(g_WindowShell.cursorHidden);
+    Shell_MouseEntered();
+    EXPECT_EQ(hides, 1);
+    Shell_MouseExited();
+    EXPECT_FALSE(g_WindowShell.cursorHidden);
+    EXPECT_EQ(shows, 1);
+}
+
+TEST_F(WindowOptionsTest, FlagsApplyCursorVsyncAndResizing) {
+    static bool resizable = false;
+    static int swap = -1;
+    g_ShellView.setResizable = [](bool r) { resizable = r; };
+    g_ShellView.setSwapInterval = [](int32_t i) { swap = i; };
+    g_GeneralInfo.infoFlags = 0x40 | 0x2 | 0x100;
+    Shell_SetWindowOptions();
+    EXPECT_TRUE(resizable);
+    EXPECT_EQ(swap, 1);
+    EXPECT_TRUE(g_WindowShell.cursorHidden);
+    EXPECT_TRUE(g_WindowShell.flag100Note);
+    EXPECT_TRUE(g_WindowShell.windowOptionsSet);
+}
+
+TEST_F(WindowOptionsTest, FullScreenSwitchOnlyWhenAllowed) {
+    Shell_SafeToggleFullScreen();
+    EXPECT_FALSE(g_WindowShell.fullScreen);
+    g_GeneralInfo.infoFlags = 0x80;
+    Shell_SafeToggleFullScreen();
+    EXPECT_TRUE(g_WindowShell.fullScreen);
+    Shell_UpdateRoomSize(1024, 768);  // while in full screen: applied on leaving it
+    EXPECT_TRUE(g_WindowShell.needsResize);
+    Shell_SafeToggleFullScreen();
+    EXPECT_FALSE(g_WindowShell.fullScreen);
+    EXPECT_FALSE(g_WindowShell.needsResize);
+}
+
+TEST_F(WindowOptionsTest, FocusIsThePauseRequest) {
+    Shell_FocusChanged(false);
+    EXPECT_TRUE(g_Shell.systemPauseRequested);
+    Shell_FocusChanged(true);
+    EXPECT_FALSE(g_Shell.systemPauseRequested);
+}
+
+TEST_F(WindowOptionsTest, AboutTextNamesTheGameVersionAndNotice) {
+    g_WindowShell.majorVersion = 1;
+    g_WindowShell.minorVersion = 2;
+    g_WindowShell.buildVersion = 3;
+    Shell_PropagateGameName("Demo");
+    Shell_PropagateCopyright("(c) Demo makers");
+    EXPECT_EQ(Shell_AboutText(), "Demo 1.2.3\n(c) Demo makers\n");
+    Shell_PropagateCopyright(nullptr);
+    EXPECT_NE(Shell_AboutText().find("Demo 1.2.3\n"), std::string::npos);
+}
+
+TEST(FullScreenBlitGeometry, ProportionalQuadAndStrip) {
+    BlitRect q = Texture_ProportionalQuad(1024, 512, 800, 600);
+    EXPECT_FLOAT_EQ(q.x0, 0.0f);
+    EXPECT_FLOAT_EQ(q.y0, 100.0f);
+    EXPECT_FLOAT_EQ(q.x1, 800.0f);
+    EXPECT_FLOAT_EQ(q.y1, 500.0f);
+    BlitRect s = Texture_ProportionalStrip(1024, 512, 800, 600);
+    EXPECT_NEAR(s.y0, 0.6666667f, 1e-6);
+    EXPECT_NEAR(s.y1, -0.6666667f, 1e-6);
+    BlitRect square = Texture_ProportionalQuad(64, 64, 300, 300);
+    EXPECT_FLOAT_EQ(square.x0, 0.0f);
+    EXPECT_FLOAT_EQ(square.y1, 300.0f);
+    BlitRect tall = Texture_ProportionalStrip(100, 400, 800, 600);
+    EXPECT_NEAR(tall.x1, 0.25f / (800.0f / 600.0f), 1e-6);
+    EXPECT_FLOAT_EQ(tall.y0, 1.0f);
+}
+
+}  // namespace
