@@ -18,7 +18,6 @@
 #include "script/vm/code.h"
 
 RunRoomPointer g_RunRoom;
-int32_t g_PendingDeletionCount = 0;
 
 namespace room_detail {
 

@@ -10,6 +10,7 @@
 #include "base/id_map.h"
 // The object kinds with their instance lists, which code walking a room's
 // instances reaches through this header.
+#include "world/instance_pending_lists.h"
 #include "world/instance_lists.h"
 #include "world/object_kinds.h"
 
@@ -248,11 +249,6 @@ int32_t Room_GetCurrentIndex();
 // Makes a room current under an index (the built-in `room`).
 void Room_SetCurrent(int32_t index, CRoom* room);
 
-// The number of instances marked for deletion since the last removal (the
-// destroy commands add to it); 251 or more drop and rebuild the collision
-// index instead of updating it per instance.
-extern int32_t g_PendingDeletionCount;
-constexpr int32_t kRoomCollisionRebuildThreshold = 251;
 
 
 // Lets the world layer make instances in the current room and reach its

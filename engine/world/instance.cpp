@@ -2,6 +2,7 @@
 // kind, deactivation, destruction, and the map from instance id to instance.
 #include "world/instance.h"
 
+#include "world/object_kinds.h"
 #include "motion/physics_world.h"
 #include "assets/skeleton_sprites.h"
 #include "base/memory_manager.h"

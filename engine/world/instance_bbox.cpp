@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "world/object_kinds.h"
 #include "motion/physics_world.h"
 #include "assets/skeleton_sprites.h"
 #include "assets/asset_tables.h"

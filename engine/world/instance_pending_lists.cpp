@@ -5,6 +5,7 @@
 
 InstancePointerList PendingObjectChanges;
 InstancePointerList PendingDepthChanges;
+int32_t g_PendingDeletionCount = 0;
 InstancePointerList PendingActivations;
 
 void InstancePointerList::Add(CInstance* instance) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "world/instance.h"
+#include "world/instance_pending_lists.h"
 #include "world/instance_lists.h"
 
 uint64_t EventPassNumber = 0;

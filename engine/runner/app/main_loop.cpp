@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/input_state.h"
 #include "audio/audio_frame.h"
 #include "base/console.h"
 #include "base/memory_manager.h"

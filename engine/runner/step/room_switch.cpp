@@ -1,6 +1,7 @@
 // Room start and end, room switches, game start and end.
 #include "runner/step/room_switch.h"
 
+#include "platform/input_state.h"
 #include "base/console.h"
 #include "world/instance.h"
 #include "base/memory_manager.h"
