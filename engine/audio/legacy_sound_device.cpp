@@ -10,6 +10,7 @@
 #include "audio/legacy_sound.h"
 #include "audio/zo_openal.h"
 #include "base/console.h"
+#include "base/profiler.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
 
@@ -147,8 +148,11 @@ bool Sound_Quit() {
 
 void Sound_Tick() {
     if (legacy_sound_device_detail::NoAudio()) return;
+    const bool profiled = g_ProfilerActive != 0;
+    if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_SoundTick);
     if (!g_Audio.suspended) legacy_sound_device_detail::Tick();
     Audio_Tick();
+    if (profiled) Profiler::Pop();
 }
 
 int32_t Sound_AddFromMemory(const uint8_t* data, int32_t kind) {

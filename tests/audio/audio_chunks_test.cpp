@@ -15,6 +15,7 @@
 #include "gamepack/load_helper.h"
 #include "gamepack/source_folder.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 
 namespace {
 
@@ -164,6 +165,43 @@ TEST_F(AudioChunks, LegacyDeviceCyclesFourSourcesPerSound) {
     Sound_Play("theme.mp3", -1, true);
     EXPECT_EQ(g_LegacySound.currentMusicName, "theme.mp3");
     EXPECT_FALSE(Sound_IsPlaying("theme.mp3", -1));
+}
+
+TEST_F(AudioChunks, LegacyBuiltinsActOnlyWithoutTheEngine) {
+    m_image = Fixture();
+    ASSERT_TRUE(LoadImage(m_image).ok);
+    int32_t count = 0;
+    const BuiltinRegistration* rows = Audio_LegacySoundBuiltins(&count);
+    EXPECT_EQ(count, 42);
+    auto call = [&](const char* name, double arg) {
+        RValue result{};
+        RValue_SetReal(&result, -99.0);
+        RValue a{};
+        RValue_SetReal(&a, arg);
+        for (int32_t i = 0; i < count; ++i)
+            if (std::strcmp(rows[i].name, name) == 0) rows[i].function(&result, nullptr, nullptr, 1, &a);
+        return result;
+    };
+    const bool headless = g_Error.headless;
+    g_Error.headless = true;
+    RValue_SetString(&g_Error.last, "");
+    auto lastError = [] { return std::string(RValue_GetString(&g_Error.last) ? RValue_GetString(&g_Error.last) : ""); };
+    // The engine is in use: nothing happens, not even the missing-sound error.
+    EXPECT_EQ(call("sound_isplaying", 0).val, -99.0);
+    call("sound_play", 7);
+    EXPECT_EQ(lastError(), "");
+    g_Audio.enabled = false;
+    call("sound_play", 7);
+    EXPECT_NE(lastError().find("Sound does not exist."), std::string::npos) << lastError();
+    EXPECT_EQ(call("sound_isplaying", 7).val, 0.0);
+    call("sound_loop", 0);
+    EXPECT_EQ(call("sound_isplaying", 0).val, 1.0);
+    EXPECT_EQ(call("cd_present", 0).val, 1.0);
+    EXPECT_EQ(call("cd_number", 0).val, 0.0);
+    EXPECT_EQ(call("MCI_command", 0).kind, VALUE_STRING);
+    g_Error.headless = headless;
+    g_Error.occurred = false;
+    RValue_Release(&g_Error.last);
 }
 
 TEST_F(AudioChunks, RecordsOutsideTheFileAreRefused) {
