@@ -12,7 +12,7 @@
 #include "audio_engine_fixture.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_audio.h"
-#include "gamepack/load_helper.h"
+#include "support/load_helper.h"
 #include "gamepack/source_folder.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
