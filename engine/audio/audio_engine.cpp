@@ -78,7 +78,10 @@ void DeleteSources() {
     a.sources.clear();
 }
 
+// Frees the pool; no emitter keeps a pointer to a freed voice.
 void FreeVoices() {
+    for (CAudioEmitter* e : g_Audio.emitters)
+        if (e) e->voices.clear();
     for (CAudioVoice* v : g_Audio.voices) delete v;
     g_Audio.voices.clear();
 }

@@ -71,6 +71,16 @@ TEST_F(AudioEngine, ChannelCountRoundsUpToWholeGroupsOfFour) {
     for (CAudioVoice* v : g_Audio.voices) EXPECT_NE(Audio_VoiceSource(v), 0u);
 }
 
+TEST_F(AudioEngine, ChannelCountChangeLeavesEmittersNoFreedVoice) {
+    const int32_t snd = AddConstant(1000);
+    const int32_t e = Audio_CreateEmitter();
+    ASSERT_GT(Audio_PlaySound(e, snd, 1, 1.0f), 400000);
+    Audio_SetChannelCount(16);
+    EXPECT_TRUE(g_Audio.emitters[0]->voices.empty());
+    Tick();
+    EXPECT_GT(Audio_PlaySound(e, snd, 1, 1.0f), 400000);
+}
+
 TEST_F(AudioEngine, SoftStopSilencesAtOnceAndEndsOnTheSecondTick) {
     const int32_t snd = AddConstant(16384);
     const int32_t id = Audio_PlaySoundSimple(snd, 1, 1.0f);
