@@ -1,11 +1,13 @@
 // Voices: the sound-id lookup, allocation with priority stealing, the three
 // ways of starting a sound, stopping, pausing and the queries.
 #include <cmath>
+#include <filesystem>
 
 #include "audio/al_calls.h"
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"
 #include "base/console.h"
+#include "base/file_names.h"
 
 namespace audio_voices_detail {
 
@@ -149,8 +151,14 @@ bool Audio_StartVoice(CAudioSound* sound, CAudioVoice* voice) {
         }
         voice->streamed = 0;
     } else {
-        // The bundle path of a file stream is resolved by the streaming
-        // channels, which also open it.
+        if (sound->fileStream && sound->resolvedPath.empty()) {
+            // The file lies in the game folder; a name that would leave it
+            // resolves to nothing.
+            std::string path = File_ResolveIn(File_GetBundleArea(), sound->fileName.c_str());
+            std::error_code ec;
+            if (!path.empty() && path.size() <= 1023 && std::filesystem::is_regular_file(path, ec))
+                sound->resolvedPath = path;
+        }
         if (g_OggAudio.PlaySound(voice->sourceIndex, sound, voice->loop != 0, voice->listenerMask, -1,
                                  sound->startOffset) == -1)
             return false;

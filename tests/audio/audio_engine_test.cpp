@@ -1,7 +1,11 @@
 // The audio engine on a manual device: instance ids, voices and priority
 // stealing, soft stops, the channel count, and the mixed output of a plain
 // play.
+#include <filesystem>
+#include <fstream>
+
 #include "audio_engine_fixture.h"
+#include "base/file_names.h"
 
 namespace {
 
@@ -131,6 +135,31 @@ TEST_F(AudioEngine, ExistsAndNamesFollowTheIdRanges) {
     EXPECT_EQ(Audio_GetName(snd), "snd_hit");
     RenderFloat(64);  // the 16 frames end
     EXPECT_FALSE(Audio_Exists(id));
+}
+
+TEST_F(AudioEngine, FileStreamResolvesInTheGameFolderAndWithoutDecoderDoesNotStart) {
+    namespace fs = std::filesystem;
+    const std::string saved = File_GetBundleArea();
+    const fs::path dir = fs::temp_directory_path() / ("zivuzo_stream_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "theme.ogg") << "OggS";
+    File_SetBundleArea(dir.string().c_str());
+    CAudioSound* s = new CAudioSound();
+    s->fileStream = s->compressed = 1;
+    s->fileName = "theme.ogg";
+    g_Audio.sounds.push_back(s);
+    g_Audio.names.emplace_back("mus_theme");
+    const int32_t snd = static_cast<int32_t>(g_Audio.sounds.size() - 1);
+    // A start that fails still answers its instance id.
+    EXPECT_EQ(Audio_PlaySoundSimple(snd, 1, 1.0f), 400001);
+    EXPECT_FALSE(Audio_IsPlaying(400001));
+    EXPECT_EQ(s->resolvedPath, (dir / "theme.ogg").string());
+    s->resolvedPath.clear();
+    s->fileName = "../theme.ogg";
+    Audio_PlaySoundSimple(snd, 1, 1.0f);
+    EXPECT_EQ(s->resolvedPath, "");
+    File_SetBundleArea(saved.c_str());
+    fs::remove_all(dir);
 }
 
 TEST_F(AudioEngine, NoAudioMakesEveryOperationInert) {
