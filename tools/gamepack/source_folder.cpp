@@ -14,6 +14,7 @@
 #include "gamepack/source_code.h"
 #include "gamepack/source_objects.h"
 #include "gamepack/source_rooms.h"
+#include "gamepack/source_sounds.h"
 
 namespace gamepack {
 
@@ -274,6 +275,10 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         // A code list made only of the names other documents gave.
         if (codeNames.Added() > 0) haveCode = true;
 
+        const bool haveSounds = exists("sounds.json");
+        SoundsSource sounds;
+        if (haveSounds) sounds = ReadSoundsSource(JsonDocument(file("sounds.json"), file("sounds.json")), sourceDir);
+
         // The runner's usual order: function names resolve against the
         // scripts and extensions read before FUNC.
         std::vector<std::string> order = {"GEN8", "OPTN"};
@@ -284,7 +289,9 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (haveTimelines) order.push_back("TMLN");
         if (haveObjects) order.push_back("OBJT");
         if (haveRooms) order.push_back("ROOM");
+        if (haveSounds) order.insert(order.end(), {"SOND", "AGRP"});
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
+        if (haveSounds) order.push_back("AUDO");
         order.push_back("STRG");
         if (exists("pack.json")) {
             JsonDocument doc(file("pack.json"), file("pack.json"));
@@ -320,6 +327,12 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 WriteOptions(writer, options);
             else if (tag == "LANG" && haveLanguages)
                 WriteLanguages(writer, languages);
+            else if (tag == "SOND" && haveSounds)
+                WriteSounds(writer, sounds.sounds);
+            else if (tag == "AGRP" && haveSounds)
+                WriteAudioGroups(writer, sounds.groups);
+            else if (tag == "AUDO" && haveSounds)
+                WriteAudioData(writer, sounds.data);
             else if (tag == "STRG")
                 writer.AddStringsChunk();
             else

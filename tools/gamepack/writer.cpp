@@ -42,6 +42,10 @@ void ChunkBuilder::LocalOffset(uint32_t bodyPosition) {
     U32(0);
 }
 
+void ChunkBuilder::LocalOffsetAt(uint32_t fieldPosition, uint32_t bodyPosition) {
+    m_fixups.push_back({FixupKind::Local, fieldPosition, bodyPosition});
+}
+
 void ChunkBuilder::OffsetIn(const ChunkBuilder& chunk, uint32_t bodyPosition) {
     m_fixups.push_back({FixupKind::Foreign, Size(), bodyPosition, &chunk});
     U32(0);

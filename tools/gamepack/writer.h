@@ -37,6 +37,9 @@ public:
     void NoText() { U32(0); }
     // A u32 field holding the file offset of a byte of this chunk's body.
     void LocalOffset(uint32_t bodyPosition);
+    // Makes the already written u32 field at `fieldPosition` hold the file
+    // offset of a byte of this chunk's body (tables filled after their records).
+    void LocalOffsetAt(uint32_t fieldPosition, uint32_t bodyPosition);
     // A u32 field holding the file offset of a byte of another chunk's body
     // (a chunk of the same writer).
     void OffsetIn(const ChunkBuilder& chunk, uint32_t bodyPosition);

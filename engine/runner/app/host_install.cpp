@@ -2,6 +2,7 @@
 #include "runner/app/host_install.h"
 
 #include "assets/asset_tables.h"
+#include "audio/audio_engine.h"
 #include "audio/sound_tables.h"
 #include "gamedata/extension_packages.h"
 #include "gamedata/scripts.h"
@@ -15,6 +16,7 @@
 #include "room/room_table.h"
 #include "script/vm/host.h"
 #include "world/instance.h"
+#include "world/game_state.h"
 #include "world/object_kinds.h"
 
 void Host_InstallAll() {
@@ -42,6 +44,13 @@ void Host_InstallAll() {
     h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
 
     h.clearInput = IO_Clear;
+    // Fades count frames of the game's speed: the frame timer's rate when the
+    // game runs on frame time, else the room's speed (30 between rooms).
+    g_AudioHooks.framesPerSecond = []() -> int32_t {
+        if (g_RunnerGlobals.m_useFrameTime) return static_cast<int32_t>(g_RunnerGlobals.m_frameTimer.GetFPS());
+        CRoom* room = g_RunRoom;
+        return room != nullptr ? room->m_speed : 30;
+    };
     Room_InstallWorldHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/audio_chunks.h"
+#include "audio/audio_engine.h"
+#include "audio/builtins_audio.h"
+#include "audio/legacy_sound.h"
 #include "base/console.h"
 #include "base/crc32.h"
 #include "script/extension_calls.h"
@@ -81,6 +85,13 @@ bool RoomPrepareAlwaysSucceeds() {
 
 bool SoundPrepare() { return g_PrepareHooks.soundPrepare == nullptr || g_PrepareHooks.soundPrepare(); }
 
+// The legacy sound device (which starts the audio engine on the layer), then
+// every preloaded legacy sound.
+bool PrepareSounds() {
+    Sound_Prepare();
+    return Sound_PrepareAll();
+}
+
 struct PrepareStep {
     const char* line;
     bool (*step)();
@@ -151,6 +162,7 @@ void Runner_FreeModules() {
     // Rooms and carried instances go first: their instances point at object
     // kinds, code and values that the later steps free.
     MainLoop_Free();
+    Sound_Quit();
     ObjectGC_FreeAll();
     DLL_FreeAll();
     DLL_ClearTable();
@@ -190,11 +202,13 @@ void Runner_InstallModules() {
         Object_RegisterChunkReader();
         Room_RegisterChunkReaders();
         Shader_RegisterChunkReader();
+        Audio_RegisterChunkReaders();
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Misc", InitMiscFunctions);
         Data_AddBuiltinFamilies();
+        Audio_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
         Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
@@ -205,6 +219,8 @@ void Runner_InstallModules() {
     if (h.resetGlobalMarks == nullptr) h.resetGlobalMarks = ResetGlobalMarks;
     if (h.prepareGame == nullptr) h.prepareGame = PrepareGame;
     if (h.freeModules == nullptr) h.freeModules = Runner_FreeModules;
+    if (g_PrepareHooks.soundPrepare == nullptr) g_PrepareHooks.soundPrepare = PrepareSounds;
+    if (g_PrepareHooks.audioPrepare == nullptr) g_PrepareHooks.audioPrepare = Audio_Prepare;
     if (h.clearErrorShown == nullptr) h.clearErrorShown = Error_ResetForRelaunch;
     if (g_RunnerOptionsFileHook == nullptr) g_RunnerOptionsFileHook = ReadOptionsFile;
     MainLoop_InstallHooks();
