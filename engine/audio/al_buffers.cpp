@@ -1,6 +1,7 @@
 // Buffer calls of the audio layer.
 #include <cstring>
 
+#include "audio/al_enums.h"
 #include "audio/al_calls.h"
 #include "audio/al_context.h"
 #include "audio/al_formats.h"

@@ -1,5 +1,6 @@
 // Device and context calls of the audio layer. None of them takes the context
 // mutex: they run on the main thread at start-up and shutdown.
+#include "audio/al_enums.h"
 #include "audio/al_context.h"
 
 #include "audio/al_panning.h"

@@ -1,4 +1,5 @@
 // The audio layer's debug overlay.
+#include "audio/al_enums.h"
 #include "audio/al_debug_draw.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // Listener and context calls of the audio layer.
+#include "audio/al_enums.h"
 #include "audio/al_calls.h"
 #include "audio/al_context.h"
 

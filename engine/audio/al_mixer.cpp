@@ -1,5 +1,6 @@
 // The mixing pass, the fetch functions that resample a source's buffer into
 // floats, the gain ramp, and the advance of source positions after a pass.
+#include "audio/al_enums.h"
 #include "audio/al_mixer.h"
 
 #include <algorithm>

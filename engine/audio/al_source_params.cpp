@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/al_enums.h"
 #include "audio/al_context.h"
 #include "audio/al_mixer.h"
 #include "audio/al_panning.h"

@@ -2,6 +2,7 @@
 // parameters.
 #include <cmath>
 
+#include "audio/al_enums.h"
 #include "audio/al_calls.h"
 #include "audio/al_context.h"
 

@@ -1,5 +1,6 @@
 // Emitters, the one listener, listener masks and the falloff model.
 #include "audio/al_calls.h"
+#include "audio/al_enums.h"
 #include "audio/audio_engine.h"
 #include "base/console.h"
 #include "data/event_maps.h"

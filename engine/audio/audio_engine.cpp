@@ -1,5 +1,6 @@
 // Start-up, the per-frame tick, channel count, suspension and shutdown of
 // the audio engine.
+#include "audio/al_enums.h"
 #include "audio/audio_engine.h"
 
 #include "audio/al_calls.h"

@@ -2,6 +2,7 @@
 // sound's data into something the layer plays, and the record's release.
 #include <cstring>
 
+#include "audio/al_enums.h"
 #include "audio/al_calls.h"
 #include "audio/audio_chunks.h"
 #include "audio/audio_engine.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "audio/al_enums.h"
 #include "audio/al_calls.h"
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"

@@ -1,4 +1,5 @@
 // Capture ring, resampling read-back and the capture calls of the layer.
+#include "audio/al_enums.h"
 #include "audio/capture_device.h"
 
 #include <algorithm>

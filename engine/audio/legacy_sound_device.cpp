@@ -5,6 +5,7 @@
 // Music files (MP3, and MIDI played as the MP3 of the same name) went to the
 // platform's music player; this platform has none, so music is remembered by
 // name, answers not playing, and no MIDI data is ever written out.
+#include "audio/al_enums.h"
 #include "audio/al_calls.h"
 #include "audio/audio_engine.h"
 #include "audio/legacy_sound.h"

@@ -1,4 +1,5 @@
 // Audio layer glue.
+#include "audio/al_enums.h"
 #include "audio/zo_openal.h"
 
 #include "audio/al_calls.h"

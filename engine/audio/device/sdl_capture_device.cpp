@@ -1,4 +1,5 @@
 // Capture device over SDL2 audio.
+#include "audio/al_enums.h"
 #include "audio/device/sdl_capture_device.h"
 
 #include <SDL.h>

@@ -1,4 +1,5 @@
 // Output device over SDL2 audio.
+#include "audio/al_enums.h"
 #include "audio/device/sdl_output_device.h"
 
 #include <SDL.h>
