@@ -129,6 +129,7 @@ TEST_F(MemoryManagerTest, GrownPoolCellMovesToNextClass) {
     ASSERT_NE(MemoryManager::FindBlock(q), nullptr);
     EXPECT_EQ(MemoryManager::FindBlock(q)->GetCellSize(), 32u);
     EXPECT_TRUE(AllBytes(q, 16, 0x11));
+    ASSERT_EQ(MemReAlloc(q, 32), q);  // the rest of the cell, asked for: zeroes
     EXPECT_TRUE(AllBytes(q + 16, 16, 0));
     MemFree(q);
 }
