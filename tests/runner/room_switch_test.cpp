@@ -124,13 +124,13 @@ TEST_F(RoomSwitchTest, RunningRoomsGrowOnlyToRoomsTheGameHolds) {
         SCOPED_TRACE(index);
         SwitchRoom(index);
         EXPECT_EQ(RoomArray_Count(), 3);
-        const char* error = RValue_GetString(&g_ErrorLast);
+        const char* error = RValue_GetString(&g_Error.last);
         ASSERT_NE(error, nullptr);
         EXPECT_NE(std::string(error).find("Unexisting room number: " + std::to_string(index)), std::string::npos);
-        EXPECT_TRUE(g_ErrorEnding);
-        RValue_Release(&g_ErrorLast);
-        g_ErrorEnding = false;
-        g_ErrorOccurred = false;
+        EXPECT_TRUE(g_Error.ending);
+        RValue_Release(&g_Error.last);
+        g_Error.ending = false;
+        g_Error.occurred = false;
         New_Room = -1;
         SwitchRoom(0);  // back into a room for the next case
     }
