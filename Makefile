@@ -1,12 +1,14 @@
 # The README's commands: `make run` runs the game, `make test` builds and passes every test.
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# `override` appends even to a CMAKE_FLAGS given on the command line, so
+# `make test SANITIZE=1 CMAKE_FLAGS=...` still builds with the sanitizers.
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
-CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug -DZIVUZO_SANITIZE=ON -DZIVUZO_UNITY=OFF
+override CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug -DZIVUZO_SANITIZE=ON -DZIVUZO_UNITY=OFF
 else
 BUILD ?= build
-CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+override CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
 .PHONY: all deps configure build test run bench fuzz clean

@@ -10,15 +10,15 @@
 // The cells start at block + 16 + cell size rounded down to a multiple of the
 // cell size; a block holds block bytes / cell size - 1 cells.
 //
-// With ZIVUZO_NO_POOLS every cell is a separate system allocation, so that the
-// address sanitizer sees overruns.
+// Under the address sanitizer free cells and the unused space of every block
+// (before the first cell and after the last) are poisoned; a free cell's link
+// word is unpoisoned only while the pool reads or writes it.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#if defined(ZIVUZO_NO_POOLS)
-#include <unordered_set>
-#endif
+
+#include "base/memory_poison.h"
 
 // Empty hook called before an unregistered pool adds a block.
 void Pool_NoOpHook(uint32_t blockBytes, uint32_t cellSize);
@@ -63,7 +63,7 @@ public:
 
     uint32_t CheckFreeList() override {
         uint32_t count = 0;
-        for (void* cell = m_pFreeList; cell; cell = Next(cell)) {
+        for (void* cell = m_pFreeList; cell; cell = FreeLink(cell)) {
             if (!OwnsCell(cell)) Pool_FatalFreeList(CellBytes, cell);
             ++count;
         }
@@ -72,44 +72,32 @@ public:
 
     uint32_t GetCellSize() override { return CellBytes; }
 
+    // The cell must be unpoisoned (live): a second free of it writes into
+    // poisoned memory, which the sanitizer reports.
     bool FreeCell(void* p) override {
-#if defined(ZIVUZO_NO_POOLS)
-        if (!m_pLive || m_pLive->erase(p) == 0) return false;
-        std::free(p);
-        --m_usedCount;
-        return true;
-#else
         if constexpr (!Registered) {
             if (!OwnsCell(p)) return false;
         }
         *static_cast<void**>(p) = m_pFreeList;
+        Memory_Poison(p, CellBytes);
         m_pFreeList = p;
         --m_usedCount;
         ++m_freeCount;
         return true;
-#endif
     }
 
     // Takes a cell (a fresh block when the free list is empty); null when the
-    // system allocator fails. The link word is overwritten with the fill byte.
+    // system allocator fails. The link word is overwritten with the fill byte;
+    // the whole cell is unpoisoned.
     void* AllocCell() {
-#if defined(ZIVUZO_NO_POOLS)
-        if (!m_pLive) m_pLive = new std::unordered_set<void*>();
-        void* cell = std::aligned_alloc(CellBytes, CellBytes);
-        if (!cell) return nullptr;
-        std::memset(cell, 0x78, CellBytes);
-        m_pLive->insert(cell);
-        ++m_usedCount;
-        return cell;
-#else
         if (!m_pFreeList && !AddBlock()) return nullptr;
         void* cell = m_pFreeList;
+        Memory_Unpoison(cell, CellBytes);
         m_pFreeList = Next(cell);
         --m_freeCount;
         ++m_usedCount;
         std::memset(cell, 0x78, sizeof(void*));
         return cell;
-#endif
     }
 
     uint32_t UsedCount() const { return m_usedCount; }
@@ -117,6 +105,13 @@ public:
 
 private:
     static void* Next(void* cell) { return *static_cast<void**>(cell); }
+    // The link of a free (poisoned) cell, read without unpoisoning the rest.
+    static void* FreeLink(void* cell) {
+        Memory_Unpoison(cell, sizeof(void*));
+        void* next = Next(cell);
+        Memory_Poison(cell, sizeof(void*));
+        return next;
+    }
 
     bool OwnsCell(const void* p) const {
         auto a = reinterpret_cast<uintptr_t>(p);
@@ -154,6 +149,8 @@ private:
         }
         m_pFreeList = previous;
         m_freeCount += kCellsPerBlock;
+        // Everything past the two header words is free cells or unused space.
+        Memory_Poison(block + 16, kAllocationBytes - 16);
         return true;
     }
 
@@ -161,9 +158,6 @@ private:
     void* m_pFreeList = nullptr;  // free cells, linked through their first word
     uint32_t m_usedCount = 0;
     uint32_t m_freeCount = 0;
-#if defined(ZIVUZO_NO_POOLS)
-    std::unordered_set<void*>* m_pLive = nullptr;  // cells handed out
-#endif
 };
 
 // Slot value cells of script objects; only the main thread uses it. Its owner

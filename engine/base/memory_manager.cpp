@@ -7,6 +7,10 @@
 // when a writer changed the table meanwhile; replaced arrays are kept, never
 // freed, so a reader never touches released memory). Taking and returning a
 // small cell thus costs no lock most of the time.
+//
+// Under the address sanitizer a cell is unpoisoned only while it is live and
+// only up to the size asked for; cells in a thread's cache are poisoned like
+// those on a pool's free list.
 #include "base/memory_manager.h"
 
 #include <pthread.h>
@@ -14,13 +18,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#if defined(ZIVUZO_NO_POOLS)
-#include <new>
-#include <unordered_map>
-#endif
 
 #include "base/cell_pool.h"
 #include "base/console.h"
+#include "base/memory_poison.h"
 #include "base/mutex.h"
 
 namespace memory_manager_detail {
@@ -235,23 +236,33 @@ struct CellCache {
 };
 constinit thread_local CellCache t_cells __attribute__((tls_model("initial-exec"))) = {};
 
+// The cell comes back unpoisoned as a whole.
 inline void* CachePop(int k) {
     CellCache& c = t_cells;
     void* cell = c.head[k];
     if (!cell) return nullptr;
+    Memory_Unpoison(cell, kCellSizes[k]);
     c.head[k] = *static_cast<void**>(cell);
     --c.count[k];
     return cell;
 }
 
-// Only a thread whose cache will be flushed when it ends may keep cells.
+// Only a thread whose cache will be flushed when it ends may keep cells. The
+// cell must be unpoisoned as a whole; it is poisoned once cached.
 inline bool CachePush(int k, void* cell) {
     CellCache& c = t_cells;
     if (c.count[k] >= kCacheLimit[k] || !c.flushAtExit) return false;
     *static_cast<void**>(cell) = c.head[k];
+    Memory_Poison(cell, kCellSizes[k]);
     c.head[k] = cell;
     ++c.count[k];
     return true;
+}
+
+// A cell handed out for a request of size bytes: the slack past them stays
+// poisoned until a reallocation within the cell asks for it.
+inline void ShapeCell(void* cell, int k, uint64_t size) {
+    if (size < kCellSizes[k]) Memory_Poison(static_cast<char*>(cell) + size, kCellSizes[k] - size);
 }
 
 // Calls f with the registered pool of class k, typed, so its calls inline.
@@ -274,6 +285,7 @@ void CacheFlush(CellCache& c, int k, uint32_t keep) {
     WithPool(k, [&c, k, keep](auto& pool) {
         while (c.count[k] > keep) {
             void* cell = c.head[k];
+            Memory_Unpoison(cell, kCellSizes[k]);
             c.head[k] = *static_cast<void**>(cell);
             --c.count[k];
             pool.FreeCell(cell);
@@ -311,12 +323,13 @@ inline void* TakeCachedCell(uint64_t size, bool clear) {
     if (!cell) return nullptr;
     if (clear) std::memset(cell, 0, kCellSizes[k]);
     else std::memset(cell, 0x78, sizeof(void*));
+    ShapeCell(cell, k, size);
     return cell;
 }
 
-// Caller holds the mutex: a cell of class k, and the thread's cache filled
-// for the next requests of this size.
-void* TakeCell(int k, bool clear) {
+// Caller holds the mutex: a cell of class k for size bytes, and the thread's
+// cache filled for the next requests of this size.
+void* TakeCell(int k, uint64_t size, bool clear) {
     void* cell = nullptr;
     WithPool(k, [&cell, k](auto& pool) {
         cell = pool.AllocCell();
@@ -330,48 +343,12 @@ void* TakeCell(int k, bool clear) {
         }
     });
     if (cell && clear) std::memset(cell, 0, kCellSizes[k]);
+    if (cell) ShapeCell(cell, k, size);
     return cell;
 }
 
 // --- tracked blocks ---------------------------------------------------------------
 
-#if defined(ZIVUZO_NO_POOLS)
-// Tracked blocks by address: no header, so that the sanitizer's red zones sit
-// right at both ends of the caller's block.
-std::unordered_map<void*, uint64_t>& TrackedTable() {
-    static auto* s_table = new std::unordered_map<void*, uint64_t>();
-    return *s_table;
-}
-
-void* NewTracked(uint64_t size) {
-    void* p = std::malloc(size);
-    if (!p) return nullptr;
-    try {
-        TrackedTable().emplace(p, size);
-    } catch (const std::bad_alloc&) {
-        std::free(p);
-        return nullptr;
-    }
-    CountTracked(static_cast<int64_t>(size), 1);
-    return p;
-}
-
-bool TrackedSize(void* p, uint64_t* size) {
-    auto it = TrackedTable().find(p);
-    if (it == TrackedTable().end()) return false;
-    *size = it->second;
-    return true;
-}
-
-bool ReleaseTracked(void* p) {
-    auto it = TrackedTable().find(p);
-    if (it == TrackedTable().end()) return false;
-    CountTracked(-static_cast<int64_t>(it->second), -1);
-    TrackedTable().erase(it);
-    std::free(p);
-    return true;
-}
-#else
 void* NewTracked(uint64_t size) {
     if (size > SIZE_MAX - sizeof(TrackedHeader)) return nullptr;
     auto* h = static_cast<TrackedHeader*>(std::malloc(size + sizeof(TrackedHeader)));
@@ -387,6 +364,9 @@ void* NewTracked(uint64_t size) {
 
 TrackedHeader* HeaderOf(void* p) {
     auto* h = static_cast<TrackedHeader*>(p) - 1;
+    // Memory the manager never gave may have a sanitizer red zone in front:
+    // such a pointer has no header to read.
+    if (Memory_IsPoisoned(h, sizeof(TrackedHeader))) return nullptr;
     return (h->guard1 == kGuard1 && h->guard2 == kGuard2) ? h : nullptr;
 }
 
@@ -405,7 +385,6 @@ bool ReleaseTracked(void* p) {
     std::free(h);
     return true;
 }
-#endif
 
 // Free without a cache slot: a cell goes back through the cache (half of it
 // returned to the pool) or straight to its pool; anything else is a tracked
@@ -453,33 +432,23 @@ bool MemoryManager::PoolsEnabled() { return memory_manager_detail::g_poolsEnable
 
 void* MemoryManager::Alloc(uint64_t size, const char*, int, bool clear) {
     if (size == 0) return nullptr;
-#if !defined(ZIVUZO_NO_POOLS)
     if (void* cell = memory_manager_detail::TakeCachedCell(size, clear)) return cell;
-#endif
     void* p = AllocInternal(size, clear);
     if (p && clear) std::memset(p, 0, size);
     return p;
 }
 
 void* MemoryManager::BucketAlloc(uint64_t size, bool clear) {
-#if defined(ZIVUZO_NO_POOLS)
-    (void)size;
-    (void)clear;
-    return nullptr;
-#else
     using namespace memory_manager_detail;
     if (!g_poolsEnabled.load(std::memory_order_relaxed)) return nullptr;
     ManagerLock lock;
     if (!g_poolsMade && !MakePools()) return nullptr;
     int k = ClassOf(size);
-    return k < 0 ? nullptr : TakeCell(k, clear);
-#endif
+    return k < 0 ? nullptr : TakeCell(k, size, clear);
 }
 
 void* MemoryManager::AllocInternal(uint64_t size, bool clear) {
-#if !defined(ZIVUZO_NO_POOLS)
     if (void* cell = memory_manager_detail::TakeCachedCell(size, clear)) return cell;
-#endif
     memory_manager_detail::ManagerLock lock;
     if (void* cell = BucketAlloc(size, clear)) return cell;
     return memory_manager_detail::NewTracked(size);
@@ -489,7 +458,11 @@ void MemoryManager::Free(void* p) {
     if (!p) return;
     int k = -1;
     CBucketBase* owner = memory_manager_detail::FindOwner(p, &k);
-    if (owner && k >= 0 && memory_manager_detail::CachePush(k, p)) return;
+    if (owner && k >= 0) {
+        Memory_CheckLive(p);
+        Memory_Unpoison(p, memory_manager_detail::kCellSizes[k]);
+        if (memory_manager_detail::CachePush(k, p)) return;
+    }
     memory_manager_detail::FreeSlow(p, owner, k);
 }
 
@@ -498,21 +471,35 @@ void* MemoryManager::ReAlloc(void* p, uint64_t size, const char* file, int line)
     if (!p) return size == 0 ? nullptr : Alloc(size, file, line, true);
     ManagerLock lock;
     uint64_t old = 0;
-    if (CBucketBase* owner = FindOwner(p)) {
-        old = owner->GetCellSize();
+    CBucketBase* oldOwner = FindOwner(p);
+    if (oldOwner) {
+        old = oldOwner->GetCellSize();
     } else if (!TrackedSize(p, &old)) {
         g_pDebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
         std::abort();
     }
-    if (old >= size) return p;
+    if (old >= size) {
+        // Within the cell: the bytes now asked for become usable.
+        if (oldOwner) Memory_Unpoison(p, size);
+        return p;
+    }
     auto* grown = static_cast<uint8_t*>(AllocInternal(size, false));
     if (!grown) return nullptr;
     // The whole new block reads as zero past the copied bytes, including the
     // slack of a pool cell, so a later grow within the cell exposes no old data.
     uint64_t capacity = size;
-    if (CBucketBase* cellOwner = FindOwner(grown)) capacity = cellOwner->GetCellSize();
+    CBucketBase* cellOwner = FindOwner(grown);
+    if (cellOwner) {
+        capacity = cellOwner->GetCellSize();
+        Memory_Unpoison(grown, capacity);
+    }
+    if (oldOwner) {
+        Memory_CheckLive(p);
+        Memory_Unpoison(p, old);
+    }
     std::memcpy(grown, p, old);
     std::memset(grown + old, 0, capacity - old);
+    if (cellOwner && capacity > size) Memory_Poison(grown + size, capacity - size);
     Free(p);
     return grown;
 }

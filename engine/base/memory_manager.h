@@ -6,9 +6,9 @@
 // Blocks never shrink: MemReAlloc to a size not above the current one returns
 // the same block; growing zero-fills the new part.
 //
-// Built with ZIVUZO_NO_POOLS (the sanitized build) every request is a plain
-// system allocation so that the address sanitizer sees overruns; tracked
-// blocks are then remembered in a table instead of a header.
+// The sanitized build keeps the pools: free cells, unused block space and the
+// slack of a cell past the size asked for are poisoned (base/memory_poison.h),
+// so overruns into them and uses of freed cells are reported.
 #pragma once
 #include <cstddef>
 #include <cstdint>

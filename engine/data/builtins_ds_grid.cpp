@@ -45,7 +45,10 @@ void Copy(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     if (CDS_Grid* source = Find(ZoGetInt32(args, 1))) target->Assign(source);
 }
 void Resize(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    if (CDS_Grid* g = Find(args)) g->Resize(ZoGetInt32(args, 1), ZoGetInt32(args, 2));
+    CDS_Grid* g = Find(args);
+    if (g == nullptr) return;
+    const int32_t w = ZoGetInt32(args, 1), h = ZoGetInt32(args, 2);
+    if (DS_GridSizeAllowed("ds_grid_resize", w, h)) g->Resize(w, h);
 }
 void Width(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     RValue_SetReal(result, 0.0);

@@ -1,14 +1,27 @@
 // The ds_list_* built-ins.
+#include <cstdio>
+
 #include "data/ds_builtins.h"
 #include "data/ds_list.h"
 #include "data/ds_nested.h"
 #include "data/ds_pools.h"
 #include "script/vm/arguments.h"
+#include "script/vm/runtime_error.h"
 
 namespace builtins_ds_list_detail {
 
 CDS_List* Find(int32_t id) { return DS_GetList(id); }
 CDS_List* Find(const RValue* args) { return Find(ZoGetInt32(args, 0)); }
+
+// A position the list can never reach is a runtime error; the list stays as it was.
+bool PositionAllowed(const char* name, int32_t pos) {
+    if (pos < DS_MAX_ENTRIES) return true;
+    char message[160];
+    std::snprintf(message, sizeof message, "%s: position %d is past the largest list size (%lld entries)", name, pos,
+                  static_cast<long long>(DS_MAX_ENTRIES));
+    Error_ShowRuntime(message, false);
+    return false;
+}
 
 void Copy(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     CDS_List* target = Find(args);
@@ -68,16 +81,20 @@ void Read(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     if (text != nullptr) l->ReadText(text, DS_LegacyArgument(argc, args));
 }
 void Set(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    if (CDS_List* l = Find(args)) l->Set(ZoGetInt32(args, 1), &args[2], nullptr);
+    CDS_List* l = Find(args);
+    if (l == nullptr || !PositionAllowed("ds_list_set", ZoGetInt32(args, 1))) return;
+    l->Set(ZoGetInt32(args, 1), &args[2], nullptr);
 }
 void SetPost(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
-    if (CDS_List* l = Find(args)) l->Set(ZoGetInt32(args, 1), &args[2], result);
+    CDS_List* l = Find(args);
+    if (l == nullptr || !PositionAllowed("ds_list_set_post", ZoGetInt32(args, 1))) return;
+    l->Set(ZoGetInt32(args, 1), &args[2], result);
 }
 void SetPre(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     CDS_List* l = Find(args);
     if (l == nullptr) return;
     int32_t pos = ZoGetInt32(args, 1);
-    if (pos < 0) return;
+    if (pos < 0 || !PositionAllowed("ds_list_set_pre", pos)) return;
     l->Set(pos, &args[2], nullptr);
     if (RValue* stored = l->Get(pos)) DS_SetResultCopy(result, stored, false);
 }

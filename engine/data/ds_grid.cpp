@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "base/console.h"
 #include "base/memory_manager.h"
 #include "script/vm/arguments.h"
+#include "script/vm/runtime_error.h"
 
 uint8_t g_DSGridBoundsCheck = 1;
 
@@ -19,7 +21,7 @@ constexpr size_t kMaxConcat = 1023;
 RValue* NewCells(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return nullptr;
     uint64_t cells = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    if (cells > static_cast<uint64_t>(INT32_MAX)) return nullptr;
+    if (cells > static_cast<uint64_t>(DS_MAX_ENTRIES)) return nullptr;
     return static_cast<RValue*>(MemAllocClear(cells * sizeof(RValue)));  // all real 0
 }
 
@@ -54,20 +56,41 @@ void CDS_Grid::SetSize(int32_t width, int32_t height) {
     }
 }
 
-void CDS_Grid::Resize(int32_t width, int32_t height) {
+bool DS_GridSizeAllowed(const char* name, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return true;
+    if (static_cast<int64_t>(width) * height <= DS_MAX_ENTRIES) return true;
+    char message[200];
+    std::snprintf(message, sizeof message, "%s: a grid of %d x %d cells is larger than the largest grid (%lld cells)",
+                  name, width, height, static_cast<long long>(DS_MAX_ENTRIES));
+    Error_ShowRuntime(message, false);
+    return false;
+}
+
+bool CDS_Grid::Resize(int32_t width, int32_t height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    // The new cells are had first: when they cannot be, the grid stays as it was.
+    RValue* cells = nullptr;
+    if (width > 0 && height > 0) {
+        cells = ds_grid_detail::NewCells(width, height);
+        if (!cells) return false;
+    }
     RValue* oldCells = m_cells;
     int32_t w0 = m_width, h0 = m_height;
-    m_cells = nullptr;
-    m_width = m_height = 0;
-    SetSize(width, height);
-    int32_t w = std::min(w0, m_width), h = std::min(h0, m_height);
-    if (m_cells) {
+    int32_t w = std::min(w0, width), h = std::min(h0, height);
+    if (cells && oldCells) {
         for (int32_t y = 0; y < h; ++y) {
-            for (int32_t x = 0; x < w; ++x) copy_value(Cell(x, y), &oldCells[x + static_cast<int64_t>(y) * w0]);
+            for (int32_t x = 0; x < w; ++x) {
+                copy_value(&cells[x + static_cast<int64_t>(y) * width], &oldCells[x + static_cast<int64_t>(y) * w0]);
+            }
         }
     }
     if (oldCells) ds_storage::ReleaseAll(oldCells, static_cast<int64_t>(w0) * h0);
     MemFree(oldCells);
+    m_cells = cells;
+    m_width = width;
+    m_height = height;
+    return true;
 }
 
 void CDS_Grid::Assign(const CDS_Grid* source) {

@@ -38,10 +38,12 @@ public:
 
     // Releases every cell; the storage becomes width x height real 0 cells (none
     // when either is 0). Negative sizes count as 0; a size whose storage cannot
-    // be had leaves an empty 0 x 0 grid.
+    // be had (more than DS_MAX_ENTRIES cells, or no memory) leaves an empty
+    // 0 x 0 grid.
     void SetSize(int32_t width, int32_t height);
-    // New size keeping the content of the overlap in its (x, y) place.
-    void Resize(int32_t width, int32_t height);
+    // New size keeping the content of the overlap in its (x, y) place. False,
+    // the grid unchanged, when the new storage cannot be had.
+    bool Resize(int32_t width, int32_t height);
     // The source's size and a copy of every cell.
     void Assign(const CDS_Grid* source);
     // Every cell becomes a copy of value.
@@ -109,5 +111,10 @@ struct DSGridRange {
         return dx * dx + dy * dy <= r * r;
     }
 };
+// True when a grid of width x height cells may be made (more than
+// DS_MAX_ENTRIES cells may not); otherwise reports the runtime error
+// "NAME: a grid of W x H cells is larger than the largest grid (N cells)".
+bool DS_GridSizeAllowed(const char* name, int32_t width, int32_t height);
+
 DSGridRange DS_GridRect(const CDS_Grid* grid, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 DSGridRange DS_GridDisk(const CDS_Grid* grid, double cx, double cy, double r);

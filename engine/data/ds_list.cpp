@@ -18,10 +18,10 @@ CDS_List::~CDS_List() {
 
 bool CDS_List::Reserve(int64_t newCapacity) {
     if (newCapacity <= m_capacity) return true;
-    if (newCapacity > INT32_MAX) return false;
+    if (newCapacity > DS_MAX_ENTRIES) return false;
     if (newCapacity > m_allocated) {
         int64_t geometric = static_cast<int64_t>(m_allocated) + m_allocated / 2;
-        int64_t slots = std::max<int64_t>(newCapacity, std::min<int64_t>(geometric, INT32_MAX));
+        int64_t slots = std::max<int64_t>(newCapacity, std::min<int64_t>(geometric, DS_MAX_ENTRIES));
         auto* grown = static_cast<RValue*>(MemAlloc(static_cast<uint64_t>(slots) * sizeof(RValue)));
         if (!grown) return false;
         if (m_initialized > 0) {
@@ -60,7 +60,7 @@ void CDS_List::AddSlow(const RValue* value) {
     if (m_count >= m_capacity) {
         int64_t alias = ds_storage::IndexOf(m_entries, m_capacity, value);
         int64_t step = std::max(m_capacity / 8, 16);
-        if (!Reserve(static_cast<int64_t>(m_capacity) + step)) return;
+        if (!Reserve(std::min(static_cast<int64_t>(m_capacity) + step, DS_MAX_ENTRIES))) return;
         if (alias >= 0) value = m_entries + alias;
     }
     ds_list_detail::StoreFresh(&m_entries[m_count], value);
@@ -72,7 +72,7 @@ void CDS_List::Insert(int32_t index, const RValue* value) {
     if (index < 0 || index > m_count) return;
     int64_t alias = ds_storage::IndexOf(m_entries, m_capacity, value);
     if (m_count >= m_capacity) {
-        if (!Reserve(static_cast<int64_t>(m_count) + 16)) return;
+        if (!Reserve(std::min(static_cast<int64_t>(m_count) + 16, DS_MAX_ENTRIES))) return;
     }
     // The slot at count owns nothing, so moving over it loses nothing.
     std::memmove(static_cast<void*>(&m_entries[index + 1]), &m_entries[index],
@@ -85,12 +85,12 @@ void CDS_List::Insert(int32_t index, const RValue* value) {
 }
 
 RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
-    if (index < 0) return nullptr;
+    if (index < 0 || index >= DS_MAX_ENTRIES) return nullptr;
     if (index >= m_count) {
         int64_t newCount = static_cast<int64_t>(index) + 1;
         if (newCount >= m_capacity) {
             int64_t alias = ds_storage::IndexOf(m_entries, m_capacity, value);
-            if (!Reserve(newCount + 16)) return nullptr;
+            if (!Reserve(std::min(newCount + 16, DS_MAX_ENTRIES))) return nullptr;
             if (alias >= 0) value = m_entries + alias;
         }
         MarkFresh(static_cast<int32_t>(newCount));
@@ -175,6 +175,9 @@ void CDS_List::Assign(const CDS_List* source) {
     if (!Reserve(source->m_capacity)) return;
     // Every slot of the source: the ones it never wrote are fresh here too.
     ds_storage::CopyAll(m_entries, source->m_entries, source->m_initialized);
+    // The copy names the same nested structures but does not own them: the
+    // source's marks stay with the source.
+    for (int32_t i = 0; i < source->m_initialized; ++i) m_entries[i].kind &= ~DS_MARK_BITS;
     m_initialized = source->m_initialized;
     m_count = source->m_count;
 }

@@ -34,8 +34,9 @@ public:
     }
     // 0 <= index <= count: later entries move up, a copy goes to index; else nothing.
     void Insert(int32_t index, const RValue* value);
-    // index < 0: nothing, answers null. Otherwise extends the list to index + 1
-    // entries when needed; out (a valid record, or null) receives a copy of the
+    // index < 0 or at least DS_MAX_ENTRIES, or no memory for the longer list:
+    // nothing, answers null. Otherwise extends the list to index + 1 entries
+    // when needed; out (a valid record, or null) receives a copy of the
     // entry as it was; the entry becomes a copy of value. Answers out.
     RValue* Set(int32_t index, const RValue* value, RValue* out);
     // 0 <= index < count: the entry becomes a copy of value; else nothing.
@@ -53,7 +54,9 @@ public:
     // count 0; capacity and storage kept. Takes the data-structure lock.
     void Clear();
     // Previous values released (nested structures left alone); copies count,
-    // capacity and every slot of the source, marks included. Null source: Clear.
+    // capacity and every slot of the source without the nested-structure
+    // marks (the copy names the source's nested ids without owning them).
+    // Null source: Clear.
     void Assign(const CDS_List* source);
     bool Empty() const { return m_count == 0; }
     int32_t Size() const { return m_count; }
@@ -73,8 +76,9 @@ public:
     // Slots at and above count never own anything: they are real 0 or undefined
     // (fresh slots are cleared only when they first become visible).
 
-    // Makes the capacity newCapacity (never less than it is). The storage
-    // behind it grows geometrically, so adding stays cheap.
+    // Makes the capacity newCapacity (never less than it is; false above
+    // DS_MAX_ENTRIES or when memory runs out). The storage behind it grows
+    // geometrically, so adding stays cheap.
     bool Reserve(int64_t newCapacity);
     // Slots [0, upTo) that were never written become real 0 (fresh storage).
     void MarkFresh(int32_t upTo);

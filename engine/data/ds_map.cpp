@@ -295,8 +295,11 @@ void CDS_Map::Clear() {
 void CDS_Map::Assign(const CDS_Map* source) {
     if (!source || source == this) return;
     FreeEntries();
+    // The copy names the same nested structures but does not own them: the
+    // source's marks stay with the source.
     for (CDS_MapNode* n = source->FirstNode(); n; n = source->NextNode(n)) {
-        AppendCopy(n->m_hash, &n->m_entry.m_key, &n->m_entry.m_value);
+        if (CDS_MapNode* copy = AppendCopy(n->m_hash, &n->m_entry.m_key, &n->m_entry.m_value))
+            copy->m_entry.m_value.kind &= ~DS_MARK_BITS;
     }
 }
 

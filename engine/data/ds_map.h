@@ -85,8 +85,9 @@ public:
     // every entry; the buckets stay. Takes the data-structure lock.
     void Clear();
     // Target entries released and freed (nested structures left alone); then
-    // copies of the source's entries, marks included, in the source's
-    // iteration order. The target keeps its bucket count.
+    // copies of the source's entries without the nested-structure marks (the
+    // copy names the source's nested ids without owning them), in the
+    // source's iteration order. The target keeps its bucket count.
     void Assign(const CDS_Map* source);
     bool IsClearing() const { return m_clearing; }
 

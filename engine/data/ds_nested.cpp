@@ -1,11 +1,24 @@
 // Hooks through which lists and maps destroy the structures they own.
 #include "data/ds_nested.h"
 
+#include <vector>
+
 #include "script/value/rvalue.h"
 
 namespace ds_nested_detail {
 DSNestedTables g_tables = {nullptr, nullptr, nullptr, nullptr};
-}
+
+// Structures waiting to be destroyed, and whether this thread is already
+// working through them. Destroying a structure clears it, and its marked
+// entries only add to the list: a chain of a million nested maps is undone
+// by one loop, not by a million nested calls.
+struct Pending {
+    bool map;
+    int32_t id;
+};
+thread_local std::vector<Pending> t_pending;
+thread_local bool t_draining = false;
+}  // namespace ds_nested_detail
 
 void DS_SetNestedTables(const DSNestedTables* tables) {
     ds_nested_detail::g_tables = tables ? *tables : DSNestedTables{nullptr, nullptr, nullptr, nullptr};
@@ -30,12 +43,21 @@ void DS_DestroyNested(const RValue* entry) {
         default:
             return;
     }
-    const DSNestedTables& t = ds_nested_detail::g_tables;
-    if (marks & DS_MARK_MAP) {
-        if (t.destroyMap) t.destroyMap(id);
-    } else if (t.destroyList) {
-        t.destroyList(id);
+    using namespace ds_nested_detail;
+    t_pending.push_back({(marks & DS_MARK_MAP) != 0, id});
+    if (t_draining) return;
+    t_draining = true;
+    while (!t_pending.empty()) {
+        const Pending next = t_pending.back();
+        t_pending.pop_back();
+        const DSNestedTables& t = g_tables;
+        if (next.map) {
+            if (t.destroyMap) t.destroyMap(next.id);
+        } else if (t.destroyList) {
+            t.destroyList(next.id);
+        }
     }
+    t_draining = false;
 }
 
 DSNestedLock::DSNestedLock() {

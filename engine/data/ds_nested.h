@@ -31,6 +31,9 @@ void DS_SetNestedTables(const DSNestedTables* tables);
 struct RValue;
 // For a marked entry: destroys the structure it names through the hooks.
 // Unmarked values and ids naming nothing are left alone. Call under the lock.
+// A call made while such a destruction runs (a nested structure clearing its
+// own marked entries) only queues its structure; the outermost call destroys
+// every queued one before it returns, so nesting depth costs no stack.
 void DS_DestroyNested(const RValue* entry);
 
 // Scoped "DsMutex" through the hooks.

@@ -123,7 +123,14 @@ int32_t DS_CreateStack() { return ds_pools_detail::StoreNew(g_DsTables.stacks, n
 int32_t DS_NewQueue() { return ds_pools_detail::StoreNew(g_DsTables.queues, new CDS_Queue()); }
 int32_t DS_NewPriority() { return ds_pools_detail::StoreNew(g_DsTables.priorities, new CDS_Priority()); }
 int32_t DS_CreateGrid(int32_t width, int32_t height) {
-    return ds_pools_detail::StoreNew(g_DsTables.grids, new CDS_Grid(width, height));
+    if (!DS_GridSizeAllowed("ds_grid_create", width, height)) return -1;
+    auto* grid = new CDS_Grid(width, height);
+    // A grid whose cells could not be had gets no id.
+    if (grid->Width() != std::max(width, 0) || grid->Height() != std::max(height, 0)) {
+        delete grid;
+        return -1;
+    }
+    return ds_pools_detail::StoreNew(g_DsTables.grids, grid);
 }
 
 int32_t DS_NewList() {

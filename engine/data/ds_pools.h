@@ -105,7 +105,8 @@ struct DsMutexGuard {
 void DS_InstallNestedHooks();
 
 // Creation: a new empty structure in the lowest free slot; its id (-1 when
-// memory runs out). DS_NewMap locks "DsMutex" from the reservation until the
+// memory runs out, or for a grid larger than DS_MAX_ENTRIES cells, which also
+// reports a runtime error). DS_NewMap locks "DsMutex" from the reservation until the
 // map is stored; a bucket count below 1 gives the default 256.
 int32_t DS_CreateStack();
 int32_t DS_NewQueue();

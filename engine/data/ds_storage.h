@@ -11,6 +11,11 @@
 // Callback for the garbage collector's visits of the values a container holds.
 using TDSValueVisitor = void (*)(RValue* value, void* context);
 
+// The most entries one list may hold and the most cells of one grid: 2^26
+// values of 16 bytes, 1 GiB. Larger requests are refused rather than handed
+// to the allocator.
+constexpr int64_t DS_MAX_ENTRIES = int64_t{1} << 26;
+
 namespace ds_storage {
 
 // Reallocates entries to newCapacity slots; the added slots are zero-filled

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -115,6 +116,9 @@ json_object* FromValue(const RValue* value, EncodeWalk& walk) {
     }
     switch (value->Kind()) {
         case VALUE_REAL:
+            // JSON has no infinities and no NaN: such a real becomes null
+            // rather than a word no JSON reader accepts.
+            if (!std::isfinite(value->val)) return nullptr;
             return json_object_new_double(value->val);
         case VALUE_STRING: {
             const char* text = RValue_GetString(value);

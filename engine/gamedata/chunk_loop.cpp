@@ -21,6 +21,7 @@ std::unordered_map<uint32_t, ReaderEntry> g_readers;
 std::unordered_map<uint32_t, ChunkReaderFn> g_firstPassReaders;
 std::vector<void (*)()> g_resetHooks;
 std::vector<void (*)()> g_afterWalkHooks;
+std::vector<bool (*)()> g_checkHooks;
 bool g_registryReady = false;
 
 bool ReadGeneralOld(const uint8_t* data, uint32_t size, const uint8_t* base) {
@@ -121,11 +122,16 @@ void GameData_AddAfterWalkHook(void (*hook)()) {
     if (hook) chunk_loop_detail::g_afterWalkHooks.push_back(hook);
 }
 
+void GameData_AddCheckHook(bool (*check)()) {
+    if (check) chunk_loop_detail::g_checkHooks.push_back(check);
+}
+
 void GameData_ResetRegistry() {
     using namespace chunk_loop_detail;
     g_firstPassReaders.clear();
     g_resetHooks.clear();
     g_afterWalkHooks.clear();
+    g_checkHooks.clear();
     InstallBuiltInReaders();
 }
 
@@ -194,5 +200,12 @@ bool GameData_ProcessChunks(uint8_t* image, int32_t size) {
         MemoryManager::ClearTag();
     }
     for (auto hook : g_afterWalkHooks) hook();
-    return result;
+    if (!result) return false;
+    for (auto check : g_checkHooks) {
+        if (!check()) {
+            if (g_GameData.error.empty()) GameData_Fail("a check of the game data failed");
+            return false;
+        }
+    }
+    return true;
 }

@@ -80,6 +80,10 @@ void GameData_RegisterFirstPassReader(uint32_t tag, ChunkReaderFn reader);
 // the tables that the chunks fill. And after the walk (linking by name).
 void GameData_AddResetHook(void (*hook)());
 void GameData_AddAfterWalkHook(void (*hook)());
+// Checks of what the whole walk read (for example that the room order names
+// rooms the file holds), run after the after-walk hooks. A check that fails
+// records the reason with `GameData_Fail` and answers false: the load fails.
+void GameData_AddCheckHook(bool (*check)());
 // Restores the built-in reader table and drops every registration.
 void GameData_ResetRegistry();
 

@@ -1,6 +1,7 @@
 // Reading the game data file and running the chunk loop over it.
 #include "gamedata/game_load.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -55,6 +56,17 @@ void Runner_ReadDebugSideFile(const std::string& gameFile) {
     }
 }
 
+void Runner_ReportLoadFailure(const char* format, ...) {
+    char text[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    g_pReleaseConsole->Output("%s", text);
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
 bool Runner_ReadWholeFile(const char* path, uint8_t*& image, int32_t& size) {
     image = nullptr;
     size = 0;
@@ -84,7 +96,7 @@ bool RunnerLoadGame() {
     g_pCompiledCodeDescriptor = &game_load_detail::g_descriptor;
     CompiledGame_Describe(g_pCompiledCodeDescriptor);
     if (s.gamePath.empty()) {
-        g_pReleaseConsole->Output("No game data file: give one with -game PATH or put game.ios beside the program\n");
+        Runner_ReportLoadFailure("No game data file: give one with -game PATH or put game.ios beside the program\n");
         return false;
     }
     g.fileName = s.gamePath;
@@ -107,8 +119,8 @@ bool RunnerLoadGame() {
 
     g_pTraceConsole->Output("Reading File %s\n", g.fileName.c_str());
     if (!Runner_ReadWholeFile(g.fileName.c_str(), g.image, g.size)) {
-        g_pReleaseConsole->Output("FAILED to load File %s\n", g.fileName.c_str());
-        g_pReleaseConsole->Output("Unable to find game!!: %s\n", s.gamePath.c_str());
+        Runner_ReportLoadFailure("FAILED to load File %s\n", g.fileName.c_str());
+        Runner_ReportLoadFailure("Unable to find game!!: %s\n", s.gamePath.c_str());
         return false;
     }
     g_pTraceConsole->Output("Loaded File %s(%d)\n", g.fileName.c_str(), g.size);

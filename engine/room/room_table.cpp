@@ -118,6 +118,18 @@ void Room_SetOrder(const std::vector<uint32_t>& order) {
     for (size_t i = 0; i < order.size(); ++i) g_order[i] = static_cast<int32_t>(order[i]);
 }
 
+bool Room_CheckOrder() {
+    using namespace room_table_detail;
+    for (int32_t p = 0; p < g_orderCount; ++p) {
+        if (!Room_Exists(g_order[p])) {
+            GameData_Fail("entry %d of the room order names room %u, but the file holds no such room (%d rooms)", p,
+                          static_cast<uint32_t>(g_order[p]), g_count);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Room_Prepare() { return true; }
 
 int32_t Room_Count() { return room_table_detail::g_count; }
@@ -241,6 +253,7 @@ void Room_RegisterChunkReaders() {
     g_GeneralInfoHooks.setLastInstanceId = Room_SetLastInstanceId;
     g_GeneralInfoHooks.setLastTileId = Room_SetLastTileId;
     g_GeneralInfoHooks.readRoomOrder = Room_SetOrder;
+    GameData_AddCheckHook(Room_CheckOrder);
 }
 
 void Command_RoomGoto(int32_t room, int32_t /*transitionKind*/) {

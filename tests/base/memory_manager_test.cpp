@@ -11,14 +11,12 @@
 #include "base/cell_pool.h"
 #include "base/console.h"
 #include "base/memory_manager.h"
+#include "base/memory_poison.h"
 
 namespace {
 
-#if defined(ZIVUZO_NO_POOLS)
-constexpr bool kPools = false;
-#else
+// Every build runs with the pools, the sanitized one included.
 constexpr bool kPools = true;
-#endif
 
 bool AllBytes(const void* p, size_t n, uint8_t value) {
     const auto* b = static_cast<const uint8_t*>(p);
@@ -123,14 +121,15 @@ TEST_F(MemoryManagerTest, ReAllocKeepsOrGrowsWithZeroFill) {
 }
 
 TEST_F(MemoryManagerTest, GrownPoolCellMovesToNextClass) {
-    if (!kPools) GTEST_SKIP() << "pools are off in this build";
     auto* p = static_cast<uint8_t*>(MemAlloc(10));
+    ASSERT_EQ(MemReAlloc(p, 16), p);  // the whole cell, asked for
     std::memset(p, 0x11, 16);
     auto* q = static_cast<uint8_t*>(MemReAlloc(p, 17));
     ASSERT_NE(q, p);
     ASSERT_NE(MemoryManager::FindBlock(q), nullptr);
     EXPECT_EQ(MemoryManager::FindBlock(q)->GetCellSize(), 32u);
     EXPECT_TRUE(AllBytes(q, 16, 0x11));
+    ASSERT_EQ(MemReAlloc(q, 32), q);  // the rest of the cell, asked for: zeroes
     EXPECT_TRUE(AllBytes(q + 16, 16, 0));
     MemFree(q);
 }
@@ -165,30 +164,59 @@ TEST_F(MemoryManagerTest, ForeignMemory) {
         "Why are we reallocing a block that we didn't alloc");
 }
 
-#if defined(ZIVUZO_NO_POOLS) && defined(__SANITIZE_ADDRESS__)
-// With the pools off every block is its own system allocation, so the address
-// sanitizer catches a write one byte past a small block or a grown one.
-TEST_F(MemoryManagerTest, SanitizerSeesOverruns) {
-    for (uint64_t size : {uint64_t{10}, uint64_t{256}, uint64_t{300}}) {
-        EXPECT_DEATH(
-            {
-                auto* p = static_cast<volatile char*>(MemAlloc(size));
-                p[size] = 1;
-            },
-            "heap-buffer-overflow")
-            << size;
-    }
-    EXPECT_DEATH(
-        {
-            auto* p = static_cast<volatile char*>(MemReAlloc(MemAlloc(10), 20));
-            p[20] = 1;
-        },
-        "heap-buffer-overflow");
+#if defined(ZIVUZO_ASAN)
+// The sanitized build keeps the pools and poisons what no caller may touch:
+// the slack of a cell past the size asked for, free cells (on a pool's free
+// list or in a thread's cache), the unused space of a block, and the bytes
+// past a tracked block.
+TEST_F(MemoryManagerTest, SanitizerSeesOverrunsAndStaleUseWithPoolsOn) {
+    ASSERT_TRUE(MemoryManager::PoolsEnabled());
+    const char* const kReport = "use-after-poison|heap-buffer-overflow";
+    struct Case {
+        const char* what;
+        void (*touch)();
+    };
+    const Case cases[] = {
+        {"slack of an 8-byte cell", [] { static_cast<volatile char*>(MemAlloc(5))[5] = 1; }},
+        {"slack of a 16-byte cell", [] { static_cast<volatile char*>(MemAlloc(10))[10] = 1; }},
+        {"slack of a 256-byte cell", [] { static_cast<volatile char*>(MemAlloc(200))[200] = 1; }},
+        {"past a tracked block", [] { static_cast<volatile char*>(MemAlloc(300))[300] = 1; }},
+        {"past a grow within the cell", [] { static_cast<volatile char*>(MemReAlloc(MemAlloc(10), 12))[12] = 1; }},
+        {"past a grow into the next class", [] { static_cast<volatile char*>(MemReAlloc(MemAlloc(10), 20))[20] = 1; }},
+        {"a freed cell", [] {
+             auto* p = static_cast<volatile char*>(MemAlloc(16));
+             MemFree(const_cast<char*>(p));
+             p[0] = 1;
+         }},
+        {"a cell freed twice", [] {
+             void* p = MemAlloc(64);
+             MemFree(p);
+             MemFree(p);
+         }},
+        {"a freed cell of a full thread cache", [] {
+             // More frees than the cache keeps: the rest go back to the pool.
+             std::vector<void*> cells;
+             for (int i = 0; i < 600; ++i) cells.push_back(MemAlloc(24));
+             for (void* c : cells) MemFree(c);
+             static_cast<volatile char*>(cells.front())[0] = 1;
+         }},
+    };
+    for (const Case& c : cases) EXPECT_DEATH(c.touch(), kReport) << c.what;
+
+    // What was asked for is usable, up to the last byte.
+    auto* p = static_cast<char*>(MemAlloc(10));
+    EXPECT_FALSE(Memory_IsPoisoned(p, 10));
+    EXPECT_TRUE(Memory_IsPoisoned(p + 10, 1));
+    ASSERT_EQ(MemReAlloc(p, 16), p);
+    EXPECT_FALSE(Memory_IsPoisoned(p, 16));
+    ASSERT_EQ(MemReAlloc(p, 12), p);  // never shrinks
+    EXPECT_FALSE(Memory_IsPoisoned(p, 16));
+    MemFree(p);
+    EXPECT_TRUE(Memory_IsPoisoned(p, 1));
 }
 #endif
 
 TEST_F(MemoryManagerTest, PoolGrowsByWholeBlocks) {
-    if (!kPools) GTEST_SKIP() << "pools are off in this build";
     // The 16384-byte pool holds 15 cells per block: 40 cells need three blocks.
     std::vector<void*> cells;
     for (int i = 0; i < 40; ++i) {
@@ -242,8 +270,33 @@ TEST(CellPool, UnregisteredPoolRules) {
     }
 }
 
+#if defined(ZIVUZO_ASAN)
+// An unregistered pool poisons its free cells and the space of a block
+// outside its cells; a cell it hands out is usable as a whole.
+TEST(CellPool, FreeCellsAndBlockGapsArePoisoned) {
+    static SmallPool pool;
+    pool.Reset();
+    std::vector<char*> cells;
+    for (uint32_t i = 0; i < SmallPool::kCellsPerBlock; ++i) cells.push_back(static_cast<char*>(pool.AllocCell()));
+    char* lowest = *std::min_element(cells.begin(), cells.end());
+    char* highest = *std::max_element(cells.begin(), cells.end());
+    EXPECT_EQ(highest - lowest, 64 * (SmallPool::kCellsPerBlock - 1));  // one block
+    for (char* c : cells) EXPECT_FALSE(Memory_IsPoisoned(c, 64));
+    EXPECT_TRUE(Memory_IsPoisoned(lowest - 1, 1));  // the space before the first cell
+    EXPECT_DEATH(static_cast<volatile char*>(lowest)[-1] = 1, "use-after-poison");
+    EXPECT_DEATH(static_cast<volatile char*>(highest)[64] = 1, "use-after-poison|heap-buffer-overflow");
+    pool.FreeCell(cells[5]);
+    EXPECT_TRUE(Memory_IsPoisoned(cells[5], 64));
+    EXPECT_DEATH(static_cast<volatile char*>(cells[5])[8] = 1, "use-after-poison");
+    EXPECT_DEATH(pool.FreeCell(cells[5]), "use-after-poison");  // a second free
+    EXPECT_EQ(pool.CheckFreeList(), 1u);
+    EXPECT_EQ(pool.AllocCell(), cells[5]);
+    EXPECT_FALSE(Memory_IsPoisoned(cells[5], 64));
+    for (char* c : cells) pool.FreeCell(c);
+}
+#endif
+
 TEST(CellPool, CorruptFreeListStopsTheProgram) {
-    if (!kPools) GTEST_SKIP() << "pools are off in this build";
     EXPECT_DEATH(
         {
             StderrConsole err;
@@ -252,7 +305,9 @@ TEST(CellPool, CorruptFreeListStopsTheProgram) {
             static char outside[64];
             void* cell = pool.AllocCell();
             pool.FreeCell(cell);
-            *static_cast<void**>(cell) = outside;  // the free list now leaves the pool
+            // A stray write from elsewhere: the free list now leaves the pool.
+            Memory_Unpoison(cell, sizeof(void*));
+            *static_cast<void**>(cell) = outside;
             pool.CheckFreeList();
         },
         "outside every block");

@@ -153,7 +153,10 @@ TEST(DsList, ClearDestroysMarkedNestedStructures) {
     outer->Add(&out);  // outside the table: just released
     CDS_List copy;
     copy.Assign(outer);
-    EXPECT_EQ(copy.Get(0)->kind, VALUE_REAL | DS_MARK_MAP);  // marks copied
+    EXPECT_EQ(copy.Get(0)->kind, VALUE_REAL);  // the marks stay with the source
+    copy.Clear();
+    EXPECT_NE(FakeTables::maps[4], nullptr);
+    EXPECT_NE(FakeTables::lists[2], nullptr);
     outer->Clear();
     EXPECT_EQ(FakeTables::maps[4], nullptr);
     EXPECT_EQ(FakeTables::lists[2], nullptr);

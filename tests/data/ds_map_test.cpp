@@ -117,13 +117,14 @@ TEST(DsMap, ClearAndCopyWithNestedStructures) {
         CDS_Map copy(16);  // another bucket count
         copy.Assign(&owner);
         EXPECT_EQ(copy.Size(), 2);
-        EXPECT_EQ(copy.Find(&Str("list"))->m_value.kind, VALUE_REAL | DS_MARK_LIST);
-        copy.Clear();  // destroys the list both maps name
-        EXPECT_EQ(FakeTables::lists[3], nullptr);
+        EXPECT_EQ(copy.Find(&Str("list"))->m_value.kind, VALUE_REAL);  // the marks stay with the source
+        copy.Clear();  // the copy owns nothing: the list stays
+        EXPECT_NE(FakeTables::lists[3], nullptr);
         EXPECT_TRUE(copy.Empty());
     }
-    EXPECT_EQ(owner.Size(), 2);  // still names the emptied slot
-    owner.Clear();
+    EXPECT_EQ(owner.Size(), 2);
+    owner.Clear();  // the owner destroys it
+    EXPECT_EQ(FakeTables::lists[3], nullptr);
     EXPECT_EQ(owner.Size(), 0);
     EXPECT_EQ(owner.FindFirst(), nullptr);
     EXPECT_EQ(FakeTables::locks, 0);

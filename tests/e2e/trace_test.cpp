@@ -14,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "world/instance.h"
 #include "gamepack/source_folder.h"
 #include "gamedata/command_line.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
 #include "runner/app/main_loop.h"
 #include "world/object_kinds.h"
 #include "runner/app/prepare_sequence.h"
@@ -31,6 +36,7 @@
 #include "script/vm/compiled_game.h"
 #include "world/game_api.h"
 #include "script/vm/runtime_error.h"
+#include "script/vm/global_variables.h"
 
 extern char** environ;
 
@@ -39,6 +45,7 @@ namespace trace_test {
 std::vector<std::string> g_trace;
 int32_t g_gotoFromJumperCreate = -1;  // room the jumper's create event asks for
 bool g_errorInRoomCode = false;
+bool g_roomCodeSelfWasGlobals = false;
 
 std::string ObjectName(const CInstance* self) {
     const char* name = self != nullptr ? Object_GetName(self->i_objindex) : "?";
@@ -94,6 +101,8 @@ LWL_OBJECT_EVENT(obj_jumper, Create, 0) {
     if (trace_test::g_gotoFromJumperCreate >= 0) New_Room = trace_test::g_gotoFromJumperCreate;
 }
 LWL_ROOM_CREATE(rm_first) {
+    if (static_cast<const void*>(static_cast<CInstance*>(self)) == static_cast<const void*>(g_pGlobalVariables))
+        trace_test::g_roomCodeSelfWasGlobals = true;
     trace_test::Code("rm_first", "room", self);
     if (trace_test::g_errorInRoomCode) Error_ShowRuntime("trace fixture: failing room code", false);
 }
@@ -138,6 +147,7 @@ protected:
         trace_test::g_gotoFromJumperCreate = -1;
         trace_test::g_errorInRoomCode = false;
         CompiledGame_SelectRegistrations("e2e_trace");
+        trace_test::g_roomCodeSelfWasGlobals = false;
     }
     void TearDown() override {
         CompiledGame_SelectRegistrations(nullptr);
@@ -241,6 +251,32 @@ TEST_F(TraceTest, RoomGotoInACreateEventOfTheFirstRoom) {
                             {"obj_a:14:0:100005", "obj_a:0:0:100005", "rm_second:room:0:0", "obj_a:7:4:100005",
                              "obj_ctrl:7:4:100002"}}));
     EXPECT_EQ(New_Room, -1);
+}
+
+// A game with script objects (general-information flag 0x8000) runs its room
+// creation code with a temporary instance (id 0, object 0), as other games
+// do: the globals object is a plain script object, never an instance.
+TEST_F(TraceTest, RoomCreationCodeOfAScriptObjectGameRunsWithAnInstance) {
+    std::ifstream in(game, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    size_t gen8 = 0;
+    for (size_t pos = 8; pos + 8 <= bytes.size(); pos += 8 + ReadLE32(bytes.data() + pos + 4)) {
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 4,
+                       "GEN8")) {
+            gen8 = pos + 8;
+            break;
+        }
+    }
+    ASSERT_NE(gen8, 0u);
+    bytes[gen8 + 68 + 1] |= 0x80;  // info flags, bit 15
+    std::ofstream(game, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Start();
+    EXPECT_TRUE(g_GeneralInfo.scriptObjects);
+    Trace t = Take();
+    EXPECT_NE(std::find(t.begin(), t.end(), "rm_first:room:0:0"), t.end());
+    EXPECT_FALSE(trace_test::g_roomCodeSelfWasGlobals);
 }
 
 TEST_F(TraceTest, HeadlessRunEndsOnceTheFirstRoomHasStarted) {

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <vector>
 
+#include "base/memory_manager.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -23,6 +26,11 @@ int ReplayFile(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    LLVMFuzzerInitialize(&argc, &argv);
+    if (!MemoryManager::PoolsEnabled()) {
+        std::fprintf(stderr, "the fuzz target must run with the memory manager's pools on\n");
+        return 1;
+    }
     int replayed = 0, failed = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path p(argv[i]);

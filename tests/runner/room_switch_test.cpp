@@ -105,15 +105,35 @@ TEST_F(RoomSwitchTest, PersistentInstancesAndRoomsKeepTheirState) {
     EXPECT_EQ(RoomArray_Count(), 0);
 }
 
-TEST_F(RoomSwitchTest, ARoomIndexBeyondTheRunningRoomsGrowsThemAndStartsEmpty) {
+// The running rooms grow only to rooms the game holds: a room made at run
+// time starts as any other, an index past every room is a fatal runtime error
+// that grows nothing (the index may come from a file).
+TEST_F(RoomSwitchTest, RunningRoomsGrowOnlyToRoomsTheGameHolds) {
     StartGame();
-    SwitchRoom(5);
-    EXPECT_EQ(RoomArray_Count(), 6);
+    const int32_t added = Room_Add();
+    ASSERT_EQ(added, 2);
+    SwitchRoom(added);
+    EXPECT_EQ(RoomArray_Count(), 3);
     ASSERT_NE(g_RunRoom, nullptr);
-    EXPECT_EQ(Room_GetCurrentIndex(), 5);
+    EXPECT_EQ(Room_GetCurrentIndex(), 2);
     // Only the carried persistent instance is in it.
     ASSERT_EQ(g_RunRoom->m_instanceCount, 1);
     EXPECT_EQ(g_RunRoom->m_pActiveFirst->i_objindex, 0);
+
+    for (int32_t index : {3, 5, 0x10000000, 0x7FFFFFFE, 0x7FFFFFFF}) {
+        SCOPED_TRACE(index);
+        SwitchRoom(index);
+        EXPECT_EQ(RoomArray_Count(), 3);
+        const char* error = RValue_GetString(&g_Error.last);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(std::string(error).find("Unexisting room number: " + std::to_string(index)), std::string::npos);
+        EXPECT_TRUE(g_Error.ending);
+        RValue_Release(&g_Error.last);
+        g_Error.ending = false;
+        g_Error.occurred = false;
+        New_Room = -1;
+        SwitchRoom(0);  // back into a room for the next case
+    }
 }
 
 }  // namespace

@@ -134,7 +134,11 @@ TEST(ValueStreamTest, CorruptStreamsAreRefusedCleanly) {
         {"pointer with high kind bits", Cat({Le32(0x01000003)}), true, VALUE_UNDEFINED},
         {"object", Le32(6), true, VALUE_UNDEFINED},
         {"accessor", Le32(11), true, VALUE_UNDEFINED},
-        {"unknown kind", Le32(99), true, 99},
+        {"unknown kind", Le32(99), true, VALUE_UNDEFINED},
+        {"vector kind", Le32(4), true, VALUE_UNDEFINED},
+        {"iterator kind", Le32(14), true, VALUE_UNDEFINED},
+        {"real with high kind bits", Cat({Le32(0x01000000), Le64(1.0)}), true, VALUE_UNDEFINED},
+        {"null", Le32(12), true, VALUE_NULL},
     };
     for (const Case& c : cases) {
         MemoryValueBuffer in(c.bytes.data(), c.bytes.size());
@@ -151,5 +155,39 @@ TEST(ValueStreamTest, CorruptStreamsAreRefusedCleanly) {
             EXPECT_EQ(v.flags, 0u) << c.what;
         }
         RValue_Release(&v);
+    }
+}
+
+// The target's old content is released before the read (a string it held is
+// not leaked), and the value read carries no flags of the target.
+TEST(ValueStreamTest, ReadingReleasesTheTargetAndClearsItsFlags) {
+    Val held("held before");
+    RefString* record = held.raw().pRefString;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool ok;
+        uint32_t kind;
+    } cases[] = {
+        {"real", Cat({Le32(0), Le64(1.5)}), true, VALUE_REAL},
+        {"bool", Cat({Le32(13), Le64(1.0)}), true, VALUE_BOOL},
+        {"int32", Cat({Le32(7), Le32(3)}), true, VALUE_INT32},
+        {"int64", Cat({Le32(10), Le64(2.0)}), true, VALUE_INT64},
+        {"string", {1, 0, 0, 0, 'x', 0}, true, VALUE_STRING},
+        {"array", Cat({Le32(2), Le32(0)}), true, VALUE_ARRAY},
+        {"unknown kind", Le32(99), true, VALUE_UNDEFINED},
+        {"cut short", {7, 0, 0, 0, 1}, false, VALUE_UNDEFINED},
+    };
+    for (const auto& c : cases) {
+        RValue target;
+        target.CopyFrom(held.raw());  // a second reference to the record
+        target.flags = 0x55;
+        ASSERT_EQ(record->m_refCount, 2) << c.what;
+        MemoryValueBuffer in(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(RValue_Deserialise(&target, &in), c.ok) << c.what;
+        EXPECT_EQ(record->m_refCount, 1) << c.what;
+        EXPECT_EQ(target.kind, c.kind) << c.what;
+        EXPECT_EQ(target.flags, 0u) << c.what;
+        RValue_Release(&target);
     }
 }

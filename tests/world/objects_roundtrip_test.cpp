@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_objects.h"
@@ -30,7 +32,8 @@ void RegisterReaders() {
     Room_RegisterChunkReaders();
 }
 
-GeneralInfo Header(uint8_t version) {
+// The room order must name rooms the image holds: images without rooms have none.
+GeneralInfo Header(uint8_t version, std::vector<uint32_t> roomOrder = {}) {
     GeneralInfo g;
     g.version = version;
     g.gameName = "objects";
@@ -38,7 +41,7 @@ GeneralInfo Header(uint8_t version) {
     g.versionNumbers[0] = 2;
     g.lastInstanceId = 100050;
     g.lastTileId = 10000070;
-    g.roomOrder = {2, 0};
+    g.roomOrder = std::move(roomOrder);
     return g;
 }
 
@@ -165,7 +168,7 @@ TEST_F(ObjectsRoundTrip, FaultsAreRefusedWithAReason) {
 
 TEST_F(ObjectsRoundTrip, ScriptsTimelinesExtensionsAndRooms) {
     GameFileWriter w;
-    WriteGeneral(w, Header(14));
+    WriteGeneral(w, Header(14, {2, 0}));
     WriteScripts(w, {ScriptSource{"scr_one", 4, std::nullopt}, std::nullopt, ScriptSource{"scr_two", 9, std::nullopt}});
     TimelineSource t{"tl_walk", {{0, EventSource{0, 21}}, {30, EventSource{0, std::nullopt}}}};
     WriteTimelines(w, {std::nullopt, t});

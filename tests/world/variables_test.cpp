@@ -334,3 +334,58 @@ TEST_F(VariableAccessTest, SavedGlobalsComeBackAndBadSavesAreRefused) {
     ZoObjectBase_PurgeFreeList();
     g_pGlobalVariables = g_pScopeHead = nullptr;
 }
+
+// A save cut short anywhere, or damaged past the globals, changes nothing:
+// every global and every declared-global flag keeps the value it had.
+TEST_F(VariableAccessTest, ABadSaveOfTheGlobalsChangesNothing) {
+    Variable_InitTables(3, 0);
+    for (int i = 0; i < 3; ++i) Variable_AddName(i == 0 ? "g0" : (i == 1 ? "g1" : "g2"), VARIABLE_KIND_GLOBAL, i);
+    Variable_CreateGlobalObject(3, 0);
+    Variable_InitGlobalFlags();
+    Val saved("saved"), element(2.5), seven(7.0);
+    Variable_SetGlobal(100000, kNoIndex, &saved);
+    Variable_SetGlobal(100001, 4, &element);
+    Variable_SetGlobal(100002, kNoIndex, &seven);
+    MemoryValueBuffer save;
+    Variable_SaveGlobals(&save);
+    // A flag length that the stream cannot hold: the globals read cleanly
+    // before it, yet they must not be applied either.
+    std::vector<uint8_t> badFlags(save.Data(), save.Data() + save.Size());
+    const size_t flagLength = badFlags.size() - 4 * (10000 + 1);
+    badFlags[flagLength + 3] = 0x7F;
+
+    Val now("now"), one(1.0), two(2.0);
+    Variable_SetGlobal(100000, kNoIndex, &now);
+    RValue_Release(&g_pGlobalVariables->m_slots[1]);
+    Variable_SetGlobal(100001, kNoIndex, &one);
+    Variable_SetGlobal(100002, kNoIndex, &two);
+    Variable_FreeGlobalFlags();
+    Variable_InitGlobalFlags();
+    Variable_MarkGlobal(100001);
+    auto unchanged = [] {
+        const RValue* slots = g_pGlobalVariables->m_slots;
+        return slots[0].kind == VALUE_STRING && std::string(RValue_GetString(&slots[0])) == "now" &&
+               slots[1].kind == VALUE_REAL && slots[1].val == 1.0 && slots[2].kind == VALUE_REAL &&
+               slots[2].val == 2.0 && g_VariableGlobalFlags.m_length == 10000 && Variable_IsGlobal(100001) &&
+               !Variable_IsGlobal(100000);
+    };
+    for (uint64_t cut = 0; cut < save.Size(); ++cut) {
+        MemoryValueBuffer part(save.Data(), cut);
+        EXPECT_FALSE(Variable_LoadGlobals(&part)) << cut;
+        ASSERT_TRUE(unchanged()) << "cut at " << cut;
+    }
+    MemoryValueBuffer bad(badFlags.data(), badFlags.size());
+    EXPECT_FALSE(Variable_LoadGlobals(&bad));
+    EXPECT_TRUE(unchanged());
+
+    // The whole save still applies.
+    MemoryValueBuffer whole(save.Data(), save.Size());
+    EXPECT_TRUE(Variable_LoadGlobals(&whole));
+    EXPECT_STREQ(RValue_GetString(&g_pGlobalVariables->m_slots[0]), "saved");
+    EXPECT_EQ(g_pGlobalVariables->m_slots[2].val, 7.0);
+    EXPECT_FALSE(Variable_IsGlobal(100001));
+    FreeObject(g_pGlobalVariables);
+    ZoObjectBase_PurgeFreeList();
+    g_pGlobalVariables = g_pScopeHead = nullptr;
+    Variable_FreeGlobalFlags();
+}

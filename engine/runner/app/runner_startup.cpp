@@ -77,9 +77,9 @@ void ApplyConsoleArguments(const std::vector<std::string>& args) {
 void SyncLaunchedFlag() { GameChangeFlag = g_RunnerSettings.launched; }
 
 void FailLoad() {
-    g_pReleaseConsole->Output("Failed to load the game\n");
+    Runner_ReportLoadFailure("Failed to load the game\n");
     const char* why = GameData_LastError();
-    if (why && *why) g_pReleaseConsole->Output("Reason: %s\n", why);
+    if (why && *why) Runner_ReportLoadFailure("Reason: %s\n", why);
 }
 
 }  // namespace runner_startup_detail

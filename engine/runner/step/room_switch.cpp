@@ -1,6 +1,8 @@
 // Room start and end, room switches, game start and end.
 #include "runner/step/room_switch.h"
 
+#include <cstdio>
+
 #include "platform/input_state.h"
 #include "base/console.h"
 #include "world/instance.h"
@@ -132,16 +134,15 @@ void CreatePlacedInstances(CRoom* room) {
     room->m_createdIdCount = 0;
 }
 
+// Room creation code runs with a temporary instance (id 0, object 0, at
+// (0, 0)) as self and other, in every game: the globals object of a game with
+// script objects is a plain script object, not an instance, so code that
+// reads instance fields must never be handed it.
 void RunRoomCreationCode(CRoom* room) {
     RValue scratch = RValue_MakeUndefined();
-    if (g_GeneralInfo.scriptObjects && g_pGlobalVariables != nullptr) {
-        auto* global = static_cast<CInstance*>(g_pGlobalVariables);
-        Code_Execute(global, global, room->m_pCreationCode, &scratch);
-    } else {
-        auto* temporary = new CInstance(0, 0, false, 0.0f, 0.0f);
-        Code_Execute(temporary, temporary, room->m_pCreationCode, &scratch);
-        delete temporary;
-    }
+    auto* temporary = new CInstance(0, 0, false, 0.0f, 0.0f);
+    Code_Execute(temporary, temporary, room->m_pCreationCode, &scratch);
+    delete temporary;
     RValue_Release(&scratch);
 }
 
@@ -195,7 +196,17 @@ void Room_Start(int32_t roomIndex, bool gameStart) {
     if (gameStart) IO_Clear();
     Particle_ClearEffects();
     if (roomIndex < 0) return;
-    if (g_roomCount <= roomIndex) ResizeRooms(roomIndex + 1);
+    // The running rooms grow only to rooms that exist (rooms made at run time
+    // included), never to a number taken on trust.
+    if (g_roomCount <= roomIndex) {
+        if (roomIndex >= Room_Count()) {
+            char message[96];
+            std::snprintf(message, sizeof message, "Unexisting room number: %d", roomIndex);
+            Error_ShowRuntime(message, true);
+            return;
+        }
+        ResizeRooms(Room_Count());
+    }
     CRoom* room = g_rooms[roomIndex];
     const bool built = room == nullptr;
     if (!built) {

@@ -66,63 +66,59 @@ bool ReadArray(RValue* v, IValueBuffer* b, int32_t depth) {
     return true;
 }
 
+// v holds nothing on entry. It leaves with flags 0 and a kind this reader
+// knows: a value that could only come back as a kind without its payload
+// (objects, accessors, vectors, iterators, a pointer, a kind word with high
+// bits or one no value has) comes back undefined.
 bool Read(RValue* v, IValueBuffer* b, int32_t depth) {
     v->v64 = 0;
+    v->flags = 0;
+    v->kind = VALUE_UNDEFINED;
     int32_t kindWord = 0;
-    if (!ReadS32(b, &kindWord)) {
-        v->kind = VALUE_UNDEFINED;
-        return false;
-    }
-    v->kind = static_cast<uint32_t>(kindWord);
-    switch (v->kind) {
+    if (!ReadS32(b, &kindWord)) return false;
+    const uint32_t kind = static_cast<uint32_t>(kindWord);
+    switch (kind) {
         case VALUE_REAL:
         case VALUE_BOOL: {
             uint64_t bits = 0;
             if (!ReadU64(b, BUFFER_F64, &bits)) return false;
             std::memcpy(&v->val, &bits, 8);
+            v->kind = kind;
             return true;
         }
         case VALUE_STRING: {
             const char* text = nullptr;
-            if (!b->ReadText(&text)) {
-                v->kind = VALUE_UNDEFINED;
-                return false;
-            }
-            v->kind = VALUE_UNDEFINED;
+            if (!b->ReadText(&text)) return false;
             RValue_SetString(v, text);
             return true;
         }
         case VALUE_ARRAY:
+            v->kind = VALUE_ARRAY;
             return ReadArray(v, b, depth);
         case VALUE_INT64: {
             uint64_t n = 0;
             if (!ReadU64(b, BUFFER_U64, &n)) return false;
             v->v64 = static_cast<int64_t>(n);
+            v->kind = VALUE_INT64;
             return true;
         }
         case VALUE_PTR: {
             // A stored address means nothing in this process: never trust it.
             uint64_t ignored = 0;
-            bool ok = ReadU64(b, BUFFER_U64, &ignored);
-            v->v64 = 0;
-            v->flags = 0;
-            v->kind = VALUE_UNDEFINED;
-            return ok;
+            return ReadU64(b, BUFFER_U64, &ignored);
         }
         case VALUE_INT32: {
             int32_t n = 0;
             if (!ReadS32(b, &n)) return false;
             v->v32 = n;
+            v->kind = VALUE_INT32;
             return true;
         }
-        default:
-            // Objects and accessors carry no payload in the stream; without one
-            // they must not come back as (null) object references.
-            if (v->Kind() == VALUE_OBJECT || v->Kind() == VALUE_ACCESSOR || v->Kind() == VALUE_PTR) {
-                v->flags = 0;
-                v->kind = VALUE_UNDEFINED;
-            }
+        case VALUE_NULL:
+            v->kind = VALUE_NULL;
             return true;
+        default:
+            return true;  // no payload follows: undefined
     }
 }
 
@@ -224,6 +220,9 @@ void RValue_Serialise(const RValue* v, IValueBuffer* buffer) {
 }
 
 bool RValue_Deserialise(RValue* v, IValueBuffer* buffer) {
+    // What v held before is released first: a string or array it held is
+    // not lost.
+    RValue_Release(v);
     if (value_serialise_detail::Read(v, buffer, 0)) return true;
     // Whatever was built before the fault is released; nothing half-read stays.
     RValue_Release(v);

@@ -68,6 +68,9 @@ private:
 };
 
 void RValue_Serialise(const RValue* v, IValueBuffer* buffer);
-// Reads one value into v (its payload is cleared first; its old content is
-// not released). False for a bad stream: v is then undefined and holds nothing.
+// Reads one value into v (a valid record: what it held is released first).
+// The value comes back with flags 0; a kind word that no value of the stream
+// has, or one whose payload cannot come back (objects, accessors, pointers,
+// vectors), reads as undefined. False for a bad stream: v is then undefined
+// and holds nothing.
 bool RValue_Deserialise(RValue* v, IValueBuffer* buffer);

@@ -3,6 +3,7 @@
 #include "script/vm/global_variables.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/memory_manager.h"
 #include "script/value/ref_array.h"
@@ -255,9 +256,34 @@ bool Variable_LoadGlobals(IValueBuffer* buffer) {
     int32_t stored = 0;
     if (!buffer->ReadItem(BUFFER_S32, &stored, 4)) return false;
     if (stored != n) VM_Error("Save game format has changed");
+    // The whole stream is read into staging first: a stream cut short or
+    // damaged anywhere changes no global and no flag.
+    std::vector<RValue> staged(static_cast<size_t>(n > 0 ? n : 0), RValue_MakeUndefined());
+    uint8_t* flags = nullptr;
+    int32_t length = 0;
+    auto discard = [&staged, &flags]() {
+        for (RValue& v : staged) RValue_Release(&v);
+        MemFree(flags);
+        return false;
+    };
+    for (RValue& v : staged) {
+        if (!RValue_Deserialise(&v, buffer)) return discard();
+    }
+    if (!buffer->ReadItem(BUFFER_S32, &length, 4) || length < 0 ||
+        static_cast<uint64_t>(length) > buffer->Remaining() / 4)
+        return discard();
+    if (length > 0) {
+        flags = static_cast<uint8_t*>(MemAllocClear(static_cast<uint64_t>(length)));
+        if (flags == nullptr) return discard();
+        for (int32_t i = 0; i < length; ++i) {
+            int32_t flag = 0;
+            if (!buffer->ReadItem(BUFFER_S32, &flag, 4)) return discard();
+            flags[i] = flag > 0 ? 1 : 0;
+        }
+    }
+
     for (int32_t slot = 0; slot < n; ++slot) {
-        RValue v = RValue_MakeUndefined();
-        if (!RValue_Deserialise(&v, buffer)) return false;
+        RValue& v = staged[static_cast<size_t>(slot)];
         if (g_pGlobalVariables == nullptr) {
             RValue_Release(&v);
             continue;
@@ -269,24 +295,11 @@ bool Variable_LoadGlobals(IValueBuffer* buffer) {
         if (cell->Kind() == VALUE_ARRAY && cell->pRefArray != nullptr && cell->pRefArray->m_owner == &v)
             cell->pRefArray->m_owner = cell;
     }
-    int32_t length = 0;
-    if (!buffer->ReadItem(BUFFER_S32, &length, 4) || length < 0 ||
-        static_cast<uint64_t>(length) > buffer->Remaining() / 4)
-        return false;
-    GlobalFlags& f = g_VariableGlobalFlags;
     if (length == 0) {
         Variable_FreeGlobalFlags();
         return true;
     }
-    auto* flags = static_cast<uint8_t*>(MemAllocClear(static_cast<uint64_t>(length)));
-    for (int32_t i = 0; i < length; ++i) {
-        int32_t flag = 0;
-        if (!buffer->ReadItem(BUFFER_S32, &flag, 4)) {
-            MemFree(flags);
-            return false;
-        }
-        flags[i] = flag > 0 ? 1 : 0;
-    }
+    GlobalFlags& f = g_VariableGlobalFlags;
     MemFree(f.m_pData);
     f.m_pData = flags;
     f.m_length = length;

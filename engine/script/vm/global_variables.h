@@ -39,8 +39,9 @@ void Variable_MarkGlobal(int32_t id);
 bool Variable_IsGlobal(int32_t id);
 void Variable_FreeGlobalFlags();
 
-// The globals inside a saved game. Loading answers false for a bad stream
-// (after reading what it could; nothing unsafe is kept).
+// The globals inside a saved game. Loading reads the whole stream before it
+// changes anything: for a bad or short stream it answers false and every
+// global and declared-global flag keeps its value.
 void Variable_SaveGlobals(IValueBuffer* buffer);
 bool Variable_LoadGlobals(IValueBuffer* buffer);
 

@@ -1,0 +1,169 @@
+// The program on game data files an attacker or a careless tool wrote: a
+// room order naming rooms the file does not hold is refused at load with a
+// reason, and a failed load says why on standard error even when headless.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gamepack/source_folder.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    bool exited = false;  // ended by exit, not by a signal or the time limit
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HostileLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zivuzo_hostile_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path game = dir / "rooms.ios";
+        std::string error;
+        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/trace", game.string(), error))
+            << error;
+        std::ifstream in(game, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs zivuzo headless on the bytes.
+    RunResult Run(const std::vector<uint8_t>& file) {
+        fs::path game = dir / "hostile.ios";
+        std::ofstream(game, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        return RunGame(game);
+    }
+
+    // Runs zivuzo headless on the game path; standard output and standard
+    // error are kept. A run that outlives the limit is killed and counts as
+    // not exited.
+    RunResult RunGame(const fs::path& game) {
+        fs::path out = dir / "out.txt", err = dir / "err.txt";
+        std::vector<std::string> args = {ZIVUZO_EXECUTABLE, "-game", game.string(), "-headless"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult r;
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return r;
+        int status = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        r.exited = WIFEXITED(status);
+        r.status = r.exited ? WEXITSTATUS(status) : -1;
+        r.out = ReadText(out);
+        r.err = ReadText(err);
+        return r;
+    }
+
+    // File offset of the general information chunk's room order count.
+    size_t RoomOrderAt() const {
+        for (size_t pos = 8; pos + 8 <= bytes.size(); pos += 8 + ReadLE32(bytes.data() + pos + 4)) {
+            if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(pos) + 4, "GEN8")) {
+                return pos + 8 + GeneralInfo_RoomOrderOffset(bytes[pos + 8 + 1]);
+            }
+        }
+        return 0;
+    }
+
+    static void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+
+    fs::path dir;
+    std::vector<uint8_t> bytes;
+};
+
+// The fixture holds two rooms (0 and 1) and the order 0, 1. An entry naming
+// any other room ends the load with a reason, in every position, however
+// large the number: nothing is grown from it, nothing hangs or crashes.
+TEST_F(HostileLoadTest, ARoomOrderNamingNoRoomOfTheFileIsRefusedAtLoad) {
+    const size_t order = RoomOrderAt();
+    ASSERT_NE(order, 0u);
+    ASSERT_EQ(ReadLE32(bytes.data() + order), 2u);
+    const struct {
+        int entry;
+        uint32_t room;
+    } cases[] = {{0, 0x7FFFFFFFu}, {0, 0x7FFFFFFEu}, {0, 0x10000000u}, {0, 2u}, {1, 0xFFFFFFFFu}, {1, 5u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "entry " << c.entry << " = " << c.room);
+        std::vector<uint8_t> file = bytes;
+        Put32(file, order + 4 + 4 * static_cast<size_t>(c.entry), c.room);
+        RunResult r = Run(file);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Failed to load the game"), std::string::npos) << r.err;
+        const std::string reason = "entry " + std::to_string(c.entry) + " of the room order names room " +
+                                   std::to_string(c.room) + ", but the file holds no such room (2 rooms)";
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+    }
+    // The file as packed still starts.
+    RunResult good = Run(bytes);
+    ASSERT_TRUE(good.exited);
+    EXPECT_EQ(good.status, 0) << good.err;
+}
+
+// Headless, without a log file, standard output stays silent; a failed load
+// still says why on standard error.
+TEST_F(HostileLoadTest, AFailedLoadSaysWhyOnStandardErrorWhenHeadless) {
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 10);
+    RunResult r = Run(truncated);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Failed to load the game"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Reason: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the size field says"), std::string::npos) << r.err;
+
+    // A game file that is not there at all.
+    fs::path missing = dir / "missing.ios";
+    RunResult none = RunGame(missing);
+    ASSERT_TRUE(none.exited);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("FAILED to load File " + missing.string()), std::string::npos) << none.err;
+}
+
+}  // namespace
