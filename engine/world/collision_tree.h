@@ -380,7 +380,7 @@ bool Collision_NeverSkip();
 void Collision_ClearMovedList();
 // The tree holds each instance under its box grown by this many pixels on
 // every side; an instance is re-inserted only when its box leaves that.
-constexpr int32_t COLLISION_TREE_MARGIN = 16;
+constexpr int32_t COLLISION_TREE_MARGIN = 8;
 // True when the instance has an entry in the current tree.
 bool Collision_InTree(const CInstance* instance);
 // Searches the tree for instances whose own boxes (not their grown entries)
