@@ -37,9 +37,9 @@ void SleepUntil(int64_t monotonicMicros) {
 }
 
 // The system sleep ends this long before the deadline at most; the rest is
-// waited out on the clock. A millisecond covers the scheduler's wake-up
-// delay without keeping a core busy for most of the frame.
-constexpr int64_t kSpinAtMost = 1000;
+// waited out on the clock. Half a millisecond covers the scheduler's wake-up
+// delay on an idle machine without keeping a core busy.
+constexpr int64_t kSpinAtMost = 500;
 
 // Atomics: the base is written at start-up and read from every thread.
 std::atomic<TTimingClock> g_clock{nullptr};
