@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "base/memory_manager.h"
+#include "base/timing.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -64,5 +68,25 @@ BENCHMARK(BM_MallocFree)->Apply(Sizes);
 BENCHMARK(BM_MemAllocFree)->Apply(Sizes);
 BENCHMARK(BM_MallocFreeBatch)->Apply(Sizes);
 BENCHMARK(BM_MemAllocFreeBatch)->Apply(Sizes);
+
+// The idle frame: one 60 fps frame's sleep with the default margin. CPU time
+// against real time is the share of a core an idle game keeps busy; the
+// counters give the spread of the frame end around its deadline.
+void BM_IdleFrameSleep(benchmark::State& state) {
+    constexpr int64_t kFrame = 16667;
+    std::vector<double> late;
+    for (auto _ : state) {
+        const int64_t start = Timing_Time();
+        Timing_Sleep(kFrame);
+        late.push_back(static_cast<double>(Timing_Time() - start - kFrame));
+    }
+    std::sort(late.begin(), late.end());
+    if (!late.empty()) {
+        state.counters["late_median_us"] = late[late.size() / 2];
+        state.counters["late_p99_us"] = late[std::min(late.size() - 1, late.size() * 99 / 100)];
+        state.counters["late_max_us"] = late.back();
+    }
+}
+BENCHMARK(BM_IdleFrameSleep)->Iterations(240)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "assets/asset_tables.h"
+#include "gamedata/options_chunk.h"
+#include "world/collision_tree.h"
+#include "world/builtin_variables_instance.h"
+#include "script/value/rvalue.h"
+#include "script/vm/builtin_variables.h"
 #include "world/instance.h"
 #include "room/room.h"
 #include "room/room_table.h"
@@ -25,10 +30,28 @@ constexpr int kInstances = 10000;
 
 int64_t g_handlerRuns = 0;
 
-// The step handler: a few lines of game code's weight.
+bool g_depthFollowsY = false;
+
+// Assigns the built-in `depth` as game code does, through its setter.
+void SetDepth(CInstance* self, double depth) {
+    static PFN_SetVariable setter = [] {
+        if (BuiltInVariable_Find("depth") < 0) Variable_RegisterInstanceBuiltins();
+        return g_VariableTable.rows[BuiltInVariable_Find("depth")].setter;
+    }();
+    RValue v;
+    v.val = depth;
+    v.flags = 0;
+    v.kind = VALUE_REAL;
+    setter(self, 0x80000000u, &v);
+}
+
+// The step handler: a few lines of game code's weight; with depth changes on
+// it sets `depth = -y`, the usual way of drawing lower instances in front.
 void StepHandler(CInstance* self, CInstance* /*other*/) {
     ++g_handlerRuns;
     if (self->i_x > 4096.0f) self->i_x -= 4096.0f;
+    if (self->i_y > 4096.0f) self->i_y -= 4096.0f;
+    if (g_depthFollowsY) SetDepth(self, -self->i_y);
 }
 
 struct World {
@@ -37,7 +60,9 @@ struct World {
     CCode code;
     std::vector<CInstance*> instances;
 
-    World() {
+    explicit World(bool tree = false, bool depthChanges = false, int count = kInstances) {
+        g_Options.collisionTree = tree;
+        g_depthFollowsY = depthChanges;
         New_Room = -1;
         Room_SetLastInstanceId(100000);
         CSprite sprite;
@@ -54,7 +79,8 @@ struct World {
         Object_BuildEventLists();
         room = new CRoom();
         Room_SetCurrent(0, room);
-        for (int i = 0; i < kInstances; ++i) {
+        if (tree) Collision_ResetTree();
+        for (int i = 0; i < count; ++i) {
             CInstance* inst = room->AddInstance(0, static_cast<float>(i % 100) * 40.0f, static_cast<float>(i / 100) * 40.0f);
             inst->i_hspeed = 1.0f;
             inst->i_vspeed = 0.5f;
@@ -63,21 +89,52 @@ struct World {
         }
     }
     ~World() {
+        g_depthFollowsY = false;
         Room_SetCurrent(0, nullptr);
         delete room;
         Object_FreeEventLists();
         Object_ClearAll();
         Assets_ClearTables();
+        Collision_DestroyTree();
+        g_Options.collisionTree = false;
     }
 };
 
+// Arguments: collision tree on (1) or off (0); every instance sets its depth
+// each step (1) or not (0).
 void BM_GameStep(benchmark::State& state) {
-    World world;
+    World world(state.range(0) != 0, state.range(1) != 0);
     for (auto _ : state) GameStep();
     benchmark::DoNotOptimize(g_handlerRuns);
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
-BENCHMARK(BM_GameStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameStep)->ArgNames({"tree", "depth"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// Creating 10,000 instances of varied depth during one step (they wait for
+// the re-sort at the end of the phase) next to a room that already holds
+// 10,000; the reference creates them into an empty room.
+void CreateAndSettle(CRoom* room) {
+    for (int i = 0; i < kInstances; ++i) {
+        CInstance* inst = room->AddInstanceWithDepth(0, 0, static_cast<float>(i % 100), static_cast<float>(i / 100));
+        SetDepth(inst, static_cast<double>((i * 7919) % 1000));
+    }
+    Run_ApplyPendingChanges();
+}
+
+void BM_CreateInstances(benchmark::State& state) {
+    World world(false, false, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CreateAndSettle(world.room);
+        state.PauseTiming();
+        for (CInstance* i = world.room->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+            if (i->i_id >= 100000 + static_cast<int32_t>(state.range(0)) + 1) i->i_marked = 1;
+        }
+        world.room->RemoveDeadInstances();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kInstances);
+}
+BENCHMARK(BM_CreateInstances)->ArgName("existing")->Arg(0)->Arg(kInstances)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same work written as one loop.
 void BM_PlainLoop(benchmark::State& state) {

@@ -27,6 +27,20 @@ void SystemSleep(int64_t microseconds) {
     while (nanosleep(&want, &left) != 0 && errno == EINTR) want = left;
 }
 
+// Sleeps on the monotonic clock until the given absolute time (microseconds
+// of that clock): a deadline, unlike a relative sleep, does not drift by the
+// time spent between computing and starting the sleep or by interruptions.
+void SleepUntil(int64_t monotonicMicros) {
+    timespec at{static_cast<time_t>(monotonicMicros / 1000000), static_cast<long>(monotonicMicros % 1000000) * 1000};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+// The system sleep ends this long before the deadline at most; the rest is
+// waited out on the clock. Half a millisecond covers the scheduler's wake-up
+// delay on an idle machine without keeping a core busy.
+constexpr int64_t kSpinAtMost = 500;
+
 // Atomics: the base is written at start-up and read from every thread.
 std::atomic<TTimingClock> g_clock{nullptr};
 std::atomic<TTimingSystemSleep> g_sleep{nullptr};
@@ -59,8 +73,14 @@ void Timing_Sleep(int64_t n) {
     if (n > 3000000) n = 3000000;
     int64_t start = Timing_Time();
     int64_t margin = static_cast<int64_t>(g_SleepMargin) * 1000;
-    if (n > margin) {
-        TTimingSystemSleep sleep = timing_detail::g_sleep.load(std::memory_order_relaxed);
+    TTimingSystemSleep sleep = timing_detail::g_sleep.load(std::memory_order_relaxed);
+    if (sleep == nullptr && timing_detail::g_clock.load(std::memory_order_relaxed) == nullptr) {
+        // Real clock: sleep to a deadline, spinning at most the last millisecond.
+        if (margin > timing_detail::kSpinAtMost) margin = timing_detail::kSpinAtMost;
+        if (n > margin) {
+            timing_detail::SleepUntil(timing_detail::g_base.load(std::memory_order_relaxed) + start + n - margin);
+        }
+    } else if (n > margin) {
         if (sleep) sleep(n - margin);
         else timing_detail::SystemSleep(n - margin);
     }

@@ -70,10 +70,8 @@ void CRoom::DeleteInstance(CInstance* instance) {
     InstanceIdMap::Remove(instance);
     // The list that holds the instance is found from its links, not from its
     // deactivated flag, which may have changed before the lists caught up.
-    CInstance* head = instance;
-    while (head->m_pPrev != nullptr) head = head->m_pPrev;
-    if (head == m_pActiveFirst) RemoveActive(instance);
-    else if (head == m_pDeactiveFirst) RemoveDeactivated(instance);
+    if (OnActiveList(instance)) RemoveActive(instance);
+    else if (OnDeactivatedList(instance)) RemoveDeactivated(instance);
     room_instances_detail::ForgetDepthChange(instance);
     delete instance;
 }

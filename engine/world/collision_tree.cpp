@@ -11,7 +11,8 @@
 
 CollisionState g_Collision = {nullptr,
                               {&g_Collision.moved, &g_Collision.moved, nullptr, nullptr},
-                              {&g_Collision.dirty, &g_Collision.dirty, nullptr, nullptr}};
+                              {&g_Collision.dirty, &g_Collision.dirty, nullptr, nullptr},
+                              1};
 
 namespace collision_tree_detail {
 
@@ -37,9 +38,58 @@ void Empty(InstanceLink& head) {
     while (head.m_pNext != &head) Unlink(*head.m_pNext);
 }
 
+void NewTree() {
+    g_Collision.tree = new CollisionTree(kBlockNodes);
+    ++g_Collision.generation;
+}
+
 CollisionTree* EnsureTree() {
-    if (g_Collision.tree == nullptr) g_Collision.tree = new CollisionTree(kBlockNodes);
+    if (g_Collision.tree == nullptr) NewTree();
     return g_Collision.tree;
+}
+
+CollisionTree::Rect TreeRect(const CInstance* instance) {
+    CollisionTree::Rect r;
+    r.m_min[0] = instance->m_treeBox[0];
+    r.m_min[1] = instance->m_treeBox[1];
+    r.m_max[0] = instance->m_treeBox[2];
+    r.m_max[1] = instance->m_treeBox[3];
+    return r;
+}
+
+int32_t Grow(int32_t v, int32_t by) {
+    const int64_t g = static_cast<int64_t>(v) + by;
+    return static_cast<int32_t>(std::clamp<int64_t>(g, INT32_MIN, INT32_MAX));
+}
+
+// Enters the instance under its grown box.
+void TreeInsert(CInstance* instance) {
+    const CollisionTree::Rect r = Collision_InstanceRect(instance);
+    instance->m_treeBox[0] = Grow(r.m_min[0], -COLLISION_TREE_MARGIN);
+    instance->m_treeBox[1] = Grow(r.m_min[1], -COLLISION_TREE_MARGIN);
+    instance->m_treeBox[2] = Grow(r.m_max[0], COLLISION_TREE_MARGIN);
+    instance->m_treeBox[3] = Grow(r.m_max[1], COLLISION_TREE_MARGIN);
+    instance->m_treeGeneration = g_Collision.generation;
+    g_Collision.tree->Insert(TreeRect(instance), instance, 0);
+}
+
+void TreeRemove(CInstance* instance) {
+    g_Collision.tree->Remove(TreeRect(instance), instance, true);
+    instance->m_treeGeneration = 0;
+}
+
+struct FilteredSearch {
+    CollisionTree::Rect rect;
+    CollisionTree::SearchCallback callback;
+    void* context;
+    int32_t found;
+};
+
+bool FilterOwnBox(CInstance* item, void* context) {
+    auto* search = static_cast<FilteredSearch*>(context);
+    if (!CollisionTree::Overlap(search->rect, Collision_InstanceRect(item))) return true;
+    ++search->found;
+    return search->callback == nullptr || search->callback(item, search->context);
 }
 
 bool KindCollides(const CInstance* instance) {
@@ -73,23 +123,29 @@ void Collision_AddInstance(CInstance* instance) {
     PushFront(g_Collision.moved, instance->m_collisionLinks[COLLISION_LINK_MOVED]);
 }
 
-void Collision_UpdateInstance(CInstance* instance, const int32_t* oldBox) {
+bool Collision_InTree(const CInstance* instance) {
+    return g_Collision.tree != nullptr && instance->m_treeGeneration == g_Collision.generation;
+}
+
+void Collision_UpdateInstance(CInstance* instance, const int32_t* /*oldBox*/) {
+    using namespace collision_tree_detail;
     if (!Collision_IsMember(instance)) return;
-    CollisionTree* tree = collision_tree_detail::EnsureTree();
-    CollisionTree::Rect old;
-    old.m_min[0] = std::min(oldBox[0], oldBox[2]);
-    old.m_max[0] = std::max(oldBox[0], oldBox[2]);
-    old.m_min[1] = std::min(oldBox[1], oldBox[3]);
-    old.m_max[1] = std::max(oldBox[1], oldBox[3]);
-    tree->Remove(old, instance, true);
-    tree->Insert(Collision_InstanceRect(instance), instance, 0);
+    EnsureTree();
+    if (Collision_InTree(instance)) {
+        // Still inside its grown entry: the tree answers the same.
+        const CollisionTree::Rect r = Collision_InstanceRect(instance);
+        const int32_t* t = instance->m_treeBox;
+        if (r.m_min[0] >= t[0] && r.m_min[1] >= t[1] && r.m_max[0] <= t[2] && r.m_max[1] <= t[3]) return;
+        TreeRemove(instance);
+    }
+    TreeInsert(instance);
 }
 
 void Collision_RemoveInstance(CInstance* instance) {
     using namespace collision_tree_detail;
     // Also with the option off: a tree left from earlier must never keep a
     // pointer to an instance that is going away.
-    if (g_Collision.tree != nullptr) g_Collision.tree->Remove(Collision_InstanceRect(instance), instance, true);
+    if (Collision_InTree(instance)) TreeRemove(instance);
     Unlink(instance->m_collisionLinks[COLLISION_LINK_DIRTY]);
     Unlink(instance->m_collisionLinks[COLLISION_LINK_MOVED]);
 }
@@ -122,12 +178,13 @@ void Collision_UpdateDirtyInstances() {
 void Collision_DestroyTree() {
     delete g_Collision.tree;
     g_Collision.tree = nullptr;
+    ++g_Collision.generation;
 }
 
 void Collision_ResetTree() {
     using namespace collision_tree_detail;
     Collision_DestroyTree();
-    g_Collision.tree = new CollisionTree(kBlockNodes);
+    NewTree();
     Empty(g_Collision.dirty);
     Empty(g_Collision.moved);
 }
@@ -136,13 +193,13 @@ void Collision_RebuildTree() {
     using namespace collision_tree_detail;
     Collision_DestroyTree();
     if (!g_Options.collisionTree) return;
-    g_Collision.tree = new CollisionTree(kBlockNodes);
+    NewTree();
     if (g_RunInstances == nullptr) return;
     for (CInstance* instance = g_RunInstances->m_pActiveFirst; instance != nullptr;) {
         CInstance* next = instance->m_pNext;
         if (Collision_IsMember(instance)) {
             if (instance->m_bboxDirty) instance->Compute_BoundingBox(1);
-            else g_Collision.tree->Insert(Collision_InstanceRect(instance), instance, 0);
+            else TreeInsert(instance);
         }
         instance = next;
     }
@@ -160,5 +217,13 @@ int32_t Collision_SearchRect(int32_t left, int32_t top, int32_t right, int32_t b
     r.m_max[0] = std::max(left, right);
     r.m_min[1] = std::min(top, bottom);
     r.m_max[1] = std::max(top, bottom);
-    return g_Collision.tree->Search(r, callback, context);
+    return Collision_Search(r, callback, context);
+}
+
+int32_t Collision_Search(const CollisionTree::Rect& rect, CollisionTree::SearchCallback callback, void* context) {
+    using namespace collision_tree_detail;
+    if (g_Collision.tree == nullptr) return 0;
+    FilteredSearch search{rect, callback, context, 0};
+    g_Collision.tree->Search(rect, FilterOwnBox, &search);
+    return search.found;
 }

@@ -345,6 +345,9 @@ struct CollisionState {
     // Heads of the two work lists (circular, new entries at the front).
     InstanceLink moved;
     InstanceLink dirty;
+    // Changes with every new or destroyed tree: an instance whose
+    // m_treeGeneration matches has its m_treeBox in the tree.
+    uint32_t generation;
 };
 extern CollisionState g_Collision;
 // Which of an instance's two collision links serves which list.
@@ -375,6 +378,14 @@ void Collision_DestroyTree();
 bool Collision_NeverSkip();
 // Empties the moved list.
 void Collision_ClearMovedList();
+// The tree holds each instance under its box grown by this many pixels on
+// every side; an instance is re-inserted only when its box leaves that.
+constexpr int32_t COLLISION_TREE_MARGIN = 8;
+// True when the instance has an entry in the current tree.
+bool Collision_InTree(const CInstance* instance);
+// Searches the tree for instances whose own boxes (not their grown entries)
+// overlap the rectangle, in tree order; answers the number found.
+int32_t Collision_Search(const CollisionTree::Rect& rect, CollisionTree::SearchCallback callback, void* context);
 // Searches the tree (when there is one) for instances whose boxes overlap
 // the inclusive rectangle; answers the number visited.
 int32_t Collision_SearchRect(int32_t left, int32_t top, int32_t right, int32_t bottom,

@@ -10,6 +10,7 @@ struct CObject;
 struct CPhysicsObject;
 struct CSkeletonInstance;
 struct CCode;
+struct InstanceLists;
 struct CInstance;
 
 // An intrusive link: next, previous and the list that holds it (null when
@@ -88,7 +89,16 @@ struct CInstance : ZoObjectBase {
     CInstance* m_pPrev = nullptr;
     float i_depth = 0.0f;
     float m_listDepth = 0.0f;
+    // The room list holding the instance (kept by the list primitives), so
+    // that finding it costs nothing: its owner and which of the two lists.
+    InstanceLists* m_pListOwner = nullptr;
+    uint8_t m_listKind = 0;  // INSTANCE_LIST_NONE / _ACTIVE / _DEACTIVATED
     int32_t m_collisionPass = -1;
+    // The rectangle this instance has in the collision tree: its box grown by
+    // a margin, so that small moves inside it leave the tree alone. Valid
+    // while m_treeGeneration is the tree's generation.
+    int32_t m_treeBox[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
+    uint32_t m_treeGeneration = 0;
     InstanceLink m_collisionLinks[2];  // the collision tree's work lists
     InstanceLink m_collectLink;        // collection list of the with-iteration
 

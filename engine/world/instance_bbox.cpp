@@ -53,10 +53,7 @@ ScaledBox ScaledSpriteBox(const CSprite* sprite, float xscale, float yscale) {
 }
 
 bool InList(const InstancePointerList& list, const CInstance* instance) {
-    for (int32_t i = 0; i < list.m_count; ++i) {
-        if (list.m_pItems[i] == instance) return true;
-    }
-    return false;
+    return list.Contains(instance);
 }
 
 // Inserts into the room's active list after the last instance, walking from
@@ -71,6 +68,8 @@ void InsertByDepth(InstanceLists* room, CInstance* self) {
     if (after != nullptr) after->m_pNext = self;
     else room->m_pActiveFirst = self;
     self->m_listDepth = self->i_depth;
+    self->m_pListOwner = room;
+    self->m_listKind = INSTANCE_LIST_ACTIVE;
     room->m_instanceCount++;
 }
 

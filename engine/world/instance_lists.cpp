@@ -34,6 +34,8 @@ void InstanceLists::InsertActiveByDepth(CInstance* instance, float depth) {
     if (after != nullptr) after->m_pNext = instance;
     else m_pActiveFirst = instance;
     instance->m_listDepth = depth;
+    instance->m_pListOwner = this;
+    instance->m_listKind = INSTANCE_LIST_ACTIVE;
     m_instanceCount++;
 }
 
@@ -43,6 +45,8 @@ void InstanceLists::AppendDeactivated(CInstance* instance) {
     if (m_pDeactiveLast != nullptr) m_pDeactiveLast->m_pNext = instance;
     else m_pDeactiveFirst = instance;
     m_pDeactiveLast = instance;
+    instance->m_pListOwner = this;
+    instance->m_listKind = INSTANCE_LIST_DEACTIVATED;
     m_deactiveCount++;
 }
 
@@ -52,6 +56,8 @@ void InstanceLists::RemoveActive(CInstance* instance) {
     if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
     else m_pActiveLast = instance->m_pPrev;
     instance->m_pNext = instance->m_pPrev = nullptr;
+    instance->m_pListOwner = nullptr;
+    instance->m_listKind = INSTANCE_LIST_NONE;
     m_instanceCount--;
 }
 
@@ -61,29 +67,24 @@ void InstanceLists::RemoveDeactivated(CInstance* instance) {
     if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
     else m_pDeactiveLast = instance->m_pPrev;
     instance->m_pNext = instance->m_pPrev = nullptr;
+    instance->m_pListOwner = nullptr;
+    instance->m_listKind = INSTANCE_LIST_NONE;
     m_deactiveCount--;
 }
 
 void InstanceLists::UnlinkInstance(CInstance* instance) {
     if (instance == nullptr) return;
-    // An instance without links heads neither list: nothing to walk.
-    if (instance->m_pPrev == nullptr && instance->m_pNext == nullptr && instance != m_pActiveFirst &&
-        instance != m_pDeactiveFirst) {
-        return;
-    }
-    // Only the list the instance is found on loses one from its count.
-    for (CInstance* i = m_pDeactiveFirst; i != nullptr; i = i->m_pNext) {
-        if (i == instance) {
-            RemoveDeactivated(instance);
-            return;
-        }
-    }
-    for (CInstance* i = m_pActiveFirst; i != nullptr; i = i->m_pNext) {
-        if (i == instance) {
-            RemoveActive(instance);
-            return;
-        }
-    }
+    // Only the list the instance is on loses one from its count.
+    if (OnDeactivatedList(instance)) RemoveDeactivated(instance);
+    else if (OnActiveList(instance)) RemoveActive(instance);
+}
+
+bool InstanceLists::OnActiveList(const CInstance* instance) const {
+    return instance->m_pListOwner == this && instance->m_listKind == INSTANCE_LIST_ACTIVE;
+}
+
+bool InstanceLists::OnDeactivatedList(const CInstance* instance) const {
+    return instance->m_pListOwner == this && instance->m_listKind == INSTANCE_LIST_DEACTIVATED;
 }
 
 void InstanceLists::AppendActive(CInstance* instance) {
@@ -93,6 +94,8 @@ void InstanceLists::AppendActive(CInstance* instance) {
     else m_pActiveFirst = instance;
     m_pActiveLast = instance;
     instance->m_listDepth = instance->i_depth;
+    instance->m_pListOwner = this;
+    instance->m_listKind = INSTANCE_LIST_ACTIVE;
     m_instanceCount++;
 }
 

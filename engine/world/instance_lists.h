@@ -8,6 +8,11 @@
 
 struct CInstance;
 
+// Which of its room's lists an instance is on (CInstance::m_listKind).
+constexpr uint8_t INSTANCE_LIST_NONE = 0;
+constexpr uint8_t INSTANCE_LIST_ACTIVE = 1;
+constexpr uint8_t INSTANCE_LIST_DEACTIVATED = 2;
+
 struct InstanceLists {
     CInstance* m_pActiveFirst = nullptr;
     CInstance* m_pActiveLast = nullptr;
@@ -21,6 +26,14 @@ struct InstanceLists {
     // list depth is not greater), appending to either list, and removal; the
     // counts change with them.
     void InsertActiveByDepth(CInstance* instance, float depth);
+    // Inserts unlinked instances into the active list by their depths with
+    // the same result as inserting them one by one in the given order, in
+    // one pass over the list (a stable sort of the instances, then a merge).
+    void InsertActiveManyByDepth(CInstance** instances, int32_t count);
+    // True when the instance is on this room's active list (or deactivated
+    // list), in O(1).
+    bool OnActiveList(const CInstance* instance) const;
+    bool OnDeactivatedList(const CInstance* instance) const;
     void AppendActive(CInstance* instance);
     void AppendDeactivated(CInstance* instance);
     void RemoveActive(CInstance* instance);

@@ -1,12 +1,42 @@
 // The pending-change lists of the game step.
 #include "world/instance_pending_lists.h"
 
+#include <cstring>
+
 #include "base/memory_manager.h"
 
 InstancePointerList PendingObjectChanges;
 InstancePointerList PendingDepthChanges;
 int32_t g_PendingDeletionCount = 0;
 InstancePointerList PendingActivations;
+
+namespace instance_pending_lists_detail {
+
+uint32_t Hash(const CInstance* instance) {
+    auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(instance));
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdull;
+    v ^= v >> 33;
+    return static_cast<uint32_t>(v);
+}
+
+}  // namespace instance_pending_lists_detail
+
+void InstancePointerList::SetInsert(const CInstance* instance) {
+    uint32_t i = instance_pending_lists_detail::Hash(instance) & m_setMask;
+    while (m_pSet[i] != nullptr) i = (i + 1) & m_setMask;
+    m_pSet[i] = instance;
+}
+
+void InstancePointerList::SetRebuild(uint32_t slots) {
+    if (slots - 1 != m_setMask || m_pSet == nullptr) {
+        MemFree(m_pSet);
+        m_pSet = static_cast<const CInstance**>(MemAlloc(sizeof(CInstance*) * slots));
+        m_setMask = slots - 1;
+    }
+    std::memset(static_cast<void*>(m_pSet), 0, sizeof(CInstance*) * slots);
+    for (int32_t i = 0; i < m_count; ++i) SetInsert(m_pItems[i]);
+}
 
 void InstancePointerList::Add(CInstance* instance) {
     if (Contains(instance)) return;
@@ -16,29 +46,45 @@ void InstancePointerList::Add(CInstance* instance) {
         m_capacity = grown;
     }
     m_pItems[m_count++] = instance;
+    // The set keeps at least twice as many slots as entries.
+    const uint32_t slots = m_pSet == nullptr ? 0 : m_setMask + 1;
+    if (static_cast<uint32_t>(m_count) * 2 > slots) SetRebuild(slots == 0 ? 64 : slots * 2);
+    else SetInsert(instance);
 }
 
 bool InstancePointerList::Remove(CInstance* instance) {
+    if (!Contains(instance)) return false;
     int32_t kept = 0;
     for (int32_t i = 0; i < m_count; ++i) {
         if (m_pItems[i] != instance) m_pItems[kept++] = m_pItems[i];
     }
-    const bool found = kept != m_count;
     m_count = kept;
-    return found;
+    SetRebuild(m_setMask + 1);
+    return true;
 }
 
 bool InstancePointerList::Contains(const CInstance* instance) const {
-    for (int32_t i = 0; i < m_count; ++i) {
-        if (m_pItems[i] == instance) return true;
+    if (m_pSet == nullptr || m_count == 0) return false;
+    for (uint32_t i = instance_pending_lists_detail::Hash(instance) & m_setMask; m_pSet[i] != nullptr;
+         i = (i + 1) & m_setMask) {
+        if (m_pSet[i] == instance) return true;
     }
     return false;
 }
 
+void InstancePointerList::Clear() {
+    if (m_count == 0) return;
+    m_count = 0;
+    std::memset(static_cast<void*>(m_pSet), 0, sizeof(CInstance*) * (m_setMask + 1));
+}
+
 void InstancePointerList::Free() {
     MemFree(m_pItems);
+    MemFree(m_pSet);
     m_pItems = nullptr;
+    m_pSet = nullptr;
     m_count = m_capacity = 0;
+    m_setMask = 0;
 }
 
 void PendingLists_Forget(CInstance* instance) {

@@ -8,20 +8,29 @@
 struct CInstance;
 
 // Growable array of instance pointers with a count (32 slots at first, then
-// doubling).
+// doubling), and beside it an open-addressing set of the same pointers so
+// that membership costs O(1) however long the list grows. The set only holds
+// pointers and never looks into an instance, so clearing a list whose
+// instances are gone is safe.
 struct InstancePointerList {
     CInstance** m_pItems = nullptr;  // memory manager
     int32_t m_count = 0;
     int32_t m_capacity = 0;
+    const CInstance** m_pSet = nullptr;  // memory manager; null marks a free slot
+    uint32_t m_setMask = 0;              // slot count - 1; 0 while there is no set
 
     // Appends unless the instance is listed already.
     void Add(CInstance* instance);
     // Removes every occurrence, compacting in place; true when one was there.
     bool Remove(CInstance* instance);
     bool Contains(const CInstance* instance) const;
-    void Clear() { m_count = 0; }
+    void Clear();
     // Gives the slots back (shutdown).
     void Free();
+
+private:
+    void SetInsert(const CInstance* instance);
+    void SetRebuild(uint32_t slots);
 };
 
 extern InstancePointerList PendingObjectChanges;

@@ -109,7 +109,7 @@ void TreeMode() {
                 continue;
             }
             const CollisionTree::Rect r = Collision_InstanceRect(q);
-            g_Collision.tree->Search(r, Collision_PairCallback, q);
+            Collision_Search(r, Collision_PairCallback, q);
             // The search may not touch the moved list; take the successor again
             // in case the callback's lookups did.
             next = link->m_pNext;

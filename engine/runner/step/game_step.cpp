@@ -58,13 +58,6 @@ void RemoveDead() {
     if (g_RunRoom != nullptr) g_RunRoom->RemoveDeadInstances();
 }
 
-// True when the instance sits on one of the room's two lists.
-bool InActiveList(const CRoom* room, const CInstance* instance) {
-    const CInstance* head = instance;
-    while (head->m_pPrev != nullptr) head = head->m_pPrev;
-    return head == room->m_pActiveFirst;
-}
-
 }  // namespace game_step_detail
 
 void GameStep_StartClock() { g_StepClockStart = Timing_Time(); }
@@ -98,19 +91,17 @@ void Run_AdvanceImage(CInstance* instance) {
 void Run_ResortDepthChanges() {
     CRoom* room = g_RunRoom;
     if (room != nullptr) {
+        // Take the changed instances off the active list (those elsewhere
+        // have nothing to move), then put them back by depth in one merge.
         InstancePointerList& list = PendingDepthChanges;
+        int32_t moved = 0;
         for (int32_t i = 0; i < list.m_count; ++i) {
             CInstance* e = list.m_pItems[i];
-            if (e->i_deactivated || !game_step_detail::InActiveList(room, e)) {
-                list.m_pItems[i] = nullptr;  // not on the active list: nothing to move
-                continue;
-            }
+            if (e->i_deactivated || !room->OnActiveList(e)) continue;
             room->RemoveActive(e);
+            list.m_pItems[moved++] = e;
         }
-        for (int32_t i = 0; i < list.m_count; ++i) {
-            CInstance* e = list.m_pItems[i];
-            if (e != nullptr) room->InsertActiveByDepth(e, e->i_depth);
-        }
+        room->InsertActiveManyByDepth(list.m_pItems, moved);
     }
     PendingDepthChanges.Clear();
 }
