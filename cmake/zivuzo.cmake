@@ -55,6 +55,11 @@ function(zivuzo_test_area area)
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
+    # Mesa's driver, loaded and unloaded at run time, keeps allocations the
+    # leak checker cannot attribute; GL tests still run with every other check.
+    if(ZIVUZO_SANITIZE AND "gl" IN_LIST ARG_LABELS)
+      list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    endif()
   endif()
   gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})

@@ -11,7 +11,10 @@ namespace {
 
 // What `make -n configure ARGS` prints in the source folder.
 std::string DryRunConfigure(const std::string& args) {
-    const std::string command = "make --no-print-directory -n -C \"" + std::string(ZIVUZO_E2E_SOURCE) +
+    // A make that runs the tests passes its own variables down through the
+    // environment (MAKEFLAGS); the dry run must see only the arguments given.
+    const std::string command = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -n -C \"" +
+                                std::string(ZIVUZO_E2E_SOURCE) +
                                 "/../..\" configure " + args + " 2>&1";
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
