@@ -12,8 +12,9 @@ namespace {
 // What `make -n configure ARGS` prints in the source folder.
 std::string DryRunConfigure(const std::string& args) {
     // A make that runs the tests passes its own variables down through the
-    // environment (MAKEFLAGS); the dry run must see only the arguments given.
-    const std::string command = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -n -C \"" +
+    // environment; the dry run must see only the arguments given.
+    const std::string command = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u SANITIZE -u BUILD -u CMAKE_FLAGS "
+                                "make --no-print-directory -n -C \"" +
                                 std::string(ZIVUZO_E2E_SOURCE) +
                                 "/../..\" configure " + args + " 2>&1";
     std::string out;
