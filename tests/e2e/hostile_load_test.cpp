@@ -3,12 +3,6 @@
 // reason, and a failed load says why on standard error even when headless.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +14,7 @@
 #include "gamepack/source_folder.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace {
 
@@ -33,12 +26,7 @@ struct RunResult {
     std::string out, err;
 };
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadTextFile;
 
 class HostileLoadTest : public ::testing::Test {
 protected:
@@ -68,33 +56,14 @@ protected:
     // not exited.
     RunResult RunGame(const fs::path& game) {
         fs::path out = dir / "out.txt", err = dir / "err.txt";
-        std::vector<std::string> args = {ZIVUZO_EXECUTABLE, "-game", game.string(), "-headless"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
+        const test_support::ProgramEnd end = test_support::WaitForProgram(test_support::SpawnProgram(
+            {ZIVUZO_EXECUTABLE, "-game", game.string(), "-headless"}, out.string(), err.string()));
         RunResult r;
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return r;
-        int status = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return r;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        r.exited = WIFEXITED(status);
-        r.status = r.exited ? WEXITSTATUS(status) : -1;
-        r.out = ReadText(out);
-        r.err = ReadText(err);
+        r.exited = end.exited;
+        r.status = end.status;
+        if (!end.exited) return r;
+        r.out = ReadTextFile(out);
+        r.err = ReadTextFile(err);
         return r;
     }
 

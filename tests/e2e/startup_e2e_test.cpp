@@ -3,12 +3,6 @@
 // a golden text; damaged files end with a clear message and no crash.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +12,7 @@
 #include <vector>
 
 #include "gamepack/source_folder.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace {
 
@@ -31,12 +24,7 @@ struct RunResult {
     std::string log;
 };
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadTextFile;
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -81,31 +69,12 @@ protected:
         fs::remove(log);
         std::vector<std::string> args = {ZIVUZO_EXECUTABLE, "-game", file.string(), "-debugoutput", log.string(),
                                          "-headless"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
+        const test_support::ProgramEnd end = test_support::WaitForProgram(test_support::SpawnProgram(args));
         RunResult r;
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return r;
-        int status = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return r;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        r.exited = WIFEXITED(status);
-        r.status = r.exited ? WEXITSTATUS(status) : -1;
-        r.log = ReadText(log);
+        r.exited = end.exited;
+        r.status = end.status;
+        if (!end.exited) return r;
+        r.log = ReadTextFile(log);
         return r;
     }
 
@@ -133,7 +102,7 @@ TEST_F(StartupE2eTest, StartUpLogMatchesTheGoldenText) {
     RunResult r = Run(game);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
-    std::string golden = ReadText(fs::path(ZIVUZO_E2E_SOURCE) / "golden" / "startup_log.txt");
+    std::string golden = ReadTextFile(fs::path(ZIVUZO_E2E_SOURCE) / "golden" / "startup_log.txt");
     EXPECT_EQ(Normalise(r.log), golden);
 }
 

@@ -24,6 +24,7 @@
 #include "base/console.h"
 #include "world/instance.h"
 #include "gamepack/source_folder.h"
+#include "support/child_process.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"
@@ -38,7 +39,6 @@
 #include "script/vm/runtime_error.h"
 #include "script/vm/global_variables.h"
 
-extern char** environ;
 
 namespace trace_test {
 
@@ -307,29 +307,11 @@ TEST_F(TraceTest, HeadlessRunEndsOnceTheFirstRoomHasStarted) {
 // The program itself: a headless run of a game with rooms ends by itself
 // with status 0 once its first room has started.
 TEST_F(TraceTest, ProgramExitsAfterTheFirstRoomWhenHeadless) {
-    std::vector<std::string> args = {ZIVUZO_EXECUTABLE, "-game", game, "-headless"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
     // A run that does not end by itself is stopped after a while and fails.
-    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-        if (waited == 6000) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            FAIL() << "the headless run did not end";
-        }
-        ::usleep(10000);
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const test_support::ProgramEnd end =
+        test_support::WaitForProgram(test_support::SpawnProgram({ZIVUZO_EXECUTABLE, "-game", game, "-headless"}));
+    ASSERT_TRUE(end.exited) << "the headless run did not end";
+    EXPECT_EQ(end.status, 0);
 }
 
 }  // namespace

@@ -3,12 +3,6 @@
 // into its quit event, as closing the window does) ends it cleanly.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,19 +12,13 @@
 #include <vector>
 
 #include "gamepack/source_folder.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadTextFile;
 
 TEST(WindowRun, RunsToTheMainLoopInAWindowAndQuitsCleanly) {
     const fs::path dir = fs::temp_directory_path() / ("zivuzo_window_" + std::to_string(::getpid()));
@@ -41,17 +29,9 @@ TEST(WindowRun, RunsToTheMainLoopInAWindowAndQuitsCleanly) {
     ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/startup", game.string(), error))
         << error;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::vector<std::string> args = {ZIVUZO_EXECUTABLE, "-game", game.string(), "-debugoutput", log.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid =
+        test_support::SpawnProgram({ZIVUZO_EXECUTABLE, "-game", game.string(), "-debugoutput", log.string()});
+    ASSERT_GT(pid, 0);
 
     // Wait (within a generous limit) for the game to enter its main loop; the
     // window stays open until asked to quit.
@@ -63,7 +43,7 @@ TEST(WindowRun, RunsToTheMainLoopInAWindowAndQuitsCleanly) {
             exitedEarly = true;
             break;
         }
-        if (ReadText(log).find("Entering main loop.") != std::string::npos) {
+        if (ReadTextFile(log).find("Entering main loop.") != std::string::npos) {
             running = true;
             break;
         }
@@ -76,7 +56,7 @@ TEST(WindowRun, RunsToTheMainLoopInAWindowAndQuitsCleanly) {
         kill(pid, SIGTERM);
         waitpid(pid, &status, 0);
     }
-    EXPECT_FALSE(exitedEarly) << ReadText(log);
+    EXPECT_FALSE(exitedEarly) << ReadTextFile(log);
     EXPECT_TRUE(running);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
