@@ -256,3 +256,17 @@ char* Platform_GetEnv(const char* name) {
 }
 
 bool Stub_ReturnFalse() { return false; }
+
+bool File_WriteWholeAtomic(const char* path, const void* data, size_t length) {
+    if (path == nullptr || *path == '\0' || (data == nullptr && length > 0)) return false;
+    std::string temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) return false;
+    bool ok = length == 0 || std::fwrite(data, 1, length, f) == length;
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(::fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(temp.c_str(), path) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}

@@ -10,6 +10,7 @@
 // absolute name is only taken when it already lies inside the area.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 // ---- The two areas ----
@@ -38,6 +39,13 @@ bool File_IsSafeRelativeName(const char* name);
 // the length through *length. Null when the file is in neither place or
 // cannot be read.
 char* File_ReadWhole(const char* name, int32_t* length);
+
+// Writes a whole file so that a crash mid-write loses nothing: the bytes go
+// to a temporary file beside the target, are flushed to the disk, and the
+// temporary file is renamed over the target. On failure the old file stays
+// whole and the temporary file is removed. The path is a real path, not a
+// script name: callers resolve names first.
+bool File_WriteWholeAtomic(const char* path, const void* data, size_t length);
 
 // ---- The file-name family ----
 

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "base/console.h"
+#include "base/file_names.h"
 #include "base/memory_manager.h"
 
 namespace stream_detail {
@@ -114,20 +115,7 @@ void BuildScrambleTable(uint32_t seed, uint8_t table[256]) {
 }
 
 bool WriteWholeFile(const char* path, const uint8_t* data, int64_t n) {
-    size_t len = std::strlen(path);
-    char* tmp = static_cast<char*>(MemAlloc(len + 5));
-    if (!tmp) return false;
-    std::memcpy(tmp, path, len);
-    std::memcpy(tmp + len, ".tmp", 5);
-    bool ok = false;
-    if (FILE* f = std::fopen(tmp, "wb")) {
-        ok = std::fwrite(data, 1, static_cast<size_t>(n), f) == static_cast<size_t>(n);
-        ok = (std::fclose(f) == 0) && ok;
-        ok = ok && std::rename(tmp, path) == 0;
-        if (!ok) std::remove(tmp);
-    }
-    MemFree(tmp);
-    return ok;
+    return n >= 0 && File_WriteWholeAtomic(path, data, static_cast<size_t>(n));
 }
 
 }  // namespace stream_detail

@@ -1,7 +1,6 @@
 // The INI parser, lookups, changes and text form.
 #include "data/ini_file.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -135,15 +134,7 @@ bool IniFile::WriteFile(const char* fileName, const char* bytes, int32_t length)
         std::string folder = path.substr(0, cut);
         if (!File_CreateDirectory(folder.data())) return false;
     }
-    std::string temp = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = length == 0 || std::fwrite(bytes, 1, static_cast<size_t>(length), f) == static_cast<size_t>(length);
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return File_WriteWholeAtomic(path.c_str(), bytes, static_cast<size_t>(length));
 }
 
 bool IniFile::Parse() {
