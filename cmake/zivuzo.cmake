@@ -52,6 +52,9 @@ function(zivuzo_test_area area)
                  ${CMAKE_SOURCE_DIR}/tests/support/memory_pools_environment.cpp)
   target_link_libraries(test_${area} PRIVATE ${ARG_LIBS} zivuzo_engine GTest::gtest GTest::gtest_main)
   target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Fixture files are found from the area's source folder, not from __FILE__,
+  # which a compiler cache may turn into a relative path.
+  target_compile_definitions(test_${area} PRIVATE ZIVUZO_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")

@@ -98,7 +98,7 @@ std::string DumpTable() {
 }
 
 TEST_F(BuiltinVariablesTest, TableMatchesTheGoldenDumpInOrderWithReadOnlyMarks) {
-    const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "builtin_variables.txt";
+    const auto golden = std::filesystem::path(ZIVUZO_TEST_SOURCE_DIR) / "golden" / "builtin_variables.txt";
     std::ifstream in(golden);
     ASSERT_TRUE(in) << golden;
     std::stringstream expected;
