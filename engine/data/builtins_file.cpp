@@ -13,10 +13,11 @@
 #include "data/file_ops.h"
 #include "data/text_file.h"
 #include "data/zip_unzip.h"
-#include "gamedata/command_line.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_families.h"
 #include "script/vm/runtime_error.h"
+
+FileCommandLineHooks g_FileCommandLineHooks;
 
 namespace builtins_file_detail {
 
@@ -95,9 +96,10 @@ void ExecuteShell(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
     g_pDebugConsole->Output("Cannot execute %s\n", program);
     RValue_SetReal(r, -1);
 }
-void ParameterCount(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(r, CommandLine_ArgumentCount()); }
+void ParameterCount(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(r, g_FileCommandLineHooks.count()); }
 void ParameterString(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
-    const char* p = CommandLine_Argument(ZoGetInt32(a, 0));
+    int32_t n = ZoGetInt32(a, 0);
+    const char* p = n >= 0 && n < g_FileCommandLineHooks.count() ? g_FileCommandLineHooks.argument(n) : nullptr;
     RValue_SetString(r, p ? p : "");
 }
 void EnvironmentGet(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {

@@ -9,6 +9,14 @@
 
 void InitFileFunctions();
 
+// The runner's command-line arguments behind parameter_count and
+// parameter_string; filled at start-up (none until then).
+struct FileCommandLineHooks {
+    int32_t (*count)() = []() -> int32_t { return 0; };
+    const char* (*argument)(int32_t index) = [](int32_t) -> const char* { return nullptr; };
+};
+extern FileCommandLineHooks g_FileCommandLineHooks;
+
 const BuiltinRegistration* File_BinBuiltins(int32_t* count);
 const BuiltinRegistration* File_TextBuiltins(int32_t* count);
 const BuiltinRegistration* File_SingleBuiltins(int32_t* count);

@@ -219,3 +219,26 @@ TEST_F(FileBuiltins, NoNameReachesOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileBuiltins, ProgramsEnvironmentAndParameters) {
+    ::setenv("ZIVUZO_FILE_TEST", "v", 1);
+    EXPECT_EQ(Call("environment_get_variable", {"ZIVUZO_FILE_TEST"}).text(), "v");
+    ::unsetenv("ZIVUZO_FILE_TEST");
+    EXPECT_EQ(Call("environment_get_variable", {"ZIVUZO_FILE_TEST"}).text(), "");
+    EXPECT_EQ(Num("execute_program", {"prog", "", 0.0}), -1);
+    EXPECT_NE(DebugText().find("Cannot execute prog"), std::string::npos);
+    EXPECT_EQ(Num("execute_shell", {Val(), ""}), 0);
+
+    FileCommandLineHooks saved = g_FileCommandLineHooks;
+    g_FileCommandLineHooks.count = []() -> int32_t { return 2; };
+    g_FileCommandLineHooks.argument = [](int32_t i) -> const char* { return i == 0 ? "zivuzo" : "-game"; };
+    EXPECT_EQ(Num("parameter_count", {}), 2);
+    EXPECT_EQ(Call("parameter_string", {1.0}).text(), "-game");
+    EXPECT_EQ(Call("parameter_string", {2.0}).text(), "");
+    EXPECT_EQ(Call("parameter_string", {-1.0}).text(), "");
+    g_FileCommandLineHooks = saved;
+}
+
+}  // namespace
