@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/console.h"
 #include "base/file_names.h"
 #include "base/memory_manager.h"
 
@@ -195,7 +196,12 @@ char* LoadSave_ReadPath(const char* path, int32_t* size) {
     if (size) *size = 0;
     if (path == nullptr || *path == '\0') return nullptr;
     FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return nullptr;
+    if (f == nullptr) {
+        std::string prefix = std::string("_ReadFile : ") + path + " ";
+        std::perror(prefix.c_str());
+        g_pDebugConsole->Output("filename is %s\n", path);
+        return nullptr;
+    }
     struct stat st;
     // Only regular files: a device or pipe has no whole content to read.
     if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= INT32_MAX) {
@@ -259,7 +265,9 @@ bool LoadSave_WriteFile(const char* name, const void* bytes, size_t length) {
     std::string path = LoadSave_GetSavePath(name);
     if (path.empty()) return false;
     File_CreateDirectoriesFor(path.c_str());
-    return File_WriteWholeAtomic(path.c_str(), bytes, length);
+    if (File_WriteWholeAtomic(path.c_str(), bytes, length)) return true;
+    std::perror("_WriteFile");
+    return false;
 }
 
 bool LoadSave_DeleteFile(const char* name) {

@@ -56,6 +56,21 @@ TEST_F(FileBuiltins, BinaryFilesWriteReadAndRewrite) {
     EXPECT_NE(DebugText().find("Error opening binary file nothing.bin"), std::string::npos);
 }
 
+TEST_F(FileBuiltins, UpdatingAGameFileWritesTheSaveCopyUnderTheNameAsGiven) {
+    Put(m_game / "level_map.bin", std::string("\x05\x06", 2));
+    double slot = Num("file_bin_open", {"Level Map.bin", 2.0});
+    ASSERT_GE(slot, 1);
+    EXPECT_EQ(Num("file_bin_size", {slot}), 2);
+    Call("file_bin_seek", {slot, 2.0});
+    Call("file_bin_write_byte", {slot, 7.0});
+    Call("file_bin_close", {slot});
+    EXPECT_EQ(Get(m_save / "Level Map.bin"), std::string("\x05\x06\x07", 3));
+    EXPECT_FALSE(std::filesystem::exists(m_save / "level_map.bin"));
+    slot = Num("file_bin_open", {"Level Map.bin", 0.0});
+    EXPECT_EQ(Num("file_bin_size", {slot}), 3);  // the changed copy, not the shipped one
+    Call("file_bin_close", {slot});
+}
+
 TEST_F(FileBuiltins, FilesAndFolders) {
     Put(m_game / "shipped.txt", "game");
     Put(m_save / "mine.txt", "save");
