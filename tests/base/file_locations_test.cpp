@@ -189,3 +189,24 @@ TEST_F(FileLocations, WholeFileWriteLeavesNoTemporaryFile) {
     }
     fs::permissions(m_save + "locked", fs::perms::owner_all);
 }
+
+TEST_F(FileLocations, NoMixOfPartsClimbsOut) {
+    // Names built from every kind of part: whatever they resolve to lies in
+    // its area or is empty.
+    const char* parts[] = {"..", ".", "/", "\\", "a", "B c", "save", "game", "", "//", "..\\"};
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = (next() % 4 == 0) ? m_root.string() + "/" : "";
+        for (uint32_t n = next() % 8; n > 0; --n) name += parts[next() % std::size(parts)];
+        SCOPED_TRACE(name);
+        std::string save = LoadSave_GetSavePath(name.c_str());
+        std::string bundle = LoadSave_GetBundlePath(name.c_str());
+        EXPECT_TRUE(save.empty() || File_PathIsInside(save, m_save));
+        EXPECT_TRUE(bundle.empty() || File_PathIsInside(bundle, m_game));
+        EXPECT_EQ((save + "/").find("/../"), std::string::npos);
+    }
+}
