@@ -3,6 +3,7 @@
 #include "data/buffer_table.h"
 #include "data/ds_builtins.h"
 #include "data/ds_pools.h"
+#include "data/file_builtins.h"
 #include "script/value/value_compare.h"
 #include "script/vm/builtin_families.h"
 #include "script/vm/arguments.h"
@@ -54,6 +55,7 @@ void InitDSFunctions() {
 }
 
 void Data_AddBuiltinFamilies() {
+    Runner_AddBuiltinFamily("File", InitFileFunctions);
     Runner_AddBuiltinFamily("File", InitJsonFunctions);
     Runner_AddBuiltinFamily("File", InitCsvFunctions);
     Runner_AddBuiltinFamily("DS", InitDSFunctions);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/file_locations.h"
 #include "base/file_names.h"
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
@@ -89,7 +90,7 @@ bool CSV_FillGrid(char** lines, int32_t count, int32_t gridId) {
 
 int32_t CSV_Load(const char* name) {
     int32_t length = 0;
-    char* text = File_ReadWhole(name, &length);
+    char* text = LoadSave_ReadSaveOrBundle(name, &length);
     if (text == nullptr) return -1;
     int32_t breaks = length > 0 ? Text_CountLineBreaks(text, length) : 0;
     if (breaks == 0) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/file_locations.h"
 #include "base/file_names.h"
 #include "base/memory_manager.h"
 
@@ -120,21 +121,14 @@ bool IniFile::OpenFromText(const char* text, int32_t length) {
 
 char* IniFile::LoadText(const char* fileName, int32_t* length) {
     int32_t n = 0;
-    char* t = fileName != nullptr ? File_ReadWhole(fileName, &n) : nullptr;
+    char* t = fileName != nullptr ? LoadSave_ReadSaveOrBundle(fileName, &n) : nullptr;
     if (length != nullptr) *length = t != nullptr ? n : 0;
     return t;
 }
 
 bool IniFile::WriteFile(const char* fileName, const char* bytes, int32_t length) {
     if (fileName == nullptr || length < 0 || (bytes == nullptr && length > 0)) return false;
-    std::string path = File_ResolveIn(File_GetSaveArea(), fileName);
-    if (path.empty()) return false;
-    size_t cut = path.find_last_of('/');
-    if (cut != std::string::npos && cut > 0) {
-        std::string folder = path.substr(0, cut);
-        if (!File_CreateDirectory(folder.data())) return false;
-    }
-    return File_WriteWholeAtomic(path.c_str(), bytes, static_cast<size_t>(length));
+    return LoadSave_WriteFile(fileName, bytes, static_cast<size_t>(length));
 }
 
 bool IniFile::Parse() {

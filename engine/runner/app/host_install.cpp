@@ -4,6 +4,8 @@
 #include "assets/asset_tables.h"
 #include "audio/audio_engine.h"
 #include "audio/sound_tables.h"
+#include "data/file_builtins.h"
+#include "gamedata/command_line.h"
 #include "gamedata/extension_packages.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
@@ -44,6 +46,7 @@ void Host_InstallAll() {
     h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
 
     h.clearInput = IO_Clear;
+    g_FileCommandLineHooks = {CommandLine_ArgumentCount, CommandLine_Argument};
     // Fades count frames of the game's speed: the frame timer's rate when the
     // game runs on frame time, else the room's speed (30 between rooms).
     g_AudioHooks.framesPerSecond = []() -> int32_t {

@@ -21,6 +21,7 @@
 #include "data/ds_builders.h"
 #include "data/ds_builtins.h"
 #include "data/event_maps.h"
+#include "data/file_builtins.h"
 #include "data/ini_file.h"
 #include "graphics/shader_commands.h"
 #include "graphics/shader_table.h"
@@ -166,6 +167,7 @@ void Runner_FreeModules() {
     ObjectGC_FreeAll();
     DLL_FreeAll();
     DLL_ClearTable();
+    File_CloseAll();
     DS_FreeAll();
     Code_DeleteAll();
     Constant_Free();

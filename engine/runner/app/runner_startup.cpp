@@ -19,6 +19,7 @@
 #include "runner/app/host_install.h"
 #include "runner/app/shell_install.h"
 #include "platform/input_state.h"
+#include "platform/save_folder.h"
 #include "platform/sdl/sdl_shell.h"
 #include "platform/shell.h"
 
@@ -238,31 +239,13 @@ void Runner_SetPendingGame(const char* game, const char* exitGame) {
 
 const char* Runner_GetResourcePath() {
     RunnerStartupState& st = g_RunnerStartup;
-    if (st.resourcePath.empty()) {
-        const std::string& path = g_RunnerSettings.gamePath;
-        size_t slash = path.find_last_of('/');
-        st.resourcePath = path.empty() ? "/" : slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    }
+    if (st.resourcePath.empty()) st.resourcePath = Platform_GameFolderFor(g_RunnerSettings.gamePath.c_str());
     return st.resourcePath.c_str();
 }
 
 const char* Runner_GetSaveDirectory() {
     RunnerStartupState& st = g_RunnerStartup;
-    if (st.saveDirectory.empty()) {
-        std::string root;
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-            root = xdg;
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            root = std::string(home) + "/.local/share";
-        else
-            root = ".";
-        // The name comes from the game data: keep it one plain folder name.
-        std::string name = g_GeneralInfo.gameName;
-        for (char& c : name)
-            if (c == '/' || c == '\\') c = '_';
-        if (name.empty() || name == "." || name == "..") name = "zivuzo";
-        st.saveDirectory = root + "/" + name + "/";
-    }
+    if (st.saveDirectory.empty()) st.saveDirectory = Platform_SaveFolderFor(g_GeneralInfo.gameName.c_str());
     return st.saveDirectory.c_str();
 }
 

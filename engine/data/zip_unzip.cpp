@@ -1,0 +1,121 @@
+// ZIP extraction over libzip.
+#include "data/zip_unzip.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/console.h"
+#include "base/file_locations.h"
+#include "base/file_names.h"
+
+namespace zip_unzip_detail {
+
+// Streams one entry into a temporary file beside its target and renames it
+// over the target, so a failed write leaves any earlier file whole.
+bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& path) {
+    zip_file_t* in = zip_fopen_index(archive, index, 0);
+    if (in == nullptr) return false;
+    std::string temp = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    bool ok = out != nullptr;
+    char block[65536];
+    while (ok) {
+        zip_int64_t n = zip_fread(in, block, sizeof block);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = std::fwrite(block, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
+    }
+    zip_fclose(in);
+    if (out != nullptr) {
+        ok = std::fflush(out) == 0 && ok;
+        ok = ::fsync(::fileno(out)) == 0 && ok;
+        ok = std::fclose(out) == 0 && ok;
+    }
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+void ApplyMode(zip_t* archive, zip_uint64_t index, const std::string& path) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return;
+    if (system != ZIP_OPSYS_UNIX) return;
+    mode_t mode = static_cast<mode_t>((attributes >> 16) & 0777);
+    if (mode == 0) return;
+    ::chmod(path.c_str(), mode | 0600);
+}
+
+}  // namespace zip_unzip_detail
+
+bool Zip_EntryNameIsSafe(const char* name) {
+    if (name == nullptr || *name == '\0') return false;
+    std::string s = name;
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    if (s[0] == '/' || (s.size() >= 2 && s[1] == ':')) return false;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find('/', start);
+        if (end == std::string::npos) end = s.size();
+        if (s.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+int32_t Zip_ExtractTo(const char* archivePath, const char* targetPath) {
+    using namespace zip_unzip_detail;
+    int error = 0;
+    zip_t* archive = archivePath && *archivePath ? zip_open(archivePath, ZIP_RDONLY, &error) : nullptr;
+    if (archive == nullptr) {
+        g_pDebugConsole->Output("Unable to open %s for decompression\n", archivePath ? archivePath : "");
+        return 0;
+    }
+    std::string target = targetPath ? targetPath : "";
+    if (!target.empty() && target.back() != '/') target += '/';
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; target.size() > 1 && i < count; ++i) {
+        zip_uint64_t index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(archive, index, 0);
+        if (!Zip_EntryNameIsSafe(raw)) {
+            g_pDebugConsole->Output("UNZIP: Skipped unsafe entry name %s\n", raw ? raw : "");
+            continue;
+        }
+        std::string name = raw;
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        std::string path = target + name;
+        if (path.back() == '/') {
+            File_CreateDirectory(path.data());
+            continue;
+        }
+        File_CreateDirectoriesFor(path.c_str());
+        if (!WriteEntry(archive, index, path)) {
+            g_pDebugConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
+            continue;
+        }
+        ApplyMode(archive, index, path);
+    }
+    zip_discard(archive);
+    return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
+}
+
+int32_t Zip_Unzip(const char* archive, const char* folder) {
+    if (archive == nullptr || folder == nullptr) return 0;
+    std::string source;
+    if (LoadSave_SaveFileExists(archive)) source = LoadSave_GetSavePath(archive);
+    else source = LoadSave_FindBundleFile(archive);
+    if (source.empty()) source = LoadSave_GetSavePath(archive);
+    std::string target = LoadSave_GetSavePath(folder);
+    if (target.empty()) {
+        g_pDebugConsole->Output("Unable to open %s for decompression\n", archive);
+        return 0;
+    }
+    return Zip_ExtractTo(source.c_str(), target.c_str());
+}

@@ -1,0 +1,17 @@
+// ZIP extraction behind zip_unzip (over libzip). Every entry is written as a
+// whole file below the target folder. Entries whose names are absolute or
+// climb out with ".." are skipped, so nothing lands outside the target;
+// recorded permission bits are applied to the written file without the
+// set-user, set-group and sticky bits, and always keep the owner's read and
+// write.
+#pragma once
+#include <cstdint>
+
+// Extracts the archive at a real path into a real target folder; the number
+// of entries in the archive, 0 when it cannot be opened.
+int32_t Zip_ExtractTo(const char* archivePath, const char* targetPath);
+// zip_unzip: the archive named by a script (the save area when it is there,
+// else the game folder) into a folder of the save area.
+int32_t Zip_Unzip(const char* archive, const char* folder);
+// True when an entry name may be extracted: relative, no ".." component.
+bool Zip_EntryNameIsSafe(const char* name);
