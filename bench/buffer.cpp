@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -46,7 +47,7 @@ void BM_MemcpyVectorU32(benchmark::State& state) {
         size_t position = 0;
         for (int32_t i = 0; i < kCount; ++i) {
             uint32_t value = static_cast<uint32_t>(static_cast<double>(i * 2654435761u));
-            if (position + 4 > bytes.size()) bytes.resize(bytes.size() * 2 < position + 4 ? position + 4 : bytes.size() * 2);
+            if (position + 4 > bytes.size()) bytes.resize(std::max(bytes.size() * 2, position + 4));
             std::memcpy(bytes.data() + position, &value, 4);
             position += 4;
         }

@@ -68,7 +68,8 @@ bool IBuffer::Save(const char* name, int32_t offset, int32_t size) {
     // The atomic writer takes the bytes as they are; the range is read
     // straight from the block rather than copied first.
     d::Range r = d::RangeOf(*this, offset, size);
-    return File_WriteWholeAtomic(path.c_str(), r.count > 0 ? static_cast<const void*>(m_pData + r.start) : "", static_cast<size_t>(r.count));
+    const void* bytes = r.count > 0 ? static_cast<const void*>(m_pData + r.start) : "";
+    return File_WriteWholeAtomic(path.c_str(), bytes, static_cast<size_t>(r.count));
 }
 
 bool IBuffer::Load(const char* name, int32_t srcOffset, int32_t srcSize, int32_t dstOffset) {

@@ -69,7 +69,8 @@ void LoadPartial(RValue*, CInstance*, CInstance*, int32_t, Args args) {
 }
 
 void Fill(RValue*, CInstance*, CInstance*, int32_t, Args args) {
-    if (IBuffer* b = Checked(args, 0)) b->Fill(ZoGetInt32(args, 1), ZoGetInt32(args, 4), ZoGetInt32(args, 2), &args[3], -1, true);
+    if (IBuffer* b = Checked(args, 0))
+        b->Fill(ZoGetInt32(args, 1), ZoGetInt32(args, 4), ZoGetInt32(args, 2), &args[3], -1, true);
 }
 
 void Md5(RValue* result, CInstance*, CInstance*, int32_t, Args args) {

@@ -203,6 +203,8 @@ TEST(ConsoleText, TrimPositionAndUnsigned) {
         double in;
         uint32_t out;
     };
-    const UIntCase uints[] = {{3.99, 3}, {-3.99, 4294967293u}, {4294967295.5, 4294967295u}, {4294967296.0, 0}, {NAN, 0}};
+    const UIntCase uints[] = {
+        {3.99, 3}, {-3.99, 4294967293u}, {4294967295.5, 4294967295u}, {4294967296.0, 0}, {NAN, 0},
+    };
     for (const UIntCase& c : uints) EXPECT_EQ(Real_ToUInt(c.in), c.out) << c.in;
 }

@@ -97,6 +97,10 @@ TEST_F(BufferFiles, LoadCopiesWithTheCopyRule) {
     ASSERT_TRUE(empty.Load("data.bin", 0, -1, 0));
     EXPECT_EQ(empty.m_size, 10);
     EXPECT_FALSE(empty.Load("missing.bin", 0, -1, 0));
+    grow.m_useCount = 1;  // held by a playing sound: no growing
+    EXPECT_FALSE(grow.Load("data.bin", 0, -1, 100));
+    EXPECT_EQ(grow.m_size, 104);
+    grow.m_useCount = 0;
     EXPECT_FALSE(empty.Load("http://example.invalid/data.bin", 0, -1, 0));
     EXPECT_FALSE(empty.Load("https://example.invalid/data.bin", 0, -1, 0));
 }
