@@ -133,11 +133,12 @@ void IBuffer::RaiseUsed(int64_t end) {
 }
 
 void IBuffer::AlignCursor() {
+    // The alignment is a power of two: rounding up is a mask.
     int64_t a = m_alignment;
-    int64_t p = ((m_alignPhase + static_cast<int64_t>(m_position) + a - 1) / a) * a - m_alignPhase;
+    int64_t p = ((m_alignPhase + static_cast<int64_t>(m_position) + a - 1) & ~(a - 1)) - m_alignPhase;
     if (m_kind == BUFFER_WRAP && m_size > 0) {
         while (p >= m_size) {
-            m_alignPhase = static_cast<int32_t>((m_alignPhase + static_cast<int64_t>(m_size)) % a);
+            m_alignPhase = static_cast<int32_t>((m_alignPhase + static_cast<int64_t>(m_size)) & (a - 1));
             p -= m_size;
         }
     }
@@ -323,12 +324,17 @@ int32_t IBuffer::Resize(int32_t newSize) {
     if (newSize < 0) newSize = 0;
     if (newSize > 0x7FFFFFFF - BUFFER_MAX_ALIGNMENT) return m_size;
     uint64_t bytes = static_cast<uint64_t>(newSize) + m_alignment;
-    uint8_t* block = static_cast<uint8_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, true));
+    uint8_t* block = static_cast<uint8_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
     if (block == nullptr) return m_size;
     uintptr_t p = reinterpret_cast<uintptr_t>(block);
     uint8_t* data = block + ((m_alignment - (p % m_alignment)) % m_alignment);
     int32_t keep = m_size < newSize ? m_size : newSize;
-    if (keep > 0 && m_pData != nullptr) std::memcpy(data, m_pData, static_cast<size_t>(keep));
+    if (m_pData == nullptr) keep = 0;
+    // Only the bytes not copied are cleared: growing by doubling then costs
+    // one pass over the new block.
+    std::memset(block, 0, static_cast<size_t>(data - block));
+    if (keep > 0) std::memcpy(data, m_pData, static_cast<size_t>(keep));
+    std::memset(data + keep, 0, static_cast<size_t>(block + bytes - (data + keep)));
     ReleaseBlock();
     m_pBlock = block;
     m_blockSize = static_cast<uint32_t>(bytes);
