@@ -100,6 +100,12 @@ public:
     // False while a playing sound holds the buffer, and for a wrap buffer
     // below 1 byte.
     bool CanResizeTo(int32_t newSize) const;
+    // Held by another object that reads the block (a buffer sound): while
+    // held the buffer is neither resized nor deleted.
+    void AddUse() { ++m_useCount; }
+    void ReleaseUse() {
+        if (m_useCount > 0) --m_useCount;
+    }
 
     // Uses the memory as block and data without copying.
     void InitWrapping(void* memory, int32_t size, int32_t kind, int32_t alignment, bool owns);

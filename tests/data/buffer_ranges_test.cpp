@@ -274,7 +274,7 @@ TEST(BufferInUse, ResizesRefusedWhileHeld) {
     const uint8_t src[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     Buffer_Standard grow(4, BUFFER_GROW, 1);
     Buffer_Standard other(8, BUFFER_FIXED, 1);
-    grow.m_useCount = 1;
+    grow.AddUse();
     uint8_t* block = grow.m_pData;
     EXPECT_EQ(grow.Resize(16), 4);
     grow.Seek(0, 4);
@@ -289,7 +289,9 @@ TEST(BufferInUse, ResizesRefusedWhileHeld) {
     // Writes that fit still land.
     EXPECT_TRUE(grow.Base64Decode("AQID", 0, -1));
     EXPECT_EQ(Bytes(grow), (std::vector<uint8_t>{1, 2, 3, 0}));
-    grow.m_useCount = 0;
+    grow.ReleaseUse();
+    grow.ReleaseUse();  // never below 0
+    EXPECT_EQ(grow.m_useCount, 0);
     EXPECT_EQ(grow.Resize(16), 16);
 }
 
