@@ -58,7 +58,8 @@ void TConsole::Output(const char* format, ...) {
     int n = std::vsnprintf(small, sizeof small, format, ap);
     va_end(ap);
     char* text = small;
-    // Long texts are formatted once more into a heap buffer rather than cut.
+    // Standard output gets a long text whole (formatted once more into a heap
+    // buffer); the debugger link and the log file get it cut at 4095 bytes.
     if (n >= static_cast<int>(sizeof small)) {
         if (auto* big = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1))) {
             std::vsnprintf(big, static_cast<size_t>(n) + 1, format, again);
@@ -72,10 +73,10 @@ void TConsole::Output(const char* format, ...) {
         std::fputs(text, stdout);
         std::fflush(stdout);
     }
-    if (ConsoleDebuggerHook hook = g_pConsoleDebuggerHook) hook(text);
+    if (ConsoleDebuggerHook hook = g_pConsoleDebuggerHook) hook(small);
     const char* file = m_debug ? console_detail::g_debugOutputFile : console_detail::g_outputFile;
     if (!file && m_debug) file = console_detail::g_outputFile;
-    if (file) console_detail::AppendToFile(file, text);
+    if (file) console_detail::AppendToFile(file, small);
     if (text != small) std::free(text);
 }
 
@@ -149,4 +150,33 @@ char* Str_UpperInPlace(char* text) {
         if (std::islower(c)) *p = static_cast<char>(std::toupper(c));
     }
     return text;
+}
+
+char* Str_Trim(const char* text) {
+    if (!text) text = "";
+    const auto* begin = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = begin + std::strlen(text);
+    while (begin < end && *begin <= 32) ++begin;
+    while (end > begin && end[-1] <= 32) --end;
+    size_t n = static_cast<size_t>(end - begin);
+    auto* copy = static_cast<char*>(MemAlloc(n + 1));
+    if (copy) {
+        std::memcpy(copy, begin, n);
+        copy[n] = 0;
+    }
+    return copy;
+}
+
+int32_t Str_Position(const char* needle, const char* haystack) {
+    if (!needle || !haystack) return 0;
+    const char* found = std::strstr(haystack, needle);
+    return found ? static_cast<int32_t>(found - haystack) + 1 : 0;
+}
+
+uint32_t Real_ToUInt(double value) {
+    // Truncation toward zero, taken modulo 2^32 so that out-of-range values
+    // and NaN give a defined answer.
+    if (!(value > -4294967296.0 && value < 4294967296.0)) return 0;
+    auto whole = static_cast<int64_t>(value);
+    return static_cast<uint32_t>(whole);
 }

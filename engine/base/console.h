@@ -64,3 +64,13 @@ char* Str_IntToBase(int32_t value, char* buffer, int32_t base);
 // In-place case change of a single-byte text by the current locale.
 char* Str_LowerInPlace(char* text);
 char* Str_UpperInPlace(char* text);
+
+// A new memory-manager copy of the text without the leading and trailing
+// bytes of value 32 or less ("" for a null or blank text).
+char* Str_Trim(const char* text);
+// 1-based byte position of the first occurrence of needle in haystack; 0
+// when absent or when either text is null.
+int32_t Str_Position(const char* needle, const char* haystack);
+// The value truncated toward zero to an unsigned 32-bit integer (negative
+// values wrap; NaN and values of 2^32 or more in size give 0).
+uint32_t Real_ToUInt(double value);

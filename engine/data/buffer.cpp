@@ -5,105 +5,12 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
+#include "data/buffer_values.h"
 #include "script/vm/arguments.h"
 
 namespace buffer_detail {
 
-constexpr int32_t kSizes[14] = {0, 1, 1, 2, 2, 4, 4, 2, 4, 8, 1, 0, 8, 0};
-
-// A value converted for storage: up to 8 bytes, or a borrowed text.
-struct Encoded {
-    uint8_t bytes[8];
-    const char* text = nullptr;
-    int32_t count = 0;
-};
-
-void PutLE(uint8_t* out, uint64_t v, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t GetLE(const uint8_t* in, int32_t n) {
-    uint64_t v = 0;
-    for (int32_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(in[i]) << (8 * i);
-    return v;
-}
-
-// False for no type, f16, or a value that gives no text. Texts are borrowed
-// (the caller keeps an ArgumentTextScope open).
-bool Encode(int32_t type, const RValue* value, Encoded* e) {
-    switch (type) {
-        case BUFFER_U8:
-        case BUFFER_S8: PutLE(e->bytes, static_cast<uint32_t>(ZoGetInt32(value, 0)), 1); break;
-        case BUFFER_U16: PutLE(e->bytes, ZoGetUint32(value, 0), 2); break;
-        case BUFFER_S16: PutLE(e->bytes, static_cast<uint32_t>(ZoGetInt32(value, 0)), 2); break;
-        case BUFFER_U32: PutLE(e->bytes, ZoGetUint32(value, 0), 4); break;
-        case BUFFER_S32: PutLE(e->bytes, static_cast<uint32_t>(ZoGetInt32(value, 0)), 4); break;
-        case BUFFER_F32: {
-            float f = ZoGetFloat(value, 0);
-            uint32_t bits;
-            std::memcpy(&bits, &f, 4);
-            PutLE(e->bytes, bits, 4);
-            break;
-        }
-        case BUFFER_F64: {
-            double d = ZoGetReal(value, 0);
-            uint64_t bits;
-            std::memcpy(&bits, &d, 8);
-            PutLE(e->bytes, bits, 8);
-            break;
-        }
-        case BUFFER_BOOL: e->bytes[0] = ZoGetBool(value, 0) ? 1 : 0; break;
-        case BUFFER_U64: PutLE(e->bytes, static_cast<uint64_t>(ZoGetInt64(value, 0)), 8); break;
-        case BUFFER_STRING:
-        case BUFFER_TEXT: {
-            e->text = ZoGetString(value, 0);
-            if (e->text == nullptr) return false;
-            size_t len = std::strlen(e->text) + (type == BUFFER_STRING ? 1 : 0);
-            if (len > 0x7FFFFFFF) return false;
-            e->count = static_cast<int32_t>(len);
-            return true;
-        }
-        default: return false;
-    }
-    e->count = kSizes[type];
-    return true;
-}
-
-const uint8_t* Bytes(const Encoded& e) { return e.text ? reinterpret_cast<const uint8_t*>(e.text) : e.bytes; }
-
-// Bytes of a numeric type into a value (type 1..12 other than f16 and texts).
-void Decode(int32_t type, const uint8_t* b, RValue* out) {
-    uint64_t v = GetLE(b, kSizes[type]);
-    switch (type) {
-        case BUFFER_U8: RValue_SetInt32(out, static_cast<int32_t>(v & 0xFF)); break;
-        case BUFFER_S8: RValue_SetInt32(out, static_cast<int8_t>(v)); break;
-        case BUFFER_U16: RValue_SetInt32(out, static_cast<int32_t>(v & 0xFFFF)); break;
-        case BUFFER_S16: RValue_SetInt32(out, static_cast<int16_t>(v)); break;
-        case BUFFER_U32: RValue_SetInt64(out, static_cast<int64_t>(v & 0xFFFFFFFFu)); break;
-        case BUFFER_S32: RValue_SetInt32(out, static_cast<int32_t>(static_cast<uint32_t>(v))); break;
-        case BUFFER_F32: {
-            uint32_t bits = static_cast<uint32_t>(v);
-            float f;
-            std::memcpy(&f, &bits, 4);
-            RValue_SetReal(out, f);
-            break;
-        }
-        case BUFFER_F64: {
-            double d;
-            std::memcpy(&d, &v, 8);
-            RValue_SetReal(out, d);
-            break;
-        }
-        case BUFFER_BOOL: RValue_SetInt32(out, (v & 0xFF) != 0 ? 1 : 0); break;
-        case BUFFER_U64: RValue_SetInt64(out, static_cast<int64_t>(v)); break;
-        default: RValue_SetReal(out, 0.0); break;
-    }
-}
-
-int32_t Mod(int64_t a, int32_t m) {
-    int64_t r = a % m;
-    return static_cast<int32_t>(r < 0 ? r + m : r);
-}
+using buffer_values::Mod;
 
 // The shared copy rule. `grow` may resize through `owner` (null for plain blocks).
 int32_t CopyCore(IBuffer* owner, uint8_t* dst, int32_t dstSize, const uint8_t* src, int32_t srcSize,
@@ -119,12 +26,12 @@ int32_t CopyCore(IBuffer* owner, uint8_t* dst, int32_t dstSize, const uint8_t* s
     }
     int64_t d = dstOffset < 0 ? 0 : dstOffset;
     if (grow && owner != nullptr && d + n > dstSize) {
-        if (d + n > 0x7FFFFFFF - BUFFER_MAX_ALIGNMENT) return -1;
+        if (d + n > 0x7FFFFFFF - BUFFER_MAX_ALIGNMENT) return -2;
         // The source may live in the destination's block: keep its offset.
         bool selfSource = src >= owner->m_pData && src < owner->m_pData + owner->m_size;
         ptrdiff_t srcShift = selfSource ? src - owner->m_pData : 0;
         owner->Resize(static_cast<int32_t>(d + n));
-        if (owner->m_size != d + n) return -1;
+        if (owner->m_size != d + n) return -2;
         dst = owner->m_pData;
         dstSize = owner->m_size;
         if (selfSource) src = owner->m_pData + srcShift;
@@ -171,7 +78,7 @@ int32_t CopyCore(IBuffer* owner, uint8_t* dst, int32_t dstSize, const uint8_t* s
 
 }  // namespace buffer_detail
 
-int32_t Buffer_SizeOf(int32_t type) { return type >= 1 && type <= 13 ? buffer_detail::kSizes[type] : 0; }
+int32_t Buffer_SizeOf(int32_t type) { return type >= 1 && type <= 13 ? buffer_values::kSizes[type] : 0; }
 
 int32_t Buffer_RoundAlignment(int32_t alignment) {
     int32_t a = 1;
@@ -226,11 +133,12 @@ void IBuffer::RaiseUsed(int64_t end) {
 }
 
 void IBuffer::AlignCursor() {
+    // The alignment is a power of two: rounding up is a mask.
     int64_t a = m_alignment;
-    int64_t p = ((m_alignPhase + static_cast<int64_t>(m_position) + a - 1) / a) * a - m_alignPhase;
+    int64_t p = ((m_alignPhase + static_cast<int64_t>(m_position) + a - 1) & ~(a - 1)) - m_alignPhase;
     if (m_kind == BUFFER_WRAP && m_size > 0) {
         while (p >= m_size) {
-            m_alignPhase = static_cast<int32_t>((m_alignPhase + static_cast<int64_t>(m_size)) % a);
+            m_alignPhase = static_cast<int32_t>((m_alignPhase + static_cast<int64_t>(m_size)) & (a - 1));
             p -= m_size;
         }
     }
@@ -239,11 +147,11 @@ void IBuffer::AlignCursor() {
 }
 
 int32_t IBuffer::Write(int32_t type, const RValue* value) {
-    namespace d = buffer_detail;
+    namespace d = buffer_values;
     AlignCursor();
     bool wrap = m_kind == BUFFER_WRAP;
     if (m_position >= m_size && m_kind != BUFFER_GROW) return -2;
-    if (type < 1 || type > 13 || type == BUFFER_F16) return -1;
+    if (type < 1 || type > 13) return -1;
     ArgumentTextScope scope;
     d::Encoded e;
     if (!d::Encode(type, value, &e)) return -1;
@@ -277,7 +185,7 @@ int32_t IBuffer::Write(int32_t type, const RValue* value) {
 }
 
 int32_t IBuffer::Read(int32_t type, RValue* out) {
-    namespace d = buffer_detail;
+    namespace d = buffer_values;
     RValue_Release(out);
     RValue_SetReal(out, 0.0);
     AlignCursor();
@@ -323,7 +231,7 @@ int32_t IBuffer::Read(int32_t type, RValue* out) {
         if (n > 0) std::memcpy(bytes, m_pData + m_position, static_cast<size_t>(n));
         m_position += n;
     }
-    if (n == 0 || type == BUFFER_F16) return -1;
+    if (n == 0) return -1;
     d::Decode(type, bytes, out);
     return 0;
 }
@@ -364,7 +272,7 @@ int32_t IBuffer::Seek(int32_t base, int32_t offset) {
 }
 
 void IBuffer::Peek(int32_t offset, int32_t type, RValue* out) {
-    namespace d = buffer_detail;
+    namespace d = buffer_values;
     int32_t n = type >= 1 && type <= 12 ? d::kSizes[type] : 0;
     if (offset < 0 || m_pData == nullptr) return;
     bool wrap = m_kind == BUFFER_WRAP;
@@ -376,15 +284,15 @@ void IBuffer::Peek(int32_t offset, int32_t type, RValue* out) {
     }
     RValue_Release(out);
     RValue_SetReal(out, 0.0);
-    if (n == 0 || type == BUFFER_F16) return;
+    if (n == 0) return;
     uint8_t bytes[8] = {};
     for (int32_t i = 0; i < n; ++i) bytes[i] = m_pData[(static_cast<int64_t>(offset) + i) % (wrap ? m_size : 0x7FFFFFFF)];
     d::Decode(type, bytes, out);
 }
 
 void IBuffer::Poke(int32_t offset, int32_t type, const RValue* value) {
-    namespace d = buffer_detail;
-    if (offset < 0 || type < 1 || type > 13 || type == BUFFER_F16 || type == BUFFER_U64) return;
+    namespace d = buffer_values;
+    if (offset < 0 || type < 1 || type > 13 || type == BUFFER_U64) return;
     if (m_pData == nullptr) return;
     ArgumentTextScope scope;
     d::Encoded e;
@@ -410,15 +318,23 @@ void IBuffer::Poke(int32_t offset, int32_t type, const RValue* value) {
 }
 
 int32_t IBuffer::Resize(int32_t newSize) {
+    // The mixer reads the block of a buffer that a playing sound holds, and a
+    // wrap buffer needs at least one byte to wrap around.
+    if (!CanResizeTo(newSize)) return m_size;
     if (newSize < 0) newSize = 0;
     if (newSize > 0x7FFFFFFF - BUFFER_MAX_ALIGNMENT) return m_size;
     uint64_t bytes = static_cast<uint64_t>(newSize) + m_alignment;
-    uint8_t* block = static_cast<uint8_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, true));
+    uint8_t* block = static_cast<uint8_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
     if (block == nullptr) return m_size;
     uintptr_t p = reinterpret_cast<uintptr_t>(block);
     uint8_t* data = block + ((m_alignment - (p % m_alignment)) % m_alignment);
     int32_t keep = m_size < newSize ? m_size : newSize;
-    if (keep > 0 && m_pData != nullptr) std::memcpy(data, m_pData, static_cast<size_t>(keep));
+    if (m_pData == nullptr) keep = 0;
+    // Only the bytes not copied are cleared: growing by doubling then costs
+    // one pass over the new block.
+    std::memset(block, 0, static_cast<size_t>(data - block));
+    if (keep > 0) std::memcpy(data, m_pData, static_cast<size_t>(keep));
+    std::memset(data + keep, 0, static_cast<size_t>(block + bytes - (data + keep)));
     ReleaseBlock();
     m_pBlock = block;
     m_blockSize = static_cast<uint32_t>(bytes);
@@ -434,9 +350,14 @@ int32_t IBuffer::Resize(int32_t newSize) {
     return newSize;
 }
 
-void IBuffer::Copy(int32_t srcOffset, int32_t size, IBuffer* dst, int32_t dstOffset) {
-    if (dst == nullptr) return;
-    dst->CopyMemory(m_pData, m_size, srcOffset, size, dstOffset, dst->m_kind == BUFFER_GROW || dst->m_size == 0,
+bool IBuffer::CanResizeTo(int32_t newSize) const {
+    if (m_useCount > 0) return false;
+    return m_kind != BUFFER_WRAP || newSize >= 1;
+}
+
+int32_t IBuffer::Copy(int32_t srcOffset, int32_t size, IBuffer* dst, int32_t dstOffset) {
+    if (dst == nullptr) return -1;
+    return dst->CopyMemory(m_pData, m_size, srcOffset, size, dstOffset, dst->m_kind == BUFFER_GROW || dst->m_size == 0,
                     dst->m_kind == BUFFER_WRAP, m_kind == BUFFER_WRAP);
 }
 

@@ -1,7 +1,7 @@
 // Buffers: a block of raw bytes with a cursor through which typed values are
 // written and read at aligned positions. Every transfer is bounds-checked:
 // wrap buffers wrap, grow buffers grow, fixed (and vbuffer) buffers refuse.
-// Multi-byte values are little-endian.
+// Multi-byte values are little-endian; buffer_f16 is IEEE half precision.
 #pragma once
 #include <cstdint>
 
@@ -52,17 +52,66 @@ public:
     virtual int32_t Seek(int32_t base, int32_t offset);
     virtual void Peek(int32_t offset, int32_t type, RValue* out);
     virtual void Poke(int32_t offset, int32_t type, const RValue* value);
-    // New size (negative requests count as 0). Keeps the old block when
-    // memory runs out and answers the unchanged size.
+    // New size (negative requests count as 0). Answers the unchanged size
+    // when memory runs out, while the buffer is in use (use count above 0),
+    // and for a wrap buffer asked to go below 1 byte.
     virtual int32_t Resize(int32_t newSize);
     // Copies a range of this buffer into another (grow when the destination
-    // grows or is empty, wrapping as each side's kind says).
-    virtual void Copy(int32_t srcOffset, int32_t size, IBuffer* dst, int32_t dstOffset);
+    // grows or is empty, wrapping as each side's kind says); the copy rule's answer.
+    virtual int32_t Copy(int32_t srcOffset, int32_t size, IBuffer* dst, int32_t dstOffset);
+
+    // Whole-range operations. A range (offset, size) over a buffer of S
+    // bytes starts at the offset limited to 0..S-1 and holds size bytes (S
+    // when negative), limited to what lies after the start.
+
+    // Writes the range as the whole file of that name in the save area
+    // (making missing folders; atomically). True when written.
+    virtual bool Save(const char* name, int32_t offset, int32_t size);
+    // Copies bytes of a file (save area first, then the game folder) into
+    // the buffer at dstOffset with the copy rule (count -1: all). False for
+    // an http(s) name, a missing file, or a buffer that had to grow and could not.
+    virtual bool Load(const char* name, int32_t srcOffset, int32_t srcSize, int32_t dstOffset);
+    // The range as standard base64 text.
+    virtual void Base64Encode(RValue* out, int32_t offset, int32_t size);
+    // Copies the decoded bytes (count -1: all) in at the offset. False for a
+    // null text or a buffer that had to grow and could not.
+    virtual bool Base64Decode(const char* text, int32_t offset, int32_t size);
+    // Lower-case hexadecimal digests; nothing for an empty buffer. A wrap
+    // buffer hashes cyclically from the offset for the whole count.
+    virtual void MD5(RValue* out, int32_t offset, int32_t size);
+    virtual void SHA1(RValue* out, int32_t offset, int32_t size);
+    // Repeats a value over a range: values at aligned positions (stride < 1)
+    // or every stride bytes, the gaps zeroed when asked.
+    virtual void Fill(int32_t offset, int32_t size, int32_t type, const RValue* value, int32_t stride, bool zeroGaps);
+    // Surface pixels (RGBA, 4 bytes each) into the buffer, rows modulo bytes
+    // apart; nothing unless every row fits.
+    virtual void GetSurface(int32_t surface, int32_t mode, int32_t offset, int32_t modulo);
+    // Buffer bytes from the offset into the surface: 0 when there is no
+    // surface, the needed size when the buffer is too small (-1 for a
+    // negative offset), else the surface write's answer.
+    virtual int32_t SetSurface(int32_t surface, int32_t offset);
+    // A new memory-manager block with the range in zlib format (caller owns
+    // it), or null for an empty range or a failure.
+    virtual uint8_t* Compress(int32_t offset, int32_t size, int32_t* outLength);
+    // A new memory-manager block with the inflated used bytes, or null (the
+    // inflate messages go to the debug console).
+    virtual uint8_t* Decompress(int32_t* outLength);
+
+    // False while a playing sound holds the buffer, and for a wrap buffer
+    // below 1 byte.
+    bool CanResizeTo(int32_t newSize) const;
+    // Held by another object that reads the block (a buffer sound): while
+    // held the buffer is neither resized nor deleted.
+    void AddUse() { ++m_useCount; }
+    void ReleaseUse() {
+        if (m_useCount > 0) --m_useCount;
+    }
 
     // Uses the memory as block and data without copying.
     void InitWrapping(void* memory, int32_t size, int32_t kind, int32_t alignment, bool owns);
 
-    // The copy rule; the destination position after the copy, or -1.
+    // The copy rule; the destination position after the copy, -2 when the
+    // buffer had to grow and could not, or -1.
     int32_t CopyMemory(const uint8_t* src, int32_t srcSize, int32_t srcOffset, int32_t count, int32_t dstOffset,
                        bool grow, bool wrapDst, bool wrapSrc);
     int32_t WriteBlock(const void* bytes, int32_t elementSize, int32_t count);

@@ -27,3 +27,6 @@ int32_t Buffer_SlotCount();
 
 // Makes the mutex and registers the buffer_* built-ins.
 void InitBufferFunctions();
+// The whole-range built-ins (files, base64, digests, fill, surfaces,
+// compression); InitBufferFunctions registers them.
+void InitBufferRangeFunctions();

@@ -130,7 +130,16 @@ void Tell(RValue* result, CInstance*, CInstance*, int32_t, Args args) {
 }
 
 void Resize(RValue*, CInstance*, CInstance*, int32_t, Args args) {
-    if (IBuffer* b = Checked(args, 0)) b->Resize(ZoGetInt32(args, 1));
+    IBuffer* b = Checked(args, 0);
+    if (b == nullptr) return;
+    int32_t size = ZoGetInt32(args, 1);
+    if (b->m_useCount > 0) {
+        VM_Error("Cannot resize buffer, it's in use by %d others", b->m_useCount);
+    } else if (!b->CanResizeTo(size)) {
+        VM_Error("buffer_resize: Illegal size %d", size);
+    } else {
+        b->Resize(size);
+    }
 }
 
 void SizeOf(RValue* result, CInstance*, CInstance*, int32_t, Args args) {
@@ -168,4 +177,5 @@ constexpr BuiltinRegistration kRows[] = {
 void InitBufferFunctions() {
     namespace d = builtins_buffer_detail;
     Function_AddTable(d::kRows, static_cast<int32_t>(sizeof d::kRows / sizeof d::kRows[0]));
+    InitBufferRangeFunctions();
 }

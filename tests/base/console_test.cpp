@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "base/console.h"
+#include "base/memory_manager.h"
 
 namespace {
 
@@ -161,4 +163,48 @@ TEST(NumberText, CaseInPlace) {
         EXPECT_EQ(Str_UpperInPlace(b.data()), b.data());
         EXPECT_STREQ(b.c_str(), c.upper);
     }
+}
+
+TEST(Console, LogAndDebuggerCopyCutAt4095) {
+    std::string file = testing::TempDir() + "console_long.txt";
+    std::remove(file.c_str());
+    TConsole debug(true);
+    g_hooked.clear();
+    g_pConsoleDebuggerHook = &CollectHook;
+    Console_SetLogFile(file.c_str(), true);
+    std::string longText(5000, 'q');
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i) debug.Output("%s", longText.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), longText + longText + longText);
+    Console_SetLogFile(nullptr, true);
+    g_pConsoleDebuggerHook = nullptr;
+    std::string cut(4095, 'q');
+    EXPECT_EQ(ReadFile(file), cut + cut + cut);
+    EXPECT_EQ(g_hooked, cut + cut + cut);
+    std::remove(file.c_str());
+}
+
+TEST(ConsoleText, TrimPositionAndUnsigned) {
+    struct TrimCase {
+        const char* in;
+        const char* out;
+    };
+    const TrimCase trims[] = {{"  a b \t\n", "a b"}, {"", ""}, {" \x01\x20 ", ""}, {nullptr, ""}, {"x", "x"}};
+    for (const TrimCase& c : trims) {
+        char* t = Str_Trim(c.in);
+        EXPECT_STREQ(t, c.out);
+        MemFree(t);
+    }
+    EXPECT_EQ(Str_Position("lo", "hello"), 4);
+    EXPECT_EQ(Str_Position("z", "hello"), 0);
+    EXPECT_EQ(Str_Position(nullptr, "hello"), 0);
+    EXPECT_EQ(Str_Position("h", nullptr), 0);
+    struct UIntCase {
+        double in;
+        uint32_t out;
+    };
+    const UIntCase uints[] = {
+        {3.99, 3}, {-3.99, 4294967293u}, {4294967295.5, 4294967295u}, {4294967296.0, 0}, {NAN, 0},
+    };
+    for (const UIntCase& c : uints) EXPECT_EQ(Real_ToUInt(c.in), c.out) << c.in;
 }

@@ -1,8 +1,13 @@
 // The buffer_* built-ins called by name: ids, error texts and results.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "base/file_names.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "script/script_test_support.h"
@@ -158,6 +163,98 @@ TEST_F(BufferBuiltinsTest, EngineSideTable) {
     TookError("Illegal Buffer Index 4");
     Buffer_Free(id);
     EXPECT_EQ(memory[0], 5);  // not owned: left alone
+}
+
+TEST_F(BufferBuiltinsTest, FilesThroughTheSaveArea) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("zivuzo_buffer_builtins_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    File_SetSaveArea(root.c_str());
+    File_SetBundleArea(root.c_str());
+    Num("buffer_create", 4, BUFFER_FIXED, 1);
+    Call("buffer_poke", 0, 0, BUFFER_U32, 0x64636261);
+    EXPECT_EQ(Num("buffer_save", 0, Val("a.bin")), 0);
+    Call("buffer_save_ext", 0, Val("b.bin"), 1, 2);
+    EXPECT_EQ(Num("buffer_load", Val("a.bin")), 1);
+    EXPECT_EQ(Num("buffer_get_size", 1), 4);
+    Call("buffer_load_ext", 0, Val("b.bin"), 2);
+    Call("buffer_load_partial", 1, Val("a.bin"), 3, 1, 0);
+    EXPECT_EQ(Call("buffer_peek", 0, 0, BUFFER_U32).raw().v64, 0x63626261);
+    EXPECT_EQ(Call("buffer_peek", 1, 0, BUFFER_U32).raw().v64, 0x64636264);
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_EQ(Num("buffer_load", Val("missing.bin")), -1);
+    TookError("Cannot load buffer file missing.bin");
+    EXPECT_EQ(Num("buffer_create", 1, BUFFER_FIXED, 1), 2);  // the failed load kept no slot
+    const char* names[] = {"buffer_save", "buffer_save_ext", "buffer_load_ext", "buffer_load_partial"};
+    for (const char* name : names) {
+        Call(name, 9, Val("a.bin"), 0, 0, 0);
+        TookError("Illegal Buffer Index 9");
+    }
+    File_SetSaveArea(nullptr);
+    File_SetBundleArea(nullptr);
+    fs::remove_all(root);
+}
+
+TEST_F(BufferBuiltinsTest, TextsDigestsAndFill) {
+    EXPECT_EQ(Num("buffer_base64_decode", Val("YWJj")), 0);
+    EXPECT_EQ(Num("buffer_get_size", 0), 3);
+    EXPECT_EQ(Call("buffer_base64_encode", 0, 0, -1).text(), "YWJj");
+    EXPECT_EQ(Call("buffer_md5", 0, 0, -1).text(), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Call("buffer_sha1", 0, 0, -1).text(), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    Call("buffer_base64_decode_ext", 0, Val("eg=="), 1);
+    EXPECT_EQ(Call("buffer_base64_encode", 0, 0, -1).text(), "YXpj");
+    Num("buffer_create", 10, BUFFER_FIXED, 4);
+    Call("buffer_fill", 1, 0, BUFFER_U16, 7, 10);
+    EXPECT_EQ(Call("buffer_base64_encode", 1, 0, -1).text(), "BwAAAAcAAAAHAA==");
+    EXPECT_EQ(TakeError(), "");
+    const char* names[] = {"buffer_md5", "buffer_sha1", "buffer_base64_encode", "buffer_base64_decode_ext",
+                           "buffer_fill"};
+    for (const char* name : names) {
+        Call(name, 9, 0, 0, 0, 0);
+        TookError("Illegal Buffer Index 9");
+    }
+}
+
+TEST_F(BufferBuiltinsTest, CompressionMakesNewBuffers) {
+    Num("buffer_create", 64, BUFFER_FIXED, 1);
+    Call("buffer_fill", 0, 0, BUFFER_TEXT, Val("zivuzo"), 64);
+    EXPECT_EQ(Num("buffer_compress", 0, 0, -1), 1);
+    EXPECT_EQ(Num("buffer_get_type", 1), BUFFER_FIXED);
+    EXPECT_EQ(Num("buffer_decompress", 1), 2);
+    EXPECT_EQ(Num("buffer_get_size", 2), 64);
+    EXPECT_EQ(Call("buffer_md5", 2, 0, -1).text(), Call("buffer_md5", 0, 0, -1).text());
+    EXPECT_EQ(Num("buffer_compress", 0, 0, 0), -1);
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_EQ(Num("buffer_decompress", 0), -1);  // not a zlib stream: no buffer
+    EXPECT_EQ(Num("buffer_compress", 9, 0, -1), -1);
+    TookError("Error in buffer_compress(): Illegal Buffer Index");
+    EXPECT_EQ(Num("buffer_decompress", 9), -1);
+    TookError("Error in buffer_compress(): Illegal Buffer Index");
+}
+
+TEST_F(BufferBuiltinsTest, SurfacesMissingUntilGraphicsHooksIn) {
+    Num("buffer_create", 16, BUFFER_FIXED, 1);
+    Call("buffer_get_surface", 0, 3, 0, 0, 0);
+    TookError("surface does not exist 3");
+    Call("buffer_set_surface", 0, 4, 0, 0, 0);
+    TookError("surface does not exist 4");
+    Call("buffer_get_surface", 5, 3, 0, 0, 0);
+    TookError("Illegal Buffer Index 5");
+}
+
+TEST_F(BufferBuiltinsTest, ResizeRefusedWhileInUseOrTooSmallToWrap) {
+    Num("buffer_create", 4, BUFFER_GROW, 1);
+    Num("buffer_create", 4, BUFFER_WRAP, 1);
+    Buffer_Get(0)->m_useCount = 1;
+    Call("buffer_resize", 0, 100);
+    TookError("Cannot resize buffer, it's in use by 1 others");
+    EXPECT_EQ(Num("buffer_get_size", 0), 4);
+    Buffer_Get(0)->m_useCount = 0;
+    Call("buffer_resize", 1, 0);
+    TookError("buffer_resize: Illegal size 0");
+    EXPECT_EQ(Num("buffer_get_size", 1), 4);
+    EXPECT_EQ(Num("buffer_seek", 1, 1, -9), 3);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(Buffer, FixedRefuses) {
     b.Seek(0, 2);
     EXPECT_EQ(WriteNum(b, BUFFER_S32, -1), -2);
     EXPECT_EQ(Bytes(b), (std::vector<uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(WriteNum(b, BUFFER_F16, 1), -1);
+    EXPECT_EQ(WriteNum(b, 14, 1), -1);
     b.Seek(0, 4);
     int32_t answer = 0;
     Val v = ReadVal(b, BUFFER_U8, &answer);

@@ -1,5 +1,6 @@
 // Runs the input as a script of typed writes, reads, seeks, peeks, pokes,
-// resizes, block transfers and copies on one small buffer of each kind:
+// resizes, block transfers, copies, fills, digests, base64 and compression
+// on one small buffer of each kind:
 // never a crash, never a byte touched outside a block.
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ void Step(Reader& in, IBuffer& b, IBuffer& other) {
     uint8_t op = in.Byte();
     int32_t type = in.Byte() % 15;
     RValue value = RValue_MakeReal(static_cast<double>(in.Short()) * 1.25);
-    switch (op % 12) {
+    switch (op % 15) {
         case 0: b.Write(type, &value); break;
         case 1: {
             RValue out = RValue_MakeUndefined();
@@ -63,6 +64,25 @@ void Step(Reader& in, IBuffer& b, IBuffer& other) {
         case 10: {
             char* s = b.ReadString();
             MemoryManager::Free(s);
+            break;
+        }
+        case 11: b.Fill(in.Short(), in.Short(), type, &value, static_cast<int8_t>(in.Byte()), op & 1); break;
+        case 12: {
+            RValue out = RValue_MakeUndefined();
+            if (op & 1) b.MD5(&out, in.Short(), in.Short());
+            else b.SHA1(&out, in.Short(), in.Short());
+            b.Base64Encode(&out, in.Short(), in.Short());
+            b.Base64Decode(RValue_GetString(&out), in.Short(), in.Short());
+            RValue_Release(&out);
+            break;
+        }
+        case 13: {
+            int32_t length = 0;
+            uint8_t* block = b.Compress(in.Short(), in.Short(), &length);
+            if (block != nullptr) {
+                other.CopyMemory(block, length, 0, -1, in.Short(), op & 1, other.m_kind == BUFFER_WRAP, false);
+                MemoryManager::Free(block);
+            }
             break;
         }
         default: {
