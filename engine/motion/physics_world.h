@@ -65,9 +65,6 @@ struct CPhysicsWorld {
     bool GetCollisionNormal(CInstance* instance, int32_t index, float* x, float* y) const;
 };
 
-// Path index of a name, or -1.
-int32_t Path_Find(const char* name);
-
 // A room's physics world: made when a room with physics starts (null without
 // a physics layer), its gravity, a copy for a duplicated room, and the end.
 CPhysicsWorld* PhysicsWorld_Create(int32_t stepsPerSecond, float pixelsToMeters);

@@ -6,6 +6,7 @@
 
 #include "world/instance.h"
 #include "motion/path.h"
+#include "motion/path_table.h"
 #include "world/instance_motion.h"
 
 namespace instance_path_detail {

@@ -7,22 +7,24 @@
 
 #include "world/instance.h"
 #include "motion/path.h"
+#include "motion/path_table.h"
 #include "world/instance_path.h"
 
 namespace {
 
 // An open straight path through the given points, all at speed 100.
 int32_t AddPath(std::initializer_list<std::pair<float, float>> points, int32_t kind = 0, bool closed = false) {
-    auto* path = new CPath();
+    const int32_t id = Path_Add();
+    CPath* path = Path_Get(id);
     path->SetClosed(closed);
     path->SetKind(kind);
     for (const auto& p : points) path->AddPoint(p.first, p.second, 100.0f);
-    return Path_Add(path);
+    return id;
 }
 
 class PathTest : public ::testing::Test {
 protected:
-    void TearDown() override { Path_InitTable(); }
+    void TearDown() override { Path_FreeAll(); }
     std::unique_ptr<CInstance> Make(float x, float y) { return std::make_unique<CInstance>(0, -1, false, x, y); }
 };
 

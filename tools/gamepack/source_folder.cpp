@@ -13,6 +13,7 @@
 #include "gamepack/code_names.h"
 #include "gamepack/source_code.h"
 #include "gamepack/source_objects.h"
+#include "gamepack/source_paths.h"
 #include "gamepack/source_rooms.h"
 #include "gamepack/source_sounds.h"
 
@@ -279,6 +280,10 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         SoundsSource sounds;
         if (haveSounds) sounds = ReadSoundsSource(JsonDocument(file("sounds.json"), file("sounds.json")), sourceDir);
 
+        const bool havePaths = exists("paths.json");
+        std::vector<std::optional<PathSource>> paths;
+        if (havePaths) paths = ReadPathsSource(JsonDocument(file("paths.json"), file("paths.json")));
+
         // The runner's usual order: function names resolve against the
         // scripts and extensions read before FUNC.
         std::vector<std::string> order = {"GEN8", "OPTN"};
@@ -286,6 +291,7 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (haveExtensions) order.push_back("EXTN");
         if (haveScripts) order.push_back("SCPT");
         if (haveCode && !code.globalInit.empty()) order.push_back("GLOB");
+        if (havePaths) order.push_back("PATH");
         if (haveTimelines) order.push_back("TMLN");
         if (haveObjects) order.push_back("OBJT");
         if (haveRooms) order.push_back("ROOM");
@@ -317,6 +323,8 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 WriteRooms(writer, rooms);
             else if (tag == "SCPT" && haveScripts)
                 WriteScripts(writer, scripts);
+            else if (tag == "PATH" && havePaths)
+                WritePaths(writer, paths);
             else if (tag == "TMLN" && haveTimelines)
                 WriteTimelines(writer, timelines);
             else if (tag == "EXTN" && haveExtensions)

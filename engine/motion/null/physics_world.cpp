@@ -58,8 +58,6 @@ bool CPhysicsWorld::GetCollisionNormal(CInstance* instance, int32_t index, float
     return true;
 }
 
-int32_t Path_Find(const char* /*name*/) { return -1; }
-
 CPhysicsWorld* PhysicsWorld_Create(int32_t /*stepsPerSecond*/, float /*pixelsToMeters*/) { return nullptr; }
 void PhysicsWorld_SetGravity(CPhysicsWorld* /*world*/, float /*x*/, float /*y*/) {}
 CPhysicsWorld* PhysicsWorld_Copy(const CPhysicsWorld* /*world*/) { return nullptr; }

@@ -10,7 +10,7 @@
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
 #include "graphics/graphics_state.h"
-#include "motion/physics_world.h"
+#include "motion/path_table.h"
 #include "objectlib/js_primitives.h"
 #include "platform/builtin_variables_input.h"
 #include "platform/input_state.h"
@@ -18,6 +18,7 @@
 #include "room/room_table.h"
 #include "script/vm/host.h"
 #include "world/instance.h"
+#include "world/instance_motion_hooks.h"
 #include "world/game_state.h"
 #include "world/object_kinds.h"
 
@@ -55,6 +56,7 @@ void Host_InstallAll() {
         return room != nullptr ? room->m_speed : 30;
     };
     Room_InstallWorldHooks();
+    World_InstallMotionHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};

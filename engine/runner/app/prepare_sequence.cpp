@@ -23,6 +23,9 @@
 #include "data/event_maps.h"
 #include "data/file_builtins.h"
 #include "data/ini_file.h"
+#include "motion/builtins_motion.h"
+#include "motion/mp_grid.h"
+#include "motion/path_table.h"
 #include "graphics/shader_commands.h"
 #include "graphics/shader_table.h"
 #include "graphics/vertex_format.h"
@@ -156,6 +159,7 @@ bool Runner_InitModules() {
     Constant_InitBuiltIn();
     Constant_AddPlatform();
     MainLoop_InitCounters();
+    Path_Init();
     return true;
 }
 
@@ -169,6 +173,8 @@ void Runner_FreeModules() {
     DLL_ClearTable();
     File_CloseAll();
     DS_FreeAll();
+    MPGrid_FreeAll();
+    Path_FreeAll();
     Code_DeleteAll();
     Constant_Free();
     Function_Free();
@@ -205,6 +211,7 @@ void Runner_InstallModules() {
         Room_RegisterChunkReaders();
         Shader_RegisterChunkReader();
         Audio_RegisterChunkReaders();
+        Path_RegisterChunkReader();
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
@@ -215,6 +222,8 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
+        Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
+        Runner_AddBuiltinFamily("Resource", InitPathFunctions);
     }
     RunnerHooks& h = g_RunnerHooks;
     if (h.initModules == nullptr) h.initModules = Runner_InitModules;
