@@ -17,8 +17,3 @@ MotionInstanceHooks g_MotionInstanceHooks = {
     motion_instance_hooks_detail::SetDirection, motion_instance_hooks_detail::PlaceClear,
     motion_instance_hooks_detail::BoundingBox,  motion_instance_hooks_detail::MeetsRectangle,
 };
-
-void Motion_ResetInstanceHooks() {
-    using namespace motion_instance_hooks_detail;
-    g_MotionInstanceHooks = {GetPosition, SetPosition, SetDirection, PlaceClear, BoundingBox, MeetsRectangle};
-}

@@ -21,6 +21,3 @@ struct MotionInstanceHooks {
 };
 
 extern MotionInstanceHooks g_MotionInstanceHooks;
-
-// Puts the do-nothing answers back.
-void Motion_ResetInstanceHooks();

@@ -106,7 +106,7 @@ void CPath::Append(const CPath* other) {
     Recompute();
 }
 
-void CPath::Load(int32_t kind, bool closed, int32_t precision, const PathPoint* points, int32_t count) {
+void CPath::LoadFromChunk(int32_t kind, bool closed, int32_t precision, const PathPoint* points, int32_t count) {
     m_kind = kind;
     m_closed = closed;
     // An unbounded depth would subdivide without end.

@@ -44,8 +44,9 @@ public:
     void Assign(const CPath* other);
     // Appends copies of another path's points (itself too: the points double).
     void Append(const CPath* other);
-    // Sets everything from stored fields in one go (the chunk reader).
-    void Load(int32_t kind, bool closed, int32_t precision, const PathPoint* points, int32_t count);
+    // Sets kind, closed, precision (clamped to 0..8) and the points of one
+    // stored record in one go (the chunk reader).
+    void LoadFromChunk(int32_t kind, bool closed, int32_t precision, const PathPoint* points, int32_t count);
 
     // ---- Transforms: speeds never change ----
     void Reverse();

@@ -9,11 +9,7 @@
 #include "gamedata/game_file.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
-
-namespace path_table_detail {
-void Resize(int32_t count);
-void Place(int32_t i, CPath* path, char* name);
-}  // namespace path_table_detail
+#include "motion/path_table_slots.h"
 
 namespace path_chunk_detail {
 
@@ -84,7 +80,7 @@ bool Path_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
         char* name = nullptr;
         if (!ReadName(v.U32(record), data, size, base, name)) return Fail("has a name that does not end inside the file", i);
         auto* path = new CPath();
-        path->Load(kind, closed, precision, points.data(), count);
+        path->LoadFromChunk(kind, closed, precision, points.data(), count);
         path_table_detail::Place(static_cast<int32_t>(i), path, name);
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "base/memory_manager.h"
 #include "motion/path.h"
+#include "motion/path_table_slots.h"
 #include "script/vm/runtime_error.h"
 
 namespace path_table_detail {
@@ -25,7 +26,6 @@ char* CopyText(const char* text) {
     return out;
 }
 
-// Grows both arrays to `count` slots; the new slots are empty.
 void Resize(int32_t count) {
     PathTable& t = g_Paths;
     t.paths = static_cast<CPath**>(MemReAlloc(t.paths, sizeof(CPath*) * static_cast<size_t>(count)));
@@ -128,7 +128,6 @@ bool Path_Assign(int32_t destination, int32_t source) {
 
 namespace path_table_detail {
 
-// Puts a loaded path and its name (owned) into slot i.
 void Place(int32_t i, CPath* path, char* name) {
     PathTable& t = g_Paths;
     delete t.paths[i];

@@ -52,13 +52,15 @@ protected:
     void SetUp() override {
         g_World = BoxWorld{};
         g_PotentialSettings = PotentialSettings{};
+        m_saved = g_MotionInstanceHooks;
         InstallBoxWorld();
     }
     void TearDown() override {
-        Motion_ResetInstanceHooks();
+        g_MotionInstanceHooks = m_saved;
         g_PotentialSettings = PotentialSettings{};
     }
     CInstance* self = nullptr;  // the box world keeps the one instance itself
+    MotionInstanceHooks m_saved{};
 };
 
 TEST_F(MotionPlanning, DirectionsAndDifferences) {
