@@ -42,6 +42,12 @@ void ResetPath(CPath* path, const Pose& start) {
     path->AddPoint(start.x, start.y, 100.0f);
 }
 
+// A goal, step or limit that is not a finite number would let a plan walk
+// without end; such plans are refused like other invalid arguments.
+bool Finite(float xgoal, float ygoal, float stepSize) {
+    return std::isfinite(xgoal) && std::isfinite(ygoal) && std::isfinite(stepSize);
+}
+
 void Restore(CInstance* self, const Pose& start) {
     g_MotionInstanceHooks.setPosition(self, start.x, start.y);
     g_MotionInstanceHooks.setDirection(self, start.direction);
@@ -139,7 +145,7 @@ bool Motion_PotentialStep(CInstance* self, int32_t target, bool checkAll, float 
 bool Motion_LinearPath(CInstance* self, CPath* path, int32_t target, bool checkAll, float xgoal, float ygoal,
                        float stepSize) {
     using namespace motion_planning_detail;
-    if (path == nullptr || !(stepSize > 0.0f)) return false;
+    if (path == nullptr || !(stepSize > 0.0f) || !Finite(xgoal, ygoal, stepSize)) return false;
     const Pose start = Get(self);
     ResetPath(path, start);
     bool result = false;
@@ -162,6 +168,7 @@ bool Motion_PotentialPath(CInstance* self, CPath* path, int32_t target, bool che
                           float stepSize, float maxFactor) {
     using namespace motion_planning_detail;
     if (!(stepSize > 0.0f) || path == nullptr || !(maxFactor >= 1.0f)) return false;
+    if (!Finite(xgoal, ygoal, stepSize) || !std::isfinite(maxFactor)) return false;
     const Pose start = Get(self);
     ResetPath(path, start);
     bool result = false;
@@ -184,9 +191,6 @@ bool Motion_PotentialPath(CInstance* self, CPath* path, int32_t target, bool che
             } else {
                 stalls = 0;
             }
-            // A length that is not a number never grows past the limit nor
-            // stays equal: stop rather than walk on without end.
-            if (!(length == length)) break;
             previous = length;
             if (Motion_PotentialStep(self, target, checkAll, xgoal, ygoal, stepSize)) {
                 path->AddPoint(xgoal, ygoal, 100.0f);

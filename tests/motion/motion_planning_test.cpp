@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "motion/motion_instance_hooks.h"
@@ -173,6 +174,15 @@ TEST_F(MotionPlanning, PotentialPathReachesOrGivesUp) {
     EXPECT_FALSE(Motion_PotentialPath(self, &path, -3, false, 100, 0, 5, 1.0f));
     EXPECT_GT(path.GetLength(), 100.0f);
     EXPECT_FALSE(Motion_PotentialPath(self, &path, -3, false, 100, 0, 5, 0.5f));  // factor below 1: refused
+    // Goals, steps and factors that are not finite would walk without end.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    path.Clear();
+    path.AddPoint(7, 7, 100);
+    EXPECT_FALSE(Motion_PotentialPath(self, &path, -3, false, inf, 0, 5, 2));
+    EXPECT_FALSE(Motion_PotentialPath(self, &path, -3, false, 100, 0, 5, inf));
+    EXPECT_FALSE(Motion_LinearPath(self, &path, -3, false, 0, nan, 4));
+    EXPECT_FALSE(Motion_LinearPath(self, &path, -3, false, 10, 0, inf));
+    EXPECT_EQ(path.GetCount(), 1);
 }
 
 }  // namespace
