@@ -128,8 +128,8 @@ void CPath::AddNode(float x, float y, float speed) {
     m_pNodes[m_nodeCount++] = {x, y, speed, 0.0f};
 }
 
-// Emits the nodes of the quadratic piece from p1 over m to p2 in curve order,
-// halving pieces longer than 4 units down to `depth` levels.
+// Emits the nodes of the quadratic curve from p1 over m to p2 in curve order,
+// halving curves longer than 4 units down to `depth` levels.
 void CPath::Subdivide(const PathNode& p1, const PathNode& m, const PathNode& p2, int32_t depth) {
     using path_detail::Mid;
     if (depth <= 0) return;
@@ -149,15 +149,15 @@ void CPath::Recompute() {
     if (m_kind == PATH_KIND_SMOOTH) {
         if (n > 0) {
             if (!m_closed) AddNode(m_pPoints[0].x, m_pPoints[0].y, m_pPoints[0].speed);
-            const int32_t pieces = m_closed ? n : n - 2;
-            for (int32_t i = 0; i < pieces; ++i) {
+            const int32_t curves = m_closed ? n : n - 2;
+            for (int32_t i = 0; i < curves; ++i) {
                 const PathNode a = FromPoint(m_pPoints[i % n]);
                 const PathNode b = FromPoint(m_pPoints[(i + 1) % n]);
                 const PathNode c = FromPoint(m_pPoints[(i + 2) % n]);
                 Subdivide(Mid(a, b), b, Mid(b, c), m_precision);
             }
             if (m_closed) {
-                // With precision 0 the pieces emit nothing: there is no first
+                // With precision 0 the curves emit nothing: there is no first
                 // node to repeat, and the list stays empty.
                 if (m_nodeCount > 0) {
                     const PathNode first = m_pNodes[0];

@@ -30,7 +30,7 @@ std::vector<Node> Nodes(const CPath& path) {
     return out;
 }
 
-// The quadratic midpoint of the piece around b: (a + 6b + c) / 8.
+// The quadratic midpoint of the curve around b: (a + 6b + c) / 8.
 Node Around(const Node& a, const Node& b, const Node& c) {
     return {(a.x + 6 * b.x + c.x) / 8, (a.y + 6 * b.y + c.y) / 8, (a.speed + 6 * b.speed + c.speed) / 8};
 }
@@ -73,7 +73,7 @@ TEST(PathRecord, NodeLists) {
 TEST(PathRecord, DeeperSmoothingStaysWithinItsBound) {
     CPath path;
     Fill(path, 1, false, 8, {{0, 0, 100}, {1000, 0, 100}, {1000, 1000, 100}});
-    // One piece: at most 2^8 - 1 nodes, plus the two end points.
+    // One curve: at most 2^8 - 1 nodes, plus the two end points.
     EXPECT_LE(path.GetNodeCount(), 255 + 2);
     EXPECT_GT(path.GetNodeCount(), 100);
 }
