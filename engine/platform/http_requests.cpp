@@ -36,3 +36,25 @@ void HttpRequests_FreeAll() {
     }
     m.Unlock();
 }
+
+namespace http_requests_detail {
+
+// A posted map result: its process step hands over the map and the sub-kind.
+int32_t ProcessPostedMap(HTTP_REQ_CONTEXT* record, void* /*userData*/, int32_t* asyncLoad) {
+    *asyncLoad = record->m_id;
+    return record->m_received;
+}
+
+}  // namespace http_requests_detail
+
+int32_t Async_PostMapEvent(int32_t mapId, int32_t sub) {
+    if (mapId < 0) return -1;
+    auto* record = new HTTP_REQ_CONTEXT();
+    record->m_state = HTTP_REQ_COMPLETE;
+    record->m_pProcess = http_requests_detail::ProcessPostedMap;
+    // A posted result carries its map id and sub-kind in the id and count fields.
+    record->m_id = mapId;
+    record->m_received = sub;
+    HttpRequests_Queue(record);
+    return 0;
+}

@@ -44,3 +44,8 @@ Mutex& HttpRequests_Mutex();
 void HttpRequests_Queue(HTTP_REQ_CONTEXT* record);
 // Destroys every record (shutdown), under the mutex.
 void HttpRequests_FreeAll();
+
+// Queues a finished result carrying a map: the next asynchronous phase sets
+// async_load to the map, raises (7, sub) and then destroys the map. Any
+// thread. Answers 0 (queued), -1 for a map id below 0.
+int32_t Async_PostMapEvent(int32_t mapId, int32_t sub);

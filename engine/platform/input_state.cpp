@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "gamedata/command_line.h"
+#include "platform/gamepad.h"
+#include "platform/input_recording.h"
+#include "platform/virtual_buttons.h"
 
 IOState g_IOState;
 IOClickRecord g_IOClickRecord;
@@ -50,9 +54,17 @@ void IO_Init() {
     g_IOState = IOState{};
     ClearLatchedKeysAndDevice0();
     IO_ResetKeyMap();
+    const RunnerSettings& settings = g_RunnerSettings;
+    IO_OpenRecording(settings.recordInput, settings.playbackInput, settings.inputFile.c_str());
+    IO_CreateVirtualButtons();
 }
 
-void IO_Shutdown() { g_IOClickRecord = IOClickRecord{}; }
+void IO_Shutdown() {
+    g_IOClickRecord = IOClickRecord{};
+    GamePadQuit();
+    IO_CloseRecording();
+    IO_FreeVirtualButtons();
+}
 
 int32_t IO_MapKey(int32_t key) {
     return input_state_detail::KeyInRange(key) ? static_cast<int32_t>(static_cast<uint32_t>(key) + input_state_detail::g_KeyMapDelta[key]) : key;

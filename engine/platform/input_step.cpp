@@ -8,6 +8,8 @@
 #include "platform/input_state.h"
 #include "platform/window_options.h"
 
+void (*g_VirtualKeyDrawHook)() = nullptr;
+
 void IO_Update() {
     IOState& s = g_IOState;
     std::memset(s.keyPressed, 0, sizeof(s.keyPressed));
@@ -16,7 +18,16 @@ void IO_Update() {
     std::memset(s.mouseReleased, 0, sizeof(s.mouseReleased));
     std::memset(s.wheelUp, 0, sizeof(s.wheelUp));
     std::memset(s.wheelDown, 0, sizeof(s.wheelDown));
+    if (IO_IsPlayingBack()) {
+        // Playback replaces the platform input: the frame already holds the
+        // recorded run's pads and virtual buttons.
+        IO_ReadInputFrame();
+        return;
+    }
     IO_LatchPlatformInput();
+    GamePadUpdate();
+    IO_UpdateVirtualKeys();
+    if (IO_IsRecording()) IO_WriteInputFrame();
 }
 
 void IO_LatchPlatformInput() {
@@ -47,11 +58,9 @@ void IO_LatchPlatformInput() {
     std::memset(s.liveKeyReleased, 0, sizeof(s.liveKeyReleased));
 }
 
-void IO_KeyboardEvents() {}
-void IO_MouseEvents() {}
-void IO_DrawVirtualKeys() {}
-void IO_ClearVirtualButtons() {}
-void GamePadRestart() {}
+void IO_DrawVirtualKeys() {
+    if (g_VirtualKeyDrawHook != nullptr) g_VirtualKeyDrawHook();
+}
 
 void Platform_ShowCursor(bool show) {
     if (show) Shell_ShowMouseCursor();

@@ -181,3 +181,5 @@ std::string Shell_AboutText() {
 }
 
 void Shell_ShowAboutWindow() { g_pReleaseConsole->Output("%s", Shell_AboutText().c_str()); }
+
+uint8_t g_bWindowVisible = 1;

@@ -71,3 +71,7 @@ void Shell_PropagateCopyright(const char* text);
 // The about text (there is no about panel: it is written to the log).
 std::string Shell_AboutText();
 void Shell_ShowAboutWindow();
+
+// The window is shown (1 at start; window_get_visible answers it). The mouse
+// event phase does nothing while it is 0.
+extern uint8_t g_bWindowVisible;

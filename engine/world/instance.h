@@ -80,6 +80,9 @@ struct CInstance : ZoObjectBase {
     float i_timelinespeed = 1.0f;
     uint8_t i_timelinerunning = 0, i_timelineloop = 0;
     uint8_t m_outsideRoom = 0;
+    // Pointer over the instance at the last evaluation: bits 0-1 where it was
+    // (1 over, 2 not over), bits 2-3 which of those changed then.
+    uint8_t m_mouseOver = 2;
     CCode* m_pCreationCode = nullptr;
     CCode* m_pPreCreationCode = nullptr;
     CObject* m_pPreviousObject = nullptr;

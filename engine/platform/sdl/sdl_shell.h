@@ -15,3 +15,5 @@ void ShellSDL_PumpEvents();
 void ShellSDL_ReadMousePosition();
 // Handles one SDL event (an SDL_Event*).
 void ShellSDL_HandleEvent(const void* event);
+// Fills g_GamepadFeed with SDL's game controllers (works without a window).
+void ShellSDL_InstallGamepads();

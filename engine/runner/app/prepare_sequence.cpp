@@ -29,6 +29,8 @@
 #include "graphics/shader_commands.h"
 #include "graphics/shader_table.h"
 #include "graphics/vertex_format.h"
+#include "platform/builtins_input.h"
+#include "platform/virtual_buttons.h"
 #include "room/room_table.h"
 #include "gamedata/code_linking.h"
 #include "gamedata/command_line.h"
@@ -74,6 +76,7 @@ void ReadOptionsFile(const char* path) {
     IniFile ini;
     ini.OpenFromText(reinterpret_cast<const char*>(bytes), size);
     MemFree(bytes);
+    IO_LoadVirtualButtonsFromIni(ini);
     Runner_ReadOptionsSection([&ini](const char* section, const char* key, std::string& value) {
         const IniKey* k = ini.FindKey(section, key);
         if (k == nullptr) return false;
@@ -218,6 +221,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Misc", InitMiscFunctions);
         Data_AddBuiltinFamilies();
         Audio_AddBuiltinFamilies();
+        Platform_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
         Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);

@@ -257,5 +257,6 @@ int Runner_Main(int argc, char** argv) {
     // SDL_VIDEODRIVER=offscreen); with it, the same states run without one.
     const bool headless = runner_startup_detail::HasArgument(g_RunnerStartup.processArgs, "-headless");
     if (!headless) ShellSDL_Install();
+    ShellSDL_InstallGamepads();
     return Shell_Main(headless);
 }

@@ -14,12 +14,6 @@ namespace async_events_detail {
 
 constexpr int32_t kHttpEvent = 62;
 
-// A posted map result: its process step hands over the map and the sub-kind.
-int32_t ProcessPostedMap(HTTP_REQ_CONTEXT* record, void* /*userData*/, int32_t* asyncLoad) {
-    *asyncLoad = record->m_id;
-    return record->m_received;
-}
-
 void DestroyAsyncMap() {
     if (g_AsyncLoadMap >= 0) DS_DestroyMapSlot(g_AsyncLoadMap);
     g_AsyncLoadMap = -1;
@@ -105,16 +99,4 @@ void Run_AsyncEvents() {
     }
     DS_UnlockMutex();
     http.Unlock();
-}
-
-int32_t Async_PostMapEvent(int32_t mapId, int32_t sub) {
-    if (mapId < 0) return -1;
-    auto* record = new HTTP_REQ_CONTEXT();
-    record->m_state = HTTP_REQ_COMPLETE;
-    record->m_pProcess = async_events_detail::ProcessPostedMap;
-    // A posted result carries its map id and sub-kind in the id and count fields.
-    record->m_id = mapId;
-    record->m_received = sub;
-    HttpRequests_Queue(record);
-    return 0;
 }

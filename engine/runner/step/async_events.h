@@ -6,6 +6,9 @@
 #pragma once
 #include <cstdint>
 
+// Async_PostMapEvent, the producers' way in, lives with the request list.
+#include "platform/http_requests.h"
+
 // True for the sub-kinds this phase raises.
 bool Async_IsDispatchedSubKind(int32_t sub);
 
@@ -13,7 +16,3 @@ void Run_AsyncEvents();
 // Raises (7, sub) on every live instance of the objects that handle it.
 void Run_AsyncDispatch(int32_t sub);
 
-// Queues a finished result carrying a map: the next asynchronous phase sets
-// async_load to the map, raises (7, sub) and then destroys the map. Any
-// thread. Answers 0 (queued), -1 for a map id below 0.
-int32_t Async_PostMapEvent(int32_t mapId, int32_t sub);

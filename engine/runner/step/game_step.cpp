@@ -14,6 +14,7 @@
 #include "runner/step/async_events.h"
 #include "runner/step/boundary_events.h"
 #include "runner/step/collision_events.h"
+#include "runner/step/input_events.h"
 #include "gamedata/general_info.h"
 #include "world/instance_bbox.h"
 #include "world/instance_motion.h"
@@ -167,8 +168,8 @@ void GameStep() {
             Steam_Process();
         }) || RunPhase([anyTimeline] {
             if (anyTimeline) Run_TimelineEvents();
-        }) || RunPhase(Run_AlarmEvents) || RunPhase(IO_KeyboardEvents) || RunPhase(Run_EmptyPhase) ||
-        RunPhase(IO_MouseEvents) || RunPhase([] { Run_StepEvents(EVENT_STEP_NORMAL); }) ||
+        }) || RunPhase(Run_AlarmEvents) || RunPhase(Event_HandleKeyboard) || RunPhase(Run_EmptyPhase) ||
+        RunPhase(Event_HandleMouse) || RunPhase([] { Run_StepEvents(EVENT_STEP_NORMAL); }) ||
         RunPhase([anyPath, &physicsRoom] { physicsRoom = Run_Motion(anyPath); }) || RunPhase([] { Profiled(PROFILE_HandleOther, Run_OtherEvents); }) ||
         RunPhase(Run_AsyncEvents) || RunPhase([&physicsRoom] {
             if (!physicsRoom) Profiled(PROFILE_HandleCollision, Collision_ProcessEvents);
