@@ -55,12 +55,11 @@ TEST(SDLGamepads, VirtualJoystickIsSlotZeroConnectedWithItsEvent) {
     // The device's A button (raw button 0) reaches the pad's button 0 and 11.
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
     ASSERT_NE(joystick, nullptr);
-    if (GamePad_Profile(0) != kGamePadProfileNone) {
-        SDL_JoystickSetVirtualButton(joystick, 0, SDL_PRESSED);
-        GamePadUpdate();
-        EXPECT_TRUE(p->ButtonDown(0));
-        EXPECT_TRUE(p->ButtonPressed(GamePadTranslateButton(0, 32769)));
-    }
+    ASSERT_EQ(GamePad_Profile(0), kGamePadProfileExtended) << "SDL maps a virtual game controller";
+    SDL_JoystickSetVirtualButton(joystick, 0, SDL_PRESSED);
+    GamePadUpdate();
+    EXPECT_TRUE(p->ButtonDown(0));
+    EXPECT_TRUE(p->ButtonPressed(GamePadTranslateButton(0, 32769)));
 
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
     GamePadUpdate();
