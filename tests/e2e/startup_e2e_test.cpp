@@ -82,8 +82,9 @@ protected:
     std::string Normalise(std::string text) const {
         const std::string d = dir.string();
         for (size_t at = text.find(d); at != std::string::npos; at = text.find(d, at)) text.replace(at, d.size(), "<DIR>");
-        // The memory figures change with every allocation change: mask them.
-        for (const char* key : {"Total memory used = ", "MemoryManager allocated: "}) {
+        // The memory figures change with every allocation change, the pads'
+        // value arrays with every run: mask them.
+        for (const char* key : {"Total memory used = ", "MemoryManager allocated: ", "axis values (last) at "}) {
             const std::string k = key;
             for (size_t at = text.find(k); at != std::string::npos; at = text.find(k, at + k.size())) {
                 size_t end = text.find_first_of(" \n", at + k.size());
