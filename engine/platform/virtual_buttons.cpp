@@ -65,6 +65,15 @@ int32_t ReadInt(IBuffer* b, int32_t type) {
     return std::isfinite(d) ? static_cast<int32_t>(d) : 0;
 }
 
+// Reads one stored entry and drops it; false once the buffer has run out.
+bool SkipEntry(IBuffer* b) {
+    RValue v = RValue_MakeReal(0);
+    bool ok = b->Read(BUFFER_S16, &v) == 0 && b->Read(BUFFER_S16, &v) == 0;
+    for (int f = 0; f < 10 && ok; ++f) ok = b->Read(BUFFER_S32, &v) == 0;
+    RValue_Release(&v);
+    return ok;
+}
+
 }  // namespace virtual_buttons_detail
 
 void IO_CreateVirtualButtons() {
@@ -177,11 +186,10 @@ bool IO_ReadVirtualButtons(IBuffer* buffer) {
     using namespace virtual_buttons_detail;
     if (buffer == nullptr || ReadInt(buffer, BUFFER_S32) != kVirtualButtonsFormVersion) return false;
     IO_CreateVirtualButtons();
-    int32_t count = ReadInt(buffer, BUFFER_S32);
+    const int32_t stored = ReadInt(buffer, BUFFER_S32);
     // The table has 128 entries: a stored count beyond them (or below 0) is
     // clamped, so the step never walks past the table.
-    if (count < 0) count = 0;
-    if (count > kVirtualButtonSlots) count = kVirtualButtonSlots;
+    const int32_t count = stored < 0 ? 0 : (stored > kVirtualButtonSlots ? kVirtualButtonSlots : stored);
     g_Count = count;
     for (int32_t i = 0; i < count; ++i) {
         VirtualButton& b = g_Table[i];
@@ -189,6 +197,11 @@ bool IO_ReadVirtualButtons(IBuffer* buffer) {
         b.index = static_cast<uint16_t>(ReadInt(buffer, BUFFER_S16));
         int32_t* fields[10] = {&b.left, &b.top, &b.right, &b.bottom, &b.width, &b.height, &b.u, &b.v, &b.key, &b.button};
         for (int32_t* f : fields) *f = ReadInt(buffer, BUFFER_S32);
+    }
+    // Entries beyond the table are passed over, so that what follows the
+    // form in the saved game is read from its own place.
+    for (int32_t i = count; i < stored; ++i) {
+        if (!SkipEntry(buffer)) break;
     }
     return true;
 }

@@ -145,8 +145,20 @@ TEST_F(VirtualButtonsTest, SavedFormRoundTripsAndItsCountIsClamped) {
         form.Write(BUFFER_S32, &v);
         v = RValue_MakeReal(c.count);
         form.Write(BUFFER_S32, &v);
+        // Stored entries, then a value the saved game keeps after the form.
+        const int32_t entries = c.count > 0 ? (c.count > 130 ? 130 : c.count) : 0;
+        for (int32_t i = 0; i < entries * 44; ++i) {
+            v = RValue_MakeReal(0);
+            form.Write(BUFFER_U8, &v);
+        }
+        v = RValue_MakeReal(4242);
+        form.Write(BUFFER_S32, &v);
         form.Seek(0, 0);
         EXPECT_EQ(IO_ReadVirtualButtons(&form), c.read) << c.count;
+        if (c.read && c.count != 100000) {
+            form.Read(BUFFER_S32, &v);
+            EXPECT_EQ(v.Kind() == VALUE_REAL ? v.val : v.v32, 4242) << "the form is read to its end: " << c.count;
+        }
         EXPECT_EQ(IO_GetVirtualButtonCount(), c.read ? c.expected : kVirtualButtonSlots) << c.count;
         Step(0, 0);  // the step walks only the table's entries
     }
