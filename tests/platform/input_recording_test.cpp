@@ -144,6 +144,13 @@ TEST_F(InputRecordingTest, FrameLayoutAndShortFrames) {
     EXPECT_EQ(IO_DecodeInputFrame(frame, 2060 + 100), 4);
     EXPECT_EQ(IO_GetLastChar(), 0x1234);
     EXPECT_FALSE(IO_KeyDown(255));
+    // A text without its terminator ends after 1024 characters.
+    for (int i = 0; i < 1025; ++i) {
+        frame[2 + 2 * i] = 0x3A;
+        frame[3 + 2 * i] = 0x26;
+    }
+    IO_DecodeInputFrame(frame, kInputFrameSize);
+    EXPECT_EQ(std::string(IO_GetKeyboardString()).size(), 1024u * 3);
 }
 
 }  // namespace
