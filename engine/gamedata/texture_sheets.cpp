@@ -59,7 +59,9 @@ bool GameData_ReadTextures(const uint8_t* data, uint32_t size, const uint8_t* ba
             return false;
         }
         const uint8_t* imageAddress = image ? base + image : nullptr;
-        g_GameData.textureIds[i] = g_TextureFromPage ? g_TextureFromPage(imageAddress, size, (flags & 1) != 0, option)
+        // The image may run to the end of the file, no further.
+        const uint32_t bound = base == g_GameData.base && g_GameData.size > image ? g_GameData.size - image : size;
+        g_GameData.textureIds[i] = g_TextureFromPage ? g_TextureFromPage(imageAddress, bound, (flags & 1) != 0, option)
                                                      : static_cast<int32_t>(i);
     }
 

@@ -1,11 +1,10 @@
 // The graphics calls of the main loop and the game step: the frame start and
 // end, the display reset, the render-state refresh, the room drawing and the
-// display settings the loop reads. Until the subsystem is built, null/frame.cpp
-// stands in.
+// display settings the loop reads.
 #pragma once
 #include <cstdint>
 
-struct CRoom;
+#include "graphics/room_draw.h"
 
 // Frame bracket of the step; `present` false: the frame is not shown.
 void GR_StartFrame();
@@ -15,8 +14,6 @@ void GR_DisplayResetFrameHook();
 void GR_ResetDisplay();
 // Re-applies every render state at the start of a step.
 void RenderState_ForceAll();
-// Draws the current room (pre-draw, views, post-draw, GUI).
-void Room_Draw(CRoom* room);
 
 // draw_enable_drawevent: the draw phase runs while set (on by default).
 extern bool g_DrawEventsEnabled;
@@ -26,8 +23,4 @@ int32_t GR_GetVsyncSetting();
 double GR_GetDisplayRefreshRate();
 void GR_SetSwapInterval(int32_t interval);
 
-// Game start and end: drawing colour, cursor, texture filtering, text state.
-void GR_SetDrawColour(uint32_t colour);
-void GR_Window_SetCursor(int32_t cursor);
 void GR_SetTextureInterpolation(bool on);
-void Text_ResetState();

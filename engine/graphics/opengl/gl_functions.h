@@ -23,7 +23,12 @@
     X(glGetProgramiv) X(glGetProgramInfoLog) X(glDeleteProgram) X(glUseProgram) X(glGetAttribLocation) \
     X(glGetUniformLocation) X(glGetActiveUniform) X(glUniform1i) X(glUniform1f) X(glUniform1iv)        \
     X(glUniform2iv) X(glUniform3iv) X(glUniform4iv) X(glUniform1fv) X(glUniform2fv) X(glUniform3fv)    \
-    X(glUniform4fv) X(glUniformMatrix2fv) X(glUniformMatrix3fv) X(glUniformMatrix4fv)
+    X(glUniform4fv) X(glUniformMatrix2fv) X(glUniformMatrix3fv) X(glUniformMatrix4fv)     \
+    X(glScissor) X(glDepthRange) X(glClearDepth) X(glClearStencil) X(glTexParameterf) X(glTexSubImage2D) \
+    X(glGenFramebuffers) X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferTexture2D)        \
+    X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer) X(glRenderbufferStorage)      \
+    X(glFramebufferRenderbuffer) X(glCheckFramebufferStatus) X(glDrawBuffer) X(glDrawBuffers)          \
+    X(glGetFloatv)
 
 struct GLFunctionTable {
 #define ZIVUZO_GL_FIELD(name) decltype(&::name) name = nullptr;

@@ -2,14 +2,17 @@
 #include "runner/app/host_install.h"
 
 #include "assets/asset_tables.h"
+#include "assets/image_decoders_install.h"
 #include "audio/audio_engine.h"
 #include "audio/sound_tables.h"
 #include "data/file_builtins.h"
 #include "gamedata/command_line.h"
 #include "gamedata/extension_packages.h"
+#include "gamedata/texture_sheets.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
 #include "graphics/graphics_state.h"
+#include "graphics/texture_table.h"
 #include "motion/path_table.h"
 #include "objectlib/js_primitives.h"
 #include "platform/builtin_variables_input.h"
@@ -57,6 +60,8 @@ void Host_InstallAll() {
     };
     Room_InstallWorldHooks();
     World_InstallMotionHooks();
+    Image_InstallDecoders();
+    g_TextureFromPage = GR_Texture_FromSheet;
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};

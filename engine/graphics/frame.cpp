@@ -1,0 +1,27 @@
+// The frame calls of the main loop and the game step, over the back end.
+// Before graphics start-up (tests, -headless) they do nothing.
+#include "graphics/frame.h"
+
+#include "graphics/graphics_backend.h"
+#include "graphics/render_state.h"
+#include "graphics/renderer_state.h"
+
+bool g_DrawEventsEnabled = true;
+
+void GR_StartFrame() { GR_StartFrameGL(); }
+void GR_EndFrame(bool present) { GR_EndFrameGL(present); }
+void GR_DisplayResetFrameHook() { GR_FrameHook(); }
+
+void GR_ResetDisplay() {
+    if (g_RendererState.initialised) GR_ResetDisplayGL();
+}
+
+void RenderState_ForceAll() {
+    if (g_RendererState.initialised) RenderStateManager::ForceAll();
+}
+
+// Swaps do not block while the refresh rate is unknown, so the loop paces
+// frames itself; the vsync option is what display_reset last asked for.
+int32_t GR_GetVsyncSetting() { return g_GraphicsBackEnd.vsync; }
+double GR_GetDisplayRefreshRate() { return 0.0; }
+void GR_SetSwapInterval(int32_t /*interval*/) {}

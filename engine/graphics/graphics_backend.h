@@ -1,0 +1,72 @@
+// The OpenGL back end's life: start-up with the capability probe, frame
+// brackets, viewport and drawing size, display reset, shutdown, the clear,
+// and the display queries of the display built-ins.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct GraphicsBackEnd {
+    int32_t screenWidth = 0, screenHeight = 0;
+    int32_t displayWidth = 1024, displayHeight = 768;
+    int32_t viewport[4] = {};          // as given to GR_SetViewport
+    int32_t appliedViewport[4] = {};   // as last applied to GL
+    bool inFrame = false;
+    bool flipRequested = false;
+    uint64_t flipTime = 0;
+    uint8_t vsync = 0;
+    int32_t resetCountdown = 0;
+    bool interpolation = false;
+    bool keepAspect = false;
+    int32_t whiteTexture = -1;
+    int32_t glMajor = 1, glMinor = 0;
+    float maxMipBias = 4.0f;
+    bool buffersUsable = true;
+    std::string glslVersion;
+    int32_t clearCount = 0;
+    uint32_t clearColour = 0;
+    bool quadClear = false;            // -intel: clear by drawing a quad
+    bool layerEra = false;             // display resets keep the game's states
+};
+extern GraphicsBackEnd g_GraphicsBackEnd;
+
+// Flags: bit 3 pixel interpolation, bit 4 keep aspect ratio. False when no
+// built-in program could be built.
+bool GR_D3D_Init(void* window, int32_t width, int32_t height, uint32_t flags);
+bool Graphics_InitGL(void* window, int32_t width, int32_t height, uint32_t flags);
+void Graphics_Init();
+void GR_Finalise();
+void GR_ShutdownBackEnd();
+
+bool GR_StartFrameGL();
+bool GR_EndFrameGL(bool flip);
+void Graphics_BeginFrame();
+void Graphics_EndFrame();
+void Graphics_RequestFlip();
+
+void GR_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h);
+void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h);
+void Graphics_GetAppliedViewport(int32_t out[4]);
+void GR_SetScreenSize(int32_t w, int32_t h);
+void GR_GetScreenSize(int32_t* w, int32_t* h);
+bool GR_ResetDisplayGL();
+
+// Flags: bit 0 colour, bit 1 depth and stencil (bit 2 alone clears nothing).
+void GR_Clear(uint32_t colour, uint32_t stencil, uint32_t flags, float depth);
+
+int32_t GR_GetDisplayWidth();
+int32_t GR_GetDisplayHeight();
+int32_t GR_GetDisplayColourDepth();
+int32_t GR_GetDisplayFrequency();
+bool GR_SetDisplayMode();
+bool GR_TestDisplayMode();
+bool GR_SetDisplaySize();
+bool GR_SetDisplayFrequency();
+bool GR_SetDisplayColourDepth();
+int32_t GR_GetDisplayMouseX();
+int32_t GR_GetDisplayMouseY();
+void GR_SetDisplayMouse(int32_t x, int32_t y);
+void GR_SetAntialiasing(int32_t level);
+void GR_SetVSync(bool on);
+bool GR_ShadersSupported();
+void GR_FrameHook();
+void GR_BeforeMessageBox();

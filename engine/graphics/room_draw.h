@@ -1,0 +1,14 @@
+// Calls of the game step into drawing that later parts of the subsystem
+// serve (room drawing, the draw colour, the cursor, the text state). Until
+// they are built, null/room_draw.cpp stands in.
+#pragma once
+#include <cstdint>
+
+struct CRoom;
+
+// Draws the current room (pre-draw, views, post-draw, GUI).
+void Room_Draw(CRoom* room);
+// Game start and end: drawing colour, cursor and text state.
+void GR_SetDrawColour(uint32_t colour);
+void GR_Window_SetCursor(int32_t cursor);
+void Text_ResetState();

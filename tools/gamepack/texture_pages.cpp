@@ -1,0 +1,121 @@
+#include "gamepack/texture_pages.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+
+namespace gamepack {
+
+bool DecodePng(const Bytes& data, RgbaImage& out, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+        error = image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int32_t>(image.width);
+    out.height = static_cast<int32_t>(image.height);
+    out.pixels.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+bool ReadPngFile(const std::string& path, RgbaImage& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!DecodePng(data, out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+Bytes EncodePng(const RgbaImage& source) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(source.width);
+    image.height = static_cast<png_uint_32>(source.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, source.pixels.data(), 0, nullptr)) return {};
+    Bytes out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, source.pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+TexturePages BuildTexturePages(const std::vector<RgbaImage>& frames, int32_t sheetSize) {
+    TexturePages result;
+    result.entries.resize(frames.size());
+    std::vector<size_t> order(frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return frames[a].height > frames[b].height; });
+
+    struct Placed {
+        size_t frame;
+        int32_t x, y;
+    };
+    std::vector<std::vector<Placed>> sheets;
+    std::vector<std::pair<int32_t, int32_t>> extents;   // used width, height per sheet
+    int32_t x = 0, y = 0, rowHeight = 0;
+    for (size_t k : order) {
+        const RgbaImage& f = frames[k];
+        const bool alone = f.width > sheetSize || f.height > sheetSize;
+        if (sheets.empty() || alone || x + f.width > sheetSize) {
+            if (!sheets.empty() && !alone && y + rowHeight + f.height <= sheetSize) {
+                y += rowHeight;   // next row of the same sheet
+                x = 0;
+                rowHeight = 0;
+            } else {
+                sheets.emplace_back();
+                extents.emplace_back(0, 0);
+                x = y = rowHeight = 0;
+            }
+        }
+        sheets.back().push_back({k, x, y});
+        extents.back().first = std::max(extents.back().first, x + f.width);
+        extents.back().second = std::max(extents.back().second, y + f.height);
+        x += f.width;
+        rowHeight = std::max(rowHeight, f.height);
+        if (alone) x = sheetSize + 1;   // nothing else joins this sheet
+    }
+
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        RgbaImage sheet;
+        sheet.width = std::max(1, extents[s].first);
+        sheet.height = std::max(1, extents[s].second);
+        sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+        for (const Placed& p : sheets[s]) {
+            const RgbaImage& f = frames[p.frame];
+            for (int32_t row = 0; row < f.height; ++row)
+                std::memcpy(sheet.pixels.data() + (static_cast<size_t>(p.y + row) * sheet.width + p.x) * 4,
+                            f.pixels.data() + static_cast<size_t>(row) * f.width * 4, static_cast<size_t>(f.width) * 4);
+            TexturePageEntry& e = result.entries[p.frame];
+            const int32_t fields[10] = {p.x, p.y, f.width, f.height, 0, 0, f.width, f.height, f.width, f.height};
+            for (int i = 0; i < 10; ++i) e.fields[i] = static_cast<uint16_t>(fields[i]);
+            e.sheet = static_cast<int16_t>(s);
+        }
+        TextureSheet out;
+        out.image = EncodePng(sheet);
+        result.sheets.push_back(std::move(out));
+    }
+    return result;
+}
+
+}  // namespace gamepack
