@@ -58,6 +58,8 @@ TEST(TextureSheets, RemapsPageEntriesToTextureIds) {
 }
 
 TEST(TextureSheets, SheetsBeforePagesOrZeroOffsetsAreSkipped) {
+    const TextureFromPageFn installed = g_TextureFromPage;
+    g_TextureFromPage = nullptr;
     std::vector<uint8_t> image = TextureFile(false);
     LoadResult r = LoadImage(image);
     ASSERT_TRUE(r.ok) << r.error;
@@ -68,6 +70,7 @@ TEST(TextureSheets, SheetsBeforePagesOrZeroOffsetsAreSkipped) {
     r = LoadImage(zero);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(SheetOf(zero, 1), 1);    // without a creator each sheet's id is its index
+    g_TextureFromPage = installed;
 }
 
 TEST(TextureSheets, OffsetsOutsideTheFileFail) {

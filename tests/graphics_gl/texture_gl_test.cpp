@@ -1,0 +1,255 @@
+// The back end started for real on Mesa: sheets become textures, texture
+// quads land where they should (read back), mip chains, render targets.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "gamepack/texture_pages.h"
+#include "graphics/draw_settings.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/opengl/gl_functions.h"
+#include "graphics/render_state.h"
+#include "graphics/renderer_state.h"
+#include "graphics/shader_program.h"
+#include "graphics/builtin_shaders.h"
+#include "graphics/texture_draw.h"
+#include "graphics/texture_page_entry.h"
+#include "graphics/texture_table.h"
+#include "graphics/textures.h"
+#include "graphics/vertex_batch.h"
+
+namespace {
+
+constexpr int kSize = 64;
+using Rgba = std::array<uint8_t, 4>;
+
+class BackEndGL : public ::testing::Test {
+protected:
+    static inline SDL_Window* s_window = nullptr;
+    static inline SDL_GLContext s_context = nullptr;
+    static inline bool s_started = false;
+
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        s_window = SDL_CreateWindow("back end", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(s_window, nullptr) << SDL_GetError();
+        s_context = SDL_GL_CreateContext(s_window);
+        ASSERT_NE(s_context, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(s_window, s_context);
+        GL_ClearFunctions();
+        g_RendererState = RendererState{};
+        g_BackBufferWidth = g_BackBufferHeight = kSize;
+        g_GraphicsBackEnd = GraphicsBackEnd{};
+        g_GraphicsBackEnd.displayWidth = g_GraphicsBackEnd.displayHeight = kSize;
+        s_started = GR_D3D_Init(nullptr, 4000, 4000, 0);
+    }
+
+    static void TearDownTestSuite() {
+        GR_Finalise();
+        GR_Texture_FreeAll();
+        GR_ShutdownBackEnd();
+        g_pBatchTextureHook = nullptr;
+        g_pSamplerReapplyHook = nullptr;
+        g_RendererState = RendererState{};
+        if (s_context) SDL_GL_DeleteContext(s_context);
+        if (s_window) SDL_DestroyWindow(s_window);
+        s_context = nullptr;
+        s_window = nullptr;
+        GL_ClearFunctions();
+        SDL_Quit();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_started);
+        ResetVerts();
+        RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+        GR_Clear(0xFF000000u, 0, 3, 1.0f);
+        g_DrawSettings = DrawSettings{};
+    }
+
+    // Pixel at (x, y) counted from the top left, as drawing sees it.
+    static Rgba Pixel(int x, int y) {
+        FlushVerts();
+        Rgba p{};
+        g_GL.glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+};
+
+// A sheet of 4 x 4 quarters: red, green / blue, white (each 2 x 2).
+gamepack::RgbaImage Quarters() {
+    gamepack::RgbaImage image{4, 4, std::vector<uint8_t>(64)};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const Rgba c = y < 2 ? (x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255})
+                                 : (x < 2 ? Rgba{0, 0, 255, 255} : Rgba{255, 255, 255, 255});
+            std::memcpy(image.pixels.data() + (y * 4 + x) * 4, c.data(), 4);
+        }
+    return image;
+}
+
+std::vector<uint8_t> RawSheet(const gamepack::RgbaImage& image) {
+    std::vector<uint8_t> raw(16);
+    const uint32_t words[4] = {0x20574152u, static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), 0};
+    std::memcpy(raw.data(), words, 16);
+    raw.insert(raw.end(), image.pixels.begin(), image.pixels.end());
+    return raw;
+}
+
+TEST_F(BackEndGL, StartsOnMesaAndClampsTheScreenToTheDisplay) {
+    int32_t w = 0, h = 0;
+    GR_GetScreenSize(&w, &h);
+    EXPECT_EQ(w, kSize);
+    EXPECT_EQ(h, kSize);
+    EXPECT_GT(g_TextureCaps.maxTextureSize, 0);
+    EXPECT_TRUE(g_RendererState.initialised);
+    EXPECT_TRUE(GR_Texture_Exists(g_GraphicsBackEnd.whiteTexture));
+    EXPECT_TRUE(GR_StartFrameGL());
+    EXPECT_TRUE(GR_StartFrameGL());   // a second begin inside a frame is ignored
+    EXPECT_TRUE(g_GraphicsBackEnd.inFrame);
+    EXPECT_TRUE(GR_EndFrameGL(false));
+    EXPECT_FALSE(g_GraphicsBackEnd.flipRequested);
+    GR_StartFrameGL();
+    GR_EndFrameGL(true);
+    EXPECT_TRUE(g_GraphicsBackEnd.flipRequested);
+}
+
+TEST_F(BackEndGL, ViewportIsFlippedForTheBackBufferOnly) {
+    Graphics_SetViewport(10, 20, 30, 5);
+    GLint vp[4];
+    g_GL.glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[1], kSize - 25);
+    g_RendererState.renderTargetSign = -1;
+    Graphics_SetViewport(10, 20, 30, 5);
+    g_GL.glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[1], 20);
+    g_RendererState.renderTargetSign = 1;
+    Graphics_SetViewport(0, 0, kSize, kSize);
+}
+
+TEST_F(BackEndGL, PngRawAndPvrSheetsBecomeTextures) {
+    const auto png = gamepack::EncodePng(Quarters());
+    const auto raw = RawSheet(Quarters());
+    // A PVR version-2 header (52 bytes) and four opaque white 4-bit blocks.
+    std::vector<uint8_t> pvr(52 + 32, 0);
+    const uint32_t header[13] = {52, 8, 8, 0, 0, 32, 4, 0, 0, 0, 0, 0x21525650u, 1};
+    std::memcpy(pvr.data(), header, sizeof(header));
+    for (int b = 0; b < 4; ++b) {
+        const uint32_t colour = 0xFFFFFFFEu;
+        std::memcpy(pvr.data() + 52 + 8 * b + 4, &colour, 4);
+    }
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* sheet;
+        int size;
+        Rgba topLeft, bottomRight;
+    } cases[] = {{"png", &png, 4, {255, 0, 0, 255}, {255, 255, 255, 255}},
+                 {"raw", &raw, 4, {255, 0, 0, 255}, {255, 255, 255, 255}},
+                 {"pvr", &pvr, 8, {255, 255, 255, 255}, {255, 255, 255, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_Clear(0xFF000000u, 0, 1, 1.0f);
+        const int32_t id = GR_Texture_CreateFromPage(c.sheet->data(), static_cast<uint32_t>(c.sheet->size()), 0, false);
+        ASSERT_TRUE(GR_Texture_Exists(id));
+        EXPECT_EQ(GR_Texture_Entry(id)->width, c.size);
+        EXPECT_EQ(GR_Texture_Get(id)->glTexture, kNoGLName);   // nothing uploaded before the first draw
+        ASSERT_TRUE(GR_Texture_DrawStretched(id, 0xFFFFFF, 8, 8, 16, 16, 1.0f));
+        EXPECT_EQ(Pixel(10, 10), c.topLeft);
+        EXPECT_EQ(Pixel(21, 21), c.bottomRight);
+        EXPECT_NE(GR_Texture_Get(id)->glTexture, kNoGLName);
+        GR_Texture_Free(id);
+    }
+}
+
+TEST_F(BackEndGL, PageEntryWithOriginScaleAndRotation) {
+    const auto png = gamepack::EncodePng(Quarters());
+    const int32_t id = GR_Texture_CreateFromPage(png.data(), static_cast<uint32_t>(png.size()), 0, false);
+    // The green quarter as a frame of 4 x 4 whose image starts at (1, 1).
+    ZoTPageEntry e{2, 0, 2, 2, 1, 1, 2, 2, 4, 4, static_cast<int16_t>(id)};
+    // Origin (1, 1), scale 4: the image covers (0, 0) .. (8, 8) around (20, 20).
+    ASSERT_TRUE(GR_Texture_DrawExtTPE(&e, 0xFFFFFF, 1, 1, 20, 20, 4, 4, 0, 1.0f));
+    EXPECT_EQ(Pixel(21, 21), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(27, 27), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(19, 19), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(29, 25), (Rgba{0, 0, 0, 255}));
+    // Rotated by 90 degrees (counter-clockwise on screen): x right becomes up.
+    GR_Clear(0xFF000000u, 0, 1, 1.0f);
+    ASSERT_TRUE(GR_Texture_DrawExtTPE(&e, 0xFFFFFF, 1, 1, 20, 40, 4, 4, 1.5707964f, 1.0f));
+    EXPECT_EQ(Pixel(21, 35), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(27, 33), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(21, 41), (Rgba{0, 0, 0, 255}));
+    // An invalid page index draws nothing.
+    ZoTPageEntry bad = e;
+    bad.tp = 999;
+    EXPECT_FALSE(GR_Texture_DrawExtTPE(&bad, 0xFFFFFF, 0, 0, 0, 0, 1, 1, 0, 1.0f));
+    EXPECT_FALSE(GR_Texture_DrawExtTPE(nullptr, 0xFFFFFF, 0, 0, 0, 0, 1, 1, 0, 1.0f));
+    GR_Texture_Free(id);
+}
+
+TEST_F(BackEndGL, MipChainsAreBuiltWhenAStageAsksForThem) {
+    std::vector<uint8_t> pixels(4 * 1 * 4, 200);
+    const int32_t id = GR_Texture_CreateFromPixels(4, 1, pixels.data(), 16);
+    GPUTexture* t = GR_Texture_Get(id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->flags & TEXFLAG_MIPS_PRESENT);
+    EXPECT_TRUE(t->flags & TEXFLAG_FROM_PIXELS);
+    EnsureTextureUploaded(t, true, 1);
+    EXPECT_TRUE(t->flags & TEXFLAG_MIPS_PRESENT);
+    GLint w = 0;
+    g_GL.glBindTexture(GL_TEXTURE_2D, t->glTexture);
+    g_GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &w);
+    EXPECT_EQ(static_cast<uint32_t>(w), t->glTexture);
+    // Switching the stage to no mips uploads it again without them.
+    EnsureTextureUploaded(t, true, 0);
+    EXPECT_FALSE(t->flags & TEXFLAG_MIPS_PRESENT);
+    GR_Texture_Free(id);
+    g_TextureLayer.forceRebind = true;
+    SetTexture(0, nullptr);
+    g_TextureLayer.forceRebind = false;
+}
+
+TEST_F(BackEndGL, RenderTargetsPushPopAndDrawInto) {
+    Textures_ResetTargetStack();
+    EXPECT_FALSE(PopRenderTarget());                 // level 0
+    EXPECT_EQ(Textures_GetTargetLevel(), 0);
+    int pushes = 0;
+    while (PushRenderTarget()) ++pushes;
+    EXPECT_EQ(pushes, kRenderTargetLevels - 1);
+    EXPECT_EQ(Textures_GetTargetLevel(), kRenderTargetLevels - 1);
+    Textures_ResetTargetStack();
+
+    const int32_t id = GR_Texture_Create(16, 16, true, 0, 0);
+    GPUTexture* target = GR_Texture_Get(id);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->framebuffer, kNoGLName);
+    ASSERT_TRUE(Textures_PushTargetLevel());         // the frame's level
+    EXPECT_TRUE(SetRenderTarget(2, target));          // window is the target: nothing changes
+    ASSERT_TRUE(PushRenderTarget());
+    ASSERT_TRUE(SetRenderTarget(0, target));
+    EXPECT_EQ(g_RendererState.renderTargetSign, -1);
+    EXPECT_TRUE(Textures_IsBoundAsTarget(target));
+    g_GL.glDisable(GL_SCISSOR_TEST);
+    g_GL.glClearColor(0, 1, 0, 1);
+    g_GL.glClear(GL_COLOR_BUFFER_BIT);
+    Rgba p{};
+    g_GL.glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    EXPECT_EQ(p, (Rgba{0, 255, 0, 255}));
+    ASSERT_TRUE(PopRenderTarget());
+    EXPECT_EQ(g_RendererState.renderTargetSign, 1);
+    EXPECT_FALSE(Textures_IsBoundAsTarget(target));
+    Textures_FrameReset();
+    EXPECT_EQ(Textures_GetTargetLevel(), 0);
+    g_GL.glEnable(GL_SCISSOR_TEST);
+    GR_Texture_Free(id);
+}
+
+}  // namespace
