@@ -98,10 +98,10 @@ gamepack::RgbaImage Quarters() {
 }
 
 std::vector<uint8_t> RawSheet(const gamepack::RgbaImage& image) {
-    std::vector<uint8_t> raw(16);
+    std::vector<uint8_t> raw(16 + image.pixels.size());
     const uint32_t words[4] = {0x20574152u, static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), 0};
     std::memcpy(raw.data(), words, 16);
-    raw.insert(raw.end(), image.pixels.begin(), image.pixels.end());
+    std::memcpy(raw.data() + 16, image.pixels.data(), image.pixels.size());
     return raw;
 }
 

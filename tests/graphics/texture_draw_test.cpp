@@ -1,0 +1,175 @@
+// The texture table and the texture drawing family, read from the batch's
+// memory: sizes, UV scales, corner colours and ids, rotation thresholds,
+// clipping of page entries and the start of tiling.
+#include <cmath>
+#include <cstring>
+
+#include "batch_fixture.h"
+#include "graphics/draw_settings.h"
+#include "graphics/texture_draw.h"
+#include "graphics/texture_page_entry.h"
+#include "graphics/texture_table.h"
+#include "graphics/textures.h"
+
+namespace {
+
+struct Vtx {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+
+class TextureDrawTest : public BatchTest {
+protected:
+    void SetUp() override {
+        BatchTest::SetUp();
+        g_DrawSettings = DrawSettings{};
+        g_TextureCaps = TextureCaps{};
+    }
+    void TearDown() override {
+        ResetVerts();
+        for (int32_t id = 0; id < GR_Texture_Count(); ++id) GR_Texture_Free(id);
+        g_TextureCaps = TextureCaps{};
+        BatchTest::TearDown();
+    }
+    // The last n vertices written to the batch.
+    static std::vector<Vtx> Last(int32_t n) {
+        std::vector<Vtx> out(static_cast<size_t>(n));
+        if (g_VertexBatch.count < n) return {};
+        std::memcpy(out.data(), GR_BatchBuffer() + (g_VertexBatch.count - n) * 24, sizeof(Vtx) * n);
+        return out;
+    }
+};
+
+TEST_F(TextureDrawTest, SlotsAreReusedLowestFirstAndScalesFollowTheObject) {
+    const int32_t a = GR_Texture_Create(8, 8, false, 0, 0);
+    const int32_t b = GR_Texture_Create(8, 8, false, 0, 0);
+    const int32_t c = GR_Texture_Create(8, 8, false, 0, 0);
+    GR_Texture_Free(b);
+    EXPECT_FALSE(GR_Texture_Exists(b));
+    EXPECT_EQ(GR_Texture_Create(4, 4, false, 0, 0), b);
+    EXPECT_TRUE(GR_Texture_Exists(a) && GR_Texture_Exists(c));
+
+    g_TextureCaps.nonPowerOfTwo = false;
+    const int32_t wide = GR_Texture_Create(300, 5000, false, 0, 0);
+    EXPECT_EQ(GR_Texture_Get(wide)->width, 512u);
+    EXPECT_EQ(GR_Texture_Get(wide)->height, 2048u);
+    EXPECT_FLOAT_EQ(GR_Texture_GetUScale(wide), 300.0f / 512.0f);
+    EXPECT_FLOAT_EQ(GR_Texture_GetUScale(-3), 1.0f);
+    EXPECT_FLOAT_EQ(GR_Texture_GetVScale(9999), 1.0f);
+}
+
+TEST_F(TextureDrawTest, CornerIdsTagEachCornerOfAWhiteQuad) {
+    const int32_t id = GR_Texture_Create(4, 2, false, 0, 0);
+    g_DrawSettings.cornerIds = true;
+    ASSERT_TRUE(GR_Texture_DrawSimple(id, 10, 20));
+    const auto v = Last(6);
+    ASSERT_EQ(v.size(), 6u);
+    // top-left, top-right, bottom-right, bottom-right, bottom-left, top-left
+    const uint32_t colours[6] = {0xFFFEFFFEu, 0xFFFEFFFFu, 0xFFFFFFFEu, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFFEFFFEu};
+    const float xs[6] = {10, 14, 14, 14, 10, 10}, ys[6] = {20, 20, 22, 22, 22, 20};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(v[k].colour, colours[k]) << k;
+        EXPECT_FLOAT_EQ(v[k].x, xs[k]) << k;
+        EXPECT_FLOAT_EQ(v[k].y, ys[k]) << k;
+    }
+    EXPECT_FLOAT_EQ(v[2].u, 1.0f);
+    EXPECT_FALSE(GR_Texture_DrawSimple(id + 50, 0, 0));
+}
+
+TEST_F(TextureDrawTest, RotationThresholdsDifferBetweenMembers) {
+    const int32_t id = GR_Texture_Create(10, 10, false, 0, 0);
+    const uint32_t white[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    ASSERT_TRUE(GR_Texture_DrawExt(id, 0xFFFFFF, 0, 0, 100, 100, 10, 10, 0.0005f, 1.0f));
+    EXPECT_FLOAT_EQ(Last(6)[1].y, 100.0f);   // unrotated
+    ASSERT_TRUE(GR_Texture_DrawGeneral(id, white, 0, 0, 10, 10, 100, 100, 10, 10, 0.0005f, 1.0f));
+    EXPECT_NE(Last(6)[1].y, 100.0f);         // rotated
+    // A quarter turn: the local x axis points up the screen.
+    ASSERT_TRUE(GR_Texture_DrawExt(id, 0xFFFFFF, 0, 0, 100, 100, 1, 1, 1.5707964f, 0.5f));
+    const auto v = Last(6);
+    EXPECT_NEAR(v[1].x, 100.0f, 1e-4);
+    EXPECT_NEAR(v[1].y, 90.0f, 1e-4);
+    EXPECT_EQ(v[0].colour >> 24, 127u);     // alpha 0.5 cut to 127
+}
+
+TEST_F(TextureDrawTest, PageEntriesClipAndRepairTheirSizes) {
+    const int32_t id = GR_Texture_Create(64, 64, false, 0, 0);
+    ZoTPageEntry e{8, 8, 16, 16, 4, 4, 16, 16, 24, 24, static_cast<int16_t>(id)};
+    // A part lying wholly in the trimmed border draws nothing (still true).
+    const int32_t before = g_VertexBatch.count;
+    EXPECT_TRUE(GR_Texture_DrawPartTPE(&e, 0xFFFFFF, 0, 0, 3, 3, 0, 0, 1, 1, 0, 1));
+    EXPECT_EQ(g_VertexBatch.count, before);
+    // A part overlapping the trimmed image starts at the image's edge.
+    ASSERT_TRUE(GR_Texture_DrawPartTPE(&e, 0xFFFFFF, 2, 2, 10, 10, 50, 50, 1, 1, 0, 1));
+    const auto v = Last(6);
+    EXPECT_FLOAT_EQ(v[0].x, 52.0f);          // moved by the 2 cut pixels
+    EXPECT_FLOAT_EQ(v[1].x, 60.0f);          // 8 pixels wide
+    EXPECT_FLOAT_EQ(v[0].u, 8.0f / 64.0f);
+    // A target width of 0 draws 1 pixel wide and stays 1.
+    ZoTPageEntry z{0, 0, 4, 4, 0, 0, 0, 4, 4, 4, static_cast<int16_t>(id)};
+    ASSERT_TRUE(GR_Texture_DrawSimpleTPE(&z, 0, 0));
+    EXPECT_FLOAT_EQ(Last(6)[1].x, 1.0f);
+    EXPECT_EQ(z.cropWidth, 1);
+}
+
+TEST_F(TextureDrawTest, TilingStartsAtTheColumnCoveringTheViewEdge) {
+    const int32_t id = GR_Texture_Create(32, 32, false, 0, 0);
+    ASSERT_TRUE(GR_Texture_DrawTiled(id, true, false, 0xFFFFFF, 0, 0, -5, 0, 1, 1, 0, 0, 100, 100, 1));
+    FlushVerts();
+    // One fan per tile, each its own draw: columns at -5, 27, 59, 91.
+    ASSERT_EQ(g_GLRecorder.draws.size(), 4u);
+    EXPECT_FLOAT_EQ(g_GLRecorder.draws[0].positions[0], -5.0f);
+    EXPECT_FLOAT_EQ(g_GLRecorder.draws[3].positions[0], 91.0f);
+    EXPECT_EQ(g_GLRecorder.draws[0].mode, static_cast<GLenum>(GL_TRIANGLE_FAN));
+    EXPECT_FALSE(GR_Texture_DrawTiled(id, true, true, 0xFFFFFF, 0, 0, 0, 0, 0.01f, 1, 0, 0, 100, 100, 1));
+}
+
+TEST_F(TextureDrawTest, ColoursCutOrRoundTheirAlpha) {
+    struct Case {
+        float alpha;
+        uint32_t cut, rounded;
+    } cases[] = {{1.0f, 255, 255}, {0.5f, 127, 128}, {-1.0f, 0, 0}, {7.0f, 255, 255}, {0.999f, 254, 255}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GR_TextureColourTruncating(0x123456, c.alpha), 0x123456u | c.cut << 24) << c.alpha;
+        EXPECT_EQ(GR_TextureColourRounding(0x123456, c.alpha), 0x123456u | c.rounded << 24) << c.alpha;
+    }
+}
+
+TEST_F(TextureDrawTest, SheetHeadersGiveSizeAndFormat) {
+    uint8_t raw[16 + 8] = {'R', 'A', 'W', ' ', 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    TextureInfo info;
+    GPUTexture* t = CreateTextureFromData(raw, sizeof(raw), &info, TEXFMT_RGBA8, true);
+    EXPECT_EQ(info.width, 2);
+    EXPECT_EQ(info.height, 1);
+    EXPECT_EQ(t->format, TEXFMT_RGBA4444);
+    EXPECT_EQ(info.bitsPerPixel, 16);
+    FreeTexture(t);
+    const uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    t = CreateTextureFromData(junk, sizeof(junk), &info, TEXFMT_RGBA8, false);
+    EXPECT_EQ(info.width, 0);
+    EXPECT_TRUE(t->flags & TEXFLAG_NO_SCALE);
+    bool decoded = true;
+    EXPECT_EQ(GetTexturePixels(t, &decoded), nullptr);
+    FreeTexture(t);
+}
+
+TEST(TextureMips, LevelsAverageBlocksOrPairs) {
+    const uint8_t line[16] = {0, 0, 0, 0, 10, 10, 10, 10, 20, 20, 20, 20, 40, 40, 40, 40};
+    uint8_t out[8];
+    int32_t w = 0, h = 0;
+    Texture_HalveLevel(line, 4, 1, out, &w, &h);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(out[0], 5);
+    EXPECT_EQ(out[4], 30);
+    const uint8_t square[16] = {0, 4, 8, 255, 4, 8, 12, 255, 8, 12, 16, 255, 12, 16, 20, 255};
+    Texture_HalveLevel(square, 2, 2, out, &w, &h);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(out[0], 6);
+    EXPECT_EQ(out[3], 255);
+    EXPECT_EQ(RoundToTextureSize(300), 512);
+    EXPECT_TRUE(IsPowerOfTwo(64));
+    EXPECT_FALSE(IsPowerOfTwo(0));
+}
+
+}  // namespace
