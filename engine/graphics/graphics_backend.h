@@ -25,7 +25,6 @@ struct GraphicsBackEnd {
     int32_t clearCount = 0;
     uint32_t clearColour = 0;
     bool quadClear = false;            // -intel: clear by drawing a quad
-    bool layerEra = false;             // display resets keep the game's states
 };
 extern GraphicsBackEnd g_GraphicsBackEnd;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamepack/texture_pages.h"
+#include "gamedata/general_info.h"
 #include "graphics/draw_settings.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/opengl/gl_functions.h"
@@ -21,6 +22,7 @@
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
 #include "graphics/vertex_batch.h"
+#include "graphics/view_area.h"
 
 namespace {
 
@@ -54,11 +56,19 @@ protected:
     }
 
     static void TearDownTestSuite() {
+        // Leave the matrices and states as the other GL suites expect them.
+        float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        GR_SetMatrices(identity, identity, identity);
+        Graphics_SetViewport(0, 0, kSize, kSize);
+        g_DrawSettings = DrawSettings{};
         GR_Finalise();
         GR_Texture_FreeAll();
         GR_ShutdownBackEnd();
         g_pBatchTextureHook = nullptr;
         g_pSamplerReapplyHook = nullptr;
+        Textures_ResetSamplerParams();
+        Textures_ResetTargetStack();
+        g_GraphicsBackEnd = GraphicsBackEnd{};
         g_RendererState = RendererState{};
         if (s_context) SDL_GL_DeleteContext(s_context);
         if (s_window) SDL_DestroyWindow(s_window);
@@ -250,6 +260,34 @@ TEST_F(BackEndGL, RenderTargetsPushPopAndDrawInto) {
     EXPECT_EQ(Textures_GetTargetLevel(), 0);
     g_GL.glEnable(GL_SCISSOR_TEST);
     GR_Texture_Free(id);
+}
+
+TEST_F(BackEndGL, ClearFillsTheTargetAndCountsEvenWhenItClearsNothing) {
+    GR_Clear(0xFF2040A0u, 0, 1, 1.0f);
+    EXPECT_EQ(Pixel(5, 60), (Rgba{0xA0, 0x40, 0x20, 0xFF}));
+    const int32_t before = g_GraphicsBackEnd.clearCount;
+    const int32_t depth = RenderStateManager::Depth();
+    GR_Clear(0xFF0000FFu, 0, 4, 1.0f);   // bit 2 alone
+    EXPECT_EQ(g_GraphicsBackEnd.clearCount, before + 1);
+    EXPECT_EQ(RenderStateManager::Depth(), depth);
+    EXPECT_EQ(Pixel(5, 60), (Rgba{0xA0, 0x40, 0x20, 0xFF}));
+    // A partial viewport limits the clear to its scissor box.
+    GR_SetViewport(0, 0, 16, 16);
+    GR_Clear(0xFF00FF00u, 0, 1, 1.0f);
+    EXPECT_EQ(Pixel(2, 2), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(40, 40), (Rgba{0xA0, 0x40, 0x20, 0xFF}));
+    GR_SetViewport(0, 0, kSize, kSize);
+}
+
+TEST_F(BackEndGL, DisplayResetKeepsTheGameBlendOnlyInLayerEraGames) {
+    for (bool layerEra : {true, false}) {
+        g_GeneralInfo.newFormat = layerEra;
+        RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);   // the game turned blending off
+        RenderStateManager::Flush();
+        EXPECT_TRUE(GR_ResetDisplayGL());
+        EXPECT_EQ(RenderStateManager::GetRenderState(RS_BLENDENABLE), layerEra ? 0u : 1u) << layerEra;
+    }
+    g_GeneralInfo.newFormat = false;
 }
 
 }  // namespace

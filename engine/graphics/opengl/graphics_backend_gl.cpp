@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/console.h"
+#include "gamedata/general_info.h"
 #include "graphics/builtin_shaders.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/matrix_maths.h"
@@ -257,7 +258,8 @@ void GR_GetScreenSize(int32_t* w, int32_t* h) {
 
 bool GR_ResetDisplayGL() {
     GR_Clear(0, 0, 7, 1.0f);
-    if (g_GraphicsBackEnd.layerEra) RenderStateManager::ForceAll();
+    // Layer-era games keep the states they set; older ones return to the defaults.
+    if (g_GeneralInfo.newFormat) RenderStateManager::ForceAll();
     else GR_ReapplyDefaultStates();
     return true;
 }
