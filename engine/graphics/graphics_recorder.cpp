@@ -10,6 +10,10 @@
 #include "graphics/vertex_batch.h"
 #include "graphics/view_area.h"
 
+// The GL side: triangles drawn from buffer objects (false: none usable).
+bool GraphicsRecorder_DrawTriangleBuffers(GraphicsRecorder* recorder);
+void GraphicsRecorder_DeleteBuffers(GraphicsRecorder* recorder);
+
 namespace graphics_recorder_detail {
 
 void Append(RecordedList& list, const RecordedVertex& v) { list.vertices[list.count++] = v; }
@@ -105,7 +109,7 @@ void GraphicsRecorder_Draw(GraphicsRecorder* r, float x, float y, float z) {
         RenderStateManager::SetSamplerState(s, SS_ADDRESSV, 0);
     }
     FlushVerts();
-    DrawList(r->triangles, PR_TRIANGLELIST, 3, r->texture);
+    if (!GraphicsRecorder_DrawTriangleBuffers(r)) DrawList(r->triangles, PR_TRIANGLELIST, 3, r->texture);
     DrawList(r->lines, PR_LINELIST, 2, r->texture);
     DrawList(r->points, PR_POINTLIST, 1, r->texture);
     FlushVerts();
@@ -128,9 +132,7 @@ void GraphicsRecorder_Recolour(GraphicsRecorder* r, uint32_t colour) {
 }
 
 void GraphicsRecorder_FreeBuffers(GraphicsRecorder* r) {
-    if (r == nullptr) return;
-    r->bufferNames.clear();
-    r->bufferCounts.clear();
+    GraphicsRecorder_DeleteBuffers(r);
 }
 
 void GraphicsRecorder_Free(GraphicsRecorder* r) {

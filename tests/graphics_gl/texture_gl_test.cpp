@@ -11,7 +11,9 @@
 #include "gamepack/texture_pages.h"
 #include "gamedata/general_info.h"
 #include "graphics/draw_settings.h"
+#include "graphics/graphics_recorder.h"
 #include "graphics/graphics_backend.h"
+#include "graphics/matrix_state.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/render_state.h"
 #include "graphics/renderer_state.h"
@@ -288,6 +290,27 @@ TEST_F(BackEndGL, DisplayResetKeepsTheGameBlendOnlyInLayerEraGames) {
         EXPECT_EQ(RenderStateManager::GetRenderState(RS_BLENDENABLE), layerEra ? 0u : 1u) << layerEra;
     }
     g_GeneralInfo.newFormat = false;
+}
+
+TEST_F(BackEndGL, RecordedGeometryIsDrawnFromBuffersAtItsPosition) {
+    GraphicsRecorder r;
+    RecordedVertex quad[4] = {};
+    const float corners[4][2] = {{0, 0}, {10, 0}, {0, 10}, {10, 10}};
+    for (int k = 0; k < 4; ++k) {
+        quad[k].x = corners[k][0];
+        quad[k].y = corners[k][1];
+        quad[k].nz = -1;
+        quad[k].colour = 0xFF0000FFu;   // red
+    }
+    GraphicsRecorder_Add(&r, PR_TRIANGLESTRIP, 4, quad);
+    ASSERT_EQ(r.triangles.count, 6);
+    GraphicsRecorder_Draw(&r, 20, 30, 0);
+    EXPECT_EQ(r.bufferNames.size(), 1u);
+    EXPECT_EQ(Pixel(25, 35), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(15, 35), (Rgba{0, 0, 0, 255}));
+    EXPECT_FLOAT_EQ(GR_Matrix_Get(MATRIX_WORLD)[12], 0.0f);   // the world matrix is restored
+    GraphicsRecorder_Free(&r);
+    EXPECT_TRUE(r.bufferNames.empty());
 }
 
 }  // namespace
