@@ -108,6 +108,9 @@ bool JPEG_Decode(const uint8_t* data, size_t size, DecodedImage& out) {
     error.base.output_message = OutputMessage;
     if (setjmp(error.jump)) return false;   // jpeg_create_decompress failing
     jpeg_create_decompress(&info);
+    // Progressive images keep whole-image buffers: a hostile header cannot
+    // make them larger than this (the library answers an error instead).
+    info.mem->max_memory_to_use = 512l * 1024 * 1024;
     jpeg_source_mgr source;
     UseMemorySource(&info, source, data, size);
     uint8_t* volatile result = nullptr;

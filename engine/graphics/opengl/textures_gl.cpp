@@ -37,11 +37,18 @@ float AsFloat(uint32_t bits) {
     return f;
 }
 
+// Binds a texture on the active stage outside SetTexture (to upload into
+// it): the stage's record no longer says what GL shows there.
+void BindForUpload(uint32_t name) {
+    g_GL.glBindTexture(GL_TEXTURE_2D, name);
+    g_stageBound[g_activeStage < 0 ? 0 : g_activeStage] = false;
+}
+
 void NewGLTexture(GPUTexture* t) {
     GLuint name = 0;
     g_GL.glGenTextures(1, &name);
     t->glTexture = name;
-    g_GL.glBindTexture(GL_TEXTURE_2D, name);
+    BindForUpload(name);
 }
 
 // Levels 1.. down to 1 x 1 from level 0's pixels, two scratch buffers in turn.
@@ -223,7 +230,7 @@ void Textures_UploadNow(GPUTexture* t) {
     if (t->glTexture != kNoGLName) {
         // Fresh pixels for an uploaded texture: replace level 0 in place.
         if (t->pixels != nullptr && t->framebuffer == kNoGLName) {
-            g_GL.glBindTexture(GL_TEXTURE_2D, t->glTexture);
+            BindForUpload(t->glTexture);
             UploadPixels(t, t->pixels, static_cast<int32_t>(t->width), static_cast<int32_t>(t->height),
                          (t->flags & TEXFLAG_MIPS_PRESENT) ? 1 : 0, t->flags);
             g_TextureLayer.forceRebind = true;
@@ -311,7 +318,9 @@ void SetTexture(int32_t stage, GPUTexture* t) {
         EnsureTextureUploaded(t, true, static_cast<int32_t>(RenderStateManager::GetSamplerState(stage, SS_MIPENABLE)));
         Activate(stage);
         ++g_TextureLayer.swapCount;
-        g_GL.glBindTexture(GL_TEXTURE_2D, t->glTexture);
+        // A sheet that failed to upload shows the default texture until it loads.
+        const GPUTexture* shown = t->glTexture != kNoGLName || g_default == nullptr ? t : g_default;
+        g_GL.glBindTexture(GL_TEXTURE_2D, shown->glTexture != kNoGLName ? shown->glTexture : 0);
         g_stage[stage] = t;
         g_stageBound[stage] = true;
     }
@@ -346,7 +355,7 @@ bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || static_cast<uint32_t>(x + w) > t->width ||
         static_cast<uint32_t>(y + h) > t->height)
         return false;
-    g_GL.glBindTexture(GL_TEXTURE_2D, t->glTexture);
+    BindForUpload(t->glTexture);
     g_GL.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(t->width));
     g_GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g_GL.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
