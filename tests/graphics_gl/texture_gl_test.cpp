@@ -135,6 +135,33 @@ TEST_F(BackEndGL, StartsOnMesaAndClampsTheScreenToTheDisplay) {
     EXPECT_TRUE(g_GraphicsBackEnd.flipRequested);
 }
 
+TEST_F(BackEndGL, ScreenSizeChangesOnlyWhenItDiffers) {
+    GR_SetScreenSize(kSize, kSize);   // the current size: nothing happens
+    EXPECT_EQ(g_GraphicsBackEnd.viewport[2], kSize);
+    GR_SetScreenSize(32, 5000);       // clamped to the display
+    int32_t w = 0, h = 0;
+    GR_GetScreenSize(&w, &h);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, kSize);
+    EXPECT_EQ(g_GraphicsBackEnd.viewport[2], 32);
+    float area[5];
+    GR_GetViewArea(area);
+    EXPECT_EQ(area[2], 32.0f);
+    GR_SetScreenSize(kSize, kSize);
+    GR_SetViewport(0, 0, kSize, kSize);
+}
+
+TEST_F(BackEndGL, CoverageBecomesWhiteWithAlpha) {
+    const uint8_t coverage[2] = {0, 200};
+    const int32_t id = GR_Texture_CreateFromAlpha(2, 1, coverage);
+    ASSERT_TRUE(GR_Texture_Exists(id));
+    const uint8_t* p = GR_Texture_Get(id)->pixels;
+    EXPECT_EQ(std::vector<uint8_t>(p, p + 8), (std::vector<uint8_t>{255, 255, 255, 0, 255, 255, 255, 200}));
+    EXPECT_NE(GR_Texture_Get(id)->glTexture, kNoGLName);   // uploaded at once
+    EXPECT_EQ(GR_Texture_CreateFromAlpha(0, 1, coverage), -1);
+    GR_Texture_Free(id);
+}
+
 TEST_F(BackEndGL, ViewportIsFlippedForTheBackBufferOnly) {
     Graphics_SetViewport(10, 20, 30, 5);
     GLint vp[4];
