@@ -135,6 +135,25 @@ TEST_F(BackEndGL, StartsOnMesaAndClampsTheScreenToTheDisplay) {
     EXPECT_TRUE(g_GraphicsBackEnd.flipRequested);
 }
 
+decltype(GLFunctionTable::glGetProgramiv) s_realGetProgramiv = nullptr;
+
+TEST_F(BackEndGL, StartUpReportsBuiltinProgramsThatDoNotLink) {
+    s_realGetProgramiv = g_GL.glGetProgramiv;
+    g_GL.glGetProgramiv = [](GLuint program, GLenum name, GLint* out) {
+        s_realGetProgramiv(program, name, out);
+        if (name == GL_LINK_STATUS) *out = GL_FALSE;
+    };
+    Shader_FreeAllPrograms();
+    Shader_ResetBuiltinIds();
+    EXPECT_FALSE(Graphics_InitGL(nullptr, kSize, kSize, 0));
+    g_GL.glGetProgramiv = s_realGetProgramiv;
+    Shader_FreeAllPrograms();
+    Shader_ResetBuiltinIds();
+    EXPECT_TRUE(Graphics_InitGL(nullptr, kSize, kSize, 0));
+    RenderStateManager::ForceAll();   // as the start-up does after the GL set-up
+    FlushVerts();
+}
+
 TEST_F(BackEndGL, ScreenSizeChangesOnlyWhenItDiffers) {
     GR_SetScreenSize(kSize, kSize);   // the current size: nothing happens
     EXPECT_EQ(g_GraphicsBackEnd.viewport[2], kSize);
