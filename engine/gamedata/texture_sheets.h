@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // Makes a texture from a sheet image (null for none), with the bytes from the
-// image to the end of the file as the length bound, bit 0 of the sheet flags and its option word (0 when
-// none). Answers the texture id. Installed by the graphics layer; without it
-// each sheet's id is its own index.
+// image to the end of the file as the length bound, bit 0 of the sheet flags
+// and its option word (0 when none). Answers the texture id. Installed by the
+// graphics layer; without it each sheet's id is its own index.
 using TextureFromPageFn = int32_t (*)(const uint8_t* image, uint32_t lengthBound, bool flag0, uint32_t optionWord);
 extern TextureFromPageFn g_TextureFromPage;
 

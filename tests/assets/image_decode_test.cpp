@@ -18,7 +18,7 @@ std::array<uint8_t, 4> PixelAt(const DecodedImage& image, int x, int y) {
 
 struct PngCase {
     const char* name;
-    PngSpec spec;
+    PngFixture fixture;
     std::array<uint8_t, 4> first, last;
 };
 
@@ -41,16 +41,16 @@ TEST(ImagePng, EveryColourTypeBecomesEightBitRgba) {
     };
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes png = MakePng(c.spec);
+        const Bytes png = MakePng(c.fixture);
         DecodedImage image;
         ASSERT_TRUE(Image_DecodePNG(png.data(), png.size(), image, false));
-        ASSERT_EQ(image.width, c.spec.width);
+        ASSERT_EQ(image.width, c.fixture.width);
         ASSERT_EQ(image.pixels.size(), static_cast<size_t>(image.width * image.height * 4));
         EXPECT_EQ(PixelAt(image, 0, 0), c.first);
         EXPECT_EQ(PixelAt(image, image.width - 1, 0), c.last);
         int32_t w = 0, h = 0;
         EXPECT_TRUE(Image_ReadPNGSize(png.data(), png.size(), &w, &h));
-        EXPECT_EQ(w, c.spec.width);
+        EXPECT_EQ(w, c.fixture.width);
     }
 }
 
@@ -90,7 +90,7 @@ TEST(ImageDecode, TruncatedAndCorruptedInputsFailCleanly) {
     for (size_t k = 0; k < rgb.size(); ++k) rgb[k] = static_cast<uint8_t>(k * 7);
     const Bytes png = MakePng(Png(16, 16, PNG_COLOR_TYPE_RGB, 8, rgb));
     const Bytes jpeg = MakeJpeg(16, 16, 3, rgb);
-    GifSpec g{4, 4, 0, 0, 4, 4, {0, 0, 0, 255, 255, 255}, {}, Bytes(16, 1)};
+    GifFixture g{4, 4, 0, 0, 4, 4, {0, 0, 0, 255, 255, 255}, {}, Bytes(16, 1)};
     const Bytes gif = MakeGif(g);
     for (const Bytes* file : {&png, &jpeg, &gif}) {
         DecodedImage image;
@@ -135,7 +135,7 @@ TEST(ImageJpeg, GreyAndColourPixelsAreOpaque) {
 }
 
 TEST(ImageGif, FirstImageSitsAtItsRectangleWithItsOwnMap) {
-    GifSpec s;
+    GifFixture s;
     s.screenWidth = 4, s.screenHeight = 3;
     s.left = 1, s.top = 1, s.width = 2, s.height = 2;
     s.localMap = {10, 20, 30, 40, 50, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 70, 80, 90};
@@ -153,7 +153,7 @@ TEST(ImageGif, FirstImageSitsAtItsRectangleWithItsOwnMap) {
 }
 
 TEST(ImageGif, NoColourMapIsRefused) {
-    GifSpec s;
+    GifFixture s;
     s.raster = {0};
     const Bytes gif = MakeGif(s);
     DecodedImage image;

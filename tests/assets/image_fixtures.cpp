@@ -33,7 +33,7 @@ ColorMapObject* Map(const Bytes& rgb) {
 
 }  // namespace
 
-Bytes MakePng(const PngSpec& s) {
+Bytes MakePng(const PngFixture& s) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -88,7 +88,7 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& pixels, int q
     return out;
 }
 
-Bytes MakeGif(const GifSpec& s) {
+Bytes MakeGif(const GifFixture& s) {
     Bytes out;
     int error = 0;
     GifFileType* f = EGifOpen(&out, GifWrite, &error);
