@@ -10,6 +10,7 @@
 #include "graphics/texture_page_entry.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
+#include "graphics/view_area.h"
 
 namespace {
 
@@ -122,6 +123,28 @@ TEST_F(TextureDrawTest, TilingStartsAtTheColumnCoveringTheViewEdge) {
     EXPECT_FLOAT_EQ(g_GLRecorder.draws[3].positions[0], 91.0f);
     EXPECT_EQ(g_GLRecorder.draws[0].mode, static_cast<GLenum>(GL_TRIANGLE_FAN));
     EXPECT_FALSE(GR_Texture_DrawTiled(id, true, true, 0xFFFFFF, 0, 0, 0, 0, 0.01f, 1, 0, 0, 100, 100, 1));
+}
+
+TEST_F(TextureDrawTest, TiledPageEntriesCoverTheViewInOneBatch) {
+    const int32_t id = GR_Texture_Create(64, 64, false, 0, 0);
+    ZoTPageEntry e{0, 0, 8, 8, 2, 3, 8, 8, 16, 16, static_cast<int16_t>(id)};
+    GR_SetViewCullRect(0, 0, 64, 64, 0);
+    g_DrawSettings.cornerIds = true;
+    ASSERT_TRUE(GR_Texture_DrawTiledTPE(&e, true, false, 0xFFFFFF, 0, 0, 5, 10, 1, 1, 1));
+    // Six columns of pitch 16 from 5 - 16; one row at y 10.
+    ASSERT_EQ(g_VertexBatch.count, 36);
+    const auto v = Last(36);
+    EXPECT_FLOAT_EQ(v[0].x, -11.0f + 2);       // bottom-left of the first tile
+    EXPECT_FLOAT_EQ(v[0].y, 10.0f + 3 + 8);
+    EXPECT_FLOAT_EQ(v[1].y, 13.0f);             // then top-left
+    EXPECT_EQ(v[0].colour & 0x10001u, 0u);      // bottom-left carries tag 0
+    EXPECT_EQ(v[1].colour & 0x10001u, 1u);      // top-left tag 1
+    EXPECT_FLOAT_EQ(v[30].x, -11.0f + 5 * 16 + 2);
+    // Without tiling the entry is drawn once.
+    ResetVerts();
+    ASSERT_TRUE(GR_Texture_DrawTiledTPE(&e, false, false, 0xFFFFFF, 0, 0, 5, 10, 1, 1, 1));
+    EXPECT_EQ(g_VertexBatch.count, 6);
+    EXPECT_FALSE(GR_Texture_DrawTiledTPE(&e, true, true, 0xFFFFFF, 0, 0, 5, 10, 0.00001f, 1, 1));
 }
 
 TEST_F(TextureDrawTest, ColoursCutOrRoundTheirAlpha) {
