@@ -14,15 +14,18 @@
 #include "graphics/graphics_state.h"
 #include "graphics/texture_table.h"
 #include "motion/path_table.h"
+#include "net/network_slots.h"
 #include "objectlib/js_primitives.h"
 #include "platform/builtin_variables_input.h"
 #include "platform/input_state.h"
 #include "room/room.h"
 #include "room/room_table.h"
+#include "runner/step/step_events.h"
 #include "script/vm/host.h"
 #include "world/instance.h"
 #include "world/instance_motion_hooks.h"
 #include "world/game_state.h"
+#include "world/events.h"
 #include "world/object_kinds.h"
 
 void Host_InstallAll() {
@@ -65,6 +68,18 @@ void Host_InstallAll() {
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};
+
+    // Network events run at once on the instances that handle them (the data
+    // event's buffer lives only while its handlers run).
+    g_NetworkEventHooks.raise = [](int32_t sub, bool async) {
+        const uint64_t stamp = EventPhase_Begin();
+        EventPhase_ForEachListed(EVENT_OTHER, sub, stamp, [sub, async](CInstance* i, CObject*) {
+            if (async)
+                PerformEventAsync(i, i, i->i_objindex, EVENT_OTHER, sub);
+            else
+                Perform_Event(i, i, EVENT_OTHER, sub);
+        });
+    };
 
     h.isFunctionObject = JS_IsFunctionObject;
     h.isCallable = JS_IsCallable;

@@ -42,6 +42,7 @@
 #include "world/instance_activation.h"
 #include "world/instance_create.h"
 #include "runner/step/async_events.h"
+#include "net/network_slots.h"
 #include "script/vm/builtin_families.h"
 #include "world/game_state.h"
 #include "world/object_kinds.h"
@@ -175,6 +176,7 @@ void Runner_FreeModules() {
     DLL_FreeAll();
     DLL_ClearTable();
     File_CloseAll();
+    Network_Shutdown();
     DS_FreeAll();
     MPGrid_FreeAll();
     Path_FreeAll();
@@ -228,6 +230,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
+        Runner_AddBuiltinFamily("Networking", Network_Init);
     }
     RunnerHooks& h = g_RunnerHooks;
     if (h.initModules == nullptr) h.initModules = Runner_InitModules;
