@@ -52,7 +52,7 @@ int32_t Network_CreateSocketExt(int32_t type, int32_t port) { return network_bui
 
 int32_t Network_CreateServer(int32_t type, int32_t port, int32_t limit, bool raw) {
     if (limit >= kNetServerMaxClients + 1) {
-        Error_ShowRuntime("Maximum number of clients for server must be less than 1015 on this platform", false);
+        Error_ShowRuntime("Maximum number of clients for server must be less than 1014 on this platform", false);
         return -1;
     }
     if (limit < 1) {
@@ -97,7 +97,6 @@ int32_t Network_SendRaw(int32_t slot, int32_t buffer, int32_t size) {
     zoSocket* s = Network_SlotSocket(slot);
     const uint8_t* bytes = network_builtins_detail::BufferBytes(buffer, size);
     if (s == nullptr || bytes == nullptr) return -1;
-    if (g_NetLayer.hexDump) zoSocket_HexDump(bytes, size);
     return s->Send(bytes, size);
 }
 

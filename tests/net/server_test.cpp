@@ -180,6 +180,17 @@ TEST_F(NetLoopback, BlockingConnectToOwnServerRaisesItsConnectEventFirst) {
     Buffer_Free(buffer);
 }
 
+TEST_F(NetLoopback, NonBlockingConnectHandshakesDuringTheSteps) {
+    const int32_t server = Network_CreateServer(0, 0, 4, false);
+    Network_SetConfig(1, 1);
+    const int32_t s = Network_CreateSocket(0);
+    EXPECT_EQ(Network_Connect(s, "127.0.0.1", SlotPort(server), true), 0);
+    ASSERT_TRUE(PollUntil([] { return CountType(4) == 1; }));
+    EXPECT_EQ(g_events.back().succeeded, 1);
+    EXPECT_EQ(g_events.back().socket, s);
+    EXPECT_EQ(CountType(1), 1);
+}
+
 TEST_F(NetLoopback, ConnectRefusedAnswersAtOnce) {
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
