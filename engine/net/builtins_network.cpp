@@ -87,7 +87,8 @@ void InitNetworkFunctions() {
 }
 
 void Network_Init() {
-    for (NetworkSocketSlot& slot : g_NetSlots) slot = NetworkSocketSlot{};
+    // A relaunch finds the slots of the previous run: close them first.
+    Network_Shutdown();
     g_NetLayer.hexDump = g_RunnerSettings.networkDebug;
     InitNetworkFunctions();
 }
