@@ -216,7 +216,7 @@ void zoServer::ProcessDatagram() {
 
 bool zoServer::HandlePacket(zoSocket* socket, const uint8_t* bytes, int32_t n) {
     if (socket->m_state == SOCKSTATE_LOGIN) {
-        // The reply may arrive in pieces: gather its 16 bytes first.
+        // The reply may arrive split over several reads: gather its 16 bytes first.
         const int32_t take = std::min(n, 16 - socket->m_loginHeld);
         std::memcpy(socket->m_login + socket->m_loginHeld, bytes, static_cast<size_t>(take));
         socket->m_loginHeld += take;

@@ -58,13 +58,13 @@ TEST_F(NetLoopback, ServerGreetsLogsInAndDeliversFramedAndRawData) {
     EXPECT_EQ(SlotsInUse(), 1);
 }
 
-TEST_F(NetLoopback, LoginReplyInPiecesIsGathered) {
+TEST_F(NetLoopback, LoginReplySplitOverReadsIsGathered) {
     const int32_t server = Network_CreateServer(0, 0, 4, false);
     const int fd = RawConnect(SlotPort(server));
     ASSERT_TRUE(PollUntil([] { return SlotsInUse() == 2; }));
     RawRead(fd, sizeof kNetGreeting);
     RawWrite(fd, Login().substr(0, 10));
-    for (int i = 0; i < 20; ++i) {  // let the first piece be read on its own
+    for (int i = 0; i < 20; ++i) {  // let the first bytes be read on their own
         Network_Poll();
         poll(nullptr, 0, 2);
     }
