@@ -164,7 +164,6 @@ void Audio_PrepareSound(CAudioSound* s, int32_t group) {
         s->compressedData = bytes;
         s->compressedLength = length;
         s->alBuffer = DecompressOgg(s);
-        if (s->alBuffer > 0) alBufferOwnData(static_cast<uint32_t>(s->alBuffer));
     } else if (s->compressed) {
         s->compressedData = bytes;
         s->compressedLength = length;

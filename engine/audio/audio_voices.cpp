@@ -315,7 +315,7 @@ void Audio_StopVoice(CAudioVoice* v, bool immediate) {
     if (immediate) {
         v->stopRequested = 1;
         if (sound && sound->Streamed()) {
-            g_OggAudio.StopChannel(v->sourceIndex);
+            g_OggAudio.StopSound(v->sourceIndex);
             return;
         }
         alSourceStop(source);
@@ -353,7 +353,7 @@ namespace audio_voices_detail {
 void PauseVoice(CAudioVoice* v) {
     if (!v->active) return;
     if (v->streamed) {
-        g_OggAudio.PauseChannel(v->sourceIndex);
+        g_OggAudio.PauseSound(v->sourceIndex);
         return;
     }
     const uint32_t s = Audio_VoiceSource(v);
@@ -366,7 +366,7 @@ void PauseVoice(CAudioVoice* v) {
 void ResumeVoice(CAudioVoice* v) {
     if (!v->active) return;
     if (v->streamed) {
-        g_OggAudio.ResumeChannel(v->sourceIndex);
+        g_OggAudio.ResumeSound(v->sourceIndex);
         return;
     }
     const uint32_t s = Audio_VoiceSource(v);
