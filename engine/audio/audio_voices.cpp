@@ -12,6 +12,8 @@
 
 namespace audio_voices_detail {
 
+bool IsPlayQueueIdFor(int32_t id) { return id >= AUDIO_PLAY_QUEUE_BASE && id < AUDIO_STREAM_BASE; }
+
 CAudioSound* Entry(const std::vector<CAudioSound*>& table, int32_t k) {
     return k >= 0 && k < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(k)] : nullptr;
 }
@@ -22,10 +24,9 @@ int32_t SourceState(uint32_t source) {
     return state;
 }
 
+// A voice of a play queue reports its used-up buffers before its source is cleared.
 void DrainPlayQueue(CAudioVoice* voice) {
-    // Play queues arrive with the buffer-sound work; a voice of a queue gives
-    // its buffers back to the layer when its source is cleared.
-    (void)voice;
+    if (IsPlayQueueIdFor(voice->soundId)) Audio_DrainQueue(voice, voice->soundId, true);
 }
 
 // Clears a voice for reuse and takes its buffer off its source.
