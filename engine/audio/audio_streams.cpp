@@ -42,7 +42,8 @@ int32_t Audio_CreateStream(const char* name) {
     s->resolvedPath = path;
     s->alBuffer = 0;
     s->channels = 1;
-    s->length = 0.0f;
+    // Unknown until read: audio_sound_length then reads the stream's information.
+    s->length = -1.0f;
     table[slot] = s;
     const int32_t id = AUDIO_STREAM_BASE + static_cast<int32_t>(slot);
     g_pDebugConsole->Output("create stream %d\n", id);
