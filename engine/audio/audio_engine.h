@@ -289,7 +289,7 @@ int32_t Audio_GetRecorderCount();
 int32_t Audio_GetRecorderInfo(int32_t index);
 int32_t Audio_StartRecording(int32_t index);
 int32_t Audio_StopRecording(int32_t slot);
-// Stops every recorder and empties the table (shutdown).
+// Stops every recorder and empties the table and the name list (shutdown).
 void Audio_StopAllRecording();
 void Audio_CaptureTick();
 

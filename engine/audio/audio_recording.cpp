@@ -115,6 +115,7 @@ void Audio_StopAllRecording() {
         if (recorders[i] && recorders[i]->recording) Audio_StopRecording(static_cast<int32_t>(i));
     for (CAudioRecorder* rec : recorders) delete rec;
     recorders.clear();
+    g_AudioRecording.deviceNames.clear();
 }
 
 void Audio_CaptureTick() {

@@ -5,13 +5,24 @@
 #include "audio/al_context.h"
 #include "audio/capture_device.h"
 #include "data/buffer.h"
+#include "script/vm/runtime_error.h"
 #include "audio_events_fixture.h"
 
 namespace {
 
 class BufferSounds : public AudioEvents {
 protected:
+    // Refused arguments show an error: kept off any window, and forgotten after.
+    void SetUp() override {
+        AudioEvents::SetUp();
+        m_headless = g_Error.headless;
+        g_Error.headless = true;
+    }
     void TearDown() override {
+        g_Error.headless = m_headless;
+        g_Error.occurred = false;
+        RValue_Release(&g_Error.last);
+        RValue_SetReal(&g_Error.last, 0.0);
         AudioEvents::TearDown();
         for (int32_t id : m_buffers) Buffer_Free(id);
     }
@@ -28,6 +39,7 @@ protected:
         return id;
     }
     std::vector<int32_t> m_buffers;
+    bool m_headless = false;
 };
 
 TEST_F(BufferSounds, CreationChecksItsArgumentsAndHoldsTheBuffer) {
