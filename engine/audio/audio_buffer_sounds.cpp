@@ -79,7 +79,7 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t type, int32_t rate, in
     alBufferData(al, format, buffer->m_pData + offset, dataLength, rate);
     Audio_CheckError("Audio_CreateBufferSound(2)");
     // The layer plays from the buffer's own memory: the buffer is held while the sound exists.
-    ++buffer->m_useCount;
+    buffer->AddUse();
     s->alBuffer = static_cast<int32_t>(al);
     s->channels = stereo ? 2 : 1;
     s->sourceBuffer = bufferId;
@@ -96,8 +96,7 @@ int32_t Audio_FreeBufferSound(int32_t id) {
     CAudioSound* s = slot;
     for (CAudioVoice* v : g_Audio.voices)
         if (v->soundId == id) Audio_StopVoice(v, true);
-    if (IBuffer* b = Buffer_Get(s->sourceBuffer))
-        if (b->m_useCount > 0) --b->m_useCount;
+    if (IBuffer* b = Buffer_Get(s->sourceBuffer)) b->ReleaseUse();
     Audio_FreeSoundRecord(s);
     delete s;
     slot = nullptr;

@@ -12,7 +12,7 @@
 #include "audio_engine_fixture.h"
 
 inline std::filesystem::path OggFixturePath(const char* name) {
-    return std::filesystem::path(ZIVUZO_AUDIO_TEST_DATA) / name;
+    return std::filesystem::path(ZIVUZO_TEST_SOURCE_DIR) / "data" / name;
 }
 
 inline std::vector<uint8_t> ReadOggFixture(const char* name) {
