@@ -9,6 +9,8 @@
 #include "audio/ogg_audio.h"
 #include "audio/zo_openal.h"
 #include "base/console.h"
+#include "data/buffer.h"
+#include "data/buffer_table.h"
 #include "gamedata/game_file.h"
 
 namespace audio_sound_assets_detail {
@@ -194,6 +196,11 @@ void Audio_FreeSoundRecord(CAudioSound* s) {
 
 void Audio_ClearSounds() {
     AudioEngineState& a = g_Audio;
+    // Buffer sounds give their binary buffers back, so that those can be
+    // resized and deleted again.
+    for (CAudioSound* s : a.bufferSounds)
+        if (s)
+            if (IBuffer* b = Buffer_Get(s->sourceBuffer)) b->ReleaseUse();
     for (std::vector<CAudioSound*>* table : {&a.sounds, &a.bufferSounds, &a.playQueues, &a.streams}) {
         for (CAudioSound* s : *table) {
             Audio_FreeSoundRecord(s);

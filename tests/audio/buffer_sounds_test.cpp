@@ -71,6 +71,9 @@ TEST_F(BufferSounds, CreationChecksItsArgumentsAndHoldsTheBuffer) {
     EXPECT_EQ(Audio_FreeBufferSound(100001), 0);
     EXPECT_EQ(Buffer_Get(buf)->m_useCount, 2);
     EXPECT_EQ(Audio_CreateBufferSound(buf, BUFFER_S16, 44100, 0, 0, 0), 100001);  // the freed slot again
+    // At shutdown every buffer sound lets go of its buffer.
+    Audio_ResetState();
+    EXPECT_EQ(Buffer_Get(buf)->m_useCount, 0);
 }
 
 TEST_F(BufferSounds, BufferSoundPlaysItsSamples) {

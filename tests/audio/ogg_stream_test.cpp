@@ -45,6 +45,25 @@ TEST_F(OggEngine, LoopedStreamKeepsRefillingAndStops) {
     EXPECT_TRUE(WaitFor([&] { return !v->active && SourceInt(source, AL_SOURCE_STATE) != AL_PLAYING; }));
 }
 
+TEST_F(OggEngine, SuspendedThreadsLeaveSourcesDryUntilResumed) {
+    const int32_t snd = AddOgg("stereo_short.ogg");
+    const int32_t id = Audio_PlaySoundSimple(snd, 1, 1.0f);
+    const uint32_t source = Audio_VoiceSource(Audio_FindVoice(id));
+    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == AL_PLAYING; }));
+    Audio_Suspend();
+    for (COggThread* t : g_OggAudio.threads) {
+        if (t->initialised.load()) {
+            EXPECT_TRUE(t->suspended.load());
+        }
+    }
+    for (int i = 0; i < 20; ++i) RenderFloat(4800);  // far more than the two queued buffers
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_STOPPED);
+    Audio_Resume();
+    // The refill finds the source dry and starts it again.
+    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == AL_PLAYING; }));
+    EXPECT_TRUE(Audio_IsPlaying(id));
+}
+
 TEST_F(OggEngine, FileStreamsAreCreatedPlayedAndDestroyed) {
     const std::string saved = File_GetBundleArea();
     File_SetBundleArea(OggFixturePath("").parent_path().string().c_str());
