@@ -300,8 +300,9 @@ intptr_t OggSyncThread::Loop(Thread* record) {
         } else if (!g->Pass()) {
             break;
         }
-        const int32_t elapsed = static_cast<int32_t>(static_cast<double>(Timing_Time() - began) * 0.001);
-        if (16 - elapsed > 0) Thread_Sleep(16 - elapsed);
+        const int64_t elapsed = static_cast<int64_t>(static_cast<double>(Timing_Time() - began) * 0.001);
+        // A clock that went backwards never makes the pass sleep longer.
+        if (elapsed < 16) Thread_Sleep(static_cast<int32_t>(16 - (elapsed < 0 ? 0 : elapsed)));
     }
     alSourceStop(g->source);
     g->UnqueueAll();
