@@ -45,6 +45,28 @@ TEST_F(OggEngine, LoopedStreamKeepsRefillingAndStops) {
     EXPECT_TRUE(WaitFor([&] { return !v->active && SourceInt(source, AL_SOURCE_STATE) != AL_PLAYING; }));
 }
 
+TEST_F(OggEngine, SeekOnAPausedStreamStaysPausedAtTheNewPlace) {
+    const int32_t snd = AddOgg("stereo_11k.ogg");  // 2 s
+    const int32_t id = Audio_PlaySoundSimple(snd, 0, 1.0f);
+    CAudioVoice* v = Audio_FindVoice(id);
+    ASSERT_NE(v, nullptr);
+    const uint32_t source = Audio_VoiceSource(v);
+    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == AL_PLAYING; }));
+    Audio_PauseSound(id);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PAUSED);
+    SOggChannel* channel = g_OggAudio.GetChannel(v->sourceIndex, -1);
+    ASSERT_NE(channel, nullptr);
+    Audio_SetTrackPos(id, 1.5f);
+    // The seek refills both buffers from the new place and pauses again.
+    ASSERT_TRUE(WaitFor([&] { return channel->startMilliseconds == 1500 && SourceInt(source, AL_BUFFERS_QUEUED) == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == AL_PAUSED; }));
+    EXPECT_NEAR(Audio_GetTrackPos(id), 1.5f, 0.01f);
+    Audio_ResumeSound(id);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+    // What is left (0.5 s) plays out and the voice ends.
+    EXPECT_TRUE(WaitFor([&] { return !Audio_IsPlaying(id); }, 6000));
+}
+
 TEST_F(OggEngine, SuspendedThreadsLeaveSourcesDryUntilResumed) {
     const int32_t snd = AddOgg("stereo_short.ogg");
     const int32_t id = Audio_PlaySoundSimple(snd, 1, 1.0f);
