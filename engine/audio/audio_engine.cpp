@@ -12,9 +12,10 @@
 #include "data/event_maps.h"
 #include "gamedata/command_line.h"
 #include "gamedata/options_chunk.h"
+#include "platform/http_requests.h"
 
 AudioEngineState g_Audio;
-AudioHooks g_AudioHooks;
+AudioHooks g_AudioHooks = {nullptr, Async_PostMapEvent, Async_PostMapEventWithBuffer};
 
 int32_t Audio_FramesPerSecond() {
     int32_t fps = g_AudioHooks.framesPerSecond ? g_AudioHooks.framesPerSecond() : 30;

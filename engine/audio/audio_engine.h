@@ -137,11 +137,12 @@ extern AudioEngineState g_Audio;
 // What the engine needs from layers above it; filled at start-up.
 struct AudioHooks {
     // Frames per second of the game (room speed, or the frame timer's rate).
-    int32_t (*framesPerSecond)() = nullptr;
+    int32_t (*framesPerSecond)();
     // Queues an asynchronous event carrying a map (the map is destroyed after
-    // the event); the second form also deletes the buffer afterwards.
-    int32_t (*postMapEvent)(int32_t mapId, int32_t subKind) = nullptr;
-    int32_t (*postMapEventWithBuffer)(int32_t mapId, int32_t subKind, int32_t bufferId) = nullptr;
+    // the event); the second form also deletes the buffer afterwards. They
+    // start as the platform's request queue; tests may catch the events.
+    int32_t (*postMapEvent)(int32_t mapId, int32_t subKind);
+    int32_t (*postMapEventWithBuffer)(int32_t mapId, int32_t subKind, int32_t bufferId);
 };
 extern AudioHooks g_AudioHooks;
 int32_t Audio_FramesPerSecond();

@@ -7,7 +7,6 @@
 #include "audio/sound_tables.h"
 #include "data/file_builtins.h"
 #include "gamedata/command_line.h"
-#include "runner/step/async_events.h"
 #include "gamedata/extension_packages.h"
 #include "gamedata/texture_sheets.h"
 #include "gamedata/scripts.h"
@@ -59,8 +58,6 @@ void Host_InstallAll() {
         CRoom* room = g_RunRoom;
         return room != nullptr ? room->m_speed : 30;
     };
-    g_AudioHooks.postMapEvent = Async_PostMapEvent;
-    g_AudioHooks.postMapEventWithBuffer = Async_PostMapEventWithBuffer;
     Room_InstallWorldHooks();
     World_InstallMotionHooks();
     Image_InstallDecoders();
