@@ -25,10 +25,9 @@ size_t TakeSlot(std::vector<CAudioSound*>& table, size_t step) {
     return at;
 }
 
-CAudioSound*& Slot(std::vector<CAudioSound*>& table, int32_t k) {
-    static CAudioSound* none = nullptr;
-    none = nullptr;
-    return k >= 0 && k < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(k)] : none;
+// The slot of entry k, or null when k is outside the table.
+CAudioSound** Slot(std::vector<CAudioSound*>& table, int32_t k) {
+    return k >= 0 && k < static_cast<int32_t>(table.size()) ? &table[static_cast<size_t>(k)] : nullptr;
 }
 
 bool IsQueueId(int32_t id) { return id >= AUDIO_PLAY_QUEUE_BASE && id < AUDIO_STREAM_BASE; }
@@ -91,15 +90,16 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t type, int32_t rate, in
 
 int32_t Audio_FreeBufferSound(int32_t id) {
     using namespace audio_buffer_sounds_detail;
-    CAudioSound*& slot = Slot(g_Audio.bufferSounds, id - AUDIO_BUFFER_SOUND_BASE);
-    if (id < AUDIO_BUFFER_SOUND_BASE || id >= AUDIO_PLAY_QUEUE_BASE || slot == nullptr) return 0;
-    CAudioSound* s = slot;
+    if (id < AUDIO_BUFFER_SOUND_BASE || id >= AUDIO_PLAY_QUEUE_BASE) return 0;
+    CAudioSound** slot = Slot(g_Audio.bufferSounds, id - AUDIO_BUFFER_SOUND_BASE);
+    if (slot == nullptr || *slot == nullptr) return 0;
+    CAudioSound* s = *slot;
     for (CAudioVoice* v : g_Audio.voices)
         if (v->soundId == id) Audio_StopVoice(v, true);
     if (IBuffer* b = Buffer_Get(s->sourceBuffer)) b->ReleaseUse();
     Audio_FreeSoundRecord(s);
     delete s;
-    slot = nullptr;
+    *slot = nullptr;
     return 1;
 }
 
@@ -132,7 +132,8 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t bufferId, int32_t offset, int3
     using namespace audio_buffer_sounds_detail;
     AudioEngineState& a = g_Audio;
     if (a.noAudio || !a.enabled) return -1;
-    CAudioSound* q = IsQueueId(queueId) ? Slot(a.playQueues, queueId - AUDIO_PLAY_QUEUE_BASE) : nullptr;
+    CAudioSound** at = IsQueueId(queueId) ? Slot(a.playQueues, queueId - AUDIO_PLAY_QUEUE_BASE) : nullptr;
+    CAudioSound* q = at ? *at : nullptr;
     if (q == nullptr) {
         g_pDebugConsole->Output("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);
         return -1;
@@ -220,9 +221,10 @@ void Audio_DrainQueues() {
 
 int32_t Audio_FreePlayQueue(int32_t id) {
     using namespace audio_buffer_sounds_detail;
-    CAudioSound*& slot = Slot(g_Audio.playQueues, id - AUDIO_PLAY_QUEUE_BASE);
-    if (!IsQueueId(id) || slot == nullptr) return 0;
-    CAudioSound* q = slot;
+    if (!IsQueueId(id)) return 0;
+    CAudioSound** slot = Slot(g_Audio.playQueues, id - AUDIO_PLAY_QUEUE_BASE);
+    if (slot == nullptr || *slot == nullptr) return 0;
+    CAudioSound* q = *slot;
     if (CAudioVoice* v = q->queueVoice) {
         const uint32_t src = Audio_VoiceSource(v);
         // Played and stopped, every queued buffer counts as processed.
@@ -234,6 +236,6 @@ int32_t Audio_FreePlayQueue(int32_t id) {
     }
     Audio_FreeSoundRecord(q);
     delete q;
-    slot = nullptr;
+    *slot = nullptr;
     return 1;
 }
