@@ -8,11 +8,14 @@
 #include "audio/ogg_audio.h"
 #include "base/console.h"
 #include "base/timing.h"
+#include "data/buffer_table.h"
+#include "data/event_maps.h"
 #include "gamedata/command_line.h"
 #include "gamedata/options_chunk.h"
+#include "platform/http_requests.h"
 
 AudioEngineState g_Audio;
-AudioHooks g_AudioHooks;
+AudioHooks g_AudioHooks = {nullptr, Async_PostMapEvent, Async_PostMapEventWithBuffer};
 
 int32_t Audio_FramesPerSecond() {
     int32_t fps = g_AudioHooks.framesPerSecond ? g_AudioHooks.framesPerSecond() : 30;
@@ -23,6 +26,21 @@ int32_t Audio_FramesFromMs(int32_t ms) {
     int32_t msPerFrame = 1000 / Audio_FramesPerSecond();
     if (msPerFrame < 1) msPerFrame = 1;
     return ms / msPerFrame;
+}
+
+void Audio_PostMapEvent(int32_t mapId, int32_t subKind, int32_t bufferId) {
+    if (mapId < 0) return;
+    if (bufferId >= 0 && g_AudioHooks.postMapEventWithBuffer) {
+        g_AudioHooks.postMapEventWithBuffer(mapId, subKind, bufferId);
+        return;
+    }
+    if (bufferId < 0 && g_AudioHooks.postMapEvent) {
+        g_AudioHooks.postMapEvent(mapId, subKind);
+        return;
+    }
+    // Nobody to hand the event to: nothing may be left behind.
+    DS_DestroyMapById(mapId);
+    if (bufferId >= 0) Buffer_Free(bufferId);
 }
 
 void Audio_CheckError(const char* label) {
@@ -186,6 +204,7 @@ void Audio_Tick() {
     const int64_t now = Timing_Time();
     if (g_ZoOpenAL.mixClock.load() == 0) g_ZoOpenAL.mixClock.store(now);
     g_ZoOpenAL.frameTime.store(now);
+    AudioGroup_Tick();
     ApplyListener();
     Audio_CheckError("Audio_Tick Start");
     g_OggAudio.Update(a.voices);
@@ -196,6 +215,8 @@ void Audio_Tick() {
     for (CAudioVoice* v : a.voices)
         if (v->active) TickVoice(v);
     TickEmitters();
+    Audio_CaptureTick();
+    Audio_DrainQueues();
     Audio_CheckError("Audio_Tick End");
 }
 
@@ -216,10 +237,11 @@ void Audio_Quit() {
     using namespace audio_engine_detail;
     AudioEngineState& a = g_Audio;
     if (!a.enabled) return;
+    Audio_StopAllRecording();
     if (!a.noAudio)
         for (CAudioVoice* v : a.voices) Audio_StopVoice(v, true);
     g_OggAudio.Shutdown();
-    a.groups.clear();
+    AudioGroup_FreeAll();
     for (CAudioEmitter* e : a.emitters)
         if (e) e->voices.clear();
     DeleteSources();

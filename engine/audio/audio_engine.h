@@ -83,11 +83,24 @@ struct CAudioListener {
     float gain = 1.0f;
 };
 
+struct Thread;
+
+// Group states.
+constexpr int32_t AUDIO_GROUP_UNLOADED = 0;
+constexpr int32_t AUDIO_GROUP_LOADING = 1;
+constexpr int32_t AUDIO_GROUP_LOADED = 2;
+constexpr int32_t AUDIO_GROUP_UNLOADING = 3;
+
 struct CAudioGroup {
     int32_t index = 0;
     std::optional<std::string> name;
-    bool loaded = false;
-    std::vector<int32_t> sounds;  // asset indices of the group's sounds
+    int32_t state = AUDIO_GROUP_UNLOADED;
+    int32_t soundCount = 0;
+    int32_t soundsPrepared = 0;  // written by the loader thread
+    int32_t progress = 0;        // percent, under the loader's "TermMutex"
+    std::vector<uint8_t> fileImage;  // the whole group file while loading or loaded
+    Thread* loader = nullptr;        // made at the first load, reused
+    std::vector<int32_t> sounds;     // asset indices of the group's sounds
 };
 
 // Sound id ranges.
@@ -124,10 +137,17 @@ extern AudioEngineState g_Audio;
 // What the engine needs from layers above it; filled at start-up.
 struct AudioHooks {
     // Frames per second of the game (room speed, or the frame timer's rate).
-    int32_t (*framesPerSecond)() = nullptr;
+    int32_t (*framesPerSecond)();
+    // Queues an asynchronous event carrying a map (the map is destroyed after
+    // the event); the second form also deletes the buffer afterwards. They
+    // start as the platform's request queue; tests may catch the events.
+    int32_t (*postMapEvent)(int32_t mapId, int32_t subKind);
+    int32_t (*postMapEventWithBuffer)(int32_t mapId, int32_t subKind, int32_t bufferId);
 };
 extern AudioHooks g_AudioHooks;
 int32_t Audio_FramesPerSecond();
+// Through the hooks; without them the map is destroyed (and the buffer freed).
+void Audio_PostMapEvent(int32_t mapId, int32_t subKind, int32_t bufferId = -1);
 // Frames of a fade of `ms` milliseconds at the game's frame rate.
 int32_t Audio_FramesFromMs(int32_t ms);
 
@@ -184,7 +204,18 @@ void Audio_FreeSoundRecord(CAudioSound* sound);
 void Audio_DeleteSoundBuffer(CAudioSound* sound);
 // Frees every sound, name and group (before a new game data file is read).
 void Audio_ClearSounds();
+// ---- audio groups ----
 bool AudioGroup_IsLoaded(int32_t group);
+void AudioGroup_ListSounds();
+bool AudioGroup_LoadGroup(int32_t group);
+bool AudioGroup_UnloadGroup(int32_t group);
+int32_t AudioGroup_GetProgress(int32_t group);
+std::string AudioGroup_GetName(int32_t group);
+void AudioGroup_Tick();
+// Joins any loader thread and frees every group.
+void AudioGroup_FreeAll();
+void Audio_StopGroup(int32_t group);
+void Audio_SetGroupGain(int32_t group, float gain, int32_t timeMs);
 
 // ---- gain, pitch, length, track position ----
 void Audio_SetGain(int32_t id, float gain, int32_t timeMs);
@@ -228,6 +259,55 @@ void Audio_SetFalloffModel(int32_t model);
 int32_t Audio_FalloffLayerModel();
 uint32_t Audio_GetSoundListenerMask(int32_t id);
 void Audio_SetSoundListenerMask(int32_t id, uint32_t mask);
+
+// ---- buffer sounds, play queues, recording ----
+int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t type, int32_t rate, int32_t offset, int32_t length,
+                                int32_t channels);
+int32_t Audio_FreeBufferSound(int32_t id);
+int32_t Audio_CreatePlayQueue(int32_t type, int32_t rate, int32_t channels);
+int32_t Audio_QueueSound(int32_t queueId, int32_t bufferId, int32_t offset, int32_t length);
+int32_t Audio_FreePlayQueue(int32_t id);
+// Frees the buffer sounds the voice's source has used up, with an event for
+// each when the voice plays a queue.
+void Audio_DrainQueue(CAudioVoice* voice, int32_t queueId, bool shutdown);
+// The tick's drain of every queue that has a voice.
+void Audio_DrainQueues();
+
+struct ALCdevice_struct;
+struct CAudioRecorder {
+    uint32_t sampleRate = 16000;
+    uint32_t format = 0;
+    std::string deviceName;
+    bool recording = false;
+    ALCdevice_struct* device = nullptr;
+};
+struct AudioRecordingState {
+    std::vector<CAudioRecorder*> recorders;  // a slot may be null
+    std::vector<std::string> deviceNames;    // rebuilt by Audio_GetRecorderCount
+};
+extern AudioRecordingState g_AudioRecording;
+int32_t Audio_GetRecorderCount();
+int32_t Audio_GetRecorderInfo(int32_t index);
+int32_t Audio_StartRecording(int32_t index);
+int32_t Audio_StopRecording(int32_t slot);
+// Stops every recorder and empties the table and the name list (shutdown).
+void Audio_StopAllRecording();
+void Audio_CaptureTick();
+
+// ---- streams, sync groups, debug overlays ----
+int32_t Audio_CreateStream(const char* name);
+int32_t Audio_DestroyStream(int32_t id);
+int32_t Audio_CreateSyncGroup(bool looping);
+void Audio_DestroySyncGroup(int32_t group);
+int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId);
+void Audio_StartSyncGroup(int32_t group);
+void Audio_StopSyncGroup(int32_t group);
+void Audio_PauseSyncGroup(int32_t group);
+void Audio_ResumeSyncGroup(int32_t group);
+float Audio_GetSyncGroupTrackPos(int32_t group);
+bool Audio_IsSyncGroupPlaying(int32_t group);
+void Audio_SetSyncGroupDebug(int32_t group);
+void Audio_SetDebug(bool on);
 
 // Frees the emitters, voices, listener and sources' bookkeeping (tests and
 // a relaunch); the engine can be started again afterwards.

@@ -151,7 +151,7 @@ void Audio_SetTrackPos(int32_t id, float seconds) {
         CAudioSound* s = v ? Audio_GetSound(v->soundId) : nullptr;
         if (s == nullptr) return;
         if (s->Streamed()) {
-            g_OggAudio.SeekChannel(v->sourceIndex, pos);
+            g_OggAudio.SeekSound(v->sourceIndex, pos);
         } else if (Audio_VoiceIsPlaying(v)) {
             alSourcef(Audio_VoiceSource(v), AL_SEC_OFFSET, pos);
             Audio_CheckError("Set track position failed");
@@ -192,12 +192,12 @@ float Audio_GetTrackPos(int32_t id) {
     int32_t sampleOffset = 0;
     alGetSourcei(source, AL_SAMPLE_OFFSET, &sampleOffset);
     Audio_CheckError("Audio_GetTrackPos");
-    COggChannel* channel = g_OggAudio.GetChannel(v->sourceIndex, v->syncGroup);
+    SOggChannel* channel = g_OggAudio.GetChannel(v->sourceIndex, v->syncGroup);
     if (channel == nullptr || s->sampleRate < 1) return 0.0f;
     int32_t processed = 0;
     alGetSourcei(channel->source, AL_BUFFERS_PROCESSED, &processed);
     const int32_t played = channel->buffersPlayed + processed;
-    const int32_t framesPerHalf = 16384 / (std::max(s->channels, 1) * 2);
+    const int32_t framesPerHalf = 16384 / (std::clamp(s->channels, 1, 2) * 2);
     float pos = static_cast<float>(framesPerHalf * played + sampleOffset) / static_cast<float>(s->sampleRate) +
                 channel->startSeconds;
     if (s->length > 0.0f && pos > s->length) pos = v->loop ? std::fmod(pos, s->length) : s->length;

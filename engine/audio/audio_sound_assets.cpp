@@ -9,6 +9,8 @@
 #include "audio/ogg_audio.h"
 #include "audio/zo_openal.h"
 #include "base/console.h"
+#include "data/buffer.h"
+#include "data/buffer_table.h"
 #include "gamedata/game_file.h"
 
 namespace audio_sound_assets_detail {
@@ -84,13 +86,14 @@ bool AudioGroup_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
         return false;
     }
     AudioEngineState& a = g_Audio;
-    a.groups.clear();
+    AudioGroup_FreeAll();
     if (g == 0) return true;
     a.groups.resize(g);
     for (uint32_t i = 0; i < g; ++i) {
         CAudioGroup& group = a.groups[i];
         group.index = static_cast<int32_t>(i);
-        group.loaded = i == 0;  // the default group is always loaded
+        // The default group is always loaded.
+        group.state = i == 0 ? AUDIO_GROUP_LOADED : AUDIO_GROUP_UNLOADED;
         const uint32_t offset = v.U32(4 + 4 * i);
         if (offset == 0) continue;
         const char* name = nullptr;
@@ -136,14 +139,7 @@ bool Audio_WAVs(const uint8_t* data, uint32_t size, const uint8_t* base, uint32_
 void Audio_Prepare() {
     AudioEngineState& a = g_Audio;
     if (a.noAudio || !a.enabled) return;
-    for (CAudioGroup& g : a.groups) g.sounds.clear();
-    for (size_t i = 0; i < a.sounds.size(); ++i) {
-        CAudioSound* s = a.sounds[i];
-        if (s == nullptr) continue;
-        const int32_t group = s->audioGroup;
-        if (group >= 0 && group < static_cast<int32_t>(a.groups.size()))
-            a.groups[static_cast<size_t>(group)].sounds.push_back(static_cast<int32_t>(i));
-    }
+    AudioGroup_ListSounds();
     for (CAudioSound* s : a.sounds)
         if (s) Audio_PrepareSound(s, 0);
 }
@@ -164,7 +160,6 @@ void Audio_PrepareSound(CAudioSound* s, int32_t group) {
         s->compressedData = bytes;
         s->compressedLength = length;
         s->alBuffer = DecompressOgg(s);
-        if (s->alBuffer > 0) alBufferOwnData(static_cast<uint32_t>(s->alBuffer));
     } else if (s->compressed) {
         s->compressedData = bytes;
         s->compressedLength = length;
@@ -201,6 +196,11 @@ void Audio_FreeSoundRecord(CAudioSound* s) {
 
 void Audio_ClearSounds() {
     AudioEngineState& a = g_Audio;
+    // Buffer sounds give their binary buffers back, so that those can be
+    // resized and deleted again.
+    for (CAudioSound* s : a.bufferSounds)
+        if (s)
+            if (IBuffer* b = Buffer_Get(s->sourceBuffer)) b->ReleaseUse();
     for (std::vector<CAudioSound*>* table : {&a.sounds, &a.bufferSounds, &a.playQueues, &a.streams}) {
         for (CAudioSound* s : *table) {
             Audio_FreeSoundRecord(s);
@@ -211,10 +211,4 @@ void Audio_ClearSounds() {
     a.names.clear();
 }
 
-bool AudioGroup_IsLoaded(int32_t group) {
-    const AudioEngineState& a = g_Audio;
-    if (group == 0 || a.groups.empty()) return true;
-    return group > 0 && group < static_cast<int32_t>(a.groups.size()) && a.groups[static_cast<size_t>(group)].loaded;
-}
-
-void Audio_ClearGroups() { g_Audio.groups.clear(); }
+void Audio_ClearGroups() { AudioGroup_FreeAll(); }

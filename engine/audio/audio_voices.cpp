@@ -12,6 +12,8 @@
 
 namespace audio_voices_detail {
 
+bool IsPlayQueueIdFor(int32_t id) { return id >= AUDIO_PLAY_QUEUE_BASE && id < AUDIO_STREAM_BASE; }
+
 CAudioSound* Entry(const std::vector<CAudioSound*>& table, int32_t k) {
     return k >= 0 && k < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(k)] : nullptr;
 }
@@ -22,10 +24,9 @@ int32_t SourceState(uint32_t source) {
     return state;
 }
 
+// A voice of a play queue reports its used-up buffers before its source is cleared.
 void DrainPlayQueue(CAudioVoice* voice) {
-    // Play queues arrive with the buffer-sound work; a voice of a queue gives
-    // its buffers back to the layer when its source is cleared.
-    (void)voice;
+    if (IsPlayQueueIdFor(voice->soundId)) Audio_DrainQueue(voice, voice->soundId, true);
 }
 
 // Clears a voice for reuse and takes its buffer off its source.
@@ -315,7 +316,7 @@ void Audio_StopVoice(CAudioVoice* v, bool immediate) {
     if (immediate) {
         v->stopRequested = 1;
         if (sound && sound->Streamed()) {
-            g_OggAudio.StopChannel(v->sourceIndex);
+            g_OggAudio.StopSound(v->sourceIndex);
             return;
         }
         alSourceStop(source);
@@ -353,7 +354,7 @@ namespace audio_voices_detail {
 void PauseVoice(CAudioVoice* v) {
     if (!v->active) return;
     if (v->streamed) {
-        g_OggAudio.PauseChannel(v->sourceIndex);
+        g_OggAudio.PauseSound(v->sourceIndex);
         return;
     }
     const uint32_t s = Audio_VoiceSource(v);
@@ -366,7 +367,7 @@ void PauseVoice(CAudioVoice* v) {
 void ResumeVoice(CAudioVoice* v) {
     if (!v->active) return;
     if (v->streamed) {
-        g_OggAudio.ResumeChannel(v->sourceIndex);
+        g_OggAudio.ResumeSound(v->sourceIndex);
         return;
     }
     const uint32_t s = Audio_VoiceSource(v);

@@ -237,6 +237,7 @@ void InitSoundFunctions() {
     AddTable(Audio_LegacySoundBuiltins);
     AddTable(Audio_PlaybackBuiltins);
     AddTable(Audio_EmitterBuiltins);
+    AddTable(Audio_GroupBuiltins);
 }
 
 void Audio_AddBuiltinFamilies() { Runner_AddBuiltinFamily("Sound", InitSoundFunctions); }

@@ -14,3 +14,4 @@ void Audio_AddBuiltinFamilies();
 const BuiltinRegistration* Audio_LegacySoundBuiltins(int32_t* count);
 const BuiltinRegistration* Audio_PlaybackBuiltins(int32_t* count);
 const BuiltinRegistration* Audio_EmitterBuiltins(int32_t* count);
+const BuiltinRegistration* Audio_GroupBuiltins(int32_t* count);

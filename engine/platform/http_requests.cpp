@@ -3,6 +3,7 @@
 
 #include "base/memory_manager.h"
 #include "base/mutex.h"
+#include "data/buffer_table.h"
 
 HTTP_REQ_CONTEXT* g_pHttpRequestHead = nullptr;
 
@@ -55,6 +56,20 @@ int32_t Async_PostMapEvent(int32_t mapId, int32_t sub) {
     // A posted result carries its map id and sub-kind in the id and count fields.
     record->m_id = mapId;
     record->m_received = sub;
+    HttpRequests_Queue(record);
+    return 0;
+}
+
+int32_t Async_PostMapEventWithBuffer(int32_t mapId, int32_t sub, int32_t bufferId) {
+    if (mapId < 0) return -1;
+    auto* record = new HTTP_REQ_CONTEXT();
+    record->m_state = HTTP_REQ_COMPLETE;
+    record->m_pProcess = http_requests_detail::ProcessPostedMap;
+    record->m_id = mapId;
+    record->m_received = sub;
+    // The buffer id rides in the length field; the cleanup frees the buffer.
+    record->m_contentLength = bufferId;
+    record->m_pCleanup = [](HTTP_REQ_CONTEXT* r) { Buffer_Free(r->m_contentLength); };
     HttpRequests_Queue(record);
     return 0;
 }

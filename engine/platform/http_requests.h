@@ -49,3 +49,5 @@ void HttpRequests_FreeAll();
 // async_load to the map, raises (7, sub) and then destroys the map. Any
 // thread. Answers 0 (queued), -1 for a map id below 0.
 int32_t Async_PostMapEvent(int32_t mapId, int32_t sub);
+// The same, and the buffer with that id is freed once the event has run.
+int32_t Async_PostMapEventWithBuffer(int32_t mapId, int32_t sub, int32_t bufferId);

@@ -1,8 +1,10 @@
 // The audio engine on a manual device: instance ids, voices and priority
 // stealing, soft stops, the channel count, and the mixed output of a plain
 // play.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "audio_engine_fixture.h"
 #include "base/file_names.h"
@@ -137,7 +139,7 @@ TEST_F(AudioEngine, ExistsAndNamesFollowTheIdRanges) {
     EXPECT_FALSE(Audio_Exists(id));
 }
 
-TEST_F(AudioEngine, FileStreamResolvesInTheGameFolderAndWithoutDecoderDoesNotStart) {
+TEST_F(AudioEngine, FileStreamResolvesInTheGameFolderAndABrokenFileDoesNotPlay) {
     namespace fs = std::filesystem;
     const std::string saved = File_GetBundleArea();
     const fs::path dir = fs::temp_directory_path() / ("zivuzo_stream_" + std::to_string(::getpid()));
@@ -150,8 +152,13 @@ TEST_F(AudioEngine, FileStreamResolvesInTheGameFolderAndWithoutDecoderDoesNotSta
     g_Audio.sounds.push_back(s);
     g_Audio.names.emplace_back("mus_theme");
     const int32_t snd = static_cast<int32_t>(g_Audio.sounds.size() - 1);
-    // A start that fails still answers its instance id.
+    // The file is no Ogg stream: the decoder thread cannot open it and the
+    // next updates end the voice.
     EXPECT_EQ(Audio_PlaySoundSimple(snd, 1, 1.0f), 400001);
+    for (int i = 0; i < 300 && Audio_IsPlaying(400001); ++i) {
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_FALSE(Audio_IsPlaying(400001));
     EXPECT_EQ(s->resolvedPath, (dir / "theme.ogg").string());
     s->resolvedPath.clear();

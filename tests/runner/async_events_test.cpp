@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/memory_manager.h"
+#include "data/buffer.h"
+#include "data/buffer_table.h"
 #include "data/ds_map.h"
 #include "data/event_maps.h"
 #include "platform/http_requests.h"
@@ -137,6 +139,25 @@ TEST_F(AsyncEventsTest, InstanceMadeByTheHandlerDoesNotReceiveTheSameEvent) {
     Run_AsyncEvents();
     EXPECT_EQ(Take(), Trace{"obj_net:7:62:" + std::to_string(first->i_id)});
     EXPECT_EQ(m_room->m_instanceCount, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A recording result: the event sees its buffer, which is freed after it.
+TEST_F(AsyncEventsTest, ABufferPostedWithItsMapLivesUntilTheEventHasRun) {
+    Kind(1, "obj_mic", {{7, 73}});
+    Spawn(1);
+    const int32_t buffer = Buffer_Create(64, BUFFER_FAST, 0);
+    bool alive = false;
+    On(1, 7, 73, [&](CInstance*, CInstance*) { alive = Buffer_Get(buffer) != nullptr; });
+    Async_PostMapEventWithBuffer(CreateDsMap(1, "buffer_id", static_cast<double>(buffer),
+                                             static_cast<const char*>(nullptr)),
+                                 73, buffer);
+    Run_AsyncEvents();
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(Buffer_Get(buffer), nullptr);
 }
 
 }  // namespace
