@@ -50,6 +50,7 @@ void InitDSFunctions() {
     d::AddFamily(DS_QueueBuiltins);
     d::AddFamily(DS_ListBuiltins);
     d::AddFamily(DS_MapBuiltins);
+    d::AddFamily(DS_MapSecureBuiltins);
     d::AddFamily(DS_PriorityBuiltins);
     d::AddFamily(DS_GridBuiltins);
 }

@@ -26,8 +26,8 @@ const BuiltinRegistration* DS_ListBuiltins(int32_t* count);
 const BuiltinRegistration* DS_MapBuiltins(int32_t* count);
 const BuiltinRegistration* DS_PriorityBuiltins(int32_t* count);
 const BuiltinRegistration* DS_GridBuiltins(int32_t* count);
-// The four ds_map_secure_* forms belong with the secure map files; when that
-// code defines this table, its rows register right after the map family.
+// The four ds_map_secure_* forms; they register right after the map family.
+const BuiltinRegistration* DS_MapSecureBuiltins(int32_t* count);
 
 // Built-ins that engine code runs directly (event maps, builders).
 void F_DsMapCreate(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

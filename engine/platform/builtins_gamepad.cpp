@@ -7,6 +7,8 @@
 #include "platform/builtins_input.h"
 #include "platform/gamepad.h"
 #include "platform/gamepad_mapping.h"
+#include "platform/http_load_save.h"
+#include "platform/buffer_async.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_families.h"
 #include "script/vm/builtin_functions.h"
@@ -147,4 +149,6 @@ void Platform_AddBuiltinFamilies() {
     Runner_AddBuiltinFamily("Interaction", InitKeyboardFunctions);
     Runner_AddBuiltinFamily("Interaction", InitMouseFunctions);
     Runner_AddBuiltinFamily("Gamepad", Function_Gamepad_Init);
+    Runner_AddBuiltinFamily("File", InitHttpFunctions);
+    Runner_AddBuiltinFamily("Buffers", InitBufferAsyncFunctions);
 }

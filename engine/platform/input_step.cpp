@@ -5,7 +5,10 @@
 
 #include <cstring>
 
+#include "platform/gamepad.h"
+#include "platform/input_recording.h"
 #include "platform/input_state.h"
+#include "platform/virtual_buttons.h"
 #include "platform/window_options.h"
 
 void (*g_VirtualKeyDrawHook)() = nullptr;

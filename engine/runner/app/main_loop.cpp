@@ -11,6 +11,7 @@
 #include "base/timing.h"
 #include "graphics/frame.h"
 #include "net/network_step.h"
+#include "platform/http_bridge.h"
 #include "platform/http_requests.h"
 #include "platform/input_step.h"
 #include "room/room.h"
@@ -263,6 +264,7 @@ void MainLoop_Free() {
     RoomArray_Clear();
     Collision_FreeCandidates();
     Activation_Free();
+    HttpBridge_Shutdown();
     HttpRequests_FreeAll();
     g_MainLoop = MainLoopState{};
     RoomSwitch_ResetHeadlessExit();

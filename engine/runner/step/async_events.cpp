@@ -4,6 +4,7 @@
 #include "base/mutex.h"
 #include "data/ds_pools.h"
 #include "data/event_maps.h"
+#include "platform/http_bridge.h"
 #include "platform/http_requests.h"
 #include "world/game_state.h"
 #include "runner/step/step_events.h"
@@ -77,6 +78,8 @@ void Run_AsyncEvents() {
     using namespace async_events_detail;
     Push_ProcessEvents();
     Services_RunDeferredScriptCalls();
+    // Transfers report here, between passes, on the main thread.
+    HttpBridge_Poll();
     Mutex& http = HttpRequests_Mutex();
     http.Lock();
     DS_LockMutex();
