@@ -29,7 +29,7 @@ Val Marked(double id, uint32_t mark) {
 }
 
 TEST_F(DsBuiltins, RegistersEveryNameInOrderWithCountsAndFlagOne) {
-    EXPECT_EQ(Function_Count(), 126 + 2);  // + json_encode, json_decode
+    EXPECT_EQ(Function_Count(), 126 + 4 + 2);  // + four ds_map_secure_*, json_encode, json_decode
     struct Row {
         const char* name;
         int32_t index;
@@ -39,7 +39,8 @@ TEST_F(DsBuiltins, RegistersEveryNameInOrderWithCountsAndFlagOne) {
         {"ds_set_precision", 0, 1}, {"ds_exists", 1, 2},        {"ds_stack_create", 2, 0},
         {"ds_stack_push", -1, -1},  {"ds_queue_enqueue", -1, -1}, {"ds_list_add", -1, -1},
         {"ds_map_create", -1, 0},   {"ds_map_read", -1, 2},     {"ds_priority_read", -1, 2},
-        {"ds_grid_set", -1, 4},     {"ds_grid_sort", 125, 3},
+        {"ds_grid_set", -1, 4},     {"ds_grid_sort", 129, 3},   {"ds_map_secure_save", -1, 2},
+        {"ds_map_secure_load_buffer", -1, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

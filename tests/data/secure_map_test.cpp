@@ -60,7 +60,7 @@ TEST_F(SecureMap, ForeignOrDamagedDataLoadsAsNothing) {
         const char* name;
         std::string content;
     } cases[] = {{"tag.dat", otherTag}, {"short.dat", good.substr(0, 80)}, {"tiny.dat", "abc"},
-                 {"json.dat", good.substr(0, 80) + "bm90IGpzb24="}};
+                 {"json.dat", good.substr(0, 80) + "eyJhIjo="}};
     for (const Case& c : cases) {
         Put(m_save / c.name, c.content);
         EXPECT_EQ(Num("ds_map_secure_load", {Val(c.name)}), -1) << c.name;

@@ -141,6 +141,26 @@ TEST_F(AsyncEventsTest, InstanceMadeByTheHandlerDoesNotReceiveTheSameEvent) {
     EXPECT_EQ(m_room->m_instanceCount, 2);
 }
 
+TEST_F(AsyncEventsTest, RequestsAtTheHeadComeFirstAndResultsPostedByHandlersArriveInTheSamePass) {
+    Spawn(0);
+    std::vector<double> order;
+    Async_PostMapEvent(CreateDsMap(1, "n", 2.0, static_cast<const char*>(nullptr)), 62);
+    // A request made later but already finished lies at the head.
+    auto* request = new HTTP_REQ_CONTEXT(nullptr, 0, download::Process, nullptr, nullptr, false);
+    request->m_state = HTTP_REQ_COMPLETE;
+    request->m_id = 1;
+    On(0, 7, 62, [&](CInstance*, CInstance*) {
+        double n = MapReal(g_AsyncLoadMap, "n");
+        if (n < 0) n = 1;  // the request's own map has no "n"
+        order.push_back(n);
+        if (n == 2) Async_PostMapEvent(CreateDsMap(1, "n", 3.0, static_cast<const char*>(nullptr)), 62);
+    });
+    Run_AsyncEvents();
+    EXPECT_EQ(order, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(g_pHttpRequestHead, nullptr);
+    EXPECT_EQ(g_AsyncLoadMap, -1);
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,9 @@
 // The asynchronous phase and the queueing of map results.
 #include "runner/step/async_events.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/mutex.h"
 #include "data/ds_pools.h"
 #include "data/event_maps.h"
@@ -28,12 +31,6 @@ void Unlink(HTTP_REQ_CONTEXT* record) {
             return;
         }
     }
-}
-
-bool InList(const HTTP_REQ_CONTEXT* record) {
-    for (const HTTP_REQ_CONTEXT* r = g_pHttpRequestHead; r != nullptr; r = r->m_pNext)
-        if (r == record) return true;
-    return false;
 }
 
 void Finish(HTTP_REQ_CONTEXT* record) {
@@ -83,22 +80,31 @@ void Run_AsyncEvents() {
     Mutex& http = HttpRequests_Mutex();
     http.Lock();
     DS_LockMutex();
-    // Each record is looked at once per phase: the walk goes on from the
-    // successor noted before the record was handled (from the head again
-    // only when event code took that successor off the list).
+    // After each finished record the walk starts again at the head, so that
+    // results posted by event code (appended at the end) arrive in this same
+    // pass. A record is polled and reports progress only on its first visit
+    // of the pass.
+    std::vector<HTTP_REQ_CONTEXT*> visited;
     HTTP_REQ_CONTEXT* record = g_pHttpRequestHead;
     while (record != nullptr) {
-        HTTP_REQ_CONTEXT* next = record->m_pNext;
-        if (record->m_active) {
-            if (record->m_pPoll != nullptr) record->m_pPoll(record);
-            if (record->m_state == HTTP_REQ_COMPLETE) {
-                Finish(record);
-                if (next != nullptr && !InList(next)) next = g_pHttpRequestHead;
-            } else if (record->m_state == HTTP_REQ_IN_PROGRESS) {
-                Progress(record);
-            }
+        if (!record->m_active) {
+            record = record->m_pNext;
+            continue;
         }
-        record = next;
+        const bool first = std::find(visited.begin(), visited.end(), record) == visited.end();
+        if (first) {
+            visited.push_back(record);
+            if (record->m_pPoll != nullptr) record->m_pPoll(record);
+        }
+        if (record->m_state == HTTP_REQ_COMPLETE) {
+            // Its address may come back for a record made later in the pass.
+            visited.erase(std::find(visited.begin(), visited.end(), record));
+            Finish(record);
+            record = g_pHttpRequestHead;
+            continue;
+        }
+        if (first && record->m_state == HTTP_REQ_IN_PROGRESS) Progress(record);
+        record = record->m_pNext;
     }
     DS_UnlockMutex();
     http.Unlock();
