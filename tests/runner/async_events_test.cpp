@@ -161,9 +161,6 @@ TEST_F(AsyncEventsTest, RequestsAtTheHeadComeFirstAndResultsPostedByHandlersArri
     EXPECT_EQ(g_AsyncLoadMap, -1);
 }
 
-}  // namespace
-
-namespace {
 
 // A recording result: the event sees its buffer, which is freed after it.
 TEST_F(AsyncEventsTest, ABufferPostedWithItsMapLivesUntilTheEventHasRun) {
