@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -65,7 +66,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
     std::string value = line.substr(start);
     t->headers += name + ": " + value + "\r\n";
-    if (SameNoCase(name, "Content-Length")) t->contentLength = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
+    if (SameNoCase(name, "Content-Length")) {
+        // A length that is no count of bytes we could hold stays unknown.
+        char* end = nullptr;
+        const long long n = std::strtoll(value.c_str(), &end, 10);
+        t->contentLength = end != value.c_str() && n >= 0 && n <= INT32_MAX ? static_cast<int32_t>(n) : -1;
+    }
     return n;
 }
 
