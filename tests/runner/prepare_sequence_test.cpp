@@ -15,6 +15,7 @@
 #include "gamedata/code_linking.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
+#include "net/usage_report.h"
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/compiled_game.h"
 
@@ -159,6 +160,29 @@ TEST(PrepareSequenceTest, MacSectionSetsOrientationDebugAndVersion) {
     EXPECT_FALSE(g_RunnerSettings.traceCalls);
     CommandLine_ResetAll();
     g_RunnerOptionsFile = RunnerOptionsFile{};
+}
+
+TEST(PrepareSequenceTest, UsageReportIsOffUnlessTheOptionsNameAWebEndpoint) {
+    const struct {
+        const char* endpoint;  // null: no key
+        bool sends;
+    } cases[] = {{nullptr, false}, {"", false}, {"ftp://host/r", false}, {"file:///etc/passwd", false},
+                 {"http://127.0.0.1:9/r", true}, {"https://example.org/r", true}};
+    for (const auto& c : cases) {
+        OptionsLookup lookup = [&](const char* section, const char* key, std::string& value) {
+            if (std::string(section) != "UsageReport") return false;
+            if (std::string(key) == "Endpoint" && c.endpoint != nullptr) value = c.endpoint;
+            else if (std::string(key) == "CheckBefore") value = "ab";
+            else return false;
+            return true;
+        };
+        Runner_ReadOptionsSection(lookup);
+        EXPECT_EQ(g_UsageReportTransport != nullptr, c.sends) << (c.endpoint ? c.endpoint : "(none)");
+        EXPECT_EQ(UsageReport_Config().endpoint, c.sends ? c.endpoint : "");
+        EXPECT_EQ(UsageReport_Config().checkBefore, c.sends ? "ab" : "");
+    }
+    Runner_ReadOptionsSection([](const char*, const char*, std::string&) { return false; });
+    EXPECT_EQ(g_UsageReportTransport, nullptr);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@
 #include "script/vm/code.h"
 #include "script/vm/compiled_game.h"
 #include "script/vm/constants.h"
+#include "runner/app/usage_report_setup.h"
 #include "script/vm/garbage_collector.h"
 #include "script/vm/runtime_error.h"
 #include "script/script_families.h"
@@ -287,4 +288,5 @@ void Runner_ReadOptionsSection(const OptionsLookup& lookup) {
         }
     }
     if (lookup("Mac", "Trace", v)) s.traceCalls = std::strtol(v.c_str(), nullptr, 10) != 0;
+    Runner_ConfigureUsageReport(lookup);
 }
