@@ -61,8 +61,26 @@ void InstanceLists::InsertActiveManyByDepth(CInstance** instances, int32_t count
         return;
     }
 
-    std::stable_sort(instances, instances + count,
-                     [](const CInstance* a, const CInstance* b) { return a->i_depth < b->i_depth; });
+    // The stable sort by depth, done on (depth, position) keys held apart
+    // from the instances: equal depths keep their given order.
+    struct Key {
+        float depth;
+        int32_t position;
+    };
+    static thread_local std::vector<Key> keys;
+    static thread_local std::vector<CInstance*> sorted;
+    keys.resize(static_cast<size_t>(count));
+    bool inOrder = true;
+    for (int32_t i = 0; i < count; ++i) {
+        keys[static_cast<size_t>(i)] = Key{instances[i]->i_depth, i};
+        if (i > 0 && keys[static_cast<size_t>(i)].depth < keys[static_cast<size_t>(i - 1)].depth) inOrder = false;
+    }
+    if (!inOrder) {
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.depth < b.depth; });
+        sorted.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) sorted[static_cast<size_t>(i)] = instances[keys[static_cast<size_t>(i)].position];
+        std::copy(sorted.begin(), sorted.end(), instances);
+    }
     // suffixMin runs from the end: the minimum from list position k is at
     // [size - 1 - k].
     const auto listSize = static_cast<int64_t>(suffixMin.size());

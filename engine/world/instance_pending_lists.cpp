@@ -39,7 +39,18 @@ void InstancePointerList::SetRebuild(uint32_t slots) {
 }
 
 void InstancePointerList::Add(CInstance* instance) {
-    if (Contains(instance)) return;
+    // One probe both answers whether the instance is listed and finds the
+    // free slot it goes into.
+    uint32_t freeSlot = 0;
+    bool probed = false;
+    if (m_pSet != nullptr && m_count > 0) {
+        uint32_t i = instance_pending_lists_detail::Hash(instance) & m_setMask;
+        for (; m_pSet[i] != nullptr; i = (i + 1) & m_setMask) {
+            if (m_pSet[i] == instance) return;
+        }
+        freeSlot = i;
+        probed = true;
+    }
     if (m_count == m_capacity) {
         const int32_t grown = m_capacity == 0 ? 32 : m_capacity * 2;
         m_pItems = static_cast<CInstance**>(MemReAlloc(m_pItems, sizeof(CInstance*) * grown));
@@ -49,6 +60,7 @@ void InstancePointerList::Add(CInstance* instance) {
     // The set keeps at least twice as many slots as entries.
     const uint32_t slots = m_pSet == nullptr ? 0 : m_setMask + 1;
     if (static_cast<uint32_t>(m_count) * 2 > slots) SetRebuild(slots == 0 ? 64 : slots * 2);
+    else if (probed) m_pSet[freeSlot] = instance;
     else SetInsert(instance);
 }
 
