@@ -107,6 +107,8 @@ struct CInstance : ZoObjectBase {
     uint32_t m_treeGeneration = 0;
     InstanceLink m_collisionLinks[2];  // the collision tree's work lists
     InstanceLink m_collectLink;        // collection list of the with-iteration
+    // Membership of the three pending-change lists (see InstancePointerList).
+    uint32_t m_pendingStamp[3] = {0, 0, 0};
     // The nodes of the object kinds' instance lists that hold this instance.
     ObjectInstanceNode* m_pKindNodes = nullptr;
     // The user variables' cells by slot, a dense array in front of the slot
