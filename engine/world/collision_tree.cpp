@@ -65,9 +65,12 @@ int32_t Grow(int32_t v, int32_t by) {
 // How far ahead the grown box reaches along the step's motion: a box that
 // moves by d pixels a step keeps its entry for some COLLISION_TREE_LOOKAHEAD
 // steps more before it has to be entered again.
+// A jump longer than COLLISION_TREE_LOOKAHEAD_MOVE is no motion to follow.
 int32_t Lookahead(float from, float to) {
-    const float ahead = (to - from) * static_cast<float>(COLLISION_TREE_LOOKAHEAD);
-    if (!(ahead > 0.0f || ahead < 0.0f)) return 0;  // none, or not a number
+    const float move = to - from;
+    const auto most = static_cast<float>(COLLISION_TREE_LOOKAHEAD_MOVE);
+    if (!(move >= -most && move <= most)) return 0;  // a jump, or not a number
+    const float ahead = move * static_cast<float>(COLLISION_TREE_LOOKAHEAD);
     const float cap = static_cast<float>(COLLISION_TREE_LOOKAHEAD_CAP);
     return static_cast<int32_t>(ahead > cap ? cap : (ahead < -cap ? -cap : ahead));
 }
