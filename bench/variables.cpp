@@ -1,5 +1,7 @@
-// Variable access by id on an instance (slot map cell, and a built-in
-// variable's getter/setter) against a plain array of values, in one run.
+// Variable access by id on an instance against a plain array of values, in
+// one run: through the value wrapper compiled game code uses (self[var]), by
+// Variable_GetValue / Variable_SetValue, and a built-in variable's
+// getter/setter.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -7,6 +9,7 @@
 #include "world/instance.h"
 #include "script/value/rvalue.h"
 #include "script/vm/builtin_variables.h"
+#include "world/game_api.h"
 #include "world/variable_access.h"
 
 namespace {
@@ -60,6 +63,22 @@ void BM_InstanceVariableReadWrite(benchmark::State& state) {
     delete inst;
 }
 BENCHMARK(BM_InstanceVariableReadWrite);
+
+// What `self[b] = self[a] + 1` compiles to.
+void BM_InstanceVariableWrapperReadWrite(benchmark::State& state) {
+    CInstance* inst = MakeInstance();
+    const lwl::InstanceAccess self{inst};
+    int32_t i = 0;
+    for (auto _ : state) {
+        lwl::Value out = lwl::VarRef<lwl::InstanceAccess>(self, 100000 + i, lwl::NO_INDEX).get();
+        out += 1.0;
+        lwl::VarRef<lwl::InstanceAccess>(self, 100000 + (i + 7) % kVariables, lwl::NO_INDEX) = out;
+        benchmark::DoNotOptimize(out);
+        i = (i + 1) % kVariables;
+    }
+    delete inst;
+}
+BENCHMARK(BM_InstanceVariableWrapperReadWrite);
 
 void BM_BuiltinVariableReadWrite(benchmark::State& state) {
     CInstance* inst = MakeInstance();

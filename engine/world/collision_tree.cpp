@@ -62,13 +62,29 @@ int32_t Grow(int32_t v, int32_t by) {
     return static_cast<int32_t>(std::clamp<int64_t>(g, INT32_MIN, INT32_MAX));
 }
 
-// Enters the instance under its grown box.
+// How far ahead the grown box reaches along the step's motion: a box that
+// moves by d pixels a step keeps its entry for some COLLISION_TREE_LOOKAHEAD
+// steps more before it has to be entered again.
+// A jump longer than COLLISION_TREE_LOOKAHEAD_MOVE is no motion to follow.
+int32_t Lookahead(float from, float to) {
+    const float move = to - from;
+    const auto most = static_cast<float>(COLLISION_TREE_LOOKAHEAD_MOVE);
+    if (!(move >= -most && move <= most)) return 0;  // a jump, or not a number
+    const float ahead = move * static_cast<float>(COLLISION_TREE_LOOKAHEAD);
+    const float cap = static_cast<float>(COLLISION_TREE_LOOKAHEAD_CAP);
+    return static_cast<int32_t>(ahead > cap ? cap : (ahead < -cap ? -cap : ahead));
+}
+
+// Enters the instance under its grown box: the margin on every side, and
+// further out on the side it is moving to.
 void TreeInsert(CInstance* instance) {
     const CollisionTree::Rect r = Collision_InstanceRect(instance);
-    instance->m_treeBox[0] = Grow(r.m_min[0], -COLLISION_TREE_MARGIN);
-    instance->m_treeBox[1] = Grow(r.m_min[1], -COLLISION_TREE_MARGIN);
-    instance->m_treeBox[2] = Grow(r.m_max[0], COLLISION_TREE_MARGIN);
-    instance->m_treeBox[3] = Grow(r.m_max[1], COLLISION_TREE_MARGIN);
+    const int32_t ax = Lookahead(instance->i_xprevious, instance->i_x);
+    const int32_t ay = Lookahead(instance->i_yprevious, instance->i_y);
+    instance->m_treeBox[0] = Grow(r.m_min[0], -COLLISION_TREE_MARGIN + std::min(ax, 0));
+    instance->m_treeBox[1] = Grow(r.m_min[1], -COLLISION_TREE_MARGIN + std::min(ay, 0));
+    instance->m_treeBox[2] = Grow(r.m_max[0], COLLISION_TREE_MARGIN + std::max(ax, 0));
+    instance->m_treeBox[3] = Grow(r.m_max[1], COLLISION_TREE_MARGIN + std::max(ay, 0));
     instance->m_treeGeneration = g_Collision.generation;
     g_Collision.tree->Insert(TreeRect(instance), instance, 0);
 }

@@ -381,6 +381,11 @@ void Collision_ClearMovedList();
 // The tree holds each instance under its box grown by this many pixels on
 // every side; an instance is re-inserted only when its box leaves that.
 constexpr int32_t COLLISION_TREE_MARGIN = 8;
+// A moving instance's entry also reaches this many steps of its last move
+// ahead on the side it moves to, at most COLLISION_TREE_LOOKAHEAD_CAP pixels.
+constexpr int32_t COLLISION_TREE_LOOKAHEAD = 32;
+constexpr int32_t COLLISION_TREE_LOOKAHEAD_CAP = 64;
+constexpr int32_t COLLISION_TREE_LOOKAHEAD_MOVE = 16;
 // True when the instance has an entry in the current tree.
 bool Collision_InTree(const CInstance* instance);
 // Searches the tree for instances whose own boxes (not their grown entries)

@@ -18,17 +18,39 @@
 //   body sees `self`, `other`, `global` (and `args` in a script, which
 //   returns a Value).
 #pragma once
+#include "script/vm/builtin_variables.h"
 #include "script/vm/game_value.h"
+#include "world/instance.h"
 #include "world/variable_access.h"
 
 namespace lwl {
 
 // Where a proxy reads and writes: one instance, or the instances a target
-// designates.
+// designates. A plain number in a user variable the instance has reached
+// before is copied in place (the same copy the general path makes);
+// everything else goes through Variable_GetValue / Variable_SetValue.
 struct InstanceAccess {
     CInstance* inst;
-    void Get(int32_t id, uint32_t index, RValue* out) const { Variable_GetValue(inst, id, index, out); }
-    void Set(int32_t id, uint32_t index, RValue* v) const { Variable_SetValue(inst, id, index, v); }
+    void Get(int32_t id, uint32_t index, RValue* out) const {
+        if (index == NO_INDEX && inst != nullptr && !RValue_NeedsRelease(out->kind)) {
+            const RValue* cell = inst->KnownUserCell(id - USER_VARIABLE_BASE);
+            if (cell != nullptr && cell->kind == VALUE_REAL) {
+                *out = *cell;
+                return;
+            }
+        }
+        Variable_GetValue(inst, id, index, out);
+    }
+    void Set(int32_t id, uint32_t index, RValue* v) const {
+        if (index == NO_INDEX && inst != nullptr && v->kind == VALUE_REAL) {
+            RValue* cell = inst->KnownUserCell(id - USER_VARIABLE_BASE);
+            if (cell != nullptr && !RValue_NeedsRelease(cell->kind)) {
+                *cell = *v;
+                return;
+            }
+        }
+        Variable_SetValue(inst, id, index, v);
+    }
 };
 struct TargetAccess {
     int32_t target;

@@ -2,6 +2,8 @@
 // kind, deactivation, destruction, and the map from instance id to instance.
 #include "world/instance.h"
 
+#include <cstring>
+
 #include "world/object_kinds.h"
 #include "motion/physics_world.h"
 #include "assets/skeleton_sprites.h"
@@ -78,10 +80,36 @@ CInstance::~CInstance() {
     m_pObject = nullptr;
     // A change of kind not yet relinked leaves the instance in its old kind's list.
     CInstance_ForgetPreviousObject(this);
+    Object_DetachInstanceNodes(this);
     if (m_pSkeleton != nullptr) SkeletonInstance_Delete(m_pSkeleton);
     m_pSkeleton = nullptr;
     ObjectTable_Remove(this);
     Collision_RemoveInstance(this);
+    MemFree(m_pDenseCells);
+    m_pDenseCells = nullptr;
+    m_denseCount = 0;
+}
+
+RValue* CInstance::UserVariableCell(int32_t slot) {
+    if (RValue* known = KnownUserCell(slot)) return known;
+    RValue* cell = SlotCell(slot);
+    if (cell == nullptr || slot < 0 || slot >= INSTANCE_DENSE_SLOT_LIMIT || m_slots != nullptr || m_slotMap == nullptr)
+        return cell;
+    // A new slot map (a copy, or slots released and made again) starts afresh.
+    if (m_pDenseMap != m_slotMap) {
+        if (m_denseCount > 0) std::memset(static_cast<void*>(m_pDenseCells), 0, sizeof(RValue*) * m_denseCount);
+        m_pDenseMap = m_slotMap;
+    }
+    if (slot >= m_denseCount) {
+        int32_t grown = m_denseCount < 16 ? 16 : m_denseCount;
+        while (grown <= slot) grown *= 2;
+        if (grown > INSTANCE_DENSE_SLOT_LIMIT) grown = INSTANCE_DENSE_SLOT_LIMIT;
+        m_pDenseCells = static_cast<RValue**>(MemReAlloc(m_pDenseCells, sizeof(RValue*) * grown));
+        std::memset(static_cast<void*>(m_pDenseCells + m_denseCount), 0, sizeof(RValue*) * (grown - m_denseCount));
+        m_denseCount = grown;
+    }
+    m_pDenseCells[slot] = cell;
+    return cell;
 }
 
 void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {

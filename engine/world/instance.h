@@ -12,6 +12,7 @@ struct CSkeletonInstance;
 struct CCode;
 struct InstanceLists;
 struct CInstance;
+struct ObjectInstanceNode;
 
 // An intrusive link: next, previous and the list that holds it (null when
 // none). An unlinked link points at itself.
@@ -33,6 +34,8 @@ extern uint64_t EventPassNumber;
 extern uint32_t InstanceVariableCount;
 
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
+// User variable slots below this go into an instance's dense cell array.
+constexpr int32_t INSTANCE_DENSE_SLOT_LIMIT = 4096;
 
 struct CInstance : ZoObjectBase {
     uint8_t m_bboxDirty = 1;
@@ -104,6 +107,17 @@ struct CInstance : ZoObjectBase {
     uint32_t m_treeGeneration = 0;
     InstanceLink m_collisionLinks[2];  // the collision tree's work lists
     InstanceLink m_collectLink;        // collection list of the with-iteration
+    // Membership of the three pending-change lists (see InstancePointerList).
+    uint32_t m_pendingStamp[3] = {0, 0, 0};
+    // The nodes of the object kinds' instance lists that hold this instance.
+    ObjectInstanceNode* m_pKindNodes = nullptr;
+    // The user variables' cells by slot, a dense array in front of the slot
+    // map: filled as variables are first reached, so that the game's known
+    // variables cost one index after that. The cells belong to the slot map
+    // (whose cells never move); the array is valid for m_pDenseMap only.
+    RValue** m_pDenseCells = nullptr;  // memory manager
+    int32_t m_denseCount = 0;
+    const SlotMap* m_pDenseMap = nullptr;
 
     CInstance(int32_t id, int32_t objectIndex, bool addToObjectList, float x, float y);
     ~CInstance() override;
@@ -123,6 +137,16 @@ struct CInstance : ZoObjectBase {
     void SetTimer(uint32_t index, int32_t value);
     void Compute_BoundingBox(int32_t flag);
     int32_t GetImageNumber();
+    // The cell of user variable `slot` when the dense array has it, else null.
+    RValue* KnownUserCell(int32_t slot) const {
+        if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(m_denseCount) || m_pDenseMap != m_slotMap ||
+            m_numSlots == 0 || m_slots != nullptr)
+            return nullptr;
+        return m_pDenseCells[slot];
+    }
+    // The cell of user variable `slot` (made when missing, as SlotCell does),
+    // entered in the dense array.
+    RValue* UserVariableCell(int32_t slot);
     void SetImageScaleX(float value);
     void SetImageScaleY(float value);
     void SetImageAngle(float value);

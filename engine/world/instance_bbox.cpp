@@ -86,13 +86,23 @@ bool InActiveList(const InstanceLists* room, const CInstance* self) {
 
 }  // namespace instance_bbox_detail
 
+namespace instance_bbox_detail {
+
+// One box coordinate in the given mode. A float inside the int32 range
+// converts directly (the cast truncates toward zero); the rest saturate.
+inline int32_t RoundIn(bool truncates, float v) {
+    if (v > -2147483520.0f && v < 2147483520.0f) {
+        return truncates ? static_cast<int32_t>(v) : static_cast<int32_t>(std::nearbyint(v));
+    }
+    const double d = v;
+    return Saturate(truncates ? std::trunc(d) : std::nearbyint(d));
+}
+
+}  // namespace instance_bbox_detail
+
 bool Instance_BoxTruncates() { return g_Options.collisionTree && !g_Options.compatibilityRounding; }
 
-int32_t Instance_BoxRound(float v) {
-    using instance_bbox_detail::Saturate;
-    const double d = v;
-    return Saturate(Instance_BoxTruncates() ? std::trunc(d) : std::nearbyint(d));
-}
+int32_t Instance_BoxRound(float v) { return instance_bbox_detail::RoundIn(Instance_BoxTruncates(), v); }
 
 CSprite* CInstance_GetCollisionSprite(const CInstance* self) {
     return Sprite_Data(self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex);
@@ -111,12 +121,13 @@ void CInstance::Compute_BoundingBox(int32_t updateIndex) {
         const float ox = static_cast<float>(sprite->m_xOrigin), oy = static_cast<float>(sprite->m_yOrigin);
         const float l = static_cast<float>(sprite->m_bboxLeft), t = static_cast<float>(sprite->m_bboxTop);
         const float r = static_cast<float>(sprite->m_bboxRight), b = static_cast<float>(sprite->m_bboxBottom);
+        const bool truncates = Instance_BoxTruncates();
         // The far side is computed from the already rounded near side.
-        left = Instance_BoxRound((l - ox) * sx + i_x);
-        right = Instance_BoxRound(static_cast<float>(left) + sx * (r + 1.0f - l));
+        left = RoundIn(truncates, (l - ox) * sx + i_x);
+        right = RoundIn(truncates, static_cast<float>(left) + sx * (r + 1.0f - l));
         if (left > right) std::swap(left, right);
-        top = Instance_BoxRound((t - oy) * sy + i_y);
-        bottom = Instance_BoxRound(static_cast<float>(top) + sy * (b + 1.0f - t));
+        top = RoundIn(truncates, (t - oy) * sy + i_y);
+        bottom = RoundIn(truncates, static_cast<float>(top) + sy * (b + 1.0f - t));
         if (top > bottom) std::swap(top, bottom);
         right -= 1;
         bottom -= 1;

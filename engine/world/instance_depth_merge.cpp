@@ -35,6 +35,29 @@ void InsertBefore(InstanceLists* lists, CInstance* at, CInstance* instance) {
     lists->m_instanceCount++;
 }
 
+// The stable sort by depth, done on (depth, position) keys held apart from
+// the instances: equal depths keep their given order. No depth may be NaN.
+void SortByDepth(CInstance** instances, int32_t count) {
+    struct Key {
+        float depth;
+        int32_t position;
+    };
+    static thread_local std::vector<Key> keys;
+    static thread_local std::vector<CInstance*> sorted;
+    keys.resize(static_cast<size_t>(count));
+    bool inOrder = true;
+    for (int32_t i = 0; i < count; ++i) {
+        keys[static_cast<size_t>(i)] = Key{instances[i]->i_depth, i};
+        if (i > 0 && keys[static_cast<size_t>(i)].depth < keys[static_cast<size_t>(i - 1)].depth) inOrder = false;
+    }
+    if (!inOrder) {
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.depth < b.depth; });
+        sorted.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) sorted[static_cast<size_t>(i)] = instances[keys[static_cast<size_t>(i)].position];
+        std::copy(sorted.begin(), sorted.end(), instances);
+    }
+}
+
 }  // namespace instance_depth_merge_detail
 
 void InstanceLists::InsertActiveManyByDepth(CInstance** instances, int32_t count) {
@@ -61,8 +84,7 @@ void InstanceLists::InsertActiveManyByDepth(CInstance** instances, int32_t count
         return;
     }
 
-    std::stable_sort(instances, instances + count,
-                     [](const CInstance* a, const CInstance* b) { return a->i_depth < b->i_depth; });
+    SortByDepth(instances, count);
     // suffixMin runs from the end: the minimum from list position k is at
     // [size - 1 - k].
     const auto listSize = static_cast<int64_t>(suffixMin.size());
@@ -76,4 +98,27 @@ void InstanceLists::InsertActiveManyByDepth(CInstance** instances, int32_t count
         }
         InsertBefore(this, at, moved);
     }
+}
+
+bool InstanceLists::RelinkAllByDepth(CInstance** instances, int32_t count) {
+    using namespace instance_depth_merge_detail;
+    if (count != m_instanceCount) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::isnan(instances[i]->i_depth) || !OnActiveList(instances[i])) return false;
+    }
+    // Every instance of the list is in the batch: taking them all out leaves
+    // the list empty, and inserting the batch one by one into an empty list
+    // gives the batch in stable depth order.
+    SortByDepth(instances, count);
+    CInstance* prev = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        CInstance* e = instances[i];
+        e->m_pPrev = prev;
+        e->m_pNext = i + 1 < count ? instances[i + 1] : nullptr;
+        e->m_listDepth = e->i_depth;
+        prev = e;
+    }
+    m_pActiveFirst = count > 0 ? instances[0] : nullptr;
+    m_pActiveLast = prev;
+    return true;
 }

@@ -30,6 +30,11 @@ struct InstanceLists {
     // the same result as inserting them one by one in the given order, in
     // one pass over the list (a stable sort of the instances, then a merge).
     void InsertActiveManyByDepth(CInstance** instances, int32_t count);
+    // When the instances (no two alike) are the whole active list, puts the
+    // list in the order that taking them out and inserting them one by one
+    // gives, without taking them out, and answers true; else changes nothing
+    // and answers false.
+    bool RelinkAllByDepth(CInstance** instances, int32_t count);
     // True when the instance is on this room's active list (or deactivated
     // list), in O(1).
     bool OnActiveList(const CInstance* instance) const;

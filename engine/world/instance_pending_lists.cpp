@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
+#include "world/instance.h"
 
-InstancePointerList PendingObjectChanges;
-InstancePointerList PendingDepthChanges;
+InstancePointerList PendingObjectChanges(0);
+InstancePointerList PendingDepthChanges(1);
 int32_t g_PendingDeletionCount = 0;
-InstancePointerList PendingActivations;
+InstancePointerList PendingActivations(2);
 
 namespace instance_pending_lists_detail {
 
@@ -38,8 +39,35 @@ void InstancePointerList::SetRebuild(uint32_t slots) {
     for (int32_t i = 0; i < m_count; ++i) SetInsert(m_pItems[i]);
 }
 
+void InstancePointerList::NextStamp() {
+    if (++m_stamp == 0) m_stamp = 1;
+}
+
 void InstancePointerList::Add(CInstance* instance) {
-    if (Contains(instance)) return;
+    if (m_stampSlot >= 0) {
+        uint32_t& stamp = instance->m_pendingStamp[m_stampSlot];
+        if (stamp == m_stamp) return;
+        if (m_count == m_capacity) {
+            const int32_t grown = m_capacity == 0 ? 32 : m_capacity * 2;
+            m_pItems = static_cast<CInstance**>(MemReAlloc(m_pItems, sizeof(CInstance*) * grown));
+            m_capacity = grown;
+        }
+        m_pItems[m_count++] = instance;
+        stamp = m_stamp;
+        return;
+    }
+    // One probe both answers whether the instance is listed and finds the
+    // free slot it goes into.
+    uint32_t freeSlot = 0;
+    bool probed = false;
+    if (m_pSet != nullptr && m_count > 0) {
+        uint32_t i = instance_pending_lists_detail::Hash(instance) & m_setMask;
+        for (; m_pSet[i] != nullptr; i = (i + 1) & m_setMask) {
+            if (m_pSet[i] == instance) return;
+        }
+        freeSlot = i;
+        probed = true;
+    }
     if (m_count == m_capacity) {
         const int32_t grown = m_capacity == 0 ? 32 : m_capacity * 2;
         m_pItems = static_cast<CInstance**>(MemReAlloc(m_pItems, sizeof(CInstance*) * grown));
@@ -49,6 +77,7 @@ void InstancePointerList::Add(CInstance* instance) {
     // The set keeps at least twice as many slots as entries.
     const uint32_t slots = m_pSet == nullptr ? 0 : m_setMask + 1;
     if (static_cast<uint32_t>(m_count) * 2 > slots) SetRebuild(slots == 0 ? 64 : slots * 2);
+    else if (probed) m_pSet[freeSlot] = instance;
     else SetInsert(instance);
 }
 
@@ -59,11 +88,13 @@ bool InstancePointerList::Remove(CInstance* instance) {
         if (m_pItems[i] != instance) m_pItems[kept++] = m_pItems[i];
     }
     m_count = kept;
-    SetRebuild(m_setMask + 1);
+    if (m_stampSlot >= 0) instance->m_pendingStamp[m_stampSlot] = 0;
+    else SetRebuild(m_setMask + 1);
     return true;
 }
 
 bool InstancePointerList::Contains(const CInstance* instance) const {
+    if (m_stampSlot >= 0) return m_count > 0 && instance->m_pendingStamp[m_stampSlot] == m_stamp;
     if (m_pSet == nullptr || m_count == 0) return false;
     for (uint32_t i = instance_pending_lists_detail::Hash(instance) & m_setMask; m_pSet[i] != nullptr;
          i = (i + 1) & m_setMask) {
@@ -75,6 +106,10 @@ bool InstancePointerList::Contains(const CInstance* instance) const {
 void InstancePointerList::Clear() {
     if (m_count == 0) return;
     m_count = 0;
+    if (m_stampSlot >= 0) {
+        NextStamp();
+        return;
+    }
     std::memset(static_cast<void*>(m_pSet), 0, sizeof(CInstance*) * (m_setMask + 1));
 }
 
@@ -85,6 +120,7 @@ void InstancePointerList::Free() {
     m_pSet = nullptr;
     m_count = m_capacity = 0;
     m_setMask = 0;
+    NextStamp();
 }
 
 void PendingLists_Forget(CInstance* instance) {

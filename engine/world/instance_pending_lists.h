@@ -12,12 +12,22 @@ struct CInstance;
 // that membership costs O(1) however long the list grows. The set only holds
 // pointers and never looks into an instance, so clearing a list whose
 // instances are gone is safe.
+//
+// The runner's three lists mark membership in the instances instead (a
+// stamp per list in CInstance::m_pendingStamp, equal to the list's current
+// stamp while listed), so that asking costs no look-up away from the
+// instance; clearing such a list moves its stamp on and looks at no instance.
 struct InstancePointerList {
     CInstance** m_pItems = nullptr;  // memory manager
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     const CInstance** m_pSet = nullptr;  // memory manager; null marks a free slot
     uint32_t m_setMask = 0;              // slot count - 1; 0 while there is no set
+    int32_t m_stampSlot = -1;            // index into CInstance::m_pendingStamp, or -1 (the set)
+    uint32_t m_stamp = 1;                // never 0, the stamp of no list
+
+    InstancePointerList() = default;
+    explicit InstancePointerList(int32_t stampSlot) : m_stampSlot(stampSlot) {}
 
     // Appends unless the instance is listed already.
     void Add(CInstance* instance);
@@ -31,6 +41,7 @@ struct InstancePointerList {
 private:
     void SetInsert(const CInstance* instance);
     void SetRebuild(uint32_t slots);
+    void NextStamp();
 };
 
 extern InstancePointerList PendingObjectChanges;

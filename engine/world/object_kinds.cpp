@@ -82,12 +82,33 @@ void ForEach(F f) {
 // Longest parent chain a walk follows: a cycle made at run time must not hang.
 int32_t ChainLimit() { return g_ObjectCount + 1; }
 
+// Takes the node off its instance's chain (when it is on one).
+void Unchain(ObjectInstanceNode* node) {
+    if (!node->m_chained || node->m_pInstance == nullptr) return;
+    for (ObjectInstanceNode** at = &node->m_pInstance->m_pKindNodes; *at != nullptr; at = &(*at)->m_pNextOfInstance) {
+        if (*at == node) {
+            *at = node->m_pNextOfInstance;
+            break;
+        }
+    }
+    node->m_pNextOfInstance = nullptr;
+    node->m_chained = 0;
+}
+
 ObjectInstanceNode* Append(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count,
                            CInstance* instance) {
     auto* node = static_cast<ObjectInstanceNode*>(MemAlloc(sizeof(ObjectInstanceNode)));
     node->m_pNext = nullptr;
     node->m_pPrev = last;
     node->m_pInstance = instance;
+    node->m_ppList = &first;
+    node->m_pNextOfInstance = nullptr;
+    node->m_chained = 0;
+    if (instance != nullptr) {
+        node->m_pNextOfInstance = instance->m_pKindNodes;
+        instance->m_pKindNodes = node;
+        node->m_chained = 1;
+    }
     if (last != nullptr) last->m_pNext = node;
     else first = node;
     last = node;
@@ -95,22 +116,38 @@ ObjectInstanceNode* Append(ObjectInstanceNode*& first, ObjectInstanceNode*& last
     return node;
 }
 
+// Takes the instance's node out of the list: found through the instance's
+// chain of nodes, the list's own first node for the instance as the search
+// from the head would.
 void Unlink(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count, CInstance* instance) {
-    for (ObjectInstanceNode* n = first; n != nullptr; n = n->m_pNext) {
-        if (n->m_pInstance != instance) continue;
-        if (n->m_pPrev != nullptr) n->m_pPrev->m_pNext = n->m_pNext;
-        else first = n->m_pNext;
-        if (n->m_pNext != nullptr) n->m_pNext->m_pPrev = n->m_pPrev;
-        else last = n->m_pPrev;
-        --count;
-        MemFree(n);
-        return;
+    ObjectInstanceNode* n = nullptr;
+    int32_t inList = 0;
+    if (instance != nullptr) {
+        for (ObjectInstanceNode* c = instance->m_pKindNodes; c != nullptr; c = c->m_pNextOfInstance) {
+            if (c->m_ppList != &first) continue;
+            n = c;  // the chain runs newest first: the last match is the oldest node
+            ++inList;
+        }
     }
+    if (inList > 1 || instance == nullptr) {
+        // More than one node of the instance in this list: the first from the head.
+        for (n = first; n != nullptr && n->m_pInstance != instance; n = n->m_pNext) {
+        }
+    }
+    if (n == nullptr) return;
+    Unchain(n);
+    if (n->m_pPrev != nullptr) n->m_pPrev->m_pNext = n->m_pNext;
+    else first = n->m_pNext;
+    if (n->m_pNext != nullptr) n->m_pNext->m_pPrev = n->m_pPrev;
+    else last = n->m_pPrev;
+    --count;
+    MemFree(n);
 }
 
 void FreeNodes(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count) {
     while (first != nullptr) {
         ObjectInstanceNode* next = first->m_pNext;
+        Unchain(first);
         MemFree(first);
         first = next;
     }
@@ -544,6 +581,17 @@ void Object_RemoveInstance(CObject* object, CInstance* instance) {
     int32_t steps = ChainLimit();
     for (CObject* o = object; o != nullptr && steps > 0; o = o->m_pParent, --steps) {
         Unlink(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount, instance);
+    }
+}
+
+void Object_DetachInstanceNodes(CInstance* instance) {
+    ObjectInstanceNode* node = instance->m_pKindNodes;
+    instance->m_pKindNodes = nullptr;
+    while (node != nullptr) {
+        ObjectInstanceNode* next = node->m_pNextOfInstance;
+        node->m_pNextOfInstance = nullptr;
+        node->m_chained = 0;
+        node = next;
     }
 }
 

@@ -22,11 +22,20 @@ constexpr int32_t OBJECT_EVENT_KINDS = 15;
 constexpr uint32_t OBJECT_PARENT_LIMIT = 100000;
 
 // A node of an instance list of an object kind; new nodes go to the tail.
+// The nodes of one instance are also chained from the instance
+// (CInstance::m_pKindNodes), each knowing its list, so that taking an
+// instance out of a list does not search the list.
 struct ObjectInstanceNode {
     ObjectInstanceNode* m_pNext;
     ObjectInstanceNode* m_pPrev;
     CInstance* m_pInstance;
+    ObjectInstanceNode* m_pNextOfInstance;  // the instance's next node
+    ObjectInstanceNode* const* m_ppList;    // the head field of the list holding the node
+    uint8_t m_chained;                      // on its instance's chain
 };
+// Takes the instance's remaining nodes off its chain (the instance is going
+// away; the nodes stay in their lists as before).
+void Object_DetachInstanceNodes(CInstance* instance);
 
 // The event slots of one event kind, indexed by sub-kind (null: none).
 struct ObjectEventSlots {

@@ -118,7 +118,8 @@ bool Variable_GetValue(CInstance* self, int32_t id, uint32_t arrayIndex, RValue*
         return row != nullptr && row->getter != nullptr && row->getter(self, arrayIndex, out);
     }
     if (!HasSlots(self)) return false;
-    RValue* cell = UserCell(self, id);
+    if (id < USER_VARIABLE_BASE) return false;
+    RValue* cell = self->UserVariableCell(id - USER_VARIABLE_BASE);
     return cell != nullptr && ReadCell(out, cell, arrayIndex);
 }
 
@@ -130,7 +131,7 @@ bool Variable_SetValue(CInstance* self, int32_t id, uint32_t arrayIndex, RValue*
         return row->setter(self, arrayIndex, value);
     }
     if (HasSlots(self)) {
-        RValue* cell = UserCell(self, id);
+        RValue* cell = id < USER_VARIABLE_BASE ? nullptr : self->UserVariableCell(id - USER_VARIABLE_BASE);
         if (cell == nullptr) return false;
         WriteCell(cell, value, arrayIndex);
     }

@@ -110,6 +110,28 @@ TEST_P(CollisionEventsTest, InstanceMadeByACollisionEventIsNotTestedInThatPhase)
     EXPECT_EQ(t, (Trace{Ev(a, 1), Ev(b, 0)}));
 }
 
+// A kind whose only collision events come through an ancestor (its own or
+// the other kind's) still collides; a kind that no collision event names
+// takes part in no pair even while it overlaps and moves.
+TEST_P(CollisionEventsTest, AncestorsPairAndUnnamedKindsStayQuiet) {
+    Kind(3, "obj_b_child", {}, 1);
+    Kind(4, "obj_free", {});
+    Object_BuildEventLists();
+    CInstance* a = Boxed(0, 0, 0);
+    CInstance* child = Boxed(3, 100, 0);
+    CInstance* free = Boxed(4, 3, 0);
+    Collision_ProcessEvents();
+    EXPECT_EQ(Take(), Trace{});
+    // Only the child and the free instance move (in tree mode only they are
+    // looked for).
+    child->SetPosition(5, 0);
+    free->SetPosition(4, 0);
+    Collision_ProcessEvents();
+    Trace t = Take();
+    std::sort(t.begin(), t.end());
+    EXPECT_EQ(t, (Trace{Ev(a, 3), Ev(child, 0)}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, CollisionEventsTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tree" : "PairList"; });
 

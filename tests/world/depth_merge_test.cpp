@@ -2,6 +2,7 @@
 // exactly as inserting them one by one does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "world/instance.h"
 #include "world/instance_lists.h"
+#include "world/instance_pending_lists.h"
 
 namespace {
 
@@ -103,6 +105,92 @@ TEST(DepthMerge, MatchesOneByOneInsertion) {
 TEST(DepthMerge, WholeListMovesIntoEmptyList) {
     std::mt19937 rng(7);
     CheckRound(rng, 200, 200, true, false);
+}
+
+// Every instance of the list changed depth (in a shuffled order): relinking
+// in place gives what taking them all out and inserting them one by one does.
+TEST(DepthMerge, WholeListRelinksAsOneByOne) {
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> depth(-6, 6);
+    for (int round = 0; round < 200; ++round) {
+        const auto size = static_cast<int32_t>(1 + rng() % 60);
+        Lists one, relinked;
+        std::vector<float> before(size), after(size);
+        for (int32_t i = 0; i < size; ++i) before[i] = static_cast<float>(depth(rng)), after[i] = static_cast<float>(depth(rng));
+        std::vector<int32_t> pending(size);
+        for (int32_t i = 0; i < size; ++i) pending[i] = i;
+        std::shuffle(pending.begin(), pending.end(), rng);
+        for (Lists* l : {&one, &relinked}) {
+            for (int32_t i = 0; i < size; ++i) {
+                CInstance* inst = l->Make(i);
+                inst->i_depth = before[i];
+                l->lists.InsertActiveByDepth(inst, inst->i_depth);
+            }
+        }
+        for (int32_t k : pending) one.lists.RemoveActive(one.owned[k].get());
+        for (int32_t k : pending) {
+            one.owned[k]->i_depth = after[k];
+            one.lists.InsertActiveByDepth(one.owned[k].get(), after[k]);
+        }
+        std::vector<CInstance*> items;
+        for (int32_t k : pending) {
+            relinked.owned[k]->i_depth = after[k];
+            items.push_back(relinked.owned[k].get());
+        }
+        ASSERT_TRUE(relinked.lists.RelinkAllByDepth(items.data(), size));
+        ASSERT_EQ(one.Order(), relinked.Order()) << "round " << round;
+        EXPECT_EQ(relinked.lists.m_instanceCount, size);
+        EXPECT_EQ(relinked.lists.m_pActiveFirst->m_pPrev, nullptr);
+        EXPECT_EQ(relinked.lists.m_pActiveLast->m_pNext, nullptr);
+        for (CInstance* i = relinked.lists.m_pActiveFirst; i->m_pNext != nullptr; i = i->m_pNext) {
+            EXPECT_EQ(i->m_pNext->m_pPrev, i);
+            EXPECT_EQ(i->m_listDepth, i->i_depth);
+        }
+    }
+}
+
+// Anything but the whole list (or a depth that is not a number) is refused
+// and leaves the list as it was.
+TEST(DepthMerge, RelinkRefusesAPartOfTheList) {
+    Lists l;
+    for (int32_t i = 0; i < 3; ++i) l.lists.InsertActiveByDepth(l.Make(i), static_cast<float>(-i));
+    const std::vector<int32_t> order = l.Order();
+    std::vector<CInstance*> part = {l.owned[0].get(), l.owned[1].get()};
+    EXPECT_FALSE(l.lists.RelinkAllByDepth(part.data(), 2));
+    std::vector<CInstance*> all = {l.owned[0].get(), l.owned[1].get(), l.owned[2].get()};
+    l.owned[1]->i_depth = NAN;
+    EXPECT_FALSE(l.lists.RelinkAllByDepth(all.data(), 3));
+    EXPECT_EQ(l.Order(), order);
+}
+
+// A pending list holds each instance once until it is cleared, whether it
+// keeps its own set or marks membership in the instances.
+TEST(PendingList, EachInstanceOnceUntilCleared) {
+    Lists l;
+    CInstance* a = l.Make(1);
+    CInstance* b = l.Make(2);
+    auto check = [&](InstancePointerList& list) {
+        list.Add(a);
+        list.Add(b);
+        list.Add(a);
+        EXPECT_EQ(list.m_count, 2);
+        EXPECT_TRUE(list.Contains(a));
+        EXPECT_TRUE(list.Remove(a));
+        EXPECT_FALSE(list.Contains(a));
+        EXPECT_FALSE(list.Remove(a));
+        list.Add(a);
+        EXPECT_EQ(list.m_count, 2);
+        EXPECT_EQ(list.m_pItems[1], a);
+        list.Clear();
+        EXPECT_FALSE(list.Contains(b));
+        list.Add(b);
+        EXPECT_EQ(list.m_count, 1);
+        list.Free();
+    };
+    InstancePointerList withSet;
+    check(withSet);
+    InstancePointerList stamped(1);
+    check(stamped);
 }
 
 TEST(DepthMerge, ListMembershipFollowsTheLinks) {

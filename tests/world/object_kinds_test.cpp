@@ -157,6 +157,33 @@ TEST_F(ObjectKindsTest, InstancesJoinTheirKindAndEveryAncestor) {
     EXPECT_EQ(count(A), (std::pair<int32_t, int32_t>(0, 0)));
 }
 
+// Instances leave their kind's lists in any order and the rest keep theirs.
+TEST_F(ObjectKindsTest, InstancesLeaveTheirListsInAnyOrder) {
+    std::vector<CInstance*> made;
+    for (int32_t i = 0; i < 6; ++i) made.push_back(new CInstance(100001 + i, C, true, 0, 0));
+    auto ids = [](ObjectInstanceNode* n) {
+        std::vector<int32_t> v;
+        for (; n != nullptr; n = n->m_pNext) v.push_back(n->m_pInstance->i_id);
+        return v;
+    };
+    for (int32_t k : {3, 0, 5}) {
+        delete made[static_cast<size_t>(k)];
+        made[static_cast<size_t>(k)] = nullptr;
+    }
+    const std::vector<int32_t> rest = {100002, 100003, 100005};
+    EXPECT_EQ(ids(Object_Get(C)->m_pInstancesFirst), rest);
+    EXPECT_EQ(ids(Object_Get(A)->m_pInstancesRecursiveFirst), rest);
+    EXPECT_EQ(Object_Get(C)->m_pInstancesLast->m_pInstance->i_id, 100005);
+    EXPECT_EQ(Object_Get(B)->m_instanceRecursiveCount, 3);
+    // A change of kind moves an instance between lists.
+    made[1]->SetObjectIndex(B, true);
+    EXPECT_EQ(ids(Object_Get(C)->m_pInstancesFirst), (std::vector<int32_t>{100003, 100005}));
+    EXPECT_EQ(ids(Object_Get(B)->m_pInstancesFirst), (std::vector<int32_t>{100002}));
+    for (CInstance* i : made) delete i;
+    EXPECT_EQ(Object_Get(A)->m_instanceRecursiveCount, 0);
+    EXPECT_EQ(Object_Get(B)->m_pInstancesFirst, nullptr);
+}
+
 TEST_F(ObjectKindsTest, RunTimeObjectsAndDeletion) {
     const int32_t added = Object_Add();
     EXPECT_EQ(added, 4);

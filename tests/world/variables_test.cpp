@@ -10,6 +10,8 @@
 #include "script/value/ref_array.h"
 #include "script/value/value_serialise.h"
 #include "script/test_game/world_fixture.h"
+#include "world/game_api.h"
+#include "world/instance_copy.h"
 
 TEST(NameMapTest, GrowsPastThresholdAndKeysByPointer) {
     NameMap* map = NameMap_Create(128);
@@ -170,6 +172,43 @@ TEST_F(VariableAccessTest, OneInstanceReadsAndWritesBuiltinsAndSlots) {
     EXPECT_FALSE(Variable_GetValue(a, 100004, kNoIndex, &untouched));
     EXPECT_EQ(untouched.raw().val, 1.5);
     EXPECT_TRUE(Variable_SetValue(a, 100006, kNoIndex, &nine));
+    a->m_numSlots = 2;
+}
+
+// self[var] through the value wrapper and the by-id calls reach the same
+// cells, numbers and strings alike, and a copy of an instance reads and
+// writes cells of its own.
+TEST_F(VariableAccessTest, WrapperAndByIdShareCellsAndCopiesHaveTheirOwn) {
+    CInstance* a = Spawn(100001, -1);
+    const lwl::VarRef<lwl::InstanceAccess> hp({a}, 100010, lwl::NO_INDEX);
+    const lwl::VarRef<lwl::InstanceAccess> tag({a}, 100011, lwl::NO_INDEX);
+    hp = lwl::Value(3.0);
+    hp += 1.0;
+    Val out;
+    ASSERT_TRUE(Variable_GetValue(a, 100010, kNoIndex, &out));
+    EXPECT_EQ(out.raw().val, 4.0);
+    Val five(5.0);
+    Variable_SetValue(a, 100010, kNoIndex, &five);
+    EXPECT_EQ(hp.get().real(), 5.0);
+    // A string replaced by a number and back: each old value released once.
+    tag = lwl::Value("first");
+    tag = lwl::Value(2.0);
+    EXPECT_EQ(tag.get().real(), 2.0);
+    tag = lwl::Value("second");
+    EXPECT_STREQ(tag.get().text(), "second");
+
+    CInstance* b = Spawn(100002, -1);
+    CInstance_CopyFrom(b, a, false);
+    const lwl::VarRef<lwl::InstanceAccess> copyHp({b}, 100010, lwl::NO_INDEX);
+    EXPECT_EQ(copyHp.get().real(), 5.0);
+    copyHp = lwl::Value(8.0);
+    EXPECT_EQ(hp.get().real(), 5.0);
+    EXPECT_EQ(copyHp.get().real(), 8.0);
+    // Without value slots a read leaves its target as it was.
+    lwl::Value kept(1.5);
+    a->m_numSlots = 0;
+    lwl::InstanceAccess{a}.Get(100010, lwl::NO_INDEX, kept.ptr());
+    EXPECT_EQ(kept.real(), 1.5);
     a->m_numSlots = 2;
 }
 

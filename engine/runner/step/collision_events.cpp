@@ -1,6 +1,8 @@
 // Collision events in pair-list and tree mode.
 #include "runner/step/collision_events.h"
 
+#include <vector>
+
 #include "assets/asset_tables.h"
 #include "world/instance.h"
 #include "base/memory_manager.h"
@@ -65,6 +67,66 @@ bool HasCollisionEventFor(int32_t objectIndex, int32_t otherIndex) {
 
 bool Takes(const CInstance* i, uint64_t stamp) { return i->IsLive() && i->m_creationPass <= stamp; }
 
+// Which object kinds can be in a pair with a collision event at all, worked
+// out once per pass (events and parents may change between passes). A kind
+// can only when it or an ancestor has a collision event, or when some kind has
+// a collision event naming it or one of its ancestors. A query of a kind that
+// cannot would find no candidate, so its tree search is left out.
+class PairingKinds {
+public:
+    void Reset() { m_built = false; }
+    bool MayPair(int32_t kind) {
+        if (!m_built) Build();
+        if (kind < 0 || kind >= static_cast<int32_t>(m_state.size())) return true;
+        uint8_t& state = m_state[static_cast<size_t>(kind)];
+        if (state == kUnknown) state = Decide(kind) ? kYes : kNo;
+        return state == kYes;
+    }
+
+private:
+    static constexpr uint8_t kUnknown = 0, kYes = 1, kNo = 2;
+
+    void Build() {
+        m_built = true;
+        const auto count = static_cast<size_t>(g_ObjectCount > 0 ? g_ObjectCount : 0);
+        m_named.assign(count, 0);
+        m_hasEvent.assign(count, 0);
+        m_state.assign(count, kUnknown);
+        for (int32_t i = 0; i < g_ObjectCount; ++i) {
+            CObject* object = Object_Get(i);
+            if (object == nullptr) continue;
+            const ObjectEventSlots& slots = object->m_events[EVENT_COLLISION];
+            for (int32_t sub = 0; sub < slots.m_count; ++sub) {
+                if (Object_GetEvent(object, EVENT_COLLISION, sub) == nullptr) continue;
+                m_hasEvent[static_cast<size_t>(i)] = 1;
+                // A named kind past the table cannot be looked up: every query may pair then.
+                if (sub < g_ObjectCount) m_named[static_cast<size_t>(sub)] = 1;
+                else m_state.assign(count, kYes);
+            }
+        }
+    }
+    // Walks the kind and its ancestors (a loop in the chain ends the walk).
+    bool Decide(int32_t kind) const {
+        int32_t index = kind;
+        for (int32_t steps = g_ObjectCount + 1; steps > 0 && index >= 0 && index < g_ObjectCount; --steps) {
+            const auto at = static_cast<size_t>(index);
+            if (m_hasEvent[at] || m_named[at]) return true;
+            CObject* object = Object_Get(index);
+            if (object == nullptr) return false;
+            index = object->m_parentIndex;
+        }
+        // A parent index past the table: leave the answer to the search.
+        return index >= g_ObjectCount;
+    }
+
+    bool m_built = false;
+    std::vector<uint8_t> m_named;     // some kind has a collision event with this kind
+    std::vector<uint8_t> m_hasEvent;  // this kind itself has a collision event
+    std::vector<uint8_t> m_state;
+};
+
+PairingKinds g_pairingKinds;
+
 void PairListMode() {
     for (int32_t e = 0; e < CollisionPairList.m_count; ++e) {
         const CollisionPair pair = CollisionPairList.m_pPairs[e];
@@ -99,6 +161,7 @@ void TreeMode() {
     int32_t keptCount = 0, keptCapacity = 64;
     if (g_Collision.tree != nullptr) {
         Collision_UpdateDirtyInstances();
+        g_pairingKinds.Reset();
         InstanceLink& head = g_Collision.moved;
         for (InstanceLink* link = head.m_pNext; link != &head;) {
             InstanceLink* next = link->m_pNext;
@@ -108,14 +171,16 @@ void TreeMode() {
                 link = next;
                 continue;
             }
-            const CollisionTree::Rect r = Collision_InstanceRect(q);
-            Collision_Search(r, Collision_PairCallback, q);
+            if (g_pairingKinds.MayPair(q->i_objindex)) {
+                const CollisionTree::Rect r = Collision_InstanceRect(q);
+                Collision_Search(r, Collision_PairCallback, q);
+            }
             // The search may not touch the moved list; take the successor again
             // in case the callback's lookups did.
             next = link->m_pNext;
             UnlinkMoved(*link);
-            const CSprite* sprite = CInstance_GetCollisionSprite(q);
-            if (q->i_precise && sprite != nullptr && sprite->m_frameCount >= 2) {
+            const CSprite* sprite = q->i_precise ? CInstance_GetCollisionSprite(q) : nullptr;
+            if (sprite != nullptr && sprite->m_frameCount >= 2) {
                 if (keptCount == keptCapacity) {
                     auto* grown = static_cast<CInstance**>(MemAlloc(sizeof(CInstance*) * keptCapacity * 2));
                     for (int32_t k = 0; k < keptCount; ++k) grown[k] = kept[k];

@@ -99,10 +99,13 @@ void Run_ResortDepthChanges() {
         for (int32_t i = 0; i < list.m_count; ++i) {
             CInstance* e = list.m_pItems[i];
             if (e->i_deactivated || !room->OnActiveList(e)) continue;
-            room->RemoveActive(e);
             list.m_pItems[moved++] = e;
         }
-        room->InsertActiveManyByDepth(list.m_pItems, moved);
+        // Every active instance changed (depth = -y for all): one relink.
+        if (!room->RelinkAllByDepth(list.m_pItems, moved)) {
+            for (int32_t i = 0; i < moved; ++i) room->RemoveActive(list.m_pItems[i]);
+            room->InsertActiveManyByDepth(list.m_pItems, moved);
+        }
     }
     PendingDepthChanges.Clear();
 }
