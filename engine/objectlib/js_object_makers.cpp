@@ -64,7 +64,10 @@ const char* const kGlobalBuiltins[] = {
 }  // namespace js_object_makers_detail
 
 void JS_StandardObject(RValue* out) {
-    RValue_NewObject(out);
+    // Without a slot array: every property lives in the slot map, where
+    // enumeration finds it.
+    out->pObj = AllocateObject(static_cast<uint32_t>(Variable_InstanceNameCount()), VALUE_UNSET, false);
+    out->kind = VALUE_OBJECT;
     ZoObjectBase* o = out->pObj;
     o->m_pPrototype = g_JSLibrary.objectPrototype;
     o->m_class = "Object";
