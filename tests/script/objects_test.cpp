@@ -88,7 +88,7 @@ TEST(ScriptObjectTest, RecycledObjectKeepsNothingOfItsEarlierLife) {
     o->m_class = "RegExp";
     o->m_getOwnProperty = [](ZoObjectBase*, RValue*, const char*) { return true; };
     o->m_deleteProperty = [](ZoObjectBase*, RValue*, const char*, bool) {};
-    o->m_defineProperty = [](ZoObjectBase*, const char*, RValue*, uint8_t) {};
+    o->m_defineProperty = [](ZoObjectBase*, const char*, RValue*, bool) { return 1; };
     RValue_SetString(&o->m_slots[1], "kept?");
     FreeObject(o);
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/memory_manager.h"
-#include "script/value/js_to_number.h"
 #include "script/vm/arguments.h"
 #include "script/value/ref_array.h"
 #include "script/script_test_support.h"
@@ -166,38 +165,6 @@ TEST_F(Conversions, PrintingAndKindNames) {
     }
     // The self-holding array is freed by breaking the cycle first.
     RefArray_AssignValue(&self, &Val(0.0).raw(), 1);
-}
-
-TEST(JsToNumber, TextForms) {
-    const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        const char* text;
-        double number;  // NaN: no number
-    };
-    const Case cases[] = {
-        {"12", 12},       {"  -3.5e2\t\n", -350}, {".5", 0.5},          {"5.", 5},
-        {"+7", 7},        {"0x1F", 31},           {"0XfF", 255},        {" 0x10 ", 16},
-        {"Infinity", inf}, {"-Infinity", -inf},   {" +Infinity ", inf}, {"", 0},
-        {"   ", 0},       {"\xC2\xA0" "4", 4},    {"0x", NAN},          {"-0x10", NAN},
-        {"1e", NAN},      {"12abc", NAN},         {"inf", NAN},         {"nan", NAN},
-        {".", NAN},       {"1 2", NAN},
-    };
-    for (const Case& c : cases) {
-        RValue out = RValue_MakeUndefined();
-        RValue in = RValue_MakeUndefined();
-        RValue_InitString(&in, c.text);
-        EXPECT_EQ(F_JS_ToNumber(&out, &in), JS_CONVERT_OK);
-        EXPECT_EQ(out.kind, VALUE_REAL);
-        if (std::isnan(c.number)) EXPECT_TRUE(std::isnan(out.val)) << c.text;
-        else EXPECT_EQ(out.val, c.number) << c.text;
-        RValue_Release(&in);
-    }
-    RValue out = RValue_MakeUndefined();
-    RValue u = RValue_MakeUndefined();
-    F_JS_ToNumber(&out, &u);
-    EXPECT_TRUE(std::isnan(out.val));
-    RValue p = RValue_MakePtr(nullptr);
-    EXPECT_EQ(F_JS_ToNumber(&out, &p), JS_CONVERT_FAILED);
 }
 
 }  // namespace

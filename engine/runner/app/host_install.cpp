@@ -81,9 +81,5 @@ void Host_InstallAll() {
         });
     };
 
-    h.isFunctionObject = JS_IsFunctionObject;
-    h.isCallable = JS_IsCallable;
-    h.getProperty = JS_GetProperty;
-    h.callIfCallable = JS_CallIfCallable;
-    h.toPrimitive = F_JS_ToPrimitive;
+    JS_InstallHooks();
 }

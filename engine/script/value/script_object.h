@@ -31,7 +31,8 @@ constexpr uint32_t PROPERTY_FLAG_CONFIGURABLE = 2;
 
 typedef bool (*TGetOwnPropertyHook)(ZoObjectBase* object, RValue* out, const char* name);
 typedef void (*TDeletePropertyHook)(ZoObjectBase* object, RValue* result, const char* name, bool strict);
-typedef void (*TDefinePropertyHook)(ZoObjectBase* object, const char* name, RValue* value, uint8_t flags);
+// Answers 1 defined, 0 rejected, 2 rejected and an exception should follow.
+typedef int32_t (*TDefinePropertyHook)(ZoObjectBase* object, const char* name, RValue* value, bool throwFlag);
 // The native function shape a function object may carry (same as a built-in).
 typedef void (*TNativeFunction)(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 

@@ -3,7 +3,7 @@
 #include "script/vm/script_arguments.h"
 
 #include "base/memory_manager.h"
-#include "script/value/js_to_number.h"
+#include "script/vm/vm_host.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
 
@@ -32,7 +32,7 @@ void ReportType(const RValue* args, int32_t index, const char* expecting) {
 // A string or object argument as a number (NaN when it has none).
 double ScriptNumber(const RValue* v) {
     RValue n = RValue_MakeReal(0.0);
-    if (F_JS_ToNumber(&n, v) != JS_CONVERT_OK) {
+    if (g_VMObjectHooks.toNumber(&n, v) != VM_CONVERT_OK) {
         RValue_Release(&n);
         return __builtin_nan("");
     }

@@ -46,6 +46,7 @@ uint8_t* CallBuiltin(int32_t id, int32_t argc, uint8_t* sp, VMExec* frame) {
             std::memcpy(static_cast<void*>(args), sp, 16ull * argc);
         }
         ContextStack_Push(nullptr);
+        frame->m_pCallTop = sp + 16ll * argc;
         Function_CallRecord(record, &result, frame->m_pSelf, frame->m_pOther, argc, args);
         ContextStack_Pop();
         if (!aligned) {
@@ -187,7 +188,7 @@ uint8_t* RestoreCaller(VMExec* f) {
     f->m_pName = record.m_pName;
     f->m_pStackBase = end - record.m_stackBase;
     VM_Enter(f, record.m_pBuffer, record.m_pc);
-    if (record.m_pHandlerBlock != nullptr) MemFree(record.m_pHandlerBlock);
+    if (record.m_pHandlerBlock != nullptr) g_VMObjectHooks.freeHandlerList(record.m_pHandlerBlock);
     ReleaseArgs(calleeArgs, calleeCount);
     f->m_pArgs = reinterpret_cast<RValue*>(end - record.m_args);
     f->m_argCount = record.m_argCount;

@@ -135,6 +135,13 @@ void Run(VMExec* f, RValue* result, bool freeLocals) {
         RValue_Release(&v);
         VM_Store(reinterpret_cast<uint8_t*>(arg), v);
     }
+    // Handlers left by the outermost call (a return from inside a try statement).
+    if (f->m_pStack != nullptr && f->m_pStackBase != nullptr && f->m_pStackBase + sizeof(VMCallRecord) <= f->m_pStack + f->m_stackSize) {
+        VMCallRecord record = VM_Load<VMCallRecord>(f->m_pStackBase);
+        if (record.m_pHandlerBlock != nullptr) g_VMObjectHooks.freeHandlerList(record.m_pHandlerBlock);
+        record.m_pHandlerBlock = nullptr;
+        VM_Store(f->m_pStackBase, record);
+    }
     FreeBlock(f->m_pStack, f->m_stackFromPool);
     f->m_pStack = nullptr;
     if ((freeLocals || !Debug) && f->m_localsOwnedByCaller == 0 && f->m_pLocals != nullptr) FreeObject(f->m_pLocals);

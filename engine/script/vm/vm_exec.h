@@ -61,6 +61,7 @@ struct VMExec {
     int32_t m_codeSize = 0;
     int32_t m_currentOffset = 0;
     VMHandler* m_pHandlers = nullptr;
+    uint8_t* m_pCallTop = nullptr;       // stack top below the arguments of the running built-in call
     int32_t* m_pOffsetMap = nullptr;
     bool m_stackFromPool = false;
     bool m_aborted = false;              // a fault ends the invocation after the operation

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/memory_manager.h"
 #include "script/vm/runtime_error.h"
 
 namespace vm_host_detail {
@@ -172,6 +173,11 @@ bool LooseEquals(const RValue* a, const RValue* b) {
 // Without the script-object library a thrown error is a runtime error.
 void ThrowAsRuntimeError(const char* message) { VM_Error("%s", message); }
 
+// Without the library a handler list is one block.
+void FreeHandlerList(void* list) {
+    if (list != nullptr) MemFree(list);
+}
+
 }  // namespace vm_host_detail
 
 #define VM_HOST_DEFAULTS                                                                                     \
@@ -185,7 +191,7 @@ void ThrowAsRuntimeError(const char* message) { VM_Error("%s", message); }
     vm_host_detail::ToNumber, vm_host_detail::ToPrimitive, vm_host_detail::ToString, vm_host_detail::ToInteger, \
         vm_host_detail::ToUint32, vm_host_detail::ToBoolean, vm_host_detail::RelationalCompare,                 \
         vm_host_detail::LooseEquals, vm_host_detail::StrictEquals, vm_host_detail::ThrowAsRuntimeError,         \
-        vm_host_detail::ThrowAsRuntimeError
+        vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList
 
 // Constant-initialised, so that the defaults hold before any constructor runs.
 VMHost g_VMHost{VM_HOST_DEFAULTS};

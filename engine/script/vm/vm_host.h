@@ -72,6 +72,8 @@ struct VMObjectHooks {
     // Throw a TypeError / ReferenceError with the message.
     void (*throwTypeError)(const char* message);
     void (*throwReferenceError)(const char* message);
+    // Frees the exception-handler list of a call record when the call ends.
+    void (*freeHandlerList)(void* list);
 };
 
 extern VMHost g_VMHost;

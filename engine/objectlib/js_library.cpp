@@ -1,0 +1,106 @@
+// Set-up of the library: hook installation, the global objects, and the
+// collector roots that keep the library's own objects and the thrown value.
+#include <cmath>
+
+#include "objectlib/js_error.h"
+#include "objectlib/js_primitives.h"
+#include "script/vm/garbage_collector.h"
+#include "script/vm/host.h"
+#include "script/vm/vm_host.h"
+
+namespace js_library_detail {
+
+// The value layer asks with hints 0 default, 1 number, 2 string.
+int32_t HostToPrimitive(RValue* out, const RValue* v, int32_t hint) {
+    const int32_t kind = hint == 1 ? static_cast<int32_t>(VALUE_REAL) : hint == 2 ? static_cast<int32_t>(VALUE_STRING) : -1;
+    return F_JS_ToPrimitive(out, v, kind);
+}
+
+int32_t ToNumberReleasing(RValue* out, const RValue* v) { return F_JS_ToNumber(out, v); }
+
+int32_t ToStringReleasing(RValue* out, const RValue* v) {
+    RValue text = RValue_MakeUndefined();
+    const int32_t status = F_JS_ToString(&text, v);
+    if (status == JS_STATUS_OK) {
+        RValue_Release(out);
+        *out = text;
+    }
+    return status;
+}
+
+int32_t Relational(const RValue* a, const RValue* b, bool leftFirst) {
+    RValue r = RValue_MakeUndefined();
+    const int32_t status = JS_LessThan(&r, a, b, leftFirst);
+    if (status == JS_STATUS_PENDING) return VM_CONVERT_PENDING + 10;
+    if (r.Kind() != VALUE_REAL) return -1;
+    return r.val != 0.0 ? 1 : 0;
+}
+
+bool Loose(const RValue* a, const RValue* b) {
+    double r = 0.0;
+    JS_AbstractEquals(&r, a, b);
+    return r != 0.0;
+}
+
+void MarkRoots(void* marker, TGCMarkValue markValue, TGCMarkObject markObject) {
+    const JSLibraryState& s = g_JSLibrary;
+    ZoObjectBase* const objects[] = {s.objectPrototype,        s.functionPrototype,   s.arrayPrototype,
+                                     s.stringPrototype,        s.booleanPrototype,    s.numberPrototype,
+                                     s.datePrototype,          s.regExpPrototype,     s.errorPrototype,
+                                     s.evalErrorPrototype,     s.rangeErrorPrototype, s.referenceErrorPrototype,
+                                     s.syntaxErrorPrototype,   s.typeErrorPrototype,  s.uriErrorPrototype};
+    for (ZoObjectBase* o : objects) {
+        if (o != nullptr) markObject(marker, o);
+    }
+    markValue(marker, &g_JSException.thrown);
+}
+
+}  // namespace js_library_detail
+
+void JS_InstallHooks() {
+    ScriptHost& h = g_ScriptHost;
+    h.isFunctionObject = JS_IsFunctionObject;
+    h.isCallable = JS_IsCallable;
+    h.getProperty = JS_GetProperty;
+    h.callIfCallable = JS_CallIfCallable;
+    h.toPrimitive = js_library_detail::HostToPrimitive;
+    g_VMObjectHooks.toNumber = js_library_detail::ToNumberReleasing;
+    g_VMObjectHooks.freeHandlerList = JS_FreeHandlerList;
+    ObjectGC_AddRootProvider(js_library_detail::MarkRoots);
+}
+
+void JS_InitGlobalObjects(ZoObjectBase* globalObject) {
+    using namespace js_library_detail;
+    JS_ReserveInternalSlots();
+    JSLibraryState& s = g_JSLibrary;
+    s.globalObject = globalObject;
+    RValue v;
+    JS_StandardObject(&v);
+    v.pObj->m_pPrototype = nullptr;
+    s.objectPrototype = v.pObj;
+    JS_StandardObject(&v);
+    v.pObj->m_class = "Function";
+    s.functionPrototype = v.pObj;
+    JS_Boolean_Init();
+    JS_Error_Init();
+    if (globalObject != nullptr) {
+        globalObject->AddReal("NaN", JS_NaN().val, 0);
+        globalObject->AddReal("Infinity", INFINITY, 0);
+    }
+    VMObjectHooks& k = g_VMObjectHooks;
+    k.toPrimitive = HostToPrimitive;
+    k.toString = ToStringReleasing;
+    k.toInteger = F_JS_ToInteger;
+    k.toUint32 = F_JS_ToUint32;
+    k.toBoolean = JS_ToBoolean;
+    k.relationalCompare = Relational;
+    k.looseEquals = Loose;
+    k.strictEquals = JS_StrictEquals;
+    k.throwTypeError = JSThrowTypeError;
+    k.throwReferenceError = JSThrowReferenceError;
+}
+
+void JS_FreeGlobalObjects() {
+    g_JSLibrary = JSLibraryState();
+    JS_ResetExceptionState();
+}
