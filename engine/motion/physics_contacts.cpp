@@ -4,7 +4,9 @@
 // reported.
 #include <box2d/b2_contact.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "base/console.h"
 #include "motion/motion_instance_hooks.h"
@@ -26,6 +28,40 @@ void CRunnerContactListener::BeginContact(b2Contact* contact) {
 
 void CRunnerContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) { m_pWorld->m_contacts.Push(contact); }
 
+namespace physics_contacts_detail {
+
+// The same for (a, b) and (b, a).
+uint64_t PairHash(const b2Fixture* a, const b2Fixture* b) {
+    uint64_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    if (x > y) std::swap(x, y);
+    uint64_t h = x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull + (x << 6) + (x >> 2));
+    h ^= h >> 29;
+    return h * 0xBF58476D1CE4E5B9ull;
+}
+
+bool SamePair(const PhysicsContactEntry& e, const b2Fixture* a, const b2Fixture* b) {
+    return (e.fixtureA == a && e.fixtureB == b) || (e.fixtureA == b && e.fixtureB == a);
+}
+
+}  // namespace physics_contacts_detail
+
+void PhysicsContactStack::Reindex(size_t slots) {
+    pairIndex.assign(slots, -1);
+    for (int32_t i = 0; i < count; ++i) {
+        const PhysicsContactEntry& e = entries[static_cast<size_t>(i)];
+        *FindSlot(e.fixtureA, e.fixtureB) = i;
+    }
+}
+
+// The slot holding the pair's entry, or the empty slot where it would go.
+int32_t* PhysicsContactStack::FindSlot(const b2Fixture* a, const b2Fixture* b) {
+    const size_t mask = pairIndex.size() - 1;
+    for (size_t s = physics_contacts_detail::PairHash(a, b) & mask;; s = (s + 1) & mask) {
+        int32_t& slot = pairIndex[s];
+        if (slot < 0 || physics_contacts_detail::SamePair(entries[static_cast<size_t>(slot)], a, b)) return &slot;
+    }
+}
+
 void PhysicsContactStack::Push(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -34,9 +70,12 @@ void PhysicsContactStack::Push(b2Contact* contact) {
     wm.Initialize(m, fa->GetBody()->GetTransform(), fa->GetShape()->m_radius, fb->GetBody()->GetTransform(),
                   fb->GetShape()->m_radius);
     const PhysicsWorldManifold world{wm.normal, {wm.points[0], wm.points[1]}};
-    for (int32_t i = 0; i < count; ++i) {
-        PhysicsContactEntry& e = entries[static_cast<size_t>(i)];
-        if (!((e.fixtureA == fa && e.fixtureB == fb) || (e.fixtureA == fb && e.fixtureB == fa))) continue;
+    // The stack is empty between frames: the first push of a frame starts a fresh index.
+    if (pairIndex.empty()) Reindex(64);
+    else if (count == 0) std::fill(pairIndex.begin(), pairIndex.end(), -1);
+    int32_t* slot = FindSlot(fa, fb);
+    if (*slot >= 0) {
+        PhysicsContactEntry& e = entries[static_cast<size_t>(*slot)];
         if (e.count >= kPhysicsMaxManifolds) {
             if (g_pReleaseConsole != nullptr) g_pReleaseConsole->Output("WARNING: Too many manifolds in collision\n");
             return;
@@ -47,12 +86,14 @@ void PhysicsContactStack::Push(b2Contact* contact) {
         return;
     }
     if (count == static_cast<int32_t>(entries.size())) entries.resize(entries.size() + 10);
+    *slot = count;
     PhysicsContactEntry& e = entries[static_cast<size_t>(count++)];
     e.count = 1;
     e.fixtureA = fa;
     e.fixtureB = fb;
     e.manifolds[0] = *m;
     e.worldManifolds[0] = world;
+    if (static_cast<size_t>(count) * 2 > pairIndex.size()) Reindex(pairIndex.size() * 2);
 }
 
 bool PhysicsContactStack::Pop(PhysicsContactEntry* out) {

@@ -49,12 +49,19 @@ struct PhysicsContactEntry {
 struct PhysicsContactStack {
     std::vector<PhysicsContactEntry> entries;
     int32_t count = 0;
+    // Open-addressed index from a fixture pair to its entry, so that a frame
+    // with thousands of touching pairs finds each pair's entry at once.
+    std::vector<int32_t> pairIndex;
 
     void Push(b2Contact* contact);
     // The last entry (copied out); false when none is left.
     bool Pop(PhysicsContactEntry* out);
     // Clears the fixture from every pending entry.
     void ForgetFixture(const b2Fixture* fixture);
+
+private:
+    int32_t* FindSlot(const b2Fixture* a, const b2Fixture* b);
+    void Reindex(size_t slots);
 };
 
 class CRunnerContactListener : public b2ContactListener {
