@@ -96,11 +96,7 @@ void PhysicsContactStack::Push(b2Contact* contact) {
     if (static_cast<size_t>(count) * 2 > pairIndex.size()) Reindex(pairIndex.size() * 2);
 }
 
-bool PhysicsContactStack::Pop(PhysicsContactEntry* out) {
-    if (count == 0) return false;
-    *out = entries[static_cast<size_t>(--count)];
-    return true;
-}
+PhysicsContactEntry* PhysicsContactStack::Pop() { return count > 0 ? &entries[static_cast<size_t>(--count)] : nullptr; }
 
 void PhysicsContactStack::ForgetFixture(const b2Fixture* fixture) {
     for (int32_t i = 0; i < count; ++i) {
@@ -112,8 +108,9 @@ void PhysicsContactStack::ForgetFixture(const b2Fixture* fixture) {
 
 void CPhysicsWorld::ForgetFixture(const b2Fixture* fixture) {
     m_contacts.ForgetFixture(fixture);
-    if (m_currentCopy.fixtureA == fixture) m_currentCopy.fixtureA = nullptr;
-    if (m_currentCopy.fixtureB == fixture) m_currentCopy.fixtureB = nullptr;
+    if (m_pCurrentEntry == nullptr) return;
+    if (m_pCurrentEntry->fixtureA == fixture) m_pCurrentEntry->fixtureA = nullptr;
+    if (m_pCurrentEntry->fixtureB == fixture) m_pCurrentEntry->fixtureB = nullptr;
 }
 
 namespace physics_contacts_detail {
@@ -134,16 +131,14 @@ bool EntryInstances(const PhysicsContactEntry& e, CInstance** a, CInstance** b) 
 // then see only the fixtures that are left.
 void CPhysicsWorld::DispatchCollisions() {
     using physics_contacts_detail::EntryInstances;
-    while (m_contacts.Pop(&m_currentCopy)) {
+    while (PhysicsContactEntry* entry = m_contacts.Pop()) {
         CInstance *a = nullptr, *b = nullptr;
-        if (!EntryInstances(m_currentCopy, &a, &b)) continue;
-        m_pCurrentEntry = &m_currentCopy;
+        if (!EntryInstances(*entry, &a, &b)) continue;
+        m_pCurrentEntry = entry;
         g_MotionInstanceHooks.raiseCollision(a, b);
         g_MotionInstanceHooks.raiseCollision(b, a);
         m_pCurrentEntry = nullptr;
     }
-    m_currentCopy.count = 0;
-    m_currentCopy.fixtureA = m_currentCopy.fixtureB = nullptr;
 }
 
 const PhysicsContactEntry* CPhysicsWorld::GetCurrentContact(CInstance* instance) const {

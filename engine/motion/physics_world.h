@@ -54,8 +54,9 @@ struct PhysicsContactStack {
     std::vector<int32_t> pairIndex;
 
     void Push(b2Contact* contact);
-    // The last entry (copied out); false when none is left.
-    bool Pop(PhysicsContactEntry* out);
+    // The last entry, or null when none is left. It stays in place until the
+    // next frame's pushes (nothing is pushed while events run).
+    PhysicsContactEntry* Pop();
     // Clears the fixture from every pending entry.
     void ForgetFixture(const b2Fixture* fixture);
 
@@ -141,7 +142,7 @@ public:
     CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
 
     PhysicsContactStack m_contacts;
-    const PhysicsContactEntry* m_pCurrentEntry = nullptr;
+    PhysicsContactEntry* m_pCurrentEntry = nullptr;
     b2World* m_pWorld;
     CPhysicsDebugRender* m_pDebugRender;
     CRunnerContactListener* m_pListener;
@@ -182,8 +183,6 @@ private:
     void RefreshFilters();
     void SyncInstances();
     void UpdatePaths();
-    // The entry being reported holds a copy so that nothing in the stack can move under it.
-    PhysicsContactEntry m_currentCopy;
 };
 
 // The filter record of a fixture (made at binding, freed with the fixture).
