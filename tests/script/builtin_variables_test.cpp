@@ -273,6 +273,13 @@ TEST_F(BuiltinVariablesTest, PhysicsRowsNeedAWorldAndABody) {
     Val untouched(42.0);
     EXPECT_TRUE(Variable_GetValue(m_self, Id("phy_collision_x"), 0, &untouched));
     EXPECT_EQ(untouched.raw().val, 42);
+    // A static body given a velocity becomes kinematic and moves; 0 leaves it static.
+    body->SetType(b2_staticBody);
+    EXPECT_TRUE(Set("phy_linear_velocity_x", 0.0));
+    EXPECT_EQ(Num("phy_kinematic"), 0);
+    EXPECT_TRUE(Set("phy_linear_velocity_x", 50));
+    EXPECT_EQ(Num("phy_kinematic"), 1);
+    EXPECT_NEAR(Num("phy_linear_velocity_x"), 50, 1e-3);
     m_self->m_pPhysicsObject = nullptr;
     delete physics;
     m_fields->m_pPhysicsWorld = nullptr;
