@@ -3,7 +3,10 @@
 // changes the instance's kind while its contacts are being reported.
 #include "motion/physics_test_support.h"
 
+#include <cstring>
+
 #include "assets/asset_tables.h"
+#include "base/memory_manager.h"
 #include "world/instance_create.h"
 #include "world/instance_physics.h"
 #include "world/instance_pending_lists.h"
@@ -32,7 +35,10 @@ protected:
             o->m_friction = 0.2f;
             o->m_awake = 1;
             o->m_pointCount = 4;
-            o->m_pPoints = new float[8]{-8, -8, 8, -8, 8, 8, -8, 8};
+            // The kind frees its points through the memory manager.
+            o->m_pPoints = static_cast<float*>(MemAlloc(sizeof(float) * 8));
+            const float square[8] = {-8, -8, 8, -8, 8, 8, -8, 8};
+            std::memcpy(o->m_pPoints, square, sizeof square);
         }
         Object_Get(m_box)->m_density = 1;
         Object_Get(m_plain)->m_spriteIndex = m_sprite;
