@@ -23,9 +23,11 @@ CPhysicsWorld* World() {
     return room != nullptr ? room->m_pPhysicsWorld : nullptr;
 }
 
-PhysicsBody* Body(CInstance* self) {
+b2Body* Body(CInstance* self) {
     return self->m_pPhysicsObject != nullptr ? self->m_pPhysicsObject->m_pBody : nullptr;
 }
+
+float Damping(float v) { return std::isfinite(v) && v >= 0.0f ? v : 0.0f; }
 
 // The step rate: the frame timer's rate for new-format games, else the room's speed.
 float StepRate() {
@@ -63,14 +65,14 @@ bool CanSet(CInstance* self, bool needsWorld) {
 // Getter over the body alone; undefined without a physics object.
 #define ZV_BODY_GETTER(Name, expression)                                              \
     bool GV_##Name(CInstance* self, uint32_t, RValue* out) {                          \
-        PhysicsBody* body = builtin_variables_physics_detail::Body(self);             \
+        b2Body* body = builtin_variables_physics_detail::Body(self);             \
         if (body == nullptr) return builtin_variables_physics_detail::Undefined(out); \
         return builtin_variables_physics_detail::Real(out, (expression));             \
     }
 // Getter that also needs the world's scale (`scale`) and the step rate (`k`).
 #define ZV_SCALED_GETTER(Name, expression)                                                         \
     bool GV_##Name(CInstance* self, uint32_t, RValue* out) {                                       \
-        PhysicsBody* body = builtin_variables_physics_detail::Body(self);                          \
+        b2Body* body = builtin_variables_physics_detail::Body(self);                          \
         CPhysicsWorld* world = builtin_variables_physics_detail::World();                          \
         if (body == nullptr || world == nullptr) return builtin_variables_physics_detail::Undefined(out); \
         const float scale = world->m_pixelToMetre;                                                 \
@@ -83,7 +85,8 @@ bool CanSet(CInstance* self, bool needsWorld) {
     bool SV_##Name(CInstance* self, uint32_t, RValue* value) {                                     \
         if (!builtin_variables_physics_detail::CanSet(self, needsWorld)) return false;             \
         CPhysicsObject* object = self->m_pPhysicsObject;                                           \
-        PhysicsBody* body = object->m_pBody;                                                       \
+        b2Body* body = object->m_pBody;                                                            \
+        if (body == nullptr) return false;                                                         \
         CPhysicsWorld* world = builtin_variables_physics_detail::World();                          \
         const float scale = world != nullptr ? world->m_pixelToMetre : 1.0f;                       \
         const float k = builtin_variables_physics_detail::StepRate();                              \
@@ -94,44 +97,42 @@ bool CanSet(CInstance* self, bool needsWorld) {
         return true;                                                                               \
     }
 
-ZV_BODY_GETTER(PhyRotation, body->m_angle * builtin_variables_physics_detail::kRadToDeg)
+ZV_BODY_GETTER(PhyRotation, body->GetAngle() * builtin_variables_physics_detail::kRadToDeg)
 ZV_SETTER(PhyRotation, false, object->SetRotation(v))
-ZV_SCALED_GETTER(PhyPositionX, body->m_position.x / scale)
-ZV_SETTER(PhyPositionX, true, object->SetPosition(v * scale, body->m_position.y))
-ZV_SCALED_GETTER(PhyPositionY, body->m_position.y / scale)
-ZV_SETTER(PhyPositionY, true, object->SetPosition(body->m_position.x, v * scale))
-ZV_BODY_GETTER(PhyAngularVelocity, body->m_angularVelocity * builtin_variables_physics_detail::kRadToDeg)
+ZV_SCALED_GETTER(PhyPositionX, body->GetPosition().x / scale)
+ZV_SETTER(PhyPositionX, true, object->SetPosition(v * scale, body->GetPosition().y))
+ZV_SCALED_GETTER(PhyPositionY, body->GetPosition().y / scale)
+ZV_SETTER(PhyPositionY, true, object->SetPosition(body->GetPosition().x, v * scale))
+ZV_BODY_GETTER(PhyAngularVelocity, body->GetAngularVelocity() * builtin_variables_physics_detail::kRadToDeg)
 ZV_SETTER(PhyAngularVelocity, false, object->SetAngularVelocity(v))
-ZV_SCALED_GETTER(PhyLinearVelocityX, body->m_linearVelocity.x / scale)
-ZV_SETTER(PhyLinearVelocityX, true, object->SetLinearVelocity(v * scale, body->m_linearVelocity.y))
-ZV_SCALED_GETTER(PhyLinearVelocityY, body->m_linearVelocity.y / scale)
-ZV_SETTER(PhyLinearVelocityY, true, object->SetLinearVelocity(body->m_linearVelocity.x, v * scale))
-ZV_SCALED_GETTER(PhySpeedX, body->m_linearVelocity.x / scale / k)
-ZV_SETTER(PhySpeedX, true, object->SetLinearVelocity(v * scale * k, body->m_linearVelocity.y))
-ZV_SCALED_GETTER(PhySpeedY, body->m_linearVelocity.y / scale / k)
-ZV_SETTER(PhySpeedY, true, object->SetLinearVelocity(body->m_linearVelocity.x, v * scale * k))
-ZV_BODY_GETTER(PhyAngularDamping, body->m_angularDamping)
-ZV_SETTER(PhyAngularDamping, false, body->m_angularDamping = v)
-ZV_BODY_GETTER(PhyLinearDamping, body->m_linearDamping)
-ZV_SETTER(PhyLinearDamping, false, body->m_linearDamping = v)
-ZV_BODY_GETTER(PhyBullet, (body->m_flags & PHYSICS_BODY_BULLET) != 0 ? 1 : 0)
-ZV_SETTER(PhyBullet, false,
-          body->m_flags = d > 0.5 ? (body->m_flags | PHYSICS_BODY_BULLET)
-                                  : (body->m_flags & static_cast<uint16_t>(~PHYSICS_BODY_BULLET)))
-ZV_BODY_GETTER(PhyFixedRotation, (body->m_flags & PHYSICS_BODY_FIXED_ROTATION) != 0 ? 1 : 0)
+ZV_SCALED_GETTER(PhyLinearVelocityX, body->GetLinearVelocity().x / scale)
+ZV_SETTER(PhyLinearVelocityX, true, object->SetLinearVelocity(v * scale, body->GetLinearVelocity().y))
+ZV_SCALED_GETTER(PhyLinearVelocityY, body->GetLinearVelocity().y / scale)
+ZV_SETTER(PhyLinearVelocityY, true, object->SetLinearVelocity(body->GetLinearVelocity().x, v * scale))
+ZV_SCALED_GETTER(PhySpeedX, body->GetLinearVelocity().x / scale / k)
+ZV_SETTER(PhySpeedX, true, object->SetLinearVelocity(v * scale * k, body->GetLinearVelocity().y))
+ZV_SCALED_GETTER(PhySpeedY, body->GetLinearVelocity().y / scale / k)
+ZV_SETTER(PhySpeedY, true, object->SetLinearVelocity(body->GetLinearVelocity().x, v * scale * k))
+ZV_BODY_GETTER(PhyAngularDamping, body->GetAngularDamping())
+ZV_SETTER(PhyAngularDamping, false, body->SetAngularDamping(builtin_variables_physics_detail::Damping(v)))
+ZV_BODY_GETTER(PhyLinearDamping, body->GetLinearDamping())
+ZV_SETTER(PhyLinearDamping, false, body->SetLinearDamping(builtin_variables_physics_detail::Damping(v)))
+ZV_BODY_GETTER(PhyBullet, body->IsBullet() ? 1 : 0)
+ZV_SETTER(PhyBullet, false, body->SetBullet(d > 0.5))
+ZV_BODY_GETTER(PhyFixedRotation, body->IsFixedRotation() ? 1 : 0)
 ZV_SETTER(PhyFixedRotation, false, body->SetFixedRotation(d > 0.5))
-ZV_BODY_GETTER(PhyActive, (body->m_flags & PHYSICS_BODY_ACTIVE) != 0 ? 1 : 0)
-ZV_SETTER(PhyActive, false, body->SetActive(d > 0.5))
-ZV_BODY_GETTER(PhyMass, body->m_mass)
-ZV_BODY_GETTER(PhyInertia, body->m_inertia + body->m_mass * (body->m_localCenter.x * body->m_localCenter.x +
-                                                             body->m_localCenter.y * body->m_localCenter.y))
-ZV_SCALED_GETTER(PhyComX, body->m_worldCenter.x / scale)
-ZV_SCALED_GETTER(PhyComY, body->m_worldCenter.y / scale)
-ZV_SCALED_GETTER(PhySpeed, std::sqrt(std::pow(body->m_linearVelocity.x / (scale * k), 2.0f) +
-                                     std::pow(body->m_linearVelocity.y / (scale * k), 2.0f)))
-ZV_BODY_GETTER(PhyDynamic, body->m_type == PHYSICS_BODY_DYNAMIC ? 1 : 0)
-ZV_BODY_GETTER(PhyKinematic, body->m_type == PHYSICS_BODY_KINEMATIC ? 1 : 0)
-ZV_BODY_GETTER(PhySleeping, (body->m_flags & PHYSICS_BODY_AWAKE) == 0 ? 1 : 0)
+ZV_BODY_GETTER(PhyActive, body->IsEnabled() ? 1 : 0)
+ZV_SETTER(PhyActive, false, body->SetEnabled(d > 0.5))
+ZV_BODY_GETTER(PhyMass, body->GetMass())
+// Box2D's inertia is already about the body origin.
+ZV_BODY_GETTER(PhyInertia, body->GetInertia())
+ZV_SCALED_GETTER(PhyComX, body->GetWorldCenter().x / scale)
+ZV_SCALED_GETTER(PhyComY, body->GetWorldCenter().y / scale)
+ZV_SCALED_GETTER(PhySpeed, std::sqrt(std::pow(body->GetLinearVelocity().x / (scale * k), 2.0f) +
+                                     std::pow(body->GetLinearVelocity().y / (scale * k), 2.0f)))
+ZV_BODY_GETTER(PhyDynamic, body->GetType() == b2_dynamicBody ? 1 : 0)
+ZV_BODY_GETTER(PhyKinematic, body->GetType() == b2_kinematicBody ? 1 : 0)
+ZV_BODY_GETTER(PhySleeping, body->IsAwake() ? 0 : 1)
 ZV_SCALED_GETTER(PhyPositionXPrevious, self->m_pPhysicsObject->m_prevX / scale)
 ZV_SCALED_GETTER(PhyPositionYPrevious, self->m_pPhysicsObject->m_prevY / scale)
 

@@ -9,6 +9,8 @@ struct CInstance;
 void InitMotionPlanningFunctions();
 // path_* and draw_path.
 void InitPathFunctions();
+// physics_world_*, physics_fixture_* and the body built-ins.
+void InitPhysicsFunctions();
 
 // draw_path (path, x, y, absolute), and mp_grid_draw, which lives beside it
 // (both draw in the same style).

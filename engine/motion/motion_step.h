@@ -14,5 +14,5 @@ void Particle_ClearEffects();
 // detaches them (room end).
 void Particle_AttachToRoomLayers(CRoom* room);
 void Particle_DetachFromRoomLayers(CRoom* room);
-// Advances a room's physics world by one game step.
+// Advances a room's physics world by one game step (physics_world.cpp).
 void PhysicsWorld_Update(CPhysicsWorld* world, int32_t stepsPerSecond, bool anyInstanceOnPath);

@@ -4,6 +4,7 @@
 
 #include "world/instance.h"
 #include "motion/physics_world.h"
+#include "world/instance_physics.h"
 #include "graphics/camera_views.h"
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
@@ -48,7 +49,7 @@ CInstance* Instantiate(CRoom* room, const RoomInstanceRecord& rec) {
     SplitColour(rec.colour, instance->i_imageblend, instance->i_imagealpha);
     instance->SetImageAngle(rec.angle);
     g_CurrentEvent.m_object = instance->i_objindex;
-    PhysicsWorld_BuildFixture(instance, room->m_pPhysicsWorld);
+    CInstance_BuildPhysicsFixture(instance, room->m_pPhysicsWorld);
     CLayer* layer = CLayerManager::GetLayerFromID(room, CLayerManager::GetInstanceLayerID(room, instance->i_id));
     CLayerManager::AddInstanceToLayer(room, layer, instance);
     room->InsertActiveByDepth(instance, instance->i_depth);

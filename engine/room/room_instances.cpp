@@ -5,6 +5,7 @@
 
 #include "base/console.h"
 #include "motion/physics_world.h"
+#include "world/instance_physics.h"
 #include "world/instance.h"
 #include "room/layer_manager.h"
 #include "room/layer_runtime.h"
@@ -24,7 +25,7 @@ void ForgetDepthChange(CInstance* instance) { PendingDepthChanges.Remove(instanc
 // Steps shared by every new instance once it exists: physics fixture, the
 // active list, the id table, a layer, the collision index.
 CInstance* Link(CRoom* room, CInstance* instance, CLayer* layer) {
-    PhysicsWorld_BuildFixture(instance, room->m_pPhysicsWorld);
+    CInstance_BuildPhysicsFixture(instance, room->m_pPhysicsWorld);
     room->InsertActiveByDepth(instance, instance->i_depth);
     InstanceIdMap::Add(instance);
     if (layer != nullptr) CLayerManager::AddInstanceToLayer(room, layer, instance);

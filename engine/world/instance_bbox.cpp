@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "world/object_kinds.h"
-#include "motion/physics_world.h"
+#include "world/instance_physics.h"
 #include "assets/skeleton_sprites.h"
 #include "assets/asset_tables.h"
 #include "world/instance.h"
@@ -234,10 +234,8 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
     self->i_persistent = (kind->m_flags & OBJECT_FLAG_PERSISTENT) ? 1 : 0;
     self->SetSpriteIndex(kind->m_spriteIndex);
     if (!g_GeneralInfo.newFormat) PendingDepthChanges.Add(self);
-    // The old kind's body goes; building a body for the new kind is the
-    // physics layer's work.
-    if (self->m_pPhysicsObject != nullptr) PhysicsObject_Delete(self->m_pPhysicsObject);
-    self->m_pPhysicsObject = nullptr;
+    // The old kind's body goes; the new kind's is built in the current room's world.
+    CInstance_RebuildPhysicsBody(self, g_InstancePhysicsWorld());
     MarkDirty(self);
 }
 

@@ -240,23 +240,26 @@ TEST_F(BuiltinVariablesTest, PhysicsRowsNeedAWorldAndABody) {
     EXPECT_FALSE(Set("phy_rotation", 10));
     EXPECT_NE(TakeError().find("as physics have not been enabled for this object."), std::string::npos);
 
-    CPhysicsWorld world;
-    world.m_pixelToMetre = 0.1f;
-    PhysicsBody body;
-    body.m_mass = 2;
-    body.m_inertia = 1;
-    body.m_localCenter = {1, 2};
-    CPhysicsObject physics;
-    physics.m_pBody = &body;
+    CPhysicsWorld world(30, 0.1f);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(m_self);
+    b2Body* body = world.m_pWorld->CreateBody(&def);
+    b2MassData mass;
+    mass.mass = 2;
+    mass.center.Set(1, 2);
+    mass.I = 1 + 2 * (1 + 4);  // about the origin
+    body->SetMassData(&mass);
+    auto* physics = new CPhysicsObject(&world, body, 0, 0, -1);
     m_fields->m_pPhysicsWorld = &world;
     m_fields->m_speed = 30;
-    m_self->m_pPhysicsObject = &physics;
+    m_self->m_pPhysicsObject = physics;
 
     EXPECT_TRUE(Set("phy_position_x", 50));
-    EXPECT_NEAR(body.m_position.x, 5.0f, 1e-5);
+    EXPECT_NEAR(body->GetPosition().x, 5.0f, 1e-5);
     EXPECT_NEAR(Num("phy_position_x"), 50, 1e-4);
     EXPECT_TRUE(Set("phy_speed_y", 2));  // pixels per step at 30 steps per second
-    EXPECT_NEAR(body.m_linearVelocity.y, 6.0f, 1e-5);
+    EXPECT_NEAR(body->GetLinearVelocity().y, 6.0f, 1e-5);
     EXPECT_NEAR(Num("phy_linear_velocity_y"), 60, 1e-3);
     EXPECT_NEAR(Num("phy_speed"), 2, 1e-4);
     EXPECT_TRUE(Set("phy_rotation", 90));
@@ -270,7 +273,15 @@ TEST_F(BuiltinVariablesTest, PhysicsRowsNeedAWorldAndABody) {
     Val untouched(42.0);
     EXPECT_TRUE(Variable_GetValue(m_self, Id("phy_collision_x"), 0, &untouched));
     EXPECT_EQ(untouched.raw().val, 42);
+    // A static body given a velocity becomes kinematic and moves; 0 leaves it static.
+    body->SetType(b2_staticBody);
+    EXPECT_TRUE(Set("phy_linear_velocity_x", 0.0));
+    EXPECT_EQ(Num("phy_kinematic"), 0);
+    EXPECT_TRUE(Set("phy_linear_velocity_x", 50));
+    EXPECT_EQ(Num("phy_kinematic"), 1);
+    EXPECT_NEAR(Num("phy_linear_velocity_x"), 50, 1e-3);
     m_self->m_pPhysicsObject = nullptr;
+    delete physics;
     m_fields->m_pPhysicsWorld = nullptr;
 }
 

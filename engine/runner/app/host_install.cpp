@@ -24,6 +24,7 @@
 #include "script/vm/host.h"
 #include "world/instance.h"
 #include "world/instance_motion_hooks.h"
+#include "world/instance_physics.h"
 #include "world/game_state.h"
 #include "world/events.h"
 #include "world/object_kinds.h"
@@ -65,6 +66,7 @@ void Host_InstallAll() {
     World_InstallMotionHooks();
     Image_InstallDecoders();
     g_TextureFromPage = GR_Texture_FromSheet;
+    g_InstancePhysicsWorld = []() -> CPhysicsWorld* { return g_RunRoom != nullptr ? g_RunRoom->m_pPhysicsWorld : nullptr; };
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};

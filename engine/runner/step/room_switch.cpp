@@ -24,6 +24,7 @@
 #include "runner/step/game_step.h"
 #include "gamedata/general_info.h"
 #include "world/instance_copy.h"
+#include "world/instance_physics.h"
 #include "world/instance_pending_lists.h"
 #include "gamedata/options_chunk.h"
 #include "world/game_state.h"
@@ -103,6 +104,7 @@ void BringCarried(CRoom* room, CInstance* p) {
         InstanceIdMap::Add(e);
         Collision_AddInstance(e);
     }
+    CInstance_RebuildPhysicsBody(e, room->m_pPhysicsWorld);
     e->m_carriedOver = 1;
     e->m_onLayer = 0;
     e->m_layerId = -1;
