@@ -18,6 +18,7 @@
 #include "graphics/textures.h"
 #include "graphics/vertex_batch.h"
 #include "graphics/view_area.h"
+#include "platform/view_render_hooks.h"
 
 GraphicsBackEnd g_GraphicsBackEnd;
 
@@ -257,6 +258,7 @@ void GR_GetScreenSize(int32_t* w, int32_t* h) {
 }
 
 bool GR_ResetDisplayGL() {
+    Shell_ResetGLView(g_GraphicsBackEnd.vsync);
     GR_Clear(0, 0, 7, 1.0f);
     // Layer-era games keep the states they set; older ones return to the defaults.
     if (g_GeneralInfo.newFormat) RenderStateManager::ForceAll();

@@ -10,6 +10,7 @@
 #include "platform/sdl/shell_gl.h"
 #include "platform/sdl/texture_utility.h"
 #include "platform/shell.h"
+#include "platform/view_render_hooks.h"
 
 namespace sdl_view_detail {
 
@@ -122,6 +123,8 @@ void BeginRender(bool drawSplash) {
     const ShellGL& gl = g_ShellGL;
     SDL_GL_MakeCurrent(v.window, v.context);
     MeasureDrawable();
+    const ViewRenderHooks& hooks = g_ViewRenderHooks;
+    if (hooks.beginFrame) hooks.beginFrame(v.backWidth, v.backHeight);
     if (gl.glBindFramebuffer) gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     FullViewport();
     gl.glDepthMask(GL_TRUE);
@@ -142,14 +145,20 @@ void BeginRender(bool drawSplash) {
     }
     gl.glColorMask(mask[0], mask[1], mask[2], mask[3]);
     gl.glEnable(GL_SCISSOR_TEST);
-    gl.glEnable(GL_BLEND);
-    gl.glEnable(GL_DEPTH_TEST);
+    if (hooks.syncDrawStates) {
+        hooks.syncDrawStates();
+    } else {
+        gl.glEnable(GL_BLEND);
+        gl.glEnable(GL_DEPTH_TEST);
+    }
 }
 
 void EndRender(bool flip) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
+    const ViewRenderHooks& hooks = g_ViewRenderHooks;
+    if (hooks.endFrame) hooks.endFrame();
     if (gl.glBindFramebuffer) gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.glDrawBuffer(GL_BACK);
     if (flip) {
@@ -166,6 +175,9 @@ void EndRender(bool flip) {
     gl.glFinish();
     const int32_t refreshes = g_ShellHooks.refreshesPerFrame ? g_ShellHooks.refreshesPerFrame() : 0;
     if (refreshes > 0) WaitForDisplayRefreshes(refreshes);
+    // A frame the back end ended without a flip request (a room change) is
+    // not shown: the previous one stays on screen.
+    if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
     // SDL leaves the back buffer undefined after a swap: the next frame
     // starts from a clear one.

@@ -18,6 +18,7 @@
 #include "script/vm/host.h"
 #include "runner/app/host_install.h"
 #include "runner/app/shell_install.h"
+#include "runner/app/graphics_install.h"
 #include "platform/input_state.h"
 #include "platform/save_folder.h"
 #include "platform/sdl/sdl_shell.h"
@@ -192,6 +193,7 @@ void RunnerShutdown() {
     RunnerStartupState& st = g_RunnerStartup;
     if (g_RunnerHooks.gameEnd) g_RunnerHooks.gameEnd();
     if (g_RunnerHooks.shutdownServices) g_RunnerHooks.shutdownServices();
+    if (g_RunnerHooks.shutdownGraphics) g_RunnerHooks.shutdownGraphics();
     if (g_RunnerHooks.freeModules) g_RunnerHooks.freeModules();
     IO_Shutdown();
     Runner_FreeLoadedData();
@@ -253,6 +255,7 @@ int Runner_Main(int argc, char** argv) {
     Runner_SetProcessArguments(argc, argv);
     Runner_InstallModules();
     Runner_InstallShellHooks();
+    Runner_InstallGraphicsHooks();
     // Without -headless the shell runs in an SDL window (offscreen under
     // SDL_VIDEODRIVER=offscreen); with it, the same states run without one.
     const bool headless = runner_startup_detail::HasArgument(g_RunnerStartup.processArgs, "-headless");

@@ -21,6 +21,7 @@ struct RunnerHooks {
     bool (*frame)() = nullptr;                // one main-loop pass; false: the game stopped
     void (*gameEnd)() = nullptr;              // shutdown of a game still marked running
     void (*shutdownServices)() = nullptr;
+    void (*shutdownGraphics)() = nullptr;     // GPU objects, while the GL context exists
     void (*freeModules)() = nullptr;
     void (*clearErrorShown)() = nullptr;
 };

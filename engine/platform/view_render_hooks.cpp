@@ -1,0 +1,16 @@
+// The view's part of a display reset and the render hook table.
+#include "platform/view_render_hooks.h"
+
+#include "base/console.h"
+#include "platform/shell.h"
+#include "platform/window_options.h"
+
+ViewRenderHooks g_ViewRenderHooks;
+
+bool Shell_ResetGLView(int32_t vsync) {
+    if (g_ShellView.isFullScreen != nullptr && g_ShellView.isFullScreen() != g_WindowShell.fullScreen)
+        Shell_ToggleFullScreen();
+    g_pReleaseConsole->Output("Calling GraphicsResetM\n");
+    Mac_SetWaitForVBlank(vsync);
+    return true;
+}

@@ -1,0 +1,77 @@
+// The runner's graphics wiring: back-end start-up and shutdown, and the GL
+// view's frame-bracket hooks.
+#include "runner/app/graphics_install.h"
+
+#include "base/console.h"
+#include "gamedata/general_info.h"
+#include "graphics/frame.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/renderer_state.h"
+#include "graphics/texture_table.h"
+#include "graphics/textures.h"
+#include "graphics/vertex_format.h"
+#include "platform/shell.h"
+#include "platform/view_render_hooks.h"
+#include "runner/app/runner_startup.h"
+
+namespace graphics_install_detail {
+
+// Info flags of the game data: bit 3 pixel interpolation, bit 4 keep aspect.
+constexpr uint32_t kBackEndFlagMask = 0x8u | 0x10u;
+
+// The view measured its drawable: that is the back buffer and, as far as
+// the back end knows, the display.
+void BeginFrame(int32_t backWidth, int32_t backHeight) {
+    if (backWidth > 0 && backHeight > 0) {
+        g_BackBufferWidth = backWidth;
+        g_BackBufferHeight = backHeight;
+        g_GraphicsBackEnd.displayWidth = backWidth;
+        g_GraphicsBackEnd.displayHeight = backHeight;
+    }
+    Textures_PushTargetLevel();
+}
+
+void EndFrame() { Textures_FrameReset(); }
+
+bool FlipWanted() { return !g_RendererState.initialised || g_GraphicsBackEnd.flipRequested; }
+
+}  // namespace graphics_install_detail
+
+bool Runner_InitGraphics() {
+    void* context = Mac_GetGLContext();
+    if (context == nullptr) {
+        g_pTraceConsole->Output("No GL view: graphics not started\n");
+        return true;
+    }
+    g_pTraceConsole->Output("GR_D3D_Init()\n");
+    const uint32_t flags = g_GeneralInfo.infoFlags & graphics_install_detail::kBackEndFlagMask;
+    if (!GR_D3D_Init(Mac_GetMainWindow(), static_cast<int32_t>(g_GeneralInfo.windowWidth),
+                     static_cast<int32_t>(g_GeneralInfo.windowHeight), flags)) {
+        g_pReleaseConsole->Output("Graphics could not be started\n");
+        return false;
+    }
+    return true;
+}
+
+void Runner_ShutdownGraphics() {
+    if (!g_RendererState.initialised) return;
+    GR_ShutdownBackEnd();
+    VertexFormat_FreeAll();
+    GR_Finalise();
+    GR_Texture_FreeAll();
+    // Until the next start-up the frame calls and the view's hooks do nothing.
+    g_RendererState.initialised = false;
+    g_GraphicsBackEnd.inFrame = false;
+}
+
+void Runner_InstallGraphicsHooks() {
+    using namespace graphics_install_detail;
+    RunnerHooks& h = g_RunnerHooks;
+    if (h.initGraphics == nullptr) h.initGraphics = Runner_InitGraphics;
+    if (h.shutdownGraphics == nullptr) h.shutdownGraphics = Runner_ShutdownGraphics;
+    ViewRenderHooks& v = g_ViewRenderHooks;
+    if (v.beginFrame == nullptr) v.beginFrame = BeginFrame;
+    if (v.syncDrawStates == nullptr) v.syncDrawStates = RenderState_ForceAll;
+    if (v.endFrame == nullptr) v.endFrame = EndFrame;
+    if (v.flipWanted == nullptr) v.flipWanted = FlipWanted;
+}
