@@ -38,11 +38,8 @@ bool FlipWanted() { return !g_RendererState.initialised || g_GraphicsBackEnd.fli
 }  // namespace graphics_install_detail
 
 bool Runner_InitGraphics() {
-    void* context = Mac_GetGLContext();
-    if (context == nullptr) {
-        g_pTraceConsole->Output("No GL view: graphics not started\n");
-        return true;
-    }
+    // -headless: no view, nothing to draw into.
+    if (Mac_GetGLContext() == nullptr) return true;
     g_pTraceConsole->Output("GR_D3D_Init()\n");
     const uint32_t flags = g_GeneralInfo.infoFlags & graphics_install_detail::kBackEndFlagMask;
     if (!GR_D3D_Init(Mac_GetMainWindow(), static_cast<int32_t>(g_GeneralInfo.windowWidth),
