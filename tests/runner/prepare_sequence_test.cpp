@@ -15,9 +15,12 @@
 #include "gamedata/code_linking.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
 #include "net/usage_report.h"
+#include "objectlib/js_object.h"
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/compiled_game.h"
+#include "script/vm/global_variables.h"
 
 namespace {
 
@@ -183,6 +186,21 @@ TEST(PrepareSequenceTest, UsageReportIsOffUnlessTheOptionsNameAWebEndpoint) {
     }
     Runner_ReadOptionsSection([](const char*, const char*, std::string&) { return false; });
     EXPECT_EQ(g_UsageReportTransport, nullptr);
+}
+
+TEST(PrepareSequenceTest, ScriptObjectGlobalsAreBuiltOnlyWhenTheGameAsksForThem) {
+    const bool saved = g_GeneralInfo.scriptObjects;
+    for (const bool flag : {false, true}) {
+        GameData_Forget();
+        g_JSLibrary.globalObject = nullptr;
+        g_GeneralInfo.scriptObjects = flag;
+        Runner_LinkBeforeChunks();
+        ASSERT_NE(g_pGlobalVariables, nullptr);
+        EXPECT_EQ(g_JSLibrary.globalObject, flag ? g_pGlobalVariables : nullptr) << flag;
+    }
+    g_GeneralInfo.scriptObjects = saved;
+    CodeLinking_Reset();
+    GameData_Forget();
 }
 
 }  // namespace

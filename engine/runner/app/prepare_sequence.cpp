@@ -57,6 +57,7 @@
 #include "script/vm/code.h"
 #include "script/vm/compiled_game.h"
 #include "script/vm/constants.h"
+#include "objectlib/js_primitives.h"
 #include "runner/app/usage_report_setup.h"
 #include "script/vm/garbage_collector.h"
 #include "script/vm/runtime_error.h"
@@ -199,6 +200,9 @@ void Runner_LinkBeforeChunks() {
     int32_t globals = d != nullptr ? static_cast<int32_t>(d->globalNameCount) : 0;
     int32_t instances = d != nullptr ? static_cast<int32_t>(d->instanceNameCount) : 0;
     Variable_CreateGlobalObject(globals, instances);
+    // The script-object library's globals hang off the global object, which
+    // only exists from here on.
+    if (g_GeneralInfo.scriptObjects) JS_InitGlobalObjects(g_pGlobalVariables);
 }
 
 void Runner_LinkAfterChunks() {
