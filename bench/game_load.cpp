@@ -27,6 +27,7 @@
 #include "gamedata/general_info.h"
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/code.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ void BM_LoadGame(benchmark::State& state) {
         benchmark::DoNotOptimize(image);
         bytes += size;
         GameData_Forget();
+        Code_DeleteAll();  // as the runner's shutdown does: the next load starts from an empty code table
         MemFree(image);
     }
     state.SetBytesProcessed(bytes);
