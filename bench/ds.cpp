@@ -1,5 +1,6 @@
 // Containers against their standard-library counterparts on the same data:
-// map insert and lookup of 1,000,000 string and real keys (std::unordered_map),
+// map insert and lookup of 1,000,000 string and real keys (std::unordered_map;
+// string lookups use separate records of equal text, not the inserted ones),
 // list push and indexed read (std::vector of the same 16-byte records), grid
 // sort by a column (std::sort of the key column). Map inserts include the
 // teardown of the filled map on both sides.
@@ -19,7 +20,10 @@
 namespace {
 
 constexpr int kCount = 1000000;
-constexpr int32_t kBuckets = 1 << 20;  // a map made with a size, as ds_map_create(n) does
+constexpr int32_t kBuckets = 1 << 20;
+// Each figure averages over enough runs of the whole batch to be stable on a
+// busy machine (the slowest batches take about half a second).
+constexpr double kMinSeconds = 2.0;  // a map made with a size, as ds_map_create(n) does
 
 const std::vector<std::string>& StringKeys() {
     static std::vector<std::string> keys = [] {
@@ -37,6 +41,21 @@ const std::vector<RValue>& StringValues() {
         for (int i = 0; i < kCount; ++i) {
             v[i] = RValue_MakeUndefined();
             RValue_SetString(&v[i], StringKeys()[i].c_str());
+        }
+        return v;
+    }();
+    return values;
+}
+
+// The same texts in records of their own: a lookup compares text, it cannot
+// find the key by its record.
+const std::vector<RValue>& EqualStringValues() {
+    static std::vector<RValue> values = [] {
+        std::vector<RValue> v(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            std::string text = StringKeys()[i];
+            v[i] = RValue_MakeUndefined();
+            RValue_SetString(&v[i], text.c_str());
         }
         return v;
     }();
@@ -64,7 +83,7 @@ void BM_DsMapInsertString(benchmark::State& state) {
         benchmark::DoNotOptimize(m.Size());
     }
 }
-BENCHMARK(BM_DsMapInsertString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapInsertString)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdMapInsertString(benchmark::State& state) {
     const auto& keys = StringKeys();
@@ -75,33 +94,35 @@ void BM_StdMapInsertString(benchmark::State& state) {
         benchmark::DoNotOptimize(m.size());
     }
 }
-BENCHMARK(BM_StdMapInsertString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdMapInsertString)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_DsMapLookupString(benchmark::State& state) {
     const auto& keys = StringValues();
     RValue one = RValue_MakeReal(1);
     CDS_Map m(kBuckets);
     for (const RValue& k : keys) m.Add(&k, &one);
+    const auto& probes = EqualStringValues();
     for (auto _ : state) {
         double sum = 0;
-        for (const RValue& k : keys) sum += m.Find(&k)->m_value.val;
+        for (const RValue& k : probes) sum += m.Find(&k)->m_value.val;
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_DsMapLookupString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapLookupString)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdMapLookupString(benchmark::State& state) {
     const auto& keys = StringKeys();
     std::unordered_map<std::string, double> m;
     m.reserve(kBuckets);
     for (const std::string& k : keys) m.emplace(k, 1.0);
+    const std::vector<std::string> probes(keys);
     for (auto _ : state) {
         double sum = 0;
-        for (const std::string& k : keys) sum += m.find(k)->second;
+        for (const std::string& k : probes) sum += m.find(k)->second;
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_StdMapLookupString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdMapLookupString)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 // ---- map, real keys
 
@@ -117,7 +138,7 @@ void BM_DsMapInsertReal(benchmark::State& state) {
         benchmark::DoNotOptimize(m.Size());
     }
 }
-BENCHMARK(BM_DsMapInsertReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapInsertReal)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdMapInsertReal(benchmark::State& state) {
     const auto& keys = RealKeys();
@@ -128,7 +149,7 @@ void BM_StdMapInsertReal(benchmark::State& state) {
         benchmark::DoNotOptimize(m.size());
     }
 }
-BENCHMARK(BM_StdMapInsertReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdMapInsertReal)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_DsMapLookupReal(benchmark::State& state) {
     const auto& keys = RealKeys();
@@ -147,7 +168,7 @@ void BM_DsMapLookupReal(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_DsMapLookupReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapLookupReal)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdMapLookupReal(benchmark::State& state) {
     const auto& keys = RealKeys();
@@ -160,7 +181,7 @@ void BM_StdMapLookupReal(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_StdMapLookupReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdMapLookupReal)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 // ---- list
 
@@ -175,7 +196,7 @@ void BM_DsListPushFromEmpty(benchmark::State& state) {
         benchmark::DoNotOptimize(l.m_entries);
     }
 }
-BENCHMARK(BM_DsListPushFromEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsListPushFromEmpty)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdVectorPushFromEmpty(benchmark::State& state) {
     for (auto _ : state) {
@@ -184,7 +205,7 @@ void BM_StdVectorPushFromEmpty(benchmark::State& state) {
         benchmark::DoNotOptimize(v.data());
     }
 }
-BENCHMARK(BM_StdVectorPushFromEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdVectorPushFromEmpty)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 // Into a cleared container that keeps its storage (both keep their capacity).
 void BM_DsListPushCleared(benchmark::State& state) {
@@ -198,7 +219,7 @@ void BM_DsListPushCleared(benchmark::State& state) {
         benchmark::DoNotOptimize(l.m_entries);
     }
 }
-BENCHMARK(BM_DsListPushCleared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsListPushCleared)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdVectorPushCleared(benchmark::State& state) {
     std::vector<RValue> v;
@@ -208,7 +229,7 @@ void BM_StdVectorPushCleared(benchmark::State& state) {
         benchmark::DoNotOptimize(v.data());
     }
 }
-BENCHMARK(BM_StdVectorPushCleared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdVectorPushCleared)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_DsListRead(benchmark::State& state) {
     CDS_List l;
@@ -222,7 +243,7 @@ void BM_DsListRead(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_DsListRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsListRead)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdVectorRead(benchmark::State& state) {
     std::vector<RValue> v;
@@ -233,7 +254,7 @@ void BM_StdVectorRead(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_StdVectorRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdVectorRead)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 // ---- grid sort: one key column of random reals
 
@@ -249,7 +270,7 @@ void BM_DsGridSort(benchmark::State& state) {
         benchmark::DoNotOptimize(g.m_cells);
     }
 }
-BENCHMARK(BM_DsGridSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsGridSort)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 void BM_StdSort(benchmark::State& state) {
     const auto& keys = RealKeys();
@@ -263,7 +284,7 @@ void BM_StdSort(benchmark::State& state) {
         benchmark::DoNotOptimize(v.data());
     }
 }
-BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 }  // namespace
 

@@ -1,11 +1,13 @@
-// Loading a 50 MB game data file (read, both chunk passes, code linking)
-// against only reading the same file into memory.
+// Loading a game data file (read, both chunk passes, code linking) against
+// only reading the same file into memory.
 //
-// The file is written once with the gamepack library, shaped like game data:
-// about 6.5 MB of code (10,000 entries of 640 bytes, new form; one instruction
-// in four refers to one of 64 variables or 16 functions, each name's chain
-// running through its own stretch of the code) and a strings chunk of about
-// 45 MB (175,000 texts that a chunk the runner skips refers to).
+// The file is written once with the gamepack library and holds what a game's
+// file holds, with no chunk that the runner skips: about 6.5 MB of code
+// (10,000 entries of 640 bytes, new form; one instruction in four refers to
+// one of 64 variables or 16 functions, each name's chain running through its
+// own stretch of the code), 500 object kinds with create, step and draw
+// events, 1,000 scripts, 100 rooms of 300 placed instances and 200 tiles, and
+// the strings chunk with every name.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,19 +19,28 @@
 #include "base/memory_manager.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_code.h"
+#include "gamepack/chunk_writers_objects.h"
+#include "gamepack/chunk_writers_rooms.h"
 #include "gamedata/code_linking.h"
 #include "gamedata/game_file.h"
 #include "gamedata/game_load.h"
 #include "gamedata/general_info.h"
+#include "runner/app/prepare_sequence.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/code.h"
 
 namespace {
 
 constexpr uint32_t kEntries = 10000;
 constexpr uint32_t kInstructions = 80;   // 8 bytes each: 640 bytes per entry
 constexpr uint32_t kReferenceStep = 4;   // every fourth instruction refers to a name
-constexpr uint32_t kTexts = 175000;
-constexpr size_t kTextLength = 250;
+constexpr uint32_t kObjects = 500;
+constexpr uint32_t kScripts = 1000;
+constexpr uint32_t kRooms = 100;
+constexpr uint32_t kRoomInstances = 300;
+constexpr uint32_t kRoomTiles = 200;
+constexpr int32_t kFirstInstanceId = 100000;
+constexpr int32_t kFirstTileId = 10000000;
 constexpr uint32_t kVariables = 64;
 constexpr uint32_t kFunctions = 16;
 
@@ -75,18 +86,59 @@ std::string WriteGameFile() {
     info.version = 15;
     info.versionNumbers[0] = 2;
     gamepack::GameFileWriter w;
+    for (uint32_t r = 0; r < kRooms; ++r) info.roomOrder.push_back(r);
+    info.lastInstanceId = kFirstInstanceId + kRooms * kRoomInstances;
+    info.lastTileId = kFirstTileId + kRooms * kRoomTiles;
     gamepack::WriteGeneral(w, info);
     gamepack::CodeChunksWriter writer(code);
     writer.WriteCode(w);
     writer.WriteVariables(w);
     writer.WriteFunctions(w);
-    gamepack::ChunkBuilder& texts = w.AddChunk("DAFL");
-    std::string text(kTextLength, 'x');
-    for (uint32_t t = 0; t < kTexts; ++t) {
-        std::string number = std::to_string(t);
-        text.replace(0, number.size(), number);
-        texts.Text(text);
+    // Object kinds own the first entries (create, step, draw), scripts the next.
+    std::vector<std::optional<gamepack::ObjectSource>> objects(kObjects);
+    for (uint32_t o = 0; o < kObjects; ++o) {
+        gamepack::ObjectSource& kind = objects[o].emplace();
+        kind.name = "obj_bench_" + std::to_string(o);
+        kind.depth = -static_cast<int32_t>(o % 50);
+        kind.parent = o >= 10 ? static_cast<int32_t>(o % 10) : -1;
+        kind.events[0].push_back({0, static_cast<int32_t>(3 * o)});
+        kind.events[3].push_back({0, static_cast<int32_t>(3 * o + 1)});
+        kind.events[8].push_back({0, static_cast<int32_t>(3 * o + 2)});
     }
+    gamepack::WriteObjects(w, objects, info.version);
+    std::vector<std::optional<gamepack::ScriptSource>> scripts(kScripts);
+    for (uint32_t k = 0; k < kScripts; ++k) {
+        gamepack::ScriptSource& script = scripts[k].emplace();
+        script.name = "scr_bench_" + std::to_string(k);
+        script.code = static_cast<int32_t>(3 * kObjects + k);
+    }
+    gamepack::WriteScripts(w, scripts);
+    std::vector<std::optional<gamepack::RoomSource>> rooms(kRooms);
+    int32_t nextId = kFirstInstanceId, nextTile = kFirstTileId;
+    for (uint32_t r = 0; r < kRooms; ++r) {
+        gamepack::RoomSource& room = rooms[r].emplace();
+        room.name = "rm_bench_" + std::to_string(r);
+        room.width = 1920;
+        room.height = 1080;
+        for (uint32_t i = 0; i < kRoomInstances; ++i) {
+            gamepack::RoomInstanceSource placed;
+            placed.x = static_cast<int32_t>(i * 37 % 1920);
+            placed.y = static_cast<int32_t>(i * 53 % 1080);
+            placed.object = static_cast<int32_t>((r * 7 + i) % kObjects);
+            placed.id = nextId++;
+            room.instances.push_back(placed);
+        }
+        for (uint32_t t = 0; t < kRoomTiles; ++t) {
+            gamepack::RoomTileSource tile;
+            tile.x = static_cast<int32_t>(t % 40) * 32;
+            tile.y = static_cast<int32_t>(t / 40) * 32;
+            tile.width = tile.height = 32;
+            tile.depth = 1000;
+            tile.id = nextTile++;
+            room.tiles.push_back(tile);
+        }
+    }
+    gamepack::WriteRooms(w, rooms);
     w.AddStringsChunk();
     std::string path = "/tmp/zivuzo_bench_game_load_" + std::to_string(::getpid()) + ".ios";
     std::string error;
@@ -101,7 +153,7 @@ struct BenchGameFile {
         Console_SetHeadless(true);
         for (uint32_t f = 0; f < kFunctions; ++f)
             Function_Add(("bench_fn_" + std::to_string(f)).c_str(), BenchBuiltin, 1, 0);
-        CodeLinking_RegisterChunkReaders();
+        Runner_InstallModules();  // every chunk reader the runner has
         path = WriteGameFile();
     }
     ~BenchGameFile() { std::remove(path.c_str()); }
@@ -139,6 +191,7 @@ void BM_LoadGame(benchmark::State& state) {
         benchmark::DoNotOptimize(image);
         bytes += size;
         GameData_Forget();
+        Code_DeleteAll();  // as the runner's shutdown does: the next load starts from an empty code table
         MemFree(image);
     }
     state.SetBytesProcessed(bytes);

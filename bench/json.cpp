@@ -1,7 +1,8 @@
 // json_decode of a 1 MB document against json-c parsing the same text
 // (json_tokener_parse), side by side. Both sides release what they built:
 // the json-c tree on one side, the decoded map and everything nested in it
-// on the other. The document is a save-game shaped object: an array of
+// on the other; each figure averages enough parses to be stable. The
+// document is a save-game shaped object: an array of
 // records with strings, numbers, booleans, a nested object and a short list.
 #include <benchmark/benchmark.h>
 #include <json-c/json.h>
@@ -40,7 +41,7 @@ void BM_JsonC_TokenerParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_JsonC_TokenerParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonC_TokenerParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_JsonDecode(benchmark::State& state) {
     MemoryManager::Init();  // the cell pools, as the runner's start-up enables them
@@ -58,7 +59,7 @@ void BM_JsonDecode(benchmark::State& state) {
     DS_ReleaseTables();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_JsonDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,9 +1,12 @@
-// String built-ins on 1 MB texts against the plain std::string versions:
-// replace-all, position of a substring, lower case.
+// String built-ins on 1 MB texts against plain std::string versions doing the
+// same work: replace-all, position of a substring as a character index, UTF-8
+// lower case.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
+#include <cwctype>
 #include <string>
 
 #include "base/memory_manager.h"
@@ -68,9 +71,19 @@ void BM_Pos_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_Pos_Engine);
 
+// The same answer from std::string: the byte offset of the needle, then the
+// characters before it (every byte that is not a UTF-8 continuation byte).
 void BM_Pos_Std(benchmark::State& state) {
     const std::string& text = Haystack();
-    for (auto _ : state) benchmark::DoNotOptimize(text.find("needle"));
+    for (auto _ : state) {
+        size_t at = text.find("needle");
+        int64_t index = 0;
+        if (at != std::string::npos) {
+            for (size_t i = 0; i < at; ++i) index += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+            ++index;
+        }
+        benchmark::DoNotOptimize(index);
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_Pos_Std);
@@ -86,14 +99,43 @@ void BM_Lower_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_Lower_Engine);
 
-// Byte-wise ASCII lower case: what a plain std::string version does (it
-// leaves the two-byte characters alone).
+// The same UTF-8 work on std::string: ASCII bytes through a table, other
+// characters decoded, mapped with towlower and encoded again.
 void BM_Lower_Std(benchmark::State& state) {
     const std::string& text = Text();
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     for (auto _ : state) {
-        std::string out(text);
-        std::transform(out.begin(), out.end(), out.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::string out;
+        out.reserve(text.size());
+        for (size_t i = 0; i < text.size();) {
+            auto b = static_cast<unsigned char>(text[i]);
+            if (b < 0x80) {
+                out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+                ++i;
+                continue;
+            }
+            // Two- and three-byte forms are all the text holds.
+            uint32_t c;
+            size_t n;
+            if ((b & 0xE0) == 0xC0) {
+                c = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+                n = 2;
+            } else {
+                c = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+                    (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+                n = 3;
+            }
+            i += n;
+            c = static_cast<uint32_t>(std::towlower(static_cast<wint_t>(c)));
+            if (c < 0x800) {
+                out += static_cast<char>(0xC0 | c >> 6);
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | c >> 12);
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));

@@ -1,30 +1,38 @@
-// Value operators against the raw operations they stand for: adding two
-// real values against adding two doubles, and copying a string value against
-// copying a plain pointer.
+// Value operators against the raw operations they stand for: summing an
+// array of real values against summing an array of doubles, the two-operand
+// add, and copying a string value against copying a plain pointer.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
 
+// Summing an array: the accumulator is the only thing carried from one
+// element to the next, and nothing else sits in the loop on either side.
+constexpr int kTerms = 1000;
+
 static void BM_RawDoubleAdd(benchmark::State& state) {
-    double a = 1.0;
-    double b = 0.5;
+    std::vector<double> terms(kTerms);
+    for (int i = 0; i < kTerms; ++i) terms[i] = 0.5 + i % 7;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(b);
-        a += b;
-        benchmark::DoNotOptimize(a);
+        double sum = 0.0;
+        for (double t : terms) sum += t;
+        benchmark::DoNotOptimize(sum);
     }
+    state.SetItemsProcessed(state.iterations() * kTerms);
 }
 BENCHMARK(BM_RawDoubleAdd);
 
 static void BM_RealValueAdd(benchmark::State& state) {
-    RValue a = RValue_MakeReal(1.0);
-    RValue b = RValue_MakeReal(0.5);
+    std::vector<RValue> terms(kTerms);
+    for (int i = 0; i < kTerms; ++i) terms[i] = RValue_MakeReal(0.5 + i % 7);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(b);
-        a += b;
-        benchmark::DoNotOptimize(a);
+        RValue sum = RValue_MakeReal(0.0);
+        for (const RValue& t : terms) sum += t;
+        benchmark::DoNotOptimize(sum.val);
     }
+    state.SetItemsProcessed(state.iterations() * kTerms);
 }
 BENCHMARK(BM_RealValueAdd);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace resource_directory_detail {
@@ -230,30 +232,93 @@ std::vector<uint8_t> MakeSplashPng() {
     return MakePng(w, h, 2, raw, kSplashPngSize);
 }
 
-std::vector<uint8_t> BuildDirectory() {
-    std::vector<std::vector<uint8_t>> entries;
-    entries.push_back(MakeShapeImage(1));
-    for (int shape = 0; shape < 14; ++shape) entries.push_back(MakeShapeImage(shape));
-    entries.push_back(MakeDebugFontImage());
-    entries.push_back(MakeIconPng());
-    entries.push_back(MakeSplashPng());
+// The built-in directory's entries, in entry order, with their fixed sizes.
+// The block is laid out at once (header, offsets, zero-filled data); each
+// entry's bytes are drawn the first time someone reads that entry, so start-up
+// does not pay for images (a 1920 x 1080 splash among them) it never shows.
+struct BuiltInEntry {
+    uint32_t size;
+    std::vector<uint8_t> (*make)(int shape);
+    int shape;
+};
 
-    std::vector<uint8_t> block;
-    PutLE32(block, static_cast<uint32_t>(entries.size()));
-    block.resize(kFirstDataOffset, 0);
-    std::vector<uint32_t> offsets;
-    for (const auto& e : entries) {
-        block.resize((block.size() + 15) & ~static_cast<size_t>(15), 0);
-        offsets.push_back(static_cast<uint32_t>(block.size()));
-        block.insert(block.end(), e.begin(), e.end());
+std::vector<uint8_t> MakeDebugFontEntry(int) { return MakeDebugFontImage(); }
+std::vector<uint8_t> MakeIconEntry(int) { return MakeIconPng(); }
+std::vector<uint8_t> MakeSplashEntry(int) { return MakeSplashPng(); }
+
+constexpr uint32_t kShapeEntrySize = 16 + kShapeSize * kShapeSize * 4;
+constexpr int kBuiltInCount = 18;
+
+const BuiltInEntry& Entry(int n) {
+    static const BuiltInEntry kEntries[kBuiltInCount] = {
+        {kShapeEntrySize, MakeShapeImage, 1},  {kShapeEntrySize, MakeShapeImage, 0},
+        {kShapeEntrySize, MakeShapeImage, 1},  {kShapeEntrySize, MakeShapeImage, 2},
+        {kShapeEntrySize, MakeShapeImage, 3},  {kShapeEntrySize, MakeShapeImage, 4},
+        {kShapeEntrySize, MakeShapeImage, 5},  {kShapeEntrySize, MakeShapeImage, 6},
+        {kShapeEntrySize, MakeShapeImage, 7},  {kShapeEntrySize, MakeShapeImage, 8},
+        {kShapeEntrySize, MakeShapeImage, 9},  {kShapeEntrySize, MakeShapeImage, 10},
+        {kShapeEntrySize, MakeShapeImage, 11}, {kShapeEntrySize, MakeShapeImage, 12},
+        {kShapeEntrySize, MakeShapeImage, 13}, {16 + 256 * 128 * 4, MakeDebugFontEntry, 0},
+        {kIconPngSize, MakeIconEntry, 0},      {kSplashPngSize, MakeSplashEntry, 0},
+    };
+    return kEntries[n];
+}
+
+struct BuiltInDirectory {
+    // Entry bytes stay untouched (no pages faulted in) until drawn; the
+    // header and the gaps between entries are zeroed.
+    std::unique_ptr<uint8_t[]> block;
+    uint32_t size = 0;
+    uint32_t offsets[kBuiltInCount] = {};
+    std::once_flag drawn[kBuiltInCount];
+
+    BuiltInDirectory() {
+        uint32_t end = kFirstDataOffset;
+        for (int i = 0; i < kBuiltInCount; ++i) {
+            offsets[i] = (end + 15) & ~15u;
+            end = offsets[i] + Entry(i).size;
+        }
+        size = end;
+        block.reset(new uint8_t[size]);
+        std::memset(block.get(), 0, kFirstDataOffset);
+        uint32_t filled = kFirstDataOffset;
+        for (int i = 0; i < kBuiltInCount; ++i) {
+            std::memset(block.get() + filled, 0, offsets[i] - filled);
+            filled = offsets[i] + Entry(i).size;
+        }
+        uint8_t* header = block.get();
+        const uint32_t count = kBuiltInCount;
+        for (int b = 0; b < 4; ++b) header[b] = static_cast<uint8_t>(count >> (8 * b));
+        for (int i = 0; i < kBuiltInCount; ++i) {
+            uint8_t* slot = header + 4 + 8 * i;
+            uint32_t fields[2] = {Entry(i).size, offsets[i]};
+            for (int f = 0; f < 2; ++f)
+                for (int b = 0; b < 4; ++b) slot[4 * f + b] = static_cast<uint8_t>(fields[f] >> (8 * b));
+        }
     }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        uint8_t* slot = block.data() + 4 + 8 * i;
-        uint32_t fields[2] = {static_cast<uint32_t>(entries[i].size()), offsets[i]};
-        for (int f = 0; f < 2; ++f)
-            for (int b = 0; b < 4; ++b) slot[4 * f + b] = static_cast<uint8_t>(fields[f] >> (8 * b));
+
+    // Draws entry n into its place once; a maker that fails leaves zeros.
+    void Draw(int n) {
+        std::call_once(drawn[n], [this, n] {
+            std::vector<uint8_t> bytes = Entry(n).make(Entry(n).shape);
+            uint8_t* at = block.get() + offsets[n];
+            if (bytes.size() == Entry(n).size) std::memcpy(at, bytes.data(), bytes.size());
+            else std::memset(at, 0, Entry(n).size);
+        });
     }
-    return block;
+};
+
+BuiltInDirectory& BuiltIn() {
+    static BuiltInDirectory directory;
+    return directory;
+}
+
+// Entry n of the registered directory is about to be read: when that is the
+// built-in block, make sure its bytes are drawn.
+void EnsureDrawn(int32_t n) {
+    if (n < 0 || n >= kBuiltInCount || g_directory == nullptr) return;
+    BuiltInDirectory& d = BuiltIn();
+    if (g_directory == d.block.get()) d.Draw(n);
 }
 
 }  // namespace resource_directory_detail
@@ -264,21 +329,25 @@ void Resource_Init(const void* directory, uint32_t size) {
 }
 
 uint8_t* Resource_BuiltInDirectory(uint32_t* size) {
-    static std::vector<uint8_t> block = resource_directory_detail::BuildDirectory();
-    if (size) *size = static_cast<uint32_t>(block.size());
-    return block.data();
+    using namespace resource_directory_detail;
+    BuiltInDirectory& d = BuiltIn();
+    // The caller may read any byte of the block: draw every entry.
+    for (int n = 0; n < kBuiltInCount; ++n) d.Draw(n);
+    if (size) *size = d.size;
+    return d.block.get();
 }
 
 void Resource_InitBuiltIn() {
-    uint32_t size = 0;
-    uint8_t* block = Resource_BuiltInDirectory(&size);
-    Resource_Init(block, size);
+    resource_directory_detail::BuiltInDirectory& d = resource_directory_detail::BuiltIn();
+    Resource_Init(d.block.get(), d.size);
 }
 
 const uint8_t* Resource_GetData(int32_t n) {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
-    return resource_directory_detail::Lookup(n, &data, &size) ? data : nullptr;
+    if (!resource_directory_detail::Lookup(n, &data, &size)) return nullptr;
+    resource_directory_detail::EnsureDrawn(n);
+    return data;
 }
 
 uint32_t Resource_GetSize(int32_t n) {

@@ -11,7 +11,8 @@
 // Remembers a directory block of `size` bytes. Entries that would reach past
 // the block answer like absent ones.
 void Resource_Init(const void* directory, uint32_t size);
-// Builds (once) and registers the runner's own directory.
+// Registers the runner's own directory. Its layout is fixed at once; each
+// entry's image is drawn the first time the entry is read.
 void Resource_InitBuiltIn();
 
 // Start and size of entry n; null and 0 when n is not below the count.
@@ -25,7 +26,7 @@ using ResourceTextureMaker = int32_t (*)(const void* data, uint32_t size, void* 
 void Resource_SetTextureMaker(ResourceTextureMaker maker);
 int32_t Resource_CreateTexture(int32_t n);
 
-// The runner's own directory (built on first use, lives for the program).
+// The runner's own directory with every entry drawn (lives for the program).
 // Entry 0 and 1..14 (the particle shapes in shape order) are 64 x 64 "RAW "
 // images, 15 is the 256 x 128 "RAW " debug font image, 16 a 64 x 64 PNG and 17
 // the 1920 x 1080 PNG splash picture.

@@ -20,7 +20,8 @@ bool CDS_List::Reserve(int64_t newCapacity) {
     if (newCapacity <= m_capacity) return true;
     if (newCapacity > DS_MAX_ENTRIES) return false;
     if (newCapacity > m_allocated) {
-        int64_t geometric = static_cast<int64_t>(m_allocated) + m_allocated / 2;
+        // Doubling: a list filled one entry at a time copies each entry about once.
+        int64_t geometric = static_cast<int64_t>(m_allocated) * 2;
         int64_t slots = std::max<int64_t>(newCapacity, std::min<int64_t>(geometric, DS_MAX_ENTRIES));
         auto* grown = static_cast<RValue*>(MemAlloc(static_cast<uint64_t>(slots) * sizeof(RValue)));
         if (!grown) return false;
@@ -150,11 +151,19 @@ void CDS_List::Clear() {
     m_clearing = true;
     for (int32_t i = 0; i < m_count; ++i) {
         RValue* entry = &m_entries[i];
-        if (entry->kind & DS_MARK_BITS) {
-            DS_DestroyNested(entry);
-            entry->kind &= ~DS_MARK_BITS;
+        const uint32_t k = entry->kind;
+        // Plain numbers (the common case) only need the undefined written.
+        if ((k & DS_MARK_BITS) != 0 || RValue_NeedsRelease(k)) {
+            if (k & DS_MARK_BITS) {
+                DS_DestroyNested(entry);
+                entry->kind &= ~DS_MARK_BITS;
+            }
+            RValue_Release(entry);
+            continue;
         }
-        RValue_Release(entry);
+        entry->v64 = 0;
+        entry->flags = 0;
+        entry->kind = VALUE_UNDEFINED;
     }
     m_count = 0;
     m_clearing = false;

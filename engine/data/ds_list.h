@@ -19,8 +19,7 @@ public:
     // with room left are stored inline; the slot at count owns nothing.
     void Add(const RValue* value) {
         uint32_t k = value->kind;
-        if (m_count < m_capacity &&
-            (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_UNDEFINED)) {
+        if (m_count < m_capacity && IsPlainKindWord(k)) {
             // Field by field: a value just built by the caller forwards from
             // its stores, where one wide copy would stall on them.
             RValue* slot = &m_entries[m_count++];
@@ -84,6 +83,12 @@ public:
     void MarkFresh(int32_t upTo);
 
 private:
+    // Whole kind word of a plain number or undefined: nothing to count or release.
+    static bool IsPlainKindWord(uint32_t k) {
+        constexpr uint32_t kPlain = 1u << VALUE_REAL | 1u << VALUE_INT32 | 1u << VALUE_INT64 | 1u << VALUE_BOOL |
+                                    1u << VALUE_UNDEFINED;
+        return k < 32 && ((kPlain >> k) & 1u) != 0;
+    }
     void AddSlow(const RValue* value);
     int32_t m_allocated = 0;    // slots in the storage block (>= capacity)
     int32_t m_initialized = 0;  // slots [0, m_initialized) hold values; the rest

@@ -107,3 +107,22 @@ TEST(ResourceDirectory, EntriesOutsideTheBlockAreRefused) {
     EXPECT_EQ(Resource_GetData(0), nullptr);
     Resource_InitBuiltIn();
 }
+
+TEST_F(BuiltIn, EntriesReadOneByOneMatchTheWholeBlock) {
+    // Read in an order unlike the layout, then against the fully drawn block.
+    std::vector<std::vector<uint8_t>> seen(18);
+    for (int32_t n : {17, 3, 16, 0, 15, 9, 1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}) {
+        const uint8_t* data = Resource_GetData(n);
+        ASSERT_NE(data, nullptr) << n;
+        seen[n].assign(data, data + Resource_GetSize(n));
+    }
+    uint32_t size = 0;
+    const uint8_t* block = Resource_BuiltInDirectory(&size);
+    ASSERT_EQ(U32(block), 18u);
+    for (int32_t n = 0; n < 18; ++n) {
+        const uint32_t entrySize = U32(block + 4 + 8 * n), offset = U32(block + 8 + 8 * n);
+        ASSERT_LE(uint64_t(offset) + entrySize, size) << n;
+        ASSERT_EQ(entrySize, seen[n].size()) << n;
+        EXPECT_EQ(std::memcmp(block + offset, seen[n].data(), entrySize), 0) << n;
+    }
+}

@@ -177,6 +177,21 @@ TEST_F(ValueOperators, StringConcatenationMakesNewRecord) {
     EXPECT_EQ(shared.text(), "ab");
 }
 
+// A value combined with itself: the right operand is the left value.
+TEST_F(ValueOperators, CompoundAssignmentWithItself) {
+    Val text("ab");
+    text.raw() += text.raw();
+    EXPECT_EQ(text.text(), "abab");
+    EXPECT_EQ(text.raw().pRefString->m_refCount, 1);
+    Val n = I32(6);
+    n.raw() *= n.raw();
+    EXPECT_EQ(n.raw().kind, VALUE_INT32);
+    EXPECT_EQ(n.raw().v32, 36);
+    Val i = I64(9);
+    i.raw() -= i.raw();
+    EXPECT_EQ(i.raw().v64, 0);
+}
+
 TEST_F(ValueOperators, ErrorsInQuietModeOnlySetTheFlag) {
     g_Error.quietMode = true;
     g_Error.flag = false;

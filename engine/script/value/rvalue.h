@@ -62,34 +62,36 @@ struct RValue {
     void CopyFrom(const RValue& src);
 
     // Compound operators: this value is the left operand, changed in place.
-    // The real + real case is inline; everything else goes out of line.
+    // The real + real case is inline; everything else goes out of line
+    // through the by-value forms below, so that the left value's address is
+    // never taken and an accumulator can stay in registers in a loop.
     RValue& operator+=(const RValue& r) {
         if ((kind | r.kind) == VALUE_REAL) {
             val += r.val;
             return *this;
         }
-        return AddValue(r);
+        return AddSlow(r);
     }
     RValue& operator-=(const RValue& r) {
         if ((kind | r.kind) == VALUE_REAL) {
             val -= r.val;
             return *this;
         }
-        return SubValue(r);
+        return SubSlow(r);
     }
     RValue& operator*=(const RValue& r) {
         if ((kind | r.kind) == VALUE_REAL) {
             val *= r.val;
             return *this;
         }
-        return MulValue(r);
+        return MulSlow(r);
     }
     RValue& operator/=(const RValue& r) {
         if ((kind | r.kind) == VALUE_REAL) {
             val /= r.val;
             return *this;
         }
-        return DivValue(r);
+        return DivSlow(r);
     }
 
     // Typed forms of +=; these test the whole kind word.
@@ -100,7 +102,21 @@ struct RValue {
     // Release followed by RValue_SetString.
     void AssignCString(const char* s);
 
-    // Out-of-line general cases of the compound operators.
+    // The general cases work on a copy: only the copy's address reaches the
+    // out-of-line code, so the caller's value is never addressed and an
+    // accumulator can stay in a register around the inline real case.
+    RValue& AddSlow(const RValue& r) { return ThroughCopy(&RValue::AddValue, r); }
+    RValue& SubSlow(const RValue& r) { return ThroughCopy(&RValue::SubValue, r); }
+    RValue& MulSlow(const RValue& r) { return ThroughCopy(&RValue::MulValue, r); }
+    RValue& DivSlow(const RValue& r) { return ThroughCopy(&RValue::DivValue, r); }
+    RValue& ThroughCopy(RValue& (RValue::*op)(const RValue&), const RValue& r) {
+        RValue l = *this;
+        (l.*op)(r);
+        *this = l;
+        return *this;
+    }
+
+    // The same general cases in place.
     RValue& AddValue(const RValue& r);
     RValue& SubValue(const RValue& r);
     RValue& MulValue(const RValue& r);

@@ -184,6 +184,7 @@ RValue& RValue::DivValue(const RValue& r) {
     return *this;
 }
 
+
 // ---- Typed += forms (whole kind word) ----
 
 RValue& RValue::AddInt(int32_t n) {

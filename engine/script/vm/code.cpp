@@ -102,7 +102,9 @@ int32_t Code_Count() { return code_detail::g_CodeCount; }
 
 void Code_DeleteAll() {
     using namespace code_detail;
-    for (int32_t i = 0; i < g_CodeCount; ++i) delete g_CodeArray[i];
+    // Newest first: each one then sits at the head of the code list, so
+    // unlinking it takes no walk.
+    for (int32_t i = g_CodeCount - 1; i >= 0; --i) delete g_CodeArray[i];
     MemFree(g_CodeArray);
     g_CodeArray = nullptr;
     g_CodeCount = g_CodeCapacity = 0;
