@@ -4,6 +4,7 @@
 
 #include "base/console.h"
 #include "base/file_names.h"
+#include "platform/builtins_dialogs.h"
 #include "platform/builtins_input.h"
 #include "platform/gamepad.h"
 #include "platform/gamepad_mapping.h"
@@ -146,6 +147,8 @@ void Function_Gamepad_Init() {
 }
 
 void Platform_AddBuiltinFamilies() {
+    Runner_AddBuiltinFamily("Interaction", Function_Dialogs_Init);
+    Runner_AddBuiltinFamily("Interaction", Function_Highscore_Init);
     Runner_AddBuiltinFamily("Interaction", InitKeyboardFunctions);
     Runner_AddBuiltinFamily("Interaction", InitMouseFunctions);
     Runner_AddBuiltinFamily("Gamepad", Function_Gamepad_Init);
