@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/file_locations.h"
+#include "base/file_names.h"
 #include "platform/highscore.h"
 
 namespace {
@@ -71,9 +72,12 @@ TEST_F(Highscore, FileImageIsByteExact) {
 TEST_F(Highscore, SaveWritesOnlyAfterAChangeAndLoadReadsItBack) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zivuzo_highscore_test";
     std::filesystem::remove_all(dir);
-    setenv("ZIVUZO_SAVE_FOLDER", dir.c_str(), 1);
+    const std::string savedArea = File_GetSaveArea();
+    std::filesystem::create_directories(dir);
+    File_SetSaveArea(dir.c_str());
     const std::string path = LoadSave_GetSavePath("hiscore.dat");
     ASSERT_FALSE(path.empty());
+    ASSERT_EQ(path.rfind(dir.string(), 0), 0u);
     Highscore_Save();
     EXPECT_FALSE(std::filesystem::exists(path));  // nothing changed
 
@@ -91,8 +95,8 @@ TEST_F(Highscore, SaveWritesOnlyAfterAChangeAndLoadReadsItBack) {
     EXPECT_EQ(Highscore_Name(2), std::string(256, 'n'));  // capped, so the rest still reads
     EXPECT_EQ(Highscore_Value(2), 50);
     EXPECT_EQ(Highscore_Name(3), "<nobody>");
+    File_SetSaveArea(savedArea.c_str());
     std::filesystem::remove_all(dir);
-    unsetenv("ZIVUZO_SAVE_FOLDER");
 }
 
 TEST_F(Highscore, DamagedImagesLeaveTheTableOrStopReading) {
