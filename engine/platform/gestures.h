@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t EVENT_GESTURE = 13;
+
+#include "script/vm/event_kinds.h"
+
+// EVENT_GESTURE (13) is the event kind.
 constexpr int32_t kGestureGlobalOffset = 64;
 
 // Sub-kinds.
