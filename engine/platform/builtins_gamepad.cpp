@@ -4,8 +4,10 @@
 
 #include "base/console.h"
 #include "base/file_names.h"
+#include "platform/builtins_dialogs.h"
 #include "platform/builtins_input.h"
 #include "platform/gamepad.h"
+#include "platform/gestures.h"
 #include "platform/gamepad_mapping.h"
 #include "platform/http_load_save.h"
 #include "platform/buffer_async.h"
@@ -146,8 +148,11 @@ void Function_Gamepad_Init() {
 }
 
 void Platform_AddBuiltinFamilies() {
+    Runner_AddBuiltinFamily("Interaction", Function_Dialogs_Init);
+    Runner_AddBuiltinFamily("Interaction", Function_Highscore_Init);
     Runner_AddBuiltinFamily("Interaction", InitKeyboardFunctions);
     Runner_AddBuiltinFamily("Interaction", InitMouseFunctions);
+    Runner_AddBuiltinFamily("Interaction", Function_Gesture_Init);
     Runner_AddBuiltinFamily("Gamepad", Function_Gamepad_Init);
     Runner_AddBuiltinFamily("File", InitHttpFunctions);
     Runner_AddBuiltinFamily("Buffers", InitBufferAsyncFunctions);

@@ -25,6 +25,10 @@ void IO_Update() {
         // Playback replaces the platform input: the frame already holds the
         // recorded run's pads and virtual buttons.
         IO_ReadInputFrame();
+        // The frame carries the pointer as the live position: latch it as
+        // device 0's, as a live step would.
+        s.mouseX[0] = s.liveMouseX;
+        s.mouseY[0] = s.liveMouseY;
         return;
     }
     IO_LatchPlatformInput();

@@ -17,3 +17,6 @@ void ShellSDL_ReadMousePosition();
 void ShellSDL_HandleEvent(const void* event);
 // Fills g_GamepadFeed with SDL's game controllers (works without a window).
 void ShellSDL_InstallGamepads();
+// Fills g_DialogPresenter with SDL message boxes (message, question, error
+// window); text entry and login answer as cancelled.
+void ShellSDL_InstallDialogs();

@@ -1,4 +1,5 @@
 // Each layer's answers to the script layer's questions, in one place.
+#include "runner/step/gesture_events.h"
 #include "runner/app/host_install.h"
 
 #include "assets/asset_tables.h"
@@ -54,6 +55,7 @@ void Host_InstallAll() {
     h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
 
     h.clearInput = IO_Clear;
+    GestureEvents_InstallHooks();
     g_FileCommandLineHooks = {CommandLine_ArgumentCount, CommandLine_Argument};
     // Fades count frames of the game's speed: the frame timer's rate when the
     // game runs on frame time, else the room's speed (30 between rooms).

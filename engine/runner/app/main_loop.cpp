@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "platform/dialogs.h"
+#include "platform/gestures.h"
+#include "platform/highscore.h"
 #include "platform/input_state.h"
 #include "audio/audio_frame.h"
 #include "base/console.h"
@@ -265,6 +268,9 @@ void MainLoop_Free() {
     Collision_FreeCandidates();
     Activation_Free();
     HttpBridge_Shutdown();
+    Highscore_Save();
+    Gesture_FreeAll();
+    Dialog_FreeAll();
     HttpRequests_FreeAll();
     g_MainLoop = MainLoopState{};
     RoomSwitch_ResetHeadlessExit();

@@ -29,6 +29,7 @@
 #include "graphics/shader_commands.h"
 #include "graphics/shader_table.h"
 #include "graphics/vertex_format.h"
+#include "platform/highscore.h"
 #include "platform/builtins_input.h"
 #include "platform/virtual_buttons.h"
 #include "room/room_table.h"
@@ -195,6 +196,8 @@ void Runner_LinkBeforeChunks() {
     // The save folder is named after the game, known once the header is read.
     File_SetSaveArea(Runner_GetSaveDirectory());
     File_SetBundleArea(Runner_GetResourcePath());
+    Highscore_Clear();
+    Highscore_Load();
     const CompiledCodeDescriptor* d = CodeLinking_BindDescriptor(g_pCompiledCodeDescriptor);
     g_pCodeDescriptor = d;
     int32_t globals = d != nullptr ? static_cast<int32_t>(d->globalNameCount) : 0;

@@ -19,6 +19,7 @@
 #include "runner/app/host_install.h"
 #include "runner/app/shell_install.h"
 #include "runner/app/graphics_install.h"
+#include "platform/dialogs.h"
 #include "platform/input_state.h"
 #include "platform/save_folder.h"
 #include "platform/sdl/sdl_shell.h"
@@ -260,6 +261,9 @@ int Runner_Main(int argc, char** argv) {
     // SDL_VIDEODRIVER=offscreen); with it, the same states run without one.
     const bool headless = runner_startup_detail::HasArgument(g_RunnerStartup.processArgs, "-headless");
     if (!headless) ShellSDL_Install();
+    // ZIVUZO_DIALOG_ANSWER answers every dialog without a window (tests).
+    const bool autoAnswer = Dialog_AutoResponderFromEnvironment();
+    if (!headless && !autoAnswer) ShellSDL_InstallDialogs();
     ShellSDL_InstallGamepads();
     return Shell_Main(headless);
 }

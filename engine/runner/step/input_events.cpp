@@ -4,6 +4,7 @@
 #include "base/profiler.h"
 #include "gamedata/general_info.h"
 #include "graphics/graphics_state.h"
+#include "platform/gestures.h"
 #include "platform/input_state.h"
 #include "platform/window_options.h"
 #include "runner/step/step_events.h"
@@ -44,8 +45,8 @@ void HeldEvents() {
 }
 
 void MouseEvents() {
-    // Gesture recognition runs first in this phase; it is not part of this
-    // runner yet.
+    // Gesture recognition runs first in this phase (newer game data only).
+    Gesture_Process(g_GeneralInfo.newFormat);
     g_PointerX = GR_ViewsMouseGetX(0);
     g_PointerY = GR_ViewsMouseGetY(0);
     const bool newOrder = g_GeneralInfo.newFormat;
