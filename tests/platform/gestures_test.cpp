@@ -2,6 +2,7 @@
 // written as recording frames, played back one frame per step, and the
 // recogniser's events are collected through its dispatch hook.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +55,7 @@ void Collect(const GestureEventRecord& r) {
 class Gestures : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_path = ::testing::TempDir() + "gestures_test.rec";
+        m_path = ::testing::TempDir() + "gestures_test_" + std::to_string(::getpid()) + ".rec";
         g_seen = &m_seen;
         Gesture_FreeAll();
         Gesture_ResetHooks();

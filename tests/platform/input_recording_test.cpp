@@ -1,6 +1,7 @@
 // Input recording and playback: one fixed-size frame per step, played back
 // in place of the platform input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 class InputRecordingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_path = ::testing::TempDir() + "input_recording_test.rec";
+        m_path = ::testing::TempDir() + "input_recording_test_" + std::to_string(::getpid()) + ".rec";
         std::remove(m_path.c_str());
         View_ResetInput();
     }
