@@ -13,6 +13,7 @@
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
 #include "graphics/graphics_state.h"
+#include "graphics/surfaces.h"
 #include "graphics/texture_table.h"
 #include "motion/path_table.h"
 #include "net/network_slots.h"
@@ -69,6 +70,7 @@ void Host_InstallAll() {
     Image_InstallDecoders();
     g_TextureFromPage = GR_Texture_FromSheet;
     g_InstancePhysicsWorld = []() -> CPhysicsWorld* { return g_RunRoom != nullptr ? g_RunRoom->m_pPhysicsWorld : nullptr; };
+    GR_Surface_InstallBufferHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};

@@ -1,0 +1,94 @@
+// Reads and writes of GL pixels: the back buffer (rows turned top first),
+// surfaces through their framebuffers, texture sub-images.
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/opengl/gl_functions.h"
+#include "graphics/pixel_transfer.h"
+#include "graphics/renderer_state.h"
+#include "graphics/texture_table.h"
+#include "graphics/textures.h"
+#include "graphics/vertex_batch.h"
+
+namespace pixel_transfer_detail {
+
+bool Ready() { return g_RendererState.initialised && g_GL.glReadPixels != nullptr; }
+
+uint8_t* NewBuffer(int32_t w, int32_t h) {
+    return static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+}
+
+void RebindCurrentTarget() { BindFramebuffer(Textures_GetTargetEntry().framebuffer); }
+
+}  // namespace pixel_transfer_detail
+
+using namespace pixel_transfer_detail;
+
+uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!Ready() || w < 1 || h < 1) return nullptr;
+    FlushVerts();
+    uint8_t* out = NewBuffer(w, h);
+    if (out == nullptr) return nullptr;
+    g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    g_GL.glReadPixels(x, g_BackBufferHeight - (y + h), w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    auto* row = static_cast<uint8_t*>(std::malloc(stride));
+    if (row != nullptr) {
+        for (int32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+            std::memcpy(row, out + top * stride, stride);
+            std::memcpy(out + top * stride, out + bottom * stride, stride);
+            std::memcpy(out + bottom * stride, row, stride);
+        }
+        std::free(row);
+    }
+    return out;
+}
+
+uint32_t GR_GetPixel(int32_t x, int32_t y) {
+    uint8_t* p = GR_ReadBackbufferPixels(x, y, 1, 1);
+    if (p == nullptr) return 0;
+    uint32_t c = 0;
+    std::memcpy(&c, p, 4);   // bytes red, green, blue, alpha: red lands in the low byte
+    std::free(p);
+    return c;
+}
+
+uint8_t* Graphics_ReadSurfacePixels(int32_t texture, int32_t x, int32_t y, int32_t w, int32_t h) {
+    GPUTexture* t = GR_Texture_Get(texture);
+    if (!Ready() || t == nullptr || t->framebuffer == kNoGLName || w < 1 || h < 1) return nullptr;
+    FlushVerts();
+    uint8_t* out = NewBuffer(w, h);
+    if (out == nullptr) return nullptr;
+    g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    BindFramebuffer(t->framebuffer);
+    g_GL.glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    RebindCurrentTarget();
+    return out;
+}
+
+void Graphics_WriteSurfacePixels(const uint8_t* data, int32_t texture, int32_t x, int32_t y, int32_t w, int32_t h) {
+    GPUTexture* t = GR_Texture_Get(texture);
+    if (!Ready() || t == nullptr || data == nullptr) return;
+    FlushVerts();
+    EnsureTextureUploaded(t, false, -1);
+    if (t->glTexture == kNoGLName) return;
+    const int32_t tw = static_cast<int32_t>(t->width), th = static_cast<int32_t>(t->height);
+    int32_t skipX = 0, skipY = 0, cw = w, ch = h, dx = x, dy = y;
+    if (dx < 0) skipX = -dx, cw += dx, dx = 0;
+    if (dy < 0) skipY = -dy, ch += dy, dy = 0;
+    if (dx + cw > tw) cw = tw - dx;
+    if (dy + ch > th) ch = th - dy;
+    if (cw < 1 || ch < 1) return;
+    GLint previous = 0;
+    g_GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    g_GL.glBindTexture(GL_TEXTURE_2D, t->glTexture);
+    g_GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (cw == w && ch == h) {
+        g_GL.glTexSubImage2D(GL_TEXTURE_2D, 0, dx, dy, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    } else {
+        for (int32_t row = 0; row < ch; ++row)
+            g_GL.glTexSubImage2D(GL_TEXTURE_2D, 0, dx, dy + row, cw, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 data + ((static_cast<size_t>(skipY + row) * w) + skipX) * 4);
+    }
+    g_GL.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}

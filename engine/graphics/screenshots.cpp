@@ -1,0 +1,102 @@
+// PNG encoding through libpng into memory, then one atomic whole-file write.
+#include "graphics/screenshots.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+
+#include "base/console.h"
+#include "base/file_locations.h"
+#include "graphics/pixel_transfer.h"
+#include "graphics/surfaces.h"
+#include "graphics/textures.h"
+#include "graphics/window_mapping.h"
+
+namespace screenshots_detail {
+
+void Append(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+void Opaque(uint8_t* p, int32_t w, int32_t h) {
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) p[i * 4 + 3] = 255;
+}
+
+bool SaveAndFree(const char* name, uint8_t* pixels, int32_t w, int32_t h, bool opaque) {
+    if (pixels == nullptr) return false;
+    if (opaque) Opaque(pixels, w, h);
+    const bool ok = write_png_file(name, pixels, w, h);
+    std::free(pixels);
+    return ok;
+}
+
+}  // namespace screenshots_detail
+
+using namespace screenshots_detail;
+
+bool GR_EncodePNG(const uint8_t* pixels, int32_t w, int32_t h, std::vector<uint8_t>* out) {
+    if (pixels == nullptr || w < 1 || h < 1 || out == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) {
+        g_pDebugConsole->Output("[write_png_file] png_create_write_struct failed\n");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        g_pDebugConsole->Output("[write_png_file] png_create_info_struct failed\n");
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    if (setjmp(png_jmpbuf(png))) {
+        g_pDebugConsole->Output("[write_png_file] Error during writing bytes");
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    out->clear();
+    png_set_write_fn(png, out, Append, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t i = 0; i < h; ++i) rows[i] = const_cast<png_bytep>(pixels + static_cast<size_t>(i) * w * 4);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool write_png_file(const char* name, const uint8_t* pixels, int32_t w, int32_t h) {
+    if (name == nullptr || name[0] == '\0') return false;
+    std::vector<uint8_t> png;
+    if (!GR_EncodePNG(pixels, w, h, &png)) return false;
+    // Folders made, temporary file beside, renamed over the old one.
+    return LoadSave_WriteFile(name, png.data(), png.size());
+}
+
+bool GR_ScreenSave(const char* name) {
+    int32_t l, t, r, b;
+    GR_GetLetterbox(&l, &t, &r, &b);
+    const int32_t w = r - l, h = b - t;
+    if (w < 1 || h < 1) return false;
+    return SaveAndFree(name, GR_ReadBackbufferPixels(l, t, w, h), w, h, true);
+}
+
+bool GR_ScreenSavePart(const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    if (w > g_BackBufferWidth - x) w = g_BackBufferWidth - x;
+    if (h > g_BackBufferHeight - y) h = g_BackBufferHeight - y;
+    if (w < 1 || h < 1) return false;
+    return SaveAndFree(name, GR_ReadBackbufferPixels(x, y, w, h), w, h, true);
+}
+
+bool GR_SurfaceSavePart(int32_t surface, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return SaveAndFree(name, GR_Surface_GrabRGBA(surface, x, y, w, h), w, h, false);
+}
+
+bool GR_SurfaceSave(int32_t surface, const char* name) {
+    return GR_SurfaceSavePart(surface, name, 0, 0, GR_Surface_GetWidth(surface), GR_Surface_GetHeight(surface));
+}

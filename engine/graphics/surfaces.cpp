@@ -1,0 +1,294 @@
+// Surface records and the surface stack over the render-target stack of the
+// texture layer.
+#include "graphics/surfaces.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "base/console.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/graphics_state.h"
+#include "graphics/pixel_transfer.h"
+#include "graphics/renderer_state.h"
+#include "graphics/texture_draw.h"
+#include "graphics/texture_table.h"
+#include "graphics/textures.h"
+#include "graphics/vertex_batch.h"
+#include "graphics/view_area.h"
+#include "script/vm/runtime_error.h"
+
+namespace surfaces_detail {
+
+struct Frame {
+    int32_t viewport[4];
+    float view[5];
+    int32_t projectionOverride;
+    int32_t targets[4];
+};
+// A 512-word stack of 14-word frames, refused above 496 words: 36 frames.
+constexpr int32_t kMaxFrames = 36;
+
+struct SurfaceState {
+    std::map<int32_t, CSurface> table;
+    int32_t nextId = 0;
+    int32_t targets[4] = {-1, -1, -1, -1};
+    Frame stack[kMaxFrames];
+    int32_t depth = 0;
+    int32_t appWidth = -1, appHeight = -1;
+};
+SurfaceState g_S;
+
+constexpr float kSurfaceDegToRad = 0.017453292f;
+
+void NoteAppSize(int32_t id, int32_t w, int32_t h) {
+    if (id == g_ApplicationSurface) g_S.appWidth = w, g_S.appHeight = h;
+}
+
+int32_t CreateWith(int32_t width, int32_t height, int32_t id, int32_t extra, int32_t selector) {
+    if (id < 0) {
+        id = g_S.nextId;
+        while (g_S.table.count(id) != 0) ++id;
+        g_S.nextId = id + 1;
+        g_S.table[id] = CSurface{id, -1, 0, 0};
+    } else if (g_S.table.count(id) == 0) {
+        return -1;
+    }
+    CSurface& s = g_S.table[id];
+    const int32_t tex = GR_Texture_Create(width, height, true, extra, selector);
+    if (tex < 0 || GR_Texture_Get(tex) == nullptr) {
+        if (tex >= 0) GR_Texture_Free(tex);
+        g_S.table.erase(id);
+        NoteAppSize(id, 1, 1);
+        return -1;
+    }
+    s.texture = tex;
+    s.width = width;
+    s.height = height;
+    NoteAppSize(id, width, height);
+    return id;
+}
+
+bool IsTarget(int32_t id) {
+    for (int32_t t : g_S.targets)
+        if (t == id) return true;
+    return false;
+}
+
+void FreeTexture(CSurface& s) {
+    if (IsTarget(s.id)) GR_Surface_ResetTarget();
+    if (s.texture >= 0) GR_Texture_Free(s.texture);
+}
+
+}  // namespace surfaces_detail
+
+using namespace surfaces_detail;
+
+int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id) { return CreateWith(width, height, id, 0, 4); }
+
+int32_t GR_Surface_CreateSpecial(int32_t width, int32_t height, int32_t id, int32_t selector) {
+    return CreateWith(width, height, id, 1, selector);
+}
+
+void GR_Surface_Free(int32_t id, bool force) {
+    if (id == g_ApplicationSurface && !force) return;
+    FlushVerts();
+    auto it = g_S.table.find(id);
+    if (it == g_S.table.end()) return;
+    FreeTexture(it->second);
+    g_S.table.erase(id);
+}
+
+bool GR_Surface_FreeTextureOnly(int32_t id) {
+    FlushVerts();
+    auto it = g_S.table.find(id);
+    if (it == g_S.table.end()) return false;
+    FreeTexture(it->second);
+    it->second.texture = -1;
+    it->second.width = it->second.height = 0;
+    NoteAppSize(id, 1, 1);
+    return true;
+}
+
+bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height) {
+    return GR_Surface_FreeTextureOnly(id) && GR_Surface_Create(width, height, id) == id;
+}
+
+CSurface* GR_Surface_ReleaseTexture(int32_t id) {
+    auto it = g_S.table.find(id);
+    if (it == g_S.table.end()) return nullptr;
+    FreeTexture(it->second);
+    it->second.texture = -1;   // the id may be handed out again
+    return &it->second;
+}
+
+void GR_Surface_FreeAll() {
+    for (auto& [id, s] : g_S.table) FreeTexture(s);
+    g_S.table.clear();
+    g_ApplicationSurface = kNoApplicationSurface;
+}
+
+CSurface* GR_Surface_Find(int32_t id) {
+    auto it = g_S.table.find(id);
+    return it == g_S.table.end() ? nullptr : &it->second;
+}
+
+bool GR_Surface_Exists(int32_t id) { return g_S.table.count(id) != 0; }
+
+int32_t GR_Surface_GetWidth(int32_t id) {
+    if (id == g_ApplicationSurface) return g_S.appWidth;
+    const CSurface* s = GR_Surface_Find(id);
+    return s != nullptr ? s->width : -1;
+}
+
+int32_t GR_Surface_GetHeight(int32_t id) {
+    if (id == g_ApplicationSurface) return g_S.appHeight;
+    const CSurface* s = GR_Surface_Find(id);
+    return s != nullptr ? s->height : -1;
+}
+
+int32_t GR_Surface_GetTexture(int32_t id) {
+    const CSurface* s = GR_Surface_Find(id);
+    return s != nullptr ? s->texture : -1;
+}
+
+int32_t GR_Surface_Count() { return static_cast<int32_t>(g_S.table.size()); }
+
+// ---- Targets ----
+
+int32_t GR_Surface_GetTarget(int32_t stage) { return stage >= 0 && stage < 4 ? g_S.targets[stage] : -1; }
+int32_t GR_Surface_StackDepth() { return g_S.depth; }
+
+bool GR_Surface_SetTarget(int32_t stage, int32_t id) {
+    if (stage < 0 || stage > 3) return false;
+    if (g_S.targets[stage] != id) {
+        if (!g_RendererState.initialised) return false;
+        FlushVerts();
+    }
+    CSurface* s = GR_Surface_Find(id);
+    GPUTexture* tex = s != nullptr ? GR_Texture_Get(s->texture) : nullptr;
+    if (tex == nullptr) return false;
+    if (g_S.depth >= kMaxFrames) return false;
+    if (stage > 0) {
+        if (g_S.targets[stage] == id) return true;
+        g_S.targets[stage] = id;
+        return SetRenderTarget(stage, tex);
+    }
+    Frame& f = g_S.stack[g_S.depth];
+    std::memcpy(f.viewport, g_GraphicsBackEnd.viewport, sizeof f.viewport);
+    GR_GetViewArea(f.view);
+    f.projectionOverride = 0;
+    std::memcpy(f.targets, g_S.targets, sizeof f.targets);
+    ++g_S.depth;
+    if (g_S.targets[0] == id) return true;   // still needs its reset
+    if (!PushRenderTarget()) {
+        --g_S.depth;   // the frame goes with the failed switch
+        Error_Show("surface stack is full - ensure surface_reset_target() is called for each surface_set_target().",
+                   false);
+        return false;
+    }
+    if (!SetRenderTarget(0, tex)) {
+        PopRenderTarget();
+        --g_S.depth;
+        return false;
+    }
+    GR_SetViewport(0, 0, s->width, s->height);
+    GR_SetViewArea(0, 0, static_cast<float>(s->width), static_cast<float>(s->height), 0);
+    g_S.targets[0] = id;
+    GR_SetWorldMatrixDirty();
+    return true;
+}
+
+bool GR_Surface_ResetTarget() {
+    if (g_S.depth == 0) {
+        g_S.targets[0] = -1;
+        return false;
+    }
+    const Frame& f = g_S.stack[g_S.depth - 1];
+    const bool glWork = std::memcmp(f.targets, g_S.targets, sizeof f.targets) != 0;
+    if (glWork) {
+        if (!g_RendererState.initialised) return false;
+        FlushVerts();
+        if (!PopRenderTarget()) return false;
+    }
+    --g_S.depth;
+    std::memcpy(g_S.targets, f.targets, sizeof f.targets);
+    if (glWork) {
+        GR_SetViewport(f.viewport[0], f.viewport[1], f.viewport[2], f.viewport[3]);
+        GR_SetViewArea(f.view[0], f.view[1], f.view[2], f.view[3], f.view[4]);
+        GR_SetWorldMatrixDirty();
+    }
+    return true;
+}
+
+// ---- Drawing ----
+
+static int32_t TextureOf(int32_t id) {
+    const CSurface* s = GR_Surface_Find(id);
+    return s != nullptr ? s->texture : -1;
+}
+
+bool GR_Surface_Draw(int32_t id, float x, float y) {
+    const int32_t t = TextureOf(id);
+    return t >= 0 && GR_Texture_DrawSimple(t, x, y);
+}
+
+bool GR_Surface_DrawExt(int32_t id, float x, float y, float xs, float ys, float angle, uint32_t colour, float alpha) {
+    const int32_t t = TextureOf(id);
+    return t >= 0 && GR_Texture_DrawExt(t, colour, 0, 0, x, y, xs, ys, angle * kSurfaceDegToRad, alpha);
+}
+
+bool GR_Surface_DrawStretched(int32_t id, uint32_t colour, float x, float y, float w, float h, float alpha) {
+    const CSurface* s = GR_Surface_Find(id);
+    if (s == nullptr || s->texture < 0 || !(w > 0) || !(h > 0) || s->width < 1 || s->height < 1) return false;
+    return GR_Texture_DrawExt(s->texture, colour, 0, 0, x, y, w / s->width, h / s->height, 0, alpha);
+}
+
+bool GR_Surface_DrawPart(int32_t id, uint32_t colour, float left, float top, float w, float h, float x, float y,
+                         float xs, float ys, float alpha) {
+    const int32_t t = TextureOf(id);
+    if (t < 0) {
+        Error_ShowRuntime("Trying to use non-existing surface.", false);
+        return false;
+    }
+    return GR_Texture_DrawPart(t, colour, left, top, w, h, x, y, xs, ys, 0, alpha);
+}
+
+bool GR_Surface_DrawGeneral(int32_t id, const uint32_t colours[4], float angle, float alpha, float left, float top,
+                            float w, float h, float x, float y, float xs, float ys) {
+    const int32_t t = TextureOf(id);
+    return t >= 0 && GR_Texture_DrawGeneral(t, colours, left, top, w, h, x, y, xs, ys, angle * kSurfaceDegToRad, alpha);
+}
+
+bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, float x, float y, float xs, float ys,
+                          float vx, float vy, float vw, float vh, float alpha) {
+    const int32_t t = TextureOf(id);
+    return t >= 0 && GR_Texture_DrawTiled(t, tileX, tileY, colour, 0, 0, x, y, xs, ys, vx, vy, vw, vh, alpha);
+}
+
+// ---- Read-back ----
+
+uint8_t* GR_Surface_GrabRGBA(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!g_RendererState.initialised || w < 1 || h < 1) return nullptr;
+    const CSurface* s = GR_Surface_Find(id);
+    GPUTexture* tex = s != nullptr ? GR_Texture_Get(s->texture) : nullptr;
+    if (tex == nullptr) return nullptr;
+    FlushVerts();
+    const int32_t tw = static_cast<int32_t>(tex->width), th = static_cast<int32_t>(tex->height);
+    if (x >= 0 && y >= 0 && x + w <= tw && y + h <= th) return Graphics_ReadSurfacePixels(s->texture, x, y, w, h);
+    g_pDebugConsole->Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x, y, w, h);
+    auto* out = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * h, 4));
+    if (out == nullptr) return nullptr;
+    const int32_t left = x > 0 ? x : 0, top = y > 0 ? y : 0;
+    const int32_t right = x + w < tw ? x + w : tw, bottom = y + h < th ? y + h : th;
+    if (right > left && bottom > top) {
+        const int32_t iw = right - left, ih = bottom - top;
+        if (uint8_t* part = Graphics_ReadSurfacePixels(s->texture, left, top, iw, ih)) {
+            for (int32_t row = 0; row < ih; ++row)
+                std::memcpy(out + ((static_cast<size_t>(top - y + row) * w) + (left - x)) * 4,
+                            part + static_cast<size_t>(row) * iw * 4, static_cast<size_t>(iw) * 4);
+            std::free(part);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,58 @@
+// Surfaces: off-screen images named by integer ids, each a render-target
+// texture of the texture table. surface_set_target / surface_reset_target
+// nest through a stack of frames that keep the viewport, the view area and
+// the current targets of each level.
+#pragma once
+#include <cstdint>
+
+struct CSurface {
+    int32_t id = 0;
+    int32_t texture = -1;   // texture id, -1 without texture
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
+
+// A negative id makes a new surface; a live id gets a new texture (resize).
+// -1 when the texture cannot be made.
+int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id);
+int32_t GR_Surface_CreateSpecial(int32_t width, int32_t height, int32_t id, int32_t formatSelector);
+void GR_Surface_Free(int32_t id, bool force);
+bool GR_Surface_FreeTextureOnly(int32_t id);
+bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height);
+CSurface* GR_Surface_ReleaseTexture(int32_t id);
+void GR_Surface_FreeAll();
+CSurface* GR_Surface_Find(int32_t id);
+bool GR_Surface_Exists(int32_t id);
+int32_t GR_Surface_GetWidth(int32_t id);
+int32_t GR_Surface_GetHeight(int32_t id);
+int32_t GR_Surface_GetTexture(int32_t id);
+int32_t GR_Surface_Count();
+
+// Targets (stage 0..3). A stage-0 set pushes one frame even when the surface
+// is already the target; every set needs its reset.
+bool GR_Surface_SetTarget(int32_t stage, int32_t id);
+bool GR_Surface_ResetTarget();
+int32_t GR_Surface_GetTarget(int32_t stage);
+int32_t GR_Surface_StackDepth();   // frames on the surface stack
+
+// Drawing a surface's texture (angles in degrees).
+bool GR_Surface_Draw(int32_t id, float x, float y);
+bool GR_Surface_DrawExt(int32_t id, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
+                        float alpha);
+bool GR_Surface_DrawStretched(int32_t id, uint32_t colour, float x, float y, float width, float height, float alpha);
+bool GR_Surface_DrawPart(int32_t id, uint32_t colour, float left, float top, float width, float height, float x,
+                         float y, float xScale, float yScale, float alpha);
+bool GR_Surface_DrawGeneral(int32_t id, const uint32_t colours[4], float angle, float alpha, float left, float top,
+                            float width, float height, float x, float y, float xScale, float yScale);
+bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, float x, float y, float xScale,
+                          float yScale, float viewX, float viewY, float viewWidth, float viewHeight, float alpha);
+
+// Reads width x height RGBA pixels (top row first) into a new buffer
+// (std::free); the part outside the surface is transparent black. Null when
+// the surface is missing or the size is empty.
+uint8_t* GR_Surface_GrabRGBA(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Fills the buffer hooks of the data layer (buffer_get_surface and kin).
+void GR_Surface_InstallBufferHooks();

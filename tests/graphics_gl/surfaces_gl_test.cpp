@@ -1,0 +1,258 @@
+// Surfaces, shapes, read-back and screen captures on Mesa: pixels are read
+// back and compared.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "base/file_names.h"
+#include "data/buffer_surface.h"
+#include "graphics/draw_settings.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/opengl/gl_functions.h"
+#include "graphics/pixel_transfer.h"
+#include "graphics/primitives.h"
+#include "graphics/render_state.h"
+#include "graphics/renderer_state.h"
+#include "graphics/screenshots.h"
+#include "graphics/surfaces.h"
+#include "graphics/texture_table.h"
+#include "graphics/textures.h"
+#include "graphics/vertex_batch.h"
+#include "graphics/view_area.h"
+#include "script/vm/runtime_error.h"
+
+namespace {
+
+constexpr int kSize = 64;
+using Rgba = std::array<uint8_t, 4>;
+
+class SurfacesGL : public ::testing::Test {
+protected:
+    static inline SDL_Window* s_window = nullptr;
+    static inline SDL_GLContext s_context = nullptr;
+    static inline bool s_started = false;
+
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        s_window = SDL_CreateWindow("surfaces", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(s_window, nullptr) << SDL_GetError();
+        s_context = SDL_GL_CreateContext(s_window);
+        ASSERT_NE(s_context, nullptr) << SDL_GetError();
+        SDL_GL_MakeCurrent(s_window, s_context);
+        GL_ClearFunctions();
+        g_RendererState = RendererState{};
+        g_BackBufferWidth = g_BackBufferHeight = kSize;
+        g_GraphicsBackEnd = GraphicsBackEnd{};
+        g_GraphicsBackEnd.displayWidth = g_GraphicsBackEnd.displayHeight = kSize;
+        s_started = GR_D3D_Init(nullptr, 4000, 4000, 0);
+    }
+
+    static void TearDownTestSuite() {
+        float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        GR_Surface_FreeAll();
+        GR_SetMatrices(identity, identity, identity);
+        Graphics_SetViewport(0, 0, kSize, kSize);
+        g_DrawSettings = DrawSettings{};
+        GR_Finalise();
+        GR_Texture_FreeAll();
+        GR_ShutdownBackEnd();
+        g_pBatchTextureHook = nullptr;
+        g_pSamplerReapplyHook = nullptr;
+        Textures_ResetSamplerParams();
+        Textures_ResetTargetStack();
+        g_GraphicsBackEnd = GraphicsBackEnd{};
+        g_RendererState = RendererState{};
+        if (s_context) SDL_GL_DeleteContext(s_context);
+        if (s_window) SDL_DestroyWindow(s_window);
+        s_context = nullptr;
+        s_window = nullptr;
+        GL_ClearFunctions();
+        SDL_Quit();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_started);
+        ResetVerts();
+        Textures_ResetTargetStack();
+        ASSERT_TRUE(Textures_PushTargetLevel());   // the frame's own level, as the shell makes it
+        RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+        GR_SetViewport(0, 0, kSize, kSize);
+        GR_SetViewArea(0, 0, kSize, kSize, 0);
+        GR_Clear(0xFF000000u, 0, 3, 1.0f);
+        g_DrawSettings = DrawSettings{};
+        GR_SetDrawAlpha(1.0f);
+        GR_SetDrawColour(0xFFFFFF);
+    }
+
+    void TearDown() override {
+        while (GR_Surface_ResetTarget()) {
+        }
+        GR_Surface_FreeAll();
+        GR_SetDrawColour(0);
+    }
+
+    // A surface's pixels, top row first.
+    static std::vector<uint8_t> Grab(int32_t id, int x, int y, int w, int h) {
+        uint8_t* p = GR_Surface_GrabRGBA(id, x, y, w, h);
+        EXPECT_NE(p, nullptr);
+        std::vector<uint8_t> out(p, p + static_cast<size_t>(w) * h * 4);
+        std::free(p);
+        return out;
+    }
+    static Rgba At(const std::vector<uint8_t>& px, int w, int x, int y) {
+        Rgba p;
+        std::memcpy(p.data(), px.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
+        return p;
+    }
+};
+
+const Rgba kWhite{255, 255, 255, 255};
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kNone{0, 0, 0, 0};
+
+TEST_F(SurfacesGL, FilledRectangleCoversItsCornersInclusive) {
+    const int32_t s = GR_Surface_Create(32, 32, -1);
+    ASSERT_GE(s, 0);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, s));
+    GR_DrawClear(0xFF000000u);
+    GR_DrawRectangle(false, 20, 20, 10, 10);   // corners in reverse order
+    FlushVerts();
+    const auto px = Grab(s, 0, 0, 32, 32);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) {
+            const bool inside = x >= 10 && x <= 20 && y >= 10 && y <= 20;
+            ASSERT_EQ(At(px, 32, x, y), inside ? kWhite : kBlack) << x << "," << y;
+        }
+    EXPECT_TRUE(GR_Surface_ResetTarget());
+}
+
+TEST_F(SurfacesGL, NestedTargetsEachNeedTheirReset) {
+    const int32_t a = GR_Surface_Create(16, 16, -1), b = GR_Surface_Create(8, 8, -1);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, a));
+    GR_DrawClear(0xFF0000FFu);   // red
+    ASSERT_TRUE(GR_Surface_SetTarget(0, b));
+    GR_DrawClear(0xFF00FF00u);   // green
+    ASSERT_TRUE(GR_Surface_SetTarget(0, b));   // same surface again: a frame, no switch
+    EXPECT_EQ(GR_Surface_StackDepth(), 3);
+    EXPECT_TRUE(GR_Surface_ResetTarget());
+    EXPECT_EQ(GR_Surface_GetTarget(0), b);
+    EXPECT_TRUE(GR_Surface_ResetTarget());
+    EXPECT_EQ(GR_Surface_GetTarget(0), a);
+    GR_DrawRectangle(false, 0, 0, 1, 1);       // lands in a, not b
+    FlushVerts();
+    EXPECT_TRUE(GR_Surface_ResetTarget());
+    EXPECT_EQ(GR_Surface_GetTarget(0), -1);
+    EXPECT_FALSE(GR_Surface_ResetTarget());     // nothing left to reset
+    EXPECT_EQ(At(Grab(a, 0, 0, 16, 16), 16, 1, 1), kWhite);
+    EXPECT_EQ(At(Grab(a, 0, 0, 16, 16), 16, 5, 5), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(Grab(b, 0, 0, 8, 8), 8, 1, 1), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Textures_GetTargetLevel(), 1);
+}
+
+TEST_F(SurfacesGL, AFailedSwitchLeavesNoFrameBehind) {
+    const int32_t s = GR_Surface_Create(8, 8, -1);
+    const bool headless = g_Error.headless;
+    g_Error.headless = true;
+    while (PushRenderTarget()) {
+    }
+    EXPECT_FALSE(GR_Surface_SetTarget(0, s));
+    EXPECT_EQ(GR_Surface_StackDepth(), 0);
+    g_Error.ending = false;
+    g_Error.headless = headless;
+    Textures_ResetTargetStack();
+    Textures_PushTargetLevel();
+}
+
+TEST_F(SurfacesGL, GrabOutsideTheSurfacePadsWithTransparentBlack) {
+    const int32_t s = GR_Surface_Create(100, 100, -1);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, s));
+    GR_DrawClear(0xFFFFFFFFu);
+    ASSERT_TRUE(GR_Surface_ResetTarget());
+    const auto px = Grab(s, -2, -2, 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(At(px, 4, x, y), x >= 2 && y >= 2 ? kWhite : kNone) << x << "," << y;
+}
+
+TEST_F(SurfacesGL, WhitePixelReadsAsAllOnesAndRedInTheLowByte) {
+    const int32_t s = GR_Surface_Create(4, 4, -1);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, s));
+    GR_DrawClear(0xFFFFFFFFu);
+    GR_SetDrawColour(0x0000FF);
+    GR_DrawRectangle(false, 0, 0, 0, 0);
+    ASSERT_TRUE(GR_Surface_ResetTarget());
+    const auto px = Grab(s, 0, 0, 4, 4);
+    uint32_t white = 0, red = 0;
+    std::memcpy(&white, px.data() + 4 * 5, 4);
+    std::memcpy(&red, px.data(), 4);
+    EXPECT_EQ(white, 0xFFFFFFFFu);
+    EXPECT_EQ(red, 0xFF0000FFu);
+}
+
+TEST_F(SurfacesGL, BufferHooksCopySurfacePixelsBothWays) {
+    GR_Surface_InstallBufferHooks();
+    const int32_t s = GR_Surface_Create(2, 2, -1);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(g_BufferSurfaceHooks.getSize(s, &w, &h));
+    EXPECT_EQ(w, 2);
+    const uint8_t in[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4};
+    g_BufferSurfaceHooks.writePixels(s, in);
+    uint8_t out[16] = {};
+    ASSERT_TRUE(g_BufferSurfaceHooks.readPixels(s, out));
+    EXPECT_EQ(0, std::memcmp(in, out, 16));
+    EXPECT_FALSE(g_BufferSurfaceHooks.getSize(s + 100, &w, &h));
+}
+
+std::vector<uint8_t> DecodePng(const std::string& path, int* w, int* h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return {};
+    *w = static_cast<int>(image.width);
+    *h = static_cast<int>(image.height);
+    return px;
+}
+
+TEST_F(SurfacesGL, ScreenSaveWritesThePixelsOfTheScreen) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zivuzo_shots_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    File_SetSaveArea(dir.c_str());
+    GR_SetDrawColour(0x00FF00);
+    GR_DrawRectangle(false, 0, 0, 3, 1);   // a green bar at the top left
+    FlushVerts();
+    uint8_t* screen = GR_ReadBackbufferPixels(0, 0, kSize, kSize);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GR_GetPixel(2, 1), 0xFF00FF00u);
+    EXPECT_EQ(GR_GetPixel(2, 2), 0xFF000000u);
+    ASSERT_TRUE(GR_ScreenSave("shots/screen.png"));
+    int w = 0, h = 0;
+    const auto png = DecodePng((dir / "shots/screen.png").string(), &w, &h);
+    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(h, kSize);
+    EXPECT_EQ(0, std::memcmp(png.data(), screen, png.size()));
+    std::free(screen);
+
+    // A part starting left of the screen is cut at the edge; one outside writes nothing.
+    ASSERT_TRUE(GR_ScreenSavePart("part.png", -10, 0, 50, 4));
+    DecodePng((dir / "part.png").string(), &w, &h);
+    EXPECT_EQ(w, 40);
+    EXPECT_FALSE(GR_ScreenSavePart("none.png", kSize + 1, 0, 4, 4));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
+    File_SetSaveArea(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
