@@ -55,3 +55,6 @@ void GR_PrimitiveEnd();
 // Clears the current target in the colour (alpha in the top byte).
 void GR_DrawClear(uint32_t colour);
 void GR_DrawClearAlpha(uint32_t colour, float alpha);
+
+// Registers the draw colour, shape, primitive and pixel built-ins.
+void InitDrawFunctions();

@@ -56,3 +56,6 @@ uint8_t* GR_Surface_GrabRGBA(int32_t id, int32_t x, int32_t y, int32_t width, in
 
 // Fills the buffer hooks of the data layer (buffer_get_surface and kin).
 void GR_Surface_InstallBufferHooks();
+
+// Registers the surface and screen-capture built-ins.
+void InitSurfaceFunctions();

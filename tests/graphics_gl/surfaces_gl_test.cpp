@@ -26,6 +26,7 @@
 #include "graphics/textures.h"
 #include "graphics/vertex_batch.h"
 #include "graphics/view_area.h"
+#include "script/script_test_support.h"
 #include "script/vm/runtime_error.h"
 
 namespace {
@@ -212,6 +213,26 @@ TEST_F(SurfacesGL, BufferHooksCopySurfacePixelsBothWays) {
     ASSERT_TRUE(g_BufferSurfaceHooks.readPixels(s, out));
     EXPECT_EQ(0, std::memcmp(in, out, 16));
     EXPECT_FALSE(g_BufferSurfaceHooks.getSize(s + 100, &w, &h));
+}
+
+TEST_F(SurfacesGL, SurfaceBuiltinsReadWhiteAsAllOnes) {
+    static bool registered = false;
+    if (!registered) {
+        InitDrawFunctions();
+        InitSurfaceFunctions();
+        registered = true;
+    }
+    const double s = (&CallBuiltin("surface_create", {8.0, 8.0}))->val;
+    ASSERT_GE(s, 0);
+    EXPECT_EQ((&CallBuiltin("surface_set_target", {s}))->val, 1.0);
+    CallBuiltin("draw_clear_alpha", {double(0xFFFFFF), 1.0});
+    CallBuiltin("draw_set_color", {double(0x0000FF)});
+    CallBuiltin("draw_point", {2.0, 3.0});
+    EXPECT_EQ((&CallBuiltin("surface_reset_target", {}))->val, 1.0);
+    EXPECT_EQ((&CallBuiltin("surface_getpixel_ext", {s, 5.0, 5.0}))->val, 4294967295.0);
+    EXPECT_EQ((&CallBuiltin("surface_getpixel", {s, 5.0, 5.0}))->val, 16777215.0);
+    EXPECT_EQ((&CallBuiltin("surface_getpixel_ext", {s, 2.0, 3.0}))->val, 4278190335.0);
+    EXPECT_EQ((&CallBuiltin("surface_get_width", {s}))->val, 8.0);
 }
 
 std::vector<uint8_t> DecodePng(const std::string& path, int* w, int* h) {

@@ -5,6 +5,7 @@
 
 #include "base/console.h"
 #include "gamedata/general_info.h"
+#include "graphics/surfaces.h"
 #include "graphics/builtin_shaders.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/matrix_maths.h"
@@ -258,6 +259,7 @@ void GR_GetScreenSize(int32_t* w, int32_t* h) {
 }
 
 bool GR_ResetDisplayGL() {
+    GR_Surface_FreeAll();   // their contents do not survive the reset
     Shell_ResetGLView(g_GraphicsBackEnd.vsync);
     GR_Clear(0, 0, 7, 1.0f);
     // Layer-era games keep the states they set; older ones return to the defaults.

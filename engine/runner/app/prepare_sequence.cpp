@@ -26,7 +26,9 @@
 #include "motion/builtins_motion.h"
 #include "motion/mp_grid.h"
 #include "motion/path_table.h"
+#include "graphics/primitives.h"
 #include "graphics/shader_commands.h"
+#include "graphics/surfaces.h"
 #include "graphics/shader_table.h"
 #include "graphics/vertex_format.h"
 #include "platform/highscore.h"
@@ -236,6 +238,8 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitSurfaceFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);

@@ -1,0 +1,116 @@
+// The surface built-ins and the screen captures over the typed surface,
+// read-back and PNG functions.
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/draw_settings.h"
+#include "graphics/primitives.h"
+#include "graphics/screenshots.h"
+#include "graphics/surfaces.h"
+#include "script/value/rvalue.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
+
+namespace builtins_surface_detail {
+
+void Real(RValue* r, double v) {
+    r->kind = VALUE_REAL;
+    r->val = v;
+}
+float F(RValue* a, int32_t i) { return static_cast<float>(ZoGetReal(a, i)); }
+int32_t I(RValue* a, int32_t i) { return ZoGetInt32(a, i); }
+
+bool Exists(int32_t id) {
+    if (GR_Surface_Exists(id)) return true;
+    Error_ShowRuntime("Trying to use non-existing surface.", false);
+    return false;
+}
+
+#define SURF_FN(name) void name(RValue* r, CInstance*, CInstance*, int32_t, [[maybe_unused]] RValue* a)
+
+SURF_FN(Create) { Real(r, GR_Surface_Create(I(a, 0), I(a, 1), -1)); }
+SURF_FN(CreateSpecial) { Real(r, GR_Surface_CreateSpecial(I(a, 0), I(a, 1), -1, I(a, 2))); }
+SURF_FN(Free) { Real(r, 0), GR_Surface_Free(I(a, 0), false); }
+SURF_FN(Resize) { Real(r, GR_Surface_Resize(I(a, 0), I(a, 1), I(a, 2)) ? 1 : 0); }
+SURF_FN(ExistsFn) { Real(r, GR_Surface_Exists(I(a, 0)) ? 1 : 0); }
+SURF_FN(Width) { Real(r, GR_Surface_GetWidth(I(a, 0))); }
+SURF_FN(Height) { Real(r, GR_Surface_GetHeight(I(a, 0))); }
+SURF_FN(SetTarget) { Real(r, GR_Surface_SetTarget(0, I(a, 0)) ? 1 : 0); }
+SURF_FN(SetTargetExt) { Real(r, GR_Surface_SetTarget(I(a, 0), I(a, 1)) ? 1 : 0); }
+SURF_FN(ResetTarget) { Real(r, GR_Surface_ResetTarget() ? 1 : 0); }
+SURF_FN(DepthDisable) { Real(r, 0), g_DrawSettings.surfaceDepth = !ZoGetBool(a, 0); }
+SURF_FN(GetDepthDisable) { Real(r, g_DrawSettings.surfaceDepth ? 0 : 1); }
+
+uint32_t PixelExt(RValue* a) {
+    const int32_t id = I(a, 0);
+    if (!Exists(id)) return 0;
+    uint32_t c = 0;
+    if (uint8_t* p = GR_Surface_GrabRGBA(id, I(a, 1), I(a, 2), 1, 1)) {
+        std::memcpy(&c, p, 4);   // red, green, blue, alpha bytes: red in the low byte
+        std::free(p);
+    }
+    return c;
+}
+SURF_FN(GetPixelExt) { Real(r, PixelExt(a)); }
+SURF_FN(GetPixel) { Real(r, PixelExt(a) & 0xFFFFFFu); }
+
+SURF_FN(Save) {
+    Real(r, 0);
+    if (Exists(I(a, 0))) GR_SurfaceSave(I(a, 0), ZoGetString(a, 1));
+}
+SURF_FN(SavePart) {
+    Real(r, 0);
+    if (Exists(I(a, 0))) GR_SurfaceSavePart(I(a, 0), ZoGetString(a, 1), I(a, 2), I(a, 3), I(a, 4), I(a, 5));
+}
+SURF_FN(ScreenSave) { Real(r, 0), GR_ScreenSave(ZoGetString(a, 0)); }
+SURF_FN(ScreenSavePart) { Real(r, 0), GR_ScreenSavePart(ZoGetString(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4)); }
+
+SURF_FN(Draw) { Real(r, 0), GR_Surface_Draw(I(a, 0), F(a, 1), F(a, 2)); }
+SURF_FN(DrawExt) {
+    Real(r, 0);
+    GR_Surface_DrawExt(I(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), static_cast<uint32_t>(I(a, 6)), F(a, 7));
+}
+SURF_FN(DrawStretched) {
+    Real(r, 0);
+    GR_Surface_DrawStretched(I(a, 0), 0xFFFFFF, F(a, 1), F(a, 2), F(a, 3), F(a, 4), g_DrawSettings.drawAlpha);
+}
+SURF_FN(DrawPart) {
+    Real(r, 0);
+    GR_Surface_DrawPart(I(a, 0), 0xFFFFFF, F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), 1, 1,
+                        g_DrawSettings.drawAlpha);
+}
+
+#undef SURF_FN
+
+const BuiltinRegistration kTable[] = {
+    {"surface_create", Create, 2, 0},
+    {"surface_create_special", CreateSpecial, 3, 0},
+    {"surface_free", Free, 1, 0},
+    {"surface_resize", Resize, 3, 0},
+    {"surface_exists", ExistsFn, 1, 0},
+    {"surface_get_width", Width, 1, 0},
+    {"surface_get_height", Height, 1, 0},
+    {"surface_set_target", SetTarget, 1, 0},
+    {"surface_set_target_ext", SetTargetExt, 2, 0},
+    {"surface_reset_target", ResetTarget, 0, 0},
+    {"surface_depth_disable", DepthDisable, 1, 0},
+    {"surface_get_depth_disable", GetDepthDisable, 0, 0},
+    {"surface_getpixel", GetPixel, 3, 0},
+    {"surface_getpixel_ext", GetPixelExt, 3, 0},
+    {"surface_save", Save, 2, 0},
+    {"surface_save_part", SavePart, 6, 0},
+    {"screen_save", ScreenSave, 1, 0},
+    {"screen_save_part", ScreenSavePart, 5, 0},
+    {"draw_surface", Draw, 3, 0},
+    {"draw_surface_ext", DrawExt, 8, 0},
+    {"draw_surface_stretched", DrawStretched, 5, 0},
+    {"draw_surface_part", DrawPart, 7, 0},
+};
+
+}  // namespace builtins_surface_detail
+
+void InitSurfaceFunctions() {
+    using namespace builtins_surface_detail;
+    Function_AddTable(kTable, static_cast<int32_t>(sizeof(kTable) / sizeof(kTable[0])));
+}
