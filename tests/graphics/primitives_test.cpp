@@ -4,8 +4,12 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "base/file_names.h"
 #include "graphics/draw_settings.h"
 #include "graphics/primitives.h"
 #include "graphics/primitives_page_handles.h"
@@ -83,6 +87,18 @@ TEST(PngWriter, EncodesRowsTopFirst) {
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
     EXPECT_EQ(0, std::memcmp(back.data(), px, sizeof px));
     EXPECT_FALSE(GR_EncodePNG(px, 0, 2, &file));
+
+    // A write that fails leaves the file that was there whole.
+    const auto dir = std::filesystem::temp_directory_path() / ("zivuzo_png_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    File_SetSaveArea(dir.c_str());
+    ASSERT_TRUE(write_png_file("a.png", px, 2, 2));
+    const auto size = std::filesystem::file_size(dir / "a.png");
+    EXPECT_FALSE(write_png_file("a.png", px, 0, 2));
+    EXPECT_FALSE(write_png_file("a.png", nullptr, 2, 2));
+    EXPECT_EQ(std::filesystem::file_size(dir / "a.png"), size);
+    File_SetSaveArea(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
