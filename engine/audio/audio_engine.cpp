@@ -259,6 +259,9 @@ void Audio_ResetState() {
     using namespace audio_engine_detail;
     AudioEngineState& a = g_Audio;
     Audio_Quit();
+    // Quit does nothing once the engine was switched off; the decoder
+    // threads made at Init still go.
+    g_OggAudio.Shutdown();
     FreeVoices();
     a.sources.clear();
     a.sourceCount = 0;

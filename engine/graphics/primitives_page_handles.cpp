@@ -1,6 +1,7 @@
 // Texture-page entry handles: slot i of the table is handle 16385 + i.
 #include "graphics/primitives_page_handles.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {

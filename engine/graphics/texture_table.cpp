@@ -2,6 +2,7 @@
 #include "graphics/texture_table.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "graphics/draw_settings.h"
@@ -12,12 +13,13 @@ DrawSettings g_DrawSettings;
 
 namespace texture_table_detail {
 
-std::vector<TextureEntry*> g_table;
+// Entries stay at one address for their id; the table owns them.
+std::vector<std::unique_ptr<TextureEntry>> g_table;
 
 int32_t TakeSlot() {
     for (size_t i = 0; i < g_table.size(); ++i)
         if (!g_table[i]->inUse) return static_cast<int32_t>(i);
-    g_table.push_back(new TextureEntry);
+    g_table.push_back(std::make_unique<TextureEntry>());
     return static_cast<int32_t>(g_table.size() - 1);
 }
 
@@ -93,7 +95,7 @@ int32_t GR_Texture_AddExisting(GPUTexture* t, int32_t width, int32_t height) {
 TextureEntry* GR_Texture_Entry(int32_t id) {
     using namespace texture_table_detail;
     if (id < 0 || static_cast<size_t>(id) >= g_table.size() || !g_table[static_cast<size_t>(id)]->inUse) return nullptr;
-    return g_table[static_cast<size_t>(id)];
+    return g_table[static_cast<size_t>(id)].get();
 }
 
 void GR_Texture_Free(int32_t id) {
@@ -143,12 +145,11 @@ void GR_Texture_FlushAll(bool all) {
 }
 
 void GR_Texture_ClearTable() {
-    for (TextureEntry* e : texture_table_detail::g_table) delete e;
     texture_table_detail::g_table.clear();
 }
 
 void GR_Texture_FreeAll() {
-    for (TextureEntry* e : texture_table_detail::g_table)
+    for (const auto& e : texture_table_detail::g_table)
         if (e->inUse) FreeTexture(e->texture);
     GR_Texture_ClearTable();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "base/memory_manager.h"
 #include "objectlib/js_for_in.h"

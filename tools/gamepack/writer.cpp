@@ -73,6 +73,10 @@ void GameFileWriter::AddStringsChunk() {
     m_hasStrings = true;
 }
 
+// Every chunk's size is a multiple of 4, so each chunk (and the records the
+// runner reads in place from it, such as texture-page entries) starts aligned.
+static uint32_t PaddedSize(uint32_t size) { return (size + 3u) & ~3u; }
+
 Bytes GameFileWriter::Finish() {
     // Intern every text in order of first use.
     std::vector<std::string> texts;
@@ -96,7 +100,7 @@ Bytes GameFileWriter::Finish() {
         dataStart.push_back(pos + 8);
         uint32_t size = c.isStrings ? stringsSize : c.body.Size();
         if (c.isStrings) stringsStart = pos + 8;
-        pos += 8 + size;
+        pos += 8 + PaddedSize(size);
     }
 
     // The strings chunk: count, record offsets, then {u32 length, text, NUL}.
@@ -135,8 +139,9 @@ Bytes GameFileWriter::Finish() {
             body.PatchU32(f.position, v);
         }
         out.insert(out.end(), c.tag.begin(), c.tag.end());
-        PutU32(out, body.Size());
+        PutU32(out, PaddedSize(body.Size()));
         out.insert(out.end(), body.m_body.begin(), body.m_body.end());
+        out.resize(out.size() + (PaddedSize(body.Size()) - body.Size()), 0);
     }
     return out;
 }
