@@ -69,6 +69,9 @@ struct SOggChannel {
     int16_t* wide = nullptr;  // read space for down-mixing, made at the first wide stream
 
     void Reset();
+    // Queues a start of the sound (looped or once, from startSeconds when
+    // above 0) for the decoder; the caller holds the channel's mutex.
+    void QueueStart(CAudioSound* sound, bool loop, uint32_t mask, float startSeconds);
     // Makes the two buffers and the block; false when the layer refuses.
     bool Init(uint32_t sourceName);
     void Free();

@@ -81,18 +81,7 @@ int32_t OggSyncThread::AddSound(CAudioSound* sound, bool loopSound, uint32_t mas
         g_pDebugConsole->Output("Too many sounds added to sync group, not adding this one.\n");
         return channel;
     }
-    SOggChannel& c = channels[channel];
-    c.command = loopSound ? (OGG_CMD_START | OGG_CMD_LOOP) : OGG_CMD_START;
-    if (startSeconds > 0.0f) {
-        c.startSeconds = startSeconds;
-        c.command |= OGG_CMD_POSITION;
-    } else {
-        c.startSeconds = 0.0f;
-    }
-    c.listenerMask = mask;
-    c.pendingSound = sound;
-    c.inUse = 1;
-    c.buffersPlayed = 0;
+    channels[channel].QueueStart(sound, loopSound, mask, startSeconds);
     mutex->Unlock();
     return channel;
 }

@@ -48,20 +48,19 @@ bool COggThread::Init(int32_t first, int32_t stride, int32_t count) {
     return true;
 }
 
+void SOggChannel::QueueStart(CAudioSound* s, bool loop, uint32_t mask, float seconds) {
+    command = loop ? (OGG_CMD_START | OGG_CMD_LOOP) : OGG_CMD_START;
+    if (seconds > 0.0f) command |= OGG_CMD_POSITION;
+    startSeconds = seconds > 0.0f ? seconds : 0.0f;
+    listenerMask = mask;
+    pendingSound = s;
+    inUse = 1;
+    buffersPlayed = 0;
+}
+
 void COggThread::Play(int32_t slot, CAudioSound* sound, bool loop, uint32_t mask, float startSeconds) {
     mutex->Lock();
-    SOggChannel& c = channels[slot];
-    c.command = loop ? (OGG_CMD_START | OGG_CMD_LOOP) : OGG_CMD_START;
-    if (startSeconds > 0.0f) {
-        c.startSeconds = startSeconds;
-        c.command |= OGG_CMD_POSITION;
-    } else {
-        c.startSeconds = 0.0f;
-    }
-    c.listenerMask = mask;
-    c.pendingSound = sound;
-    c.inUse = 1;
-    c.buffersPlayed = 0;
+    channels[slot].QueueStart(sound, loop, mask, startSeconds);
     mutex->Unlock();
 }
 

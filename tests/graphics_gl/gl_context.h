@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "graphics/builtin_shaders.h"
+#include "graphics_gl/hidden_gl_window.h"
 #include "graphics/renderer_state.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/render_state.h"
@@ -25,17 +26,8 @@ protected:
     static inline GLuint s_white = 0;
 
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        s_window = SDL_CreateWindow("gl test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(s_window, nullptr) << SDL_GetError();
-        s_context = SDL_GL_CreateContext(s_window);
-        ASSERT_NE(s_context, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(s_window, s_context);
+        OpenHiddenGLWindow("gl test", kSize, &s_window, &s_context);
+        if (HasFatalFailure()) return;
         std::string missing;
         ASSERT_TRUE(GL_LoadFunctionsFromSDL(&missing)) << missing;
         g_GL.glGenTextures(1, &s_white);

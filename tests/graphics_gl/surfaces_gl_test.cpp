@@ -28,6 +28,7 @@
 #include "graphics/view_area.h"
 #include "script/script_test_support.h"
 #include "script/vm/runtime_error.h"
+#include "graphics_gl/hidden_gl_window.h"
 
 namespace {
 
@@ -41,17 +42,8 @@ protected:
     static inline bool s_started = false;
 
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        s_window = SDL_CreateWindow("surfaces", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(s_window, nullptr) << SDL_GetError();
-        s_context = SDL_GL_CreateContext(s_window);
-        ASSERT_NE(s_context, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(s_window, s_context);
+        OpenHiddenGLWindow("surfaces", kSize, &s_window, &s_context);
+        if (HasFatalFailure()) return;
         GL_ClearFunctions();
         g_RendererState = RendererState{};
         g_BackBufferWidth = g_BackBufferHeight = kSize;
