@@ -28,53 +28,15 @@
 #include "graphics/view_area.h"
 #include "script/script_test_support.h"
 #include "script/vm/runtime_error.h"
-#include "graphics_gl/hidden_gl_window.h"
+#include "graphics_gl/back_end_fixture.h"
 
 namespace {
 
 constexpr int kSize = 64;
 using Rgba = std::array<uint8_t, 4>;
 
-class SurfacesGL : public ::testing::Test {
+class SurfacesGL : public BackEndGLFixture {
 protected:
-    static inline SDL_Window* s_window = nullptr;
-    static inline SDL_GLContext s_context = nullptr;
-    static inline bool s_started = false;
-
-    static void SetUpTestSuite() {
-        OpenHiddenGLWindow("surfaces", kSize, &s_window, &s_context);
-        if (HasFatalFailure()) return;
-        GL_ClearFunctions();
-        g_RendererState = RendererState{};
-        g_BackBufferWidth = g_BackBufferHeight = kSize;
-        g_GraphicsBackEnd = GraphicsBackEnd{};
-        g_GraphicsBackEnd.displayWidth = g_GraphicsBackEnd.displayHeight = kSize;
-        s_started = GR_D3D_Init(nullptr, 4000, 4000, 0);
-    }
-
-    static void TearDownTestSuite() {
-        float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        GR_Surface_FreeAll();
-        GR_SetMatrices(identity, identity, identity);
-        Graphics_SetViewport(0, 0, kSize, kSize);
-        g_DrawSettings = DrawSettings{};
-        GR_Finalise();
-        GR_Texture_FreeAll();
-        GR_ShutdownBackEnd();
-        g_pBatchTextureHook = nullptr;
-        g_pSamplerReapplyHook = nullptr;
-        Textures_ResetSamplerParams();
-        Textures_ResetTargetStack();
-        g_GraphicsBackEnd = GraphicsBackEnd{};
-        g_RendererState = RendererState{};
-        if (s_context) SDL_GL_DeleteContext(s_context);
-        if (s_window) SDL_DestroyWindow(s_window);
-        s_context = nullptr;
-        s_window = nullptr;
-        GL_ClearFunctions();
-        SDL_Quit();
-    }
-
     void SetUp() override {
         ASSERT_TRUE(s_started);
         ResetVerts();
