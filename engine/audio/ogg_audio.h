@@ -126,6 +126,8 @@ public:
 private:
     static intptr_t Loop(Thread* record);
     void Pass();
+    // Frees the thread record, the channels, the snapshots and the mutex.
+    void FreeParts();
     void EndChannel(SOggChannel& c, bool markUnused);
     void MarkUnused(SOggChannel& c);
 };

@@ -31,17 +31,7 @@ bool COggThread::Init(int32_t first, int32_t stride, int32_t count) {
     quit.store(0);
     if (!thread->Start(&COggThread::Loop, this, 0)) {
         g_pDebugConsole->Output("Error %d creating ogg thread\n", thread->error);
-        delete thread->stopMutex;
-        delete thread;
-        thread = nullptr;
-        for (int32_t i = 0; i < count; ++i) channels[i].Free();
-        delete[] channels;
-        channels = nullptr;
-        delete[] snapshots;
-        snapshots = nullptr;
-        delete mutex;
-        mutex = nullptr;
-        channelCount = 0;
+        FreeParts();
         return false;
     }
     initialised.store(1);
@@ -106,6 +96,11 @@ void COggThread::Shutdown() {
     quit.store(1);
     mutex->Unlock();
     thread->Join();
+    FreeParts();
+    initialised.store(0);
+}
+
+void COggThread::FreeParts() {
     delete thread->stopMutex;
     delete thread;
     thread = nullptr;
@@ -117,7 +112,6 @@ void COggThread::Shutdown() {
     delete mutex;
     mutex = nullptr;
     channelCount = 0;
-    initialised.store(0);
 }
 
 void COggThread::MarkUnused(SOggChannel& c) {
