@@ -392,6 +392,17 @@ public:
     bool UsesTouch(int32_t t) const override { return t == touch1 || t == touch2; }
     int32_t TouchCount() const override { return 2; }
 
+    // One event of a two-touch gesture: the shared keys, its centre point
+    // under the six names given, and its two measures.
+    void PostMeasures(int32_t sub, const TouchRecord* a, const TouchRecord* b, const char* const* pointKeys,
+                      float x, float y, const char* relKey, double rel, const char* absKey, double abs) {
+        const int32_t m = BaseMap(a, b);
+        PutPoint(m, pointKeys, x, y);
+        Put(m, relKey, rel);
+        Put(m, absKey, abs);
+        Post(sub, m, targets);
+    }
+
     bool Alive(TouchRecord** a, TouchRecord** b) const {
         *a = FindTouch(touch1);
         *b = FindTouch(touch2);
@@ -447,11 +458,7 @@ public:
     void PostScales(int32_t sub, const TouchRecord* a, const TouchRecord* b, double rel, double abs) {
         static const char* const kMid[6] = {"midpointX", "midpointY", "rawmidpointX", "rawmidpointY", "guimidpointX",
                                             "guimidpointY"};
-        const int32_t m = BaseMap(a, b);
-        PutPoint(m, kMid, midX, midY);
-        Put(m, "relativescale", rel);
-        Put(m, "absolutescale", abs);
-        Post(sub, m, targets);
+        PostMeasures(sub, a, b, kMid, midX, midY, "relativescale", rel, "absolutescale", abs);
     }
     void Process(int64_t) override {
         TouchRecord *a = nullptr, *b = nullptr;
@@ -509,11 +516,7 @@ public:
     CGestureRotate() { type = 5; }
     void PostAngles(int32_t sub, const TouchRecord* a, const TouchRecord* b, double rel, double abs) {
         static const char* const kPivot[6] = {"pivotX", "pivotY", "rawpivotX", "rawpivotY", "guipivotX", "guipivotY"};
-        const int32_t m = BaseMap(a, b);
-        PutPoint(m, kPivot, pivotX, pivotY);
-        Put(m, "relativeangle", rel);
-        Put(m, "absoluteangle", abs);
-        Post(sub, m, targets);
+        PostMeasures(sub, a, b, kPivot, pivotX, pivotY, "relativeangle", rel, "absoluteangle", abs);
     }
     void Process(int64_t) override {
         TouchRecord *a = nullptr, *b = nullptr;
