@@ -258,15 +258,16 @@ char* Platform_GetEnv(const char* name) {
 
 bool Stub_ReturnFalse() { return false; }
 
-bool File_WriteWholeAtomic(const char* path, const void* data, size_t length) {
-    if (path == nullptr || *path == '\0' || (data == nullptr && length > 0)) return false;
-    std::string temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = length == 0 || std::fwrite(data, 1, length, f) == length;
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+FILE* File_BeginAtomic(const char* path, std::string* temp, const char* mode) {
+    if (path == nullptr || *path == '\0') return nullptr;
+    *temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    return std::fopen(temp->c_str(), mode);
+}
+
+bool File_FinishAtomic(FILE* file, const std::string& temp, const char* path, bool ok) {
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), path) == 0;
     if (!ok) {
         std::remove(temp.c_str());
@@ -282,4 +283,13 @@ bool File_WriteWholeAtomic(const char* path, const void* data, size_t length) {
         ::close(fd);
     }
     return true;
+}
+
+bool File_WriteWholeAtomic(const char* path, const void* data, size_t length) {
+    if (data == nullptr && length > 0) return false;
+    std::string temp;
+    FILE* f = File_BeginAtomic(path, &temp);
+    if (f == nullptr) return false;
+    const bool ok = length == 0 || std::fwrite(data, 1, length, f) == length;
+    return File_FinishAtomic(f, temp, path, ok);
 }

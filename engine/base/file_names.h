@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // ---- The two areas ----
@@ -46,6 +47,12 @@ char* File_ReadWhole(const char* name, int32_t* length);
 // whole and the temporary file is removed. The path is a real path, not a
 // script name: callers resolve names first.
 bool File_WriteWholeAtomic(const char* path, const void* data, size_t length);
+// The two halves of the same write for callers that stream: Begin opens a
+// temporary file beside the path (its name through *temp; null on failure);
+// Finish flushes it to the disk, closes it and renames it over the path,
+// removing it instead when ok is false or any step fails.
+FILE* File_BeginAtomic(const char* path, std::string* temp, const char* mode = "wb");
+bool File_FinishAtomic(FILE* file, const std::string& temp, const char* path, bool ok = true);
 
 // ---- The file-name family ----
 

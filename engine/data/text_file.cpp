@@ -1,7 +1,6 @@
 // Text-file slots and the older single-file interface.
 #include "data/text_file.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -204,8 +203,8 @@ bool OpenWriting(const char* name, bool append) {
     std::string target = LoadSave_GetSavePath(name);
     if (target.empty()) return false;
     File_CreateDirectoriesFor(target.c_str());
-    std::string temp = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    FILE* f = std::fopen(temp.c_str(), "w+");
+    std::string temp;
+    FILE* f = File_BeginAtomic(target.c_str(), &temp, "w+");
     if (f == nullptr) return false;
     if (append) {
         int32_t size = 0;
@@ -235,12 +234,7 @@ void SingleFile_Close() {
     using namespace single_file_detail;
     if (g_state == 0) return;
     if (g_state == 2) {
-        bool ok = std::fflush(g_stream) == 0;
-        ok = ::fsync(::fileno(g_stream)) == 0 && ok;
-        ok = std::fclose(g_stream) == 0 && ok;
-        if (ok) ok = std::rename(g_temp.c_str(), g_target.c_str()) == 0;
-        if (!ok) {
-            std::remove(g_temp.c_str());
+        if (!File_FinishAtomic(g_stream, g_temp, g_target.c_str())) {
             g_pDebugConsole->Output("ERROR!!! :: Failed to write file: %s\n", g_name.c_str());
         }
     } else {

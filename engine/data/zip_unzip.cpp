@@ -2,7 +2,6 @@
 #include "data/zip_unzip.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -20,8 +19,8 @@ namespace zip_unzip_detail {
 bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& path) {
     zip_file_t* in = zip_fopen_index(archive, index, 0);
     if (in == nullptr) return false;
-    std::string temp = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    FILE* out = std::fopen(temp.c_str(), "wb");
+    std::string temp;
+    FILE* out = File_BeginAtomic(path.c_str(), &temp);
     bool ok = out != nullptr;
     char block[65536];
     while (ok) {
@@ -31,14 +30,7 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& path) {
         ok = std::fwrite(block, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
     }
     zip_fclose(in);
-    if (out != nullptr) {
-        ok = std::fflush(out) == 0 && ok;
-        ok = ::fsync(::fileno(out)) == 0 && ok;
-        ok = std::fclose(out) == 0 && ok;
-    }
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return out != nullptr && File_FinishAtomic(out, temp, path.c_str(), ok);
 }
 
 void ApplyMode(zip_t* archive, zip_uint64_t index, const std::string& path) {
