@@ -1,9 +1,11 @@
-// The sprite, background and font tables read by the built-in variables and the
+// The sprite and background tables read by the built-in variables and the
 // asset-name lookup. Until the subsystem is
 // built, null/asset_tables.cpp stands in.
 #pragma once
 #include <cstdint>
 #include <vector>
+
+#include "assets/font_table.h"
 
 struct CSprite {
     int32_t m_frameCount = 1;
@@ -55,9 +57,6 @@ int32_t Sprite_Find(const char* name);
 bool Background_Exists(int32_t index);
 CBackground* Background_Data(int32_t index);
 int32_t Background_Find(const char* name);
-int32_t Font_Find(const char* name);
-
-extern int32_t g_FontTexturePageSize;
 
 // Stand-in table entries (names copied); each answers the new index.
 int32_t Sprite_AddRecord(const char* name, const CSprite& sprite);

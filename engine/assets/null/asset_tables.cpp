@@ -1,4 +1,4 @@
-// Least stand-in for the sprite, background and font tables.
+// Least stand-in for the sprite and background tables.
 #include "assets/asset_tables.h"
 
 #include <algorithm>
@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-int32_t g_FontTexturePageSize = 1024;
 
 namespace assets_null_detail {
 
@@ -54,7 +52,6 @@ int32_t Background_Find(const char* name) {
     return assets_null_detail::FindName(assets_null_detail::Backgrounds(), name);
 }
 
-int32_t Font_Find(const char* /*name*/) { return -1; }
 
 int32_t Sprite_AddRecord(const char* name, const CSprite& sprite) {
     auto& sprites = assets_null_detail::Sprites();
