@@ -16,6 +16,9 @@ int32_t g_shownId = -1;
 bool g_autoOn = false;
 DialogAutoAnswer g_auto;
 std::string g_caption = "Made with Loomwright: Atelier";
+// The blocking question of Dialog_AskQuestionModal: 0 none asked, 1 waiting,
+// 2 yes, 3 no. While it waits it takes the question panel's answer.
+int32_t g_modalQuestion = 0;
 
 char* CopyText(const char* text) {
     if (text == nullptr) return nullptr;
@@ -262,7 +265,25 @@ void Dialog_TextEntered(const char* text) {
     dialogs_detail::AnswerShown(n > 0 ? 1 : 0, text, n);
 }
 
-void Dialog_QuestionAnswered(bool yes) { dialogs_detail::AnswerShown(yes ? 1 : 0, yes ? "1" : "0", 1); }
+void Dialog_QuestionAnswered(bool yes) {
+    if (dialogs_detail::g_modalQuestion == 1) {
+        dialogs_detail::g_modalQuestion = yes ? 2 : 3;
+        return;
+    }
+    dialogs_detail::AnswerShown(yes ? 1 : 0, yes ? "1" : "0", 1);
+}
+
+bool Dialog_AskQuestionModal(const char* text) {
+    using namespace dialogs_detail;
+    if (g_autoOn) return g_auto.confirm;
+    g_modalQuestion = 1;
+    g_DialogPresenter.showQuestionPanel(text != nullptr ? text : "");
+    // Every presenter answers before it returns (message boxes block); one
+    // that did not is taken as a "no" rather than waiting for ever.
+    const bool yes = g_modalQuestion == 2;
+    g_modalQuestion = 0;
+    return yes;
+}
 
 void Dialog_MessageClosed() { dialogs_detail::AnswerShown(1, "OK", 2); }
 
@@ -276,6 +297,10 @@ void Dialog_LoginEntered(const char* userName, const char* password) {
 
 void Dialog_WindowClosed() {
     using namespace dialogs_detail;
+    if (g_modalQuestion == 1) {
+        g_modalQuestion = 3;
+        return;
+    }
     DIALOG_REQ_CONTEXT* r = FindQueued(g_shownId);
     if (r == nullptr) {
         g_shownId = -1;

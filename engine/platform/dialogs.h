@@ -80,6 +80,11 @@ int32_t Dialog_AskQuestion(const char* caption, const char* text);
 int32_t Dialog_ShowMessage(const char* caption, const char* text);
 int32_t Dialog_AskLogin(const char* userName, const char* password);
 
+// The older question action's blocking question: shows the question panel at
+// once (outside the queue) and answers yes or no; a closed panel is a no. The
+// auto-responder answers it too.
+bool Dialog_AskQuestionModal(const char* text);
+
 // Shows the oldest queued dialog, if any (or lets the auto-responder answer it).
 void Dialog_ShowNext();
 // Finishes the request with that id: status 7, the answer status, the text

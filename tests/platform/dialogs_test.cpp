@@ -237,3 +237,32 @@ TEST(UrlOpen, OnlyWebAddressesWithoutSpacesAreOpened) {
 }
 
 }  // namespace
+
+// The blocking question of the older question action takes its panel's
+// answer itself and leaves the queued dialogs alone.
+bool g_sayYes = false;
+std::string g_askedText;
+void BlockingQuestion(const char* question) {
+    g_askedText = question;
+    Dialog_QuestionAnswered(g_sayYes);
+}
+void ClosedQuestion(const char*) { Dialog_WindowClosed(); }
+
+TEST_F(Dialogs, ModalQuestionAnswersDirectly) {
+    g_DialogPresenter.showQuestionPanel = BlockingQuestion;
+    g_sayYes = true;
+    EXPECT_TRUE(Dialog_AskQuestionModal("quit?"));
+    EXPECT_EQ(g_askedText, "quit?");
+    g_sayYes = false;
+    EXPECT_FALSE(Dialog_AskQuestionModal("again?"));
+    g_DialogPresenter.showQuestionPanel = ClosedQuestion;
+    EXPECT_FALSE(Dialog_AskQuestionModal("closed?"));
+    EXPECT_TRUE(Take().empty());  // no event-63 map for a modal question
+
+    DialogAutoAnswer a;
+    Dialog_SetAutoResponder(&a);
+    EXPECT_TRUE(Dialog_AskQuestionModal("auto?"));
+    a.confirm = false;
+    Dialog_SetAutoResponder(&a);
+    EXPECT_FALSE(Dialog_AskQuestionModal("auto?"));
+}

@@ -19,17 +19,27 @@
 #include "net/network_slots.h"
 #include "objectlib/js_primitives.h"
 #include "platform/builtin_variables_input.h"
+#include "platform/dialogs.h"
 #include "platform/input_state.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "runner/step/step_events.h"
 #include "script/vm/host.h"
+#include "script/vm/runtime_error.h"
 #include "world/instance.h"
 #include "world/instance_motion_hooks.h"
 #include "world/instance_physics.h"
 #include "world/game_state.h"
 #include "world/events.h"
 #include "world/object_kinds.h"
+
+namespace {
+// Runtime and start-up errors go to the dialogs' error window (a message box
+// with the SDL back end), which also logs them.
+void ShowErrorInWindow(const ErrorMessageRecord* message) {
+    Dialog_ShowErrorWindow(message != nullptr && message->m_text != nullptr ? message->m_text : "");
+}
+}  // namespace
 
 void Host_InstallAll() {
     ScriptHost& h = g_ScriptHost;
@@ -56,6 +66,7 @@ void Host_InstallAll() {
     h.assetFind[HOST_ASSET_SHADER] = Shader_Find;
 
     h.clearInput = IO_Clear;
+    h.showErrorWindow = ShowErrorInWindow;
     GestureEvents_InstallHooks();
     g_FileCommandLineHooks = {CommandLine_ArgumentCount, CommandLine_Argument};
     // Fades count frames of the game's speed: the frame timer's rate when the
