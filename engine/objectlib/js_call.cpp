@@ -7,6 +7,7 @@
 
 #include "base/memory_manager.h"
 #include "objectlib/js_convert.h"
+#include "objectlib/js_function.h"
 #include "objectlib/js_object.h"
 #include "script/vm/code.h"
 #include "script/vm/context_stack.h"
@@ -101,6 +102,9 @@ int32_t JS_Call(ZoObjectBase* self, RValue* result, ZoObjectBase* function, int3
             CInstance* instance = InstanceOf(self);
             f->m_pNative(result, instance, instance, argc, args);
             ContextStack_Pop();
+        } else {
+            // Bound functions carry neither: their target runs.
+            JS_CallBound(self, result, f, argc, args);
         }
     } else {
         RunScript(f, self, result, argc, args, true);
@@ -171,7 +175,7 @@ bool JS_Arguments_GetOwnProperty(ZoObjectBase* object, RValue* out, const char* 
         const unsigned long long i = std::strtoull(name, nullptr, 10);
         if (store != nullptr && store->Kind() == VALUE_OBJECT && store->pObj != nullptr &&
             i < static_cast<unsigned long long>(store->pObj->m_numSlots)) {
-            *out = *store->pObj->FindOrAllocSlot(static_cast<int32_t>(i));
+            *out = *store->pObj->SlotCell(static_cast<int32_t>(i));
             return true;
         }
     }

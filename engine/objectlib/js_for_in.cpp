@@ -65,7 +65,7 @@ bool JS_ForInIterator_Step(ForInIterator* it, RValue* name, RValue* value) {
             char text[64];
             std::snprintf(text, sizeof text, "%d", it->index);
             RValue_SetString(name, text);
-            *value = *store->pObj->FindOrAllocSlot(it->index);
+            *value = *store->pObj->SlotCell(it->index);
             if (++it->index >= store->pObj->m_numSlots) it->state = 2;
             return true;
         }

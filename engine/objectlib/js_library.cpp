@@ -2,7 +2,11 @@
 // collector roots that keep the library's own objects and the thrown value.
 #include <cmath>
 
+#include "objectlib/js_array.h"
 #include "objectlib/js_error.h"
+#include "objectlib/js_function.h"
+#include "objectlib/js_global.h"
+#include "objectlib/js_object_functions.h"
 #include "objectlib/js_primitives.h"
 #include "script/vm/garbage_collector.h"
 #include "script/vm/host.h"
@@ -48,7 +52,8 @@ void MarkRoots(void* marker, TGCMarkValue markValue, TGCMarkObject markObject) {
                                      s.stringPrototype,        s.booleanPrototype,    s.numberPrototype,
                                      s.datePrototype,          s.regExpPrototype,     s.errorPrototype,
                                      s.evalErrorPrototype,     s.rangeErrorPrototype, s.referenceErrorPrototype,
-                                     s.syntaxErrorPrototype,   s.typeErrorPrototype,  s.uriErrorPrototype};
+                                     s.syntaxErrorPrototype,   s.typeErrorPrototype,  s.uriErrorPrototype,
+                                     s.builtinsObject};
     for (ZoObjectBase* o : objects) {
         if (o != nullptr) markObject(marker, o);
     }
@@ -73,20 +78,15 @@ void JS_InitGlobalObjects(ZoObjectBase* globalObject) {
     using namespace js_library_detail;
     JS_ReserveInternalSlots();
     JSLibraryState& s = g_JSLibrary;
+    s = JSLibraryState();
     s.globalObject = globalObject;
-    RValue v;
-    JS_StandardObject(&v);
-    v.pObj->m_pPrototype = nullptr;
-    s.objectPrototype = v.pObj;
-    JS_StandardObject(&v);
-    v.pObj->m_class = "Function";
-    s.functionPrototype = v.pObj;
+    // Function.prototype comes first: every later function object takes it.
+    JS_Function_Init();
+    JS_Global_Init();
+    JS_Object_Init();
+    JS_Array_Init();
     JS_Boolean_Init();
     JS_Error_Init();
-    if (globalObject != nullptr) {
-        globalObject->AddReal("NaN", JS_NaN().val, 0);
-        globalObject->AddReal("Infinity", INFINITY, 0);
-    }
     VMObjectHooks& k = g_VMObjectHooks;
     k.toPrimitive = HostToPrimitive;
     k.toString = ToStringReleasing;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "objectlib/js_array.h"
 #include "objectlib/js_call.h"
 #include "objectlib/js_convert.h"
 #include "script/vm/runtime_error.h"
@@ -57,6 +58,10 @@ bool AllDigits(const char* s) {
         if (*s < '0' || *s > '9') return false;
     }
     return true;
+}
+
+bool HasClass(const ZoObjectBase* o, const char* name) {
+    return o->m_class != nullptr && std::strcmp(o->m_class, name) == 0;
 }
 
 bool IsElementClass(const ZoObjectBase* o) {
@@ -163,6 +168,24 @@ void JS_Object_Get(ZoObjectBase* object, RValue* out, const char* name) {
     }
 }
 
+void JS_Object_GetCopy(ZoObjectBase* object, RValue* out, const char* name) {
+    using namespace js_object_detail;
+    RValue found;
+    JS_GetProperty(object, &found, name);
+    RValue_Release(out);
+    if (found.Kind() == VALUE_UNSET) {
+        *out = found;
+        return;
+    }
+    if (IsAccessorPair(&found)) {
+        // A getter's result is the caller's already.
+        *out = RValue_MakeUndefined();
+        if (SlotHoldsFunction(found.pObj, JS_SLOT_GETTER)) JS_CallMethod(object, out, &found);
+        return;
+    }
+    out->CopyFrom(found);
+}
+
 bool JS_Object_CanPut(ZoObjectBase* object, const char* name) {
     using namespace js_object_detail;
     RValue d;
@@ -188,7 +211,9 @@ void JS_Object_Put(ZoObjectBase* object, const RValue* value, const char* name, 
     if (d.Kind() != VALUE_UNSET && !IsAccessorPair(&d)) {
         RValue next = *value;
         next.flags = d.flags;
-        JS_DefineOwnProperty(object, name, &next, throwFlag);
+        if (HasClass(object, "Array")) JS_Array_PutProperty(object, &next, name);
+        else if (HasClass(object, "Arguments")) JS_Arguments_PutProperty(object, &next, name);
+        else JS_DefineOwnProperty(object, name, &next, throwFlag);
         return;
     }
     for (ZoObjectBase* o = object; o != nullptr; o = o->m_pPrototype) {
@@ -278,8 +303,9 @@ void JS_Object_Delete(ZoObjectBase* object, RValue* result, const char* name, bo
             RValue_SetBool(result, false);
             return;
         }
-        RValue* element = store.pObj->FindOrAllocSlot(static_cast<int32_t>(i));
+        RValue* element = store.pObj->SlotCell(static_cast<int32_t>(i));
         RValue_Release(element);
+        *element = RValue_MakeUndefined();
         return;
     }
     const int32_t id = Variable_FindSlot(object, name);

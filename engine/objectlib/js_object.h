@@ -48,6 +48,7 @@ struct JSLibraryState {
     ZoObjectBase* typeErrorPrototype = nullptr;
     ZoObjectBase* uriErrorPrototype = nullptr;
     ZoObjectBase* globalObject = nullptr;
+    ZoObjectBase* builtinsObject = nullptr;  // "lw": the engine's built-ins as properties
 };
 extern JSLibraryState g_JSLibrary;
 
@@ -66,6 +67,8 @@ void JS_GetOwnProperty(ZoObjectBase* object, RValue* out, const char* name);
 void JS_GetProperty(ZoObjectBase* object, RValue* out, const char* name);
 bool JS_HasProperty(ZoObjectBase* object, const char* name);
 void JS_Object_Get(ZoObjectBase* object, RValue* out, const char* name);
+// As JS_Object_Get, but out is the caller's own copy (released first; absent when none).
+void JS_Object_GetCopy(ZoObjectBase* object, RValue* out, const char* name);
 bool JS_Object_CanPut(ZoObjectBase* object, const char* name);
 void JS_Object_Put(ZoObjectBase* object, const RValue* value, const char* name, bool throwFlag);
 int32_t JS_DefineOwnProperty(ZoObjectBase* object, const char* name, RValue* descriptor, bool throwFlag);
@@ -91,7 +94,7 @@ void JS_StandardObject(RValue* out);
 void JS_StandardFunction(RValue* out);
 // A new accessor pair: two slots, no prototype, class kind 2.
 ZoObjectBase* JS_NewAccessorPair();
-typedef bool (*TVariableCallback)(CInstance* self, int32_t arrayIndex, RValue* value);
+typedef bool (*TVariableCallback)(CInstance* self, uint32_t arrayIndex, RValue* value);
 ZoObjectBase* JS_NewVariableAccessor(TVariableCallback getter, TVariableCallback setter);
 ZoObjectBase* JS_NewFunctionAccessor(TNativeFunction getter, TNativeFunction setter);
 CScriptRef* JS_NewBuiltinFunction(TVariableCallback callback, int32_t length);

@@ -2,6 +2,7 @@
 #include "base/console.h"
 #include "objectlib/js_for_in.h"
 #include "objectlib/js_primitives.h"
+#include "objectlib/js_property_queries.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/context_stack.h"
@@ -73,6 +74,8 @@ void JS_RegisterOperators() {
         {"@@GlobalScope@@", GlobalScope, 0, 1},
         {"@@NewObject@@", F_JS_NewObject, 0, 1},
         {"@@NewProperty@@", F_JS_NewProperty, 0, 1},
+        {"@@NewArray@@", F_JS_NewArray, -1, 1},
+        {"@@NewLWLArray@@", F_JS_NewLWLArray, -1, 1},
         {"@@ForInIterator@@", F_JS_ForInIterator, 0, 1},
         {"@@ForInIteratorGetNext@@", F_JS_ForInIteratorGetNext, 0, 1},
         {"@@ForInIteratorDelete@@", F_JS_ForInIteratorDelete, 0, 1},

@@ -61,6 +61,7 @@
 #include "script/vm/compiled_game.h"
 #include "script/vm/constants.h"
 #include "objectlib/js_primitives.h"
+#include "runner/app/script_object_resources.h"
 #include "runner/app/usage_report_setup.h"
 #include "script/vm/garbage_collector.h"
 #include "script/vm/runtime_error.h"
@@ -212,6 +213,7 @@ void Runner_LinkBeforeChunks() {
 
 void Runner_LinkAfterChunks() {
     if (g_pCodeDescriptor != nullptr) CompiledGame_Link(g_pCodeDescriptor);
+    Runner_CreateResourceObject();
 }
 
 void Runner_InstallModules() {
