@@ -46,6 +46,10 @@ bool Loose(const RValue* a, const RValue* b) {
     return r != 0.0;
 }
 
+bool CallWithoutCode(ZoObjectBase* self, RValue* result, ZoObjectBase* function, int32_t argc, RValue* args) {
+    return JS_CallBound(self, result, function, argc, args) != 1;
+}
+
 void MarkRoots(void* marker, TGCMarkValue markValue, TGCMarkObject markObject) {
     const JSLibraryState& s = g_JSLibrary;
     ZoObjectBase* const objects[] = {s.objectPrototype,        s.functionPrototype,   s.arrayPrototype,
@@ -71,6 +75,7 @@ void JS_InstallHooks() {
     h.toPrimitive = js_library_detail::HostToPrimitive;
     g_VMObjectHooks.toNumber = js_library_detail::ToNumberReleasing;
     g_VMObjectHooks.freeHandlerList = JS_FreeHandlerList;
+    g_VMObjectHooks.callWithoutCode = js_library_detail::CallWithoutCode;
     ObjectGC_AddRootProvider(js_library_detail::MarkRoots);
 }
 

@@ -7,6 +7,8 @@
 #include "objectlib/js_function.h"
 #include "objectlib/js_global.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/vm_assembler.h"
+#include "script/vm/vm_exec.h"
 
 namespace {
 
@@ -215,6 +217,36 @@ TEST_F(FunctionTest, TheFunctionConstructorCompilesNothing) {
     EXPECT_EQ(r.Kind(), VALUE_REAL);
     EXPECT_EQ(r.val, 5);
     RValue_Release(&source);
+}
+
+TEST_F(FunctionTest, BoundFunctionRunsWhenTheInterpreterCallsIt) {
+    VM_Init();
+    int32_t nullId = -1;
+    if (!Function_Find("@@Null@@", &nullId)) JS_RegisterOperators();
+    ASSERT_TRUE(Function_Find("@@Null@@", &nullId));
+    RValue o;
+    JS_StandardObject(&o);
+    RValue seven = RValue_MakeReal(7);
+    RValue g = Invoke(f, FunctionPrototype(), "bind", {o, seven});
+    ASSERT_EQ(g.Kind(), VALUE_OBJECT);
+    const int32_t slot = Variable_FindOrAddSlot(global, "testBoundFunction");
+    RValue* cell = global->SlotCell(slot);
+    *cell = g;
+    // g(8): the argument, this (null), then the callee on top.
+    vm_test::Asm a;
+    a.PushD(8).Conv(VM_T_DOUBLE, VM_T_VARIABLE);
+    a.Call(nullId, 0);
+    a.PushGlobal(100000 + slot);
+    a.Raw(vm_test::Word(VM_OP_CALL, VM_T_VARIABLE, 0, 1));
+    a.Ret(VM_T_VARIABLE);
+    CCode* code = a.Build("bound_call");
+    RValue result = RValue_MakeUndefined();
+    VM::Exec(code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(result.val, 2);
+    EXPECT_EQ(g_seenThis, o.pObj);
+    EXPECT_EQ(g_seenArgs, (std::vector<double>{7, 8}));
+    *cell = RValue_MakeUndefined();
+    delete code;
 }
 
 }  // namespace

@@ -123,17 +123,20 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMExec* frame) {
     CInstance* instance = thisObject != nullptr ? g_VMHost.instanceOf(thisObject) : nullptr;
     if (instance == nullptr) instance = frame->m_pSelf;
     if (function->m_pScript == nullptr) {
-        if (function->m_pNative == nullptr) {
-            Throw(frame, false, "Invalid callv target #1");
-            return sp;
-        }
         RValue result = RValue_MakeUndefined();
         RValue list[16];
         RValue* argv = argc <= 16 ? list : static_cast<RValue*>(MemAlloc(sizeof(RValue) * static_cast<uint64_t>(argc)));
         std::memcpy(static_cast<void*>(argv), args, 16ull * argc);
+        bool called = true;
         ContextStack_Push(nullptr);
-        function->m_pNative(&result, instance, frame->m_pOther, argc, argv);
+        if (function->m_pNative != nullptr) function->m_pNative(&result, instance, frame->m_pOther, argc, argv);
+        else called = g_VMObjectHooks.callWithoutCode(thisObject, &result, function, argc, argv);
         ContextStack_Pop();
+        if (!called) {
+            if (argv != list) MemFree(argv);
+            Throw(frame, false, "Invalid callv target #1");
+            return sp;
+        }
         std::memcpy(args, static_cast<void*>(argv), 16ull * argc);
         if (argv != list) MemFree(argv);
         g_pCurrentExec = frame;

@@ -178,6 +178,9 @@ void FreeHandlerList(void* list) {
     if (list != nullptr) MemFree(list);
 }
 
+// Without the library no function object runs without code.
+bool CallWithoutCode(ZoObjectBase*, RValue*, ZoObjectBase*, int32_t, RValue*) { return false; }
+
 }  // namespace vm_host_detail
 
 #define VM_HOST_DEFAULTS                                                                                     \
@@ -191,7 +194,7 @@ void FreeHandlerList(void* list) {
     vm_host_detail::ToNumber, vm_host_detail::ToPrimitive, vm_host_detail::ToString, vm_host_detail::ToInteger, \
         vm_host_detail::ToUint32, vm_host_detail::ToBoolean, vm_host_detail::RelationalCompare,                 \
         vm_host_detail::LooseEquals, vm_host_detail::StrictEquals, vm_host_detail::ThrowAsRuntimeError,         \
-        vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList
+        vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList, vm_host_detail::CallWithoutCode
 
 // Constant-initialised, so that the defaults hold before any constructor runs.
 VMHost g_VMHost{VM_HOST_DEFAULTS};

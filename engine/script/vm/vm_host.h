@@ -74,6 +74,9 @@ struct VMObjectHooks {
     void (*throwReferenceError)(const char* message);
     // Frees the exception-handler list of a call record when the call ends.
     void (*freeHandlerList)(void* list);
+    // Calls a function object that has neither script nor native function (a
+    // bound function); false, without a call, when it cannot be called so.
+    bool (*callWithoutCode)(ZoObjectBase* self, RValue* result, ZoObjectBase* function, int32_t argc, RValue* args);
 };
 
 extern VMHost g_VMHost;
