@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
+#include "objectlib/js_array_methods.h"
 #include "objectlib/js_call.h"
 #include "objectlib/js_convert.h"
 #include "objectlib/js_error.h"
@@ -297,8 +298,25 @@ void JS_Array_Init() {
     ContextStack_Push(proto);
     proto->m_class = "[[Array]]";
     g_JSLibrary.arrayPrototype = proto;
-    proto->AddObject("indexOf", JS_NewNativeFunction(JS_Array_IndexOf, 1), kElementBits);
-    proto->AddObject("lastIndexOf", JS_NewNativeFunction(JS_Array_LastIndexOf, 1), kElementBits);
+    struct Row {
+        const char* name;
+        TNativeFunction function;
+        int32_t length;
+    };
+    const Row methods[] = {
+        {"toString", JS_ArrayProto_ToString, 0}, {"toLocaleString", JS_ArrayProto_ToLocaleString, 0},
+        {"join", JS_ArrayProto_Join, 0},         {"concat", JS_ArrayProto_Concat, 1},
+        {"push", JS_ArrayProto_Push, 1},         {"pop", JS_ArrayProto_Pop, 0},
+        {"reverse", JS_ArrayProto_Reverse, 0},   {"shift", JS_ArrayProto_Shift, 0},
+        {"unshift", JS_ArrayProto_Unshift, 1},   {"slice", JS_ArrayProto_Slice, 2},
+        {"splice", JS_ArrayProto_Splice, 2},     {"sort", JS_ArrayProto_Sort, 1},
+        {"indexOf", JS_Array_IndexOf, 1},        {"lastIndexOf", JS_Array_LastIndexOf, 1},
+        {"every", JS_ArrayProto_Every, 1},       {"some", JS_ArrayProto_Some, 1},
+        {"forEach", JS_ArrayProto_ForEach, 1},   {"map", JS_ArrayProto_Map, 1},
+        {"filter", JS_ArrayProto_Filter, 1},     {"reduce", JS_ArrayProto_Reduce, 1},
+        {"reduceRight", JS_ArrayProto_ReduceRight, 1},
+    };
+    for (const Row& m : methods) proto->AddObject(m.name, JS_NewNativeFunction(m.function, m.length), kElementBits);
     CScriptRef* ctor = JS_NewNativeFunction(JS_Array_Construct, 0);
     ctor->m_pConstruct = JS_Array_Construct;
     ctor->AddObject("isArray", JS_NewNativeFunction(JS_Array_isArray, 0), 0);
