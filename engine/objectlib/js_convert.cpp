@@ -256,6 +256,3 @@ void JS_NewNumberObject(RValue* out, double value) {
     js_convert_detail::NewWrapper(out, "Number", g_JSLibrary.numberPrototype, &n);
 }
 
-void JS_NewStringObject(RValue* out, const RValue* text) {
-    js_convert_detail::NewWrapper(out, "String", g_JSLibrary.stringPrototype, text);
-}

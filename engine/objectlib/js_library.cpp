@@ -8,6 +8,8 @@
 #include "objectlib/js_global.h"
 #include "objectlib/js_object_functions.h"
 #include "objectlib/js_primitives.h"
+#include "objectlib/js_regexp.h"
+#include "objectlib/js_string.h"
 #include "script/vm/garbage_collector.h"
 #include "script/vm/host.h"
 #include "script/vm/vm_host.h"
@@ -76,6 +78,7 @@ void JS_InstallHooks() {
     g_VMObjectHooks.toNumber = js_library_detail::ToNumberReleasing;
     g_VMObjectHooks.freeHandlerList = JS_FreeHandlerList;
     g_VMObjectHooks.callWithoutCode = js_library_detail::CallWithoutCode;
+    g_pPatternReleaseHook = JS_RegExp_ReleasePattern;
     ObjectGC_AddRootProvider(js_library_detail::MarkRoots);
 }
 
@@ -90,8 +93,10 @@ void JS_InitGlobalObjects(ZoObjectBase* globalObject) {
     JS_Global_Init();
     JS_Object_Init();
     JS_Array_Init();
+    JS_String_Init();
     JS_Boolean_Init();
     JS_Error_Init();
+    JS_RegExp_Init();
     VMObjectHooks& k = g_VMObjectHooks;
     k.toPrimitive = HostToPrimitive;
     k.toString = ToStringReleasing;
