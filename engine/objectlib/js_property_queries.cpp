@@ -43,7 +43,15 @@ ZoObjectBase* ThisArrayStore(const char* method) {
     return store;
 }
 
-RValue CellAt(ZoObjectBase* store, int32_t i) { return *store->SlotCell(i); }
+RValue CellAt(ZoObjectBase* store, int32_t i) {
+    return store->m_slots != nullptr ? store->m_slots[i] : *store->SlotCell(i);
+}
+
+// Strict equality with the common case (two reals) decided inline.
+bool SameElement(const RValue& search, const RValue& element) {
+    if (search.Kind() == VALUE_REAL && element.Kind() == VALUE_REAL) return search.val == element.val;
+    return JS_StrictEquals(&search, &element);
+}
 
 }  // namespace js_property_queries_detail
 
@@ -86,7 +94,7 @@ void JS_Array_IndexOf(RValue* result, CInstance*, CInstance*, int32_t argc, RVal
     const uint32_t k = argc >= 2 ? static_cast<uint32_t>(ZoGetInt32(args, 1)) : 0;
     for (uint32_t i = k; i < n; ++i) {
         const RValue element = CellAt(store, static_cast<int32_t>(i));
-        if (JS_StrictEquals(&search, &element)) {
+        if (SameElement(search, element)) {
             RValue_SetReal(result, static_cast<double>(i));
             return;
         }
@@ -108,7 +116,7 @@ void JS_Array_LastIndexOf(RValue* result, CInstance*, CInstance*, int32_t argc, 
     }
     for (int64_t i = k; i >= 0; --i) {
         const RValue element = CellAt(store, static_cast<int32_t>(i));
-        if (JS_StrictEquals(&search, &element)) {
+        if (SameElement(search, element)) {
             RValue_SetReal(result, static_cast<double>(i));
             return;
         }
