@@ -10,6 +10,7 @@
 #include "objectlib/js_array.h"
 #include "objectlib/js_call.h"
 #include "objectlib/js_convert.h"
+#include "script/vm/global_variables.h"
 #include "script/vm/runtime_error.h"
 #include "script/vm/variable_names.h"
 
@@ -116,7 +117,10 @@ void JS_ReserveInternalSlots() {
 }
 
 const char* JS_SlotName(ZoObjectBase* object, int32_t id) {
-    const cARRAY_CLASS& table = (object != nullptr && object == g_JSLibrary.globalObject) ? g_GlobalNames : g_InstanceNames;
+    // The same table the slot was named from: the global names only serve the
+    // global-variables object while the script-object model is off.
+    const bool globalTable = object != nullptr && object == g_pGlobalVariables && !ScriptObjectModelEnabled;
+    const cARRAY_CLASS& table = globalTable ? g_GlobalNames : g_InstanceNames;
     if (id < 0 || id >= table.count || id >= table.capacity) return nullptr;
     return table.items[id];
 }

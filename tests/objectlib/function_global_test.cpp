@@ -1,5 +1,6 @@
 // Function objects (toString, apply, call, bind, the constructor) and the
 // global object's functions and values.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,18 @@ TEST_F(FunctionTest, GlobalObjectHoldsItselfTheValuesAndTheConstructors) {
     EXPECT_EQ(g_JSLibrary.builtinsObject->m_pNextScope, nullptr);
     EXPECT_EQ(g_JSLibrary.builtinsObject->m_pPrototype, g_JSLibrary.objectPrototype);
     EXPECT_EQ(FunctionPrototype()->m_pPrototype, g_JSLibrary.objectPrototype);
+}
+
+TEST_F(FunctionTest, KeysOfTheGlobalObjectNameItsProperties) {
+    // A name no table knows yet lands in the global object's slot map, where the walk finds it.
+    const RValue one = RValue_MakeReal(1);
+    JS_Object_Put(global, &one, "fresh_global_name_for_keys", false);
+    ZoObjectBase* object = GetObject(global, "Object");
+    RValue keys = Invoke(object, object, "keys", {Obj(global)});
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < Length(keys); ++i) names.push_back(Text(Element(keys, i)));
+    EXPECT_NE(std::find(names.begin(), names.end(), "fresh_global_name_for_keys"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "<unknown variable>"), names.end());
 }
 
 TEST_F(FunctionTest, IsNaNIsFiniteParseIntAndParseFloat) {
