@@ -7,7 +7,11 @@
 #include <string>
 
 #include "js_fixture.h"
+#include "objectlib/js_array_methods.h"
 #include "objectlib/js_property_queries.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/vm_assembler.h"
+#include "script/vm/vm_exec.h"
 
 namespace {
 
@@ -263,6 +267,61 @@ TEST_F(ArrayMethodsTest, CallbackArgumentsThisAndRefusals) {
         Method(empty.pObj, method, {Fn()});
         EXPECT_EQ(Thrown(), "TypeError: Reduce of empty array with no initial value") << method;
     }
+}
+
+// Sorts the array in g_sortTarget with the comparison in g_comparison (the interpreter runs this).
+RValue g_sortTarget = RValue_MakeUndefined();
+ZoObjectBase* g_comparison = nullptr;
+void SortTarget(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    RValue fn = RValue_MakeUndefined();
+    fn.pObj = g_comparison;
+    fn.kind = VALUE_OBJECT;
+    ContextStack_Push(g_sortTarget.pObj);
+    JS_ArrayProto_Sort(result, nullptr, nullptr, 1, &fn);
+    ContextStack_Pop();
+}
+
+TEST_F(ArrayMethodsTest, AComparisonThatThrowsEndsSortAndTheHandlerTakesTheException) {
+    VM_Init();
+    int32_t id = -1;
+    if (!Function_Find("@@try_hook@@", &id)) JS_RegisterOperators();
+    if (!Function_Find("test_sort_target", &id)) Function_Add("test_sort_target", SortTarget, 0, 0);
+    auto idOf = [](const char* name) {
+        int32_t found = -1;
+        Function_Find(name, &found);
+        return found;
+    };
+    int32_t calls = 0;
+    g_body = [&calls](int32_t, RValue*) {
+        ++calls;
+        JSThrowTypeError("comparison failed");
+        return RValue_MakeUndefined();
+    };
+    g_comparison = fn;
+    g_sortTarget = Make({N(5), N(4), N(3), N(2), N(1)});
+    CCode* code = nullptr;
+    int32_t handler = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        vm_test::Asm a;
+        // A catch handler: no finally target (pushed first), then the catch target.
+        a.PushInt(-1).Conv(VM_T_INT32, VM_T_VARIABLE);
+        a.PushInt(handler).Conv(VM_T_INT32, VM_T_VARIABLE);
+        a.Call(idOf("@@try_hook@@"), 2).PopNull(VM_T_VARIABLE);
+        a.Call(idOf("test_sort_target"), 0).PopNull(VM_T_VARIABLE);
+        a.PushD(0).Ret(VM_T_DOUBLE);
+        handler = a.Here();
+        a.Call(idOf("@@try_unhook@@"), 0).PopNull(VM_T_VARIABLE);
+        a.Call(idOf("@@finish_catch@@"), 0).PopNull(VM_T_VARIABLE);
+        a.Ret(VM_T_VARIABLE);
+        if (pass == 1) code = a.Build("sort_with_handler");
+    }
+    RValue result = RValue_MakeUndefined();
+    VM::Exec(code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(calls, 1) << "the first throw ends the sort";
+    EXPECT_EQ(Thrown(), "TypeError: comparison failed");
+    EXPECT_FALSE(JS_ExceptionPending());
+    RValue_Release(&result);
+    delete code;
 }
 
 }  // namespace
