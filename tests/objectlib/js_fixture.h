@@ -25,6 +25,9 @@ protected:
         ScriptObjectModelEnabled = 1;
         m_savedGlobal = g_pGlobalVariables;
         m_savedScope = g_pScopeHead;
+        // The slots 0 and 1 are named first, as at a game's start, so the
+        // global object never starts with no slots at all.
+        JS_ReserveInternalSlots();
         Variable_CreateGlobalObject(Variable_GlobalNameCount(), Variable_InstanceNameCount());
         global = g_pGlobalVariables;
         JS_InitGlobalObjects(global);
