@@ -15,6 +15,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/surfaces.h"
 #include "graphics/texture_table.h"
+#include "graphics/window_mapping.h"
 #include "motion/path_table.h"
 #include "net/network_slots.h"
 #include "objectlib/js_primitives.h"
@@ -26,6 +27,11 @@
 #include "runner/step/step_events.h"
 #include "script/vm/host.h"
 #include "script/vm/runtime_error.h"
+#include "services/gui_settings.h"
+#include "services/services_hooks.h"
+#include "platform/gestures.h"
+#include "platform/virtual_buttons.h"
+#include "runner/app/runner_startup.h"
 #include "world/instance.h"
 #include "world/instance_motion_hooks.h"
 #include "world/instance_physics.h"
@@ -84,7 +90,8 @@ void Host_InstallAll() {
     GR_Surface_InstallBufferHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
-    g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};
+    g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize,
+                            GR_GetWindowWidth, GR_GetWindowHeight};
 
     // Network events run at once on the instances that handle them (the data
     // event's buffer lives only while its handlers run).
@@ -99,4 +106,10 @@ void Host_InstallAll() {
     };
 
     JS_InstallHooks();
+
+    // The platform services: launching another game, and the GUI mapping
+    // that virtual buttons and gestures test touches against.
+    g_ServicesRunnerHooks.setPendingGame = Runner_SetPendingGame;
+    g_VirtualButtonHooks.windowToGui = Zoko_CopyWindowToGUIMatrix;
+    g_GestureHooks.windowToGui = [](float x, float y, float* gx, float* gy) { Zoko_WindowToGUI(gx, gy, x, y); };
 }
