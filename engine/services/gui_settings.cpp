@@ -6,6 +6,7 @@
 
 #include "graphics/window_mapping.h"
 #include "platform/input_state.h"
+#include "services/zoko_library.h"
 
 GuiSettings g_GuiSettings;
 
@@ -34,8 +35,12 @@ void GUI_SetMaximise(int32_t n, const float* values) {
     GUI_SetupProjection();
 }
 
-int32_t GUI_GetWidth() { return g_GuiSettings.width >= 0 ? g_GuiSettings.width : GR_GetWindowWidth(); }
-int32_t GUI_GetHeight() { return g_GuiSettings.height >= 0 ? g_GuiSettings.height : GR_GetWindowHeight(); }
+int32_t GUI_GetWidth() {
+    return g_GuiSettings.width >= 0 ? g_GuiSettings.width : static_cast<int32_t>(Zoko_GetBrowserWidth());
+}
+int32_t GUI_GetHeight() {
+    return g_GuiSettings.height >= 0 ? g_GuiSettings.height : static_cast<int32_t>(Zoko_GetBrowserHeight());
+}
 
 void GUI_SetupProjection() {
     GuiSettings& g = g_GuiSettings;

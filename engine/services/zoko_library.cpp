@@ -1,7 +1,7 @@
 // The platform-service library's set-up, step and shutdown.
 #include "services/zoko_library.h"
 
-#include "graphics/window_mapping.h"
+#include "graphics/textures.h"
 #include "objectlib/js_call.h"
 #include "script/vm/builtin_families.h"
 #include "services/achievement_cache.h"
@@ -27,8 +27,9 @@ void Zoko_Step() {
 void Zoko_Shutdown() { AchievementCache_Save(); }
 
 double Zoko_GetOSType() { return 1.0; }
-double Zoko_GetBrowserWidth() { return GR_GetWindowWidth(); }
-double Zoko_GetBrowserHeight() { return GR_GetWindowHeight(); }
+// The drawable size of the window, which the view pass keeps current.
+double Zoko_GetBrowserWidth() { return g_BackBufferWidth; }
+double Zoko_GetBrowserHeight() { return g_BackBufferHeight; }
 
 void Services_AddBuiltinFamilies() {
     Runner_AddBuiltinFamily("Zoko", InitPushFunctions);

@@ -15,7 +15,6 @@
 #include "graphics/graphics_state.h"
 #include "graphics/surfaces.h"
 #include "graphics/texture_table.h"
-#include "graphics/window_mapping.h"
 #include "motion/path_table.h"
 #include "net/network_slots.h"
 #include "objectlib/js_primitives.h"
@@ -29,6 +28,7 @@
 #include "script/vm/runtime_error.h"
 #include "services/gui_settings.h"
 #include "services/services_hooks.h"
+#include "services/zoko_library.h"
 #include "platform/gestures.h"
 #include "platform/virtual_buttons.h"
 #include "runner/app/runner_startup.h"
@@ -91,7 +91,8 @@ void Host_InstallAll() {
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize,
-                            GR_GetWindowWidth, GR_GetWindowHeight};
+                            [] { return static_cast<int32_t>(Zoko_GetBrowserWidth()); },
+                            [] { return static_cast<int32_t>(Zoko_GetBrowserHeight()); }};
 
     // Network events run at once on the instances that handle them (the data
     // event's buffer lives only while its handlers run).
