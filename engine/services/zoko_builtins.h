@@ -10,7 +10,7 @@ struct CInstance;
 
 #define ZOKO_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args)
 
-// Shared answers (builtins_service_stubs.cpp).
+// Shared answers (builtins_absent_services.cpp).
 ZOKO_BUILTIN(F_NoAnswer);   // leaves the result as the caller set it
 ZOKO_BUILTIN(F_ReturnZero);
 ZOKO_BUILTIN(F_ReturnOne);
@@ -106,7 +106,7 @@ ZOKO_BUILTIN(F_SHA1StringUTF8);
 ZOKO_BUILTIN(F_SHA1File);
 
 // Advertising, social networks, analytics, tiles, extension placeholders
-// (builtins_service_stubs.cpp).
+// (builtins_absent_services.cpp).
 ZOKO_BUILTIN(F_ZokoEnableAds);
 ZOKO_BUILTIN(F_AdsEnable);
 ZOKO_BUILTIN(F_AdsDisable);

@@ -108,9 +108,15 @@ TEST_F(AchievementsTest, TruncatedRecordsEndTheLoad) {
 }
 
 TEST_F(AchievementsTest, TheCacheHoldsAtMost2049Entries) {
+    // Without a player name nothing is written: 2050 whole-file writes would
+    // only slow the test.
+    g_AchievementPlatform.playerName = []() -> const char* { return nullptr; };
     const uint32_t value = 1;
     for (int i = 0; i < 2050; ++i) AchievementCache_Add(1, "s", &value);
     EXPECT_EQ(AchievementCache_Count(), 2049);
+    EXPECT_FALSE(std::filesystem::exists(CacheFile()));
+    AchievementPlatform_Reset();
+    AchievementCache_Save();
     EXPECT_EQ(ReadFile(CacheFile()).size(), 2049u * 10u);
 }
 

@@ -69,10 +69,15 @@ TEST_F(SystemTest, UrlOpenOpensOnlyWebAndMailAddresses) {
         const Val result = CallBuiltin("url_open", {Val(row.url)});
         EXPECT_EQ(result.raw().val, 0.0) << row.url;
         ASSERT_EQ(g_opened.size(), row.opened ? 1u : 0u) << row.url;
-        if (row.opened) EXPECT_EQ(g_opened[0], row.url);
+        if (row.opened) {
+            EXPECT_EQ(g_opened[0], row.url);
+        }
         const std::string error = TakeError();
-        if (*row.error == '\0') EXPECT_EQ(error, "") << row.url;
-        else EXPECT_NE(error.find(row.error), std::string::npos) << row.url << ": " << error;
+        if (*row.error == '\0') {
+            EXPECT_EQ(error, "") << row.url;
+        } else {
+            EXPECT_NE(error.find(row.error), std::string::npos) << row.url << ": " << error;
+        }
     }
 }
 

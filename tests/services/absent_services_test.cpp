@@ -1,12 +1,12 @@
-// Advertising slot checks, the social and tile stubs, analytics pairs and the
+// Advertising slot checks, the social and tile answers, analytics pairs and the
 // extension placeholders.
 #include "services_test_support.h"
 
 namespace {
 
-using ServiceStubsTest = ServicesTest;
+using AbsentServicesTest = ServicesTest;
 
-TEST_F(ServiceStubsTest, AdvertisingSlotsAreChecked) {
+TEST_F(AbsentServicesTest, AdvertisingSlotsAreChecked) {
     struct Row {
         const char* builtin;
         std::vector<Val> args;
@@ -30,7 +30,7 @@ TEST_F(ServiceStubsTest, AdvertisingSlotsAreChecked) {
     TakeError();
 }
 
-TEST_F(ServiceStubsTest, SocialNetworksAnswerFixedValues) {
+TEST_F(AbsentServicesTest, SocialNetworksAnswerFixedValues) {
     EXPECT_EQ(CallBuiltin("facebook_status", {}).text(), "IDLE");
     EXPECT_EQ(CallBuiltin("facebook_user_id", {}).text(), "");
     EXPECT_EQ(CallBuiltin("facebook_login", {Val(0.0), Val(0.0)}).raw().val, 0.0);
@@ -41,7 +41,7 @@ TEST_F(ServiceStubsTest, SocialNetworksAnswerFixedValues) {
     EXPECT_EQ(TakeError(), "");
 }
 
-TEST_F(ServiceStubsTest, WindowsPhoneTilesReportTheirArguments) {
+TEST_F(AbsentServicesTest, WindowsPhoneTilesReportTheirArguments) {
     CallBuiltin("winphone_tile_title", {Val(5.0)});
     EXPECT_NE(ConsoleText().find("incorrect arguments to winphone_tile_title( title )\n"), std::string::npos);
     CallBuiltin("winphone_tile_front_image", {Val(5.0)});
@@ -59,7 +59,7 @@ TEST_F(ServiceStubsTest, WindowsPhoneTilesReportTheirArguments) {
     EXPECT_NE(TakeError().find("Illegal argument count"), std::string::npos);
 }
 
-TEST_F(ServiceStubsTest, AnalyticsPairsMustBeTextAndNumber) {
+TEST_F(AbsentServicesTest, AnalyticsPairsMustBeTextAndNumber) {
     CallBuiltin("analytics_event_ext", {Val("level"), Val("name"), Val("value")});
     EXPECT_NE(TakeError().find("malformed analytics parameter must be string, number pair"), std::string::npos);
     CallBuiltin("analytics_event_ext", {Val("level"), Val("score"), Val(3.0)});

@@ -10,7 +10,7 @@
 #include "script/vm/runtime_error.h"
 #include "services/zoko_builtins.h"
 
-namespace builtins_service_stubs_detail {
+namespace builtins_absent_services_detail {
 
 constexpr const char* kNoTiles = "Windows Phone functionality not supported on this platform\n";
 
@@ -21,7 +21,7 @@ bool SlotOk(int32_t argc, const RValue* args, int32_t index) {
     return ok;
 }
 
-}  // namespace builtins_service_stubs_detail
+}  // namespace builtins_absent_services_detail
 
 void F_NoAnswer(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
 void F_ReturnZero(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(r, 0.0); }
@@ -37,21 +37,21 @@ void F_AdsSetup(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
 void F_ShopLeaveRating(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
 
 void F_AdsDisable(RValue*, CInstance*, CInstance*, int32_t argc, RValue* a) {
-    builtins_service_stubs_detail::SlotOk(argc, a, 0);
+    builtins_absent_services_detail::SlotOk(argc, a, 0);
 }
 
 void F_AdsMove(RValue*, CInstance*, CInstance*, int32_t argc, RValue* a) {
-    builtins_service_stubs_detail::SlotOk(argc, a, 2);
+    builtins_absent_services_detail::SlotOk(argc, a, 2);
 }
 
 void F_AdsGetDisplayWidth(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* a) {
     RValue_SetReal(r, 0.0);
-    builtins_service_stubs_detail::SlotOk(argc, a, 0);
+    builtins_absent_services_detail::SlotOk(argc, a, 0);
 }
 
 void F_AdsGetDisplayHeight(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* a) {
     RValue_SetReal(r, 0.0);
-    builtins_service_stubs_detail::SlotOk(argc, a, 0);
+    builtins_absent_services_detail::SlotOk(argc, a, 0);
 }
 
 // ---- Social network.
@@ -100,7 +100,7 @@ void F_AnalyticsEventExt(RValue*, CInstance*, CInstance*, int32_t argc, RValue* 
 void F_WinphoneTileText(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* a) {
     if (argc == 1 && a[0].Kind() == VALUE_STRING) {
         RValue_SetReal(r, 0.0);
-        g_pDebugConsole->Output("%s", builtins_service_stubs_detail::kNoTiles);
+        g_pDebugConsole->Output("%s", builtins_absent_services_detail::kNoTiles);
         return;
     }
     const char* name = g_pRunningBuiltin != nullptr ? g_pRunningBuiltin->name : "winphone_tile";
@@ -113,7 +113,7 @@ void F_WinphoneTileText(RValue* r, CInstance*, CInstance*, int32_t argc, RValue*
 void F_WinphoneTileCycleImages(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* a) {
     if (argc >= 1 && argc <= 9 && a[0].Kind() == VALUE_STRING) {
         RValue_SetReal(r, 0.0);
-        g_pDebugConsole->Output("%s", builtins_service_stubs_detail::kNoTiles);
+        g_pDebugConsole->Output("%s", builtins_absent_services_detail::kNoTiles);
         return;
     }
     g_pDebugConsole->Output(
@@ -122,12 +122,12 @@ void F_WinphoneTileCycleImages(RValue* r, CInstance*, CInstance*, int32_t argc, 
 }
 
 void F_WinphoneTileUnset(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
-    g_pDebugConsole->Output("%s", builtins_service_stubs_detail::kNoTiles);
+    g_pDebugConsole->Output("%s", builtins_absent_services_detail::kNoTiles);
 }
 
 void F_WinphoneTileWideContent(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
     RValue_SetReal(r, 0.0);
-    g_pDebugConsole->Output("%s", builtins_service_stubs_detail::kNoTiles);
+    g_pDebugConsole->Output("%s", builtins_absent_services_detail::kNoTiles);
 }
 
 // ---- Extension placeholders.
