@@ -12,12 +12,16 @@
 void Zoko_RegisterBuiltins();
 
 void InitZokoFunctions() {
+    // The cache file is read once the game's save folder is known
+    // (Zoko_SaveFolderReady): the families are registered while the header
+    // is read, before the save folder is set.
     AchievementCache_Init();
-    AchievementCache_Load();
     Achievements_SetAvailable(g_AchievementPlatform.available());
     Zoko_RegisterBuiltins();
     JS_RegisterOperators();
 }
+
+void Zoko_SaveFolderReady() { AchievementCache_Load(); }
 
 void Zoko_Step() {
     AchievementCache_Process();

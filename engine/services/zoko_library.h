@@ -10,10 +10,11 @@
 struct CInstance;
 
 // Registers every platform-service built-in (the "Zoko" family), after
-// making the library's locks, loading the achievement cache and asking the
-// platform whether achievements are available. Ends with the script-object
-// operators.
+// emptying the achievement cache and asking the platform whether achievements
+// are available. Ends with the script-object operators.
 void InitZokoFunctions();
+// The game's save folder is set: loads the achievement cache from it.
+void Zoko_SaveFolderReady();
 // Adds the library's constants (os_, device_, browser_, achievement_ ...)
 // that the constant table does not hold yet.
 void Zoko_InitConstants();

@@ -199,6 +199,7 @@ void Runner_LinkBeforeChunks() {
     // The save folder is named after the game, known once the header is read.
     File_SetSaveArea(Runner_GetSaveDirectory());
     File_SetBundleArea(Runner_GetResourcePath());
+    Zoko_SaveFolderReady();
     Highscore_Clear();
     Highscore_Load();
     const CompiledCodeDescriptor* d = CodeLinking_BindDescriptor(g_pCompiledCodeDescriptor);
