@@ -22,6 +22,8 @@ struct GraphicsBackEnd {
     float maxMipBias = 4.0f;
     bool buffersUsable = true;
     std::string glslVersion;
+    // The driver's vendor, renderer and version strings (os_get_info).
+    std::string glVendor, glRenderer, glVersion;
     int32_t clearCount = 0;
     uint32_t clearColour = 0;
     bool quadClear = false;            // -intel: clear by drawing a quad

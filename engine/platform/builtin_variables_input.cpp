@@ -12,6 +12,7 @@
 #include "script/vm/builtin_variables.h"
 #include "script/vm/builtin_variables_convert.h"
 #include "platform/builtin_variables_input.h"
+#include "platform/system_info.h"
 #include "script/date_functions.h"
 #include "script/vm/runtime_error.h"
 
@@ -23,7 +24,7 @@ int32_t g_PageSize = 0;
 
 InputVariableHooks g_InputVariableHooks = {builtin_variables_input_detail::NoMouse, builtin_variables_input_detail::NoMouse,
                                            &builtin_variables_input_detail::g_NoSurface,
-                                           &builtin_variables_input_detail::g_PageSize};
+                                           &builtin_variables_input_detail::g_PageSize, nullptr, nullptr};
 
 namespace builtin_variables_input_detail {
 
@@ -288,15 +289,23 @@ bool SV_FontTexturePageSize(CInstance*, uint32_t, RValue* value) {
     return true;
 }
 
-// ---- Platform description: least stand-ins until the platform services
-// provide their getters; this runner describes itself as the Mac platform.
+// ---- Platform description: this runner describes itself as the Mac
+// platform (os_type 1) with no device kind and no browser.
 
 bool GV_OsType(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, 1); }
-bool GV_OsDevice(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, 0); }
-bool GV_OsVersion(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, 0); }
+bool GV_OsDevice(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, -1); }
+bool GV_OsVersion(CInstance*, uint32_t, RValue* out) {
+    return builtin_variables_input_detail::Real(out, Platform_GetOSVersion());
+}
 bool GV_OsBrowser(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, -1); }
-bool GV_BrowserWidth(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, 0); }
-bool GV_BrowserHeight(CInstance*, uint32_t, RValue* out) { return builtin_variables_input_detail::Real(out, 0); }
+bool GV_BrowserWidth(CInstance*, uint32_t, RValue* out) {
+    const auto f = g_InputVariableHooks.windowWidth;
+    return builtin_variables_input_detail::Real(out, f != nullptr ? f() : 0);
+}
+bool GV_BrowserHeight(CInstance*, uint32_t, RValue* out) {
+    const auto f = g_InputVariableHooks.windowHeight;
+    return builtin_variables_input_detail::Real(out, f != nullptr ? f() : 0);
+}
 
 void GlobalBuiltins_RegisterInputRows() {
     BuiltInVariable_Add("mouse_x", GV_MouseX, nullptr, false);

@@ -10,6 +10,8 @@ struct InputVariableHooks {
     int32_t (*mouseRoomY)(int32_t device);
     const int32_t* pApplicationSurface;
     int32_t* pFontTexturePageSize;
+    int32_t (*windowWidth)();  // browser_width / browser_height (0 while null)
+    int32_t (*windowHeight)();
 };
 extern InputVariableHooks g_InputVariableHooks;
 

@@ -9,7 +9,6 @@
 #include "platform/builtins_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/input_state.h"
-#include "platform/url_open.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
@@ -143,12 +142,6 @@ void ShowFullCleared(RValue*, CInstance*, CInstance*, int32_t, RValue* a) {
     IO_Clear();
 }
 
-void UrlOpen(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
-    const char* url = ZoGetString(a, 0);
-    Platform_OpenURL(url);
-    RValue_SetReal(r, 0.0);
-}
-
 constexpr BuiltinRegistration kSplash[] = {
     {"splash_set_caption", SplashCaption, 1, 1},  {"splash_set_fullscreen", SplashKeep, 1, 1},
     {"splash_set_border", SplashKeep, 1, 1},      {"splash_set_size", SplashKeep, 2, 1},
@@ -201,10 +194,6 @@ constexpr BuiltinRegistration kQuestions[] = {
     {"get_directory_alt", ConsoleEmptyCleared<kDirectoryAlt>, 2, 0},
 };
 
-constexpr BuiltinRegistration kUrl[] = {
-    {"url_open", UrlOpen, 1, 0},
-};
-
 template <size_t N>
 void Add(const BuiltinRegistration (&rows)[N]) {
     Function_AddTable(rows, static_cast<int32_t>(N));
@@ -221,5 +210,4 @@ void Function_Dialogs_Init() {
     d::Add(d::kMessages);
     d::Add(d::kMessageWindow);
     d::Add(d::kQuestions);
-    d::Add(d::kUrl);
 }

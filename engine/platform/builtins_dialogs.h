@@ -12,6 +12,7 @@ struct DialogSettings {
 };
 extern DialogSettings g_DialogSettings;
 
-// The messages, questions, message-window and splash rows, and url_open.
+// The messages, questions, message-window and splash rows (url_open is a
+// platform-service built-in: services/builtins_system.cpp).
 void Function_Dialogs_Init();
 void Function_Highscore_Init();

@@ -1,16 +1,9 @@
-// url_open's platform side: the address check and the opener started
-// without a shell.
+// The address check behind url_open and its opener.
 #include "platform/url_open.h"
 
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cstring>
-#include <vector>
 
-extern char** environ;
+#include "platform/system_info.h"
 
 namespace url_open_detail {
 
@@ -20,44 +13,28 @@ bool HasPrefix(const char* s, const char* prefix) {
     return true;
 }
 
-// Openers started earlier; reaped without waiting at the next start.
-std::vector<pid_t> g_children;
-
-void ReapFinished() {
-    for (size_t i = 0; i < g_children.size();) {
-        if (waitpid(g_children[i], nullptr, WNOHANG) != 0) g_children.erase(g_children.begin() + static_cast<long>(i));
-        else ++i;
-    }
-}
-
-bool SpawnOpener(const char* url) {
-    ReapFinished();
-    char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(url), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-    g_children.push_back(pid);
-    return true;
-}
-
 }  // namespace url_open_detail
 
-TUrlLauncher g_UrlLauncher = url_open_detail::SpawnOpener;
+TUrlLauncher g_UrlLauncher = ShellSDL_OpenURL;
 
-bool Platform_IsOpenableURL(const char* url) {
+UrlCheck Platform_CheckURL(const char* url) {
     using url_open_detail::HasPrefix;
-    if (url == nullptr) return false;
+    if (url == nullptr) return kUrlNoProtocol;
+    if (HasPrefix(url, "file:/")) return kUrlFileProtocol;
     size_t skip = 0;
     if (HasPrefix(url, "http://")) skip = 7;
     else if (HasPrefix(url, "https://")) skip = 8;
-    else return false;
-    if (url[skip] == '\0' || url[skip] == '/') return false;
+    else if (HasPrefix(url, "mailto:")) skip = 7;
+    else return kUrlNoProtocol;
+    if (url[skip] == '\0' || url[skip] == '/') return kUrlMalformed;
     for (const char* p = url; *p != '\0'; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (c <= 0x20 || c == 0x7F) return false;
+        if (c <= 0x20 || c == 0x7F) return kUrlMalformed;
     }
-    return true;
+    return kUrlOpenable;
 }
+
+bool Platform_IsOpenableURL(const char* url) { return Platform_CheckURL(url) == kUrlOpenable; }
 
 bool Platform_OpenURL(const char* url) {
     if (!Platform_IsOpenableURL(url)) return false;

@@ -153,7 +153,7 @@ TEST_F(BuiltinCalls, TableLookupAndInfo) {
     // Names longer than the record are cut, not overflowed.
     std::string longName(100, 'n');
     Function_Add(longName.c_str(), F_TestPeek, 0, 0);
-    ASSERT_TRUE(Function_Find(longName.substr(0, 63).c_str(), &id));
+    ASSERT_TRUE(Function_Find(longName.substr(0, BUILTIN_NAME_LENGTH - 1).c_str(), &id));
     EXPECT_EQ(id, 5);
 }
 

@@ -48,6 +48,10 @@ void Graphics_Init() {
     g_pDebugConsole->Output("OpenGL: version string %s\n", version ? version : "");
     const char* vendor = Text(GL_VENDOR);
     g_pDebugConsole->Output("OpenGL: vendor string %s\n", vendor ? vendor : "");
+    const char* renderer = Text(GL_RENDERER);
+    b.glVendor = vendor ? vendor : "";
+    b.glRenderer = renderer ? renderer : "";
+    b.glVersion = version ? version : "";
     GLint maxSize = 2048;
     g_GL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     g_TextureCaps.maxTextureSize = maxSize;

@@ -26,6 +26,12 @@
 #include "runner/step/step_events.h"
 #include "script/vm/host.h"
 #include "script/vm/runtime_error.h"
+#include "services/gui_settings.h"
+#include "services/services_hooks.h"
+#include "services/zoko_library.h"
+#include "platform/gestures.h"
+#include "platform/virtual_buttons.h"
+#include "runner/app/runner_startup.h"
 #include "world/instance.h"
 #include "world/instance_motion_hooks.h"
 #include "world/instance_physics.h"
@@ -84,7 +90,9 @@ void Host_InstallAll() {
     GR_Surface_InstallBufferHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
-    g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize};
+    g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize,
+                            [] { return static_cast<int32_t>(Zoko_GetBrowserWidth()); },
+                            [] { return static_cast<int32_t>(Zoko_GetBrowserHeight()); }};
 
     // Network events run at once on the instances that handle them (the data
     // event's buffer lives only while its handlers run).
@@ -99,4 +107,10 @@ void Host_InstallAll() {
     };
 
     JS_InstallHooks();
+
+    // The platform services: launching another game, and the GUI mapping
+    // that virtual buttons and gestures test touches against.
+    g_ServicesRunnerHooks.setPendingGame = Runner_SetPendingGame;
+    g_VirtualButtonHooks.windowToGui = Zoko_CopyWindowToGUIMatrix;
+    g_GestureHooks.windowToGui = [](float x, float y, float* gx, float* gy) { Zoko_WindowToGUI(gx, gy, x, y); };
 }

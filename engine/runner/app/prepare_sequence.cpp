@@ -52,7 +52,6 @@
 #include "script/vm/host.h"
 #include "world/builtins_misc.h"
 #include "gamedata/game_constants.h"
-#include "platform/platform_constants.h"
 #include "runner/app/runner_startup.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
@@ -66,6 +65,7 @@
 #include "script/vm/garbage_collector.h"
 #include "script/vm/runtime_error.h"
 #include "script/script_families.h"
+#include "services/zoko_library.h"
 #include "world/variable_access.h"
 
 PrepareHooks g_PrepareHooks;
@@ -167,7 +167,7 @@ bool Runner_InitModules() {
     DLL_SetCallbackServices(services);
     CRC32_BuildTable();
     Constant_InitBuiltIn();
-    Constant_AddPlatform();
+    Zoko_InitConstants();
     MainLoop_InitCounters();
     Path_Init();
     return true;
@@ -177,6 +177,7 @@ void Runner_FreeModules() {
     // Rooms and carried instances go first: their instances point at object
     // kinds, code and values that the later steps free.
     MainLoop_Free();
+    Zoko_Shutdown();
     Sound_Quit();
     ObjectGC_FreeAll();
     DLL_FreeAll();
@@ -199,6 +200,7 @@ void Runner_LinkBeforeChunks() {
     // The save folder is named after the game, known once the header is read.
     File_SetSaveArea(Runner_GetSaveDirectory());
     File_SetBundleArea(Runner_GetResourcePath());
+    Zoko_SaveFolderReady();
     Highscore_Clear();
     Highscore_Load();
     const CompiledCodeDescriptor* d = CodeLinking_BindDescriptor(g_pCompiledCodeDescriptor);
@@ -236,6 +238,7 @@ void Runner_InstallModules() {
         Data_AddBuiltinFamilies();
         Audio_AddBuiltinFamilies();
         Platform_AddBuiltinFamilies();
+        Services_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
         Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);

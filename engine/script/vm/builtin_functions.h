@@ -15,7 +15,10 @@ struct CInstance;
 typedef void (*TBuiltinFunction)(RValue* result, CInstance* self, CInstance* other, int32_t argc,
                                  RValue* args);
 
-constexpr int32_t BUILTIN_NAME_LENGTH = 64;
+// Room for the longest registered name (64 characters:
+// "switch_irsensor_moment_config_set_preprocess_intensity_threshold") and
+// its terminating zero; a longer name would be cut and never found.
+constexpr int32_t BUILTIN_NAME_LENGTH = 80;
 constexpr int32_t FUNCTION_ID_SCRIPT = 100000;
 constexpr int32_t FUNCTION_ID_SCRIPT_EXECUTE = 499999;
 constexpr int32_t FUNCTION_ID_EXTENSION = 500000;
