@@ -248,7 +248,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
-        Runner_AddBuiltinFamily("Physics..", InitPhysicsFunctions);
+        Runner_AddBuiltinFamily("Physics", InitPhysicsFunctions);
     }
     RunnerHooks& h = g_RunnerHooks;
     if (h.initModules == nullptr) h.initModules = Runner_InitModules;
