@@ -66,6 +66,8 @@ bool Replace(int32_t id, CFontLW* font) {
 
 int32_t Font_Count() { return font_table_detail::g_table.count; }
 
+int32_t Font_Capacity() { return static_cast<int32_t>(font_table_detail::g_table.fonts.size()); }
+
 bool Font_Exists(int32_t id) { return Font_Data(id) != nullptr; }
 
 CFontLW* Font_Data(int32_t id) {

@@ -8,6 +8,8 @@
 class CFontLW;
 
 int32_t Font_Count();
+// Slots the table has room for before it grows (by five).
+int32_t Font_Capacity();
 bool Font_Exists(int32_t id);
 CFontLW* Font_Data(int32_t id);
 // The asset name; "<undefined>" for a bad id, an empty slot or a slot
