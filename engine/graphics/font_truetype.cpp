@@ -114,16 +114,22 @@ bool Font_LoadTrueType(CFontLW* font) {
     // Cache size: halve the side while it would hold more than four times
     // the wanted number of cells.
     const int32_t count = font->m_glyphCount;
-    const int64_t area = static_cast<int64_t>(Ceil26(face->size->metrics.max_advance) + 4) * (font->m_lineHeight + 4);
     const int32_t range = font->m_last > font->m_first ? static_cast<int32_t>(font->m_last - font->m_first) : count;
     const int32_t wanted = std::min(count, range + 1);
-    int64_t side = std::max(FontDynamicTextureSize, 1);
-    while (side > 1 && area > 0 && side * side / area > 4ll * wanted) side /= 2;
-    if (!font->m_cache->Init(static_cast<int32_t>(side), static_cast<int32_t>(side), face, wanted)) return false;
+    const int32_t side =
+        FontCache_Side(FontDynamicTextureSize, Ceil26(face->size->metrics.max_advance), font->m_lineHeight, wanted);
+    if (!font->m_cache->Init(side, side, face, wanted)) return false;
     font->m_cells.assign(static_cast<size_t>(count), nullptr);
     font->m_ownTexture = font->m_cache->textureId;
     font->m_quadMargin = 0.0f;
     return true;
+}
+
+int32_t FontCache_Side(int32_t startSide, int32_t maxAdvance, int32_t lineHeight, int32_t wanted) {
+    const int64_t area = static_cast<int64_t>(maxAdvance + 4) * (lineHeight + 4);
+    int64_t side = std::max(startSide, 1);
+    while (side > 1 && area > 0 && side * side / area > 4ll * wanted) side /= 2;
+    return static_cast<int32_t>(side);
 }
 
 CFontLW* Font_CreateTrueType(const char* fileName, int32_t size, bool bold, bool italic, int32_t first,

@@ -20,5 +20,9 @@ void Font_FreeFreeType();
 // that cannot be read or opened leaves a font without glyphs.
 CFontLW* Font_CreateTrueType(const char* fileName, int32_t size, bool bold, bool italic, int32_t first,
                              int32_t last);
+// Side of a glyph-cache texture: the starting side, halved while it would
+// hold more than four times the wanted cells of (advance + 4) x (height + 4).
+int32_t FontCache_Side(int32_t startSide, int32_t maxAdvance, int32_t lineHeight, int32_t wanted);
+
 // The loading steps on a font whose face name, size and range are set.
 bool Font_LoadTrueType(CFontLW* font);
