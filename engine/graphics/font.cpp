@@ -78,6 +78,12 @@ void CFontLW::FreeTexture() {
 }
 
 int32_t CFontLW::Search(uint32_t c) const {
+    // Fonts whose characters run without gaps (the built-in font, most
+    // bitmap fonts) find a glyph at its offset from the first.
+    if (m_glyphCount > 0 && c >= m_glyphs[0]->ch) {
+        const uint32_t at = c - m_glyphs[0]->ch;
+        if (at < static_cast<uint32_t>(m_glyphCount) && m_glyphs[at]->ch == c) return static_cast<int32_t>(at);
+    }
     int32_t lo = 0, hi = m_glyphCount - 1;
     while (lo <= hi) {
         const int32_t mid = lo + (hi - lo) / 2;

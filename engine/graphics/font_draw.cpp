@@ -93,11 +93,12 @@ void DrawStraight(CFontLW& f, const uint16_t* text, uint32_t colour, float x, fl
     uint32_t colours[4];
     CornerColours(ColourWord(colour, alpha), colours);
     const float m = f.m_quadMargin;
+    TextureEntry* t = FontTexture(f);
     for (; *text != 0; ++text) {
         FontGlyph* g = f.FindGlyph(*text);
         if (g == nullptr) continue;
-        // Looked up after the glyph: rendering it may have grown the cache texture.
-        TextureEntry* t = FontTexture(f);
+        // A glyph cache may have made its texture while rendering the glyph.
+        if (f.IsTrueType()) t = FontTexture(f);
         if (t == nullptr) return;
         const float left = x + g->offset * xs - m, top = y - m;
         const float right = x + g->offset * xs + g->width * xs + m, bottom = y + g->height * ys + m;

@@ -36,8 +36,10 @@ CFontLW* Text_BuiltInFont() {
     using namespace text_state_detail;
     TextState& s = g_TextState;
     // The texture table may have been emptied under the font (a full
-    // texture release): enter the image again.
-    if (s.builtInFont != nullptr && !GR_Texture_Exists(s.builtInTexture)) {
+    // texture release) and its id given to another texture: enter the
+    // image again.
+    const bool imageGone = s.builtInImage == nullptr || GR_Texture_Get(s.builtInTexture) != s.builtInImage;
+    if (s.builtInFont != nullptr && imageGone) {
         s.builtInTexture = MakeBuiltInImage();
         s.builtInFont->m_pageEntry->tp = static_cast<int16_t>(s.builtInTexture);
     }
@@ -45,6 +47,7 @@ CFontLW* Text_BuiltInFont() {
         s.builtInTexture = MakeBuiltInImage();
         s.builtInFont = Font_CreateBuiltIn(s.builtInTexture);
     }
+    s.builtInImage = GR_Texture_Get(s.builtInTexture);
     return s.builtInFont;
 }
 
@@ -80,7 +83,9 @@ void Text_Shutdown() {
     delete s.builtInFont;
     s.builtInFont = nullptr;
     s.drawingFont = nullptr;
-    if (s.builtInTexture >= 0) GR_Texture_Free(s.builtInTexture);
+    if (s.builtInImage != nullptr && GR_Texture_Get(s.builtInTexture) == s.builtInImage)
+        GR_Texture_Free(s.builtInTexture);
     s.builtInTexture = -1;
+    s.builtInImage = nullptr;
     Text_ResetState();
 }

@@ -21,6 +21,7 @@ struct TextState {
     int32_t hAlign = 0;   // 0 left, 1 centre, 2 right
     int32_t vAlign = 0;   // 0 top, 1 middle, 2 bottom
     int32_t builtInTexture = -1;
+    const void* builtInImage = nullptr;   // the texture object behind builtInTexture
 };
 extern TextState g_TextState;
 
