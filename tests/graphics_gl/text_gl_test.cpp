@@ -139,6 +139,31 @@ TEST_F(TextGL, FontChunkGlyphsLandOnTheirPixels) {
     EXPECT_EQ(Text_Width(one.data(), -1, -1), 11);
 }
 
+TEST_F(TextGL, GradientRunsAcrossTheWholeLineAndRotationTurnsIt) {
+    std::vector<uint8_t> image = GlyphFile();
+    ASSERT_TRUE(gamepack_test::LoadImage(image).ok);
+    Text_SetFont(0);
+    // Red on the left edge, blue on the right edge of "AB" (7 wide).
+    std::string text = "AB";
+    Text_DrawColour(text.data(), -1, -1, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF, 10, 20, 1.0f);
+    const Rgba left = Pixel(10, 22), right = Pixel(15, 22);
+    EXPECT_GT(left[0], 200);
+    EXPECT_LT(left[2], 60);
+    EXPECT_GT(right[2], 150);
+    EXPECT_LT(right[0], 100);
+
+    // Turned by 90 degrees the line runs up the screen: A's 3 columns become
+    // rows above the pen.
+    Clear();
+    GR_SetDrawColour(0x0000FF);
+    text = "A";
+    Text_DrawTransformed(text.data(), -1, -1, 30, 40, 1, 1, 90);
+    EXPECT_EQ(Pixel(32, 38), kRed);
+    EXPECT_EQ(Pixel(34, 38), kRed);
+    EXPECT_EQ(Pixel(32, 42), kBlack);
+    EXPECT_EQ(Pixel(28, 38), kBlack);
+}
+
 TEST_F(TextGL, BuiltInFontDrawsInsideItsGlyphBox) {
     GR_SetDrawColour(0xFFFFFF);
     Draw("!", 5, 5);   // '!' is 7 x 13
