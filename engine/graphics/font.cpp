@@ -122,9 +122,10 @@ int32_t CFontLW::GlyphAdvance(uint32_t c) {
 
 int32_t CFontLW::TextWidth(const uint16_t* text) {
     if (text == nullptr) return 0;
-    int32_t w = 0;
+    // Summed wide: a very long line wraps like 32-bit arithmetic instead of overflowing.
+    int64_t w = 0;
     for (; *text != 0; ++text) w += GlyphAdvance(*text);
-    return w;
+    return static_cast<int32_t>(w);
 }
 
 int64_t CFontLW::GetTexture() const {

@@ -109,7 +109,7 @@ public:
 
 private:
     int32_t Search(uint32_t c) const;   // index of the glyph, -1 when none
-    void GradientCorners(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, int32_t p, int32_t shift,
+    void GradientCorners(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, int64_t p, int32_t shift,
                          int32_t width, uint32_t out[4]) const;
 };
 

@@ -155,7 +155,7 @@ void CFontLW::DrawTransformed(const uint16_t* text, uint32_t colour, float x, fl
     }
 }
 
-void CFontLW::GradientCorners(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, int32_t p, int32_t shift,
+void CFontLW::GradientCorners(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, int64_t p, int32_t shift,
                               int32_t width, uint32_t out[4]) const {
     // A line whose advances add up to 0 has no extent to spread over: every
     // glyph takes the left colours.
@@ -174,7 +174,7 @@ void CFontLW::DrawColour(const uint16_t* text, uint32_t c1, uint32_t c2, uint32_
     const int32_t W = TextWidth(text);
     const bool sprites = IsSpriteFont();
     if (sprites && !SpritesReady(*this)) return;
-    int32_t p = 0;
+    int64_t p = 0;
     for (; *text != 0; ++text) {
         FontGlyph* g = FindGlyph(*text);
         if (g == nullptr) continue;
@@ -205,7 +205,7 @@ void CFontLW::DrawTransformedColour(const uint16_t* text, uint32_t c1, uint32_t 
     const int32_t W = TextWidth(text);
     const bool sprites = IsSpriteFont();
     if (sprites && !SpritesReady(*this)) return;
-    int32_t p = 0;
+    int64_t p = 0;
     for (; *text != 0; ++text) {
         FontGlyph* g = FindGlyph(*text);
         if (g == nullptr) continue;

@@ -25,7 +25,7 @@ void Prepare(Layout& l, char* text, int32_t separation, int32_t maxWidth) {
 
 // Straight layouts: the top of the first line after vertical alignment.
 float FirstLineY(const Layout& l, float y) {
-    const int32_t block = l.lines.Count() * l.separation;
+    const int32_t block = static_cast<int32_t>(static_cast<int64_t>(l.lines.Count()) * l.separation);
     if (g_TextState.vAlign == 2) return y - static_cast<float>(block);
     if (g_TextState.vAlign == 1) return y - static_cast<float>(block / 2);
     return y;

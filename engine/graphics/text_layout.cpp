@@ -45,7 +45,7 @@ void Text_SplitLines(CFontLW* font, char* text, int32_t maxWidth, TStringList& l
         while (j < n && buf[j] == kSpace) ++j;
         int32_t k = j;
         if (j < n && M >= 1) {
-            int32_t w = 0;
+            int64_t w = 0;
             while (true) {
                 if (buf[k] == kCR) break;
                 w += font != nullptr ? font->GlyphAdvance(buf[k]) : 0;
@@ -96,7 +96,9 @@ int32_t Text_Height(CFontLW* font, char* text, int32_t separation, int32_t maxWi
     Text_SplitLines(font, text, maxWidth, lines);
     const int32_t lineHeight = font != nullptr ? font->LineHeight() : 0;
     const int32_t s = separation < 0 ? lineHeight : separation;
-    return lines.Count() > 0 ? (lines.Count() - 1) * s + lineHeight : 0;
+    if (lines.Count() == 0) return 0;
+    // A separation from a script can be any integer: compute wide, answer 32 bits.
+    return static_cast<int32_t>(static_cast<int64_t>(lines.Count() - 1) * s + lineHeight);
 }
 
 int64_t UTF16_Length(const uint16_t* text) {
