@@ -9,7 +9,10 @@
 #include "base/text_lines.h"
 #include "graphics/font.h"
 #include "graphics/text_layout.h"
+#include "graphics/primitives.h"
 #include "graphics/text_state.h"
+#include "graphics/texture_page_entry.h"
+#include "graphics/texture_table.h"
 
 namespace {
 
@@ -169,6 +172,37 @@ TEST_F(TextLayout, AlignmentsTakeOnlyTheirValues) {
     }
     EXPECT_EQ(UTF16_Length(reinterpret_cast<const uint16_t*>(u"abc")), 3);
     EXPECT_EQ(UTF16_Length(reinterpret_cast<const uint16_t*>(u"")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuiltInFont, RecordAndGameEndReset) {
+    CFontLW* f = Text_BuiltInFont();
+    EXPECT_STREQ(f->m_faceName, "debug");
+    EXPECT_EQ(f->m_size, 10);
+    EXPECT_EQ(f->m_antialias, 3u);
+    EXPECT_EQ(f->m_first, 32u);
+    EXPECT_EQ(f->m_last, 136u);
+    EXPECT_EQ(f->m_glyphCount, 105);
+    EXPECT_EQ(f->m_sprite, -1);
+    EXPECT_FLOAT_EQ(f->m_quadMargin, 0.5f);
+    ASSERT_NE(f->m_pageEntry, nullptr);
+    EXPECT_EQ(f->m_pageEntry->w, 256);
+    EXPECT_EQ(f->m_pageEntry->h, 128);
+    EXPECT_TRUE(GR_Texture_Exists(f->m_pageEntry->tp));
+    EXPECT_EQ(Text_BuiltInFont(), f);   // made once
+
+    Text_SetHAlign(2);
+    GR_SetDrawColour(0x123456);
+    GR_SetDrawAlpha(0.5f);
+    Text_ResetState();
+    EXPECT_EQ(g_TextState.hAlign, 0);
+    EXPECT_EQ(g_TextState.selectedFont, -1);
+    EXPECT_EQ(GR_GetDrawColour(), 0xFF000000u);
+    Text_Shutdown();
+    EXPECT_EQ(g_TextState.builtInFont, nullptr);
 }
 
 }  // namespace
