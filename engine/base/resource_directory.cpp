@@ -2,6 +2,8 @@
 // directory, whose images are drawn here at first use rather than stored.
 #include "base/resource_directory.h"
 
+#include "base/default_font.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -149,12 +151,13 @@ std::vector<uint8_t> MakeShapeImage(int shape) {
     return out;
 }
 
-// The debug font image: white, fully transparent until the graphics layer
-// draws its glyphs into it.
+// The debug font image: the built-in font's glyphs in white, coverage in alpha.
 std::vector<uint8_t> MakeDebugFontImage() {
+    std::vector<uint8_t> coverage(static_cast<size_t>(kDefaultFontImageWidth * kDefaultFontImageHeight));
+    DefaultFont_Coverage(coverage.data());
     std::vector<uint8_t> out;
-    AppendRawHeader(out, 256, 128);
-    for (int i = 0; i < 256 * 128; ++i) out.insert(out.end(), {255, 255, 255, 0});
+    AppendRawHeader(out, kDefaultFontImageWidth, kDefaultFontImageHeight);
+    for (uint8_t a : coverage) out.insert(out.end(), {255, 255, 255, a});
     return out;
 }
 

@@ -2,6 +2,7 @@
 // Before graphics start-up (tests, -headless) they do nothing.
 #include "graphics/frame.h"
 
+#include "graphics/font.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/render_state.h"
 #include "graphics/renderer_state.h"
@@ -9,7 +10,10 @@
 bool g_DrawEventsEnabled = true;
 
 void GR_StartFrame() { GR_StartFrameGL(); }
-void GR_EndFrame(bool present) { GR_EndFrameGL(present); }
+void GR_EndFrame(bool present) {
+    GR_EndFrameGL(present);
+    ++g_FontCacheFrame;   // glyph-cache cells used before now are free to recycle
+}
 void GR_DisplayResetFrameHook() { GR_FrameHook(); }
 
 void GR_ResetDisplay() {

@@ -1,6 +1,7 @@
 // Calls of the game step into drawing that later parts of the subsystem
-// serve (room drawing, the draw colour, the cursor, the text state). Until
-// they are built, null/room_draw.cpp stands in.
+// serve (room drawing, the draw colour, the cursor, the text state). Room
+// drawing and the cursor are stood in for by null/room_draw.cpp; the text
+// state is text_state.cpp's.
 #pragma once
 #include <cstdint>
 

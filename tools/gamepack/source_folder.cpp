@@ -12,6 +12,7 @@
 #include "gamepack/chunk_writers_objects.h"
 #include "gamepack/code_names.h"
 #include "gamepack/source_code.h"
+#include "gamepack/source_fonts.h"
 #include "gamepack/source_objects.h"
 #include "gamepack/source_paths.h"
 #include "gamepack/source_rooms.h"
@@ -284,6 +285,15 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         std::vector<std::optional<PathSource>> paths;
         if (havePaths) paths = ReadPathsSource(JsonDocument(file("paths.json"), file("paths.json")));
 
+        // Fonts: each font's glyph image becomes a frame of the texture pages.
+        const bool haveFonts = exists("fonts.json");
+        FontsSource fonts;
+        TexturePages pages;
+        if (haveFonts) {
+            fonts = ReadFontsSource(JsonDocument(file("fonts.json"), file("fonts.json")), sourceDir);
+            pages = BuildTexturePages(fonts.images);
+        }
+
         // The runner's usual order: function names resolve against the
         // scripts and extensions read before FUNC.
         std::vector<std::string> order = {"GEN8", "OPTN"};
@@ -295,9 +305,11 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (haveTimelines) order.push_back("TMLN");
         if (haveObjects) order.push_back("OBJT");
         if (haveRooms) order.push_back("ROOM");
+        if (haveFonts) order.insert(order.end(), {"TPAG", "FONT"});
         if (haveSounds) order.insert(order.end(), {"SOND", "AGRP"});
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
         if (haveSounds) order.push_back("AUDO");
+        if (haveFonts) order.push_back("TXTR");
         order.push_back("STRG");
         if (exists("pack.json")) {
             JsonDocument doc(file("pack.json"), file("pack.json"));
@@ -341,6 +353,12 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 WriteAudioGroups(writer, sounds.groups);
             else if (tag == "AUDO" && haveSounds)
                 WriteAudioData(writer, sounds.data);
+            else if (tag == "TPAG" && haveFonts)
+                WriteTexturePages(writer, pages.entries);
+            else if (tag == "TXTR" && haveFonts)
+                WriteTextureSheets(writer, pages.sheets, general.versionNumbers[0] > 1);
+            else if (tag == "FONT" && haveFonts)
+                WriteFonts(writer, fonts.fonts);
             else if (tag == "STRG")
                 writer.AddStringsChunk();
             else

@@ -67,6 +67,12 @@ ChunkBuilder& GameFileWriter::AddChunk(const std::string& tag) {
     return m_chunks.back().body;
 }
 
+ChunkBuilder* GameFileWriter::Find(const std::string& tag) {
+    for (Chunk& c : m_chunks)
+        if (c.tag == tag) return &c.body;
+    return nullptr;
+}
+
 void GameFileWriter::AddStringsChunk() {
     if (m_hasStrings) return;
     m_chunks.push_back(Chunk{"STRG", ChunkBuilder{}, true});

@@ -68,6 +68,9 @@ class GameFileWriter {
 public:
     // A new chunk at the end of the file; the reference stays valid.
     ChunkBuilder& AddChunk(const std::string& tag);
+    // The first chunk with this tag, or null (writers that point into
+    // another chunk, such as fonts into the page entries).
+    ChunkBuilder* Find(const std::string& tag);
     // A chunk with no body (size 0).
     void AddEmptyChunk(const std::string& tag) { AddChunk(tag); }
     // Puts the strings chunk (STRG) here.

@@ -12,8 +12,10 @@
 #include "gamedata/texture_sheets.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
+#include "graphics/font.h"
 #include "graphics/graphics_state.h"
 #include "graphics/surfaces.h"
+#include "graphics/text_state.h"
 #include "graphics/texture_table.h"
 #include "motion/path_table.h"
 #include "net/network_slots.h"
@@ -86,6 +88,8 @@ void Host_InstallAll() {
     World_InstallMotionHooks();
     Image_InstallDecoders();
     g_TextureFromPage = GR_Texture_FromSheet;
+    g_TextFontHooks.fontData = Font_Data;
+    g_FontSpriteHooks.exists = Sprite_Exists;
     g_InstancePhysicsWorld = []() -> CPhysicsWorld* { return g_RunRoom != nullptr ? g_RunRoom->m_pPhysicsWorld : nullptr; };
     GR_Surface_InstallBufferHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },

@@ -26,7 +26,9 @@
 #include "motion/builtins_motion.h"
 #include "motion/mp_grid.h"
 #include "motion/path_table.h"
+#include "assets/font_table.h"
 #include "graphics/primitives.h"
+#include "graphics/text_state.h"
 #include "graphics/shader_commands.h"
 #include "graphics/surfaces.h"
 #include "graphics/shader_table.h"
@@ -187,6 +189,8 @@ void Runner_FreeModules() {
     DS_FreeAll();
     MPGrid_FreeAll();
     Path_FreeAll();
+    Font_FreeAll();
+    Text_Shutdown();
     Code_DeleteAll();
     Constant_Free();
     Function_Free();
@@ -229,6 +233,7 @@ void Runner_InstallModules() {
         Object_RegisterChunkReader();
         Room_RegisterChunkReaders();
         Shader_RegisterChunkReader();
+        Font_RegisterChunkReader();
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
         GameData_AddResetHook(Runner_LinkBeforeChunks);
@@ -244,6 +249,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitTextFunctions);
         Runner_AddBuiltinFamily("Graphic", InitSurfaceFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
