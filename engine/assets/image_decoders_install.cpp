@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/bitmap.h"
 #include "assets/image_decode.h"
 #include "assets/pvrtc.h"
 #include "graphics/textures.h"
@@ -27,4 +28,5 @@ void Image_InstallDecoders() {
     g_TextureImageHooks.pngSize = Image_ReadPNGSize;
     g_TextureImageHooks.decodePNG = image_install_detail::DecodePNG;
     g_TextureImageHooks.decompressPVRTC = PVRTC_Decompress;
+    Bitmap_InstallStreamLoader();
 }
