@@ -26,6 +26,7 @@
 #include "motion/builtins_motion.h"
 #include "motion/mp_grid.h"
 #include "motion/path_table.h"
+#include "graphics/embedded_images.h"
 #include "graphics/primitives.h"
 #include "graphics/shader_commands.h"
 #include "graphics/surfaces.h"
@@ -227,6 +228,7 @@ void Runner_InstallModules() {
         Object_RegisterChunkReader();
         Room_RegisterChunkReaders();
         Shader_RegisterChunkReader();
+        EmbeddedImages_RegisterChunkReader();
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
         GameData_AddResetHook(Runner_LinkBeforeChunks);
