@@ -6,6 +6,7 @@
 #include "graphics/draw_settings.h"
 #include "graphics/primitives.h"
 #include "graphics/screenshots.h"
+#include "graphics/surface_copy.h"
 #include "graphics/surfaces.h"
 #include "script/value/rvalue.h"
 #include "script/vm/arguments.h"
@@ -63,6 +64,10 @@ SURF_FN(SavePart) {
     Real(r, 0);
     if (Exists(I(a, 0))) GR_SurfaceSavePart(I(a, 0), ZoGetString(a, 1), I(a, 2), I(a, 3), I(a, 4), I(a, 5));
 }
+SURF_FN(Copy) { Real(r, 0), GR_Surface_CopyWhole(I(a, 0), I(a, 1), I(a, 2), I(a, 3)); }
+SURF_FN(CopyPart) {
+    Real(r, 0), GR_Surface_Copy(I(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4), I(a, 5), I(a, 6), I(a, 7));
+}
 SURF_FN(ScreenSave) { Real(r, 0), GR_ScreenSave(ZoGetString(a, 0)); }
 SURF_FN(ScreenSavePart) { Real(r, 0), GR_ScreenSavePart(ZoGetString(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4)); }
 
@@ -100,6 +105,8 @@ const BuiltinRegistration kTable[] = {
     {"surface_getpixel_ext", GetPixelExt, 3, 0},
     {"surface_save", Save, 2, 0},
     {"surface_save_part", SavePart, 6, 0},
+    {"surface_copy", Copy, 4, 0},
+    {"surface_copy_part", CopyPart, 8, 0},
     {"screen_save", ScreenSave, 1, 0},
     {"screen_save_part", ScreenSavePart, 5, 0},
     {"draw_surface", Draw, 3, 0},
