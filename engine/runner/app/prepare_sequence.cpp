@@ -32,6 +32,7 @@
 #include "graphics/surfaces.h"
 #include "graphics/shader_table.h"
 #include "graphics/vertex_format.h"
+#include "graphics/window_commands.h"
 #include "platform/highscore.h"
 #include "platform/builtins_input.h"
 #include "platform/virtual_buttons.h"
@@ -244,6 +245,8 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
         Runner_AddBuiltinFamily("Graphic", InitSurfaceFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
