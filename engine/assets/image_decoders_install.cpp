@@ -6,6 +6,7 @@
 #include "assets/bitmap.h"
 #include "assets/image_decode.h"
 #include "assets/pvrtc.h"
+#include "graphics/texture_handles.h"
 #include "graphics/textures.h"
 
 namespace image_install_detail {
@@ -29,4 +30,5 @@ void Image_InstallDecoders() {
     g_TextureImageHooks.decodePNG = image_install_detail::DecodePNG;
     g_TextureImageHooks.decompressPVRTC = PVRTC_Decompress;
     Bitmap_InstallStreamLoader();
+    g_pTextureGlobalScale = &g_TextureGlobalScale;
 }

@@ -82,7 +82,11 @@ DRAW_FN(Healthbar) {
 }
 DRAW_FN(CirclePrecision) { Real(r, 0), GR_SetCirclePrecision(ZoGetInt32(a, 0)); }
 DRAW_FN(PrimitiveBegin) { Real(r, 0), GR_PrimitiveBegin(ZoGetInt32(a, 0), -1); }
-DRAW_FN(PrimitiveBeginTexture) { Real(r, 0), GR_PrimitiveBegin(ZoGetInt32(a, 0), ZoGetInt32(a, 1)); }
+// The texture is a handle: a texture id or page-entry handle, as a number or
+// as the pointer value the texture queries answer.
+DRAW_FN(PrimitiveBeginTexture) {
+    Real(r, 0), GR_PrimitiveBegin(ZoGetInt32(a, 0), static_cast<int32_t>(ZoGetPtrOrInt(a, 1)));
+}
 DRAW_FN(Vertex) { Real(r, 0), GR_PrimitiveVertex(F(a, 0), F(a, 1)); }
 DRAW_FN(VertexColour) { Real(r, 0), GR_PrimitiveVertexColour(C(a, 2), F(a, 0), F(a, 1), F(a, 3)); }
 DRAW_FN(VertexTexture) { Real(r, 0), GR_PrimitiveVertexTexture(F(a, 0), F(a, 1), F(a, 2), F(a, 3)); }

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "graphics/draw_settings.h"
+#include "graphics/graphics_state.h"
 #include "graphics/primitives.h"
 #include "graphics/screenshots.h"
 #include "graphics/surface_copy.h"
 #include "graphics/surfaces.h"
+#include "graphics/texture_handles.h"
 #include "script/value/rvalue.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
@@ -30,10 +32,46 @@ bool Exists(int32_t id) {
 
 #define SURF_FN(name) void name(RValue* r, CInstance*, CInstance*, int32_t, [[maybe_unused]] RValue* a)
 
-SURF_FN(Create) { Real(r, GR_Surface_Create(I(a, 0), I(a, 1), -1)); }
-SURF_FN(CreateSpecial) { Real(r, GR_Surface_CreateSpecial(I(a, 0), I(a, 1), -1, I(a, 2))); }
+void CheckCreateSize(int32_t width, int32_t height) {
+    if (width == 0 || height == 0) VM_Error("Can't create a surface with either a width or height of 0");
+}
+SURF_FN(Create) {
+    const int32_t w = I(a, 0), h = I(a, 1);
+    CheckCreateSize(w, h);
+    Real(r, GR_Surface_Create(w, h, -1));
+}
+SURF_FN(CreateSpecial) {
+    const int32_t w = I(a, 0), h = I(a, 1);
+    CheckCreateSize(w, h);
+    Real(r, GR_Surface_CreateSpecial(w, h, -1, I(a, 2)));
+}
+SURF_FN(CreateExt) {
+    Real(r, -1);
+    Error_ShowRuntime("surface_create_ext() not supported", false);
+}
+SURF_FN(GetTexture) {
+    // A pointer value holding the texture id (-1 when missing).
+    r->kind = VALUE_PTR;
+    r->ptr = reinterpret_cast<void*>(static_cast<intptr_t>(GR_Surface_GetTexture(I(a, 0))));
+}
 SURF_FN(Free) { Real(r, 0), GR_Surface_Free(I(a, 0), false); }
-SURF_FN(Resize) { Real(r, GR_Surface_Resize(I(a, 0), I(a, 1), I(a, 2)) ? 1 : 0); }
+SURF_FN(Resize) {
+    const int32_t id = I(a, 0), w = I(a, 1), h = I(a, 2);
+    if (w < 1 || w > 8192 || h < 1 || h > 8192) {
+        Error_ShowRuntime("Invalid surface dimensions", false);
+        return;
+    }
+    if (id == g_ApplicationSurface) {
+        g_ApplicationSurfaceResize = {true, w, h};
+        Real(r, 1);
+        return;
+    }
+    if (!GR_Surface_Exists(id)) {
+        Error_ShowRuntime("Surface does not exist", false);
+        return;
+    }
+    if (GR_Surface_Resize(id, w, h)) Real(r, 1);
+}
 SURF_FN(ExistsFn) { Real(r, GR_Surface_Exists(I(a, 0)) ? 1 : 0); }
 SURF_FN(Width) { Real(r, GR_Surface_GetWidth(I(a, 0))); }
 SURF_FN(Height) { Real(r, GR_Surface_GetHeight(I(a, 0))); }
@@ -91,6 +129,8 @@ SURF_FN(DrawPart) {
 const BuiltinRegistration kTable[] = {
     {"surface_create", Create, 2, 0},
     {"surface_create_special", CreateSpecial, 3, 0},
+    {"surface_create_ext", CreateExt, 3, 0},
+    {"surface_get_texture", GetTexture, 1, 0},
     {"surface_free", Free, 1, 0},
     {"surface_resize", Resize, 3, 0},
     {"surface_exists", ExistsFn, 1, 0},

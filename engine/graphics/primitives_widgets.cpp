@@ -21,18 +21,18 @@ struct WidgetVertex {
 
 constexpr float kNudge = 0.01f;
 
-WidgetVertex* Alloc(int32_t kind, int32_t n) {
+WidgetVertex* WidgetAlloc(int32_t kind, int32_t n) {
     return static_cast<WidgetVertex*>(
         AllocVerts(kind, GR_Texture_Get(g_GraphicsBackEnd.whiteTexture), 24, n));
 }
-WidgetVertex V(float x, float y, uint32_t colour) { return WidgetVertex{x, y, g_DrawSettings.depth, colour, 0, 0}; }
-float NudgeWhole(float v) { return std::floor(v) == v ? v + kNudge : v; }
+WidgetVertex WV(float x, float y, uint32_t colour) { return WidgetVertex{x, y, g_DrawSettings.depth, colour, 0, 0}; }
+float WidgetNudgeWhole(float v) { return std::floor(v) == v ? v + kNudge : v; }
 
-void Triangle(uint32_t colour, float ax, float ay, float bx, float by, float cx, float cy) {
-    if (WidgetVertex* v = Alloc(PR_TRIANGLELIST, 3)) {
-        v[0] = V(ax + kNudge, ay + kNudge, colour);
-        v[1] = V(bx + kNudge, by + kNudge, colour);
-        v[2] = V(cx + kNudge, cy + kNudge, colour);
+void WidgetTriangle(uint32_t colour, float ax, float ay, float bx, float by, float cx, float cy) {
+    if (WidgetVertex* v = WidgetAlloc(PR_TRIANGLELIST, 3)) {
+        v[0] = WV(ax + kNudge, ay + kNudge, colour);
+        v[1] = WV(bx + kNudge, by + kNudge, colour);
+        v[2] = WV(cx + kNudge, cy + kNudge, colour);
     }
 }
 
@@ -45,9 +45,9 @@ void GR_DrawRoundRectCore(uint32_t centre, uint32_t edge, bool outline, float x1
     const float w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
     const float rxc = std::min(rx, w), ryc = std::min(ry, h);
     const float sx = x1 + x2, sy = y1 + y2;
-    WidgetVertex* v = Alloc(outline ? PR_LINESTRIP : PR_TRIANGLEFAN, n + 6);
+    WidgetVertex* v = WidgetAlloc(outline ? PR_LINESTRIP : PR_TRIANGLEFAN, n + 6);
     if (v == nullptr) return;
-    v[0] = V(sx / 2, sy / 2, centre);
+    v[0] = WV(sx / 2, sy / 2, centre);
     // Four quarter arcs, each with its own corner centre (doubled).
     const float ox[4] = {sx + (w - rxc), sx - (w - rxc), sx - (w - rxc), sx + (w - rxc)};
     const float oy[4] = {sy + (h - ryc), sy + (h - ryc), sy - (h - ryc), sy - (h - ryc)};
@@ -56,7 +56,7 @@ void GR_DrawRoundRectCore(uint32_t centre, uint32_t edge, bool outline, float x1
         for (int32_t i = arc * n / 4; i <= (arc + 1) * n / 4; ++i) {
             const double a = 2.0 * M_PI * i / n;
             const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
-            v[k++] = V((c * rxc + ox[arc]) / 2, (s * ryc + oy[arc]) / 2, edge);
+            v[k++] = WV((c * rxc + ox[arc]) / 2, (s * ryc + oy[arc]) / 2, edge);
         }
     }
     v[k] = v[1];
@@ -67,7 +67,7 @@ void GR_DrawRoundRectColour(uint32_t c1, uint32_t c2, bool outline, float x1, fl
                             float ry) {
     using namespace primitives_widgets_detail;
     const float left = std::min(x1, x2), top = std::min(y1, y2);
-    const float right = NudgeWhole(std::max(x1, x2)), bottom = NudgeWhole(std::max(y1, y2));
+    const float right = WidgetNudgeWhole(std::max(x1, x2)), bottom = WidgetNudgeWhole(std::max(y1, y2));
     GR_DrawRoundRectCore(GR_ColourWithDrawAlpha(c1), GR_ColourWithDrawAlpha(c2), outline, left, top, right, bottom,
                          rx, ry);
 }
@@ -80,18 +80,18 @@ void GR_DrawRoundRect(bool outline, float x1, float y1, float x2, float y2, floa
 void GR_DrawButton(bool up, float x1, float y1, float x2, float y2) {
     using namespace primitives_widgets_detail;
     const uint32_t light = GR_ColourWithDrawAlpha(0xFFFFFF), dark = GR_ColourWithDrawAlpha(0x808080);
-    Triangle(up ? light : dark, x1, y1, x2, y1, x1, y2);
-    Triangle(up ? dark : light, x1, y2, x2, y1, x2, y2);
+    WidgetTriangle(up ? light : dark, x1, y1, x2, y1, x1, y2);
+    WidgetTriangle(up ? dark : light, x1, y2, x2, y1, x2, y2);
     const float left = std::min(x2 - 2, x1 + 2), top = std::min(y2 - 2, y1 + 2);
     const float right = std::max(x1 + 2, x2 - 2) + 1, bottom = std::max(y1 + 2, y2 - 2) + 1;
     const uint32_t face = GR_GetDrawColour();
-    if (WidgetVertex* v = Alloc(PR_TRIANGLELIST, 6)) {
-        v[0] = V(left, top, face);
-        v[1] = V(right, top, face);
-        v[2] = V(right, bottom, face);
-        v[3] = V(right, bottom, face);
-        v[4] = V(left, bottom, face);
-        v[5] = V(left, top, face);
+    if (WidgetVertex* v = WidgetAlloc(PR_TRIANGLELIST, 6)) {
+        v[0] = WV(left, top, face);
+        v[1] = WV(right, top, face);
+        v[2] = WV(right, bottom, face);
+        v[3] = WV(right, bottom, face);
+        v[4] = WV(left, bottom, face);
+        v[5] = WV(left, top, face);
     }
 }
 

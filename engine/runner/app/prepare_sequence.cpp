@@ -31,6 +31,7 @@
 #include "graphics/shader_commands.h"
 #include "graphics/surfaces.h"
 #include "graphics/shader_table.h"
+#include "graphics/texture_handles.h"
 #include "graphics/vertex_format.h"
 #include "graphics/window_commands.h"
 #include "platform/highscore.h"
@@ -247,6 +248,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitSurfaceFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
