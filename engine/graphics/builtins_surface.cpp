@@ -10,6 +10,8 @@
 #include "graphics/surface_copy.h"
 #include "graphics/surfaces.h"
 #include "graphics/texture_handles.h"
+#include "graphics/window_mapping.h"
+#include "room/room.h"
 #include "script/value/rvalue.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
@@ -124,6 +126,34 @@ SURF_FN(DrawPart) {
                         g_DrawSettings.drawAlpha);
 }
 
+SURF_FN(DrawStretchedExt) {
+    Real(r, 0);
+    GR_Surface_DrawStretched(I(a, 0), static_cast<uint32_t>(I(a, 5)), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 6));
+}
+SURF_FN(DrawPartExt) {
+    Real(r, 0);
+    GR_Surface_DrawPart(I(a, 0), static_cast<uint32_t>(I(a, 9)), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6),
+                        F(a, 7), F(a, 8), F(a, 10));
+}
+SURF_FN(DrawGeneral) {
+    Real(r, 0);
+    const uint32_t colours[4] = {static_cast<uint32_t>(I(a, 10)), static_cast<uint32_t>(I(a, 11)),
+                                 static_cast<uint32_t>(I(a, 12)), static_cast<uint32_t>(I(a, 13))};
+    GR_Surface_DrawGeneral(I(a, 0), colours, F(a, 9), F(a, 14), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6),
+                           F(a, 7), F(a, 8));
+}
+// Tiled draws cover the room (the window's size between rooms).
+void Tiled(int32_t id, float x, float y, float xScale, float yScale, uint32_t colour, float alpha) {
+    CRoom* room = g_RunRoom;
+    const float w = static_cast<float>(room != nullptr ? room->m_width : GR_GetWindowWidth());
+    const float h = static_cast<float>(room != nullptr ? room->m_height : GR_GetWindowHeight());
+    GR_Surface_DrawTiled(id, true, true, colour, x, y, xScale, yScale, 0, 0, w, h, alpha);
+}
+SURF_FN(DrawTiled) { Real(r, 0), Tiled(I(a, 0), F(a, 1), F(a, 2), 1, 1, 0xFFFFFF, g_DrawSettings.drawAlpha); }
+SURF_FN(DrawTiledExt) {
+    Real(r, 0), Tiled(I(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), static_cast<uint32_t>(I(a, 5)), F(a, 6));
+}
+
 #undef SURF_FN
 
 const BuiltinRegistration kTable[] = {
@@ -153,6 +183,11 @@ const BuiltinRegistration kTable[] = {
     {"draw_surface_ext", DrawExt, 8, 0},
     {"draw_surface_stretched", DrawStretched, 5, 0},
     {"draw_surface_part", DrawPart, 7, 0},
+    {"draw_surface_stretched_ext", DrawStretchedExt, 7, 0},
+    {"draw_surface_part_ext", DrawPartExt, 11, 0},
+    {"draw_surface_general", DrawGeneral, 15, 0},
+    {"draw_surface_tiled", DrawTiled, 3, 0},
+    {"draw_surface_tiled_ext", DrawTiledExt, 7, 0},
 };
 
 }  // namespace builtins_surface_detail

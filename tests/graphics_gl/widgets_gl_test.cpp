@@ -2,10 +2,15 @@
 // back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "base/colour.h"
+#include "base/file_names.h"
+#include "graphics/screenshots.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/primitives.h"
 #include "graphics/primitives_widgets.h"
@@ -117,6 +122,23 @@ TEST_F(WidgetsGL, SurfaceCopiesPlaceTheSourcePixels) {
     EXPECT_FALSE(GR_Surface_CopyWhole(dst, 0, 0, src + 100));
     g_Error.headless = headless;
     g_Error.occurred = false;
+}
+
+TEST_F(WidgetsGL, ActionSnapshotWritesTheWholeWindow) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zivuzo_snapshot_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    File_SetSaveArea(dir.c_str());
+    GR_Clear(0xFF000000u | kGreen, 0, 1, 1.0f);
+    ASSERT_TRUE(GR_ActionSnapshot("snap.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "snap.png"));
+    const bool headless = g_Error.headless;
+    g_Error.headless = true;
+    EXPECT_FALSE(GR_ActionSnapshot(""));
+    EXPECT_FALSE(GR_ActionSnapshot(nullptr));
+    g_Error.headless = headless;
+    g_Error.occurred = false;
+    File_SetSaveArea(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
