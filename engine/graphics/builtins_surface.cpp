@@ -16,6 +16,7 @@
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
+#include "world/misc_functions.h"
 
 namespace builtins_surface_detail {
 
@@ -37,15 +38,23 @@ bool Exists(int32_t id) {
 void CheckCreateSize(int32_t width, int32_t height) {
     if (width == 0 || height == 0) VM_Error("Can't create a surface with either a width or height of 0");
 }
+// The debugger's event tags of surface changes (kind 4).
+void TagCreated(int32_t w, int32_t h, int32_t id) {
+    if (Misc_DebugTagsEnabled()) Debug_AddEventTag(4, "Create %ix%i surface (id %i)", w, h, id);
+}
 SURF_FN(Create) {
     const int32_t w = I(a, 0), h = I(a, 1);
     CheckCreateSize(w, h);
-    Real(r, GR_Surface_Create(w, h, -1));
+    const int32_t id = GR_Surface_Create(w, h, -1);
+    Real(r, id);
+    TagCreated(w, h, id);
 }
 SURF_FN(CreateSpecial) {
     const int32_t w = I(a, 0), h = I(a, 1);
     CheckCreateSize(w, h);
-    Real(r, GR_Surface_CreateSpecial(w, h, -1, I(a, 2)));
+    const int32_t id = GR_Surface_CreateSpecial(w, h, -1, I(a, 2));
+    Real(r, id);
+    TagCreated(w, h, id);
 }
 SURF_FN(CreateExt) {
     Real(r, -1);
@@ -56,7 +65,12 @@ SURF_FN(GetTexture) {
     r->kind = VALUE_PTR;
     r->ptr = reinterpret_cast<void*>(static_cast<intptr_t>(GR_Surface_GetTexture(I(a, 0))));
 }
-SURF_FN(Free) { Real(r, 0), GR_Surface_Free(I(a, 0), false); }
+SURF_FN(Free) {
+    Real(r, 0);
+    const int32_t id = I(a, 0);
+    GR_Surface_Free(id, false);
+    if (Misc_DebugTagsEnabled()) Debug_AddEventTag(4, "Free surface (id %i)", id);
+}
 SURF_FN(Resize) {
     const int32_t id = I(a, 0), w = I(a, 1), h = I(a, 2);
     if (w < 1 || w > 8192 || h < 1 || h > 8192) {
@@ -72,7 +86,9 @@ SURF_FN(Resize) {
         Error_ShowRuntime("Surface does not exist", false);
         return;
     }
-    if (GR_Surface_Resize(id, w, h)) Real(r, 1);
+    if (!GR_Surface_Resize(id, w, h)) return;
+    Real(r, 1);
+    if (Misc_DebugTagsEnabled()) Debug_AddEventTag(4, "Resize surface to %ix%i (id %i)", w, h, id);
 }
 SURF_FN(ExistsFn) { Real(r, GR_Surface_Exists(I(a, 0)) ? 1 : 0); }
 SURF_FN(Width) { Real(r, GR_Surface_GetWidth(I(a, 0))); }
