@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/bitmap.h"
 #include "assets/image_decode.h"
 #include "assets/pvrtc.h"
+#include "graphics/texture_handles.h"
 #include "graphics/textures.h"
 
 namespace image_install_detail {
@@ -27,4 +29,6 @@ void Image_InstallDecoders() {
     g_TextureImageHooks.pngSize = Image_ReadPNGSize;
     g_TextureImageHooks.decodePNG = image_install_detail::DecodePNG;
     g_TextureImageHooks.decompressPVRTC = PVRTC_Decompress;
+    Bitmap_InstallStreamLoader();
+    g_pTextureGlobalScale = &g_TextureGlobalScale;
 }

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/colour.h"
 #include "graphics/graphics_state.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/primitives.h"
+#include "graphics/primitives_widgets.h"
 #include "graphics/window_mapping.h"
 #include "script/value/rvalue.h"
 #include "script/vm/arguments.h"
@@ -60,9 +62,31 @@ DRAW_FN(EllipseColour) {
     Real(r, 0), GR_DrawEllipseColour(CA(a, 4), CA(a, 5), ZoGetBool(a, 6), F(a, 0), F(a, 1), F(a, 2), F(a, 3));
 }
 DRAW_FN(Arrow) { Real(r, 0), GR_DrawArrow(F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4)); }
+DRAW_FN(RoundRect) { Real(r, 0), GR_DrawRoundRect(ZoGetBool(a, 4), F(a, 0), F(a, 1), F(a, 2), F(a, 3), 10, 10); }
+DRAW_FN(RoundRectExt) {
+    Real(r, 0), GR_DrawRoundRect(ZoGetReal(a, 6) > 0, F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5));
+}
+DRAW_FN(RoundRectColour) {
+    Real(r, 0), GR_DrawRoundRectColour(C(a, 4), C(a, 5), ZoGetBool(a, 6), F(a, 0), F(a, 1), F(a, 2), F(a, 3), 10, 10);
+}
+DRAW_FN(RoundRectColourExt) {
+    Real(r, 0);
+    GR_DrawRoundRectColour(C(a, 6), C(a, 7), ZoGetBool(a, 8), F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5));
+}
+DRAW_FN(Button) { Real(r, 0), GR_DrawButton(ZoGetBool(a, 4), F(a, 0), F(a, 1), F(a, 2), F(a, 3)); }
+DRAW_FN(Healthbar) {
+    Real(r, 0);
+    const uint32_t cMin = C(a, 6), cMax = C(a, 7);
+    GR_DrawHealthbar(C(a, 5), cMin, Colour_Merge(cMin, cMax, 0.5f), cMax, ZoGetInt32(a, 8), ZoGetBool(a, 9),
+                     ZoGetBool(a, 10), F(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4));
+}
 DRAW_FN(CirclePrecision) { Real(r, 0), GR_SetCirclePrecision(ZoGetInt32(a, 0)); }
 DRAW_FN(PrimitiveBegin) { Real(r, 0), GR_PrimitiveBegin(ZoGetInt32(a, 0), -1); }
-DRAW_FN(PrimitiveBeginTexture) { Real(r, 0), GR_PrimitiveBegin(ZoGetInt32(a, 0), ZoGetInt32(a, 1)); }
+// The texture is a handle: a texture id or page-entry handle, as a number or
+// as the pointer value the texture queries answer.
+DRAW_FN(PrimitiveBeginTexture) {
+    Real(r, 0), GR_PrimitiveBegin(ZoGetInt32(a, 0), static_cast<int32_t>(ZoGetPtrOrInt(a, 1)));
+}
 DRAW_FN(Vertex) { Real(r, 0), GR_PrimitiveVertex(F(a, 0), F(a, 1)); }
 DRAW_FN(VertexColour) { Real(r, 0), GR_PrimitiveVertexColour(C(a, 2), F(a, 0), F(a, 1), F(a, 3)); }
 DRAW_FN(VertexTexture) { Real(r, 0), GR_PrimitiveVertexTexture(F(a, 0), F(a, 1), F(a, 2), F(a, 3)); }
@@ -104,6 +128,12 @@ const BuiltinRegistration kTable[] = {
     {"draw_ellipse", Ellipse, 5, 0},
     {"draw_ellipse_colour", EllipseColour, 7, 0},
     {"draw_arrow", Arrow, 5, 0},
+    {"draw_roundrect", RoundRect, 5, 0},
+    {"draw_roundrect_ext", RoundRectExt, 7, 0},
+    {"draw_roundrect_colour", RoundRectColour, 7, 0},
+    {"draw_roundrect_colour_ext", RoundRectColourExt, 9, 0},
+    {"draw_button", Button, 5, 0},
+    {"draw_healthbar", Healthbar, 11, 0},
     {"draw_set_circle_precision", CirclePrecision, 1, 0},
     {"draw_primitive_begin", PrimitiveBegin, 1, 0},
     {"draw_primitive_begin_texture", PrimitiveBeginTexture, 2, 0},

@@ -1,7 +1,6 @@
 // The graphics state read by the built-in variables (the view being drawn, the
 // application surface, the mouse mapped through the views, the world-matrix
-// mark) and the shader name lookup. Until the subsystem is built,
-// null/graphics_state.cpp stands in.
+// mark) and the shader name lookup.
 #pragma once
 #include <cstdint>
 
@@ -11,8 +10,10 @@ extern int32_t g_ApplicationSurface;  // 0xFEEEDEAD until the surface is made
 extern int32_t g_WorldMatrixDirtyCount;
 
 void GR_SetWorldMatrixDirty();
-// The device's mouse position in the room (the stand-in keeps the last set one).
+// The device's (0..9) mouse position in the room, through the views under it;
+// 0 for another device (window_mouse.cpp).
 int32_t GR_ViewsMouseGetX(int32_t device);
 int32_t GR_ViewsMouseGetY(int32_t device);
+// Moves the mouse to the room point through the lowest view drawn this frame.
 void GR_ViewsMouseSet(int32_t x, int32_t y);
 int32_t Shader_Find(const char* name);

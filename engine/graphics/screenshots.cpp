@@ -12,6 +12,7 @@
 #include "graphics/surfaces.h"
 #include "graphics/textures.h"
 #include "graphics/window_mapping.h"
+#include "script/vm/runtime_error.h"
 
 namespace screenshots_detail {
 
@@ -91,6 +92,16 @@ bool GR_ScreenSavePart(const char* name, int32_t x, int32_t y, int32_t w, int32_
     if (h > g_BackBufferHeight - y) h = g_BackBufferHeight - y;
     if (w < 1 || h < 1) return false;
     return SaveAndFree(name, GR_ReadBackbufferPixels(x, y, w, h), w, h, true);
+}
+
+bool GR_ActionSnapshot(const char* name) {
+    if (name == nullptr || name[0] == '\0') {
+        Error_ShowRuntime("Trying to save screen to empty image file name.", false);
+        return false;
+    }
+    const int32_t w = g_BackBufferWidth, h = g_BackBufferHeight;
+    if (w < 1 || h < 1) return false;
+    return SaveAndFree(name, GR_ReadBackbufferPixels(0, 0, w, h), w, h, false);
 }
 
 bool GR_SurfaceSavePart(int32_t surface, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {

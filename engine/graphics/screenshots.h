@@ -14,6 +14,9 @@ bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int3
 bool GR_ScreenSave(const char* name);
 // screen_save_part: a back-buffer rectangle, clipped, fully opaque.
 bool GR_ScreenSavePart(const char* name, int32_t x, int32_t y, int32_t width, int32_t height);
+// action_snapshot: the whole window as the back buffer holds it, alpha kept;
+// an empty name is a runtime error.
+bool GR_ActionSnapshot(const char* name);
 // surface_save / surface_save_part: the surface's pixels as they are.
 bool GR_SurfaceSave(int32_t surface, const char* name);
 bool GR_SurfaceSavePart(int32_t surface, const char* name, int32_t x, int32_t y, int32_t width, int32_t height);

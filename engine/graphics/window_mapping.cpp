@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "gamedata/general_info.h"
+#include "graphics/camera_views.h"
 #include "graphics/graphics_backend.h"
+#include "graphics/matrix_maths.h"
 #include "graphics/graphics_state.h"
 #include "graphics/surfaces.h"
 #include "graphics/textures.h"
@@ -99,6 +102,20 @@ void GR_MapWindowToView(int32_t n, int32_t wx, int32_t wy, int32_t* outX, int32_
     int32_t y = static_cast<int32_t>(sh / (rh * g_DisplayMapping.portScaleY) * (wy - oy));
     x -= static_cast<int32_t>(r->portX);
     y -= static_cast<int32_t>(r->portY);
+    if (g_GeneralInfo.newFormat) {
+        // Through the view's camera: normalised port coordinates and the
+        // inverse view-projection (without the camera the port-relative
+        // point stands).
+        float m[16];
+        if (Camera_GetInverseViewProj(r->camera, m)) {
+            const float nx = 2.0f * x / r->portWidth - 1.0f, ny = 2.0f * y / r->portHeight - 1.0f;
+            x = static_cast<int32_t>(m[0] * nx + m[4] * ny + m[12]);
+            y = static_cast<int32_t>(m[1] * nx + m[5] * ny + m[13]);
+        }
+        *outX = x;
+        *outY = y;
+        return;
+    }
     float xp = x * r->viewWidth / r->portWidth, yp = y * r->viewHeight / r->portHeight;
     if (std::fabs(r->angle) >= 0.0001f) {
         xp -= r->viewWidth * 0.5f;
@@ -117,6 +134,16 @@ void GR_MapRoomToWindow(int32_t n, int32_t* outX, int32_t* outY, float rx, float
     *outY = static_cast<int32_t>(std::lround(ry));
     const ViewPortRecord* r = Usable(n);
     if (r == nullptr || r->viewWidth == 0 || r->viewHeight == 0) return;
+    if (g_GeneralInfo.newFormat) {
+        float inverse[16], v[16];
+        if (!Camera_GetInverseViewProj(r->camera, inverse) || !Matrix_Invert(v, inverse)) return;
+        const float xc = v[0] * rx + v[4] * ry + v[12], yc = v[1] * rx + v[5] * ry + v[13];
+        const float w = v[3] * rx + v[7] * ry + v[15];
+        if (w == 0.0f) return;
+        *outX = static_cast<int32_t>((xc * 0.5f / w + 0.5f) * r->portWidth + r->portX);
+        *outY = static_cast<int32_t>((yc * 0.5f / w + 0.5f) * r->portHeight + r->portY);
+        return;
+    }
     const float xp = (rx - r->viewX) * r->portWidth / r->viewWidth;
     const float yp = (ry - r->viewY) * r->portHeight / r->viewHeight;
     if (std::fabs(r->angle) >= 0.01f) {

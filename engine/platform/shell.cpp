@@ -10,6 +10,7 @@
 #include "gamedata/general_info.h"
 #include "platform/input_state.h"
 #include "platform/view_input.h"
+#include "platform/window_layer.h"
 #include "platform/window_options.h"
 
 ShellHooks g_ShellHooks;
@@ -71,6 +72,8 @@ void StateRunnerInit() {
         Shell_EnterState(kStateTerminate);
         return;
     }
+    g_WindowLayer.gameWidth = g_WindowLayer.platformWidth = static_cast<int32_t>(g_GeneralInfo.windowWidth);
+    g_WindowLayer.gameHeight = g_WindowLayer.platformHeight = static_cast<int32_t>(g_GeneralInfo.windowHeight);
     // The title: the name from the game's options, else the game's display name.
     const std::string name =
         !g_WindowShell.gameDisplayName.empty() ? g_WindowShell.gameDisplayName : g_GeneralInfo.displayName;

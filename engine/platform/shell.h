@@ -69,6 +69,14 @@ struct ShellView {
     void (*setFullScreen)(bool on) = nullptr;
     bool (*isFullScreen)() = nullptr;
     void (*centre)() = nullptr;
+    // Window placement (top-down desktop coordinates), its content size, the
+    // pointer moved inside it (window pixels), and the screens' bounds.
+    void (*setPosition)(int32_t x, int32_t y) = nullptr;
+    bool (*position)(int32_t* x, int32_t* y) = nullptr;
+    bool (*contentSize)(int32_t* width, int32_t* height) = nullptr;
+    void (*warpMouse)(int32_t x, int32_t y) = nullptr;
+    int32_t (*screenCount)() = nullptr;
+    bool (*screenBounds)(int32_t screen, int32_t* x, int32_t* y, int32_t* width, int32_t* height) = nullptr;
     void (*mousePosition)() = nullptr;  // reads the pointer outside the event stream
     void* (*windowHandle)() = nullptr;
     void* (*glContext)() = nullptr;

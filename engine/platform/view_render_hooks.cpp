@@ -3,13 +3,13 @@
 
 #include "base/console.h"
 #include "platform/shell.h"
+#include "platform/window_layer.h"
 #include "platform/window_options.h"
 
 ViewRenderHooks g_ViewRenderHooks;
 
 bool Shell_ResetGLView(int32_t vsync) {
-    if (g_ShellView.isFullScreen != nullptr && g_ShellView.isFullScreen() != g_WindowShell.fullScreen)
-        Shell_ToggleFullScreen();
+    Window_SyncFullscreen();
     g_pReleaseConsole->Output("Calling GraphicsResetM\n");
     Mac_SetWaitForVBlank(vsync);
     return true;

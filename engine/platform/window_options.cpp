@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "gamedata/general_info.h"
 #include "platform/shell.h"
+#include "platform/window_layer.h"
 
 WindowShellState g_WindowShell;
 
@@ -122,6 +123,7 @@ void Shell_SafeToggleFullScreen() {
 
 void Shell_DidEnterFullScreen() {
     g_WindowShell.fullScreen = true;
+    g_WindowLayer.fullScreen = true;
     Shell_ApplyCursorRule();
     g_pTraceConsole->Output("windowDidEnterFullScreen\n");
 }
@@ -129,6 +131,7 @@ void Shell_DidEnterFullScreen() {
 void Shell_DidExitFullScreen() {
     WindowShellState& ws = g_WindowShell;
     ws.fullScreen = false;
+    g_WindowLayer.fullScreen = false;
     if (ws.needsResize) {
         ws.needsResize = false;
         g_pTraceConsole->Output("Call to updateRoomSize as we exited full screen\n");

@@ -25,7 +25,7 @@ protected:
         IO_Init();
         g_GeneralInfo.newFormat = false;
         g_bWindowVisible = 1;
-        GR_ViewsMouseSet(5, 5);
+        PointAt(5, 5);
         CSprite box;
         box.m_width = box.m_height = 10;
         box.m_bboxRight = box.m_bboxBottom = 9;
@@ -37,6 +37,11 @@ protected:
         g_GeneralInfo.newFormat = false;
         g_bWindowVisible = 1;
         IO_Init();
+    }
+    // The latched pointer of device 0; without views it maps to the room as it is.
+    static void PointAt(int32_t x, int32_t y) {
+        g_IOState.mouseX[0] = x;
+        g_IOState.mouseY[0] = y;
     }
     CInstance* Boxed(int32_t object, float x, float y) {
         CInstance* i = Spawn(object, x, y);
@@ -104,7 +109,7 @@ TEST_F(InputEventsTest, EnterAndLeaveRunOnceWhenThePointerCrossesTheInstance) {
     Boxed(0, 0, 0);
     Trace perStep;
     for (int32_t x : {50, 5, 6, 50, 50, 5}) {
-        GR_ViewsMouseSet(x, 5);
+        PointAt(x, 5);
         Event_HandleMouse();
         std::string line;
         for (const std::string& e : Events()) line += e + " ";

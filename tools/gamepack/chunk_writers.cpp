@@ -161,7 +161,7 @@ void WriteLanguages(GameFileWriter& w, const LanguageSource& s) {
     }
 }
 
-void WriteTexturePages(GameFileWriter& w, const std::vector<TexturePageEntry>& entries) {
+ChunkBuilder& WriteTexturePages(GameFileWriter& w, const std::vector<TexturePageEntry>& entries) {
     ChunkBuilder& c = w.AddChunk("TPAG");
     const uint32_t count = static_cast<uint32_t>(entries.size());
     c.U32(count);
@@ -170,6 +170,7 @@ void WriteTexturePages(GameFileWriter& w, const std::vector<TexturePageEntry>& e
         for (uint16_t f : e.fields) c.U16(f);
         c.I16(e.sheet);
     }
+    return c;
 }
 
 void WriteTextureSheets(GameFileWriter& w, const std::vector<TextureSheet>& sheets, bool newFormat) {

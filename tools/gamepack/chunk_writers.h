@@ -56,7 +56,8 @@ struct TextureSheet {
     Bytes image;               // empty: no image (offset 0)
 };
 
-void WriteTexturePages(GameFileWriter& w, const std::vector<TexturePageEntry>& entries);
+// Answers the chunk, so that other chunks can point at its entries.
+ChunkBuilder& WriteTexturePages(GameFileWriter& w, const std::vector<TexturePageEntry>& entries);
 void WriteTextureSheets(GameFileWriter& w, const std::vector<TextureSheet>& sheets, bool newFormat);
 
 // GLOB: the code indices of the global initialisation.

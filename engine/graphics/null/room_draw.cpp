@@ -1,5 +1,4 @@
-// Stand-ins for room drawing and the cursor.
+// Stand-in for room drawing.
 #include "graphics/room_draw.h"
 
 void Room_Draw(CRoom* /*room*/) {}
-void GR_Window_SetCursor(int32_t /*cursor*/) {}

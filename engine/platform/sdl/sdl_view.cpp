@@ -237,6 +237,35 @@ void Centre() {
     if (g_View.window && !IsFullScreen())
         SDL_SetWindowPosition(g_View.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
+void SetPosition(int32_t x, int32_t y) {
+    if (g_View.window) SDL_SetWindowPosition(g_View.window, x, y);
+}
+bool Position(int32_t* x, int32_t* y) {
+    if (!g_View.window) return false;
+    int px = 0, py = 0;
+    SDL_GetWindowPosition(g_View.window, &px, &py);
+    *x = px;
+    *y = py;
+    return true;
+}
+bool ReadContentSize(int32_t* w, int32_t* h) {
+    if (!g_View.window) return false;
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(g_View.window, &cw, &ch);
+    *w = cw;
+    *h = ch;
+    return true;
+}
+void WarpMouse(int32_t x, int32_t y) {
+    if (g_View.window) SDL_WarpMouseInWindow(g_View.window, x, y);
+}
+int32_t ScreenCount() { return g_View.videoStarted ? SDL_GetNumVideoDisplays() : 0; }
+bool ScreenBounds(int32_t screen, int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
+    SDL_Rect r{};
+    if (!g_View.videoStarted || SDL_GetDisplayBounds(screen, &r) != 0) return false;
+    *x = r.x, *y = r.y, *w = r.w, *h = r.h;
+    return true;
+}
 void* WindowHandle() { return g_View.window; }
 void* GLContext() { return g_View.context; }
 
@@ -268,6 +297,12 @@ void ShellSDL_Install() {
     s.setFullScreen = SetFullScreen;
     s.isFullScreen = IsFullScreen;
     s.centre = Centre;
+    s.setPosition = SetPosition;
+    s.position = Position;
+    s.contentSize = ReadContentSize;
+    s.warpMouse = WarpMouse;
+    s.screenCount = ScreenCount;
+    s.screenBounds = ScreenBounds;
     s.mousePosition = ShellSDL_ReadMousePosition;
     s.windowHandle = WindowHandle;
     s.glContext = GLContext;

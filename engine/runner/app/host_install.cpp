@@ -17,6 +17,8 @@
 #include "graphics/surfaces.h"
 #include "graphics/text_state.h"
 #include "graphics/texture_table.h"
+#include "graphics/window_commands.h"
+#include "graphics/window_mapping.h"
 #include "motion/path_table.h"
 #include "net/network_slots.h"
 #include "objectlib/js_primitives.h"
@@ -25,6 +27,7 @@
 #include "platform/input_state.h"
 #include "room/room.h"
 #include "room/room_table.h"
+#include "runner/app/main_loop.h"
 #include "runner/step/step_events.h"
 #include "script/vm/host.h"
 #include "script/vm/runtime_error.h"
@@ -94,6 +97,19 @@ void Host_InstallAll() {
     GR_Surface_InstallBufferHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
+    g_DisplayRoomHooks.hasRoom = []() { return g_RunRoom != nullptr; };
+    g_DisplayRoomHooks.roomSize = [](int32_t* w, int32_t* h) {
+        CRoom* room = g_RunRoom;
+        *w = room != nullptr ? room->m_width : 0;
+        *h = room != nullptr ? room->m_height : 0;
+    };
+    g_DisplayRoomHooks.viewVisible = [](int32_t n) {
+        CRoom* room = g_RunRoom;
+        return room != nullptr && n >= 0 && n < ROOM_VIEW_COUNT && room->m_pViews[n] != nullptr &&
+               room->m_pViews[n]->visible != 0;
+    };
+    g_DisplayRunnerHooks.requestDisplayReset = []() { g_MainLoop.displayResetCountdown = 1; };
+    g_DisplayRunnerHooks.setSleepTiming = [](bool sleep) { g_MainLoop.timingMethod = sleep ? 1 : 0; };
     g_InputVariableHooks = {GR_ViewsMouseGetX, GR_ViewsMouseGetY, &g_ApplicationSurface, &g_FontTexturePageSize,
                             [] { return static_cast<int32_t>(Zoko_GetBrowserWidth()); },
                             [] { return static_cast<int32_t>(Zoko_GetBrowserHeight()); }};

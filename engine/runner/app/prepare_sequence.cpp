@@ -27,12 +27,15 @@
 #include "motion/mp_grid.h"
 #include "motion/path_table.h"
 #include "assets/font_table.h"
+#include "graphics/embedded_images.h"
 #include "graphics/primitives.h"
 #include "graphics/text_state.h"
 #include "graphics/shader_commands.h"
 #include "graphics/surfaces.h"
 #include "graphics/shader_table.h"
+#include "graphics/texture_handles.h"
 #include "graphics/vertex_format.h"
+#include "graphics/window_commands.h"
 #include "platform/highscore.h"
 #include "platform/builtins_input.h"
 #include "platform/virtual_buttons.h"
@@ -234,6 +237,7 @@ void Runner_InstallModules() {
         Room_RegisterChunkReaders();
         Shader_RegisterChunkReader();
         Font_RegisterChunkReader();
+        EmbeddedImages_RegisterChunkReader();
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
         GameData_AddResetHook(Runner_LinkBeforeChunks);
@@ -251,6 +255,9 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextFunctions);
         Runner_AddBuiltinFamily("Graphic", InitSurfaceFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
