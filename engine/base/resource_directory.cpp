@@ -1,8 +1,10 @@
 // Embedded resource directory: lookup by entry number, and the runner's own
-// directory, whose images are drawn here at first use rather than stored.
+// directory, whose entries are laid out at first use (the particle shapes
+// come from images drawn at build time).
 #include "base/resource_directory.h"
 
 #include "base/default_font.h"
+#include "base/particle_shape_images.h"
 
 #include <zlib.h>
 
@@ -54,77 +56,6 @@ void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// Deterministic value noise in [0, 1] on a lattice of the given cell size.
-float Hash01(int x, int y, uint32_t salt) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + salt * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
-float Noise(float x, float y, float cell, uint32_t salt) {
-    float fx = x / cell, fy = y / cell;
-    int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-    float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    float a = Hash01(ix, iy, salt), b = Hash01(ix + 1, iy, salt);
-    float c = Hash01(ix, iy + 1, salt), d = Hash01(ix + 1, iy + 1, salt);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-// Coverage of particle shape `shape` (0 pixel .. 13 snow) at offset (dx, dy)
-// from the image centre.
-float ShapeAlpha(int shape, float dx, float dy) {
-    const float r = std::sqrt(dx * dx + dy * dy);
-    const float fall = Clamp01(1.0f - r / 31.0f);
-    const float x = dx + 32, y = dy + 32;
-    switch (shape) {
-        case 0: return (std::fabs(dx) < 2 && std::fabs(dy) < 2) ? 1.0f : 0.0f;
-        case 1: return r < 30 ? 1.0f : 0.0f;
-        case 2: return (std::fabs(dx) < 24 && std::fabs(dy) < 24) ? 1.0f : 0.0f;
-        case 3: return std::fabs(dx) < 31 ? Clamp01(1.0f - std::fabs(dy) / 3.0f) : 0.0f;
-        case 4: {  // five-pointed star, one point up
-            // Angle from the nearest point, then the straight edge from that
-            // point (radius 30) to the next inner corner (radius 11.5, 36 degrees on).
-            float a = std::fabs(std::remainder(std::atan2(-dy, dx) - 1.5707964f, 1.2566371f));
-            const float px = 30.0f, ix = 11.5f * 0.80901699f, iy = 11.5f * 0.58778525f;
-            const float ex = ix - px, ey = iy;
-            float edge = (px * ey) / (std::cos(a) * ey - std::sin(a) * ex);
-            return r < edge ? 1.0f : 0.0f;
-        }
-        case 5: return std::fabs(r - 28) < 2 ? 1.0f : 0.0f;
-        case 6: return Clamp01(1.0f - std::fabs(r - 22) / 8.0f);
-        case 7: return fall;
-        case 8: {  // bright centre with a cross of rays
-            float rays = std::exp(-std::fabs(dx) / 1.5f) + std::exp(-std::fabs(dy) / 1.5f);
-            return Clamp01(fall * fall * fall + rays * fall);
-        }
-        case 9: {  // thin rays in eight directions
-            float d1 = std::fabs(dx - dy) * 0.70710678f, d2 = std::fabs(dx + dy) * 0.70710678f;
-            float rays = std::max({std::exp(-std::fabs(dx)), std::exp(-std::fabs(dy)), std::exp(-d1), std::exp(-d2)});
-            return Clamp01(rays * fall * fall + (r < 3 ? 1.0f : 0.0f));
-        }
-        case 10: return Clamp01((Noise(x, y, 8, 1) * 0.6f + Noise(x, y, 4, 2) * 0.4f) * 2.2f * fall - 0.15f);
-        case 11: return Clamp01((Noise(x, y, 12, 3) * 0.7f + Noise(x, y, 6, 4) * 0.3f) * std::exp(-r * r / 400.0f));
-        case 12: return Clamp01((0.6f + 0.4f * Noise(x, y, 10, 5)) * std::exp(-r * r / 300.0f));
-        case 13: {  // six arms with a small hub
-            float best = r < 4 ? 1.0f : 0.0f;
-            for (int k = 0; k < 6; ++k) {
-                float ang = 1.0471976f * static_cast<float>(k);
-                float ux = std::cos(ang), uy = std::sin(ang);
-                float along = dx * ux + dy * uy;
-                if (along < 0 || along > 28) continue;
-                float across = std::fabs(dx * uy - dy * ux);
-                best = std::max(best, Clamp01(1.5f - across));
-            }
-            return best;
-        }
-        default: return 0.0f;
-    }
-}
-
 void AppendRawHeader(std::vector<uint8_t>& out, uint32_t w, uint32_t h) {
     out.insert(out.end(), {'R', 'A', 'W', ' '});
     PutLE32(out, w);
@@ -132,23 +63,10 @@ void AppendRawHeader(std::vector<uint8_t>& out, uint32_t w, uint32_t h) {
     PutLE32(out, 0);
 }
 
-// A 64 x 64 white "RAW " image whose alpha is the shape's coverage (2 x 2 samples).
+// A built-in particle shape image, drawn at build time.
 std::vector<uint8_t> MakeShapeImage(int shape) {
-    std::vector<uint8_t> out;
-    out.reserve(16 + kShapeSize * kShapeSize * 4);
-    AppendRawHeader(out, kShapeSize, kShapeSize);
-    for (int y = 0; y < kShapeSize; ++y) {
-        for (int x = 0; x < kShapeSize; ++x) {
-            float sum = 0;
-            for (int s = 0; s < 4; ++s) {
-                float sx = static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s & 1) - 32.0f;
-                float sy = static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s >> 1) - 32.0f;
-                sum += ShapeAlpha(shape, sx, sy);
-            }
-            out.insert(out.end(), {255, 255, 255, static_cast<uint8_t>(std::lround(sum / 4 * 255))});
-        }
-    }
-    return out;
+    const uint8_t* image = kParticleShapeImages[shape];
+    return std::vector<uint8_t>(image, image + kParticleShapeImageSize);
 }
 
 // The debug font image: the built-in font's glyphs in white, coverage in alpha.

@@ -1,5 +1,5 @@
 // The particle and physics-world calls of the game step and the room switch.
-// Until the subsystem is built, null/motion_step.cpp stands in.
+// particle_step.cpp and physics_world.cpp serve them.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // Each layer's answers to the script layer's questions, in one place.
 #include "runner/step/gesture_events.h"
 #include "runner/app/host_install.h"
+#include "runner/app/particle_install.h"
 
 #include "assets/asset_tables.h"
 #include "assets/image_decoders_install.h"
@@ -89,6 +90,7 @@ void Host_InstallAll() {
     };
     Room_InstallWorldHooks();
     World_InstallMotionHooks();
+    Runner_InstallParticleHooks();
     Image_InstallDecoders();
     g_TextureFromPage = GR_Texture_FromSheet;
     g_TextFontHooks.fontData = Font_Data;

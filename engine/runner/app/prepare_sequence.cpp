@@ -24,6 +24,8 @@
 #include "data/file_builtins.h"
 #include "data/ini_file.h"
 #include "motion/builtins_motion.h"
+#include "motion/builtins_particle.h"
+#include "motion/particle_system.h"
 #include "motion/mp_grid.h"
 #include "motion/path_table.h"
 #include "assets/font_table.h"
@@ -175,6 +177,7 @@ bool Runner_InitModules() {
     Zoko_InitConstants();
     MainLoop_InitCounters();
     Path_Init();
+    Particle_Init();
     return true;
 }
 
@@ -191,6 +194,7 @@ void Runner_FreeModules() {
     Network_Shutdown();
     DS_FreeAll();
     MPGrid_FreeAll();
+    Particle_Shutdown();
     Path_FreeAll();
     Font_FreeAll();
     Text_Shutdown();
@@ -260,6 +264,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
+        Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
         Runner_AddBuiltinFamily("Physics", InitPhysicsFunctions);
     }

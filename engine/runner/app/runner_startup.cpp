@@ -14,6 +14,7 @@
 #include "gamedata/game_file.h"
 #include "gamedata/game_load.h"
 #include "gamedata/general_info.h"
+#include "motion/particle_draw.h"
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/host.h"
 #include "runner/app/host_install.h"
@@ -162,6 +163,7 @@ bool StartupSequence() {
     g_pTraceConsole->Output("Splash!\n");
     g_pTraceConsole->Output("Start Frame\n");
     g_pTraceConsole->Output("Part Create Textures\n");
+    Particle_CreateTextures();
     g_pTraceConsole->Output("Debug Init Remote Interface\n");
     g_pTraceConsole->Output("VM Init\n");
     Runner_InstallVMHost();

@@ -1,0 +1,94 @@
+// Particle drawing on Mesa: built-in shape textures from the resource
+// directory, an additive disk then a normal one in one system, read back;
+// the blend state is normal afterwards.
+#include <array>
+
+#include "base/resource_directory.h"
+#include "gamedata/general_info.h"
+#include "graphics/render_state.h"
+#include "graphics_gl/back_end_fixture.h"
+#include "motion/particle_draw.h"
+#include "motion/particle_room_hooks.h"
+#include "motion/particle_system.h"
+#include "motion/particle_types.h"
+
+namespace {
+
+using Rgba = std::array<uint8_t, 4>;
+
+class ParticleDrawGL : public BackEndGLFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(s_started);
+        ResetVerts();
+        g_DrawSettings = DrawSettings{};
+        g_GeneralInfo.newFormat = false;
+        ParticleRoomHooks_Reset();
+        Particle_Init();
+        Resource_InitBuiltIn();
+        Particle_CreateTextures();
+        RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
+        GR_Clear(0xFF282828u, 0, 3, 1.0f);   // grey 40
+    }
+    void TearDown() override {
+        FlushVerts();
+        Particle_Shutdown();
+        RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+    }
+    static Rgba Pixel(int x, int y) {
+        FlushVerts();
+        Rgba p{};
+        g_GL.glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+    static void ExpectRgb(const Rgba& p, int r, int g, int b) {
+        EXPECT_NEAR(p[0], r, 2);
+        EXPECT_NEAR(p[1], g, 2);
+        EXPECT_NEAR(p[2], b, 2);
+    }
+    // A disk of a quarter size (16 pixels) in one colour at half alpha.
+    static int32_t Disk(int32_t colour, bool additive) {
+        const int32_t t = ParticleType_Create();
+        ParticleType_SetShape(t, 1);
+        ParticleType_SetSize(t, 0.25f, 0.25f, 0, 0);
+        ParticleType_SetColor1(t, colour);
+        ParticleType_SetAlpha1(t, 0.5f);
+        ParticleType_SetBlend(t, additive);
+        return t;
+    }
+};
+
+TEST_F(ParticleDrawGL, AnAdditiveDiskThenANormalOneLeaveNormalBlending) {
+    ASSERT_GE(Particle_ShapeTexture(1), 0);
+    const int32_t ps = ParticleSystem_Create(-1, true);
+    Particles_Create(ps, Disk(0x0000FF, true), 1, 16, 32);    // red, added
+    Particles_Create(ps, Disk(0x00FF00, false), 1, 48, 32);   // green, blended
+    ParticleSystem_DrawIt(ps);
+    // Alpha 0.5 is the byte 127: added, 40 + 127; blended, 127 + 40 x 128 / 255.
+    ExpectRgb(Pixel(16, 32), 167, 40, 40);
+    ExpectRgb(Pixel(48, 32), 20, 147, 20);
+    ExpectRgb(Pixel(32, 32), 40, 40, 40);   // between the two
+    ExpectRgb(Pixel(16, 6), 40, 40, 40);    // outside the 16-pixel quad
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_SRCBLEND), 5u);
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_DESTBLEND), 6u);
+}
+
+TEST_F(ParticleDrawGL, SystemOffsetAndDrawOrder) {
+    const int32_t ps = ParticleSystem_Create(-1, true);
+    const int32_t red = Disk(0x0000FF, false), blue = Disk(0xFF0000, false);
+    ParticleType_SetAlpha1(red, 1.0f);
+    ParticleType_SetAlpha1(blue, 1.0f);
+    Particles_Create(ps, red, 1, 0, 32);    // oldest
+    Particles_Create(ps, blue, 1, 0, 32);   // newest
+    ParticleSystem_SetPosition(ps, 32, 0);
+    ParticleSystem_DrawIt(ps);
+    ExpectRgb(Pixel(32, 32), 0, 0, 255);    // old to new: the newest on top
+    EXPECT_EQ(ParticleSystem_Get(ps)->particles[0].x, 0.0f);
+    GR_Clear(0xFF282828u, 0, 3, 1.0f);
+    ParticleSystem_SetDrawOrder(ps, false);
+    ParticleSystem_DrawIt(ps);
+    ExpectRgb(Pixel(32, 32), 255, 0, 0);    // new to old: the oldest on top
+    ExpectRgb(Pixel(4, 32), 40, 40, 40);
+}
+
+}  // namespace
