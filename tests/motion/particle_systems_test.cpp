@@ -3,9 +3,11 @@
 // room changes.
 #include <map>
 
+#include "motion/builtins_particle.h"
 #include "motion/particle_effects.h"
 #include "motion/motion_step.h"
 #include "motion/particle_test_support.h"
+#include "script/script_test_support.h"
 
 namespace {
 
@@ -213,6 +215,24 @@ TEST_F(ParticleLayers, RoomStartClearsEffectParticles) {
     EXPECT_EQ(Particles_Count(below), 0);
     EXPECT_EQ(Particles_Count(above), 0);
     EXPECT_EQ(DepthOf(m_second, below), 50);
+}
+
+TEST_F(ParticleLayers, LayerBuiltInsTakeIdsOrNames) {
+    Function_Free();
+    InitParticleFunctions();
+    const double ps = CallBuiltin("part_system_create_layer", {Val("Effects"), Val(1.0)}).raw().val;
+    EXPECT_EQ(ps, 0.0);
+    EXPECT_EQ(m_first.LayerOf(0), 5);
+    EXPECT_EQ(CallBuiltin("part_system_create_layer", {Val("Nowhere")}).raw().val, -1.0);
+    EXPECT_EQ(CallBuiltin("part_system_create_layer", {Val(77.0)}).raw().val, -1.0);
+    EXPECT_EQ(ParticleSystem_SlotCount(), 1);
+    // Moving answers -1 all the same.
+    EXPECT_EQ(CallBuiltin("part_system_layer", {Val(ps), Val(6.0)}).raw().val, -1.0);
+    EXPECT_EQ(m_first.LayerOf(0), 6);
+    EXPECT_EQ(CallBuiltin("part_system_get_layer", {Val(ps)}).raw().val, 6.0);
+    ChangeRoom(&m_second);   // persistent: placed again at its depth
+    EXPECT_TRUE(ParticleSystem_Exists(0));
+    Function_Free();
 }
 
 }  // namespace
