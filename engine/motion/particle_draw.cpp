@@ -12,6 +12,7 @@
 #include "graphics/texture_table.h"
 #include "graphics/vertex_batch.h"
 #include "motion/particle_sprite_draw.h"
+#include "motion/particle_maths.h"
 #include "motion/particle_system.h"
 #include "motion/particle_types.h"
 
@@ -24,16 +25,10 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 24, "the 24-byte layout");
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kNoSystem = -1e9f;
 
 ZoTPageEntry* g_shapeImages[PT_SHAPE_COUNT] = {};
 
-float Wave(int32_t k, float s) {
-    float t = static_cast<float>(k) * s;
-    if (t > 2) t = 4 - t;
-    return t - 1;
-}
 
 uint32_t VertexColour(int32_t colour, float alpha) {
     float a = alpha * 255.0f;
@@ -49,7 +44,7 @@ void DrawShapeQuad(GPUTexture* texture, float x, float y, float hx, float hy, fl
     const float dx[6] = {-hx, hx, hx, hx, -hx, -hx}, dy[6] = {-hy, -hy, hy, hy, hy, -hy};
     const float u[6] = {0, 1, 1, 1, 0, 0}, w[6] = {0, 0, 1, 1, 1, 0};
     if (std::fabs(angleDeg) >= 0.0001f) {
-        const float c = std::cos(angleDeg * kDegToRad), s = std::sin(angleDeg * kDegToRad);
+        const float c = std::cos(angleDeg * kParticleDegToRad), s = std::sin(angleDeg * kParticleDegToRad);
         for (int k = 0; k < 6; ++k)
             v[k] = Vertex{cx + c * dx[k] + s * dy[k], cy - s * dx[k] + c * dy[k], z, colour, u[k], w[k]};
     } else {
@@ -89,9 +84,9 @@ void ParticleSystem_DrawRange(const CParticleSystem* s, int32_t from, int32_t to
         }
         float angle = p.orientation;
         if (t->angRelative) angle += p.direction;
-        if (t->angWiggle != 0) angle += Wave((p.age + 2 * p.wiggleSeed) % 16, 0.25f) * t->angWiggle;
+        if (t->angWiggle != 0) angle += Particle_Wave((p.age + 2 * p.wiggleSeed) % 16, 0.25f) * t->angWiggle;
         float size = p.size;
-        if (t->sizeWiggle != 0) size += Wave((p.age + p.wiggleSeed) % 16, 0.25f) * t->sizeWiggle;
+        if (t->sizeWiggle != 0) size += Particle_Wave((p.age + p.wiggleSeed) % 16, 0.25f) * t->sizeWiggle;
         if (t->additive != additive) {
             additive = t->additive;
             GR_SetBlendMode(additive ? 1 : 0);
@@ -101,7 +96,7 @@ void ParticleSystem_DrawRange(const CParticleSystem* s, int32_t from, int32_t to
         if (sprite) {
             ParticleSprite_Draw(t->sprite, frame, X, Y, xs, ys, angle, static_cast<uint32_t>(p.colour), p.alpha);
         } else if (ZoTPageEntry* image = g_shapeImages[t->shape]) {
-            GR_Texture_DrawExtTPE(image, static_cast<uint32_t>(p.colour), 32, 32, X, Y, xs, ys, angle * kDegToRad,
+            GR_Texture_DrawExtTPE(image, static_cast<uint32_t>(p.colour), 32, 32, X, Y, xs, ys, angle * kParticleDegToRad,
                                   p.alpha);
         } else {
             GPUTexture*& texture = shapeTexture[t->shape];

@@ -7,26 +7,18 @@
 #include "base/colour.h"
 #include "base/console.h"
 #include "base/random.h"
+#include "motion/particle_maths.h"
 #include "motion/particle_system.h"
 #include "motion/particle_types.h"
 #include "script/vm/runtime_error.h"
 
 namespace particle_simulation_detail {
 
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.295776f;
 
 // min + (max - min) x a draw when max is above min, else min with no draw.
 float RangeDraw(float min, float max) {
     if (max - min > 0) return static_cast<float>(min + (static_cast<double>(max) - min) * Random_Real(1.0));
     return min;
-}
-
-// The triangle wave from -1 to 1 of the wiggles.
-float Wave(int32_t k, float s) {
-    float t = static_cast<float>(k) * s;
-    if (t > 2) t = 4 - t;
-    return t - 1;
 }
 
 int32_t ChannelDraw(int32_t lo, int32_t hi) {
@@ -189,12 +181,12 @@ void MoveParticles(CParticleSystem* s) {
         p.orientation += t->angIncr;
         if (t->gravAmount != 0) {
             const float g = t->gravAmount;
-            const float d = p.direction * kDegToRad, gd = t->gravDir * kDegToRad;
+            const float d = p.direction * kParticleDegToRad, gd = t->gravDir * kParticleDegToRad;
             const float vx = std::cos(d) * p.speed + std::cos(gd) * g;
             const float vy = -std::sin(d) * p.speed - std::sin(gd) * g;
             float dir;
             if (vx != 0) {
-                const float a = std::atan2(vy, vx) * kRadToDeg;
+                const float a = std::atan2(vy, vx) * kParticleRadToDeg;
                 dir = (a > 0 ? 360.0f : 0.0f) - a;
             } else {
                 dir = vy > 0 ? 270.0f : 90.0f;
@@ -203,10 +195,10 @@ void MoveParticles(CParticleSystem* s) {
             p.speed = std::sqrt(vx * vx + vy * vy);
         }
         float angle = p.direction, step = p.speed;
-        if (t->dirWiggle != 0) angle += Wave((3 * p.wiggleSeed + p.age) % 24, 0.16666667f) * t->dirWiggle;
-        if (t->speedWiggle != 0) step += Wave((4 * p.wiggleSeed + p.age) % 20, 0.2f) * t->speedWiggle;
-        p.x += std::cos(angle * kDegToRad) * step;
-        p.y -= std::sin(angle * kDegToRad) * step;
+        if (t->dirWiggle != 0) angle += Particle_Wave((3 * p.wiggleSeed + p.age) % 24, 0.16666667f) * t->dirWiggle;
+        if (t->speedWiggle != 0) step += Particle_Wave((4 * p.wiggleSeed + p.age) % 20, 0.2f) * t->speedWiggle;
+        p.x += std::cos(angle * kParticleDegToRad) * step;
+        p.y -= std::sin(angle * kParticleDegToRad) * step;
     }
 }
 
