@@ -145,6 +145,7 @@ int32_t SpawnCount(int32_t n) {
 // too, up to the per-pass limit; then the living are packed to the front.
 void AgeParticles(int32_t id, CParticleSystem* s) {
     const size_t bornLimit = s->particles.size() + static_cast<size_t>(kParticleBornHandledPerPass);
+    bool anyDied = false;
     for (size_t i = 0; i < s->particles.size() && i < bornLimit; ++i) {
         CParticle& p = s->particles[i];
         const CParticleType* t = ParticleType_Get(p.type);
@@ -155,6 +156,7 @@ void AgeParticles(int32_t id, CParticleSystem* s) {
         if (p.age >= p.life) {
             p.alive = false;
             alive = false;
+            anyDied = true;
             if (t != nullptr) {
                 const int32_t n = SpawnCount(t->deathNumber);
                 if (n > 0) Particles_Create(id, t->deathType, n, x, y);   // may move the list
@@ -168,52 +170,48 @@ void AgeParticles(int32_t id, CParticleSystem* s) {
             }
         }
     }
+    if (!anyDied) return;
     auto& list = s->particles;
     list.erase(std::remove_if(list.begin(), list.end(), [](const CParticle& p) { return !p.alive; }), list.end());
 }
 
-void MoveParticles(CParticleSystem* s) {
-    for (CParticle& p : s->particles) {
-        const CParticleType* t = ParticleType_Get(p.type);
-        if (t == nullptr) continue;
-        p.speed = std::max(p.speed + t->speedIncr, 0.0f);
-        p.direction += t->dirIncr;
-        p.orientation += t->angIncr;
-        if (t->gravAmount != 0) {
-            const float g = t->gravAmount;
-            const float d = p.direction * kParticleDegToRad, gd = t->gravDir * kParticleDegToRad;
-            const float vx = std::cos(d) * p.speed + std::cos(gd) * g;
-            const float vy = -std::sin(d) * p.speed - std::sin(gd) * g;
-            float dir;
-            if (vx != 0) {
-                const float a = std::atan2(vy, vx) * kParticleRadToDeg;
-                dir = (a > 0 ? 360.0f : 0.0f) - a;
-            } else {
-                dir = vy > 0 ? 270.0f : 90.0f;
-            }
-            p.direction = dir - 360.0f * std::floor(dir / 360.0f);
-            p.speed = std::sqrt(vx * vx + vy * vy);
+// Phase 2 for one particle: speed, direction and angle change, gravity,
+// then the step along the wiggled direction.
+void MoveParticle(CParticle& p, const CParticleType* t) {
+    p.speed = std::max(p.speed + t->speedIncr, 0.0f);
+    p.direction += t->dirIncr;
+    p.orientation += t->angIncr;
+    if (t->gravAmount != 0) {
+        const float g = t->gravAmount;
+        const float d = p.direction * kParticleDegToRad, gd = t->gravDir * kParticleDegToRad;
+        const float vx = std::cos(d) * p.speed + std::cos(gd) * g;
+        const float vy = -std::sin(d) * p.speed - std::sin(gd) * g;
+        float dir;
+        if (vx != 0) {
+            const float a = std::atan2(vy, vx) * kParticleRadToDeg;
+            dir = (a > 0 ? 360.0f : 0.0f) - a;
+        } else {
+            dir = vy > 0 ? 270.0f : 90.0f;
         }
-        float angle = p.direction, step = p.speed;
-        if (t->dirWiggle != 0) angle += Particle_Wave((3 * p.wiggleSeed + p.age) % 24, 0.16666667f) * t->dirWiggle;
-        if (t->speedWiggle != 0) step += Particle_Wave((4 * p.wiggleSeed + p.age) % 20, 0.2f) * t->speedWiggle;
-        p.x += std::cos(angle * kParticleDegToRad) * step;
-        p.y -= std::sin(angle * kParticleDegToRad) * step;
+        p.direction = dir - 360.0f * std::floor(dir / 360.0f);
+        p.speed = std::sqrt(vx * vx + vy * vy);
     }
+    float angle = p.direction, step = p.speed;
+    if (t->dirWiggle != 0) angle += Particle_Wave((3 * p.wiggleSeed + p.age) % 24, 0.16666667f) * t->dirWiggle;
+    if (t->speedWiggle != 0) step += Particle_Wave((4 * p.wiggleSeed + p.age) % 20, 0.2f) * t->speedWiggle;
+    p.x += std::cos(angle * kParticleDegToRad) * step;
+    p.y -= std::sin(angle * kParticleDegToRad) * step;
 }
 
-void ChangeParticles(CParticleSystem* s) {
-    for (CParticle& p : s->particles) {
-        const CParticleType* t = ParticleType_Get(p.type);
-        if (t == nullptr) continue;
-        p.size = std::max(p.size + t->sizeIncr, 0.0f);
-        if (p.life > 0) {
-            if (p.age > 0) LifeColour(p, *t);
-            const float f = 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
-            p.alpha = f >= 1 ? (2 - f) * t->alpha2 + (f - 1) * t->alpha3 : (1 - f) * t->alpha1 + f * t->alpha2;
-        } else {
-            p.alpha = t->alpha2;
-        }
+// Phase 3 for one particle: size, colour and alpha over the life.
+void ChangeParticle(CParticle& p, const CParticleType* t) {
+    p.size = std::max(p.size + t->sizeIncr, 0.0f);
+    if (p.life > 0) {
+        if (p.age > 0) LifeColour(p, *t);
+        const float f = 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
+        p.alpha = f >= 1 ? (2 - f) * t->alpha2 + (f - 1) * t->alpha3 : (1 - f) * t->alpha1 + f * t->alpha2;
+    } else {
+        p.alpha = t->alpha2;
     }
 }
 
@@ -337,8 +335,14 @@ void ParticleSystem_Update(int32_t id) {
     CParticleSystem* s = ParticleSystem_Get(id);
     if (s == nullptr) return;
     AgeParticles(id, s);
-    MoveParticles(s);
-    ChangeParticles(s);
+    // Moving and changing draw no random numbers and read no other particle,
+    // so both phases run in one pass, each particle's type looked up once.
+    for (CParticle& p : s->particles) {
+        const CParticleType* t = ParticleType_Get(p.type);
+        if (t == nullptr) continue;
+        MoveParticle(p, t);
+        ChangeParticle(p, t);
+    }
     for (size_t k = 0; k < s->emitters.size(); ++k) {
         const CParticleEmitter& e = s->emitters[k];
         if (e.exists && e.streamNumber != 0)
