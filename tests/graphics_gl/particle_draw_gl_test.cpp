@@ -2,10 +2,13 @@
 // directory, an additive disk then a normal one in one system, read back;
 // the blend state is normal afterwards.
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "base/resource_directory.h"
 #include "gamedata/general_info.h"
 #include "graphics/render_state.h"
+#include "graphics/texture_page_entry.h"
 #include "graphics_gl/back_end_fixture.h"
 #include "motion/particle_draw.h"
 #include "motion/particle_room_hooks.h"
@@ -89,6 +92,34 @@ TEST_F(ParticleDrawGL, SystemOffsetAndDrawOrder) {
     ParticleSystem_DrawIt(ps);
     ExpectRgb(Pixel(32, 32), 255, 0, 0);    // new to old: the oldest on top
     ExpectRgb(Pixel(4, 32), 40, 40, 40);
+}
+
+ZoTPageEntry g_diskImage{};
+
+TEST_F(ParticleDrawGL, AnEmbeddedImageNamedAfterAShapeReplacesIt) {
+    // A 64 x 64 opaque blue sheet as the image "pt_shape_disk_big".
+    std::vector<uint8_t> raw(16 + 64 * 64 * 4);
+    const uint32_t words[4] = {0x20574152u, 64, 64, 0};
+    std::memcpy(raw.data(), words, 16);
+    for (size_t k = 16; k < raw.size(); k += 4) raw[k + 2] = raw[k + 3] = 255;
+    const int32_t sheet = GR_Texture_CreateFromPage(raw.data(), static_cast<uint32_t>(raw.size()), 0, false);
+    g_diskImage = ZoTPageEntry{0, 0, 64, 64, 0, 0, 64, 64, 64, 64, static_cast<int16_t>(sheet)};
+    Particle_FindShapeImages([](const char* name, bool partial) -> ZoTPageEntry* {
+        return partial && std::strcmp(name, "pt_shape_disk") == 0 ? &g_diskImage : nullptr;
+    });
+    const int32_t ps = ParticleSystem_Create(-1, true);
+    const int32_t disk = Disk(0xFFFFFF, false), square = Disk(0xFFFFFF, false);
+    ParticleType_SetAlpha1(disk, 1.0f);
+    ParticleType_SetAlpha1(square, 1.0f);
+    ParticleType_SetShape(square, 2);
+    Particles_Create(ps, disk, 1, 16, 32);
+    Particles_Create(ps, square, 1, 48, 32);
+    ParticleSystem_DrawIt(ps);
+    ExpectRgb(Pixel(16, 32), 0, 0, 255);     // the image, centred on its middle
+    ExpectRgb(Pixel(9, 25), 0, 0, 255);      // a disk would be clear in this corner
+    ExpectRgb(Pixel(48, 32), 255, 255, 255); // the square keeps its built-in texture
+    Particle_FindShapeImages(nullptr);
+    GR_Texture_Free(sheet);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "motion/builtins_particle.h"
+#include "motion/particle_draw.h"
 #include "motion/particle_effects.h"
 #include "motion/motion_step.h"
 #include "motion/particle_test_support.h"
@@ -47,6 +48,17 @@ TEST_F(ParticleSystems, AutomaticUpdateRunsOnlySystemsThatAskForIt) {
     EXPECT_EQ(ParticleSystem_Get(off)->particles[0].age, 0);
     ParticleSystem_Update(off);
     EXPECT_EQ(ParticleSystem_Get(off)->particles[0].age, 1);
+}
+
+TEST_F(ParticleSystems, DepthsForDrawingAmongInstances) {
+    EXPECT_EQ(ParticleSystem_GetMaxDepth(), -1e9f);
+    const float depths[] = {5, 100, -3, 200};
+    for (float d : depths) ParticleSystem_SetDepth(ParticleSystem_Create(-1, true), d);
+    ParticleSystem_SetAutoDraw(3, false);   // the one at 200 is not drawn by the room
+    EXPECT_EQ(ParticleSystem_GetMaxDepth(), 100.0f);
+    EXPECT_EQ(ParticleSystem_GetNextDepth(100), 5.0f);
+    EXPECT_EQ(ParticleSystem_GetNextDepth(5), -3.0f);
+    EXPECT_EQ(ParticleSystem_GetNextDepth(-3), -1e9f);
 }
 
 TEST_F(ParticleSystems, OutsideLayerModeSystemsSurviveRoomChanges) {
