@@ -25,6 +25,7 @@
 #include "data/ini_file.h"
 #include "motion/builtins_motion.h"
 #include "motion/builtins_particle.h"
+#include "motion/particle_draw.h"
 #include "motion/particle_system.h"
 #include "motion/mp_grid.h"
 #include "motion/path_table.h"
@@ -226,6 +227,11 @@ void Runner_LinkBeforeChunks() {
 
 void Runner_LinkAfterChunks() {
     if (g_pCodeDescriptor != nullptr) CompiledGame_Link(g_pCodeDescriptor);
+    // Embedded images named after a particle shape replace its built-in texture.
+    Particle_FindShapeImages([](const char* name, bool partial) -> ZoTPageEntry* {
+        const EmbeddedImage* image = EmbeddedImages_Find(name, partial);
+        return image != nullptr ? image->pageEntry : nullptr;
+    });
     Runner_CreateResourceObject();
 }
 
@@ -242,6 +248,8 @@ void Runner_InstallModules() {
         Shader_RegisterChunkReader();
         Font_RegisterChunkReader();
         EmbeddedImages_RegisterChunkReader();
+        // A later game without embedded images must not find the last one's.
+        GameData_AddResetHook(EmbeddedImages_Clear);
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
         GameData_AddResetHook(Runner_LinkBeforeChunks);
