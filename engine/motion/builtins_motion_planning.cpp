@@ -81,7 +81,7 @@ void F_MpGridAddInstances(RValue*, CInstance* self, CInstance* other, int32_t, R
 
 void F_MpGridPath(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     CPath* path = TargetPath(args, 1);
-    if (path == nullptr) return Answer(result, false);
+    if (path == nullptr) return;  // the result stays as the caller set it
     Answer(result, MPGrid_Path(ZoGetInt32(args, 0), path, ZoGetInt32(args, 2), ZoGetInt32(args, 3), ZoGetInt32(args, 4),
                                ZoGetInt32(args, 5), ZoGetBool(args, 6)));
 }
@@ -118,28 +118,28 @@ void F_MpPotentialSettings(RValue*, CInstance*, CInstance*, int32_t, RValue* arg
 
 void F_MpLinearPath(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {
     CPath* path = TargetPath(args, 0);
-    if (path == nullptr) return Answer(result, false);
+    if (path == nullptr) return;  // the result stays as the caller set it
     Answer(result, Motion_LinearPath(self, path, kAll, ZoGetBool(args, 4), ZoGetFloat(args, 1), ZoGetFloat(args, 2),
                                      ZoGetFloat(args, 3)));
 }
 
 void F_MpLinearPathObject(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {
     CPath* path = TargetPath(args, 0);
-    if (path == nullptr) return Answer(result, false);
+    if (path == nullptr) return;  // the result stays as the caller set it
     Answer(result, Motion_LinearPath(self, path, ZoGetInt32(args, 4), true, ZoGetFloat(args, 1), ZoGetFloat(args, 2),
                                      ZoGetFloat(args, 3)));
 }
 
 void F_MpPotentialPath(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {
     CPath* path = TargetPath(args, 0);
-    if (path == nullptr) return Answer(result, false);
+    if (path == nullptr) return;  // the result stays as the caller set it
     Answer(result, Motion_PotentialPath(self, path, kAll, ZoGetBool(args, 5), ZoGetFloat(args, 1), ZoGetFloat(args, 2),
                                         ZoGetFloat(args, 3), ZoGetFloat(args, 4)));
 }
 
 void F_MpPotentialPathObject(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {
     CPath* path = TargetPath(args, 0);
-    if (path == nullptr) return Answer(result, false);
+    if (path == nullptr) return;  // the result stays as the caller set it
     Answer(result, Motion_PotentialPath(self, path, ZoGetInt32(args, 5), true, ZoGetFloat(args, 1),
                                         ZoGetFloat(args, 2), ZoGetFloat(args, 3), ZoGetFloat(args, 4)));
 }
@@ -168,33 +168,4 @@ void F_ActionPotentialStep(RValue*, CInstance* self, CInstance*, int32_t, RValue
     float x, y;
     ActionGoal(self, args, &x, &y);
     Motion_PotentialStep(self, kAll, ZoGetInt32(args, 3) > 0, x, y, ZoGetFloat(args, 2));
-}
-
-void InitMotionPlanningFunctions() {
-    static const BuiltinRegistration rows[] = {
-        {"mp_grid_create", F_MpGridCreate, 6, 0},
-        {"mp_grid_destroy", F_MpGridDestroy, 1, 0},
-        {"mp_grid_clear_all", F_MpGridClearAll, 1, 0},
-        {"mp_grid_clear_cell", F_MpGridClearCell, 3, 0},
-        {"mp_grid_clear_rectangle", F_MpGridClearRectangle, 5, 0},
-        {"mp_grid_add_cell", F_MpGridAddCell, 3, 0},
-        {"mp_grid_get_cell", F_MpGridGetCell, 3, 0},
-        {"mp_grid_add_rectangle", F_MpGridAddRectangle, 5, 0},
-        {"mp_grid_add_instances", F_MpGridAddInstances, 3, 0},
-        {"mp_grid_path", F_MpGridPath, 7, 0},
-        {"mp_grid_draw", F_MpGridDraw, 1, 0},
-        {"mp_grid_to_ds_grid", F_MpGridToDsGrid, 2, 0},
-        {"mp_linear_step", F_MpLinearStep, 4, 0},
-        {"mp_linear_step_object", F_MpLinearStepObject, 4, 0},
-        {"mp_potential_step", F_MpPotentialStep, 4, 0},
-        {"mp_potential_step_object", F_MpPotentialStepObject, 4, 0},
-        {"mp_potential_settings", F_MpPotentialSettings, 4, 0},
-        {"mp_linear_path", F_MpLinearPath, 5, 0},
-        {"mp_linear_path_object", F_MpLinearPathObject, 5, 0},
-        {"mp_potential_path", F_MpPotentialPath, 6, 0},
-        {"mp_potential_path_object", F_MpPotentialPathObject, 6, 0},
-        {"action_linear_step", F_ActionLinearStep, 4, 0},
-        {"action_potential_step", F_ActionPotentialStep, 4, 0},
-    };
-    Function_AddTable(rows, static_cast<int32_t>(sizeof rows / sizeof rows[0]));
 }

@@ -86,6 +86,10 @@ void KeepSelf(CInstance* self, bool notMe) {
     if (self != nullptr && notMe && !self->i_marked && self->i_deactivated) Activation_Queue(self, false);
 }
 
+}  // namespace instance_activation_detail
+
+using namespace instance_activation_detail;
+
 void F_DeactivateAll(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     Activation_DeactivateAll(self, ZoGetBool(args, 0));
 }
@@ -109,8 +113,6 @@ void F_ActivateRegion(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     Activation_ActivateRegion(ZoGetFloat(args, 0), ZoGetFloat(args, 1), ZoGetFloat(args, 2), ZoGetFloat(args, 3),
                               ZoGetBool(args, 4));
 }
-
-}  // namespace instance_activation_detail
 
 void Activation_Queue(CInstance* instance, bool deactivated) {
     PendingActivations.Add(instance);
@@ -259,15 +261,4 @@ void Activation_Free() {
     using namespace instance_activation_detail;
     MemFree(g_buffer.m_pItems);
     g_buffer = ActivationBuffer{};
-}
-
-void InitInstanceActivationFunctions() {
-    using namespace instance_activation_detail;
-    Function_Add("instance_deactivate_all", F_DeactivateAll, 1, 1);
-    Function_Add("instance_deactivate_object", F_DeactivateObject, 1, 1);
-    Function_Add("instance_deactivate_region", F_DeactivateRegion, 6, 1);
-    Function_Add("instance_deactivate_region_special", F_DeactivateRegionSpecial, 8, 1);
-    Function_Add("instance_activate_all", F_ActivateAll, 0, 1);
-    Function_Add("instance_activate_object", F_ActivateObject, 1, 1);
-    Function_Add("instance_activate_region", F_ActivateRegion, 5, 1);
 }

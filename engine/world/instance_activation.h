@@ -41,5 +41,11 @@ void Activation_ActivateRegion(float left, float top, float width, float height,
 
 // Frees the collection buffer (shutdown).
 void Activation_Free();
-// Registers the seven activation built-ins.
-void InitInstanceActivationFunctions();
+// The seven activation built-ins (the game family's table registers them).
+void F_DeactivateAll(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_DeactivateObject(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_DeactivateRegion(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_DeactivateRegionSpecial(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_ActivateAll(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_ActivateObject(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_ActivateRegion(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -63,6 +63,10 @@ void SetCreateResult(RValue* result, CInstance* instance, double failed) {
     RValue_SetReal(result, instance != nullptr ? instance->i_id : failed);
 }
 
+}  // namespace instance_create_detail
+
+using namespace instance_create_detail;
+
 void F_InstanceCreate(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     SetCreateResult(result, Command_InstanceCreate(ZoGetInt32(args, 2), ZoGetFloat(args, 0), ZoGetFloat(args, 1)), -1);
 }
@@ -107,7 +111,6 @@ void F_InstanceSprite(RValue*, CInstance* self, CInstance*, int32_t, RValue* arg
     if (self != nullptr) Command_InstanceSprite(self, ZoGetInt32(args, 0));
 }
 
-}  // namespace instance_create_detail
 
 CInstance* Command_InstanceCreate(int32_t objectIndex, float x, float y) {
     using namespace instance_create_detail;
@@ -239,17 +242,4 @@ void Game_InstanceDestroy(CInstance* self, CInstance* other, int32_t argc, RValu
     if (argc >= 1) target = ZoGetInt32(args, 0);
     if (argc >= 2) events = ZoGetBool(args, 1);
     Game_InstanceDestroyTarget(self, other, target, events);
-}
-
-void InitInstanceCreateFunctions() {
-    using namespace instance_create_detail;
-    if (!g_GeneralInfo.newFormat) Function_Add("instance_create", F_InstanceCreate, 3, 1);
-    Function_Add("instance_create_depth", F_InstanceCreateDepth, 4, 1);
-    Function_Add("instance_create_layer", F_InstanceCreateLayer, 4, 1);
-    Function_Add("instance_copy", F_InstanceCopy, 1, 1);
-    Function_Add("instance_change", F_InstanceChange, 2, 1);
-    Function_Add("instance_destroy", F_InstanceDestroy, -1, 1);
-    Function_Add("position_destroy", F_PositionDestroy, 2, 1);
-    Function_Add("position_change", F_PositionChange, 4, 1);
-    Function_Add("instance_sprite", F_InstanceSprite, 1, 1);
 }

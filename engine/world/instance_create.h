@@ -30,7 +30,13 @@ void Game_InstanceDestroyTarget(CInstance* self, CInstance* other, int32_t targe
 int32_t Game_InstanceCreate(int32_t objectIndex, float x, float y);
 void Game_InstanceDestroy(CInstance* self, CInstance* other, int32_t argc, RValue* args);
 
-// Registers instance_create (older data only), instance_create_depth,
-// instance_create_layer, instance_copy, instance_change, instance_destroy,
-// position_destroy, position_change and instance_sprite.
-void InitInstanceCreateFunctions();
+// The built-ins over these commands (the game family's table registers them).
+void F_InstanceCreate(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_InstanceCreateDepth(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_InstanceCreateLayer(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_InstanceCopy(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_InstanceChange(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_InstanceDestroy(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_PositionDestroy(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_PositionChange(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_InstanceSprite(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

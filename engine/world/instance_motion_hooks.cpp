@@ -9,24 +9,15 @@
 #include "world/instance_iterator.h"
 #include "world/instance_lists.h"
 #include "world/instance_path.h"
+#include "world/instance_place_move.h"
 #include "world/event_tables.h"
 #include "world/events.h"
 #include "world/object_kinds.h"
 #include "script/vm/event_kinds.h"
 
 bool Instance_PlaceClear(CInstance* self, float x, float y, int32_t target, bool checkAll) {
-    const float oldX = self->i_x, oldY = self->i_y;
-    self->SetPosition(x, y);
-    bool clear = true;
-    InstanceIterator it;
-    InstanceIterator_Begin(&it, target, self, nullptr, 0);
-    for (CInstance* other; clear && (other = InstanceIterator_Get(&it)) != nullptr; InstanceIterator_Advance(&it)) {
-        if (other == self || !other->IsLive()) continue;
-        if (target == kTargetAll && !checkAll && other->i_solid == 0) continue;
-        if (CInstance_Collision_Instance(self, other, true)) clear = false;
-    }
-    self->SetPosition(oldX, oldY);
-    return clear;
+    if (target == kTargetAll) return Command_PlaceTest(self, checkAll, x, y);
+    return !Command_PlaceMeeting(self, target, x, y);
 }
 
 namespace instance_motion_hooks_detail {

@@ -366,9 +366,12 @@ bool Misc_GameSetSpeed(double value, int32_t type) {
         return false;
     }
     TimingSource& timer = g_RunnerGlobals.m_frameTimer;
+    // Rates are kept finite and within what the frame loop converts to a
+    // whole number (1e10 or infinity would not fit).
+    auto finite = [](double fps) { return fps > kGameSpeedMaxFPS ? kGameSpeedMaxFPS : fps; };
     if (value == 0.0) timer.SetFPS(0.0);  // measure the real rate
-    else if (type == GAME_SPEED_FPS) timer.SetFPS(value);
-    else if (type == GAME_SPEED_MICROSECONDS) timer.SetFPS(1000000.0 / value);
+    else if (type == GAME_SPEED_FPS) timer.SetFPS(finite(value));
+    else if (type == GAME_SPEED_MICROSECONDS) timer.SetFPS(finite(1000000.0 / finite(value)));
     return true;
 }
 

@@ -86,6 +86,9 @@ void Misc_AlarmSet(CInstance* self, int32_t n, int32_t value);
 
 constexpr int32_t GAME_SPEED_FPS = 0;
 constexpr int32_t GAME_SPEED_MICROSECONDS = 1;
+// The highest frame rate the timer is given (any larger or infinite rate,
+// or frame time, is clamped to it).
+constexpr double kGameSpeedMaxFPS = 1e9;
 // False (after the non-fatal message) for a value that is not >= 0.
 bool Misc_GameSetSpeed(double value, int32_t type);
 double Misc_GameGetSpeed(int32_t type);

@@ -59,6 +59,8 @@
 #include "world/object_kinds.h"
 #include "script/vm/host.h"
 #include "world/builtins_misc.h"
+#include "world/builtins_game.h"
+#include "world/builtins_action.h"
 #include "gamedata/game_constants.h"
 #include "runner/app/runner_startup.h"
 #include "gamedata/scripts.h"
@@ -260,8 +262,8 @@ void Runner_InstallModules() {
         Audio_AddBuiltinFamilies();
         Platform_AddBuiltinFamilies();
         Services_AddBuiltinFamilies();
-        Runner_AddBuiltinFamily("Game", InitInstanceCreateFunctions);
-        Runner_AddBuiltinFamily("Game", InitInstanceActivationFunctions);
+        Runner_AddBuiltinFamily("Game", InitGameFunctions);
+        Runner_AddBuiltinFamily("Action", InitActionFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
@@ -270,7 +272,6 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
-        Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);

@@ -1,0 +1,253 @@
+// The collision and instance query built-ins against a brute-force oracle
+// over random rooms, with and without the collision tree; list ordering;
+// targets that find nothing; the missing-list error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+
+#include "data/ds_list.h"
+#include "world/collision_queries.h"
+#include "world/instance_collision.h"
+#include "world/instance_queries.h"
+#include "world/game_world_fixture.h"
+
+namespace {
+
+enum Shape { kPoint, kRect, kCircle, kEllipse, kLine };
+
+class CollisionQueries : public GameWorld {
+protected:
+    // A room of random boxes of the three kinds; some marked or deactivated.
+    void Populate(std::mt19937& rng, int count) {
+        m_all.clear();
+        for (int k = 0; k < count; ++k) {
+            const int32_t object = static_cast<int32_t>(rng() % 3);
+            CInstance* i = Box(object, static_cast<float>(rng() % 600), static_cast<float>(rng() % 440),
+                               static_cast<int32_t>(rng() % 3));
+            const unsigned state = rng() % 20;
+            if (state == 0) i->i_marked = 1;
+            if (state == 1) i->i_deactivated = 1;
+            m_all.push_back(i);
+        }
+    }
+    static bool Accepts(int32_t target, const CInstance* i) {
+        if (target == -3) return true;
+        if (target >= 100000) return i->i_id == target;
+        if (target < 0) return false;
+        return i->i_objindex == target || Object_InheritsFrom(i->i_objindex, target);
+    }
+    // What a query must find: every live instance of the target whose shape
+    // meets the query shape, self left out under notme.
+    std::set<int32_t> Oracle(Shape shape, const float* c, int32_t target, bool precise, bool notme,
+                             CInstance* self) const {
+        std::set<int32_t> ids;
+        for (CInstance* i : m_all) {
+            if (!i->IsLive() || !Accepts(target, i) || (notme && i == self)) continue;
+            bool hit = false;
+            switch (shape) {
+                case kPoint: hit = CInstance_Collision_Point(i, precise, c[0], c[1]); break;
+                case kRect: hit = CInstance_Collision_Rectangle(i, precise, c[0], c[1], c[2], c[3]); break;
+                case kCircle:
+                    hit = CInstance_Collision_Ellipse(i, precise, c[0] - c[2], c[1] - c[2], c[0] + c[2], c[1] + c[2]);
+                    break;
+                case kEllipse: hit = CInstance_Collision_Ellipse(i, precise, c[0], c[1], c[2], c[3]); break;
+                case kLine: hit = CInstance_Collision_Line(i, precise, c[0], c[1], c[2], c[3]); break;
+            }
+            if (hit) ids.insert(i->i_id);
+        }
+        return ids;
+    }
+    std::vector<Val> Args(Shape shape, const float* c) const {
+        switch (shape) {
+            case kPoint: return {Val(c[0]), Val(c[1])};
+            case kCircle: return {Val(c[0]), Val(c[1]), Val(c[2])};
+            default: return {Val(c[0]), Val(c[1]), Val(c[2]), Val(c[3])};
+        }
+    }
+    static const char* Name(Shape shape) {
+        static const char* const names[] = {"collision_point", "collision_rectangle", "collision_circle",
+                                            "collision_ellipse", "collision_line"};
+        return names[shape];
+    }
+    std::vector<CInstance*> m_all;
+};
+
+TEST_F(CollisionQueries, AgreeWithBruteForceOverRandomRooms) {
+    std::mt19937 rng(20261213);
+    for (bool tree : {false, true}) {
+        for (int room = 0; room < 6; ++room) {
+            UseTree(tree);
+            Populate(rng, 40 + room * 30);
+            if (tree) {
+                Collision_UpdateDirtyInstances();
+                ASSERT_NE(g_Collision.tree, nullptr);
+                EXPECT_GT(g_Collision.tree->Count(), 30);
+            }
+            const int32_t list = DS_NewList();
+            for (int q = 0; q < 150; ++q) {
+                const Shape shape = static_cast<Shape>(rng() % 5);
+                float c[4] = {static_cast<float>(rng() % 640) + 0.5f, static_cast<float>(rng() % 480) + 0.25f,
+                              static_cast<float>(rng() % 640), static_cast<float>(rng() % 480)};
+                if (shape == kCircle) c[2] = static_cast<float>(rng() % 60);
+                CInstance* self = m_all[rng() % m_all.size()];
+                const int32_t targets[] = {-3, kA, kB, kC, self->i_id, m_all[rng() % m_all.size()]->i_id, 7, -1};
+                const int32_t target = targets[rng() % 8];
+                const bool precise = rng() % 2 != 0, notme = rng() % 2 != 0;
+                const std::set<int32_t> expected = Oracle(shape, c, target, precise, notme, self);
+
+                std::vector<Val> args = Args(shape, c);
+                args.insert(args.end(), {Val(target), Val(precise), Val(notme)});
+                const double first = Num(Name(shape), args, self);
+                if (expected.empty()) {
+                    EXPECT_EQ(first, -4.0) << Name(shape) << " tree " << tree << " query " << q;
+                } else {
+                    EXPECT_EQ(expected.count(static_cast<int32_t>(first)), 1u) << Name(shape) << " query " << q;
+                }
+
+                DS_GetList(list)->Clear();
+                args.insert(args.end(), {Val(list), Val(rng() % 2 != 0)});
+                const std::string listName = std::string(Name(shape)) + "_list";
+                const double count = Num(listName.c_str(), args, self);
+                std::set<int32_t> got;
+                CDS_List* l = DS_GetList(list);
+                for (int32_t k = 0; k < l->Size(); ++k) got.insert(static_cast<int32_t>(l->Get(k)->val));
+                EXPECT_EQ(count, static_cast<double>(l->Size()));
+                EXPECT_EQ(got, expected) << listName << " tree " << tree << " query " << q;
+            }
+            DS_DestroyListSlot(list);
+            m_room->DeleteActiveInstances();
+            m_all.clear();
+        }
+    }
+}
+
+TEST_F(CollisionQueries, InstancePositionAndPlaceAgreeWithBruteForce) {
+    std::mt19937 rng(77);
+    for (bool tree : {false, true}) {
+        UseTree(tree);
+        Populate(rng, 120);
+        for (int q = 0; q < 200; ++q) {
+            const float x = static_cast<float>(rng() % 640), y = static_cast<float>(rng() % 480);
+            const int32_t targets[] = {-3, kA, kB, kC, m_all[rng() % m_all.size()]->i_id};
+            const int32_t target = targets[rng() % 5];
+            CInstance* self = m_all[rng() % m_all.size()];
+            if (!self->IsLive()) continue;
+            const float p[2] = {x, y};
+            const std::set<int32_t> atPoint = Oracle(kPoint, p, target, true, false, nullptr);
+            InstanceFoundList found;
+            Command_InstancePosition(target, &found, x, y);
+            std::set<int32_t> got;
+            for (CInstance* i : found) got.insert(i->i_id);
+            EXPECT_EQ(got, atPoint) << "instance_position tree " << tree;
+            EXPECT_EQ(Command_PositionMeeting(target, x, y), !atPoint.empty());
+            EXPECT_EQ(Num("position_meeting", {Val(x), Val(y), Val(target)}, self), atPoint.empty() ? 0.0 : 1.0);
+
+            // instance_place: the instances self's box would meet at (x, y).
+            const float oldX = self->i_x, oldY = self->i_y;
+            self->SetPosition(x, y);
+            std::set<int32_t> meets;
+            for (CInstance* i : m_all)
+                if (i != self && i->IsLive() && Accepts(target, i) && CInstance_Collision_Instance(i, self, true))
+                    meets.insert(i->i_id);
+            self->SetPosition(oldX, oldY);
+            found.clear();
+            Command_InstancePlace(self, target, &found, x, y);
+            got.clear();
+            for (CInstance* i : found) got.insert(i->i_id);
+            EXPECT_EQ(got, meets) << "instance_place tree " << tree;
+            EXPECT_EQ(self->i_x, oldX);
+            EXPECT_EQ(Num("place_meeting", {Val(x), Val(y), Val(target)}, self), meets.empty() ? 0.0 : 1.0);
+        }
+        m_room->DeleteActiveInstances();
+        m_all.clear();
+    }
+}
+
+TEST_F(CollisionQueries, OrderedListsGrowByDistanceAndAppend) {
+    CInstance* far = Box(kA, 300, 0);
+    CInstance* near = Box(kA, 10, 0);
+    CInstance* middle = Box(kB, 100, 0);
+    const int32_t list = DS_NewList();
+    const RValue keep = RValue_MakeReal(42);
+    DS_GetList(list)->Add(&keep);
+    // A line along y = 5 from the left meets all three; ordered from (0, 5).
+    const double n = Num("collision_line_list", {Val(0.0), Val(5), Val(400), Val(5), Val(kA), Val(false), Val(false),
+                                                  Val(list), Val(true)});
+    EXPECT_EQ(n, 3.0);
+    CDS_List* l = DS_GetList(list);
+    ASSERT_EQ(l->Size(), 4);
+    EXPECT_EQ(l->Get(0)->val, 42.0);
+    EXPECT_EQ(l->Get(1)->val, near->i_id);
+    EXPECT_EQ(l->Get(2)->val, middle->i_id);
+    EXPECT_EQ(l->Get(3)->val, far->i_id);
+    DS_DestroyListSlot(list);
+}
+
+TEST_F(CollisionQueries, TargetsThatFindNothing) {
+    CInstance* self = Box(kA, 0, 0);
+    Box(kA, 0, 0);
+    const struct {
+        int32_t target;
+        bool notme;
+        double expected;
+    } cases[] = {
+        {-1, false, -4},          // self is not resolved here
+        {self->i_id, true, -4},   // notme with the caller's own id
+        {self->i_id, false, static_cast<double>(self->i_id)},
+        {kC, false, -4},          // no instance of the object
+        {55, false, -4},          // no such object
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Num("collision_point", {Val(4), Val(4), Val(c.target), Val(false), Val(c.notme)}, self),
+                  c.expected)
+            << c.target;
+    }
+    CInstance* marked = Box(kC, 0, 0);
+    marked->i_marked = 1;
+    EXPECT_EQ(Num("collision_point", {Val(4), Val(4), Val(marked->i_id), Val(false), Val(false)}, self), -4.0);
+}
+
+TEST_F(CollisionQueries, MissingListRaisesTheErrorAndLeavesTheResult) {
+    Box(kA, 0, 0);
+    const Val r =
+        Call("collision_point_list", {Val(4), Val(4), Val(-3), Val(false), Val(false), Val(9999), Val(false)});
+    EXPECT_EQ(r.kind() & 0xFFFFFFu, VALUE_UNDEFINED);
+    EXPECT_NE(TakeError().find("Data structure with index does not exist."), std::string::npos);
+}
+
+TEST_F(CollisionQueries, InstanceCountsFindNearestAndDistances) {
+    CInstance* a = Box(kA, 0, 0, 0);
+    CInstance* b = Box(kB, 100, 0, 0);
+    CInstance* c = Box(kC, 50, 50, 0);
+    CInstance* gone = Box(kA, 10, 10, 0);
+    gone->i_marked = 1;
+    const struct {
+        int32_t target;
+        double number;
+    } counts[] = {{-3, 3}, {kA, 2}, {kB, 1}, {kC, 1}, {-1, 1}, {-4, 0}, {b->i_id, 1}, {gone->i_id, 0}, {99, 0}};
+    for (const auto& k : counts)
+        EXPECT_EQ(Num("instance_number", {Val(k.target)}, a), k.number) << k.target;
+    EXPECT_EQ(Num("instance_exists", {Val(kC)}, a), 1.0);
+    EXPECT_EQ(Num("instance_exists", {Val(gone->i_id)}, a), 0.0);
+    EXPECT_EQ(Num("instance_find", {Val(kA), Val(0.0)}, a), a->i_id);
+    EXPECT_EQ(Num("instance_find", {Val(kA), Val(1)}, a), b->i_id);
+    EXPECT_EQ(Num("instance_find", {Val(kA), Val(2)}, a), -4.0);
+    EXPECT_EQ(Num("instance_nearest", {Val(90), Val(0.0), Val(-3)}, a), b->i_id);
+    EXPECT_EQ(Num("instance_nearest", {Val(0.0), Val(0.0), Val(kA)}, a), a->i_id);
+    EXPECT_EQ(Num("instance_nearest", {Val(0.0), Val(0.0), Val(b->i_id)}, a), -4.0);
+    EXPECT_EQ(Num("instance_furthest", {Val(0.0), Val(0.0), Val(-3)}, a), b->i_id);
+    // Boxes 8 by 8: a covers 0..7, c 50..57.
+    EXPECT_EQ(Num("distance_to_point", {Val(3), Val(3)}, a), 0.0);
+    EXPECT_EQ(Num("distance_to_point", {Val(10), Val(11)}, a), 5.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(Num("distance_to_object", {Val(kC)}, a)),
+                    std::sqrt(43.0f * 43.0f * 2.0f));
+    EXPECT_EQ(Num("distance_to_object", {Val(a->i_id)}, a), 1000000.0);
+    EXPECT_EQ(Num("position_empty", {Val(3), Val(3)}, a), 0.0);
+    EXPECT_EQ(Num("position_empty", {Val(30), Val(30)}, a), 1.0);
+    EXPECT_EQ(Call("position_meeting", {Val(3), Val(3), Val(-1)}, a).kind() & 0xFFFFFFu, VALUE_BOOL);
+}
+
+}  // namespace
