@@ -15,32 +15,44 @@
 namespace zip_unzip_detail {
 
 // Streams one entry into a temporary file beside its target and renames it
-// over the target, so a failed write leaves any earlier file whole.
+// over the target only when exactly the entry's recorded size arrived, so a
+// short or failed read leaves any earlier file whole and writes nothing.
 bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& path) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
     zip_file_t* in = zip_fopen_index(archive, index, 0);
     if (in == nullptr) return false;
     std::string temp;
     FILE* out = File_BeginAtomic(path.c_str(), &temp);
     bool ok = out != nullptr;
+    zip_uint64_t total = 0;
     char block[65536];
     while (ok) {
         zip_int64_t n = zip_fread(in, block, sizeof block);
         if (n < 0) ok = false;
         if (n <= 0) break;
-        ok = std::fwrite(block, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
+        total += static_cast<zip_uint64_t>(n);
+        ok = total <= stat.size && std::fwrite(block, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
     }
     zip_fclose(in);
+    if (ok && total != stat.size) {
+        g_pDebugConsole->Output("UNZIP: read underflow detected\n");
+        ok = false;
+    }
     return out != nullptr && File_FinishAtomic(out, temp, path.c_str(), ok);
 }
 
+// Recorded Unix permissions become 0755 when any execute bit is set, else
+// 0644: no set-id or sticky bits, nothing writable by others.
 void ApplyMode(zip_t* archive, zip_uint64_t index, const std::string& path) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return;
     if (system != ZIP_OPSYS_UNIX) return;
-    mode_t mode = static_cast<mode_t>((attributes >> 16) & 0777);
-    if (mode == 0) return;
-    ::chmod(path.c_str(), mode | 0600);
+    const mode_t recorded = static_cast<mode_t>((attributes >> 16) & 0777);
+    if (recorded == 0) return;
+    ::chmod(path.c_str(), (recorded & 0111) != 0 ? 0755 : 0644);
 }
 
 }  // namespace zip_unzip_detail

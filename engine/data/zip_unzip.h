@@ -1,9 +1,10 @@
 // ZIP extraction behind zip_unzip (over libzip). Every entry is written as a
 // whole file below the target folder. Entries whose names are absolute or
 // climb out with ".." are skipped, so nothing lands outside the target;
-// recorded permission bits are applied to the written file without the
-// set-user, set-group and sticky bits, and always keep the owner's read and
-// write.
+// entries are opened by index (two names differing only in case are two
+// files), and an entry whose bytes read differ from its recorded size is
+// skipped and reported; recorded permission bits become 0755 (any execute
+// bit) or 0644.
 #pragma once
 #include <cstdint>
 

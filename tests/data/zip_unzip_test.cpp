@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <fstream>
+#include <set>
+
 #include "data/zip_unzip.h"
 #include "file_call_test.h"
 
@@ -72,6 +75,59 @@ TEST_F(ZipUnzip, RefusesEscapingEntriesAndSpecialModeBits) {
                           Case{"\\x", false}, Case{"C:x", false}, Case{"", false}}) {
         EXPECT_EQ(Zip_EntryNameIsSafe(c.name), c.safe) << c.name;
     }
+}
+
+// Every regular file and folder below a folder, as relative names.
+std::set<std::string> Listing(const std::filesystem::path& root) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        names.insert(std::filesystem::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+    return names;
+}
+
+TEST_F(ZipUnzip, FixtureArchiveExtractsExactlyWhatIsSafe) {
+    MakeArchive(m_save / "fixture.zip", {{"folder/", "", 0},
+                                         {"run.sh", "#!/bin/sh\n", 0777},
+                                         {"../escape", "x", 0},
+                                         {"Readme.txt", "mixed", 0},
+                                         {"README.txt", "upper", 0},
+                                         {"shared.txt", "s", 0666}});
+    EXPECT_EQ(Num("zip_unzip", {"fixture.zip", "out"}), 6);
+    EXPECT_EQ(Listing(m_save / "out"),
+              (std::set<std::string>{"folder/", "run.sh", "Readme.txt", "README.txt", "shared.txt"}));
+    EXPECT_EQ(Get(m_save / "out/Readme.txt"), "mixed");
+    EXPECT_EQ(Get(m_save / "out/README.txt"), "upper");
+    EXPECT_FALSE(std::filesystem::exists(m_save / "escape"));
+    struct stat st;
+    ASSERT_EQ(::stat((m_save / "out/run.sh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    ASSERT_EQ(::stat((m_save / "out/shared.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(ZipUnzip, DamagedEntryIsSkippedAndReported) {
+    const std::string good = "good content", bad(4000, 'Q');
+    MakeArchive(m_save / "damaged.zip", {{"bad.txt", bad, 0}, {"good.txt", good, 0}});
+    // Damage the first entry's compressed bytes: its data or its checksum
+    // no longer holds.
+    std::fstream f(m_save / "damaged.zip", std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    // The first local header: its data follows the 30 fixed bytes, the name
+    // and the extra field.
+    ASSERT_GT(bytes.size(), 34u);
+    auto u16 = [&](size_t i) {
+        return static_cast<size_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    };
+    const size_t at = 30 + u16(26) + u16(28);
+    ASSERT_LT(at + 4, bytes.size());
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write("\xFF\x00\xFF\x00", 4);
+    f.close();
+    Put(m_save / "out/bad.txt", "old");
+    EXPECT_EQ(Num("zip_unzip", {"damaged.zip", "out"}), 2);
+    EXPECT_EQ(Get(m_save / "out/bad.txt"), "old") << "a failed entry leaves the earlier file whole";
+    EXPECT_EQ(Get(m_save / "out/good.txt"), good);
+    EXPECT_NE(DebugText().find("Failed to write compressed file entry"), std::string::npos);
 }
 
 }  // namespace
