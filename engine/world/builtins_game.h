@@ -11,6 +11,10 @@
 struct CInstance;
 
 void InitGameFunctions();
+// The runner core's names beside the resource family: release mode, script
+// text, timeline and object kind editing, layer (de)activation, run-time
+// rooms (builtins_game_resources.cpp).
+void InitGameResourceFunctions();
 
 #define ZIVUZO_GAME_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 // builtins_game_place.cpp

@@ -221,7 +221,7 @@ TEST_F(CollisionQueries, MissingListRaisesTheErrorAndLeavesTheResult) {
 TEST_F(CollisionQueries, InstanceCountsFindNearestAndDistances) {
     CInstance* a = Box(kA, 0, 0, 0);
     CInstance* b = Box(kB, 100, 0, 0);
-    CInstance* c = Box(kC, 50, 50, 0);
+    Box(kC, 50, 50, 0);
     CInstance* gone = Box(kA, 10, 10, 0);
     gone->i_marked = 1;
     const struct {

@@ -273,6 +273,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
+        Runner_AddBuiltinFamily("Resource", InitGameResourceFunctions);
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
         Runner_AddBuiltinFamily("Physics", InitPhysicsFunctions);
