@@ -215,10 +215,9 @@ void F_ActionIfObject(RValue* result, CInstance* self, CInstance*, int32_t, RVal
                                             Action_Y(self, ZoGetFloat(args, 2))));
 }
 
-// There is no blocking question panel on this platform (show_question is
-// asynchronous only): the answer is no.
-void F_ActionIfQuestion(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
-    AnswerBool(result, false);
+// The question panel, waited for: 1 for yes, 0 for no.
+void F_ActionIfQuestion(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
+    AnswerBool(result, Dialog_AskQuestionModal(Action_Text(&args[0]).c_str()));
     IO_Clear();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "platform/dialogs.h"
 #include "platform/url_open.h"
 #include "script/vm/code.h"
 #include "world/builtins_action.h"
@@ -175,6 +176,13 @@ TEST_F(Actions, QuestionsAnswerOneOrZero) {
     EXPECT_EQ(Num("action_cd_present", {}), 1.0);
     EXPECT_EQ(Num("action_cd_playing", {}), 0.0);
     EXPECT_EQ(Num("action_if_number", {Val(kA), Val(1), Val(0.0)}), 1.0);
+    DialogAutoAnswer answer;
+    for (bool yes : {true, false}) {
+        answer.confirm = yes;
+        Dialog_SetAutoResponder(&answer);
+        EXPECT_EQ(Num("action_if_question", {Val("Go on?")}), yes ? 1.0 : 0.0);
+    }
+    Dialog_SetAutoResponder(nullptr);
 }
 
 TEST_F(Actions, CreateRandomOnlyFromExistingObjects) {
