@@ -32,6 +32,11 @@ struct RunnerGlobals {
 extern RunnerGlobals g_RunnerGlobals;
 // Drops the caption references (shutdown and tests).
 void RunnerGlobals_FreeCaptions();
+// The run state at start-up: score 0 shown, lives -1, health 100, no score or
+// lives caption, the health caption "Health: ", transition 0, no cursor
+// sprite. Run_CaptionFree drops the captions at shutdown.
+void Run_CaptionInit();
+void Run_CaptionFree();
 
 // Map ids behind async_load and event_data (-1 at start) and the frame delta
 // in microseconds behind delta_time.

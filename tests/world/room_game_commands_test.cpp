@@ -107,6 +107,21 @@ TEST_F(RoomGameCommands, ScreenSaveWithoutANameReports) {
     EXPECT_NE(TakeError().find("Trying to save screen to empty image file name."), std::string::npos);
 }
 
+TEST_F(RoomGameCommands, RunStateAtStartUp) {
+    Run_CaptionInit();
+    const RunnerGlobals& g = g_RunnerGlobals;
+    EXPECT_EQ(g.m_score, 0);
+    EXPECT_EQ(g.m_lives, -1);
+    EXPECT_EQ(g.m_health, 100.0);
+    EXPECT_EQ(g.m_showScore, 1);
+    EXPECT_EQ(g.m_pCaptionScore, nullptr);
+    EXPECT_EQ(g.m_pCaptionLives, nullptr);
+    ASSERT_NE(g.m_pCaptionHealth, nullptr);
+    EXPECT_STREQ(g.m_pCaptionHealth->m_text, "Health: ");
+    Run_CaptionFree();
+    EXPECT_EQ(g.m_pCaptionHealth, nullptr);
+}
+
 TEST_F(RoomGameCommands, GameSpeedsBeyondRangeStayFinite) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {

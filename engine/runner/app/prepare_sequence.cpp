@@ -181,6 +181,7 @@ bool Runner_InitModules() {
     MainLoop_InitCounters();
     Path_Init();
     Particle_Init();
+    Run_CaptionInit();
     return true;
 }
 
@@ -189,6 +190,7 @@ void Runner_FreeModules() {
     // kinds, code and values that the later steps free.
     MainLoop_Free();
     Zoko_Shutdown();
+    Run_CaptionFree();
     Sound_Quit();
     ObjectGC_FreeAll();
     DLL_FreeAll();
