@@ -1,8 +1,7 @@
 // Script names over the runner core's tables that no other family registers:
-// release mode, script text, timeline editing, object kind editing, layer
+// script text, timeline editing, object kind editing, layer
 // (de)activation and run-time rooms.
 #include "base/console.h"
-#include "data/ds_pools.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
 #include "room/room.h"
@@ -49,11 +48,6 @@ void SetLayerDeactivated(CInstance* self, int32_t argc, RValue* args, bool deact
             if ((i->i_deactivated != 0) != deactivated) Activation_Queue(i, deactivated);
         }
     }
-}
-
-void F_LwlReleaseMode(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    // Release mode drops the grid bounds checks.
-    DS_SetGridBoundsChecking(!(ZoGetReal(args, 0) >= 0.5));
 }
 
 void F_ScriptGetText(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
@@ -175,7 +169,6 @@ void F_RoomInstanceClear(RValue*, CInstance*, CInstance*, int32_t, RValue* args)
 void InitGameResourceFunctions() {
     using namespace builtins_game_resources_detail;
     static const BuiltinRegistration rows[] = {
-        {"lwl_release_mode", F_LwlReleaseMode, 1, 0},
         {"script_get_text", F_ScriptGetText, 1, 0},
         {"timeline_add", F_TimelineAdd, 0, 1},
         {"timeline_delete", F_TimelineDelete, 1, 1},

@@ -23,7 +23,7 @@ TEST_F(GameResourceNames, EachNameOnceWithItsCount) {
     const struct {
         const char* name;
         int32_t count;
-    } rows[] = {{"lwl_release_mode", 1},      {"script_get_text", 1},        {"timeline_add", 0},
+    } rows[] = {{"script_get_text", 1},       {"timeline_add", 0},
                 {"timeline_delete", 1},       {"timeline_moment_clear", 2},  {"timeline_clear", 1},
                 {"timeline_moment_add", 3},   {"timeline_moment_add_script", 3}, {"timeline_size", 1},
                 {"timeline_max_moment", 1},   {"object_set_collisions", 2},  {"object_set_parent", 2},
@@ -36,7 +36,7 @@ TEST_F(GameResourceNames, EachNameOnceWithItsCount) {
         EXPECT_EQ(Function_GetArgCount(id), r.count) << r.name;
     }
     // Game, action and these names together, none twice.
-    EXPECT_EQ(Function_Count(), 98 + 136 + 21);
+    EXPECT_EQ(Function_Count(), 98 + 136 + 20);
 }
 
 TEST_F(GameResourceNames, ObjectParentsAndCollisions) {
