@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/random.h"
+#include "motion/builtins_particle.h"
+#include "motion/particle_system.h"
 #include "platform/dialogs.h"
 #include "platform/url_open.h"
 #include "script/vm/code.h"
@@ -237,6 +239,24 @@ TEST_F(Actions, SpritesWrapAndMessages) {
     EXPECT_NE(TakeError().find("Failed to open the webpage."), std::string::npos);
     g_UrlLauncher = saved;
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/a"});
+}
+
+TEST_F(Actions, ParticleActionsWorkOnTheActionSystemAndItsSlots) {
+    InitParticleFunctions();
+    CInstance* self = Box(kA, 0, 0);
+    Call("action_partsyst_create", {Val(-5)}, self);
+    ASSERT_GE(g_ActionParticles.system, 0);
+    EXPECT_TRUE(ParticleSystem_Exists(g_ActionParticles.system));
+    Call("action_parttype_create", {Val(2), Val(0.0), Val(-1), Val(1), Val(2), Val(0.0)}, self);
+    EXPECT_GE(g_ActionParticles.types[2], 0);
+    Call("action_partemit_create", {Val(1), Val(0.0), Val(0.0), Val(10), Val(0.0), Val(10)}, self);
+    EXPECT_GE(g_ActionParticles.emitters[1], 0);
+    Call("action_partemit_burst", {Val(1), Val(2), Val(5)}, self);
+    EXPECT_EQ(TakeError(), "");
+    Call("action_partemit_burst", {Val(3), Val(2), Val(5)}, self);
+    EXPECT_NE(TakeError().find("The particle emitter must first be created."), std::string::npos);
+    Call("action_partsyst_destroy", {}, self);
+    EXPECT_EQ(g_ActionParticles.system, -1);
 }
 
 }  // namespace
