@@ -31,6 +31,8 @@
 #include "motion/path_table.h"
 #include "assets/font_table.h"
 #include "graphics/embedded_images.h"
+#include "assets/asset_tables.h"
+#include "graphics/camera_views.h"
 #include "graphics/primitives.h"
 #include "graphics/text_state.h"
 #include "graphics/shader_commands.h"
@@ -252,6 +254,8 @@ void Runner_InstallModules() {
         GameData_AddResetHook(EmbeddedImages_Clear);
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
+        Sprite_RegisterChunkReader();
+        GameData_AddResetHook(Camera_ResetForGameData);
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();

@@ -1,0 +1,167 @@
+// Cameras without a context: following a target inside its border, the room
+// clamp, the speed limit, the dirty flag, and the manager's ids, cache,
+// clones and destruction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/camera_views.h"
+#include "graphics/view_area.h"
+
+namespace {
+
+struct Target {
+    float x = 0, y = 0;
+    bool present = true;
+};
+Target g_target;
+int32_t g_roomWidth = 1000, g_roomHeight = 500;
+int32_t g_viewCameras[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+class Cameras : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = g_CameraHooks;
+        g_target = Target{};
+        g_roomWidth = 1000, g_roomHeight = 500;
+        for (int32_t& id : g_viewCameras) id = -1;
+        g_CameraHooks.roomSize = [](int32_t* w, int32_t* h) {
+            *w = g_roomWidth;
+            *h = g_roomHeight;
+            return true;
+        };
+        g_CameraHooks.followTarget = [](int32_t, float* x, float* y) {
+            *x = g_target.x;
+            *y = g_target.y;
+            return g_target.present;
+        };
+        g_CameraHooks.viewCameraId = [](int32_t view) { return g_viewCameras[view]; };
+        Camera_ResetForGameData();
+    }
+    void TearDown() override {
+        g_CameraManager.FreeAll();
+        g_CameraManager.m_defaultId = -1;
+        g_CameraHooks = m_saved;
+    }
+    // A 100 x 100 view at (x, y) following object 0.
+    static CCamera* Follower(float x, float y, float border, float speed) {
+        return g_CameraManager.CreateFromRoomView(x, y, 100, 100, 0, border, border, speed, speed);
+    }
+    CameraHooks m_saved;
+};
+
+TEST_F(Cameras, FollowKeepsTheTargetInsideTheBorder) {
+    struct Case {
+        const char* name;
+        float viewX, border, speed, targetX;
+        float expectedX;
+    };
+    for (const Case& c : {
+             Case{"inside the border: no move", 100, 20, -1, 150, 100},
+             Case{"past the right border", 100, 20, -1, 190.5f, 110},   // floor(190.5) + 20 - 100
+             Case{"past the left border", 100, 20, -1, 105, 85},
+             Case{"border of half the view or more centres", 100, 50, -1, 300, 250},
+             Case{"speed limits the move", 100, 20, 4, 190, 104},
+             Case{"speed 0 never moves", 100, 20, 0, 400, 100},
+             Case{"clamped at the room's left", 10, 20, -1, 5, 0},
+             Case{"clamped at the room's right", 800, 20, -1, 995, 900},
+         }) {
+        SCOPED_TRACE(c.name);
+        CCamera* camera = Follower(c.viewX, 0, c.border, c.speed);
+        g_target = Target{c.targetX, 50, true};
+        camera->Update();
+        EXPECT_FLOAT_EQ(camera->GetViewX(), c.expectedX);
+        EXPECT_FALSE(camera->NeedsRebuild());
+        // The view matrix follows: its inverse holds the new centre.
+        EXPECT_FLOAT_EQ(camera->GetInverseViewMat()[12], c.expectedX + 50);
+    }
+    // A view wider than the room ends at room width - view width.
+    g_roomWidth = 60;
+    CCamera* wide = Follower(0, 0, 20, -1);
+    g_target = Target{30, 30, true};
+    wide->Update();
+    EXPECT_FLOAT_EQ(wide->GetViewX(), -40);
+    // No target to follow: the view stays.
+    g_target.present = false;
+    wide->SetViewX(7);
+    wide->Update();
+    EXPECT_FLOAT_EQ(wide->GetViewX(), 7);
+}
+
+TEST_F(Cameras, DirtyCamerasRebuildOnApplyAndUpdate) {
+    CCamera* c = g_CameraManager.CreateCamera();
+    c->SetViewWidth(64);
+    c->SetViewHeight(32);
+    c->SetViewAngle(30);
+    c->MarkDirty();
+    c->Apply();
+    EXPECT_FALSE(c->NeedsRebuild());
+    EXPECT_TRUE(c->IsOrthographic());
+    EXPECT_FLOAT_EQ(c->GetInverseViewMat()[12], 32);
+    int32_t cull[4];
+    GR_GetViewCullRect(cull);   // the turned rectangle's bounds
+    EXPECT_LT(cull[0], 0);
+    EXPECT_GT(cull[2], 64);
+    // Matrices set by script keep the flag; a singular one is its own inverse.
+    const float zero[16] = {};
+    c->MarkDirty();
+    c->SetViewMat(zero);
+    EXPECT_TRUE(c->NeedsRebuild());
+    EXPECT_EQ(c->GetInverseViewMat()[0], 0.0f);
+    c->Update();
+    EXPECT_FALSE(c->NeedsRebuild());
+    EXPECT_NE(c->GetViewMat()[15], 0.0f);
+    // A perspective projection makes the camera not 2-D.
+    c->Build2DViewPerspective(32, 16);
+    EXPECT_TRUE(c->IsPerspective());
+    EXPECT_FALSE(c->IsOrthographic());
+    g_CameraManager.SetActiveCamera(c->GetID());
+    EXPECT_TRUE(Camera_ActiveIsPerspective());
+    g_CameraManager.SetActiveCamera(-1);
+    EXPECT_FALSE(Camera_ActiveIsPerspective());
+}
+
+TEST_F(Cameras, ManagerIdsCacheClonesAndDestruction) {
+    ASSERT_EQ(g_CameraManager.m_defaultId, 0);
+    ASSERT_NE(g_CameraManager.GetCamera(0), nullptr);
+    CCamera* a = g_CameraManager.CreateCamera();
+    CCamera* b = g_CameraManager.CreateCamera();
+    EXPECT_EQ(a->GetID(), 1);
+    EXPECT_EQ(b->GetID(), 2);
+    a->SetTarget(5);
+    a->SetBeginScript(3);
+    a->SetViewX(12);
+    const int32_t clone = Camera_Clone(1);
+    EXPECT_EQ(clone, 3);
+    EXPECT_EQ(g_CameraManager.GetCamera(clone)->GetTarget(), 5);
+    EXPECT_EQ(g_CameraManager.GetCamera(clone)->GetBeginScript(), 3);
+    EXPECT_FLOAT_EQ(g_CameraManager.GetCamera(clone)->GetViewX(), 12);
+    EXPECT_EQ(Camera_Clone(77), -1);
+
+    g_viewCameras[0] = 2;
+    g_CameraManager.RefreshCache();
+    g_CameraManager.SetActiveCamera(2);
+    EXPECT_EQ(g_CameraManager.GetActiveCamera(), b);
+    Camera_Destroy(2);
+    EXPECT_EQ(g_CameraManager.GetActiveCamera(), nullptr);
+    EXPECT_EQ(g_CameraManager.GetCamera(2), nullptr);   // not handed out from the cache
+    EXPECT_EQ(g_CameraManager.GetCamera(3), g_CameraManager.GetCamera(clone));
+    EXPECT_EQ(g_CameraManager.Count(), 3);
+    float m[16];
+    EXPECT_FALSE(Camera_GetInverseViewProj(2, m));
+    EXPECT_TRUE(Camera_GetInverseViewProj(3, m));
+
+    const int32_t fromView = Camera_CreateFromView(10, 20, 300, 200, 0, 4, 32, 16, 2, 3);
+    CCamera* v = g_CameraManager.GetCamera(fromView);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetTarget(), 4);
+    EXPECT_FLOAT_EQ(v->GetBorderX(), 32);
+    EXPECT_FLOAT_EQ(v->GetSpeedY(), 3);
+    EXPECT_FLOAT_EQ(v->GetInverseViewMat()[13], 120);
+
+    g_CameraManager.FreeAll();
+    EXPECT_EQ(g_CameraManager.GetCamera(0), nullptr);
+    EXPECT_EQ(g_CameraManager.CreateCamera()->GetID(), 0);
+}
+
+}  // namespace
