@@ -130,6 +130,9 @@ struct CameraHooks {
 };
 extern CameraHooks g_CameraHooks;
 
+// Registers the camera_* and view_* built-ins.
+void InitCameraFunctions();
+
 // The game data's load: every camera freed, then the default camera.
 void Camera_ResetForGameData();
 // An active camera that is not plain 2-D (sprites are not culled through it).

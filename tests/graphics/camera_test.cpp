@@ -1,12 +1,18 @@
 // Cameras without a context: following a target inside its border, the room
-// clamp, the speed limit, the dirty flag, and the manager's ids, cache,
-// clones and destruction.
+// clamp, the speed limit, the dirty flag, the manager's ids, cache, clones
+// and destruction, and the camera built-ins.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "graphics/camera_views.h"
 #include "graphics/view_area.h"
+#include "script/value/ref_array.h"
+#include "script/value/rvalue.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/runtime_error.h"
 
 namespace {
 
@@ -162,6 +168,82 @@ TEST_F(Cameras, ManagerIdsCacheClonesAndDestruction) {
     g_CameraManager.FreeAll();
     EXPECT_EQ(g_CameraManager.GetCamera(0), nullptr);
     EXPECT_EQ(g_CameraManager.CreateCamera()->GetID(), 0);
+}
+
+}  // namespace
+
+// ---- The camera built-ins ----
+
+namespace {
+
+RValue N(double v) {
+    RValue r = RValue_MakeUndefined();
+    r.kind = VALUE_REAL;
+    r.val = v;
+    return r;
+}
+
+RValue Call(const char* name, std::vector<RValue> args) {
+    int32_t id = -1;
+    if (!Function_Find(name, &id)) {
+        InitCameraFunctions();
+        EXPECT_TRUE(Function_Find(name, &id)) << name;
+    }
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction fn = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Function_GetInfo(id, &record, &fn, &argc, &flag);
+    RValue result = RValue_MakeUndefined();
+    fn(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+    for (RValue& a : args) RValue_Release(&a);
+    return result;
+}
+
+std::string LastError() {
+    return g_Error.last.Kind() == VALUE_STRING ? RValue_GetString(&g_Error.last) : "";
+}
+
+TEST_F(Cameras, BuiltinsCreateSetAndReadCameras) {
+    // Errors are reported without a window and end nothing.
+    const bool headless = g_Error.headless;
+    g_Error.headless = true;
+    const double id = Call("camera_create_view", {N(10), N(20), N(320), N(240)}).val;
+    EXPECT_GE(id, 1.0);
+    EXPECT_EQ(Call("camera_get_view_speed_x", {N(id)}).val, -1.0);   // camera_create_view: unlimited
+    EXPECT_EQ(Call("camera_get_view_target", {N(id)}).val, -1.0);
+    const double plain = Call("camera_create", {}).val;
+    EXPECT_EQ(Call("camera_get_view_speed_x", {N(plain)}).val, 0.0);
+    Call("camera_set_view_pos", {N(id), N(50), N(60)});
+    EXPECT_TRUE(g_CameraManager.GetCamera(static_cast<int32_t>(id))->NeedsRebuild());
+    EXPECT_EQ(Call("camera_get_view_x", {N(id)}).val, 50.0);
+    Call("camera_set_view_speed", {N(plain), N(3), N(4)});
+    EXPECT_FALSE(g_CameraManager.GetCamera(static_cast<int32_t>(plain))->NeedsRebuild());
+    EXPECT_EQ(Call("camera_get_view_speed_y", {N(plain)}).val, 4.0);
+
+    RValue m = Call("camera_get_view_mat", {N(id)});
+    ASSERT_EQ(m.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(RefArray_RowLength(&m, 0), 16);
+    RValue_Release(&m);
+    EXPECT_EQ(Call("camera_get_view_mat", {N(999)}).val, -1.0);   // a missing camera: -1, not an array
+
+    // A matrix of the wrong size is refused and leaves the camera as it was.
+    RValue small = RValue_MakeUndefined();
+    RefArray_NewRow(&small, 4);
+    Call("camera_set_proj_mat", {N(id), small});
+    EXPECT_NE(LastError().find("camera_set_proj_mat() - must be 16 entries in array"), std::string::npos);
+    Call("camera_set_view_mat", {N(id), N(1)});
+    EXPECT_NE(LastError().find("camera_set_view_mat() - array invalid"), std::string::npos);
+    Call("camera_destroy", {});
+    EXPECT_NE(LastError().find("camera_destroy() - wrong number of arguments"), std::string::npos);
+
+    EXPECT_EQ(Call("camera_get_default", {}).val, 0.0);
+    Call("camera_set_default", {N(999)});
+    EXPECT_EQ(Call("camera_get_default", {}).val, 0.0);
+    EXPECT_EQ(Call("camera_get_active", {}).val, -1.0);
+    Call("camera_destroy", {N(id)});
+    EXPECT_EQ(Call("camera_get_view_x", {N(id)}).val, -1.0);
+    g_Error.headless = headless;
 }
 
 }  // namespace

@@ -274,6 +274,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitCameraFunctions);
         Runner_AddBuiltinFamily("Game", InitMotionPlanningFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
