@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class IBuffer;
+
 class CCamera {
 public:
     CCamera();
@@ -36,6 +38,10 @@ public:
     void RunBeginScript();
     void RunEndScript();
     void CopyFrom(const CCamera& other);
+    // The saved-game block of one camera; Deserialise answers false when the
+    // buffer ends first.
+    void Serialise(IBuffer* buffer) const;
+    bool Deserialise(IBuffer* buffer);
 
     int32_t GetID() const { return m_id; }
     bool IsOrthographic() const { return m_is2D; }
@@ -100,6 +106,10 @@ public:
     CCamera* CloneCamera(int32_t id);
     void CreateScriptInstance();
     void FreeScriptInstance();
+    // The cameras of a saved game. A block that ends early is refused and
+    // leaves the cameras as they were.
+    bool SaveState(IBuffer* buffer) const;
+    bool LoadState(IBuffer* buffer);
     void* ScriptInstance() const { return m_scriptInstance; }
     int32_t Count() const { return static_cast<int32_t>(m_cameras.size()); }
 

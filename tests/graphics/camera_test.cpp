@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/buffer.h"
 #include "graphics/camera_views.h"
 #include "graphics/view_area.h"
 #include "script/value/ref_array.h"
@@ -171,6 +172,42 @@ TEST_F(Cameras, ManagerIdsCacheClonesAndDestruction) {
 }
 
 }  // namespace
+
+TEST_F(Cameras, SavedGameBlockRestoresCamerasAndTheirIds) {
+    CCamera* a = g_CameraManager.CreateFromRoomView(10, 20, 300, 200, 7, 32, 16, 2, 3);
+    a->SetEndScript(4);
+    a->MarkDirty();
+    Buffer_Standard saved(64, BUFFER_GROW, 1);
+    ASSERT_TRUE(g_CameraManager.SaveState(&saved));
+    const int32_t savedSize = saved.m_position;
+    ASSERT_EQ(savedSize, 4 + 2 * (4 + 4 + 96 * 4 + 9 * 4 + 6 * 4));
+    Camera_Destroy(a->GetID());
+    g_CameraManager.CreateCamera();   // id 2
+
+    // A block cut short is refused and changes nothing.
+    Buffer_Standard cut(savedSize - 8, BUFFER_FIXED, 1);
+    for (int32_t k = 0; k < savedSize - 8; ++k) {
+        RValue byte = RValue_MakeUndefined();
+        saved.Peek(k, BUFFER_U8, &byte);
+        cut.Write(BUFFER_U8, &byte);
+    }
+    cut.Seek(0, 0);
+    ASSERT_FALSE(g_CameraManager.LoadState(&cut));
+    EXPECT_NE(g_CameraManager.GetCamera(2), nullptr);
+
+    saved.Seek(0, 0);
+    ASSERT_TRUE(g_CameraManager.LoadState(&saved));
+    EXPECT_EQ(g_CameraManager.Count(), 2);   // the default camera and camera 1
+    EXPECT_EQ(g_CameraManager.GetCamera(2), nullptr);
+    const CCamera* back = g_CameraManager.GetCamera(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetTarget(), 7);
+    EXPECT_EQ(back->GetEndScript(), 4);
+    EXPECT_FLOAT_EQ(back->GetBorderX(), 32);
+    EXPECT_FLOAT_EQ(back->GetInverseViewMat()[13], 120);
+    EXPECT_TRUE(back->NeedsRebuild());
+    EXPECT_GE(g_CameraManager.CreateCamera()->GetID(), 2);   // never a loaded id again
+}
 
 // ---- The camera built-ins ----
 
