@@ -83,7 +83,11 @@ bool Sprite_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
     return true;
 }
 
-void Sprite_RegisterChunkReader() { GameData_RegisterChunkReader(ChunkTag("SPRT"), sprite_table_detail::ReadChunk); }
+void Sprite_RegisterChunkReader() {
+    GameData_RegisterChunkReader(ChunkTag("SPRT"), sprite_table_detail::ReadChunk);
+    // Each load starts empty: sprites of an earlier file point into its image.
+    GameData_AddResetHook(Sprite_Init);
+}
 
 int32_t Sprite_Count() { return static_cast<int32_t>(sprite_table_detail::Table().slots.size()); }
 

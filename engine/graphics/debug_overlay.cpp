@@ -38,7 +38,7 @@ static_assert(sizeof(Vertex) == 24, "the 24-byte layout");
 struct OverlayState {
     int32_t fontTexture = -1;
     // What the overlay mode saved.
-    uint32_t depthTest = 0, cullMode = 0, fog = 0, alphaTest = 0;
+    uint32_t depthTest = 0, cullMode = 0, fog = 0, alphaTest = 0, lighting = 0;
     float view[16] = {}, projection[16] = {};
     int32_t tapCounter = 0;
 };
@@ -161,6 +161,7 @@ void GR_BeginOverlay2D() {
     g_O.cullMode = RenderStateManager::GetRenderState(RS_CULLMODE);
     g_O.fog = RenderStateManager::GetRenderState(RS_FOGENABLE);
     g_O.alphaTest = RenderStateManager::GetRenderState(RS_ALPHATESTENABLE);
+    g_O.lighting = RenderStateManager::GetRenderState(RS_LIGHTINGENABLE);
     std::memcpy(g_O.view, GR_Matrix_Get(MATRIX_VIEW), sizeof(g_O.view));
     std::memcpy(g_O.projection, GR_Matrix_Get(MATRIX_PROJECTION), sizeof(g_O.projection));
     const int32_t w = g_BackBufferWidth > 0 ? g_BackBufferWidth : 1, h = g_BackBufferHeight > 0 ? g_BackBufferHeight : 1;
@@ -176,6 +177,7 @@ void GR_BeginOverlay2D() {
     RenderStateManager::SetRenderState(RS_ZTESTENABLE, 0);
     RenderStateManager::SetRenderState(RS_FOGENABLE, 0);
     RenderStateManager::SetRenderState(RS_ALPHATESTENABLE, 0);
+    RenderStateManager::SetRenderState(RS_LIGHTINGENABLE, 0);
     RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
 }
 
@@ -186,6 +188,7 @@ void GR_EndOverlay2D() {
     RenderStateManager::SetRenderState(RS_ZTESTENABLE, g_O.depthTest);
     RenderStateManager::SetRenderState(RS_FOGENABLE, g_O.fog);
     RenderStateManager::SetRenderState(RS_ALPHATESTENABLE, g_O.alphaTest);
+    RenderStateManager::SetRenderState(RS_LIGHTINGENABLE, g_O.lighting);
     RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
     GR_SetMatrices(nullptr, g_O.view, g_O.projection);
     RenderStateManager::Pop();

@@ -1,5 +1,5 @@
-// The debug overlay on Mesa: the overlay mode saves and turns off the fog
-// and alpha-test states (and leaves lighting alone), the timing bars draw in
+// The debug overlay on Mesa: the overlay mode saves and turns off the fog,
+// alpha-test and lighting states (states 13, 5 and 21), the timing bars draw in
 // their band, the header darkens the top of the window, and debug text uses
 // tab stops and gives back the vertices of what it skips.
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
     int32_t m_flags = 0;
 };
 
-TEST_F(DebugOverlayGL, OverlayModeTurnsOffFogAndAlphaTestNotLighting) {
+TEST_F(DebugOverlayGL, OverlayModeTurnsOffFogAlphaTestAndLightingByTheirOwnNumbers) {
     RenderStateManager::SetRenderState(RS_FOGENABLE, 1);
     RenderStateManager::SetRenderState(RS_ALPHATESTENABLE, 1);
     RenderStateManager::SetRenderState(RS_LIGHTINGENABLE, 1);
@@ -58,9 +58,10 @@ TEST_F(DebugOverlayGL, OverlayModeTurnsOffFogAndAlphaTestNotLighting) {
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_FOGENABLE), 0u);
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_ALPHATESTENABLE), 0u);
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_CULLMODE), 0u);
-    EXPECT_EQ(RenderStateManager::GetRenderState(RS_LIGHTINGENABLE), 1u);
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_LIGHTINGENABLE), 0u);
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_BLENDENABLE), 1u);
     GR_EndOverlay2D();
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_LIGHTINGENABLE), 1u);
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_FOGENABLE), 1u);
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_ALPHATESTENABLE), 1u);
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_CULLMODE), 2u);
