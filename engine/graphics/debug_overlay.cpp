@@ -332,7 +332,7 @@ void GR_DrawDebugOverlay() {
     const int32_t flags = g_RunnerSettings.debugOverlayFlags;
     const FrameStatistics& f = g_FrameStatistics;
     if (flags & DEBUG_OVERLAY_FPS) {
-        DrawTimingBars();
+        if (g_DebugOverlayHooks.runnerPaused == nullptr || !g_DebugOverlayHooks.runnerPaused()) DrawTimingBars();
         GR_DebugTextF(0xFF000000u, 0xFFFFFFFFu, "%dfps\t\t(%d)(%d)", 0, 0, f.fps, f.textureSwaps, f.drawCalls);
     }
     if (flags & DEBUG_OVERLAY_HEADER) DrawHeader();

@@ -16,10 +16,12 @@ enum DebugOverlayFlag : int32_t {
 };
 
 // What the overlay asks of the layers above: the area the pointer is mapped
-// to (the room, view 0's port, or false for the back buffer) and the audio
-// debug views. Defaults: the back buffer, no audio views.
+// to (the room, view 0's port, or false for the back buffer), whether the
+// runner is paused (no timing bars then) and the audio debug views.
+// Defaults: the back buffer, not paused, no audio views.
 struct DebugOverlayHooks {
     bool (*pointerArea)(int32_t* width, int32_t* height) = nullptr;
+    bool (*runnerPaused)() = nullptr;
     void (*audioDebugDraw)() = nullptr;
     void (*audioGroupDebugDraw)() = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "gamedata/scripts.h"
 #include "graphics/camera_views.h"
 #include "room/room.h"
+#include "runner/app/main_loop.h"
 #include "script/value/rvalue.h"
 #include "script/vm/runtime_error.h"
 #include "world/game_state.h"
@@ -99,5 +100,6 @@ void Graphics_InstallHooks() {
     g_CameraHooks.freeScriptInstance = [](void* instance) { delete static_cast<CInstance*>(instance); };
     g_CameraHooks.runScript = RunScript;
     g_DebugOverlayHooks.pointerArea = PointerArea;
+    g_DebugOverlayHooks.runnerPaused = []() { return g_MainLoop.paused; };
     g_DebugOverlayHooks.audioDebugDraw = AudioDebugDraw;
 }
