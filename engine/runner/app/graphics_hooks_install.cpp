@@ -1,6 +1,7 @@
 #include "runner/app/graphics_hooks_install.h"
 
 #include "audio/al_debug_draw.h"
+#include "base/default_font.h"
 #include "graphics/debug_overlay.h"
 
 #include "gamedata/scripts.h"
@@ -100,6 +101,7 @@ void Graphics_InstallHooks() {
     g_CameraHooks.freeScriptInstance = [](void* instance) { delete static_cast<CInstance*>(instance); };
     g_CameraHooks.runScript = RunScript;
     g_DebugOverlayHooks.pointerArea = PointerArea;
+    g_pDebugFontGlyphs = DefaultFontGlyphs;
     g_DebugOverlayHooks.runnerPaused = []() { return g_MainLoop.paused; };
     g_DebugOverlayHooks.audioDebugDraw = AudioDebugDraw;
 }
