@@ -10,6 +10,9 @@ struct RendererState {
     bool buffersUsable = false;        // GL buffer objects can be made
     int32_t renderTargetSign = 1;      // +1 back buffer, -1 a surface is the target
     bool interpolationOption = false;  // the game's texture interpolation option
+    // An orthographic projection set by the transform built-ins is in force:
+    // sprite culling is off while it is.
+    bool projectionOverride = false;
 };
 
 extern RendererState g_RendererState;

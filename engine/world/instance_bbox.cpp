@@ -177,7 +177,7 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
         frames = record->m_frameCount;
         if (m_pSkeleton != nullptr) SkeletonInstance_Delete(m_pSkeleton);
         m_pSkeleton = nullptr;
-        if (record->m_kind == 2) m_pSkeleton = SkeletonInstance_Create(record);
+        if (record->m_type == SPRITE_TYPE_SKELETON) m_pSkeleton = SkeletonInstance_Create(record);
     }
     if (std::trunc(i_imageindex) >= static_cast<float>(frames)) i_imageindex = 0.0f;
     instance_bbox_detail::MarkDirty(this);
@@ -186,7 +186,7 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
 CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self) {
     if (self->m_pSkeleton == nullptr) {
         const CSprite* sprite = Sprite_Data(self->i_spriteindex);
-        if (sprite != nullptr && sprite->m_kind == 2) self->m_pSkeleton = SkeletonInstance_Create(sprite);
+        if (sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON) self->m_pSkeleton = SkeletonInstance_Create(sprite);
     }
     return self->m_pSkeleton;
 }
@@ -210,7 +210,7 @@ bool CInstance_TakeSkeletonBox(CInstance* self) {
 int32_t CInstance::GetImageNumber() {
     const CSprite* sprite = Sprite_Data(i_spriteindex);
     if (sprite == nullptr) return 0;
-    if (sprite->m_kind == 2) {
+    if (sprite->m_type == SPRITE_TYPE_SKELETON) {
         CSkeletonInstance* skeleton = CInstance_GetSkeletonInstance(this);
         return skeleton != nullptr ? SkeletonInstance_FrameCount(skeleton) : 0;
     }

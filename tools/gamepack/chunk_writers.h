@@ -56,7 +56,8 @@ struct TextureSheet {
     Bytes image;               // empty: no image (offset 0)
 };
 
-// Answers the chunk, so that other chunks can point at its entries.
+// Answers the chunk, so that other chunks can point at its entries (entry i
+// lies at body position 4 + 4 * count + 22 * i).
 ChunkBuilder& WriteTexturePages(GameFileWriter& w, const std::vector<TexturePageEntry>& entries);
 void WriteTextureSheets(GameFileWriter& w, const std::vector<TextureSheet>& sheets, bool newFormat);
 

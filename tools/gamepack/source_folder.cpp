@@ -17,6 +17,7 @@
 #include "gamepack/source_paths.h"
 #include "gamepack/source_rooms.h"
 #include "gamepack/source_sounds.h"
+#include "gamepack/source_sprites.h"
 
 namespace gamepack {
 
@@ -285,14 +286,24 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         std::vector<std::optional<PathSource>> paths;
         if (havePaths) paths = ReadPathsSource(JsonDocument(file("paths.json"), file("paths.json")));
 
-        // Fonts: each font's glyph image becomes a frame of the texture pages.
+        // Fonts and sprites share the texture pages: each font's glyph image
+        // and each sprite frame becomes a frame of them, fonts first.
         const bool haveFonts = exists("fonts.json");
         FontsSource fonts;
-        TexturePages pages;
-        if (haveFonts) {
-            fonts = ReadFontsSource(JsonDocument(file("fonts.json"), file("fonts.json")), sourceDir);
-            pages = BuildTexturePages(fonts.images);
-        }
+        if (haveFonts) fonts = ReadFontsSource(JsonDocument(file("fonts.json"), file("fonts.json")), sourceDir);
+        const bool haveSprites = exists("sprites.json");
+        SpritesFolderSource sprites;
+        if (haveSprites) sprites = ReadSpritesSource(JsonDocument(file("sprites.json"), file("sprites.json")), sourceDir);
+        std::vector<RgbaImage> frames = fonts.images;
+        for (auto& sprite : sprites.sprites)
+            if (sprite)
+                for (int32_t& f : sprite->frames)
+                    if (f >= 0) f += static_cast<int32_t>(fonts.images.size());
+        frames.insert(frames.end(), sprites.images.begin(), sprites.images.end());
+        const bool havePages = haveFonts || haveSprites;
+        const TexturePages pages = havePages ? BuildTexturePages(frames) : TexturePages{};
+        const bool layerEra = static_cast<int32_t>(general.versionNumbers[0]) > 1;
+        const ChunkBuilder* pageChunk = nullptr;
 
         // The runner's usual order: function names resolve against the
         // scripts and extensions read before FUNC.
@@ -305,11 +316,13 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (haveTimelines) order.push_back("TMLN");
         if (haveObjects) order.push_back("OBJT");
         if (haveRooms) order.push_back("ROOM");
-        if (haveFonts) order.insert(order.end(), {"TPAG", "FONT"});
+        if (havePages) order.push_back("TPAG");
+        if (haveFonts) order.push_back("FONT");
+        if (haveSprites) order.push_back("SPRT");
         if (haveSounds) order.insert(order.end(), {"SOND", "AGRP"});
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
         if (haveSounds) order.push_back("AUDO");
-        if (haveFonts) order.push_back("TXTR");
+        if (havePages) order.push_back("TXTR");
         order.push_back("STRG");
         if (exists("pack.json")) {
             JsonDocument doc(file("pack.json"), file("pack.json"));
@@ -353,12 +366,16 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 WriteAudioGroups(writer, sounds.groups);
             else if (tag == "AUDO" && haveSounds)
                 WriteAudioData(writer, sounds.data);
-            else if (tag == "TPAG" && haveFonts)
-                WriteTexturePages(writer, pages.entries);
-            else if (tag == "TXTR" && haveFonts)
-                WriteTextureSheets(writer, pages.sheets, general.versionNumbers[0] > 1);
+            else if (tag == "TPAG" && havePages)
+                pageChunk = &WriteTexturePages(writer, pages.entries);
+            else if (tag == "TXTR" && havePages)
+                WriteTextureSheets(writer, pages.sheets, layerEra);
             else if (tag == "FONT" && haveFonts)
                 WriteFonts(writer, fonts.fonts);
+            else if (tag == "SPRT" && haveSprites) {
+                if (pageChunk == nullptr) throw SourceError(file("pack.json") + ": SPRT must come after TPAG");
+                WriteSprites(writer, sprites.sprites, *pageChunk, static_cast<uint32_t>(pages.entries.size()), layerEra);
+            }
             else if (tag == "STRG")
                 writer.AddStringsChunk();
             else

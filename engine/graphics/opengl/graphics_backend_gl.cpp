@@ -5,6 +5,8 @@
 
 #include "base/console.h"
 #include "gamedata/general_info.h"
+#include "graphics/debug_overlay.h"
+#include "graphics/frame_statistics.h"
 #include "graphics/surfaces.h"
 #include "graphics/builtin_shaders.h"
 #include "graphics/graphics_backend.h"
@@ -204,12 +206,14 @@ void Graphics_RequestFlip() { g_GraphicsBackEnd.flipRequested = true; }
 
 bool GR_StartFrameGL() {
     if (!g_RendererState.initialised) return false;
+    GR_TimingBarsReset();
     Graphics_BeginFrame();
     return true;
 }
 
 bool GR_EndFrameGL(bool flip) {
     if (!g_RendererState.initialised) return false;
+    if (g_GraphicsBackEnd.inFrame) GR_DrawDebugOverlay();
     Graphics_EndFrame();
     if (flip) {
         const auto start = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 #include "runner/step/gesture_events.h"
 #include "runner/app/host_install.h"
 #include "runner/app/particle_install.h"
+#include "runner/app/graphics_hooks_install.h"
 
 #include "assets/asset_tables.h"
 #include "assets/image_decoders_install.h"
@@ -89,6 +90,7 @@ void Host_InstallAll() {
         return room != nullptr ? room->m_speed : 30;
     };
     Room_InstallWorldHooks();
+    Graphics_InstallHooks();
     World_InstallMotionHooks();
     Runner_InstallParticleHooks();
     Image_InstallDecoders();

@@ -12,6 +12,7 @@
 #include "base/memory_manager.h"
 #include "base/profiler.h"
 #include "base/timing.h"
+#include "graphics/frame_statistics.h"
 #include "graphics/frame.h"
 #include "net/network_step.h"
 #include "platform/http_bridge.h"
@@ -219,6 +220,7 @@ int32_t MainLoopIteration() {
         if (g_ProfilerActive) Profiler::EndStep();
         IO_DrawVirtualKeys();
         GR_EndFrame(New_Room < 0 && g_DrawEventsEnabled);
+        g_RunnerGlobals.m_fpsReal = GR_GetRealFPS();
         if (!g_RunnerStartup.pendingGame.empty()) {
             New_Room = kQuit;
             m.running = false;

@@ -31,6 +31,8 @@
 #include "motion/path_table.h"
 #include "assets/font_table.h"
 #include "graphics/embedded_images.h"
+#include "assets/asset_tables.h"
+#include "graphics/camera_views.h"
 #include "graphics/primitives.h"
 #include "graphics/text_state.h"
 #include "graphics/shader_commands.h"
@@ -256,6 +258,8 @@ void Runner_InstallModules() {
         GameData_AddResetHook(EmbeddedImages_Clear);
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
+        Sprite_RegisterChunkReader();
+        GameData_AddResetHook(Camera_ResetForGameData);
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
@@ -274,6 +278,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitCameraFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Resource", InitGameResourceFunctions);
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);

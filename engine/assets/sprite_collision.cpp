@@ -1,81 +1,15 @@
-// Least stand-in for the sprite and background tables.
-#include "assets/asset_tables.h"
-
+// The precise collision tests of a sprite: against another sprite, a point,
+// a rectangle, an ellipse and a line. Room pixels are sampled at their
+// centres; only the overlap of the boxes is walked, and the walk stops at the
+// first solid pixel.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
-namespace assets_null_detail {
+#include "assets/sprite_record.h"
+#include "base/profiler.h"
 
-std::vector<std::pair<std::string, CSprite>>& Sprites() {
-    static std::vector<std::pair<std::string, CSprite>> sprites;
-    return sprites;
-}
-
-std::vector<std::pair<std::string, CBackground>>& Backgrounds() {
-    static std::vector<std::pair<std::string, CBackground>> backgrounds;
-    return backgrounds;
-}
-
-template <typename T>
-int32_t FindName(const std::vector<std::pair<std::string, T>>& table, const char* name) {
-    if (name == nullptr) return -1;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].first == name) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
-}  // namespace assets_null_detail
-
-bool Sprite_Exists(int32_t index) { return Sprite_Data(index) != nullptr; }
-
-CSprite* Sprite_Data(int32_t index) {
-    auto& sprites = assets_null_detail::Sprites();
-    if (index < 0 || index >= static_cast<int32_t>(sprites.size())) return nullptr;
-    return &sprites[index].second;
-}
-
-int32_t Sprite_Find(const char* name) { return assets_null_detail::FindName(assets_null_detail::Sprites(), name); }
-
-bool Background_Exists(int32_t index) { return Background_Data(index) != nullptr; }
-
-CBackground* Background_Data(int32_t index) {
-    auto& backgrounds = assets_null_detail::Backgrounds();
-    if (index < 0 || index >= static_cast<int32_t>(backgrounds.size())) return nullptr;
-    return &backgrounds[index].second;
-}
-
-int32_t Background_Find(const char* name) {
-    return assets_null_detail::FindName(assets_null_detail::Backgrounds(), name);
-}
-
-
-int32_t Sprite_AddRecord(const char* name, const CSprite& sprite) {
-    auto& sprites = assets_null_detail::Sprites();
-    sprites.emplace_back(name != nullptr ? name : "", sprite);
-    return static_cast<int32_t>(sprites.size()) - 1;
-}
-
-int32_t Background_AddRecord(const char* name, int32_t width, int32_t height) {
-    auto& backgrounds = assets_null_detail::Backgrounds();
-    CBackground background;
-    background.m_width = width;
-    background.m_height = height;
-    backgrounds.emplace_back(name != nullptr ? name : "", background);
-    return static_cast<int32_t>(backgrounds.size()) - 1;
-}
-
-void Assets_ClearTables() {
-    assets_null_detail::Sprites().clear();
-    assets_null_detail::Backgrounds().clear();
-}
-
-// ---- Per-pixel collision tests ----
-
-namespace assets_null_detail {
+namespace sprite_collision_detail {
 
 // A float pixel coordinate as an index; values that are not numbers or lie
 // far outside any frame become -1 (outside).
@@ -84,8 +18,12 @@ int32_t ToIndex(float v, bool floorIt) {
     return static_cast<int32_t>(floorIt ? std::floor(v) : std::trunc(v));
 }
 
+// A scale of 0 squeezes the frame to nothing: it collides with nothing
+// (inverting it would give an infinity and then no defined integer).
+bool Flat(float xscale, float yscale) { return xscale == 0.0f || yscale == 0.0f; }
+
 // How a frame lies in the room for the point, rectangle, ellipse and line
-// tests: room pixels are sampled at their centres.
+// tests.
 struct Placement {
     float x, y, ox, oy, xscale, yscale, s, c;
     bool rotated;
@@ -98,6 +36,8 @@ Placement MakePlacement(const CSprite& sprite, int32_t x, int32_t y, float xscal
             std::fabs(angle) >= 0.0001f};
 }
 
+// Room position (i, j) mapped into the frame (half-pixel shift, rotation,
+// scale, floor).
 bool SampleSolid(const CSprite& sprite, int32_t frame, const Placement& p, float i, float j) {
     const float dx = i - (p.x - 0.5f), dy = j - (p.y - 0.5f);
     float u, v;
@@ -113,11 +53,9 @@ bool SampleSolid(const CSprite& sprite, int32_t frame, const Placement& p, float
 
 // Room pixel (i, j) of a placed sprite in the sprite-against-sprite test.
 bool PlacedPixelSolid(const CSprite& sprite, int32_t frame, int32_t x, int32_t y, float xscale, float yscale,
-                      float angle, int32_t i, int32_t j) {
+                      float angle, bool plain, int32_t i, int32_t j) {
     const float ox = static_cast<float>(sprite.m_xOrigin), oy = static_cast<float>(sprite.m_yOrigin);
-    if (angle == 0.0f && xscale == 1.0f && yscale == 1.0f) {
-        return sprite.MaskSolid(frame, i - x + sprite.m_xOrigin, j - y + sprite.m_yOrigin);
-    }
+    if (plain) return sprite.MaskSolid(frame, i - x + sprite.m_xOrigin, j - y + sprite.m_yOrigin);
     const float dx = static_cast<float>((xscale < 0.0f ? 1 : 0) - x + i);
     const float dy = static_cast<float>((yscale < 0.0f ? 1 : 0) - y + j);
     if (angle == 0.0f) {
@@ -135,23 +73,37 @@ bool PlacedPixelSolid(const CSprite& sprite, int32_t frame, int32_t x, int32_t y
     return sprite.MaskSolid(frame, ToIndex(u, false), ToIndex(v, false));
 }
 
-}  // namespace assets_null_detail
+// Opens the precise-collision profiler section for the life of a test.
+class ProfileSection {
+public:
+    ProfileSection() : m_open(g_ProfilerActive.load(std::memory_order_relaxed) != 0) {
+        if (m_open) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_PreciseCollision);
+    }
+    ~ProfileSection() {
+        if (m_open) Profiler::Pop();
+    }
+    ProfileSection(const ProfileSection&) = delete;
+    ProfileSection& operator=(const ProfileSection&) = delete;
+
+private:
+    bool m_open;
+};
+
+}  // namespace sprite_collision_detail
 
 bool CSprite::MaskSolid(int32_t frame, int32_t u, int32_t v) const {
     if (u < 0 || v < 0 || u >= m_width || v >= m_height) return false;
     if (m_masks.empty()) return true;
-    const int32_t count = static_cast<int32_t>(m_masks.size());
-    int32_t index = frame % count;
-    if (index < 0) index += count;
-    const std::vector<uint8_t>& mask = m_masks[index];
+    const std::vector<uint8_t>& mask = m_masks[static_cast<size_t>(Sprite_WrapFrame(frame, static_cast<int32_t>(m_masks.size())))];
     const size_t at = static_cast<size_t>(v) * static_cast<size_t>(m_width) + static_cast<size_t>(u);
     return at < mask.size() && mask[at] != 0;
 }
 
 bool CSprite::PreciseCollisionPoint(int32_t frame, const int32_t* /*box*/, int32_t x, int32_t y, int32_t px,
                                     int32_t py, float xscale, float yscale, float angle) const {
-    using namespace assets_null_detail;
-    if (m_frameCount < 1) return false;
+    using namespace sprite_collision_detail;
+    UnpackMasks();
+    if (m_frameCount < 1 || Flat(xscale, yscale)) return false;
     if (m_masks.empty()) return true;
     const Placement p = MakePlacement(*this, x, y, xscale, yscale, angle);
     return SampleSolid(*this, frame, p, static_cast<float>(px), static_cast<float>(py));
@@ -159,24 +111,35 @@ bool CSprite::PreciseCollisionPoint(int32_t frame, const int32_t* /*box*/, int32
 
 bool CSprite::PreciseCollisionRectangle(int32_t frame, const int32_t* box, int32_t x, int32_t y,
                                         const int32_t* rect, float xscale, float yscale, float angle) const {
-    using namespace assets_null_detail;
-    if (m_frameCount < 1) return false;
+    using namespace sprite_collision_detail;
+    UnpackMasks();
+    if (m_frameCount < 1 || Flat(xscale, yscale)) return false;
     if (m_masks.empty()) return true;
     const Placement p = MakePlacement(*this, x, y, xscale, yscale, angle);
+    const bool plain = xscale == 1.0f && yscale == 1.0f && !p.rotated;
     const int32_t l = std::max(box[0], rect[0]), t = std::max(box[1], rect[1]);
     const int32_t r = std::min(box[2], rect[2]), b = std::min(box[3], rect[3]);
     for (int32_t i = l; i <= r; ++i) {
-        for (int32_t j = t; j <= b; ++j) {
-            if (SampleSolid(*this, frame, p, static_cast<float>(i), static_cast<float>(j))) return true;
+        if (plain) {
+            const float u = static_cast<float>(i) - (p.x - 0.5f) + p.ox;
+            if (u < 0.0f) continue;
+            for (int32_t j = t; j <= b; ++j) {
+                const float v = static_cast<float>(j) - (p.y - 0.5f) + p.oy;
+                if (MaskSolid(frame, ToIndex(u, false), ToIndex(v, false))) return true;
+            }
+            continue;
         }
+        for (int32_t j = t; j <= b; ++j)
+            if (SampleSolid(*this, frame, p, static_cast<float>(i), static_cast<float>(j))) return true;
     }
     return false;
 }
 
 bool CSprite::PreciseCollisionEllipse(int32_t frame, const int32_t* box, int32_t x, int32_t y,
                                       const int32_t* rect, float xscale, float yscale, float angle) const {
-    using namespace assets_null_detail;
-    if (m_frameCount < 1) return false;
+    using namespace sprite_collision_detail;
+    UnpackMasks();
+    if (m_frameCount < 1 || Flat(xscale, yscale)) return false;
     if (m_masks.empty()) return true;
     const Placement p = MakePlacement(*this, x, y, xscale, yscale, angle);
     const float cx = static_cast<float>((rect[0] + rect[2]) / 2), cy = static_cast<float>((rect[1] + rect[3]) / 2);
@@ -205,8 +168,9 @@ bool CSprite::PreciseCollisionEllipse(int32_t frame, const int32_t* box, int32_t
 
 bool CSprite::PreciseCollisionLine(int32_t frame, const int32_t* box, int32_t x, int32_t y, int32_t x1, int32_t y1,
                                    int32_t x2, int32_t y2, float xscale, float yscale, float angle) const {
-    using namespace assets_null_detail;
-    if (m_frameCount < 1) return false;
+    using namespace sprite_collision_detail;
+    UnpackMasks();
+    if (m_frameCount < 1 || Flat(xscale, yscale)) return false;
     if (m_masks.empty()) return true;
     if (x1 == x2 || y1 == y2) {
         const int32_t rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
@@ -235,14 +199,21 @@ bool CSprite::PreciseCollisionSprite(int32_t frame, const int32_t* box, int32_t 
                                      float yscale, float angle, const CSprite* other, int32_t otherFrame,
                                      const int32_t* otherBox, int32_t otherX, int32_t otherY, float otherXscale,
                                      float otherYscale, float otherAngle) const {
-    using namespace assets_null_detail;
+    using namespace sprite_collision_detail;
     if (other == nullptr || m_frameCount < 1 || other->m_frameCount < 1) return false;
+    if (Flat(xscale, yscale) || Flat(otherXscale, otherYscale)) return false;
+    ProfileSection section;
+    UnpackMasks();
+    other->UnpackMasks();
     const int32_t l = std::max(box[0], otherBox[0]), t = std::max(box[1], otherBox[1]);
     const int32_t r = std::min(box[2], otherBox[2]), b = std::min(box[3], otherBox[3]);
+    const bool plain = angle == 0.0f && otherAngle == 0.0f && xscale == 1.0f && yscale == 1.0f &&
+                       otherXscale == 1.0f && otherYscale == 1.0f;
     for (int32_t i = l; i <= r; ++i) {
         for (int32_t j = t; j <= b; ++j) {
-            if (PlacedPixelSolid(*this, frame, x, y, xscale, yscale, angle, i, j) &&
-                PlacedPixelSolid(*other, otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle, i, j)) {
+            if (PlacedPixelSolid(*this, frame, x, y, xscale, yscale, angle, plain, i, j) &&
+                PlacedPixelSolid(*other, otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle, plain, i,
+                                 j)) {
                 return true;
             }
         }

@@ -1,0 +1,120 @@
+// The sprite table: records by index with their names (owned here) and the
+// name map, filled from the SPRT chunk or by callers adding records.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/asset_tables.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
+#include "script/vm/builtin_variables.h"
+
+namespace sprite_table_detail {
+
+struct Slot {
+    std::unique_ptr<CSprite> sprite;
+    std::unique_ptr<char[]> name;
+};
+
+struct SpriteTable {
+    std::vector<Slot> slots;
+    NameMap* names = NameMap_Create(128);
+};
+
+SpriteTable& Table() {
+    static SpriteTable table;
+    return table;
+}
+
+std::unique_ptr<char[]> CopyName(const char* name) {
+    const std::string text = name != nullptr ? name : "";
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    text.copy(copy.get(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+void Store(int32_t index, std::unique_ptr<CSprite> sprite, const char* name) {
+    Slot& slot = Table().slots[static_cast<size_t>(index)];
+    slot.name = CopyName(name);
+    sprite->m_index = index;
+    sprite->m_pName = slot.name.get();
+    slot.sprite = std::move(sprite);
+    NameMap_Insert(Table().names, slot.name.get(), index);
+}
+
+bool ReadChunk(const uint8_t* data, uint32_t size, const uint8_t* base) {
+    Sprite_Init();
+    return Sprite_Load(data, size, base);
+}
+
+}  // namespace sprite_table_detail
+
+void Sprite_Init() {
+    auto& t = sprite_table_detail::Table();
+    // The names go first: the map points at the texts the slots own.
+    NameMap_Delete(t.names);
+    t.names = NameMap_Create(128);
+    t.slots.clear();
+}
+
+void Sprite_Free() { Sprite_Init(); }
+
+bool Sprite_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
+    using namespace sprite_table_detail;
+    ChunkView v{data, size};
+    uint32_t count = 0;
+    if (!v.ReadU32(0, count) || !v.Has(4, 4ull * count)) {
+        GameData_Fail("the SPRT chunk lists %u entries but holds only %u bytes", count, size);
+        return false;
+    }
+    Sprite_Init();
+    Table().slots.resize(count);
+    const uint32_t fileSize = base == g_GameData.base ? g_GameData.size : static_cast<uint32_t>(data - base) + size;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t entry = v.U32(4 + 4 * i);
+        if (entry == 0) continue;
+        auto sprite = std::make_unique<CSprite>();
+        if (!sprite->LoadFromChunk(entry, base, fileSize, g_GeneralInfo.newFormat)) return false;
+        const char* name = nullptr;
+        GameData_TextAt(ReadLE32(base + entry), name);
+        Store(static_cast<int32_t>(i), std::move(sprite), name);
+    }
+    return true;
+}
+
+void Sprite_RegisterChunkReader() {
+    GameData_RegisterChunkReader(ChunkTag("SPRT"), sprite_table_detail::ReadChunk);
+    // Each load starts empty: sprites of an earlier file point into its image.
+    GameData_AddResetHook(Sprite_Init);
+}
+
+int32_t Sprite_Count() { return static_cast<int32_t>(sprite_table_detail::Table().slots.size()); }
+
+bool Sprite_Exists(int32_t index) { return Sprite_Data(index) != nullptr; }
+
+CSprite* Sprite_Data(int32_t index) {
+    auto& slots = sprite_table_detail::Table().slots;
+    if (index < 0 || index >= static_cast<int32_t>(slots.size())) return nullptr;
+    return slots[static_cast<size_t>(index)].sprite.get();
+}
+
+const char* Sprite_GetName(int32_t index) {
+    const CSprite* sprite = Sprite_Data(index);
+    return sprite != nullptr ? sprite->m_pName : "<undefined>";
+}
+
+int32_t Sprite_Find(const char* name) { return name != nullptr ? NameMap_Find(sprite_table_detail::Table().names, name) : -1; }
+
+int32_t Sprite_AddRecord(const char* name, const CSprite& sprite) {
+    auto& t = sprite_table_detail::Table();
+    const int32_t index = static_cast<int32_t>(t.slots.size());
+    t.slots.emplace_back();
+    sprite_table_detail::Store(index, std::make_unique<CSprite>(sprite), name);
+    return index;
+}
+
+void Assets_ClearTables() {
+    Sprite_Init();
+    Background_ClearTable();
+}

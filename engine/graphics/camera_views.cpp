@@ -1,0 +1,155 @@
+// The camera manager: cameras by id in ascending order, the active and the
+// default camera, the cache of the room's view cameras, and the calls the
+// rooms and the view events make.
+#include "graphics/camera_views.h"
+
+CCameraManager g_CameraManager;
+CameraHooks g_CameraHooks;
+
+namespace camera_views_detail {
+
+constexpr int32_t kRoomViews = 8;
+
+}  // namespace camera_views_detail
+
+CCamera* CCameraManager::CreateCamera() {
+    auto* camera = new CCamera();
+    camera->m_id = m_nextId++;
+    m_cameras.push_back(camera);
+    return camera;
+}
+
+CCamera* CCameraManager::GetCamera(int32_t id) {
+    for (CCamera* c : m_cache)
+        if (c != nullptr && c->m_id == id) return c;
+    if (id == -1) return nullptr;
+    const int32_t count = static_cast<int32_t>(m_cameras.size());
+    if (m_lastFound >= 0 && m_lastFound < count && m_cameras[m_lastFound]->m_id == id) return m_cameras[m_lastFound];
+    for (int32_t k = 0; k < count; ++k) {
+        if (m_cameras[k]->m_id == id) {
+            m_lastFound = k;
+            return m_cameras[k];
+        }
+        if (m_cameras[k]->m_id > id) break;
+    }
+    return nullptr;
+}
+
+void CCameraManager::DestroyCamera(int32_t id) {
+    for (size_t k = 0; k < m_cameras.size(); ++k) {
+        if (m_cameras[k]->m_id != id) continue;
+        if (m_active == m_cameras[k]) m_active = nullptr;
+        delete m_cameras[k];
+        m_cameras.erase(m_cameras.begin() + static_cast<std::ptrdiff_t>(k));
+        m_lastFound = -1;
+        break;
+    }
+    RefreshCache();
+}
+
+CCamera* CCameraManager::SetActiveCamera(int32_t id) {
+    m_active = GetCamera(id);
+    return m_active;
+}
+
+void CCameraManager::RefreshCache() {
+    // Emptied first: a destroyed camera must never be handed out again.
+    for (CCamera*& c : m_cache) c = nullptr;
+    CCamera* slots[9] = {};
+    slots[0] = m_defaultId != -1 ? GetCamera(m_defaultId) : nullptr;
+    for (int32_t i = 0; i < camera_views_detail::kRoomViews; ++i) {
+        const int32_t id = g_CameraHooks.viewCameraId != nullptr ? g_CameraHooks.viewCameraId(i) : -1;
+        slots[1 + i] = id != -1 ? GetCamera(id) : nullptr;
+    }
+    for (int k = 0; k < 9; ++k) m_cache[k] = slots[k];
+}
+
+void CCameraManager::FreeAll() {
+    for (CCamera* c : m_cameras) delete c;
+    m_cameras.clear();
+    for (CCamera*& c : m_cache) c = nullptr;
+    m_lastFound = 0;
+    m_nextId = 0;
+    m_active = nullptr;
+    m_scriptInstance = nullptr;
+}
+
+CCamera* CCameraManager::CreateFromRoomView(float x, float y, float width, float height, int32_t object,
+                                            float borderX, float borderY, float speedX, float speedY) {
+    CCamera* c = CreateCamera();
+    c->m_viewX = x, c->m_viewY = y, c->m_viewWidth = width, c->m_viewHeight = height;
+    c->m_borderX = borderX, c->m_borderY = borderY;
+    c->m_speedX = speedX, c->m_speedY = speedY;
+    c->m_target = object;
+    c->m_angle = 0.0f;
+    c->Build2DView(x + width * 0.5f, y + height * 0.5f);
+    return c;
+}
+
+CCamera* CCameraManager::CloneCamera(int32_t id) {
+    CCamera* source = GetCamera(id);
+    if (source == nullptr) return nullptr;
+    CCamera* c = CreateCamera();
+    c->m_viewX = source->m_viewX, c->m_viewY = source->m_viewY;
+    c->m_viewWidth = source->m_viewWidth, c->m_viewHeight = source->m_viewHeight;
+    c->m_speedX = source->m_speedX, c->m_speedY = source->m_speedY;
+    c->m_borderX = source->m_borderX, c->m_borderY = source->m_borderY;
+    c->m_angle = source->m_angle;
+    c->m_target = source->m_target;
+    c->m_beginScript = source->m_beginScript;
+    c->m_endScript = source->m_endScript;
+    c->m_updateScript = source->m_updateScript;
+    c->SetViewMat(source->m_view);
+    c->SetProjMat(source->m_projection);
+    return c;
+}
+
+void CCameraManager::CreateScriptInstance() {
+    if (m_scriptInstance == nullptr && g_CameraHooks.createScriptInstance != nullptr)
+        m_scriptInstance = g_CameraHooks.createScriptInstance();
+    RefreshCache();
+}
+
+void CCameraManager::FreeScriptInstance() {
+    if (m_scriptInstance != nullptr && g_CameraHooks.freeScriptInstance != nullptr)
+        g_CameraHooks.freeScriptInstance(m_scriptInstance);
+    m_scriptInstance = nullptr;
+}
+
+void Camera_ResetForGameData() {
+    g_CameraManager.FreeAll();
+    g_CameraManager.m_defaultId = g_CameraManager.CreateCamera()->GetID();
+    g_CameraManager.RefreshCache();
+}
+
+bool Camera_ActiveIsPerspective() {
+    const CCamera* c = g_CameraManager.GetActiveCamera();
+    return c != nullptr && !c->IsOrthographic();
+}
+
+bool Camera_GetInverseViewProj(int32_t cameraId, float out[16]) {
+    CCamera* c = g_CameraManager.GetCamera(cameraId);
+    if (c == nullptr) return false;
+    if (c->NeedsRebuild()) c->Update();
+    const float* m = c->GetInverseViewProjMat();
+    for (int k = 0; k < 16; ++k) out[k] = m[k];
+    return true;
+}
+
+void CameraManager_CreateScriptInstance() { g_CameraManager.CreateScriptInstance(); }
+void CameraManager_FreeScriptInstance() { g_CameraManager.FreeScriptInstance(); }
+
+int32_t Camera_CreateFromView(float x, float y, float width, float height, float /*angle*/, int32_t followObject,
+                              int32_t hborder, int32_t vborder, int32_t hspeed, int32_t vspeed) {
+    CCamera* c = g_CameraManager.CreateFromRoomView(x, y, width, height, followObject, static_cast<float>(hborder),
+                                                    static_cast<float>(vborder), static_cast<float>(hspeed),
+                                                    static_cast<float>(vspeed));
+    return c->GetID();
+}
+
+int32_t Camera_Clone(int32_t cameraId) {
+    CCamera* c = g_CameraManager.CloneCamera(cameraId);
+    return c != nullptr ? c->GetID() : -1;
+}
+
+void Camera_Destroy(int32_t cameraId) { g_CameraManager.DestroyCamera(cameraId); }
