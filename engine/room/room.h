@@ -18,8 +18,9 @@ struct CInstance;
 struct CCode;
 struct CPhysicsWorld;
 struct CLayer;
-struct CLayerElementBase;
-struct CLayerInstanceElement;
+struct CLayerElement;
+struct CInstanceElement;
+struct IValueBuffer;
 struct LegacyTile;
 
 constexpr int32_t ROOM_BACKGROUND_COUNT = 8;
@@ -136,12 +137,12 @@ struct RoomRecordList {
     T* m_pItems = nullptr;  // memory manager
 };
 
-// The layers of a room in depth order (the layer manager links them).
+// The layers of a room in non-decreasing depth order (the layer manager
+// links them; the records belong to its pool).
 struct RoomLayerList {
     CLayer* m_pFirst = nullptr;
     CLayer* m_pLast = nullptr;
     int32_t m_Count = 0;
-    uint32_t m_DeleteType = 1;  // layers are deleted with the list
 };
 
 struct CRoom : InstanceLists {
@@ -188,9 +189,9 @@ struct CRoom : InstanceLists {
 
     RoomLayerList m_Layers;
     IdMap<CLayer> m_LayerLookup{128};
-    IdMap<CLayerElementBase> m_ElementLookup{128};
-    CLayerElementBase* m_pLastElementLookedUp = nullptr;
-    IdMap<CLayerInstanceElement> m_InstanceElementLookup{128};
+    IdMap<CLayerElement> m_ElementLookup{128};
+    CLayerElement* m_pLastElementLookedUp = nullptr;
+    IdMap<CInstanceElement> m_InstanceElementLookup{128};
 
     CRoom();
     ~CRoom();
