@@ -90,7 +90,17 @@ void CInstance_SaveToBuffer(CInstance* i, IValueBuffer* b) {
     if (i->m_numSlots == 0) return;
     const int32_t n = static_cast<int32_t>(InstanceVariableCount);
     PutS32(b, n);
-    for (int32_t slot = 0; slot < n; ++slot) RValue_Serialise(i->SlotCell(slot), b);
+    for (int32_t slot = 0; slot < n; ++slot) {
+        const RValue* cell = i->SlotCell(slot);
+        // A slot never set reads back as undefined (the stream has no unset
+        // value), so it is written as one: a loaded game saves the same bytes.
+        if (cell->Kind() == VALUE_UNSET) {
+            const RValue undefined = RValue_MakeUndefined();
+            RValue_Serialise(&undefined, b);
+        } else {
+            RValue_Serialise(cell, b);
+        }
+    }
 }
 
 bool Instance_ReadRecord(IValueBuffer* b, SavedInstance& s) {

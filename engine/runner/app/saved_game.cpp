@@ -269,7 +269,7 @@ bool Game_SaveToFile(const char* fileName) {
     IBuffer buffer(131072, BUFFER_GROW, 1);
     if (!Game_SaveToIBuffer(&buffer)) return false;
     // The save area's write goes through a temporary file and a rename.
-    return LoadSave_WriteFile(fileName, buffer.m_pData, static_cast<size_t>(buffer.m_usedSize));
+    return LoadSave_WriteFile(fileName, buffer.m_pData, static_cast<size_t>(buffer.m_position));
 }
 
 bool Game_LoadFromIBuffer(IBuffer* buffer) {
