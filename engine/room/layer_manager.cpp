@@ -168,7 +168,12 @@ CLayer* Room_AddLayer(CRoom* room, int32_t id, int32_t depth, bool dynamic) {
     layer->m_depth = depth;
     layer->m_dynamic = dynamic ? 1 : 0;
     CLayerManager::InsertLayer(room, layer);
+    CLayerManager::ReserveLayerId(id);
     return layer;
+}
+
+void CLayerManager::ReserveLayerId(int32_t id) {
+    if (id > g_LayerManager.nextLayerId) g_LayerManager.nextLayerId = id;
 }
 
 void CLayerManager::RemoveLayer(CRoom* room, int32_t layerId) {

@@ -96,6 +96,9 @@ struct CLayerManager {
 
     // Largest layer id read from the game data (run-time ids go above it).
     static int32_t LargestDataLayerId();
+    // Run-time layer ids go above an id that came from elsewhere (a saved
+    // game, a caller's choice), so no two layers of a room share an id.
+    static void ReserveLayerId(int32_t id);
     // Next element id to be given out.
     static int32_t NextElementId();
 };

@@ -355,6 +355,7 @@ CLayer* Room_ApplyLayer(CRoom* room, const SavedLayer& s, bool initialise) {
     l->m_shader = s.shader;
     if (l->m_beginScript != -1 || l->m_endScript != -1) CLayerManager::EnsureScriptInstance();
     CLayerManager::InsertLayer(room, l);
+    CLayerManager::ReserveLayerId(l->m_id);
     const bool init = initialise;
     // Each kind is added from its last saved element, so that a kind keeps its
     // saved order and a later save writes the same bytes.

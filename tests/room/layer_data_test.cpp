@@ -200,6 +200,36 @@ TEST_F(LayerData, EveryLayerTypeAndDepthOrder) {
     auto* none = static_cast<CTilemapElement*>(CLayerManager::GetLayerFromID(&m_run, 7)->m_elements.First());
     EXPECT_EQ(none->m_pTiles, nullptr);
     EXPECT_EQ(Order(CLayerManager::GetLayerFromID(&m_run, 4)), (std::vector<std::string>{"I100001", "I100002"}));
+
+    // Room start: the listed instances take their elements (a deactivated one
+    // goes to the end), an unlisted one goes to a dynamic layer by depth.
+    g_GeneralInfo.newFormat = true;
+    std::vector<CInstance*> made;
+    for (int32_t id : {100001, 100002, 100003}) {
+        auto* i = new CInstance(id, -1, false, 0, 0);
+        i->i_depth = 7.0f;
+        InstanceIdMap::Add(i);
+        made.push_back(i);
+    }
+    made[0]->i_deactivated = 1;
+    CLayerManager::BuildRoomLayerRuntime(&m_run);
+    CLayer* placed = CLayerManager::GetLayerFromID(&m_run, 4);
+    EXPECT_EQ(Order(placed), (std::vector<std::string>{"I100002", "I100001"}));
+    for (CLayerElement* e = placed->m_elements.First(); e != nullptr; e = e->m_pNext)
+        EXPECT_TRUE(e->m_bRuntimeDataInitialised);
+    EXPECT_EQ(made[0]->m_layerId, 4);
+    EXPECT_EQ(made[0]->i_depth, 7.0f) << "an element's own instance keeps its depth";
+    CLayer* dyn = CLayerManager::GetLayerFromID(&m_run, made[2]->m_layerId);
+    ASSERT_NE(dyn, nullptr);
+    EXPECT_TRUE(dyn->m_dynamic);
+    EXPECT_EQ(dyn->m_depth, 7);
+    CLayerManager::CleanRoomLayerRuntime(&m_run);
+    EXPECT_FALSE(made[1]->m_onLayer);
+    EXPECT_EQ(made[1]->m_layerId, -1);
+    for (CInstance* i : made) {
+        InstanceIdMap::Remove(i);
+        delete i;
+    }
 }
 
 TEST_F(LayerData, ALayerListOutsideTheChunkFailsTheLoad) {

@@ -90,6 +90,8 @@ TEST_F(RoomSave, ALayerComesBackWithSpritesThenTilemapsThenBackgrounds) {
     EXPECT_EQ(b->m_id, 8);
     EXPECT_TRUE(b->m_dynamic);
     EXPECT_EQ(b->m_pName, nullptr);
+    // Its id is never given to a layer made later in the run.
+    EXPECT_GT(CLayerManager::AddDynamicLayer(&m_loaded, 0)->m_id, 8);
 }
 
 TEST_F(RoomSave, RoomPieceRoundTripsTilesViewsAndCaption) {

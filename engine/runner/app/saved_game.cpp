@@ -285,6 +285,16 @@ bool Game_LoadFromIBuffer(IBuffer* buffer) {
     return true;
 }
 
+bool Game_CheckSave(IBuffer* buffer) {
+    if (buffer == nullptr) return false;
+    const int32_t start = buffer->m_position;
+    BufferValueStream stream(buffer);
+    SavedGame staged;
+    const bool ok = ReadSave(buffer, &stream, staged);
+    buffer->m_position = start;
+    return ok;
+}
+
 bool Game_QueueLoadBuffer(int32_t bufferId) {
     if (g_queuedLoadId != -1) {
         g_pReleaseConsole->Output("WARNING: Load game being ignored due to load game already queued\n");

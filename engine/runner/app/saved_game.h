@@ -30,6 +30,9 @@ void Game_LoadRequested();
 // Reads a save from the buffer's position and applies it; false (nothing
 // changed) for a bad or short save.
 bool Game_LoadFromIBuffer(IBuffer* buffer);
+// Reads a save from the buffer's position into staging only and drops it:
+// true when the whole save reads cleanly. Nothing changes either way.
+bool Game_CheckSave(IBuffer* buffer);
 // The marker read by the last load.
 int32_t Game_LastSaveVersion();
 // Drops a queued load (shutdown and tests).
