@@ -289,6 +289,7 @@ CLayerElement* CopyElement(const CLayerElement* s) {
             if (cells > 0 && src->m_pTiles != nullptr) {
                 e->m_pTiles = static_cast<uint32_t*>(MemAlloc(cells * 4));
                 if (e->m_pTiles != nullptr) std::memcpy(e->m_pTiles, src->m_pTiles, cells * 4);
+                e->m_ownsTiles = e->m_pTiles != nullptr ? 1 : 0;
             }
             return e;
         }
@@ -348,7 +349,10 @@ void CLayerManager::CopyRoomLayers(CRoom* target, CRoom* source) {
         layer->m_shader = s->m_shader;
         if (layer->m_beginScript != -1 || layer->m_endScript != -1) EnsureScriptInstance();
         if (s->m_pName != nullptr)
-            layer->m_pName = IsPointerInGameData(s->m_pName) ? s->m_pName : String_Duplicate(s->m_pName);
+        {
+            layer->m_ownsName = s->m_ownsName;
+            layer->m_pName = s->m_ownsName ? String_Duplicate(s->m_pName) : s->m_pName;
+        }
         for (CLayerElement* se = s->m_elements.First(); se != nullptr; se = se->m_pNext) {
             CLayerElement* e = CopyElement(se);
             if (e == nullptr) continue;

@@ -106,8 +106,9 @@ void CLayerManager::RemoveElementFromLayer(CRoom* room, CLayer* layer, CLayerEle
         }
         case kLayerElementTilemap: {
             auto* m = static_cast<CTilemapElement*>(element);
-            if (m->m_pTiles != nullptr && !IsPointerInGameData(m->m_pTiles)) MemFree(m->m_pTiles);
+            if (m->m_ownsTiles) MemFree(m->m_pTiles);
             m->m_pTiles = nullptr;
+            m->m_ownsTiles = 0;
             break;
         }
         default: break;

@@ -141,7 +141,10 @@ CLayer* MakeRuntimeLayer(CRoom* room, int32_t depth) {
 CLayer* CLayerManager::AddLayer(CRoom* room, int32_t depth, const char* name) {
     if (room == nullptr) return nullptr;
     CLayer* layer = MakeRuntimeLayer(room, depth);
-    if (layer != nullptr && name != nullptr) layer->m_pName = String_Duplicate(name);
+    if (layer != nullptr && name != nullptr) {
+        layer->m_pName = String_Duplicate(name);
+        layer->m_ownsName = 1;
+    }
     return layer;
 }
 
@@ -223,8 +226,11 @@ void CLayerManager::FreeRoomLayers(CRoom* room) {
 
 void CLayerManager::ReleaseLayer(CLayer* layer) {
     if (layer == nullptr) return;
-    if (layer->m_pName != nullptr && !IsPointerInGameData(layer->m_pName)) MemFree(layer->m_pName);
+    // Ownership is kept as a flag rather than judged by the address, so a
+    // room record freed after the game data never frees into it.
+    if (layer->m_ownsName) MemFree(layer->m_pName);
     layer->m_pName = nullptr;
+    layer->m_ownsName = 0;
     // Elements still on the list (none when a room removes its layers) go
     // back to their pools rather than to the general allocator.
     while (CLayerElement* e = layer->m_elements.First()) {

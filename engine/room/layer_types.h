@@ -98,6 +98,7 @@ struct CTilemapElement : CLayerElement {
     float m_frame = 0.0f;
     uint32_t* m_pTiles = nullptr;  // width x height words; may lie in the game data
     uint32_t m_mask = 0x7FFFFFFFu;
+    uint8_t m_ownsTiles = 0;  // the cells were allocated for this element
     CTilemapElement() : CLayerElement(kLayerElementTilemap) {}
 };
 
@@ -127,7 +128,8 @@ struct CLayer {
     uint8_t m_visible = 1;
     uint8_t m_deleting = 0;  // RemoveLayer is under way
     uint8_t m_dynamic = 0;   // made by the runner for a depth
-    char* m_pName = nullptr;  // may point into the game data; owned otherwise
+    char* m_pName = nullptr;  // may point into the game data
+    uint8_t m_ownsName = 0;   // the name is the layer's own copy
     int32_t m_beginScript = -1;
     int32_t m_endScript = -1;
     int32_t m_shader = -1;

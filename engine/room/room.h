@@ -231,6 +231,30 @@ struct CRoom : InstanceLists {
     void CleanUpPersistentInstances();
     void DumpActiveList();
 
+    // Legacy tiles (room_tiles.cpp). On a data room's placement records,
+    // AddTile appends a record with the next tile id (the answer).
+    int32_t AddTile(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, int32_t x,
+                    int32_t y, int32_t depth, uint32_t colour, float xscale, float yscale);
+    void ClearTileRecords();
+    // On the current room's tiles: appended with the next tile id (answers
+    // its index); found by id through the last-index cache; deleted by index.
+    int32_t AppendTile(const LegacyTile& tile);
+    int32_t FindTileIndex(int32_t id);
+    void DeleteTile(int32_t index);
+    // Decreasing depth, equal depths in their order; nothing written when sorted.
+    void SortTilesByDepth();
+    // The tiles of one depth (exact float comparison).
+    void HideTileLayer(float depth);
+    void ShowTileLayer(float depth);
+    void DeleteTileLayer(float depth);
+    void ShiftTileLayer(float depth, float dx, float dy);
+    // Index of the tile of that depth containing the point whose centre is
+    // nearest (the earlier on a tie), or -1.
+    int32_t FindTileInLayer(float depth, float x, float y);
+    void DeleteTileLayerAt(float depth, float x, float y);
+    void SetTileLayerDepth(float depth, float newDepth);
+    void ClearTiles();
+
 };
 
 // The room being played (null between rooms), and its index. Setting it also

@@ -343,6 +343,7 @@ CLayer* Room_ApplyLayer(CRoom* room, const SavedLayer& s, bool initialise) {
     if (l == nullptr) return nullptr;
     l->m_id = s.id;
     l->m_pName = Duplicate(s.name);
+    l->m_ownsName = l->m_pName != nullptr ? 1 : 0;
     l->m_depth = s.depth;
     l->m_xoffset = s.x;
     l->m_yoffset = s.y;
@@ -380,6 +381,7 @@ CLayer* Room_ApplyLayer(CRoom* room, const SavedLayer& s, bool initialise) {
         if (!m->cells.empty()) {
             e->m_pTiles = static_cast<uint32_t*>(MemAlloc(m->cells.size() * 4));
             if (e->m_pTiles != nullptr) std::memcpy(e->m_pTiles, m->cells.data(), m->cells.size() * 4);
+            e->m_ownsTiles = e->m_pTiles != nullptr ? 1 : 0;
         }
         CLayerManager::AddElement(room, l, e, init);
     }

@@ -51,6 +51,7 @@ CLayer* FillLayer(CRoom* room, int32_t id) {
     static uint32_t cells[4] = {1, 2, 3, 0x10000004u};
     m->m_pTiles = static_cast<uint32_t*>(MemAlloc(sizeof cells));
     std::memcpy(m->m_pTiles, cells, sizeof cells);
+    m->m_ownsTiles = 1;
     CLayerManager::AddElement(room, l, m, false);
     CSpriteElement* s = CLayerManager::NewSpriteElement();
     s->m_spriteIndex = 3;
@@ -148,6 +149,7 @@ TEST_F(RoomSave, CutOrImpossiblePiecesChangeNothing) {
     m->m_mapWidth = 1;
     m->m_mapHeight = 1;
     m->m_pTiles = static_cast<uint32_t*>(MemAllocClear(4));
+    m->m_ownsTiles = 1;
     CLayerManager::AddElement(&m_room, big, m, false);
     MemoryValueBuffer one;
     Room_WriteLayer(big, &one);
