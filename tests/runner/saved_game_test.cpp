@@ -151,7 +151,8 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(decor->m_elements.Count(), 2);
 
     const std::vector<uint8_t> second = Save();
-    if (FirstDifference(second, first) != -1 && std::getenv("SAVED_GAME_DUMP") != nullptr) {
+    // SAVED_GAME_DUMP=1 keeps both saves in /tmp (a mismatch to look at, or a fuzz seed).
+    if (std::getenv("SAVED_GAME_DUMP") != nullptr) {
         FILE* a = std::fopen("/tmp/save_first.bin", "wb");
         std::fwrite(first.data(), 1, first.size(), a);
         std::fclose(a);
