@@ -88,6 +88,9 @@ struct CLayerManager {
     static void BuildRoomLayerRuntime(CRoom* room);
     static void CleanRoomLayerRuntime(CRoom* room);
     static void SortDeactivatedToEnd(CRoom* room);
+    // One saved layer read and put into the room (room_save.h has the staged
+    // halves); null, the room unchanged, for a bad or short layer.
+    static CLayer* ReadLayer(CRoom* room, IValueBuffer* buffer);
 
     // The hidden instance that is self while a layer script runs.
     static CInstance* GetScriptInstance();

@@ -255,6 +255,14 @@ struct CRoom : InstanceLists {
     void SetTileLayerDepth(float depth, float newDepth);
     void ClearTiles();
 
+    // The room's piece of a saved game (room_save.cpp). Saving a room with a
+    // physics world shows "ERROR: game_save unavailable for rooms using
+    // physics" (the game quits after the step) and writes it all the same.
+    // Loading reads the whole piece into staging first: false (the room
+    // unchanged) for a bad or short piece.
+    void SaveToBuffer(IValueBuffer* buffer);
+    bool LoadFromBuffer(IValueBuffer* buffer, bool isCurrentRoom);
+
 };
 
 // The room being played (null between rooms), and its index. Setting it also

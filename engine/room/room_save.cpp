@@ -423,7 +423,8 @@ CLayer* Room_ApplyLayer(CRoom* room, const SavedLayer& s, bool initialise) {
 
 // The room piece.
 
-void Room_SaveToBuffer(CRoom* room, IValueBuffer* b) {
+void CRoom::SaveToBuffer(IValueBuffer* b) {
+    CRoom* room = this;
     if (room->m_physics) Error_Show("ERROR: game_save unavailable for rooms using physics", true);
     PutText(b, room->m_pCaption);
     PutS32(b, room->m_width);
@@ -533,9 +534,15 @@ void Room_ApplySaved(CRoom* room, SavedRoom& s, bool isCurrent) {
     }
 }
 
-bool Room_LoadFromBuffer(CRoom* room, IValueBuffer* buffer, bool isCurrentRoom) {
+bool CRoom::LoadFromBuffer(IValueBuffer* buffer, bool isCurrentRoom) {
     SavedRoom staged;
     if (!Room_ReadSaved(staged, buffer)) return false;
-    Room_ApplySaved(room, staged, isCurrentRoom);
+    Room_ApplySaved(this, staged, isCurrentRoom);
     return true;
+}
+
+CLayer* CLayerManager::ReadLayer(CRoom* room, IValueBuffer* buffer) {
+    SavedLayer staged;
+    if (room == nullptr || !Room_ReadLayer(staged, buffer)) return nullptr;
+    return Room_ApplyLayer(room, staged, room == g_RunRoom);
 }

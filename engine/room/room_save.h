@@ -77,8 +77,5 @@ CLayer* Room_ApplyLayer(CRoom* room, const SavedLayer& layer, bool initialise);
 // instances in the id table and puts them on layers and object lists.
 void Room_ApplySaved(CRoom* room, SavedRoom& saved, bool isCurrentRoom);
 
-// "ERROR: game_save unavailable for rooms using physics" for a room with a
-// physics world (the game quits after the step); the room is written all the same.
-void Room_SaveToBuffer(CRoom* room, IValueBuffer* buffer);
-// Read and apply in one; false (room unchanged) for a bad piece.
-bool Room_LoadFromBuffer(CRoom* room, IValueBuffer* buffer, bool isCurrentRoom);
+// CRoom::SaveToBuffer and CRoom::LoadFromBuffer (room.h) write the piece and
+// read and apply it in one.

@@ -109,10 +109,10 @@ TEST_F(RoomSave, RoomPieceRoundTripsTilesViewsAndCaption) {
     }
     FillLayer(&m_room, 5);
     MemoryValueBuffer out;
-    Room_SaveToBuffer(&m_room, &out);
+    m_room.SaveToBuffer(&out);
 
     MemoryValueBuffer in(out.Data(), out.Size());
-    ASSERT_TRUE(Room_LoadFromBuffer(&m_loaded, &in, false));
+    ASSERT_TRUE(m_loaded.LoadFromBuffer(&in, false));
     EXPECT_EQ(m_loaded.m_pCaption, nullptr);
     EXPECT_EQ(m_loaded.m_width, 800);
     EXPECT_EQ(m_loaded.m_pViews[2]->wview, 640.0f);
@@ -126,7 +126,7 @@ TEST_F(RoomSave, RoomPieceRoundTripsTilesViewsAndCaption) {
     // Saved again, the loaded room writes what was read (element ids aside).
     MemoryValueBuffer again;
     m_loaded.m_pViews[2]->wview = 640.5f;
-    Room_SaveToBuffer(&m_loaded, &again);
+    m_loaded.SaveToBuffer(&again);
     EXPECT_EQ(Bytes(again), Bytes(out));
 }
 
@@ -135,11 +135,11 @@ TEST_F(RoomSave, CutOrImpossiblePiecesChangeNothing) {
     auto* i = new CInstance(100900, -1, false, 4.0f, 5.0f);
     m_room.InsertActiveByDepth(i, 0.0f);
     MemoryValueBuffer out;
-    Room_SaveToBuffer(&m_room, &out);
+    m_room.SaveToBuffer(&out);
     const std::vector<uint8_t> whole = Bytes(out);
     for (size_t cut = 0; cut < whole.size(); cut += 3) {
         MemoryValueBuffer in(whole.data(), cut);
-        ASSERT_FALSE(Room_LoadFromBuffer(&m_loaded, &in, false)) << cut;
+        ASSERT_FALSE(m_loaded.LoadFromBuffer(&in, false)) << cut;
         ASSERT_EQ(CLayerManager::GetLayerCount(&m_loaded), 0) << cut;
         ASSERT_EQ(m_loaded.m_pActiveFirst, nullptr) << cut;
     }
@@ -164,6 +164,13 @@ TEST_F(RoomSave, CutOrImpossiblePiecesChangeNothing) {
     MemoryValueBuffer in(bytes.data(), bytes.size());
     SavedLayer staged;
     EXPECT_FALSE(Room_ReadLayer(staged, &in));
+    MemoryValueBuffer again(bytes.data(), bytes.size());
+    EXPECT_EQ(CLayerManager::ReadLayer(&m_loaded, &again), nullptr);
+    EXPECT_EQ(CLayerManager::GetLayerCount(&m_loaded), 0);
+    MemoryValueBuffer good(one.Data(), one.Size());
+    CLayer* read = CLayerManager::ReadLayer(&m_loaded, &good);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_id, 9);
     m_room.DeleteActiveInstances();
 }
 

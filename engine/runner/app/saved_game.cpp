@@ -134,7 +134,7 @@ void WriteSave(IBuffer* buffer, IValueBuffer* b) {
     for (int32_t i = 0; i < slots; ++i) {
         CRoom* room = RoomArray_Get(i);
         PutFlag(b, room != nullptr);
-        if (room != nullptr) Room_SaveToBuffer(room, b);
+        if (room != nullptr) room->SaveToBuffer(b);
     }
     IO_WriteVirtualButtons(buffer);
 }
