@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "script/value/rvalue.h"
+// The value stream defines the types it shares with buffers (u32, s32, f64,
+// string, u64).
+#include "script/value/value_serialise.h"
 
 // Buffer kinds.
 constexpr int32_t BUFFER_FIXED = 0;
@@ -20,14 +23,9 @@ constexpr int32_t BUFFER_U8 = 1;
 constexpr int32_t BUFFER_S8 = 2;
 constexpr int32_t BUFFER_U16 = 3;
 constexpr int32_t BUFFER_S16 = 4;
-constexpr int32_t BUFFER_U32 = 5;
-constexpr int32_t BUFFER_S32 = 6;
 constexpr int32_t BUFFER_F16 = 7;
 constexpr int32_t BUFFER_F32 = 8;
-constexpr int32_t BUFFER_F64 = 9;
 constexpr int32_t BUFFER_BOOL = 10;
-constexpr int32_t BUFFER_STRING = 11;
-constexpr int32_t BUFFER_U64 = 12;
 constexpr int32_t BUFFER_TEXT = 13;
 
 constexpr int32_t BUFFER_MAX_ALIGNMENT = 1024;

@@ -133,7 +133,7 @@ void CRoom::Clear() {
     m_tileCount = 0;
     m_tileCapacity = 0;
     m_lastTileIndex = -1;
-    LayerList_Free(this, m_Layers.m_DeleteType);
+    CLayerManager::FreeRoomLayers(this);
     // The maps are made again at once, so a cleared room can take layers.
     m_LayerLookup.Clear();
     m_ElementLookup.Clear();
@@ -312,12 +312,10 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
 
     if (entryVersion >= 2) {
         const uint32_t layers = v.U32(at + kRoomRecLayers);
-        uint32_t layerAt = 0;
-        if (layers != 0 && !r.Locate(layers, 4, layerAt)) {
+        if (layers != 0 && !CLayerManager::BuildLayersFromData(this, chunk, chunkSize, base, layers)) {
             GameData_Fail("ROOM: the layer list of room \"%s\" lies outside the chunk", m_pName);
             return false;
         }
-        if (layers != 0) CLayerManager::BuildLayersFromData(this, chunk + layerAt);
     }
     return true;
 }

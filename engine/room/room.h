@@ -18,8 +18,9 @@ struct CInstance;
 struct CCode;
 struct CPhysicsWorld;
 struct CLayer;
-struct CLayerElementBase;
-struct CLayerInstanceElement;
+struct CLayerElement;
+struct CInstanceElement;
+struct IValueBuffer;
 struct LegacyTile;
 
 constexpr int32_t ROOM_BACKGROUND_COUNT = 8;
@@ -136,12 +137,12 @@ struct RoomRecordList {
     T* m_pItems = nullptr;  // memory manager
 };
 
-// The layers of a room in depth order (the layer manager links them).
+// The layers of a room in non-decreasing depth order (the layer manager
+// links them; the records belong to its pool).
 struct RoomLayerList {
     CLayer* m_pFirst = nullptr;
     CLayer* m_pLast = nullptr;
     int32_t m_Count = 0;
-    uint32_t m_DeleteType = 1;  // layers are deleted with the list
 };
 
 struct CRoom : InstanceLists {
@@ -188,9 +189,9 @@ struct CRoom : InstanceLists {
 
     RoomLayerList m_Layers;
     IdMap<CLayer> m_LayerLookup{128};
-    IdMap<CLayerElementBase> m_ElementLookup{128};
-    CLayerElementBase* m_pLastElementLookedUp = nullptr;
-    IdMap<CLayerInstanceElement> m_InstanceElementLookup{128};
+    IdMap<CLayerElement> m_ElementLookup{128};
+    CLayerElement* m_pLastElementLookedUp = nullptr;
+    IdMap<CInstanceElement> m_InstanceElementLookup{128};
 
     CRoom();
     ~CRoom();
@@ -229,6 +230,38 @@ struct CRoom : InstanceLists {
     void ProcessActivationChanges();
     void CleanUpPersistentInstances();
     void DumpActiveList();
+
+    // Legacy tiles (room_tiles.cpp). On a data room's placement records,
+    // AddTile appends a record with the next tile id (the answer).
+    int32_t AddTile(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, int32_t x,
+                    int32_t y, int32_t depth, uint32_t colour, float xscale, float yscale);
+    void ClearTileRecords();
+    // On the current room's tiles: appended with the next tile id (answers
+    // its index); found by id through the last-index cache; deleted by index.
+    int32_t AppendTile(const LegacyTile& tile);
+    int32_t FindTileIndex(int32_t id);
+    void DeleteTile(int32_t index);
+    // Decreasing depth, equal depths in their order; nothing written when sorted.
+    void SortTilesByDepth();
+    // The tiles of one depth (exact float comparison).
+    void HideTileLayer(float depth);
+    void ShowTileLayer(float depth);
+    void DeleteTileLayer(float depth);
+    void ShiftTileLayer(float depth, float dx, float dy);
+    // Index of the tile of that depth containing the point whose centre is
+    // nearest (the earlier on a tie), or -1.
+    int32_t FindTileInLayer(float depth, float x, float y);
+    void DeleteTileLayerAt(float depth, float x, float y);
+    void SetTileLayerDepth(float depth, float newDepth);
+    void ClearTiles();
+
+    // The room's piece of a saved game (room_save.cpp). Saving a room with a
+    // physics world shows "ERROR: game_save unavailable for rooms using
+    // physics" (the game quits after the step) and writes it all the same.
+    // Loading reads the whole piece into staging first: false (the room
+    // unchanged) for a bad or short piece.
+    void SaveToBuffer(IValueBuffer* buffer);
+    bool LoadFromBuffer(IValueBuffer* buffer, bool isCurrentRoom);
 
 };
 

@@ -22,6 +22,7 @@ struct RunnerGlobals {
     RefString* m_pCaptionLives = nullptr;
     RefString* m_pCaptionHealth = nullptr;
     int32_t m_cursorSprite = -1;
+    int32_t m_cursorImage = 0;  // the cursor sprite's frame counter
     int32_t m_fps = 0;
     float m_fpsReal = 0.0f;
     // The frame-time flag: the game speed comes from the runner's frame timer

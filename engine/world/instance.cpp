@@ -177,6 +177,18 @@ void InstanceIdMap::Remove(CInstance* instance) {
 
 int32_t InstanceIdMap::Count() { return instance_detail::g_Count; }
 
+void InstanceIdMap::ForEach(void (*fn)(CInstance* instance, void* context), void* context) {
+    using namespace instance_detail;
+    if (g_Buckets == nullptr) return;
+    for (int32_t i = 0; i < kBuckets; ++i) {
+        for (InstanceIdNode* n = g_Buckets[i].first; n != nullptr;) {
+            InstanceIdNode* next = n->m_pNext;
+            fn(n->m_pInstance, context);
+            n = next;
+        }
+    }
+}
+
 void InstanceIdMap::DeleteAll() {
     using namespace instance_detail;
     if (g_Buckets == nullptr) return;

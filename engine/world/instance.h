@@ -173,6 +173,8 @@ struct InstanceIdMap {
     static CInstance* Find(int32_t id);
     static void Remove(CInstance* instance);
     static int32_t Count();
+    // Calls fn for every instance, bucket by bucket, each bucket's chain in order.
+    static void ForEach(void (*fn)(CInstance* instance, void* context), void* context);
     // Deletes every instance in the map and empties it.
     static void DeleteAll();
 };

@@ -1,8 +1,11 @@
-// Stand-in for the instance copy.
+// The instance copy: instance_copy, persistent instances carried between
+// rooms and kept rooms.
 #include "world/instance_copy.h"
 
 #include "world/instance.h"
 #include "world/object_kinds.h"
+#include "assets/asset_tables.h"
+#include "assets/skeleton_sprites.h"
 
 void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectList) {
     if (self->m_pObject != nullptr) Object_RemoveInstance(self->m_pObject, self);
@@ -55,5 +58,11 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->m_pCreationCode = src->m_pCreationCode;
     self->m_pPreCreationCode = src->m_pPreCreationCode;
     self->m_outsideRoom = src->m_outsideRoom;
+    if (src->m_pSkeleton != nullptr) {
+        // The skeleton runtime offers no copy of a posed state: the copy gets
+        // a fresh state of the same sprite.
+        SkeletonInstance_Delete(self->m_pSkeleton);
+        self->m_pSkeleton = SkeletonInstance_Create(Sprite_Data(src->i_spriteindex));
+    }
     self->m_layerId = src->m_layerId;
 }

@@ -70,6 +70,74 @@ void List(Layout& b, uint32_t slot, const std::vector<T>& items, F record) {
     }
 }
 
+auto TileRecord(Layout& b) {
+    return [&b](const RoomTileSource& s) {
+        for (int32_t v : {s.x, s.y, s.background, s.left, s.top, s.width, s.height, s.depth, s.id}) b.I32(v);
+        b.F32(s.scaleX);
+        b.F32(s.scaleY);
+        b.U32(s.colour);
+    };
+}
+
+void LayerRecord(Layout& b, const RoomLayerSource& s) {
+    b.Text(s.name);
+    b.I32(s.id);
+    b.U32(s.type);
+    b.I32(s.depth);
+    b.F32(s.x);
+    b.F32(s.y);
+    b.F32(s.hspeed);
+    b.F32(s.vspeed);
+    b.Bool(s.visible);
+    switch (s.type) {
+        case 1:
+            b.Bool(s.bgVisible);
+            b.Bool(s.bgForeground);
+            b.I32(s.bgSprite);
+            b.Bool(s.bgHtiled);
+            b.Bool(s.bgVtiled);
+            b.Bool(s.bgStretch);
+            b.U32(s.bgColour);
+            b.F32(s.bgFrame);
+            b.F32(s.bgSpeed);
+            b.I32(s.bgSpeedType);
+            break;
+        case 2:
+            b.I32(static_cast<int32_t>(s.instances.size()));
+            for (int32_t id : s.instances) b.I32(id);
+            break;
+        case 3: {
+            const uint32_t tiles = s.writeTileList ? b.Slot() : (b.U32(0), 0u);
+            const uint32_t sprites = s.writeSpriteList ? b.Slot() : (b.U32(0), 0u);
+            if (s.writeTileList) List(b, tiles, s.tiles, TileRecord(b));
+            if (s.writeSpriteList) {
+                List(b, sprites, s.sprites, [&b](const RoomLayerSpriteSource& e) {
+                    b.Text(e.name);
+                    b.I32(e.sprite);
+                    b.I32(e.x);
+                    b.I32(e.y);
+                    b.F32(e.scaleX);
+                    b.F32(e.scaleY);
+                    b.U32(e.colour);
+                    b.F32(e.speed);
+                    b.I32(e.speedType);
+                    b.F32(e.frame);
+                    b.F32(e.angle);
+                });
+            }
+            break;
+        }
+        case 4:
+            b.I32(s.tileset);
+            b.I32(s.mapWidth);
+            b.I32(s.mapHeight);
+            for (size_t i = 0; i < static_cast<size_t>(s.mapWidth > 0 && s.mapHeight > 0 ? s.mapWidth * s.mapHeight : 0); ++i)
+                b.U32(i < s.cells.size() ? s.cells[i] : 0u);
+            break;
+        default: break;
+    }
+}
+
 void Entry(Layout& b, const RoomSource& r) {
     b.Text(r.name);
     b.Text(r.caption);
@@ -90,7 +158,12 @@ void Entry(Layout& b, const RoomSource& r) {
     b.F32(r.gravityX);
     b.F32(r.gravityY);
     b.F32(r.pixelsToMeters);
-    if (r.entryVersion >= 2) b.U32(0);  // no layers
+    uint32_t layers = 0;
+    const bool hasLayers = r.entryVersion >= 2 && !r.layers.empty();
+    if (r.entryVersion >= 2) {
+        if (hasLayers) layers = b.Slot();
+        else b.U32(0);  // no layers
+    }
     List(b, backgrounds, r.backgrounds, [&b](const RoomBackgroundSource& s) {
         b.Bool(s.visible);
         b.Bool(s.foreground);
@@ -121,12 +194,8 @@ void Entry(Layout& b, const RoomSource& r) {
         b.F32(s.angle);
         b.I32(s.preCreationCode);
     });
-    List(b, tiles, r.tiles, [&b](const RoomTileSource& s) {
-        for (int32_t v : {s.x, s.y, s.background, s.left, s.top, s.width, s.height, s.depth, s.id}) b.I32(v);
-        b.F32(s.scaleX);
-        b.F32(s.scaleY);
-        b.U32(s.colour);
-    });
+    List(b, tiles, r.tiles, TileRecord(b));
+    if (hasLayers) List(b, layers, r.layers, [&b](const RoomLayerSource& s) { LayerRecord(b, s); });
 }
 
 }  // namespace chunk_writers_rooms_detail

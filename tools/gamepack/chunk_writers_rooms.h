@@ -50,6 +50,49 @@ struct RoomTileSource {
     uint32_t colour = 0xFFFFFFFFu;
 };
 
+// A sprite placed on an asset layer.
+struct RoomLayerSpriteSource {
+    std::string name;  // empty: none
+    int32_t sprite = -1;
+    int32_t x = 0, y = 0;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    uint32_t colour = 0xFFFFFFFFu;  // alpha in the top byte
+    float speed = 1.0f;
+    int32_t speedType = 0;
+    float frame = 0.0f;
+    float angle = 0.0f;
+};
+
+// A layer of a room entry of version 2 or more. The fields of the layer's
+// type are written; type 1 background, 2 instances, 3 assets, 4 tiles (any
+// other type: the common part only).
+struct RoomLayerSource {
+    std::string name;  // empty: none
+    int32_t id = 0;
+    uint32_t type = 0;
+    int32_t depth = 0;
+    float x = 0.0f, y = 0.0f, hspeed = 0.0f, vspeed = 0.0f;
+    bool visible = true;
+    // Background layer.
+    bool bgVisible = true, bgForeground = false;
+    int32_t bgSprite = -1;
+    bool bgHtiled = false, bgVtiled = false, bgStretch = false;
+    uint32_t bgColour = 0xFFFFFFFFu;
+    float bgFrame = 0.0f, bgSpeed = 0.0f;
+    int32_t bgSpeedType = 0;
+    // Instance layer: ids of placed instances.
+    std::vector<int32_t> instances;
+    // Asset layer: legacy-style tile records and sprites (a list left out
+    // when its flag is false).
+    std::vector<RoomTileSource> tiles;
+    std::vector<RoomLayerSpriteSource> sprites;
+    bool writeTileList = true, writeSpriteList = true;
+    // Tile layer: the tile set and width x height cells row by row.
+    int32_t tileset = -1;
+    int32_t mapWidth = 0, mapHeight = 0;
+    std::vector<uint32_t> cells;
+};
+
 struct RoomSource {
     std::string name;
     std::string caption;  // empty: none
@@ -59,7 +102,8 @@ struct RoomSource {
     bool showColour = true;
     int32_t creationCode = -1;
     bool viewsEnabled = false, clearViews = false, clearDisplay = true;
-    uint32_t entryVersion = 1;  // 2 or more: the entry carries a layer list word (written 0)
+    uint32_t entryVersion = 1;  // 2 or more: the entry carries a layer list word
+    std::vector<RoomLayerSource> layers;  // version 2 or more; none: the word is 0
     // Written as given; the runner keeps the first eight of each.
     std::vector<RoomBackgroundSource> backgrounds = std::vector<RoomBackgroundSource>(8);
     std::vector<RoomViewSource> views = std::vector<RoomViewSource>(8);

@@ -1,6 +1,7 @@
 // The module start-up, the wiring of the loaders, the preparation of a loaded
 // game, and the "Mac" section of the options file.
 #include "runner/app/prepare_sequence.h"
+#include "runner/app/saved_game.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,7 @@ void Runner_InstallModules() {
         Platform_AddBuiltinFamilies();
         Services_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Game", InitGameFunctions);
+        Runner_AddBuiltinFamily("Game", InitSavedGameFunctions);
         Runner_AddBuiltinFamily("Action", InitActionFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);

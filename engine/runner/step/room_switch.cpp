@@ -162,6 +162,13 @@ CRoom* RoomArray_Get(int32_t roomIndex) {
 
 int32_t RoomArray_Count() { return room_switch_detail::g_roomCount; }
 
+void RoomArray_Resize(int32_t count) { room_switch_detail::ResizeRooms(count < 0 ? 0 : count); }
+
+void RoomArray_Set(int32_t roomIndex, CRoom* room) {
+    using namespace room_switch_detail;
+    if (roomIndex >= 0 && roomIndex < g_roomCount) g_rooms[roomIndex] = room;
+}
+
 void RoomArray_Clear() {
     room_switch_detail::ResizeRooms(0);
     Room_SetCurrent(Room_GetCurrentIndex(), nullptr);

@@ -23,6 +23,10 @@ CRoom* RoomArray_Get(int32_t roomIndex);
 int32_t RoomArray_Count();
 // Destroys every running room (no events) and empties the array.
 void RoomArray_Clear();
+// Sizes the array to count slots (rooms beyond it are destroyed; new slots
+// are empty), and puts a room into a slot (what the slot held is not freed).
+void RoomArray_Resize(int32_t count);
+void RoomArray_Set(int32_t roomIndex, CRoom* room);
 
 // The carried persistent instances between Room_End and the next Room_Start.
 int32_t PersistentCarry_Count();

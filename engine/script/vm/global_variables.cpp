@@ -251,39 +251,61 @@ void Variable_SaveGlobals(IValueBuffer* buffer) {
     }
 }
 
-bool Variable_LoadGlobals(IValueBuffer* buffer) {
+void StagedGlobals::Clear() {
+    for (RValue& v : values) RValue_Release(&v);
+    values.clear();
+    MemFree(flags);
+    flags = nullptr;
+    length = 0;
+}
+
+bool Variable_ReadGlobals(IValueBuffer* buffer, StagedGlobals& out) {
+    out.Clear();
     const int32_t n = Variable_GlobalNameCount();
     int32_t stored = 0;
     if (!buffer->ReadItem(BUFFER_S32, &stored, 4)) return false;
-    if (stored != n) VM_Error("Save game format has changed");
-    // The whole stream is read into staging first: a stream cut short or
-    // damaged anywhere changes no global and no flag.
-    std::vector<RValue> staged(static_cast<size_t>(n > 0 ? n : 0), RValue_MakeUndefined());
-    uint8_t* flags = nullptr;
-    int32_t length = 0;
-    auto discard = [&staged, &flags]() {
-        for (RValue& v : staged) RValue_Release(&v);
-        MemFree(flags);
+    // A save of another set of globals cannot be read in step with this
+    // game: the load fails before anything changes.
+    if (stored != n) {
+        VM_Error("Save game format has changed");
         return false;
-    };
-    for (RValue& v : staged) {
-        if (!RValue_Deserialise(&v, buffer)) return discard();
     }
-    if (!buffer->ReadItem(BUFFER_S32, &length, 4) || length < 0 ||
-        static_cast<uint64_t>(length) > buffer->Remaining() / 4)
-        return discard();
-    if (length > 0) {
-        flags = static_cast<uint8_t*>(MemAllocClear(static_cast<uint64_t>(length)));
-        if (flags == nullptr) return discard();
-        for (int32_t i = 0; i < length; ++i) {
-            int32_t flag = 0;
-            if (!buffer->ReadItem(BUFFER_S32, &flag, 4)) return discard();
-            flags[i] = flag > 0 ? 1 : 0;
+    out.values.assign(static_cast<size_t>(n > 0 ? n : 0), RValue_MakeUndefined());
+    for (RValue& v : out.values) {
+        if (!RValue_Deserialise(&v, buffer)) {
+            out.Clear();
+            return false;
         }
     }
+    int32_t length = 0;
+    if (!buffer->ReadItem(BUFFER_S32, &length, 4) || length < 0 ||
+        static_cast<uint64_t>(length) > buffer->Remaining() / 4) {
+        out.Clear();
+        return false;
+    }
+    if (length > 0) {
+        out.flags = static_cast<uint8_t*>(MemAllocClear(static_cast<uint64_t>(length)));
+        if (out.flags == nullptr) {
+            out.Clear();
+            return false;
+        }
+        out.length = length;
+        for (int32_t i = 0; i < length; ++i) {
+            int32_t flag = 0;
+            if (!buffer->ReadItem(BUFFER_S32, &flag, 4)) {
+                out.Clear();
+                return false;
+            }
+            out.flags[i] = flag > 0 ? 1 : 0;
+        }
+    }
+    return true;
+}
 
+void Variable_CommitGlobals(StagedGlobals& staged) {
+    const auto n = static_cast<int32_t>(staged.values.size());
     for (int32_t slot = 0; slot < n; ++slot) {
-        RValue& v = staged[static_cast<size_t>(slot)];
+        RValue& v = staged.values[static_cast<size_t>(slot)];
         if (g_pGlobalVariables == nullptr) {
             RValue_Release(&v);
             continue;
@@ -295,13 +317,23 @@ bool Variable_LoadGlobals(IValueBuffer* buffer) {
         if (cell->Kind() == VALUE_ARRAY && cell->pRefArray != nullptr && cell->pRefArray->m_owner == &v)
             cell->pRefArray->m_owner = cell;
     }
-    if (length == 0) {
+    staged.values.clear();
+    if (staged.length == 0) {
         Variable_FreeGlobalFlags();
-        return true;
+        staged.Clear();
+        return;
     }
     GlobalFlags& f = g_VariableGlobalFlags;
     MemFree(f.m_pData);
-    f.m_pData = flags;
-    f.m_length = length;
+    f.m_pData = staged.flags;
+    f.m_length = staged.length;
+    staged.flags = nullptr;
+    staged.length = 0;
+}
+
+bool Variable_LoadGlobals(IValueBuffer* buffer) {
+    StagedGlobals staged;
+    if (!Variable_ReadGlobals(buffer, staged)) return false;
+    Variable_CommitGlobals(staged);
     return true;
 }

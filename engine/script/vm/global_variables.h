@@ -3,6 +3,9 @@
 // that every kind of variable access reads and writes.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "script/value/rvalue.h"
 
 struct RValue;
 struct ZoObjectBase;
@@ -44,6 +47,21 @@ void Variable_FreeGlobalFlags();
 // global and declared-global flag keeps its value.
 void Variable_SaveGlobals(IValueBuffer* buffer);
 bool Variable_LoadGlobals(IValueBuffer* buffer);
+// The same load in two halves: the read stages every value and flag (a slot
+// count other than the game's raises "Save game format has changed" and
+// fails), the commit applies them. The staging owns what it holds.
+struct StagedGlobals {
+    std::vector<RValue> values;
+    uint8_t* flags = nullptr;  // memory manager
+    int32_t length = 0;
+    StagedGlobals() = default;
+    ~StagedGlobals() { Clear(); }
+    StagedGlobals(const StagedGlobals&) = delete;
+    StagedGlobals& operator=(const StagedGlobals&) = delete;
+    void Clear();
+};
+bool Variable_ReadGlobals(IValueBuffer* buffer, StagedGlobals& out);
+void Variable_CommitGlobals(StagedGlobals& staged);
 
 // Value cells shared by global, scoped and instance variable access.
 namespace variable_cells {

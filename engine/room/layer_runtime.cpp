@@ -1,0 +1,69 @@
+// The per-step layer update, the legacy background scroll, and the layer
+// runtime of a starting and an ending room.
+#include "room/layer_runtime.h"
+
+#include <cmath>
+
+#include "assets/asset_tables.h"
+#include "gamedata/general_info.h"
+#include "room/layer_manager.h"
+#include "room/room.h"
+#include "world/game_state.h"
+#include "world/instance.h"
+
+int32_t Room_GetSpriteFrameCount(int32_t sprite) {
+    if (!Sprite_Exists(sprite)) return 0;
+    const CSprite* s = Sprite_Data(sprite);
+    if (s == nullptr) return 0;
+    if (s->m_kind == 2) return 1;
+    return s->m_frameCount;
+}
+
+float Layer_AdvanceFrame(float frame, float speed, int32_t speedType, float fps, int32_t frameCount) {
+    if (speedType == 1) frame += speed;
+    else if (fps != 0.0f) frame += speed / fps;
+    const auto n = static_cast<float>(frameCount);
+    if (!(frame < n)) frame -= n;
+    else if (frame < 0.0f) frame += n;
+    return frame;
+}
+
+void Room_UpdateLayers(CRoom* room) {
+    if (room == nullptr || !g_GeneralInfo.newFormat) return;
+    for (CLayer* layer = room->m_Layers.m_pFirst; layer != nullptr; layer = layer->m_pNext) {
+        const auto fps = static_cast<float>(g_RunnerGlobals.m_frameTimer.GetFPS());
+        layer->m_xoffset += layer->m_hspeed;
+        layer->m_yoffset += layer->m_vspeed;
+        for (CLayerElement* e = layer->m_elements.First(); e != nullptr; e = e->m_pNext) {
+            if (e->m_type == kLayerElementBackground) {
+                CLayerBackground* b = static_cast<CBackgroundElement*>(e)->m_pBackground;
+                if (b == nullptr) continue;
+                b->imageIndex = Layer_AdvanceFrame(b->imageIndex, b->imageSpeed, b->speedType, fps,
+                                                   Room_GetSpriteFrameCount(b->index));
+            } else if (e->m_type == kLayerElementSprite) {
+                auto* s = static_cast<CSpriteElement*>(e);
+                s->m_imageIndex = Layer_AdvanceFrame(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, fps,
+                                                     Room_GetSpriteFrameCount(s->m_spriteIndex));
+            } else if (e->m_type == kLayerElementInstance) {
+                const CInstance* instance = static_cast<CInstanceElement*>(e)->m_pInstance;
+                if (instance != nullptr && instance->i_deactivated) break;
+            }
+            // Tilemap frames advance by their tile set's frame time, which the
+            // tile-set records do not carry yet.
+        }
+    }
+}
+
+void Room_ScrollBackgrounds(CRoom* room) {
+    if (room == nullptr) return;
+    for (RoomBackground* b : room->m_pBackgrounds) {
+        if (b == nullptr) continue;
+        b->x += b->hspeed;
+        b->y += b->vspeed;
+    }
+}
+
+void Room_BuildLayerRuntime(CRoom* room) { CLayerManager::BuildRoomLayerRuntime(room); }
+void Room_CleanLayerRuntime(CRoom* room) { CLayerManager::CleanRoomLayerRuntime(room); }
+
+CLayer* Room_FindLayerByName(CRoom* room, const char* name) { return CLayerManager::GetLayerFromName(room, name); }
