@@ -7,6 +7,7 @@
 
 #include "motion/motion_instance_hooks.h"
 #include "motion/physics_fixture.h"
+#include "motion/physics_joint.h"
 #include "motion/physics_world.h"
 #include "script/vm/runtime_error.h"
 
@@ -31,6 +32,8 @@ void CPhysicsWorld::DestroyBody(CPhysicsObject* object) {
     b2Body* body = object->m_pBody;
     if (body == nullptr) return;
     for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) ForgetFixture(f);
+    // Joints go first, gear joints before the joints they turn with.
+    CPhysicsJoint::DestroyJointsOfBody(body);
     Physics_FreeFixtureFilters(body);
     m_pWorld->DestroyBody(body);
     object->m_pBody = nullptr;

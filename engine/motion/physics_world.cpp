@@ -6,6 +6,7 @@
 
 #include "motion/motion_instance_hooks.h"
 #include "motion/motion_step.h"
+#include "motion/physics_joint.h"
 
 CPhysicsWorld::CPhysicsWorld(int32_t updateSpeed, float scale) { Init(updateSpeed, scale, b2Vec2(0.0f, 10.0f)); }
 
@@ -48,6 +49,9 @@ CPhysicsWorld::~CPhysicsWorld() {
         }
         b = next;
     }
+    // Joints between bodies without physics objects go with the library's world.
+    for (b2Body* b = m_pWorld->GetBodyList(); b != nullptr; b = b->GetNext()) CPhysicsJoint::DestroyJointsOfBody(b);
+    CPhysicsJoint::ForgetWorld(this);
     delete m_pWorld;
     m_pWorld = nullptr;
     delete m_pDebugRender;

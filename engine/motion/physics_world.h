@@ -173,6 +173,26 @@ public:
     void ForgetFixture(const b2Fixture* fixture);
     bool TestOverlap(CInstance* a, CInstance* b, float x, float y, float angle) const;
 
+    // Joint creators (physics_joint_create.cpp): positions in pixels; each
+    // wakes both bodies and answers the new joint id, or -1 when the library
+    // would refuse the joint.
+    int32_t CreateDistanceJoint(b2Body* a, b2Body* b, float x1, float y1, float x2, float y2, bool collide);
+    int32_t CreateRopeJoint(b2Body* a, b2Body* b, float x1, float y1, float x2, float y2, float maxLength, bool collide);
+    int32_t CreateRevoluteJoint(b2Body* a, b2Body* b, float x, float y, float lower, float upper, bool limit,
+                                float maxTorque, float speed, bool motor, bool collide);
+    int32_t CreatePrismaticJoint(b2Body* a, b2Body* b, float x, float y, float axisX, float axisY, float lower,
+                                 float upper, bool limit, float maxForce, float speed, bool motor, bool collide);
+    int32_t CreatePulleyJoint(b2Body* a, b2Body* b, float g1x, float g1y, float g2x, float g2y, float l1x, float l1y,
+                              float l2x, float l2y, float ratio, bool collide);
+    int32_t CreateWheelJoint(b2Body* a, b2Body* b, float x, float y, float axisX, float axisY, bool motor,
+                             float maxTorque, float speed, float frequency, float dampingRatio, bool collide);
+    int32_t CreateWeldJoint(b2Body* a, b2Body* b, float x, float y, float referenceAngle, float frequency,
+                            float dampingRatio, bool collide);
+    int32_t CreateFrictionJoint(b2Body* a, b2Body* b, float x, float y, float maxForce, float maxTorque, bool collide);
+    int32_t CreateGearJoint(b2Body* a, b2Body* b, uint32_t joint1, uint32_t joint2, float ratio);
+    // Deletes the joint (and the gear joints that use it); false when no joint has the id.
+    bool DeleteJoint(uint32_t id);
+
     int32_t GetCollisionPointCount(CInstance* instance) const;
     bool GetCollisionPoint(CInstance* instance, int32_t index, float* x, float* y) const;
     bool GetCollisionNormal(CInstance* instance, int32_t index, float* x, float* y) const;
