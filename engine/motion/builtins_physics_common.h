@@ -27,3 +27,5 @@ int32_t FrameRate();
 void Physics_AddBodyFunctions();
 // physics_joint_*.
 void Physics_AddJointFunctions();
+// physics_particle_*.
+void Physics_AddParticleFunctions();

@@ -18,6 +18,7 @@
 struct CInstance;
 class CPhysicsFixture;
 class CPhysicsWorld;
+class CPhysicsParticleSystem;
 
 constexpr float kPhysicsRadToDeg = 57.295776f;
 constexpr float kPhysicsDegToRad = 0.017453292f;
@@ -123,6 +124,8 @@ public:
     std::vector<std::pair<int32_t, b2Fixture*>> m_fixtures;
 
     int32_t AddFixture(b2Fixture* fixture);
+    // Several library fixtures under one per-body id (a chain's edges).
+    int32_t AddFixtures(b2Fixture* const* fixtures, int32_t count);
     b2Fixture* FindFixture(int32_t id) const;
     bool RemoveFixture(int32_t id);
     void SetPosition(float x, float y);
@@ -152,6 +155,8 @@ public:
     float m_pixelToMetre;  // scale: metres per pixel
     bool m_paused = false;
     PhysicsCategory m_categories[kPhysicsCategoryCount];
+    // The world's soft-body particles, stepped after every sub-step.
+    CPhysicsParticleSystem* m_pParticles = nullptr;
 
     void SetGravity(float x, float y);
     // One frame at `speed` frames per second (sub-steps, sync, events).
