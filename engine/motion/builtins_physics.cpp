@@ -209,4 +209,6 @@ void InitPhysicsFunctions() {
     };
     Function_AddTable(rows, static_cast<int32_t>(sizeof rows / sizeof rows[0]));
     Physics_AddBodyFunctions();
+    Physics_AddJointFunctions();
+    Physics_AddParticleFunctions();
 }

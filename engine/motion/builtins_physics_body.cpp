@@ -172,16 +172,17 @@ void SetMaterial(RValue* result, CInstance* self, RValue* args, Material m) {
     CPhysicsObject* o = Object(self);
     if (o == nullptr) return;
     RValue_SetReal(result, 0.0);
-    b2Fixture* f = o->FindFixture(ZoGetInt32(args, 0));
+    const int32_t id = ZoGetInt32(args, 0);
     const float v = ZoGetFloat(args, 1);
-    if (f == nullptr || !std::isfinite(v)) return;
-    if (m == Material::Friction) f->SetFriction(v);
-    else if (m == Material::Restitution) f->SetRestitution(v);
-    else if (v >= 0.0f) {
-        // The library asserts on a negative density.
-        f->SetDensity(v);
-        o->m_pBody->ResetMassData();
+    if (o->FindFixture(id) == nullptr || !std::isfinite(v)) return;
+    // Every library fixture of the binding (a chain has one per edge).
+    for (const auto& [fixtureId, f] : o->m_fixtures) {
+        if (fixtureId != id) continue;
+        if (m == Material::Friction) f->SetFriction(v);
+        else if (m == Material::Restitution) f->SetRestitution(v);
+        else if (v >= 0.0f) f->SetDensity(v);  // the library asserts on a negative density
     }
+    if (m == Material::Density && v >= 0.0f) o->m_pBody->ResetMassData();
 }
 
 }  // namespace builtins_physics_body_detail

@@ -25,3 +25,7 @@ int32_t FrameRate();
 // physics_apply_*, physics_mass_properties, physics_test_overlap,
 // physics_*_fixture and the per-fixture material built-ins.
 void Physics_AddBodyFunctions();
+// physics_joint_*.
+void Physics_AddJointFunctions();
+// physics_particle_*.
+void Physics_AddParticleFunctions();

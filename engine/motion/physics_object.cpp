@@ -1,12 +1,16 @@
 // The physics object of an instance: binding fixture definitions into its
 // body, the per-body fixture ids, moving and turning the body, and its end.
+#include <box2d/b2_chain_shape.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_edge_shape.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "motion/motion_instance_hooks.h"
 #include "motion/physics_fixture.h"
+#include "motion/physics_joint.h"
 #include "motion/physics_world.h"
 #include "script/vm/runtime_error.h"
 
@@ -31,6 +35,8 @@ void CPhysicsWorld::DestroyBody(CPhysicsObject* object) {
     b2Body* body = object->m_pBody;
     if (body == nullptr) return;
     for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) ForgetFixture(f);
+    // Joints go first, gear joints before the joints they turn with.
+    CPhysicsJoint::DestroyJointsOfBody(body);
     Physics_FreeFixtureFilters(body);
     m_pWorld->DestroyBody(body);
     object->m_pBody = nullptr;
@@ -39,13 +45,16 @@ void CPhysicsWorld::DestroyBody(CPhysicsObject* object) {
 
 void PhysicsObject_Delete(CPhysicsObject* physics) { delete physics; }
 
-int32_t CPhysicsObject::AddFixture(b2Fixture* fixture) {
+int32_t CPhysicsObject::AddFixture(b2Fixture* fixture) { return AddFixtures(&fixture, 1); }
+
+int32_t CPhysicsObject::AddFixtures(b2Fixture* const* fixtures, int32_t count) {
     const int32_t id = m_fixtureCounter++;
-    for (b2Fixture* f = m_pBody->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        if (f != fixture) continue;
-        m_fixtures.emplace_back(id, fixture);
-        break;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        for (b2Fixture* f = m_pBody->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            if (f != fixtures[i]) continue;
+            m_fixtures.emplace_back(id, fixtures[i]);
+            break;
+        }
     return id;
 }
 
@@ -55,15 +64,23 @@ b2Fixture* CPhysicsObject::FindFixture(int32_t id) const {
     return nullptr;
 }
 
+// Every library fixture of the binding goes (a chain binds one edge each).
 bool CPhysicsObject::RemoveFixture(int32_t id) {
-    auto it = std::find_if(m_fixtures.begin(), m_fixtures.end(), [id](const auto& e) { return e.first == id; });
-    if (it == m_fixtures.end() || m_pBody == nullptr) return false;
-    b2Fixture* fixture = it->second;
-    m_pWorld->ForgetFixture(fixture);
-    delete Physics_FixtureFilter(fixture);
-    m_pBody->DestroyFixture(fixture);
-    m_fixtures.erase(it);
-    return true;
+    if (m_pBody == nullptr) return false;
+    bool removed = false;
+    for (auto it = m_fixtures.begin(); it != m_fixtures.end();) {
+        if (it->first != id) {
+            ++it;
+            continue;
+        }
+        b2Fixture* fixture = it->second;
+        m_pWorld->ForgetFixture(fixture);
+        delete Physics_FixtureFilter(fixture);
+        m_pBody->DestroyFixture(fixture);
+        it = m_fixtures.erase(it);
+        removed = true;
+    }
+    return removed;
 }
 
 void CPhysicsObject::SetPosition(float x, float y) {
@@ -109,6 +126,31 @@ void ApplyCategory(const CPhysicsWorld& world, b2Fixture* fixture, int32_t slot)
     fixture->Refilter();
 }
 
+// The library fixtures of one binding, each with its own filter record. A
+// chain becomes one two-sided edge per segment: the library's chains collide
+// on one side only.
+int32_t CreateFixtures(CPhysicsObject* object, b2FixtureDef def, const PhysicsFixtureFilter& bits) {
+    std::vector<b2Fixture*> made;
+    auto create = [&](const b2Shape* shape) {
+        def.shape = shape;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(new PhysicsFixtureFilter(bits));
+        made.push_back(object->m_pBody->CreateFixture(&def));
+    };
+    if (def.shape->GetType() == b2Shape::e_chain) {
+        auto* chain = static_cast<const b2ChainShape*>(def.shape);
+        for (int32_t i = 0; i < chain->GetChildCount(); ++i) {
+            b2EdgeShape edge;
+            chain->GetChildEdge(&edge, i);
+            edge.SetTwoSided(edge.m_vertex1, edge.m_vertex2);
+            edge.m_radius = chain->m_radius;
+            create(&edge);
+        }
+    } else {
+        create(def.shape);
+    }
+    return object->AddFixtures(made.data(), static_cast<int32_t>(made.size()));
+}
+
 }  // namespace physics_object_detail
 
 // Masks grow as new categories appear: every body with a category takes its
@@ -136,16 +178,15 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     b2FixtureDef def = fixture->m_def;
     // The library asserts on a negative or non-finite density.
     if (!(def.density >= 0.0f) || !std::isfinite(def.density)) def.density = 0.0f;
-    auto* record = new PhysicsFixtureFilter{};
-    if (slot >= 0) *record = PhysicsFixtureFilter{m_categories[slot].categoryBits, m_categories[slot].maskBits};
-    def.userData.pointer = reinterpret_cast<uintptr_t>(record);
+    const PhysicsFixtureFilter bits =
+        slot >= 0 ? PhysicsFixtureFilter{m_categories[slot].categoryBits, m_categories[slot].maskBits} : PhysicsFixtureFilter{};
     const b2BodyType type = def.density > 0.0f ? b2_dynamicBody : fixture->m_kinematic ? b2_kinematicBody : b2_staticBody;
 
     CPhysicsObject** objectSlot = h.physicsSlot(instance);
     CPhysicsObject* object = *objectSlot;
     if (object != nullptr && object->m_pBody != nullptr) {
         if (object->m_pBody->GetFixtureList() == nullptr) object->m_pBody->SetType(type);
-        return object->AddFixture(object->m_pBody->CreateFixture(&def));
+        return physics_object_detail::CreateFixtures(object, def, bits);
     }
     delete object;
     *objectSlot = nullptr;
@@ -168,15 +209,11 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     bodyDef.allowSleep = true;
     bodyDef.awake = fixture->m_awake;
     bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(instance);
-    if (!bodyDef.position.IsValid() || !std::isfinite(bodyDef.angle)) {
-        delete record;
-        return -1;
-    }
+    if (!bodyDef.position.IsValid() || !std::isfinite(bodyDef.angle)) return -1;
     b2Body* body = m_pWorld->CreateBody(&bodyDef);
-    b2Fixture* made = body->CreateFixture(&def);
     object = new CPhysicsObject(this, body, offsetX, offsetY, slot);
     *objectSlot = object;
-    const int32_t id = object->AddFixture(made);
+    const int32_t id = physics_object_detail::CreateFixtures(object, def, bits);
     RefreshFilters();
     return id;
 }

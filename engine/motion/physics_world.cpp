@@ -6,6 +6,8 @@
 
 #include "motion/motion_instance_hooks.h"
 #include "motion/motion_step.h"
+#include "motion/physics_joint.h"
+#include "motion/physics_particle_system.h"
 
 CPhysicsWorld::CPhysicsWorld(int32_t updateSpeed, float scale) { Init(updateSpeed, scale, b2Vec2(0.0f, 10.0f)); }
 
@@ -24,6 +26,7 @@ void CPhysicsWorld::Init(int32_t updateSpeed, float scale, const b2Vec2& gravity
     m_pWorld->SetContactFilter(&m_filter);
     m_pDebugRender = new CPhysicsDebugRender(this);
     m_pWorld->SetDebugDraw(m_pDebugRender);
+    m_pParticles = new CPhysicsParticleSystem(m_pWorld);
     m_updateSpeed = updateSpeed;
     m_pixelToMetre = scale;
 }
@@ -35,6 +38,8 @@ CPhysicsWorld::~CPhysicsWorld() {
     m_pWorld->SetContactListener(nullptr);
     delete m_pListener;
     m_pListener = nullptr;
+    delete m_pParticles;
+    m_pParticles = nullptr;
     for (b2Body* b = m_pWorld->GetBodyList(); b != nullptr;) {
         b2Body* next = b->GetNext();
         CInstance* instance = Physics_BodyInstance(b);
@@ -48,6 +53,9 @@ CPhysicsWorld::~CPhysicsWorld() {
         }
         b = next;
     }
+    // Joints between bodies without physics objects go with the library's world.
+    for (b2Body* b = m_pWorld->GetBodyList(); b != nullptr; b = b->GetNext()) CPhysicsJoint::DestroyJointsOfBody(b);
+    CPhysicsJoint::ForgetWorld(this);
     delete m_pWorld;
     m_pWorld = nullptr;
     delete m_pDebugRender;
@@ -77,6 +85,7 @@ void CPhysicsWorld::Step(int32_t speed, bool updatePaths) {
     for (float ratio = update / static_cast<float>(speed); ratio > 0.0f; ratio -= 1.0f) {
         const float dt = ratio > 1.0f ? 1.0f / update : ratio / update;
         m_pWorld->Step(dt, m_iterations, m_iterations);
+        m_pParticles->Step(dt);
     }
     m_pWorld->ClearForces();
     SyncInstances();

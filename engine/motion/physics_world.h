@@ -18,6 +18,7 @@
 struct CInstance;
 class CPhysicsFixture;
 class CPhysicsWorld;
+class CPhysicsParticleSystem;
 
 constexpr float kPhysicsRadToDeg = 57.295776f;
 constexpr float kPhysicsDegToRad = 0.017453292f;
@@ -123,6 +124,8 @@ public:
     std::vector<std::pair<int32_t, b2Fixture*>> m_fixtures;
 
     int32_t AddFixture(b2Fixture* fixture);
+    // Several library fixtures under one per-body id (a chain's edges).
+    int32_t AddFixtures(b2Fixture* const* fixtures, int32_t count);
     b2Fixture* FindFixture(int32_t id) const;
     bool RemoveFixture(int32_t id);
     void SetPosition(float x, float y);
@@ -152,6 +155,8 @@ public:
     float m_pixelToMetre;  // scale: metres per pixel
     bool m_paused = false;
     PhysicsCategory m_categories[kPhysicsCategoryCount];
+    // The world's soft-body particles, stepped after every sub-step.
+    CPhysicsParticleSystem* m_pParticles = nullptr;
 
     void SetGravity(float x, float y);
     // One frame at `speed` frames per second (sub-steps, sync, events).
@@ -172,6 +177,26 @@ public:
     // Forgets one fixture in the contact stack and the current entry.
     void ForgetFixture(const b2Fixture* fixture);
     bool TestOverlap(CInstance* a, CInstance* b, float x, float y, float angle) const;
+
+    // Joint creators (physics_joint_create.cpp): positions in pixels; each
+    // wakes both bodies and answers the new joint id, or -1 when the library
+    // would refuse the joint.
+    int32_t CreateDistanceJoint(b2Body* a, b2Body* b, float x1, float y1, float x2, float y2, bool collide);
+    int32_t CreateRopeJoint(b2Body* a, b2Body* b, float x1, float y1, float x2, float y2, float maxLength, bool collide);
+    int32_t CreateRevoluteJoint(b2Body* a, b2Body* b, float x, float y, float lower, float upper, bool limit,
+                                float maxTorque, float speed, bool motor, bool collide);
+    int32_t CreatePrismaticJoint(b2Body* a, b2Body* b, float x, float y, float axisX, float axisY, float lower,
+                                 float upper, bool limit, float maxForce, float speed, bool motor, bool collide);
+    int32_t CreatePulleyJoint(b2Body* a, b2Body* b, float g1x, float g1y, float g2x, float g2y, float l1x, float l1y,
+                              float l2x, float l2y, float ratio, bool collide);
+    int32_t CreateWheelJoint(b2Body* a, b2Body* b, float x, float y, float axisX, float axisY, bool motor,
+                             float maxTorque, float speed, float frequency, float dampingRatio, bool collide);
+    int32_t CreateWeldJoint(b2Body* a, b2Body* b, float x, float y, float referenceAngle, float frequency,
+                            float dampingRatio, bool collide);
+    int32_t CreateFrictionJoint(b2Body* a, b2Body* b, float x, float y, float maxForce, float maxTorque, bool collide);
+    int32_t CreateGearJoint(b2Body* a, b2Body* b, uint32_t joint1, uint32_t joint2, float ratio);
+    // Deletes the joint (and the gear joints that use it); false when no joint has the id.
+    bool DeleteJoint(uint32_t id);
 
     int32_t GetCollisionPointCount(CInstance* instance) const;
     bool GetCollisionPoint(CInstance* instance, int32_t index, float* x, float* y) const;

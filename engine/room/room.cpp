@@ -189,6 +189,12 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
         m_gravityX = room_detail::ToWhole(v.F32(at + kRoomRecGravityX));
         m_gravityY = room_detail::ToWhole(v.F32(at + kRoomRecGravityY));
         m_pixelsToMeters = v.F32(at + kRoomRecPixelsToMeters);
+        // Every length crossing into the world is multiplied by the scale and
+        // divided by it on the way back: it must be a positive number.
+        if (m_physics && !(m_pixelsToMeters > 0.0f && std::isfinite(m_pixelsToMeters))) {
+            GameData_Fail("ROOM: a physics room's pixel-to-metre scale is not a positive number");
+            return false;
+        }
         if (m_physics) {
             const int32_t rate = g_NewFormat ? static_cast<int32_t>(g_GeneralInfo.gameSpeed) : m_speed;
             m_pPhysicsWorld = PhysicsWorld_Create(rate, m_pixelsToMeters);

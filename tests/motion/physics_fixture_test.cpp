@@ -1,5 +1,7 @@
 // Fixture definitions: ids, settings, shapes, the polygon check, and the
 // shapes the library would assert on, refused before they reach it.
+#include <box2d/b2_edge_shape.h>
+
 #include "motion/physics_test_support.h"
 
 #include <box2d/b2_chain_shape.h>
@@ -125,21 +127,38 @@ TEST_F(PhysicsFixtureTest, ShapesTheLibraryWouldAssertOnAreRefusedAtBinding) {
 }
 
 TEST_F(PhysicsFixtureTest, ChainDropsRepeatedPointsAndCarriesABox) {
-    m_pairs = {{0, 1}};
-    MakeWorld(30);
-    m_world->SetGravity(0, 10);
-    CInstance* floor = Add(0, 0, 0);
-    CPhysicsFixture* f = CPhysicsFixture::Create();
-    f->SetChainShape(false);
-    for (float x : {0.0f, 5.0f, 5.0f, 10.0f, 20.0f}) f->AddPoint(x, 10);  // a repeated point is dropped
-    EXPECT_EQ(m_world->BindFixture(f, floor, 0, 0), 0);
-    const auto* chain = static_cast<const b2ChainShape*>(floor->m_pPhysicsObject->m_pBody->GetFixtureList()->GetShape());
-    EXPECT_EQ(chain->m_count, 4);
-    CPhysicsFixture::Delete(f->m_id);
-    CInstance* box = Add(1, 100, 50);
-    BindBox(box, 5, 5, 1);
-    for (int k = 0; k < 60; ++k) m_world->Step(30, false);
-    EXPECT_NEAR(box->i_y, 95.0f, 1.0f);  // resting on the chain at y = 100 pixels
+    // A chain binds as two-sided edges: a box rests on it from either side.
+    struct Case {
+        float gravity, startY, restY;
+    };
+    for (const Case& c : {Case{10, 50, 95}, Case{-10, 150, 105}}) {
+        m_instances.clear();
+        m_pairs = {{0, 1}};
+        MakeWorld(30);
+        m_world->SetGravity(0, c.gravity);
+        CInstance* floor = Add(0, 0, 0);
+        CPhysicsFixture* f = CPhysicsFixture::Create();
+        f->SetChainShape(false);
+        for (float x : {0.0f, 5.0f, 5.0f, 10.0f, 20.0f}) f->AddPoint(x, 10);  // a repeated point is dropped
+        EXPECT_EQ(m_world->BindFixture(f, floor, 0, 0), 0);
+        // One edge per segment, all under the binding's id.
+        int32_t edges = 0;
+        for (const b2Fixture* e = floor->m_pPhysicsObject->m_pBody->GetFixtureList(); e != nullptr; e = e->GetNext()) {
+            EXPECT_EQ(e->GetShape()->GetType(), b2Shape::e_edge);
+            EXPECT_FALSE(static_cast<const b2EdgeShape*>(e->GetShape())->m_oneSided);
+            ++edges;
+        }
+        EXPECT_EQ(edges, 3);
+        EXPECT_EQ(floor->m_pPhysicsObject->m_fixtures.size(), 3u);
+        CPhysicsFixture::Delete(f->m_id);
+        CInstance* box = Add(1, 100, c.startY);
+        BindBox(box, 5, 5, 1);
+        for (int k = 0; k < 60; ++k) m_world->Step(30, false);
+        EXPECT_NEAR(box->i_y, c.restY, 1.0f) << c.gravity;  // against the chain at y = 100 pixels
+        // Removing the binding takes every edge.
+        EXPECT_TRUE(floor->m_pPhysicsObject->RemoveFixture(0));
+        EXPECT_EQ(floor->m_pPhysicsObject->m_pBody->GetFixtureList(), nullptr);
+    }
 }
 
 }  // namespace
