@@ -15,7 +15,7 @@ int32_t Room_GetSpriteFrameCount(int32_t sprite) {
     if (!Sprite_Exists(sprite)) return 0;
     const CSprite* s = Sprite_Data(sprite);
     if (s == nullptr) return 0;
-    if (s->m_kind == 2) return 1;
+    if (s->m_type == SPRITE_TYPE_SKELETON) return 1;
     return s->m_frameCount;
 }
 
