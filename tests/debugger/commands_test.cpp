@@ -2,6 +2,9 @@
 // breakpoints by code handle stopping interpreted bytecode, the game
 // structure of a small set of code objects and scripts.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include "debugger/debug_test_support.h"
 #include "base/text_lines.h"
@@ -180,6 +183,77 @@ TEST_F(DebugBreakpointTest, TheGameStructureListsCodeScriptsAndNamesUnderTheirTa
     const uint64_t handle = Debug_CodeHandle(one->m_pVM);
     EXPECT_EQ(r.substr(scripts + 4, 4 + 4 + 16), U32(1) + U32(0) + U64(handle) + U64(handle));
     Script_FreeAll();
+}
+
+TEST_F(DebugBreakpointTest, OverTheLinkABreakpointHoldsTheStepUntilTheIdeResumes) {
+    CCode* code = Sum("gml_Script_sum");
+    const uint64_t handle = Debug_CodeHandle(code->m_pVM);
+    DebugLink_SetTokenForTest(kToken);
+    ASSERT_TRUE(DebugLink_Enable(40000 + static_cast<uint32_t>(getpid() % 20000), false));
+    g_VMHost.debuggerConnected = Debug_IsConnected;
+    g_VMHost.pollWhilePaused = [] { Debug_PollWhilePaused(); };
+    std::atomic<bool> set{false};
+    std::atomic<int> pausedSeen{0};
+    double result = 0;
+    bool ran = false;
+    const bool finished = RunPeer(
+        [&] {
+            Peer p;
+            if (!p.Connect(DebugLink_Port()) || !p.Login(kToken)) return;
+            p.Write(SetBreakpoint(handle + 12, 1));
+            p.Write(Request(15));
+            p.Reply();
+            set = true;
+            // Wait until the game reports itself paused at the breakpoint.
+            for (int i = 0; i < 500 && pausedSeen == 0; ++i) {
+                p.Write(Request(1, U32(0) + U32(0)));
+                const std::string frame = p.Reply();
+                if (frame.size() >= 16 && ReadU32(frame, 12) == 1) pausedSeen = 1;
+            }
+            p.Write(Request(4));
+            p.Write(Request(15));
+            p.Reply();
+        },
+        [&] {
+            if (set && !ran) {
+                ran = true;
+                result = Run(code).raw().val;
+            } else {
+                Debug_Update();
+            }
+        });
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(pausedSeen, 1);
+    EXPECT_DOUBLE_EQ(result, 3.0);
+    EXPECT_FALSE(g_DebugLinkHooks.isPaused());
+    DebugLink_Disable();
+}
+
+TEST(DebugFrameData, OldFormatAverageWithNoFramesIsZeroAndTagsGoOnce) {
+    const uint8_t saved = g_NewFormat;
+    Debug_ResetFrameData();
+    g_NewFormat = 0;
+    std::string r = Handle(Request(1, U32(9) + U32(0)));
+    ASSERT_GE(r.size(), 24u);
+    EXPECT_EQ(ReadU32(r, 20), 0u);  // the average of no frames
+    Debug_RecordFrame(30.0f);
+    Debug_RecordFrame(40.0f);
+    r = Handle(Request(1, U32(9) + U32(0)));
+    EXPECT_EQ(ReadU32(r, 20), 35u);
+    g_NewFormat = 1;
+    Debug_RecordFrame(60.0f);
+    Debug_AddEventTag(2, "Room switch from %s to %s", "a", "b");
+    r = Handle(Request(1, U32(9) + U32(0)));
+    EXPECT_EQ(ReadU32(r, 20), 1u);  // one frame time
+    const std::string tag = std::string("Room switch from a to b") + '\0';
+    const size_t at = r.find(tag);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(ReadU32(r, at - 4), tag.size());
+    r = Handle(Request(1, U32(9) + U32(0)));
+    EXPECT_EQ(r.find(tag), std::string::npos);
+    g_NewFormat = saved;
+    Debug_ResetFrameData();
 }
 
 }  // namespace
