@@ -41,3 +41,10 @@ bool Debug_BreakpointsReceived();
 void Debug_ReadInstances(DebugReader& request, DebugWriter& reply);
 void Debug_ReadObjectMembers(DebugReader& request, DebugWriter& reply);
 void Debug_ReadArrays(DebugReader& request, DebugWriter& reply);
+
+// ---- Values ----
+struct RValue;
+// A value field: the whole kind word, then the payload its kind selects.
+// Arrays, pointers and objects carry an opaque handle (0 until a handle table
+// hands them out), never an address.
+void Debug_WriteValue(DebugWriter& w, const RValue& value);
