@@ -9,6 +9,7 @@
 
 #include "base/console.h"
 #include "data/buffer.h"
+#include "net/debug_link.h"
 #include "net/network_slots.h"
 #include "net/socket.h"
 
@@ -37,7 +38,8 @@ int32_t zoServer::Start(uint32_t kind, uint32_t port, int32_t clientLimit, bool 
         m_listening = nullptr;
         return -1;
     }
-    int32_t r = m_listening->BindAny(port);
+    // The debugger link is reachable from this machine only.
+    int32_t r = debugger ? m_listening->BindLoopback(port) : m_listening->BindAny(port);
     if (r != 0) {
         g_pDebugConsole->Output("cannot bind port ");
         delete m_listening;
@@ -160,6 +162,7 @@ void zoServer::Drop(zoSocket* client) {
     client->Close();
     client->m_state = SOCKSTATE_CLOSED;
     if (client->m_debugger || slot < 0) {
+        if (client->m_debugger) Debug_ClientGone(client, before >= SOCKSTATE_CONNECTED);
         Discard(client);
         return;
     }
@@ -217,13 +220,17 @@ void zoServer::ProcessDatagram() {
 
 bool zoServer::HandlePacket(zoSocket* socket, const uint8_t* bytes, int32_t n) {
     if (socket->m_state == SOCKSTATE_LOGIN) {
-        // The reply may arrive split over several reads: gather its 16 bytes first.
-        const int32_t take = std::min(n, 16 - socket->m_loginHeld);
+        // The reply may arrive split over several reads: gather it whole first.
+        // A debugger login carries the link's per-run token after the words.
+        const int32_t want = socket->m_debugger ? static_cast<int32_t>(kDebugLoginSize) : 16;
+        const int32_t take = std::min(n, want - socket->m_loginHeld);
         std::memcpy(socket->m_login + socket->m_loginHeld, bytes, static_cast<size_t>(take));
         socket->m_loginHeld += take;
-        if (socket->m_loginHeld < 16) return true;
+        if (socket->m_loginHeld < want) return true;
         const uint8_t* w = socket->m_login;
-        if (Net_ReadU32(w) == kNetLoginWord1 && Net_ReadU32(w + 4) == kNetLoginWord2 && Net_ReadU32(w + 8) == 16) {
+        const bool tokenOk = !socket->m_debugger || Debug_CheckLoginToken(w + 16, kDebugTokenLength);
+        if (Net_ReadU32(w) == kNetLoginWord1 && Net_ReadU32(w + 4) == kNetLoginWord2 &&
+            Net_ReadU32(w + 8) == static_cast<uint32_t>(want) && tokenOk) {
             uint8_t ack[12];
             Net_WriteU32(ack, kNetAckWord1);
             Net_WriteU32(ack + 4, kNetAckWord2);
@@ -232,6 +239,8 @@ bool zoServer::HandlePacket(zoSocket* socket, const uint8_t* bytes, int32_t n) {
             socket->m_state = SOCKSTATE_CONNECTED;
             if (!socket->m_debugger)
                 Network_ConnectEvent(m_id, socket->m_slot, socket->m_port, socket->m_otherPort, socket->m_address, true);
+            else
+                Debug_ClientConnected(socket);
             return !socket->m_dead;
         }
         g_pDebugConsole->Output("ERROR: login failed\n");
@@ -246,9 +255,9 @@ bool zoServer::HandlePacket(zoSocket* socket, const uint8_t* bytes, int32_t n) {
         m_kind != SOCKET_UDP4)
         return true;
     if (n >= 8 && Net_ReadU32(bytes) == kNetDebugMagic && Net_ReadU32(bytes + 4) == kNetDebugTag && socket->m_debugger) {
-        // Debugger requests go to the debugger link, which is not built yet.
         if (socket->m_debugBuffer != nullptr) socket->m_debugBuffer->Seek(0, 0);
-        return true;
+        ProcessDebugPacket(socket, bytes, static_cast<uint32_t>(n));
+        return !socket->m_dead;
     }
     socket->DeliverData(n, bytes);
     return !socket->m_dead;

@@ -44,6 +44,7 @@ public:
     int32_t CreateSocket();
     int32_t Init();
     int32_t BindAny(uint32_t port);
+    int32_t BindLoopback(uint32_t port);  // 127.0.0.1 only (the debugger link)
     int32_t Listen(int32_t backlog);
     int32_t Accept();
     int32_t Recv(void* buffer, int32_t length, int32_t flags);
@@ -100,7 +101,7 @@ public:
     char m_address[64] = {};
     uint32_t m_port = 0;
     uint32_t m_otherPort = 0;
-    uint8_t m_login[16] = {};  // a login reply gathered across reads
+    uint8_t m_login[48] = {};  // a login reply gathered across reads (a debugger login carries a token)
     int32_t m_loginHeld = 0;
     int32_t m_readTimeout = 120;
     int32_t m_writeTimeout = 120;

@@ -74,6 +74,17 @@ int32_t zoSocket::BindAny(uint32_t port) {
     return r;
 }
 
+int32_t zoSocket::BindLoopback(uint32_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const int r = bind(m_descriptor, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    if (r != 0)
+        g_pDebugConsole->Output("Error: Socket %d Can't bind port %d -- %d\n", m_descriptor, static_cast<int>(port), errno);
+    return r;
+}
+
 int32_t zoSocket::Listen(int32_t backlog) {
     const int r = listen(m_descriptor, backlog);
     if (r != 0) g_pDebugConsole->Output("Error: Can't listen to socket\n");

@@ -39,6 +39,7 @@
 #include "platform/gestures.h"
 #include "platform/virtual_buttons.h"
 #include "runner/app/runner_startup.h"
+#include "runner/app/debug_link_setup.h"
 #include "world/instance.h"
 #include "world/instance_motion_hooks.h"
 #include "world/instance_physics.h"
@@ -131,6 +132,7 @@ void Host_InstallAll() {
     };
 
     JS_InstallHooks();
+    Runner_InstallDebugLinkHooks();
 
     // The platform services: launching another game, and the GUI mapping
     // that virtual buttons and gestures test touches against.

@@ -1,5 +1,6 @@
 // Runner initialisation, the two start-up phases, shutdown and relaunch.
 #include "runner/app/runner_startup.h"
+#include "runner/app/debug_link_setup.h"
 #include "runner/app/vm_host_setup.h"
 
 #include <cstdio>
@@ -165,6 +166,7 @@ bool StartupSequence() {
     g_pTraceConsole->Output("Part Create Textures\n");
     Particle_CreateTextures();
     g_pTraceConsole->Output("Debug Init Remote Interface\n");
+    Runner_StartDebugLink();
     g_pTraceConsole->Output("VM Init\n");
     Runner_InstallVMHost();
     if (g_RunnerHooks.initSecondPhase) g_RunnerHooks.initSecondPhase();

@@ -1,0 +1,60 @@
+// The debugger link: a TCP server on 127.0.0.1 that an IDE logs into with
+// the per-run token, then sends requests to (pause, resume, step,
+// breakpoints, frame data, game structure, runtime state, inspection); each
+// reading request is answered with one reply packet. Off unless the runner
+// enables it ("-debugger"); while off every entry point does nothing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class zoSocket;
+class zoServer;
+class DebugReader;
+class DebugWriter;
+
+constexpr uint32_t kDebugDefaultPort = 6502;
+constexpr size_t kDebugTokenLength = 32;  // hex characters
+constexpr size_t kDebugLoginSize = 16 + kDebugTokenLength;
+
+// ---- Lifecycle ----
+// Makes and starts the server on `port` (the next four ports when taken) with
+// a fresh random token, printed to the release console. False when no port
+// could be opened. `wait`: the runner starts paused until the IDE resumes.
+bool DebugLink_Enable(uint32_t port, bool wait);
+// Closes the server and forgets the connection and the breakpoints.
+void DebugLink_Disable();
+bool DebugLink_IsEnabled();
+uint32_t DebugLink_Port();
+const char* DebugLink_Token();
+// Tests fix the token instead of drawing one.
+void DebugLink_SetTokenForTest(const char* token);
+
+// ---- Called by the server ----
+// Compares in constant time; false without an enabled link.
+bool Debug_CheckLoginToken(const uint8_t* token, size_t length);
+void Debug_ClientConnected(zoSocket* socket);
+void Debug_ClientGone(zoSocket* socket, bool wasConnected);
+// One whole request received on a debugger client.
+void ProcessDebugPacket(zoSocket* socket, const uint8_t* bytes, uint32_t length);
+
+// ---- State ----
+bool Debug_IsConnected();
+void Debug_SetConnected(bool connected);
+void Debug_SetPaused(bool paused);
+void Debug_SetPausedOnly(bool paused);
+void Debug_Step(int32_t mode);
+// Keeps the IDE served while the game is stopped inside a script; waits on
+// the socket up to 16 ms per turn. True when the IDE asked for a step, false
+// when it resumed (or went away).
+bool Debug_PollWhilePaused();
+// One pass of the server (requests are answered inside it).
+void Debug_PollServer();
+
+// Builds the reply payload of one reading command into `reply`; false for an
+// unknown command (nothing written).
+bool Debug_ReadCommand(uint32_t command, DebugWriter& reply, DebugReader& request);
+// The whole reply of a request (header and payload) for the commands that
+// answer; empty for those that do not. Sends nothing: the transport is the
+// caller's. Exposed for tests and the fuzz target.
+void Debug_HandleRequest(const uint8_t* bytes, uint32_t length, DebugWriter& reply);

@@ -1,0 +1,19 @@
+// The value field of debugger replies.
+#include "net/debug_commands.h"
+#include "net/debug_packet.h"
+#include "script/value/rvalue.h"
+
+void Debug_WriteValue(DebugWriter& w, const RValue& value) {
+    w.U32(value.kind);
+    switch (value.kind & 0x0FFFFFFFu) {
+        case 0:
+        case 13: w.F64(value.val); break;
+        case 1: w.String(RValue_GetString(&value)); break;
+        case 2:
+        case 3:
+        case 6: w.U64(0); break;  // no address leaves the process
+        case 10: w.U64(static_cast<uint64_t>(value.v64)); break;
+        case 7: w.S32(value.v32); break;
+        default: break;
+    }
+}
