@@ -178,14 +178,15 @@ char* JS_FormatNumber(char* buffer, double number, int32_t ndigits, int32_t size
     // The digits in scientific form: shortest round-trip (std::to_chars picks
     // the nearest of the shortest candidates), or at most ndigits significant
     // digits correctly rounded.
-    char sci[64];
+    // Room for every significant digit a double can have in decimal (767).
+    char sci[800];
     const std::to_chars_result res =
         ndigits == 0 ? std::to_chars(sci, sci + sizeof sci, std::fabs(number), std::chars_format::scientific)
                      : std::to_chars(sci, sci + sizeof sci, std::fabs(number), std::chars_format::scientific,
                                      ndigits - 1);
     if (res.ec != std::errc()) return nullptr;
     *res.ptr = '\0';
-    char digits[64];
+    char digits[800];
     int32_t k = 0;
     const char* q = sci;
     for (; *q != 'e' && *q != '\0'; ++q) {

@@ -67,6 +67,7 @@ TEST(JsNumberText, SignificantDigitMode) {
     const Case cases[] = {
         {1.0 / 3.0, 3, "0.333"}, {2.0 / 3.0, 2, "0.67"}, {123456, 2, "120000"},
         {0.5, 4, "0.5"},         {-1.0 / 3.0, -4, "-0.3333333333333333"},
+        {0.1, 30, "0.100000000000000005551115123126"},
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.value, c.ndigits), c.text) << c.text;
 }
