@@ -2,6 +2,7 @@
 #include "objectlib/js_convert.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -53,8 +54,11 @@ int32_t F_JS_ToString(RValue* out, const RValue* v) {
     using namespace js_convert_detail;
     const uint32_t k = v->Kind();
     if (IsNumberKind(k)) {
+        // Both zeros read "0"; every other number is laid out by JS_FormatNumber.
+        const double d = NumberOf(v);
         char text[256];
-        JS_FormatNumber(NumberOf(v), text, sizeof text);
+        if (d == 0.0) std::snprintf(text, sizeof text, "0");
+        else if (JS_FormatNumber(text, d, 0, sizeof text) == nullptr) std::snprintf(text, sizeof text, "NaN");
         RValue_InitString(out, text);
         return JS_STATUS_OK;
     }

@@ -24,9 +24,15 @@ bool JS_IsNonFinite(double d);
 
 // The number a text stands for (NaN when none).
 double JS_StringToNumber(const char* text);
-// The text of a number as the script language writes it ("NaN", "-Infinity",
-// "1e+21", "0.1"): the shortest text that reads back as the same number.
-void JS_FormatNumber(double d, char* buffer, int32_t capacity);
+// The text of a number ("NaN", "-Infinity", "1e+21", "0.1", "-0" for -0):
+// ndigits 0 gives the shortest text that reads back as the same number, a
+// positive ndigits at most that many significant digits, correctly rounded.
+// Plain notation reaches up to 20 places past the last digit. Answers the
+// terminating NUL in buffer, or null when the text does not fit in size bytes.
+char* JS_FormatNumber(char* buffer, double number, int32_t ndigits, int32_t size);
+// Lays out the digits [digits, digitsEnd) (value 0.digits x 10^n) as above.
+char* JS_FormatDigits(char* buffer, const char* digits, const char* digitsEnd, int32_t n, bool negative,
+                      int32_t size);
 
 // out becomes the real 1 (true), 0 (false) or undefined.
 int32_t JS_LessThan(RValue* out, const RValue* x, const RValue* y, bool leftFirst);

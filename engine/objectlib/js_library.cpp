@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "objectlib/js_array.h"
+#include "objectlib/js_date.h"
 #include "objectlib/js_error.h"
 #include "objectlib/js_function.h"
 #include "objectlib/js_global.h"
+#include "objectlib/js_json.h"
+#include "objectlib/js_math.h"
+#include "objectlib/js_number.h"
 #include "objectlib/js_object_functions.h"
 #include "objectlib/js_primitives.h"
 #include "objectlib/js_regexp.h"
@@ -94,9 +98,13 @@ void JS_InitGlobalObjects(ZoObjectBase* globalObject) {
     JS_Object_Init();
     JS_Array_Init();
     JS_String_Init();
+    JS_Math_Init();
     JS_Boolean_Init();
     JS_Error_Init();
+    JS_Number_Init();
+    JS_Date_Init();
     JS_RegExp_Init();
+    JS_JSON_Init();
     VMObjectHooks& k = g_VMObjectHooks;
     k.toPrimitive = HostToPrimitive;
     k.toString = ToStringReleasing;

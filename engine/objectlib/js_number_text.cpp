@@ -111,55 +111,88 @@ double JS_StringToNumber(const char* text) {
     return *d::SkipSpace(end) == '\0' ? value : nan;
 }
 
-void JS_FormatNumber(double v, char* buffer, int32_t capacity) {
-    if (capacity <= 0) return;
-    if (v != v) {
-        std::snprintf(buffer, capacity, "NaN");
-        return;
+char* JS_FormatDigits(char* buffer, const char* digits, const char* digitsEnd, int32_t n, bool negative,
+                      int32_t size) {
+    const int32_t k = static_cast<int32_t>(digitsEnd - digits);
+    if (buffer == nullptr || k < 1 || k + 6 > size) return nullptr;
+    char* out = buffer;
+    char* const last = buffer + size - 1;  // room for the terminating NUL
+    auto put = [&](char c) {
+        if (out >= last) return false;
+        *out++ = c;
+        return true;
+    };
+    if (negative && !put('-')) return nullptr;
+    if (n < -5 || n > k + 20) {
+        put(digits[0]);
+        if (k > 1) {
+            put('.');
+            for (int32_t i = 1; i < k; ++i) put(digits[i]);
+        }
+        char exponent[16];
+        const int32_t e = n > 0 ? n - 1 : 1 - n;
+        const int32_t len = std::snprintf(exponent, sizeof exponent, "e%c%d", n > 0 ? '+' : '-', e);
+        for (int32_t i = 0; i < len; ++i) {
+            if (!put(exponent[i])) return nullptr;
+        }
+    } else if (n >= 1) {
+        for (int32_t i = 0; i < k; ++i) {
+            if (i == n && !put('.')) return nullptr;
+            if (!put(digits[i])) return nullptr;
+        }
+        for (int32_t i = k; i < n; ++i) {
+            if (!put('0')) return nullptr;
+        }
+    } else {
+        if (!put('0') || !put('.')) return nullptr;
+        for (int32_t i = 0; i < -n; ++i) {
+            if (!put('0')) return nullptr;
+        }
+        for (int32_t i = 0; i < k; ++i) {
+            if (!put(digits[i])) return nullptr;
+        }
     }
-    if (v == 0.0) {
-        std::snprintf(buffer, capacity, "0");
-        return;
+    *out = '\0';
+    return out;
+}
+
+char* JS_FormatNumber(char* buffer, double number, int32_t ndigits, int32_t size) {
+    if (ndigits < 0) ndigits = 0;
+    if (buffer == nullptr || size < ndigits + 10) return nullptr;
+    uint64_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    if ((bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull) {
+        const char* text = (bits & 0x000FFFFFFFFFFFFFull) != 0 ? "NaN" : negative ? "-Infinity" : "Infinity";
+        const int32_t len = static_cast<int32_t>(std::strlen(text));
+        std::memcpy(buffer, text, len + 1);
+        return buffer + len;
     }
-    if (std::isinf(v)) {
-        std::snprintf(buffer, capacity, v < 0 ? "-Infinity" : "Infinity");
-        return;
+    if (number == 0.0) {
+        char* out = buffer;
+        if (negative) *out++ = '-';
+        *out++ = '0';
+        *out = '\0';
+        return out;
     }
-    // Shortest round-trip digits and the decimal exponent n (value = 0.digits x 10^n).
-    char sci[64];
-    auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific);
+    // The digits in scientific form: shortest round-trip (std::to_chars picks
+    // the nearest of the shortest candidates), or at most ndigits significant
+    // digits correctly rounded.
+    // Room for every significant digit a double can have in decimal (767).
+    char sci[800];
+    const std::to_chars_result res =
+        ndigits == 0 ? std::to_chars(sci, sci + sizeof sci, std::fabs(number), std::chars_format::scientific)
+                     : std::to_chars(sci, sci + sizeof sci, std::fabs(number), std::chars_format::scientific,
+                                     ndigits - 1);
+    if (res.ec != std::errc()) return nullptr;
     *res.ptr = '\0';
-    char digits[32];
+    char digits[800];
     int32_t k = 0;
     const char* q = sci;
-    for (; *q != 'e'; ++q) {
+    for (; *q != 'e' && *q != '\0'; ++q) {
         if (*q != '.') digits[k++] = *q;
     }
-    digits[k] = '\0';
+    while (k > 1 && digits[k - 1] == '0') --k;
     const int32_t n = std::atoi(q + 1) + 1;
-    char out[128];
-    int32_t len = 0;
-    if (v < 0) out[len++] = '-';
-    if (k <= n && n <= 21) {
-        for (int32_t i = 0; i < k; ++i) out[len++] = digits[i];
-        for (int32_t i = k; i < n; ++i) out[len++] = '0';
-    } else if (0 < n && n <= 21) {
-        for (int32_t i = 0; i < n; ++i) out[len++] = digits[i];
-        out[len++] = '.';
-        for (int32_t i = n; i < k; ++i) out[len++] = digits[i];
-    } else if (-6 < n && n <= 0) {
-        out[len++] = '0';
-        out[len++] = '.';
-        for (int32_t i = 0; i < -n; ++i) out[len++] = '0';
-        for (int32_t i = 0; i < k; ++i) out[len++] = digits[i];
-    } else {
-        out[len++] = digits[0];
-        if (k > 1) {
-            out[len++] = '.';
-            for (int32_t i = 1; i < k; ++i) out[len++] = digits[i];
-        }
-        len += std::snprintf(out + len, sizeof out - len, "e%c%d", n - 1 >= 0 ? '+' : '-', std::abs(n - 1));
-    }
-    out[len] = '\0';
-    std::snprintf(buffer, capacity, "%s", out);
+    return JS_FormatDigits(buffer, digits, digits + k, n, negative, size);
 }

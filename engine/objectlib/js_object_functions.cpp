@@ -186,9 +186,9 @@ void TestRestricted(RValue* result, int32_t argc, RValue* args, bool frozen) {
 
 }  // namespace js_object_functions_detail
 
-using namespace js_object_functions_detail;
 
 void JS_Object_Call(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     if (argc > 0 && args[0].Kind() != VALUE_UNDEFINED && args[0].Kind() != VALUE_NULL) {
         RValue o = RValue_MakeUndefined();
         if (F_JS_ToObject(&o, &args[0]) != JS_STATUS_OK || o.Kind() != VALUE_OBJECT) {
@@ -203,6 +203,7 @@ void JS_Object_Call(RValue* result, CInstance*, CInstance*, int32_t argc, RValue
 }
 
 void JS_Object_Construct(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     const uint32_t k = argc > 0 ? args[0].Kind() : VALUE_UNDEFINED;
     if (k == VALUE_REAL || k == VALUE_STRING || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL) {
         RValue o = RValue_MakeUndefined();
@@ -222,6 +223,7 @@ void JS_Object_Construct(RValue* result, CInstance*, CInstance*, int32_t argc, R
 }
 
 void JS_Object_GetPrototypeOf(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* o = ObjectArg(argc, args);
     if (o == nullptr) return;
     if (o->m_pPrototype == nullptr) {
@@ -234,6 +236,7 @@ void JS_Object_GetPrototypeOf(RValue* result, CInstance*, CInstance*, int32_t ar
 }
 
 void JS_Object_GetOwnPropertyDescriptor(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* o = ObjectArg(argc, args);
     if (o == nullptr) return;
     RValue name = RValue_MakeUndefined();
@@ -255,14 +258,17 @@ void JS_Object_GetOwnPropertyDescriptor(RValue* result, CInstance*, CInstance*, 
 }
 
 void JS_Object_GetOwnPropertyNames(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     if (ZoObjectBase* o = ObjectArg(argc, args)) NamesArray(result, o, 0);
 }
 
 void JS_Object_Keys(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     if (ZoObjectBase* o = ObjectArg(argc, args)) NamesArray(result, o, 1);
 }
 
 void JS_Object_Create(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     const uint32_t k = argc > 0 ? args[0].Kind() : VALUE_UNSET;
     if (!((k == VALUE_OBJECT && args[0].pObj != nullptr) || k == VALUE_NULL)) {
         JSThrowTypeError("NoMessage");
@@ -282,6 +288,7 @@ void JS_Object_Create(RValue* result, CInstance*, CInstance*, int32_t argc, RVal
 }
 
 void JS_Object_DefineProperty(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* o = ObjectArg(argc, args);
     if (o == nullptr) return;
     RValue name = RValue_MakeUndefined();
@@ -311,6 +318,7 @@ void JS_Object_DefineProperty(RValue* result, CInstance*, CInstance*, int32_t ar
 }
 
 void JS_Object_DefineProperties(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* o = ObjectArg(argc, args);
     if (o == nullptr) return;
     if (!DefineProperties(o, Arg(argc, args, 1))) return;
@@ -318,14 +326,17 @@ void JS_Object_DefineProperties(RValue* result, CInstance*, CInstance*, int32_t 
 }
 
 void JS_Object_Seal(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     Restrict(result, argc, args, JS_ATTR_CONFIGURABLE);
 }
 
 void JS_Object_Freeze(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     Restrict(result, argc, args, JS_ATTR_CONFIGURABLE | JS_ATTR_WRITABLE);
 }
 
 void JS_Object_PreventExtensions(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* o = ObjectArg(argc, args);
     if (o == nullptr) return;
     o->m_flags &= ~OBJECT_FLAG_EXTENSIBLE;
@@ -333,18 +344,22 @@ void JS_Object_PreventExtensions(RValue* result, CInstance*, CInstance*, int32_t
 }
 
 void JS_Object_IsSealed(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     TestRestricted(result, argc, args, false);
 }
 
 void JS_Object_IsFrozen(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     TestRestricted(result, argc, args, true);
 }
 
 void JS_Object_IsExtensible(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    using namespace js_object_functions_detail;
     if (ZoObjectBase* o = ObjectArg(argc, args)) RValue_SetBool(result, o->IsExtensible());
 }
 
 void JS_Object_ToString(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* self = JS_ThisObject();
     const char* name = self != nullptr && self->m_class != nullptr ? self->m_class : "Object";
     std::string text = std::string("[object ") + name + "]";
@@ -352,6 +367,7 @@ void JS_Object_ToString(RValue* result, CInstance*, CInstance*, int32_t, RValue*
 }
 
 void JS_Object_ToLocaleString(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* self = JS_ThisObject();
     RValue fn;
     JS_GetProperty(self, &fn, "toString");
@@ -367,6 +383,7 @@ void JS_Object_ToLocaleString(RValue* result, CInstance*, CInstance*, int32_t, R
 }
 
 void JS_Object_ValueOf(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    using namespace js_object_functions_detail;
     ZoObjectBase* self = JS_ThisObject();
     if (self == nullptr) {
         RValue_Release(result);
@@ -376,6 +393,7 @@ void JS_Object_ValueOf(RValue* result, CInstance*, CInstance*, int32_t, RValue*)
 }
 
 void JS_Object_Init() {
+    using namespace js_object_functions_detail;
     CScriptRef* ctor = JS_NewNativeFunction(JS_Object_Call, 1);
     ctor->m_pConstruct = JS_Object_Construct;
     ContextStack_Push(ctor);
