@@ -1,6 +1,5 @@
 // The one call particle drawing makes into the sprite table: frame counts
-// and drawing one frame of a sprite. Until sprites draw their frames,
-// null/particle_sprite_draw.cpp stands in (no sprite has frames to draw).
+// and drawing one frame of a sprite.
 #pragma once
 #include <cstdint>
 
