@@ -122,3 +122,22 @@ TEST_F(Legacy3D, WallNormalAndTextureRepeatKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Strips and fans too short for one primitive record nothing (never a
+// negative count).
+TEST(GraphicsRecorderMinimum, ShortStripsAndFansAppendNothing) {
+    GraphicsRecorder r;
+    RecordedVertex v[2] = {};
+    struct Case {
+        int32_t kind, n;
+    } cases[] = {{3, 1}, {5, 2}, {6, 2}, {5, 0}, {6, 1}};
+    for (const Case& c : cases) GraphicsRecorder_Add(&r, c.kind, c.n, v);
+    EXPECT_EQ(r.triangles.count, 0);
+    EXPECT_EQ(r.lines.count, 0);
+    EXPECT_EQ(r.points.count, 0);
+    GraphicsRecorder_Free(&r);
+}
+
+}  // namespace
