@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_state.h"
 #include "graphics/window_commands.h"
 #include "graphics/window_mapping.h"
 #include "script/value/ref_array.h"

@@ -116,17 +116,18 @@ void Shader_Activate() {
     Shader_ApplyProgram();
     Shader_SetUniformMatrix(active->matricesUniform, MATRICES_MAX, GR_Matrix_All());
     g_BatchTextureStage = active->baseTextureStage;
-    const LightState& ls = g_LightState;
+    // User shaders get the lights as scripts defined them (the script-side
+    // record), colours scaled by each light's enable factor.
+    const LightRecord& ls = g_LightRecord;
     float ambient[4];
-    for (int i = 0; i < 4; ++i) ambient[i] = ls.ambient[i];
+    for (int i = 0; i < 4; ++i) ambient[i] = static_cast<float>((ls.ambient >> (8 * i)) & 0xFF) * 0.003921569f;
     Shader_SetUniformFArray(active->ambientUniform, 4, ambient);
     float dirs[32], colours[32], posRange[32];
     for (int32_t l = 0; l < MAX_LIGHTS; ++l) {
-        float factor = ls.lights[l].enabled ? 1.0f : 0.0f;
         for (int c = 0; c < 4; ++c) {
-            dirs[l * 4 + c] = ls.lights[l].posRange[c];
-            posRange[l * 4 + c] = ls.lights[l].posRange[c];
-            colours[l * 4 + c] = ls.lights[l].colour[c] * factor;
+            dirs[l * 4 + c] = ls.direction[l][c];
+            posRange[l * 4 + c] = ls.posRange[l][c];
+            colours[l * 4 + c] = ls.colour[l][c] * ls.enable[l];
         }
     }
     Shader_SetUniformFArray(active->lightDirectionUniform, 32, dirs);

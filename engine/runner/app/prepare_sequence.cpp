@@ -34,6 +34,7 @@
 #include "graphics/embedded_images.h"
 #include "assets/asset_tables.h"
 #include "graphics/camera_views.h"
+#include "graphics/builtins_d3d.h"
 #include "graphics/primitives.h"
 #include "graphics/text_state.h"
 #include "graphics/shader_commands.h"
@@ -281,6 +282,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Graphic", InitCameraFunctions);
+        Runner_AddBuiltinFamily("3D", Init3DFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Resource", InitGameResourceFunctions);
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
