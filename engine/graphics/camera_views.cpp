@@ -3,6 +3,8 @@
 // rooms and the view events make.
 #include "graphics/camera_views.h"
 
+#include <cstddef>
+
 CCameraManager g_CameraManager;
 CameraHooks g_CameraHooks;
 
