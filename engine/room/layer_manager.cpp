@@ -116,6 +116,9 @@ CTileListElement* CLayerManager::NewTileListElement() { return g_LayerManager.ti
 CSpriteElement* CLayerManager::NewSpriteElement() { return g_LayerManager.sprites.Take(); }
 CTilemapElement* CLayerManager::NewTilemapElement() { return g_LayerManager.tilemaps.Take(); }
 CParticleSystemElement* CLayerManager::NewParticleSystemElement() { return g_LayerManager.particleSystems.Take(); }
+void CLayerManager::FreeElement(CLayerElement* element) {
+    if (element != nullptr) layer_detail::GiveElement(element);
+}
 CTileElement* CLayerManager::NewTileElement() { return g_LayerManager.tiles.Take(); }
 CTileBlock* CLayerManager::NewTileBlock() { return g_LayerManager.tileBlocks.Take(); }
 int32_t CLayerManager::LayerPoolTotal() { return g_LayerManager.layers.Total(); }

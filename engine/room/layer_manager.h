@@ -26,6 +26,8 @@ struct CLayerManager {
     static CParticleSystemElement* NewParticleSystemElement();
     static CTileElement* NewTileElement();
     static CTileBlock* NewTileBlock();
+    // Gives an element that was never added back to its pool.
+    static void FreeElement(CLayerElement* element);
     // Totals made so far by the layer and tile-element pools (for tests).
     static int32_t LayerPoolTotal();
     static int32_t TileElementPoolTotal();
