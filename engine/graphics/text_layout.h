@@ -3,6 +3,7 @@
 // (the number-sign conversion works in place, so callers pass a copy); lines
 // are zero-terminated runs of UTF-16 code units in one buffer the list owns.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
