@@ -148,9 +148,9 @@ bool TBitmap::Attach(std::vector<uint8_t> buffer) {
     const uint32_t offset = Get32(buffer.data() + 8);
     const int32_t width = static_cast<int32_t>(Get32(buffer.data() + 16));
     const int32_t height = static_cast<int32_t>(Get32(buffer.data() + 20));
-    if (width < 0 || height < 0 || offset < kBitmapHeaderSize) return false;
+    if (width < 0 || height < 0 || width > kImageMaxSide || offset < kBitmapHeaderSize) return false;
     const size_t rows = BufferBytes(4 * width, height);
-    if (rows == 0 || width > kImageMaxSide || offset > buffer.size() ||
+    if (rows == 0 || offset > buffer.size() ||
         buffer.size() - offset < rows - kBitmapHeaderSize)
         return false;
     m_Buffer = std::move(buffer);

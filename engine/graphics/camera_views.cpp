@@ -73,7 +73,7 @@ void CCameraManager::FreeAll() {
     m_lastFound = 0;
     m_nextId = 0;
     m_active = nullptr;
-    m_scriptInstance = nullptr;
+    FreeScriptInstance();
 }
 
 CCamera* CCameraManager::CreateFromRoomView(float x, float y, float width, float height, int32_t object,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "graphics/camera_views.h"
 #include "platform/dialogs.h"
 #include "platform/gestures.h"
 #include "platform/highscore.h"
@@ -267,6 +268,7 @@ void MainLoop_Free() {
     Profiler::Destroy();
     PersistentCarry_Free();
     RoomArray_Clear();
+    g_CameraManager.FreeAll();
     Collision_FreeCandidates();
     Activation_Free();
     HttpBridge_Shutdown();
