@@ -24,7 +24,6 @@ constexpr int32_t BUFFER_S8 = 2;
 constexpr int32_t BUFFER_U16 = 3;
 constexpr int32_t BUFFER_S16 = 4;
 constexpr int32_t BUFFER_F16 = 7;
-constexpr int32_t BUFFER_F32 = 8;
 constexpr int32_t BUFFER_BOOL = 10;
 constexpr int32_t BUFFER_TEXT = 13;
 

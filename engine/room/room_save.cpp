@@ -9,19 +9,19 @@
 #include "base/memory_manager.h"
 #include "room/layer_manager.h"
 #include "script/value/rvalue.h"
+#include "script/value/value_buffer_fields.h"
 #include "script/value/value_serialise.h"
 #include "script/vm/runtime_error.h"
 #include "world/instance.h"
 
 namespace {
 
-constexpr int32_t kF32 = 8;
 // The text written for a missing string.
 constexpr char kNoText[] = "\x04";
 
-void PutS32(IValueBuffer* b, int32_t v) { b->WriteItem(BUFFER_S32, &v, 4); }
-void PutU32(IValueBuffer* b, uint32_t v) { b->WriteItem(BUFFER_U32, &v, 4); }
-void PutF32(IValueBuffer* b, float v) { b->WriteItem(kF32, &v, 4); }
+void PutS32(IValueBuffer* b, int32_t v) { Fields_PutS32(b, v); }
+void PutU32(IValueBuffer* b, uint32_t v) { Fields_PutU32(b, v); }
+void PutF32(IValueBuffer* b, float v) { Fields_PutF32(b, v); }
 void PutBool(IValueBuffer* b, bool v) { PutS32(b, v ? 1 : 0); }
 void PutText(IValueBuffer* b, const char* text) {
     if (text == nullptr) text = kNoText;
@@ -33,37 +33,13 @@ int32_t Whole(float v) {
     return static_cast<int32_t>(v);
 }
 
-struct Reader {
-    IValueBuffer* b;
-    bool ok = true;
-    int32_t S32() {
-        int32_t v = 0;
-        ok = ok && b->ReadItem(BUFFER_S32, &v, 4);
-        return v;
-    }
-    uint32_t U32() {
-        uint32_t v = 0;
-        ok = ok && b->ReadItem(BUFFER_U32, &v, 4);
-        return v;
-    }
-    float F32() {
-        float v = 0.0f;
-        ok = ok && b->ReadItem(kF32, &v, 4);
-        return v;
-    }
-    bool Bool() { return S32() > 0; }
+struct Reader : FieldReader {
     // The one-character marker of a missing text reads back as none.
     std::optional<std::string> Text() {
         const char* t = nullptr;
         ok = ok && b->ReadText(&t);
         if (!ok || t == nullptr || std::strcmp(t, kNoText) == 0) return std::nullopt;
         return std::string(t);
-    }
-    // A count of items of at least `bytes` bytes each, bounded by what remains.
-    bool Count(int32_t& n, uint64_t bytes) {
-        n = S32();
-        ok = ok && n >= 0 && static_cast<uint64_t>(n) <= b->Remaining() / bytes;
-        return ok;
     }
 };
 

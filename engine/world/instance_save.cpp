@@ -6,6 +6,7 @@
 
 #include "base/console.h"
 #include "script/value/ref_array.h"
+#include "script/value/value_buffer_fields.h"
 #include "script/value/value_serialise.h"
 #include "script/value/variable_list.h"
 #include "script/vm/variable_names.h"
@@ -14,34 +15,11 @@
 
 namespace {
 
-constexpr int32_t kF32 = 8;
-
-void PutS32(IValueBuffer* b, int32_t v) { b->WriteItem(BUFFER_S32, &v, 4); }
-void PutU32(IValueBuffer* b, uint32_t v) { b->WriteItem(BUFFER_U32, &v, 4); }
-void PutF32(IValueBuffer* b, float v) { b->WriteItem(kF32, &v, 4); }
+void PutS32(IValueBuffer* b, int32_t v) { Fields_PutS32(b, v); }
+void PutU32(IValueBuffer* b, uint32_t v) { Fields_PutU32(b, v); }
+void PutF32(IValueBuffer* b, float v) { Fields_PutF32(b, v); }
 void PutFlag(IValueBuffer* b, uint8_t v) { PutS32(b, v != 0 ? 1 : 0); }
-
-// Reads with a sticky failure: after the first short read every later read fails.
-struct Reader {
-    IValueBuffer* b;
-    bool ok = true;
-    int32_t S32() {
-        int32_t v = 0;
-        ok = ok && b->ReadItem(BUFFER_S32, &v, 4);
-        return v;
-    }
-    uint32_t U32() {
-        uint32_t v = 0;
-        ok = ok && b->ReadItem(BUFFER_U32, &v, 4);
-        return v;
-    }
-    float F32() {
-        float v = 0.0f;
-        ok = ok && b->ReadItem(kF32, &v, 4);
-        return v;
-    }
-    uint8_t Flag() { return S32() != 0 ? 1 : 0; }
-};
+using Reader = FieldReader;
 
 }  // namespace
 

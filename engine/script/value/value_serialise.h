@@ -15,6 +15,7 @@ struct RValue;
 // Buffer data types of the items.
 constexpr int32_t BUFFER_U32 = 5;
 constexpr int32_t BUFFER_S32 = 6;
+constexpr int32_t BUFFER_F32 = 8;
 constexpr int32_t BUFFER_F64 = 9;
 constexpr int32_t BUFFER_STRING = 11;
 constexpr int32_t BUFFER_U64 = 12;
