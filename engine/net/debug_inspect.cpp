@@ -1,7 +1,7 @@
-// Inspection commands: instances (through the world's hook), script-object
-// members and array rows. Object and array handles are looked up in a table
-// of handles the link has handed out; none is handed out yet, so every
-// handle answers the absent form.
+// The debugger's inspection requests: instances (through the world's hook),
+// script-object members and array rows. Object and array handles would name
+// entries of a table the link hands out; it hands none out yet, so every
+// handle is answered as absent.
 #include "net/debug_commands.h"
 #include "net/debug_hooks.h"
 #include "net/debug_packet.h"

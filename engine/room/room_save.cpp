@@ -19,10 +19,7 @@ namespace {
 // The text written for a missing string.
 constexpr char kNoText[] = "\x04";
 
-void PutS32(IValueBuffer* b, int32_t v) { Fields_PutS32(b, v); }
-void PutU32(IValueBuffer* b, uint32_t v) { Fields_PutU32(b, v); }
-void PutF32(IValueBuffer* b, float v) { Fields_PutF32(b, v); }
-void PutBool(IValueBuffer* b, bool v) { PutS32(b, v ? 1 : 0); }
+void PutBool(IValueBuffer* b, bool v) { Fields_PutS32(b, v ? 1 : 0); }
 void PutText(IValueBuffer* b, const char* text) {
     if (text == nullptr) text = kNoText;
     b->WriteItem(BUFFER_STRING, text, static_cast<uint32_t>(std::strlen(text) + 1));
@@ -63,17 +60,17 @@ const char* KeptName(const std::optional<std::string>& text) {
 void Room_WriteBackground(const RoomBackground& g, IValueBuffer* b) {
     PutBool(b, g.visible);
     PutBool(b, g.foreground);
-    PutS32(b, g.index);
-    PutF32(b, g.x);
-    PutF32(b, g.y);
+    Fields_PutS32(b, g.index);
+    Fields_PutF32(b, g.x);
+    Fields_PutF32(b, g.y);
     PutBool(b, g.htiled);
     PutBool(b, g.vtiled);
-    PutF32(b, g.hspeed);
-    PutF32(b, g.vspeed);
-    PutF32(b, g.xscale);
-    PutF32(b, g.yscale);
-    PutS32(b, g.blend);
-    PutF32(b, g.alpha);
+    Fields_PutF32(b, g.hspeed);
+    Fields_PutF32(b, g.vspeed);
+    Fields_PutF32(b, g.xscale);
+    Fields_PutF32(b, g.yscale);
+    Fields_PutS32(b, g.blend);
+    Fields_PutF32(b, g.alpha);
 }
 
 bool Room_ReadBackground(RoomBackground& g, IValueBuffer* b) {
@@ -96,10 +93,10 @@ bool Room_ReadBackground(RoomBackground& g, IValueBuffer* b) {
 
 void Room_WriteView(const RoomView& v, IValueBuffer* b) {
     PutBool(b, v.visible);
-    for (float f : {v.xview, v.yview, v.wview, v.hview}) PutS32(b, Whole(f));
-    for (int32_t i : {v.xport, v.yport, v.wport, v.hport}) PutS32(b, i);
-    PutF32(b, v.angle);
-    for (int32_t i : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId, v.cameraId}) PutS32(b, i);
+    for (float f : {v.xview, v.yview, v.wview, v.hview}) Fields_PutS32(b, Whole(f));
+    for (int32_t i : {v.xport, v.yport, v.wport, v.hport}) Fields_PutS32(b, i);
+    Fields_PutF32(b, v.angle);
+    for (int32_t i : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId, v.cameraId}) Fields_PutS32(b, i);
 }
 
 bool Room_ReadView(RoomView& v, IValueBuffer* b) {
@@ -114,15 +111,15 @@ bool Room_ReadView(RoomView& v, IValueBuffer* b) {
 }
 
 void Room_WriteTile(const LegacyTile& t, IValueBuffer* b) {
-    PutF32(b, t.x);
-    PutF32(b, t.y);
-    for (int32_t i : {t.index, t.xo, t.yo, t.w, t.h}) PutS32(b, i);
-    PutF32(b, t.depth);
-    PutS32(b, t.id);
-    PutF32(b, t.xscale);
-    PutF32(b, t.yscale);
-    PutS32(b, static_cast<int32_t>(t.blend));
-    PutF32(b, t.alpha);
+    Fields_PutF32(b, t.x);
+    Fields_PutF32(b, t.y);
+    for (int32_t i : {t.index, t.xo, t.yo, t.w, t.h}) Fields_PutS32(b, i);
+    Fields_PutF32(b, t.depth);
+    Fields_PutS32(b, t.id);
+    Fields_PutF32(b, t.xscale);
+    Fields_PutF32(b, t.yscale);
+    Fields_PutS32(b, static_cast<int32_t>(t.blend));
+    Fields_PutF32(b, t.alpha);
     PutBool(b, t.visible);
 }
 
@@ -148,85 +145,85 @@ void Room_WriteBackgroundElement(const CLayerBackground* g, IValueBuffer* b) {
     if (g == nullptr) g = &none;
     PutBool(b, g->visible);
     PutBool(b, g->foreground);
-    PutS32(b, g->index);
+    Fields_PutS32(b, g->index);
     PutBool(b, g->htiled);
     PutBool(b, g->vtiled);
-    PutF32(b, g->xscale);
-    PutF32(b, g->yscale);
+    Fields_PutF32(b, g->xscale);
+    Fields_PutF32(b, g->yscale);
     PutBool(b, g->stretch);
-    PutS32(b, static_cast<int32_t>(g->blend));
-    PutF32(b, g->alpha);
-    PutF32(b, g->imageIndex);
-    PutF32(b, g->imageSpeed);
-    PutS32(b, g->speedType);
+    Fields_PutS32(b, static_cast<int32_t>(g->blend));
+    Fields_PutF32(b, g->alpha);
+    Fields_PutF32(b, g->imageIndex);
+    Fields_PutF32(b, g->imageSpeed);
+    Fields_PutS32(b, g->speedType);
 }
 
 void Room_WriteLayer(CLayer* l, IValueBuffer* b) {
-    PutS32(b, l->m_id);
+    Fields_PutS32(b, l->m_id);
     PutText(b, l->m_pName);
-    PutS32(b, l->m_depth);
-    for (float f : {l->m_xoffset, l->m_yoffset, l->m_hspeed, l->m_vspeed}) PutF32(b, f);
+    Fields_PutS32(b, l->m_depth);
+    for (float f : {l->m_xoffset, l->m_yoffset, l->m_hspeed, l->m_vspeed}) Fields_PutF32(b, f);
     PutBool(b, l->m_visible);
     PutBool(b, l->m_dynamic);
-    PutS32(b, l->m_beginScript);
-    PutS32(b, l->m_endScript);
-    PutS32(b, l->m_shader);
+    Fields_PutS32(b, l->m_beginScript);
+    Fields_PutS32(b, l->m_endScript);
+    Fields_PutS32(b, l->m_shader);
     int32_t count[8] = {};
     for (CLayerElement* e = l->m_elements.First(); e != nullptr; e = e->m_pNext)
         if (e->m_type > 0 && e->m_type < 8) ++count[e->m_type];
-    PutS32(b, count[kLayerElementBackground]);
+    Fields_PutS32(b, count[kLayerElementBackground]);
     for (CLayerElement* e = l->m_elements.First(); e != nullptr; e = e->m_pNext)
         if (e->m_type == kLayerElementBackground)
             Room_WriteBackgroundElement(static_cast<CBackgroundElement*>(e)->m_pBackground, b);
-    PutS32(b, count[kLayerElementTilemap]);
+    Fields_PutS32(b, count[kLayerElementTilemap]);
     for (CLayerElement* e = l->m_elements.First(); e != nullptr; e = e->m_pNext) {
         if (e->m_type != kLayerElementTilemap) continue;
         auto* m = static_cast<CTilemapElement*>(e);
-        PutS32(b, m->m_tileset);
+        Fields_PutS32(b, m->m_tileset);
         PutText(b, m->m_pName);
-        PutF32(b, m->m_x);
-        PutF32(b, m->m_y);
-        PutS32(b, m->m_mapWidth);
-        PutS32(b, m->m_mapHeight);
-        PutF32(b, m->m_frame);
+        Fields_PutF32(b, m->m_x);
+        Fields_PutF32(b, m->m_y);
+        Fields_PutS32(b, m->m_mapWidth);
+        Fields_PutS32(b, m->m_mapHeight);
+        Fields_PutF32(b, m->m_frame);
         const int64_t cells = m->m_mapWidth > 0 && m->m_mapHeight > 0
                                   ? static_cast<int64_t>(m->m_mapWidth) * m->m_mapHeight
                                   : 0;
-        for (int64_t k = 0; k < cells; ++k) PutU32(b, m->m_pTiles != nullptr ? m->m_pTiles[k] : 0u);
-        PutU32(b, m->m_mask);
+        for (int64_t k = 0; k < cells; ++k) Fields_PutU32(b, m->m_pTiles != nullptr ? m->m_pTiles[k] : 0u);
+        Fields_PutU32(b, m->m_mask);
     }
-    PutS32(b, count[kLayerElementSprite]);
+    Fields_PutS32(b, count[kLayerElementSprite]);
     for (CLayerElement* e = l->m_elements.First(); e != nullptr; e = e->m_pNext) {
         if (e->m_type != kLayerElementSprite) continue;
         auto* s = static_cast<CSpriteElement*>(e);
-        PutS32(b, s->m_spriteIndex);
-        PutF32(b, s->m_imageSpeed);
-        PutS32(b, s->m_speedType);
-        PutF32(b, s->m_imageScaleX);
-        PutF32(b, s->m_imageScaleY);
-        PutF32(b, s->m_imageAngle);
-        PutU32(b, s->m_imageBlend);
-        PutF32(b, s->m_imageAlpha);
-        PutF32(b, s->m_x);
-        PutF32(b, s->m_y);
+        Fields_PutS32(b, s->m_spriteIndex);
+        Fields_PutF32(b, s->m_imageSpeed);
+        Fields_PutS32(b, s->m_speedType);
+        Fields_PutF32(b, s->m_imageScaleX);
+        Fields_PutF32(b, s->m_imageScaleY);
+        Fields_PutF32(b, s->m_imageAngle);
+        Fields_PutU32(b, s->m_imageBlend);
+        Fields_PutF32(b, s->m_imageAlpha);
+        Fields_PutF32(b, s->m_x);
+        Fields_PutF32(b, s->m_y);
     }
-    PutS32(b, count[kLayerElementTile]);
+    Fields_PutS32(b, count[kLayerElementTile]);
     for (CLayerElement* e = l->m_elements.First(); e != nullptr; e = e->m_pNext) {
         if (e->m_type != kLayerElementTile) continue;
         auto* t = static_cast<CTileElement*>(e);
         PutBool(b, t->m_visible);
-        PutS32(b, t->m_index);
-        PutF32(b, t->m_x);
-        PutF32(b, t->m_y);
-        PutS32(b, t->m_w);
-        PutS32(b, t->m_h);
-        PutF32(b, t->m_xscale);
-        PutF32(b, t->m_yscale);
-        PutF32(b, t->m_kept);
-        PutU32(b, t->m_blend);
-        PutF32(b, t->m_alpha);
-        PutS32(b, t->m_xo);
-        PutS32(b, t->m_yo);
+        Fields_PutS32(b, t->m_index);
+        Fields_PutF32(b, t->m_x);
+        Fields_PutF32(b, t->m_y);
+        Fields_PutS32(b, t->m_w);
+        Fields_PutS32(b, t->m_h);
+        Fields_PutF32(b, t->m_xscale);
+        Fields_PutF32(b, t->m_yscale);
+        Fields_PutF32(b, t->m_kept);
+        Fields_PutU32(b, t->m_blend);
+        Fields_PutF32(b, t->m_alpha);
+        Fields_PutS32(b, t->m_xo);
+        Fields_PutS32(b, t->m_yo);
     }
 }
 
@@ -403,27 +400,27 @@ void CRoom::SaveToBuffer(IValueBuffer* b) {
     CRoom* room = this;
     if (room->m_physics) Error_Show("ERROR: game_save unavailable for rooms using physics", true);
     PutText(b, room->m_pCaption);
-    PutS32(b, room->m_width);
-    PutS32(b, room->m_height);
-    PutS32(b, room->m_speed);
+    Fields_PutS32(b, room->m_width);
+    Fields_PutS32(b, room->m_height);
+    Fields_PutS32(b, room->m_speed);
     PutBool(b, room->m_persistent);
-    PutU32(b, room->m_colour);
+    Fields_PutU32(b, room->m_colour);
     PutBool(b, room->m_showColour);
     PutText(b, room->m_pCreationCodeText);
     for (RoomBackground* g : room->m_pBackgrounds) Room_WriteBackground(*g, b);
     PutBool(b, room->m_enableViews);
     for (RoomView* v : room->m_pViews) Room_WriteView(*v, b);
-    PutS32(b, room->m_tileCount);
+    Fields_PutS32(b, room->m_tileCount);
     for (int32_t k = 0; k < room->m_tileCount && room->m_pTiles != nullptr; ++k) Room_WriteTile(room->m_pTiles[k], b);
-    PutS32(b, room->m_Layers.m_Count);
+    Fields_PutS32(b, room->m_Layers.m_Count);
     for (CLayer* l = room->m_Layers.m_pFirst; l != nullptr; l = l->m_pNext) Room_WriteLayer(l, b);
     int32_t count = 0;
     for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) ++count;
-    PutS32(b, count);
+    Fields_PutS32(b, count);
     for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) CInstance_SaveToBuffer(i, b);
     count = 0;
     for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext) ++count;
-    PutS32(b, count);
+    Fields_PutS32(b, count);
     for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext) CInstance_SaveToBuffer(i, b);
 }
 

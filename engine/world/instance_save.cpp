@@ -15,10 +15,7 @@
 
 namespace {
 
-void PutS32(IValueBuffer* b, int32_t v) { Fields_PutS32(b, v); }
-void PutU32(IValueBuffer* b, uint32_t v) { Fields_PutU32(b, v); }
-void PutF32(IValueBuffer* b, float v) { Fields_PutF32(b, v); }
-void PutFlag(IValueBuffer* b, uint8_t v) { PutS32(b, v != 0 ? 1 : 0); }
+void PutFlag(IValueBuffer* b, uint8_t v) { Fields_PutS32(b, v != 0 ? 1 : 0); }
 using Reader = FieldReader;
 
 }  // namespace
@@ -30,44 +27,44 @@ void SavedInstance::Clear() {
 
 void CInstance_SaveToBuffer(CInstance* i, IValueBuffer* b) {
     if (i->m_bboxDirty) i->Compute_BoundingBox(1);
-    PutS32(b, i->i_id);
+    Fields_PutS32(b, i->i_id);
     PutFlag(b, i->i_deactivated);
-    PutS32(b, i->i_objindex);
-    PutS32(b, i->i_spriteindex);
+    Fields_PutS32(b, i->i_objindex);
+    Fields_PutS32(b, i->i_spriteindex);
     for (float v : {i->i_imageindex, i->i_imagespeed, i->i_imagescalex, i->i_imagescaley, i->i_imageangle,
                     i->i_imagealpha})
-        PutF32(b, v);
-    PutU32(b, i->i_imageblend);
-    PutS32(b, i->i_maskindex);
-    PutF32(b, i->i_depth);
+        Fields_PutF32(b, v);
+    Fields_PutU32(b, i->i_imageblend);
+    Fields_PutS32(b, i->i_maskindex);
+    Fields_PutF32(b, i->i_depth);
     PutFlag(b, i->i_precise);
     for (float v : {i->i_x, i->i_y, i->i_xstart, i->i_ystart, i->i_xprevious, i->i_yprevious, i->i_direction,
                     i->i_speed, i->i_friction, i->i_gravitydir, i->i_gravity, i->i_hspeed, i->i_vspeed})
-        PutF32(b, v);
+        Fields_PutF32(b, v);
     // The record holds left, right, top, bottom; the instance keeps left, top, right, bottom.
-    for (int32_t k : {0, 2, 1, 3}) PutS32(b, i->i_bbox[k]);
+    for (int32_t k : {0, 2, 1, 3}) Fields_PutS32(b, i->i_bbox[k]);
     PutFlag(b, i->i_visible);
     PutFlag(b, i->i_solid);
     PutFlag(b, i->i_persistent);
-    for (int32_t t : i->i_timer) PutS32(b, t);
+    for (int32_t t : i->i_timer) Fields_PutS32(b, t);
     PutFlag(b, i->i_marked);
-    PutS32(b, i->i_pathindex);
+    Fields_PutS32(b, i->i_pathindex);
     for (float v : {i->i_pathposition, i->i_pathpositionprevious, i->i_pathspeed, i->i_pathscale, i->i_pathorientation})
-        PutF32(b, v);
-    PutS32(b, i->i_pathend);
-    PutF32(b, i->i_pathxstart);
-    PutF32(b, i->i_pathystart);
-    PutS32(b, i->i_timelineindex);
-    PutF32(b, i->m_timelinePrevious);
-    PutF32(b, i->i_timelineposition);
-    PutF32(b, i->i_timelinespeed);
+        Fields_PutF32(b, v);
+    Fields_PutS32(b, i->i_pathend);
+    Fields_PutF32(b, i->i_pathxstart);
+    Fields_PutF32(b, i->i_pathystart);
+    Fields_PutS32(b, i->i_timelineindex);
+    Fields_PutF32(b, i->m_timelinePrevious);
+    Fields_PutF32(b, i->i_timelineposition);
+    Fields_PutF32(b, i->i_timelinespeed);
     PutFlag(b, i->i_timelinerunning);
     PutFlag(b, i->i_timelineloop);
     PutFlag(b, i->m_outsideRoom);
-    PutS32(b, i->m_layerId);
+    Fields_PutS32(b, i->m_layerId);
     if (i->m_numSlots == 0) return;
     const int32_t n = static_cast<int32_t>(InstanceVariableCount);
-    PutS32(b, n);
+    Fields_PutS32(b, n);
     for (int32_t slot = 0; slot < n; ++slot) {
         const RValue* cell = i->SlotCell(slot);
         // A slot never set reads back as undefined (the stream has no unset
