@@ -81,20 +81,25 @@ bool CCameraManager::SaveState(IBuffer* b) const {
     return true;
 }
 
-bool CCameraManager::LoadState(IBuffer* b) {
+bool CCameraManager::ReadState(IBuffer* b, std::vector<std::unique_ptr<CCamera>>& out) {
     using namespace camera_state_detail;
-    // Everything is read before anything is replaced.
+    out.clear();
     int32_t count = 0;
     if (!GetInt(b, count) || count < 0) return false;
-    std::vector<std::unique_ptr<CCamera>> loaded;
     for (int32_t k = 0; k < count; ++k) {
         int32_t present = 0;
         if (!GetInt(b, present)) return false;
         if (present == 0) continue;
         auto c = std::make_unique<CCamera>();
         if (!c->Deserialise(b)) return false;
-        loaded.push_back(std::move(c));
+        // The manager keeps its cameras in ascending id order.
+        if (c->m_id < -1 || (c->m_id != -1 && !out.empty() && out.back()->m_id >= c->m_id)) return false;
+        out.push_back(std::move(c));
     }
+    return true;
+}
+
+void CCameraManager::CommitState(std::vector<std::unique_ptr<CCamera>>& loaded) {
     while (!m_cameras.empty()) DestroyCamera(m_cameras.front()->m_id);
     for (auto& c : loaded) {
         if (c->m_id == -1) c->m_id = m_nextId++;
@@ -102,7 +107,15 @@ bool CCameraManager::LoadState(IBuffer* b) {
         if (c->m_id >= m_nextId) m_nextId = c->m_id + 1;
         m_cameras.push_back(c.release());
     }
+    loaded.clear();
     m_lastFound = -1;
     RefreshCache();
+}
+
+bool CCameraManager::LoadState(IBuffer* b) {
+    // Everything is read before anything is replaced.
+    std::vector<std::unique_ptr<CCamera>> loaded;
+    if (!ReadState(b, loaded)) return false;
+    CommitState(loaded);
     return true;
 }

@@ -7,6 +7,7 @@
 // reached through g_CameraHooks, filled by the runner.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IBuffer;
@@ -110,6 +111,10 @@ public:
     // leaves the cameras as they were.
     bool SaveState(IBuffer* buffer) const;
     bool LoadState(IBuffer* buffer);
+    // The two halves of LoadState, for a caller that stages a whole file
+    // before changing anything: read the block, then put it in place.
+    static bool ReadState(IBuffer* buffer, std::vector<std::unique_ptr<CCamera>>& out);
+    void CommitState(std::vector<std::unique_ptr<CCamera>>& loaded);
     void* ScriptInstance() const { return m_scriptInstance; }
     int32_t Count() const { return static_cast<int32_t>(m_cameras.size()); }
 

@@ -19,6 +19,7 @@
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "gamedata/general_info.h"
+#include "graphics/camera_views.h"
 #include "room/layer_manager.h"
 #include "room/room_table.h"
 #include "runner/app/saved_game.h"
@@ -86,6 +87,16 @@ protected:
             e->m_spriteIndex = s;
             CLayerManager::AddElement(room, layer, e, true);
         }
+        // Two cameras; the first one's id is freed so ids have a gap.
+        g_CameraManager.FreeAll();
+        g_CameraManager.CreateCamera();
+        CCamera* wide = g_CameraManager.CreateCamera();
+        wide->SetViewX(64.0f);
+        wide->SetViewWidth(320.0f);
+        wide->SetTarget(7);
+        g_CameraManager.CreateCamera();
+        m_wideId = wide->GetID();
+        g_CameraManager.DestroyCamera(m_wideId - 1);
         RunnerGlobals_FreeCaptions();
         g_RunnerGlobals.m_score = 1234;
         g_RunnerGlobals.m_health = 55.5;
@@ -96,6 +107,7 @@ protected:
     }
     void TearDown() override {
         Game_ClearQueuedLoad();
+        g_CameraManager.FreeAll();
         RoomArray_Clear();
         PersistentCarry_Free();
         Room_ClearAll();
@@ -121,6 +133,7 @@ protected:
     tagIConsole* m_savedRelease = nullptr;
     TVMErrorExitHook m_savedExit = nullptr;
     bool m_savedFormat = false;
+    int32_t m_wideId = -1;
 };
 
 TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
@@ -130,7 +143,16 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(marker, kSavedGameMarker);
 
     g_RunnerGlobals.m_score = 0;
+    const int32_t wideId = m_wideId;
+    g_CameraManager.GetCamera(wideId)->SetViewX(0.0f);
+    g_CameraManager.CreateCamera();
     ASSERT_TRUE(Load(first));
+    // The cameras are those of the save, ids and fields.
+    EXPECT_EQ(g_CameraManager.Count(), 2);
+    ASSERT_NE(g_CameraManager.GetCamera(wideId), nullptr);
+    EXPECT_EQ(g_CameraManager.GetCamera(wideId)->GetViewX(), 64.0f);
+    EXPECT_EQ(g_CameraManager.GetCamera(wideId)->GetTarget(), 7);
+    EXPECT_EQ(g_CameraManager.GetCamera(wideId - 1), nullptr);
     EXPECT_EQ(g_RunnerGlobals.m_score, 1234);
     EXPECT_EQ(g_RunnerGlobals.m_health, 55.5);
     ASSERT_NE(g_RunRoom, nullptr);
@@ -161,6 +183,8 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
         std::fclose(b);
     }
     EXPECT_EQ(FirstDifference(second, first), -1);
+    // New cameras are numbered past the loaded ones.
+    EXPECT_GT(g_CameraManager.CreateCamera()->GetID(), wideId + 1);
 }
 
 TEST_F(SavedGameTest, CutAndDamagedSavesLeaveTheGameAsItWas) {

@@ -13,6 +13,7 @@
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "gamedata/general_info.h"
+#include "graphics/camera_views.h"
 #include "graphics/frame.h"
 #include "platform/virtual_buttons.h"
 #include "room/display_size.h"
@@ -59,6 +60,7 @@ struct SavedGame {
     bool drawEvents = true;
     StagedGlobals globals;
     int32_t roomSlots = 0, lastInstanceId = 0, lastTileId = 0;
+    std::vector<std::unique_ptr<CCamera>> cameras;
     std::vector<std::unique_ptr<SavedRoom>> rooms;  // null: an empty slot
     int32_t buttonsAt = 0;                         // buffer position of the virtual buttons
 };
@@ -86,10 +88,6 @@ struct Reader {
 
 bool DebugTagsOn() { return g_GeneralInfo.newFormat && g_GeneralInfo.debugByte == 0; }
 
-// Cameras belong to the camera manager, which keeps no state of its own yet:
-// the piece is the number of saved cameras, 0.
-void WriteCameras(IValueBuffer* b) { PutS32(b, 0); }
-bool ReadCameras(Reader& r) { return r.S32() == 0 && r.ok; }
 
 // The virtual-button form: version, count, then per entry two s16 and ten s32.
 bool CheckVirtualButtons(IValueBuffer* b) {
@@ -126,7 +124,7 @@ void WriteSave(IBuffer* buffer, IValueBuffer* b) {
     PutS32(b, g.m_cursorImage);
     PutFlag(b, g_DrawEventsEnabled);
     Variable_SaveGlobals(b);
-    WriteCameras(b);
+    g_CameraManager.SaveState(buffer);
     const int32_t slots = RoomArray_Count();
     PutS32(b, slots);
     PutS32(b, static_cast<int32_t>(Room_GetLastInstanceId()));
@@ -161,7 +159,7 @@ bool ReadSave(IBuffer* buffer, IValueBuffer* b, SavedGame& s) {
     s.cursorSprite = r.S32();
     s.cursorImage = r.S32();
     s.drawEvents = r.Flag();
-    if (!r.ok || !Variable_ReadGlobals(b, s.globals) || !ReadCameras(r)) return false;
+    if (!r.ok || !Variable_ReadGlobals(b, s.globals) || !CCameraManager::ReadState(buffer, s.cameras)) return false;
     s.roomSlots = r.S32();
     s.lastInstanceId = r.S32();
     s.lastTileId = r.S32();
@@ -219,6 +217,7 @@ void ApplySave(IBuffer* buffer, SavedGame& s) {
     Room_SetLastInstanceId(static_cast<uint32_t>(s.lastInstanceId));
     Room_SetLastTileId(static_cast<uint32_t>(s.lastTileId));
     Room_SetCurrent(Room_GetCurrentIndex(), nullptr);
+    g_CameraManager.CommitState(s.cameras);
     // Every kept room goes; the views' cameras were just loaded and stay.
     for (int32_t i = 0; i < RoomArray_Count(); ++i) {
         CRoom* old = RoomArray_Get(i);
