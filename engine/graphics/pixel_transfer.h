@@ -9,6 +9,11 @@ uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t width, int32_t he
 uint32_t GR_GetPixel(int32_t x, int32_t y);
 // The surface texture's rectangle read from its framebuffer, row 0 first.
 uint8_t* Graphics_ReadSurfacePixels(int32_t texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// A texture's rectangle, row 0 first: from its own pixels (decoded from its
+// sheet when needed) while it has no GL texture or images are scaled,
+// else from the GL texture. Null when the rectangle is empty or leaves the
+// texture, or when there is nothing to read.
+uint8_t* Graphics_ReadTexturePixels(int32_t texture, int32_t x, int32_t y, int32_t width, int32_t height);
 // Writes RGBA pixels into a texture, clipped to it.
 void Graphics_WriteSurfacePixels(const uint8_t* data, int32_t texture, int32_t x, int32_t y, int32_t width,
                                  int32_t height);

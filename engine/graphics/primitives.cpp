@@ -8,6 +8,9 @@
 
 #include "graphics/draw_settings.h"
 #include "graphics/graphics_backend.h"
+#include "graphics/graphics_state.h"
+#include "graphics/surfaces.h"
+#include "graphics/textures.h"
 #include "graphics/texture_table.h"
 #include "graphics/vertex_batch.h"
 
@@ -262,7 +265,27 @@ void GR_DrawArrow(float x1, float y1, float x2, float y2, float size) {
 
 // ---- draw_clear ----
 
-void GR_DrawClear(uint32_t colour) { GR_Clear(colour, 0, 7, 1.0f); }
+// On a padded application surface that is the whole viewport, the clear
+// takes one more column and row (inside the texture) so that filtered
+// sampling at the surface's edges reads the clear colour, not old pixels.
+void GR_DrawClear(uint32_t colour) {
+    FlushVerts();
+    const int32_t* vp = g_GraphicsBackEnd.viewport;
+    if (g_ApplicationSurface != kNoApplicationSurface) {
+        const CSurface* app = GR_Surface_Find(g_ApplicationSurface);
+        const GPUTexture* t = app != nullptr ? GR_Texture_Get(app->texture) : nullptr;
+        if (t != nullptr && vp[0] == 0 && vp[1] == 0 && vp[2] == app->width && vp[3] == app->height &&
+            (static_cast<int32_t>(t->width) > app->width || static_cast<int32_t>(t->height) > app->height)) {
+            const int32_t saved[4] = {vp[0], vp[1], vp[2], vp[3]};
+            GR_SetViewport(0, 0, std::min(static_cast<int32_t>(t->width), app->width + 1),
+                           std::min(app->height + 1, static_cast<int32_t>(t->height)));
+            GR_Clear(colour, 0, 7, 1.0f);
+            GR_SetViewport(saved[0], saved[1], saved[2], saved[3]);
+            return;
+        }
+    }
+    GR_Clear(colour, 0, 7, 1.0f);
+}
 
 void GR_DrawClearAlpha(uint32_t colour, float alpha) {
     GR_DrawClear((colour & 0xFFFFFFu) | AlphaByte(alpha) << 24);

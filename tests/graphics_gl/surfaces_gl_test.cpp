@@ -15,6 +15,7 @@
 #include "data/buffer_surface.h"
 #include "graphics/draw_settings.h"
 #include "graphics/graphics_backend.h"
+#include "graphics/graphics_state.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/primitives.h"
@@ -90,6 +91,38 @@ TEST_F(SurfacesGL, FilledRectangleCoversItsCornersInclusive) {
             const bool inside = x >= 10 && x <= 20 && y >= 10 && y <= 20;
             ASSERT_EQ(At(px, 32, x, y), inside ? kWhite : kBlack) << x << "," << y;
         }
+    EXPECT_TRUE(GR_Surface_ResetTarget());
+}
+
+TEST_F(SurfacesGL, ClearOfAPaddedApplicationSurfaceTakesOneMoreColumnAndRow) {
+    const bool npot = g_TextureCaps.nonPowerOfTwo;
+    g_TextureCaps.nonPowerOfTwo = false;   // the 30 x 20 surface gets a 32 x 32 texture
+    const int32_t s = GR_Surface_Create(30, 20, -1);
+    g_TextureCaps.nonPowerOfTwo = npot;
+    ASSERT_GE(s, 0);
+    const int32_t tex = GR_Surface_GetTexture(s);
+    ASSERT_EQ(GR_Texture_Get(tex)->width, 32u);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, s));
+    GR_SetViewport(0, 0, 32, 32);
+    GR_Clear(0xFF0000FFu, 0, 1, 1.0f);   // red everywhere
+    GR_SetViewport(0, 0, 30, 20);
+    const int32_t savedApp = g_ApplicationSurface;
+    g_ApplicationSurface = s;
+    GR_DrawClear(0xFF00FF00u);
+    g_ApplicationSurface = savedApp;
+    const int32_t* vp = g_GraphicsBackEnd.viewport;
+    EXPECT_EQ((std::array<int32_t, 4>{vp[0], vp[1], vp[2], vp[3]}), (std::array<int32_t, 4>{0, 0, 30, 20}));
+    uint8_t* p = Graphics_ReadSurfacePixels(tex, 0, 0, 32, 32);
+    ASSERT_NE(p, nullptr);
+    const std::vector<uint8_t> px(p, p + 32 * 32 * 4);
+    std::free(p);
+    const Rgba green{0, 255, 0, 255}, red{255, 0, 0, 255};
+    int greenRows = 0, greenColumns = 0;
+    for (int y = 0; y < 32; ++y) greenRows += At(px, 32, 0, y) == green;
+    for (int x = 0; x < 32; ++x) greenColumns += At(px, 32, x, 15) == green;
+    EXPECT_EQ(greenRows, 21);
+    EXPECT_EQ(greenColumns, 31);
+    EXPECT_EQ(At(px, 32, 31, 15), red);
     EXPECT_TRUE(GR_Surface_ResetTarget());
 }
 

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "graphics/graphics_backend.h"
 #include "graphics/matrix_state.h"
 #include "graphics/opengl/gl_functions.h"
+#include "graphics/pixel_transfer.h"
 #include "graphics/render_state.h"
 #include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
@@ -132,6 +134,34 @@ TEST_F(BackEndGL, CoverageBecomesWhiteWithAlpha) {
     EXPECT_EQ(std::vector<uint8_t>(p, p + 8), (std::vector<uint8_t>{255, 255, 255, 0, 255, 255, 255, 200}));
     EXPECT_NE(GR_Texture_Get(id)->glTexture, kNoGLName);   // uploaded at once
     EXPECT_EQ(GR_Texture_CreateFromAlpha(0, 1, coverage), -1);
+    GR_Texture_Free(id);
+}
+
+TEST_F(BackEndGL, TexturePixelsReadTheSameFromMemoryAndFromGL) {
+    std::vector<uint8_t> pixels(4 * 2 * 4);
+    for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = static_cast<uint8_t>(k * 7 + 1);
+    const int32_t id = GR_Texture_CreateFromPixels(4, 2, pixels.data(), static_cast<uint32_t>(pixels.size()));
+    ASSERT_TRUE(GR_Texture_Exists(id));
+    std::vector<uint8_t> want;
+    for (int row = 0; row < 2; ++row)
+        want.insert(want.end(), pixels.begin() + (row * 4 + 1) * 4, pixels.begin() + (row * 4 + 3) * 4);
+    auto read = [&] {
+        uint8_t* p = Graphics_ReadTexturePixels(id, 1, 0, 2, 2);
+        std::vector<uint8_t> got = p != nullptr ? std::vector<uint8_t>(p, p + 16) : std::vector<uint8_t>{};
+        std::free(p);
+        return got;
+    };
+    EXPECT_EQ(read(), want);
+    EnsureTextureUploaded(GR_Texture_Get(id), false, -1);
+    ASSERT_NE(GR_Texture_Get(id)->glTexture, kNoGLName);
+    EXPECT_EQ(read(), want);   // now through a framebuffer on the GL texture
+    // Rectangles that leave the texture, and empty ones, read nothing.
+    for (auto r : std::vector<std::array<int32_t, 4>>{{3, 0, 2, 1}, {0, 1, 1, 2}, {-1, 0, 1, 1}, {0, 0, 0, 1}}) {
+        uint8_t* p = Graphics_ReadTexturePixels(id, r[0], r[1], r[2], r[3]);
+        EXPECT_EQ(p, nullptr) << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+        std::free(p);
+    }
+    EXPECT_EQ(Graphics_ReadTexturePixels(-5, 0, 0, 1, 1), nullptr);
     GR_Texture_Free(id);
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/renderer_state.h"
+#include "graphics/texture_handles.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
 #include "graphics/vertex_batch.h"
@@ -62,6 +63,53 @@ uint8_t* Graphics_ReadSurfacePixels(int32_t texture, int32_t x, int32_t y, int32
     g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
     BindFramebuffer(t->framebuffer);
     g_GL.glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    RebindCurrentTarget();
+    return out;
+}
+
+uint8_t* Graphics_ReadTexturePixels(int32_t texture, int32_t x, int32_t y, int32_t w, int32_t h) {
+    GPUTexture* t = GR_Texture_Get(texture);
+    if (t == nullptr || w < 1 || h < 1 || x < 0 || y < 0) return nullptr;
+    const int64_t tw = t->width, th = t->height;
+    if (x + static_cast<int64_t>(w) > tw || y + static_cast<int64_t>(h) > th) return nullptr;
+    const bool scaled = g_pTextureGlobalScale != nullptr && *g_pTextureGlobalScale != 1;
+    if (t->framebuffer == kNoGLName && (scaled || t->glTexture == kNoGLName)) {
+        const uint8_t* pixels = t->pixels;
+        uint8_t* decoded = nullptr;
+        if (pixels == nullptr && t->source != nullptr && g_TextureImageHooks.decodePNG != nullptr &&
+            Texture_SheetKind(t->source, t->sourceSize) == SheetKind::PNG) {
+            int32_t dw = 0, dh = 0;
+            // The decoded image must have the texture's size for the rectangle to hold.
+            if (g_TextureImageHooks.decodePNG(t->source, t->sourceSize, scaled, &dw, &dh, &decoded) &&
+                (dw != tw || dh != th)) {
+                std::free(decoded);
+                decoded = nullptr;
+            }
+            pixels = decoded;
+        }
+        if (pixels != nullptr) {
+            uint8_t* out = NewBuffer(w, h);
+            if (out != nullptr)
+                for (int32_t row = 0; row < h; ++row)
+                    std::memcpy(out + static_cast<size_t>(row) * w * 4,
+                                pixels + (static_cast<size_t>(y + row) * tw + x) * 4, static_cast<size_t>(w) * 4);
+            std::free(decoded);
+            return out;
+        }
+        if (t->glTexture == kNoGLName) return nullptr;
+    }
+    if (!Ready() || t->glTexture == kNoGLName) return nullptr;
+    FlushVerts();
+    uint8_t* out = NewBuffer(w, h);
+    if (out == nullptr) return nullptr;
+    g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    g_GL.glFinish();
+    GLuint fbo = 0;
+    g_GL.glGenFramebuffers(1, &fbo);
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->glTexture, 0);
+    g_GL.glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    g_GL.glDeleteFramebuffers(1, &fbo);
     RebindCurrentTarget();
     return out;
 }
