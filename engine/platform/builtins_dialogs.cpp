@@ -8,6 +8,7 @@
 #include "base/text_lines.h"
 #include "platform/builtins_dialogs.h"
 #include "platform/dialogs.h"
+#include "platform/message_box.h"
 #include "platform/input_state.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
@@ -76,11 +77,10 @@ void LoadInfo(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
     g_pDebugConsole->Output("load_info(str) not supported\n");
     RValue_SetReal(r, 0.0);
 }
-// The in-game message box is not drawn yet: its text goes to the blocking
-// message window, and the answer is 0 as for any button.
+// The in-game message box; the answer is the box's (0 for any button).
 void ShowMessageExt(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
-    Dialog_ShowErrorWindow(MessageText(&a[0]).c_str());
-    RValue_SetReal(r, 0.0);
+    const std::string b1 = StringArg(a, 1), b2 = StringArg(a, 2), b3 = StringArg(a, 3);
+    RValue_SetReal(r, Mac_ShowMessage(MessageText(&a[0]).c_str(), b1.c_str(), b2.c_str(), b3.c_str()));
     IO_Clear();
 }
 
@@ -126,9 +126,11 @@ void NoFileDialog(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
 // Message-window resources: kept for the in-game box.
 void MessageBackground(RValue*, CInstance*, CInstance*, int32_t, RValue* a) {
     g_DialogSettings.messageBackground = ZoGetInt32(a, 0);
+    Mac_SetMessageBackground(g_DialogSettings.messageBackground);
 }
 void MessageButton(RValue*, CInstance*, CInstance*, int32_t, RValue* a) {
     g_DialogSettings.messageButtonSprite = ZoGetInt32(a, 0);
+    Mac_SetMessageButtonSprite(g_DialogSettings.messageButtonSprite);
 }
 
 // Splash settings: kept; nothing shows a splash window with them.

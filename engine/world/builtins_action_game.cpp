@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/highscore.h"
 #include "platform/input_state.h"
+#include "platform/message_box.h"
 #include "room/room.h"
 #include "script/math_functions.h"
 #include "script/value/value_compare.h"
@@ -144,7 +145,7 @@ void F_ActionIfSound(RValue* result, CInstance*, CInstance*, int32_t, RValue* ar
 // ---- Information, the game and resources ----
 
 void F_ActionMessage(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    Dialog_ShowErrorWindow(Action_Text(&args[0]).c_str());
+    Mac_ShowMessage(Action_Text(&args[0]).c_str(), "", "OK", "");
     IO_Clear();
 }
 

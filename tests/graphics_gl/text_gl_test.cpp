@@ -16,6 +16,10 @@
 #include "gamepack/chunk_writers_fonts.h"
 #include "gamepack/texture_pages.h"
 #include "graphics/font.h"
+#include "graphics/primitives.h"
+#include "platform/highscore.h"
+#include "platform/input_state.h"
+#include "platform/message_box.h"
 #include "graphics/font_glyph_cache.h"
 #include "graphics/font_truetype.h"
 #include "graphics/primitives.h"
@@ -176,6 +180,45 @@ TEST_F(TextGL, BuiltInFontDrawsInsideItsGlyphBox) {
         EXPECT_EQ(Pixel(x, 19), kBlack) << x;
     }
     for (int y = 3; y < 20; ++y) EXPECT_EQ(Pixel(13, y), kBlack) << y;
+}
+
+// The in-game message box through the runner's drawing hooks: the grey box,
+// the dark button (the pointer is away), nothing outside.
+TEST_F(TextGL, MessageBoxDrawsItsBoxAndButton) {
+    g_MessageBox = MessageBoxRecord{};
+    g_MessageBox.message = "Hi";
+    g_MessageBox.button[1].text = "OK";
+    g_IOState.liveMouseX = g_IOState.liveMouseY = 200;
+    g_IOState.liveButtons = 0;
+    const uint32_t colour = GR_GetDrawColour();
+    Message_EnterMessageWindowMode(0);
+    Message_UpdateRender();   // box (16, 16, 32, 32), button (24, 8, 16, 20)
+    Message_ExitMessageWindowMode();
+    EXPECT_EQ(Pixel(18, 40), (Rgba{128, 128, 128, 255}));
+    EXPECT_EQ(Pixel(25, 26), (Rgba{64, 64, 64, 255}));
+    EXPECT_EQ(Pixel(24, 27), kBlack);   // the button's outline
+    EXPECT_EQ(Pixel(5, 5), kBlack);
+    EXPECT_EQ(Pixel(50, 50), kBlack);
+    EXPECT_EQ(GR_GetDrawColour(), colour);   // the game's draw colour is kept
+    g_MessageBox = MessageBoxRecord{};
+}
+
+// draw_highscore: names from the left edge, scores ending at the right one.
+TEST_F(TextGL, HighscoreTableDrawsNamesLeftAndScoresRight) {
+    Highscore_Clear();
+    Highscore_Add("!", 7);
+    GR_SetDrawColour(0xFFFFFF);
+    Highscore_Draw(0, 0, 64, 640);   // one line per 64 pixels: only the top entry shows
+    auto bright = [](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = x0; x < x1; ++x) n += Pixel(x, y)[0] > 128;
+        return n;
+    };
+    EXPECT_GT(bright(0, 8), 0);
+    EXPECT_GT(bright(52, 64), 0);
+    EXPECT_EQ(bright(16, 44), 0);
+    Highscore_Clear();
 }
 
 TEST_F(TextGL, TrueTypeCacheRecyclingWithinAFrameStillDrawsCorrectly) {
