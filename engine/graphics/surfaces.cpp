@@ -154,6 +154,10 @@ int32_t GR_Surface_GetTexture(int32_t id) {
 
 int32_t GR_Surface_Count() { return static_cast<int32_t>(g_S.table.size()); }
 
+void GR_Surface_ForEach(void (*visit)(const CSurface& surface, void* context), void* context) {
+    for (const auto& entry : g_S.table) visit(entry.second, context);
+}
+
 // ---- Targets ----
 
 int32_t GR_Surface_GetTarget(int32_t stage) { return stage >= 0 && stage < 4 ? g_S.targets[stage] : -1; }

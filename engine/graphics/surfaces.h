@@ -29,6 +29,8 @@ int32_t GR_Surface_GetWidth(int32_t id);
 int32_t GR_Surface_GetHeight(int32_t id);
 int32_t GR_Surface_GetTexture(int32_t id);
 int32_t GR_Surface_Count();
+// Visits every surface of the table in id order.
+void GR_Surface_ForEach(void (*visit)(const CSurface& surface, void* context), void* context);
 
 // Targets (stage 0..3). A stage-0 set pushes one frame even when the surface
 // is already the target; every set needs its reset.

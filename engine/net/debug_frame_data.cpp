@@ -76,19 +76,6 @@ void WriteTags(DebugWriter& w) {
     g_frame.warned = false;
 }
 
-// The global-variable block has no variables to report until the state
-// writers are built; the instance list comes from the world.
-void WriteGlobalsAndCounts(DebugWriter& w, int32_t flags) {
-    w.U32(0);  // globals
-    for (int i = 0; i < 6; ++i) w.U32(0);
-    DebugCountedBlock list(w);
-    if ((flags & 1) != 0) {
-        const uint32_t n = g_DebugLinkHooks.writeInstanceList(w);
-        for (uint32_t i = 0; i < n; ++i) list.Add();
-    }
-    list.Close();
-}
-
 }  // namespace debug_frame_detail
 
 using namespace debug_frame_detail;
@@ -169,23 +156,20 @@ void Debug_ReadRuntimeState(DebugReader& request, DebugWriter& reply) {
     const bool paused = g_DebugLinkHooks.isPaused();
     reply.U32(paused ? 1 : 0);
     if (!paused) {
-        WriteGlobalsAndCounts(reply, flags);
+        Debug_WriteGlobals(reply, flags);
+        Debug_WriteDSCounts(reply);
+        Debug_WriteInstanceList(reply, flags);
         return;
     }
     reply.U32(MemoryInUse());
     reply.U64(0);
-    reply.U64(~0ull);  // current frame: the frame writers are not built yet
-    reply.U32(0);      // globals
+    Debug_WriteCurrentFrame(reply, flags);
+    Debug_WriteGlobals(reply, flags);
     WriteOutputText(reply);
-    for (int i = 0; i < 6; ++i) reply.U32(0);
-    DebugCountedBlock list(reply);
-    if ((flags & 1) != 0) {
-        const uint32_t n = g_DebugLinkHooks.writeInstanceList(reply);
-        for (uint32_t i = 0; i < n; ++i) list.Add();
-    }
-    list.Close();
-    reply.U32(0);  // render states
-    reply.U32(0);  // textures and surfaces
+    Debug_WriteDSCounts(reply);
+    Debug_WriteInstanceList(reply, flags);
+    Debug_WriteRenderState(reply, flags);
+    Debug_WriteOutputLines(reply, flags);
     reply.String(g_frame.hasPending ? g_frame.pending.c_str() : "");
     g_frame.hasPending = false;
     g_frame.pending.clear();

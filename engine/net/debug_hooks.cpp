@@ -14,13 +14,18 @@ float RealFps() { return 0.0f; }
 void Nothing() {}
 uint32_t NoInstances(DebugWriter&) { return 0; }
 bool NoInstance(int32_t, DebugWriter&) { return false; }
+int32_t NoId(const CInstance*) { return 0; }
+ZoObjectBase* NoObject(CInstance*) { return nullptr; }
+bool NoInstanceOf(CInstance*, DebugWriter&) { return false; }
+CInstance* NoWatchInstance() { return nullptr; }
 void NoObjects(DebugWriter& w) { w.U32(0); }
 void NoRooms(DebugWriter& w) { w.U32(0); }
 }  // namespace debug_hooks_detail
 
 namespace debug_hooks_detail {
-constexpr DebugLinkHooks kDefaults{IsPaused, SetPaused,   SetFrameWait, Fps,       RealFps, Nothing,
-                                   Nothing,  NoInstances, NoInstance,   NoObjects, NoRooms};
+constexpr DebugLinkHooks kDefaults{IsPaused,     SetPaused, SetFrameWait, Fps,          RealFps,
+                                   Nothing,      Nothing,   NoInstances,  NoInstance,   NoId,
+                                   NoObject,     NoInstanceOf, NoWatchInstance, NoObjects, NoRooms};
 }
 
 DebugLinkHooks g_DebugLinkHooks = debug_hooks_detail::kDefaults;

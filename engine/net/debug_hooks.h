@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class DebugWriter;
+struct CInstance;
+struct ZoObjectBase;
 
 struct DebugLinkHooks {
     bool (*isPaused)();
@@ -23,6 +25,15 @@ struct DebugLinkHooks {
     // Writes the instance record of a live instance; false (nothing written)
     // when the id names none.
     bool (*writeInstance)(int32_t id, DebugWriter& w);
+    // The id of an instance (0 for none), and the instance record of an
+    // instance pointer: false (nothing written) when it is not a game
+    // instance.
+    int32_t (*instanceId)(const CInstance* instance);
+    ZoObjectBase* (*objectOfInstance)(CInstance* instance);
+    bool (*writeInstanceOf)(CInstance* instance, DebugWriter& w);
+    // The instance that stands in as self and other for watch code run
+    // while no script is running; null when none can be had.
+    CInstance* (*watchInstance)();
     // The object-kind and room-creation-code sections of the game structure
     // (their bodies, after the section tag).
     void (*writeObjectsSection)(DebugWriter& w);

@@ -13,6 +13,7 @@
 #include "base/profiler.h"
 #include "base/timing.h"
 #include "net/debug_commands.h"
+#include "net/debug_handles.h"
 #include "net/debug_hooks.h"
 #include "net/debug_packet.h"
 #include "net/network_step.h"
@@ -117,6 +118,8 @@ void DebugLink_Disable() {
     if (g_pConsoleDebuggerHook == ConsoleToDebugger) g_pConsoleDebuggerHook = nullptr;
     Debug_ClearBreakpoints();
     Debug_ResetFrameData();
+    DebugHandle_Clear();
+    DebuggerDestroyIPSocket();
 }
 
 bool DebugLink_IsEnabled() { return g_link.server != nullptr; }
@@ -138,6 +141,7 @@ bool Debug_CheckLoginToken(const uint8_t* token, size_t length) {
 
 void Debug_ClientConnected(zoSocket* socket) {
     g_link.client = socket;
+    DebuggerDestroyIPSocket();  // the ping stops for good once an IDE is attached
     Debug_SetConnected(true);
 }
 
@@ -170,6 +174,7 @@ void Debug_SetPaused(bool paused) {
 
 void Debug_SetPausedOnly(bool paused) {
     g_DebugLinkHooks.setPaused(paused);
+    if (!paused) DebugHandle_Clear();
     g_VMStep.m_line = -1;
     g_VMStep.m_pSource = nullptr;
 }
@@ -187,6 +192,7 @@ void Debug_Step(int32_t mode) {
         for (VMExec* f = frame; f != nullptr; f = f->m_pParent) g_VMStep.m_depth += f->m_callDepth + 1;
     }
     g_DebugLinkHooks.setPaused(false);
+    DebugHandle_Clear();
     g_VMStep.m_mode = mode;
 }
 
@@ -200,6 +206,7 @@ bool Debug_PollWhilePaused() {
     for (;;) {
         if (g_link.server == nullptr || !g_link.connected) {
             g_DebugLinkHooks.setPaused(false);
+            DebugHandle_Clear();
             return false;
         }
         g_link.lastPoll = Timing_Time();
@@ -209,8 +216,10 @@ bool Debug_PollWhilePaused() {
             if (s != nullptr && s->m_descriptor != -1) waits.push_back(pollfd{s->m_descriptor, POLLIN, 0});
         if (!waits.empty()) poll(waits.data(), waits.size(), 16);
         Debug_PollServer();
-        if (g_VMStep.m_mode >= 0) return true;
-        if (!g_DebugLinkHooks.isPaused()) return false;
+        if (g_VMStep.m_mode >= 0 || !g_DebugLinkHooks.isPaused()) {
+            DebugHandle_Clear();  // the game runs on: no handle outlives the stop
+            return g_VMStep.m_mode >= 0;
+        }
     }
 }
 
@@ -226,7 +235,10 @@ void Debug_Update() {
         g_DebugLinkHooks.startFirstRoom();
         g_DebugLinkHooks.setPaused(false);
     }
+    if (Debug_PingActive()) PingIP();
     if (!g_DebugLinkHooks.isPaused()) {
+        // Paused by the runner and resumed by it: no handle outlives the stop.
+        if (DebugHandle_Count() != 0) DebugHandle_Clear();
         Debug_RecordFrame(g_DebugLinkHooks.realFrameRate());
         if (g_link.connected) return;
     } else if (g_link.connected) {
@@ -248,9 +260,14 @@ bool Debug_ReadCommand(uint32_t command, DebugWriter& reply, DebugReader& reques
         case 1: Debug_ReadFrameData(request, reply); return true;
         case 7: Debug_ReadInstances(request, reply); return true;
         case 8: Debug_ReadObjectMembers(request, reply); return true;
+        case 10: Debug_ReadWatches(request, reply); return true;
         case 11: Debug_ReadRuntimeState(request, reply); return true;
         case 12: Debug_ReadArrays(request, reply); return true;
+        case 13: Debug_ReadDataStructures(request, reply); return true;
         case 15: reply.NoData(); return true;
+        case 16: Debug_ReadBuffers(request, reply); return true;
+        case 17: Debug_SetValue(request, reply); return true;
+        case 18: Debug_ReadImages(request, reply); return true;
         default:
             g_pDebugConsole->Output("Debug_ReadCommand: unknown command %d\n", static_cast<int>(command));
             return false;

@@ -30,6 +30,16 @@ const char* DebugLink_Token();
 // Tests fix the token instead of drawing one.
 void DebugLink_SetTokenForTest(const char* token);
 
+// ---- The UDP ping ----
+// The IDE address the link announces itself to while no IDE is attached; only
+// loopback addresses are taken (false otherwise, and no target).
+bool DebugLink_SetPingTarget(const char* address, uint32_t port);
+void DebuggerCreateIPSocket();
+void DebuggerDestroyIPSocket();
+bool Debug_PingActive();
+// Sends "LWS:Ping" at most every half second while the ping is active.
+void PingIP();
+
 // ---- Called by the server ----
 // Compares in constant time; false without an enabled link.
 bool Debug_CheckLoginToken(const uint8_t* token, size_t length);

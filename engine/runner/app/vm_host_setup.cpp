@@ -8,6 +8,7 @@
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
 #include "gamedata/scripts.h"
+#include "net/debug_commands.h"
 #include "script/extension_calls.h"
 #include "script/vm/host.h"
 #include "script/vm/vm_exec.h"
@@ -54,6 +55,7 @@ void Runner_InstallVMHost() {
     g_VMHost.debuggerActive = DebuggerConnected;
     g_VMHost.debuggerConnected = DebuggerConnected;
     g_VMHost.pollWhilePaused = PollWhilePaused;
+    g_VMHost.evaluateCondition = Debug_EvaluateExpressions;
     g_VMHost.callExtension = CallExtension;
     World_InstallVMHost();
     g_VMTrace = g_RunnerSettings.traceCalls;
