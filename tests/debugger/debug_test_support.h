@@ -29,6 +29,23 @@ inline std::string U32(uint32_t v) {
     return s;
 }
 inline std::string U64(uint64_t v) { return U32(static_cast<uint32_t>(v)) + U32(static_cast<uint32_t>(v >> 32)); }
+inline std::string F32(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return U32(bits);
+}
+inline std::string F64(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    return U64(bits);
+}
+// A string field: length + 1, the text and its NUL.
+inline std::string Str(const std::string& text) {
+    return U32(static_cast<uint32_t>(text.size() + 1)) + text + std::string(1, '\0');
+}
+// A real value field.
+inline std::string Real(double d) { return U32(0) + F64(d); }
+inline std::string Bytes(const DebugWriter& w) { return std::string(w.Data().begin(), w.Data().end()); }
 inline uint32_t ReadU32(const std::string& s, size_t at) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
