@@ -50,10 +50,10 @@ void Debug_WriteObjectProperties(DebugWriter& w, ZoObjectBase* object, int32_t f
         RValue name = RValue_MakeReal(0.0);
         while (JS_ForInIterator_Next(&it, &name)) {
             const char* text = RValue_GetString(&name);
-            RValue value = JS_Absent();
-            JS_GetProperty(object, &value, text != nullptr ? text : "");
+            // The property's own cell: reading it runs no accessor code.
+            const RValue* cell = text != nullptr ? object->FindSlotByName(text) : nullptr;
             w.String(text);
-            Debug_WriteValue(w, value);  // lent: no reference to drop
+            Debug_WriteValue(w, cell != nullptr ? *cell : JS_Absent());
             block.Add();
         }
         RValue_Release(&name);
