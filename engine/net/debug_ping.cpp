@@ -22,6 +22,7 @@ struct PingState {
     int32_t socket = -1;
     bool active = false;
     int64_t last = 0;
+    bool sent = false;  // the first ping goes at once
 };
 PingState g_ping;
 
@@ -59,6 +60,7 @@ void DebuggerDestroyIPSocket() {
         g_ping.socket = -1;
     }
     g_ping.active = false;
+    g_ping.sent = false;
 }
 
 bool Debug_PingActive() { return g_ping.active; }
@@ -66,7 +68,8 @@ bool Debug_PingActive() { return g_ping.active; }
 void PingIP() {
     if (!g_ping.active) return;
     const int64_t now = Timing_Time();
-    if (now - g_ping.last <= kPingInterval) return;
+    if (g_ping.sent && now - g_ping.last <= kPingInterval) return;
+    g_ping.sent = true;
     g_ping.last = now;
     g_pReleaseConsole->Output("PingIP %s Port:%d\n", g_ping.address.c_str(), static_cast<int>(g_ping.port));
     zoSocket* socket = g_ping.socket >= 0 && g_ping.socket < 64 ? Network_SlotSocket(g_ping.socket) : nullptr;

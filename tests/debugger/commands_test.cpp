@@ -55,6 +55,14 @@ TEST(DebugCommands, HostilePacketsAreRefused) {
         {"arrays count past the packet", Request(12, U32(2) + U64(1) + U32(0))},
         {"frame data without its fields", Request(1, U32(1))},
         {"step without its mode", Request(6)},
+        {"watches count past the packet", Request(10, U32(2) + U32(1))},
+        {"watch code longer than the packet", Request(10, U32(1) + U32(1) + Str("w") + U32(1000) + "xx")},
+        {"data structures count past the packet", Request(13, U32(5) + U32(0) + U32(0) + U32(0))},
+        {"buffer pages count past the packet", Request(16, U32(3) + U32(0) + U32(0))},
+        {"set value without its value", Request(17, U32(0) + U32(0) + U32(0) + U32(0) + U32(0))},
+        {"images count past the packet", Request(18, U32(9) + U32(1) + U32(1))},
+        {"runtime state without its flags", Request(11)},
+        {"batch holding a short watch request", Request(19, U32(1) + U32(10) + U32(1))},
     };
     for (const auto& c : cases) EXPECT_EQ(Handle(c.second), "") << c.first;
 }
