@@ -12,7 +12,9 @@
 #include "gamedata/event_record.h"
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
+#include "graphics/graphics_state.h"
 #include "graphics/renderer_state.h"
+#include "graphics/surfaces.h"
 #include "graphics/texture_table.h"
 #include "net/debug_commands.h"
 #include "net/debug_hooks.h"
@@ -205,6 +207,17 @@ TEST_F(DebugStateTest, RenderStateAndTexturesBlocks) {
     DebugWriter textures;
     Debug_WriteOutputLines(textures, DEBUG_STATE_TEXTURES);
     EXPECT_EQ(Hex(Bytes(textures)), Hex(U32(0)));  // no textures: the count alone
+
+    // With textures: their count, the application surface and every surface id.
+    const int32_t surface = GR_Surface_Create(8, 8, -1);
+    ASSERT_GE(surface, 0);
+    DebugWriter listed;
+    Debug_WriteOutputLines(listed, DEBUG_STATE_TEXTURES);
+    EXPECT_EQ(Hex(Bytes(listed)), Hex(U32(static_cast<uint32_t>(GR_Texture_Count())) +
+                                      U32(static_cast<uint32_t>(g_ApplicationSurface)) + U32(1) +
+                                      U32(static_cast<uint32_t>(surface))));
+    EXPECT_GT(GR_Texture_Count(), 0);
+    GR_Surface_Free(surface, true);
 }
 
 TEST_F(DebugStateTest, RuntimeStateWhileRunningAndWhilePausedWithoutAScript) {
