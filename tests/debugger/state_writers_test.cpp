@@ -20,6 +20,7 @@
 #include "net/debug_hooks.h"
 #include "runner/app/debug_game_sections.h"
 #include "runner/app/debug_instance_record.h"
+#include "room/room_table.h"
 #include "script/vm/vm_test_support.h"
 
 namespace {
@@ -254,9 +255,26 @@ TEST_F(DebugStateTest, TheObjectSectionListsKindsWithTheirEvents) {
     for (int kind = 1; kind < 15; ++kind) expected += U32(0);
     EXPECT_EQ(Hex(Bytes(w)), Hex(expected));
     o->GetOrAddEvent(0, 0)->m_pCode = nullptr;
-    DebugWriter rooms;
-    Runner_DebugWriteCreationCode(rooms);
-    EXPECT_EQ(Hex(Bytes(rooms)), Hex(U32(0)));
+}
+
+TEST_F(DebugStateTest, TheCreationCodeSectionListsRoomsWithAndWithoutCode) {
+    DebugWriter none;
+    Runner_DebugWriteCreationCode(none);
+    EXPECT_EQ(Hex(Bytes(none)), Hex(U32(0)));
+    vm_test::Asm a;
+    a.PushD(1).Ret(VM_T_DOUBLE);
+    CCode* code = Keep(a.Build("gml_Room_rm_a_Create"));
+    code->m_index = 4;
+    Room_Define(0, "rm_a");
+    Room_Define(1, "rm_b");
+    Room_Data(0)->m_pCreationCode = code;
+    DebugWriter w;
+    Runner_DebugWriteCreationCode(w);
+    EXPECT_EQ(Hex(Bytes(w)), Hex(U32(2) + Str("rm_a") + U32(4) + U64(Debug_CodeHandle(code->m_pVM)) + U32(0) +
+                                 Str("rm_b") + U32(0xFFFFFFFF) + U32(0)));
+    Room_Data(0)->m_pCreationCode = nullptr;
+    Room_FreeAll();
+    g_RunRoom = &m_room;
 }
 
 }  // namespace
