@@ -24,11 +24,14 @@ void WriteSurfaceId(const CSurface& s, void* context) {
     list->second->Add();
 }
 
-// Writes one image entry; false (nothing written) when its pixels cannot be had.
+// Writes one image entry (a surface's from its framebuffer, a texture's
+// through the texture read); false (nothing written) when its pixels cannot
+// be had.
 bool WriteImage(DebugWriter& w, int32_t textureId, int32_t surfaceId, int32_t width, int32_t height) {
     if (width < 1 || height < 1) return false;
     FlushVerts();
-    uint8_t* pixels = Graphics_ReadSurfacePixels(textureId, 0, 0, width, height);
+    uint8_t* pixels = surfaceId >= 0 ? Graphics_ReadSurfacePixels(textureId, 0, 0, width, height)
+                                     : Graphics_ReadTexturePixels(textureId, 0, 0, width, height);
     if (pixels == nullptr) return false;
     const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
     w.S32(textureId);
