@@ -13,6 +13,7 @@
 #include "graphics/model.h"
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
+#include "graphics/transform_stacks.h"
 #include "graphics/vertex_buffer.h"
 #include "graphics/vertex_format.h"
 #include "graphics_gl/back_end_fixture.h"
@@ -34,15 +35,6 @@ protected:
         g_DrawSettings = DrawSettings{};
         GR_SetDrawAlpha(1.0f);
         GR_D3D_Enable(true);
-        // Looking along +z at the surface's square from z = -16000.
-        float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        GR_SetWorldMatrix(identity);
-        float eye[3] = {16, 16, -16000}, target[3] = {16, 16, 0}, up[3] = {0, 1, 0};
-        float view[16], projection[16];
-        Matrix_BuildLookAt(view, eye, target, up);
-        Matrix_BuildOrtho(projection, kSurface, kSurface, 1.0f, 32000.0f);
-        GR_Matrix_Set(MATRIX_VIEW, view);
-        GR_Matrix_Set(MATRIX_PROJECTION, projection);
     }
     void TearDown() override {
         FlushVerts();
@@ -61,6 +53,15 @@ protected:
         EXPECT_GE(s, 0);
         EXPECT_TRUE(GR_Surface_SetTarget(0, s));
         GR_Clear(0xFF000000u, 0, 3, 1.0f);
+        // Looking along +z at the surface's square from z = -16000.
+        float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        GR_SetWorldMatrix(identity);
+        float eye[3] = {16, 16, -16000}, target[3] = {16, 16, 0}, up[3] = {0, 1, 0};
+        float view[16], projection[16];
+        Matrix_BuildLookAt(view, eye, target, up);
+        Matrix_BuildOrtho(projection, kSurface, kSurface, 1.0f, 32000.0f);
+        GR_Matrix_Set(MATRIX_VIEW, view);
+        GR_Matrix_Set(MATRIX_PROJECTION, projection);
         return s;
     }
     // The whole surface as bytes red, green, blue, alpha.
