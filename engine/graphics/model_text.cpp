@@ -1,6 +1,6 @@
 // The text form of a model: writing it to files and buffers, and reading it
 // back from outside input (every count checked against the bytes there are).
-#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,11 +53,18 @@ int32_t TruncateToInt32(double v) {
     return static_cast<int32_t>(v);
 }
 
+// A parsed number as a float slot: beyond the float range it becomes an
+// infinity rather than an undefined conversion.
+float ToFloat(double v) {
+    if (v > static_cast<double>(FLT_MAX)) return HUGE_VALF;
+    if (v < -static_cast<double>(FLT_MAX)) return -HUGE_VALF;
+    return static_cast<float>(v);
+}
+
 // "%d %f %f ..." over one line: the kind and ten numbers, or false.
 bool ParseCommand(const std::string& line, Model3DPrimitive& out) {
     const char* p = line.c_str();
     char* end = nullptr;
-    errno = 0;
     long long kind = std::strtoll(p, &end, 10);
     if (end == p) return false;
     out.kind = ClampToInt32(kind);
@@ -69,7 +76,7 @@ bool ParseCommand(const std::string& line, Model3DPrimitive& out) {
         if (Model3D_SlotIsInteger(out.kind, i)) {
             out.s[i].i = TruncateToInt32(v);
         } else {
-            out.s[i].f = static_cast<float>(v);
+            out.s[i].f = ToFloat(v);
         }
     }
     return true;

@@ -79,6 +79,22 @@ int32_t VertexBuffer_FromBuffer(int32_t buffer, int32_t format, VertexFromBuffer
 int32_t VertexBuffer_FromBufferExt(int32_t buffer, int32_t format, int32_t offset, int32_t count,
                                    VertexFromBufferError* error);
 
+// ---- Direct forms for compiled code ----
+// Begin and end report as the built-ins do; the writers are the fast forms.
+void VertexDirect_Begin(int32_t id, int32_t format);
+void VertexDirect_End(int32_t id);
+void VertexDirect_Position(int32_t id, float x, float y);
+void VertexDirect_Position3D(int32_t id, float x, float y, float z);
+void VertexDirect_Colour(int32_t id, uint32_t colour, double alpha);
+void VertexDirect_ARGB(int32_t id, uint32_t argb);
+void VertexDirect_Texcoord(int32_t id, float u, float v);
+void VertexDirect_Normal(int32_t id, float nx, float ny, float nz);
+void VertexDirect_Float1(int32_t id, float a);
+void VertexDirect_Float2(int32_t id, float a, float b);
+void VertexDirect_Float3(int32_t id, float a, float b, float c);
+void VertexDirect_Float4(int32_t id, float a, float b, float c, float d);
+void VertexDirect_Ubyte4(int32_t id, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
 void InitVertexFunctions();
 // Selects the checked (true) or the fast element writers, submit and freeze.
 void InitVertexFastFunctions(bool validating);

@@ -1,5 +1,6 @@
 // 3-D models: the table, the commands the built-ins append, and the text
 // form through buffers and files (round trips and outside input).
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -171,7 +172,8 @@ TEST_F(ModelTest, LastLineIsReadToItsEnd) {
     // Integer slots take numbers of any size without leaving int32.
     ASSERT_TRUE(Parse(m, "100\n1\n3 0 0 0 1e300 1 0 0 0 0 0\n"));
     EXPECT_EQ(Model3D_Get(m)->primitives[0].s[3].i, INT32_MAX);
-    ASSERT_TRUE(Parse(m, "100\n1\n13 0 0 0 1 1 1 1 1 nan 0\n"));
+    ASSERT_TRUE(Parse(m, "100\n1\n13 0 0 0 1 1e300 1 1 1 nan 0\n"));
+    EXPECT_EQ(Model3D_Get(m)->primitives[0].s[4].f, HUGE_VALF);
     EXPECT_EQ(Model3D_Get(m)->primitives[0].s[8].i, 0);
 }
 

@@ -274,4 +274,23 @@ TEST_F(VertexBuilderTest, FastWritersIgnoreWhatTheyCannotWriteInto) {
     EXPECT_EQ(TakeError(), "");
 }
 
+TEST_F(VertexBuilderTest, DirectFormsWriteLikeTheFastOnes) {
+    int32_t f = Format({"position_3d", "colour", "textcoord"});
+    int32_t vb = VertexBuffer_Create(VERTEX_BUFFER_MIN_SIZE);
+    VertexDirect_Begin(vb, f);
+    for (int i = 0; i < 20; ++i) {   // 480 bytes: the block grows
+        VertexDirect_Position3D(vb, float(i), 2, 3);
+        VertexDirect_ARGB(vb, 0xFF112233u);
+        VertexDirect_Texcoord(vb, 0.5f, 0.25f);
+    }
+    VertexDirect_End(vb);
+    const VertexBuffer* b = GetVertexBuffer(vb);
+    EXPECT_EQ(b->vertexCount, 20u);
+    EXPECT_EQ(FloatAt(b, 19 * 24), 19.0f);
+    EXPECT_EQ(WordAt(b, 19 * 24 + 12), 0xFF332211u);
+    EXPECT_EQ(b->lastFormat, f);
+    VertexDirect_Begin(999, f);
+    EXPECT_NE(TakeError().find("Illegal vertex buffer specified"), std::string::npos);
+}
+
 }  // namespace
