@@ -4,6 +4,7 @@
 
 #include "gamedata/general_info.h"
 #include "graphics/d3d_mode.h"
+#include "graphics/model.h"
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
 #include "graphics/render_state_setters.h"
@@ -103,6 +104,7 @@ void Init3DFunctionsFor(bool layerEra) {
     if (!layerEra) {
         Add(kLegacySwitches);
         InitLegacy3DFunctions();
+        InitModelFunctions();
         InitLegacyTransformFunctions();
         InitLightFunctions(false);
         Add(kLegacyLighting);

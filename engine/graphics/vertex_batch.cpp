@@ -44,9 +44,15 @@ int32_t JoinSlots(const VertexBatch& b) {
     return (b.count & 1) ? 3 : 2;
 }
 
-// The vertex limit counts the request alone; the bytes also hold the seam.
-bool Fits(int32_t count, int32_t seam, int32_t n, int32_t stride) {
+// Joining an open batch: the vertex limit counts the request alone (so the
+// seam slots of a strip always fit), and the bytes also hold the seam.
+bool JoinFits(int32_t count, int32_t seam, int32_t n, int32_t stride) {
     return count + n < BATCH_COUNT_LIMIT && static_cast<int64_t>(count + seam + n) * stride <= BATCH_MAX_BYTES;
+}
+
+// A fresh batch holds any request whose vertices and bytes fit the buffer.
+bool FreshFits(int32_t n, int32_t stride) {
+    return n <= BATCH_MAX_VERTS && static_cast<int64_t>(n) * stride <= BATCH_MAX_BYTES;
 }
 
 }  // namespace vertex_batch_detail
@@ -69,12 +75,12 @@ void* AllocVerts(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n) 
                 kind != PR_LINESTRIP && kind != PR_TRIANGLEFAN;
     // Joining also needs the bytes (and a strip's seam slots) to fit: formats
     // wider than 36 bytes would otherwise run past the buffer.
-    if (same && Fits(b.count, JoinSlots(b), n, b.stride) && !RenderStateManager::AnyDirty() &&
+    if (same && JoinFits(b.count, JoinSlots(b), n, b.stride) && !RenderStateManager::AnyDirty() &&
         !Shader_ProgramChangePending()) {
         if (b.kind == PR_TRIANGLESTRIP) CompleteJoin();
     } else {
         int32_t stride = same ? b.stride : VertexFormat_Stride(format);
-        if (!Fits(0, 0, n, stride)) {
+        if (!FreshFits(n, stride)) {
             g_pDebugConsole->Output("AllocVerts: %d vertices of %d bytes can never fit the batch\n", n, stride);
             return nullptr;
         }

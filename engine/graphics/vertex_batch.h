@@ -18,7 +18,7 @@ enum PrimitiveKind : int32_t {
 
 constexpr int32_t BATCH_MAX_VERTS = 16384;
 constexpr int32_t BATCH_MAX_BYTES = 589824;
-constexpr int32_t BATCH_COUNT_LIMIT = 16382;   // count + n must stay below this
+constexpr int32_t BATCH_COUNT_LIMIT = 16382;   // joining: count + n must stay below this
 constexpr uint32_t VERTEX_FORMAT_CUSTOM_BIT = 0x1000000u;
 
 struct VertexBatch {
@@ -47,8 +47,10 @@ using BatchTextureHook = void (*)(int32_t stage, GPUTexture* texture);
 extern BatchTextureHook g_pBatchTextureHook;
 
 // Room for n vertices of the kind, texture and format; the caller fills all n
-// before the next batch call. Null when the request can never fit the batch
-// (more than 16381 vertices or more bytes than the buffer holds).
+// before the next batch call. A request joins the open batch only while
+// count + n stays below 16382 and its bytes (a strip's seam included) fit;
+// otherwise it starts a fresh batch, which holds up to 16384 vertices and
+// 589,824 bytes. Null when the request can never fit a fresh batch.
 void* AllocVerts(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n);
 void ReturnVerts(int32_t n);
 void FlushVerts();

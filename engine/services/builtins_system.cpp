@@ -6,6 +6,7 @@
 #include "data/event_maps.h"
 #include "gamedata/general_info.h"
 #include "graphics/graphics_backend.h"
+#include "graphics/vertex_buffer.h"
 #include "platform/system_info.h"
 #include "script/vm/arguments.h"
 #include "script/vm/runtime_error.h"
@@ -90,6 +91,7 @@ void F_ReleaseMode(RValue*, CInstance*, CInstance*, int32_t, RValue* a) {
     const double flag = ZoGetReal(a, 0);
     // Not a number, or below 0.5: the variants with argument tests.
     Zoko_SetReleaseMode(!(flag >= 0.5));
+    InitVertexFastFunctions(!(flag >= 0.5));
 }
 
 void F_PlayerRun(RValue*, CInstance*, CInstance*, int32_t, RValue* a) { Player_Run(ZoGetString(a, 0), ZoGetString(a, 1)); }

@@ -197,7 +197,7 @@ TEST_F(BatchTest, WideFormatsFlushOnBytesAndRefuseWhatCanNeverFit) {
     ASSERT_EQ(g_GLRecorder.draws.size(), 1u);
     EXPECT_EQ(g_GLRecorder.draws[0].count, perBatch);
     EXPECT_EQ(AllocVerts(PR_TRIANGLELIST, Texture(1), id, perBatch + 1), nullptr);
-    EXPECT_EQ(AllocVerts(PR_TRIANGLELIST, Texture(2), 24, 16382), nullptr);
+    EXPECT_EQ(AllocVerts(PR_TRIANGLELIST, Texture(2), 24, BATCH_MAX_VERTS + 1), nullptr);
     EXPECT_EQ(g_VertexBatch.count, 3);   // the open batch is untouched
     EXPECT_EQ(g_GLRecorder.draws.size(), 1u);
     VertexFormat_Delete(id);

@@ -6,9 +6,11 @@
 #include "gamedata/general_info.h"
 #include "graphics/frame.h"
 #include "graphics/graphics_backend.h"
+#include "graphics/model.h"
 #include "graphics/renderer_state.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
+#include "graphics/vertex_buffer.h"
 #include "graphics/vertex_format.h"
 #include "platform/shell.h"
 #include "platform/view_render_hooks.h"
@@ -52,6 +54,9 @@ bool Runner_InitGraphics() {
 
 void Runner_ShutdownGraphics() {
     if (!g_RendererState.initialised) return;
+    // GL objects of models and frozen vertex buffers go while the context lives.
+    Model3D_FreeAll();
+    VertexBuffer_ReleaseFrozenAll();
     GR_ShutdownBackEnd();
     VertexFormat_FreeAll();
     GR_Finalise();

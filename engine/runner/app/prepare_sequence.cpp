@@ -41,6 +41,7 @@
 #include "graphics/surfaces.h"
 #include "graphics/shader_table.h"
 #include "graphics/texture_handles.h"
+#include "graphics/vertex_buffer.h"
 #include "graphics/vertex_format.h"
 #include "graphics/window_commands.h"
 #include "platform/highscore.h"
@@ -274,6 +275,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Game", InitSavedGameFunctions);
         Runner_AddBuiltinFamily("Action", InitActionFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitVertexFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextFunctions);
