@@ -139,6 +139,22 @@ TEST_F(SteamUserStatsTest, EntriesTextGrowsToHoldLongNamesAndEveryDetail) {
     EXPECT_GT(text.size(), 100u * (600 + 344));
 }
 
+TEST_F(SteamUserStatsTest, ABoardIsCreatedOnceAndAResultWhoseRecordIsGoneIsOnlyReported) {
+    StartWith(m_client);
+    EXPECT_EQ(CallBuiltin("steam_create_leaderboard", {Val("New"), Val(1.0), Val(0.0)}).raw().val, 1.0);
+    EXPECT_EQ(CallBuiltin("steam_create_leaderboard", {Val("New"), Val(1.0), Val(0.0)}).raw().val, 1.0);
+    EXPECT_EQ(m_client.CallsNamed("find or create New").size(), 1u);
+
+    m_client.boards["Best"] = 55;
+    CallBuiltin("steam_download_scores", {Val("Best"), Val(1.0), Val(2.0)});
+    Found("Best", 55);
+    HttpRequests_FreeAll();  // the record went away (a shutdown of the request list)
+    m_client.QueueResult(m_client.lastCall, LeaderboardScoresDownloaded_t{55, 66, 1});
+    Steam_Process();
+    EXPECT_EQ(Count("ERROR: failed to identify context for leaderboard download result\n"), 1u);
+    EXPECT_TRUE(TakeAnswers().empty());
+}
+
 TEST_F(SteamUserStatsTest, NotLoggedOnUploadsAndDownloadsAnswerMinusOne) {
     m_client.loggedOn = false;
     StartWith(m_client);
