@@ -135,6 +135,14 @@ void HttpRequests_FreeAll() {
 
 int32_t HttpRequests_PeekNextId() { return http_requests_detail::g_nextId; }
 
+int32_t HttpRequests_TakeNextId() {
+    Mutex& m = HttpRequests_Mutex();
+    m.Lock();
+    const int32_t id = http_requests_detail::g_nextId++;
+    m.Unlock();
+    return id;
+}
+
 int32_t Async_PostMapEventWithBuffer(int32_t mapId, int32_t sub, int32_t bufferId) {
     namespace d = http_requests_detail;
     if (mapId < 0) return -1;

@@ -58,6 +58,8 @@ void HttpRequests_Queue(HTTP_REQ_CONTEXT* record);
 void HttpRequests_FreeAll();
 // The id the next record will take (the counter is shared by every producer).
 int32_t HttpRequests_PeekNextId();
+// Takes the next id for a request that keeps no record here (advances the counter).
+int32_t HttpRequests_TakeNextId();
 
 // Queues a finished result carrying a map: the next asynchronous phase sets
 // async_load to the map, raises (7, sub) and then destroys the map. Any

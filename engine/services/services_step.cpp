@@ -1,12 +1,10 @@
-// The platform-service calls of the game step.
+// The platform-service calls of the game step (Steam_Process lives with the
+// Steam wrapper, services/steam/).
 #include "services/services_step.h"
 
 #include "services/push_notifications.h"
 #include "services/script_callbacks.h"
 #include "services/zoko_library.h"
-
-// Steam is not wrapped yet: no callbacks to run.
-void Steam_Process() {}
 
 // Right after the input is latched.
 void Platform_StepHook() { Zoko_Step(); }

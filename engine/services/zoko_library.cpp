@@ -7,6 +7,7 @@
 #include "services/achievement_cache.h"
 #include "services/pause_event.h"
 #include "services/push_notifications.h"
+#include "services/steam/steam.h"
 
 // The registration table (zoko_registration.cpp).
 void Zoko_RegisterBuiltins();
@@ -36,6 +37,8 @@ double Zoko_GetBrowserWidth() { return g_BackBufferWidth; }
 double Zoko_GetBrowserHeight() { return g_BackBufferHeight; }
 
 void Services_AddBuiltinFamilies() {
+    // After the shader family, before the library's own.
+    Runner_AddBuiltinFamily("Zoko", InitSteamFunctions);
     Runner_AddBuiltinFamily("Zoko", InitPushFunctions);
     Runner_AddBuiltinFamily("Zoko", InitZokoFunctions);
 }

@@ -80,6 +80,7 @@
 #include "script/vm/garbage_collector.h"
 #include "script/vm/runtime_error.h"
 #include "script/script_families.h"
+#include "services/steam/steam.h"
 #include "services/zoko_library.h"
 #include "world/variable_access.h"
 
@@ -194,6 +195,7 @@ void Runner_FreeModules() {
     // Rooms and carried instances go first: their instances point at object
     // kinds, code and values that the later steps free.
     MainLoop_Free();
+    Steam_Shutdown();
     Zoko_Shutdown();
     Run_CaptionFree();
     Sound_Quit();
