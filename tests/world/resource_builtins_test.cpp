@@ -19,6 +19,9 @@
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
 #include "graphics/font.h"
+#include "graphics/texture_handles.h"
+#include "graphics/texture_page_entry.h"
+#include "graphics/texture_table.h"
 #include "motion/builtins_motion.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
@@ -442,6 +445,118 @@ TEST_F(ResourceBuiltins, EveryNameWithValidAndMissingIds) {
         {"room_get_camera", {V(kMissing), V(1)}, N(-1)},
     };
     for (const Row& row : layerEra) Check(row);
+}
+
+TEST_F(ResourceBuiltins, ScriptExecutePassesAtMostFifteenArguments) {
+    std::vector<Val> args{V(1)};
+    for (int k = 0; k < 19; ++k) args.push_back(V(k));
+    EXPECT_EQ(Num("script_execute", args), 15.0);
+    EXPECT_EQ(Num("script_execute", {V(1), V(4), Val("text")}), 2.0);
+    EXPECT_EQ(Num("script_execute", {V(1)}), 0.0);
+}
+
+TEST_F(ResourceBuiltins, RoomTileAlphaIsClampedIntoTheBlendWord) {
+    const struct {
+        double alpha;
+        uint32_t blend;
+    } cases[] = {{1.7, 0xFFFFFFFFu}, {-0.2, 0x00FFFFFFu}, {0.5, 0x7FFFFFFFu}};
+    for (const auto& c : cases) {
+        const double id = Num("room_tile_add_ext", {V(0), V(m_background), V(0), V(0), V(16), V(16), V(32), V(48),
+                                                    V(-5), V(2), V(3), V(c.alpha)});
+        const RoomTile& t = Room_Data(0)->m_TileRecords.m_pItems[Room_Data(0)->m_TileRecords.m_count - 1];
+        EXPECT_EQ(t.id, static_cast<int32_t>(id));
+        EXPECT_EQ(t.colour, c.blend) << c.alpha;
+        EXPECT_EQ(t.x, 32);
+        EXPECT_EQ(t.y, 48);
+        EXPECT_EQ(t.depth, -5);
+        EXPECT_EQ(t.scaleX, 2.0f);
+        EXPECT_EQ(t.scaleY, 3.0f);
+    }
+    Num("room_tile_add", {V(0), V(m_background), V(0), V(0), V(16), V(16), V(32), V(48), V(7)});
+    EXPECT_EQ(Room_Data(0)->m_TileRecords.m_pItems[3].colour, 0xFFFFFFFFu);
+    Call("room_tile_clear", {V(0)});
+    EXPECT_EQ(Room_Data(0)->m_TileRecords.m_count, 0);
+}
+
+TEST_F(ResourceBuiltins, RoomSettersFillTheirSlotOnly) {
+    CRoom* room = Room_Data(0);
+    Call("room_set_view", {V(0), V(2), V(1), V(10), V(20), V(320), V(240), V(1), V(2), V(640), V(480), V(16), V(8),
+                           V(4), V(5), V(kA)});
+    const RoomView& v = *room->m_pViews[2];
+    EXPECT_EQ(v.visible, 1);
+    EXPECT_EQ(v.wview, 320.0f);
+    EXPECT_EQ(v.hport, 480);
+    EXPECT_EQ(v.vborder, 8);
+    EXPECT_EQ(v.vspeed, 5);
+    EXPECT_EQ(v.object, kA);
+    EXPECT_EQ(room->m_pViews[1]->visible, 0);
+    room->m_pBackgrounds[3]->xscale = 4;
+    Call("room_set_background", {V(0), V(3), V(1), V(1), V(m_background), V(10), V(20), V(0), V(1), V(2), V(3),
+                                 V(0.5)});
+    const RoomBackground& b = *room->m_pBackgrounds[3];
+    EXPECT_EQ(b.index, m_background);
+    EXPECT_EQ(b.foreground, 1);
+    EXPECT_EQ(b.htiled, 0);
+    EXPECT_EQ(b.vspeed, 3.0f);
+    EXPECT_EQ(b.alpha, 0.5f);
+    EXPECT_EQ(b.xscale, 1.0f);
+    Call("room_set_caption", {V(0), Val("Caves")});
+    Call("room_set_caption", {V(0), Val("Hills")});
+    EXPECT_STREQ(room->m_pCaption, "Hills");
+}
+
+TEST_F(ResourceBuiltins, NewAudioAnswersForTheAudioEngineAndLeavesTheLegacyTableAlone) {
+    g_Options.newAudioSystem = true;
+    EXPECT_EQ(Num("sound_exists", {V(0)}), 0.0) << "the audio engine holds no sound";
+    EXPECT_EQ(Call("audio_delete", {V(0)}).raw().Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(Call("sound_add", {Val("beep.wav"), V(0), V(0)}).raw().Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_TRUE(Sound_Exists(0));
+    EXPECT_EQ(Sound_GetCount(), 2);
+    EXPECT_EQ(Num("sound_get_kind", {V(1)}), 1.0) << "the legacy kind whatever the option";
+}
+
+TEST_F(ResourceBuiltins, AssetTypeSearchesSpritesBeforeRooms) {
+    Room_Define(1, "spr_box16");
+    EXPECT_EQ(Num("asset_get_type", {Val("spr_box16")}), 1.0);
+    const struct {
+        const char* name;
+        double type;
+    } cases[] = {{"obj_a", 0}, {"beep", -1}, {"__newsound0", 2}, {"rm_first", 3}, {"bg_stone", 4},
+                 {"__newpath0", 5}, {"scr_sum", 6}, {"__newfont0", 7}, {"__newtimeline0", 8}};
+    for (const auto& c : cases) EXPECT_EQ(Num("asset_get_type", {Val(c.name)}), c.type) << c.name;
+    EXPECT_EQ(Num("asset_get_index", {Val("scr_count")}), 1.0);
+}
+
+TEST_F(ResourceBuiltins, FontsFromFontFilesAndUndecodableFiles) {
+    if (!m_haveFont) GTEST_SKIP() << "fonts-dejavu-core is needed";
+    const double id = Num("font_add", {Val("face.ttf"), V(14), V(1), V(0), V(32), V(127)});
+    ASSERT_EQ(id, 1.0);
+    EXPECT_EQ(Call("font_get_fontname", {V(id)}).text(), "face.ttf");
+    EXPECT_EQ(Num("font_get_size", {V(id)}), 14.0);
+    EXPECT_EQ(Num("font_get_bold", {V(id)}), 1.0);
+    EXPECT_EQ(Num("font_get_last", {V(id)}), 127.0);
+    EXPECT_EQ(Num("font_add", {Val("bad.ttf"), V(14), V(0), V(0), V(32), V(127)}), -1.0);
+    EXPECT_EQ(Num("font_add", {Val("face.ttf"), V(10), V(0), V(0), V(32), V(127)}), 2.0) << "no slot was taken";
+}
+
+TEST_F(ResourceBuiltins, SpriteUVsOfATrimmedFrame) {
+    const int32_t page = GR_Texture_Create(256, 256, false, 0, 0);
+    ZoTPageEntry entry{10, 20, 30, 40, 2, 3, 30, 40, 60, 80, static_cast<int16_t>(page)};
+    CSprite trimmed;
+    trimmed.m_width = 60;
+    trimmed.m_height = 80;
+    trimmed.m_frames.push_back(&entry);
+    const int32_t sprite = Sprite_AddRecord("spr_trimmed", trimmed);
+    Val uvs = Call("sprite_get_uvs", {V(sprite), V(0)});
+    const double want[8] = {10 / 256.0, 20 / 256.0, 40 / 256.0, 60 / 256.0, 2, 3, 0.5, 0.5};
+    for (int32_t k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(RefArray_ElementForRead(&uvs.raw(), k)->val, want[k]) << k;
+    Val handle = Call("sprite_get_texture", {V(sprite), V(0)});
+    ASSERT_EQ(handle.raw().Kind(), VALUE_PTR);
+    InitTextureFunctions();
+    Val again = Call("texture_get_uvs", {handle});
+    for (int32_t k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(RefArray_ElementForRead(&again.raw(), k)->val, want[k]) << k;
+    GR_Texture_Free(page);
 }
 
 }  // namespace
