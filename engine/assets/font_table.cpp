@@ -94,6 +94,16 @@ int32_t Font_AddTrueType(const char* fileName, int32_t size, bool bold, bool ita
     return font_table_detail::Append(Font_CreateTrueType(fileName, size, bold, italic, first, last));
 }
 
+int32_t Font_AddTrueTypeChecked(const char* fileName, int32_t size, bool bold, bool italic, int32_t first,
+                                int32_t last) {
+    CFontLW* font = Font_CreateTrueType(fileName, size, bold, italic, first, last);
+    if (!font->IsTrueType() || font->m_glyphCount == 0) {
+        delete font;
+        return -1;
+    }
+    return font_table_detail::Append(font);
+}
+
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
     return font_table_detail::Append(Font_CreateFromSprite(sprite, Font_SpriteCodeTableMap(sprite, first),
                                                            proportional, separation));

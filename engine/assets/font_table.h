@@ -20,6 +20,10 @@ int32_t Font_Find(const char* name);
 
 // Appended fonts, named "__newfont<id>"; each answers the new id.
 int32_t Font_AddTrueType(const char* fileName, int32_t size, bool bold, bool italic, int32_t first, int32_t last);
+// As Font_AddTrueType, but a file that gives no glyphs (missing, or not a
+// font FreeType can read) takes no slot and answers -1.
+int32_t Font_AddTrueTypeChecked(const char* fileName, int32_t size, bool bold, bool italic, int32_t first,
+                                int32_t last);
 // Frame i of the sprite stands for character FontCharCodeTable[first + i]
 // (the code first + i itself past the table's 256 entries).
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);

@@ -33,6 +33,8 @@ public:
     int32_t deviceId = -1;
     const uint8_t* embedded = nullptr;  // AUDO entry: u32 length, then RIFF/WAVE
     int32_t audioIndex = 0;
+    // A sound added from a file owns its bytes in the AUDO entry layout.
+    std::vector<uint8_t> fileData;
 };
 
 // ---- the legacy sound table ----
@@ -46,6 +48,12 @@ bool Sound_Exists(int32_t index);
 CSound* Sound_Get(int32_t index);
 const char* Sound_GetName(int32_t index);
 bool Sound_Delete(int32_t index);
+// A sound read from a file (save area first, then the game folder), named
+// "__newsound<index>"; -1 when the file cannot be read.
+int32_t Sound_Add(const char* fileName, int32_t kind, bool preload);
+// Puts a file's sound in an existing slot; false for a missing sound or an
+// unreadable file (the slot then keeps its old sound).
+bool Sound_Replace(int32_t index, const char* fileName, int32_t kind, bool preload);
 
 // ---- the legacy sound device ----
 struct LegacySoundRecord {

@@ -2,11 +2,14 @@
 // reading and preparation, and the name lookups of both sound tables.
 #include "audio/sound_tables.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "audio/audio_engine.h"
 #include "audio/legacy_sound.h"
 #include "base/console.h"
+#include "base/file_locations.h"
+#include "base/memory_manager.h"
 #include "gamedata/game_file.h"
 
 namespace sound_tables_detail {
@@ -177,6 +180,64 @@ bool Sound_Delete(int32_t index) {
     g_table.sounds[static_cast<size_t>(index)] = nullptr;
     g_table.names[static_cast<size_t>(index)] = nullptr;
     g_table.nameStore[static_cast<size_t>(index)].clear();
+    return true;
+}
+
+namespace sound_tables_detail {
+
+// Fills a record from a file: the bytes kept in the AUDO entry layout (a
+// 32-bit length, then the data). False when the file cannot be read.
+bool FillFromFile(CSound* s, const char* fileName, int32_t kind, bool preload) {
+    int32_t size = 0;
+    char* bytes = fileName != nullptr ? LoadSave_ReadSaveOrBundle(fileName, &size) : nullptr;
+    if (bytes == nullptr) return false;
+    s->Reset();
+    s->fileData.assign(4, 0);
+    const uint32_t length = static_cast<uint32_t>(size > 0 ? size : 0);
+    for (int k = 0; k < 4; ++k) s->fileData[static_cast<size_t>(k)] = static_cast<uint8_t>(length >> (8 * k));
+    s->fileData.insert(s->fileData.end(), bytes, bytes + length);
+    MemFree(bytes);
+    s->embedded = s->fileData.data();
+    s->kind = kind;
+    s->preload = preload ? 1 : 0;
+    s->fileName = fileName;
+    const char* dot = std::strrchr(fileName, '.');
+    s->extension = dot != nullptr ? dot : "";
+    if (preload && g_LegacySound.initialised) s->Prepare();
+    return true;
+}
+
+}  // namespace sound_tables_detail
+
+int32_t Sound_Add(const char* fileName, int32_t kind, bool preload) {
+    using namespace sound_tables_detail;
+    auto* s = new CSound();
+    if (!FillFromFile(s, fileName, kind, preload)) {
+        delete s;
+        return -1;
+    }
+    const size_t index = g_table.sounds.size();
+    char name[32];
+    std::snprintf(name, sizeof name, "__newsound%zu", index);
+    g_table.sounds.push_back(s);
+    g_table.nameStore.emplace_back(name);
+    g_table.names.push_back(name);  // only tested for null below
+    // The name store may have moved: point every name at its own string again.
+    for (size_t i = 0; i < g_table.sounds.size(); ++i)
+        if (g_table.names[i] != nullptr) g_table.names[i] = g_table.nameStore[i].c_str();
+    return static_cast<int32_t>(index);
+}
+
+bool Sound_Replace(int32_t index, const char* fileName, int32_t kind, bool preload) {
+    CSound* s = Sound_Get(index);
+    if (s == nullptr) return false;
+    auto* fresh = new CSound();
+    if (!sound_tables_detail::FillFromFile(fresh, fileName, kind, preload)) {
+        delete fresh;
+        return false;
+    }
+    delete s;
+    sound_tables_detail::g_table.sounds[static_cast<size_t>(index)] = fresh;
     return true;
 }
 

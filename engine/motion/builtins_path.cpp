@@ -1,7 +1,7 @@
 // The path built-ins and the drawing of paths and grids: each looks the path
-// up by id and calls the path record or the table; a missing path does
-// nothing and answers the result as the caller prepared it, unless a
-// message is given below.
+// up by id and calls the path record or the table; a missing path makes an
+// editing built-in do nothing and a query answer -1 (0 for the closed flag),
+// unless a message is given below.
 #include <cmath>
 
 #include "motion/builtins_motion.h"
@@ -76,7 +76,11 @@ void F_PathAssign(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
 }
 
 void F_PathAppend(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    if (CPath* path = PathArg(args)) path->Append(PathArg(args, 1));
+    CPath* path = PathArg(args);
+    if (path == nullptr) return Error_ShowRuntime("Appending to non-existing path.", false);
+    const CPath* source = PathArg(args, 1);
+    if (source == nullptr) return Error_ShowRuntime("Appending a non-existing path.", false);
+    path->Append(source);
 }
 
 // ---- Editing ----
@@ -141,51 +145,53 @@ void F_PathShift(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
 
 // ---- Queries ----
 
-#define ZV_PATH_QUERY(Name, expression)                                        \
+// A missing path answers `missing` (-1, or 0 for the closed flag).
+#define ZV_PATH_QUERY(Name, expression, missing)                               \
     void Name(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) { \
         const CPath* path = PathArg(args);                                     \
-        if (path == nullptr) return;                                           \
+        if (path == nullptr) return RValue_SetReal(result, (missing));         \
         RValue_SetReal(result, (expression));                                  \
     }
 
-ZV_PATH_QUERY(F_PathGetX, path->GetX(ZoGetFloat(args, 1)))
-ZV_PATH_QUERY(F_PathGetY, path->GetY(ZoGetFloat(args, 1)))
-ZV_PATH_QUERY(F_PathGetSpeed, path->GetSpeed(ZoGetFloat(args, 1)))
-ZV_PATH_QUERY(F_PathGetPointX, path->GetPoint(ZoGetInt32(args, 1)).x)
-ZV_PATH_QUERY(F_PathGetPointY, path->GetPoint(ZoGetInt32(args, 1)).y)
-ZV_PATH_QUERY(F_PathGetPointSpeed, path->GetPoint(ZoGetInt32(args, 1)).speed)
-ZV_PATH_QUERY(F_PathGetLength, path->GetLength())
-ZV_PATH_QUERY(F_PathGetKind, path->GetKind())
-ZV_PATH_QUERY(F_PathGetClosed, path->IsClosed() ? 1.0 : 0.0)
-ZV_PATH_QUERY(F_PathGetPrecision, path->GetPrecision())
-ZV_PATH_QUERY(F_PathGetNumber, path->GetCount())
-ZV_PATH_QUERY(F_PathGetTime, static_cast<double>(path->GetTime()) * ZoGetReal(args, 1))
+ZV_PATH_QUERY(F_PathGetX, path->GetX(ZoGetFloat(args, 1)), -1)
+ZV_PATH_QUERY(F_PathGetY, path->GetY(ZoGetFloat(args, 1)), -1)
+ZV_PATH_QUERY(F_PathGetSpeed, path->GetSpeed(ZoGetFloat(args, 1)), -1)
+ZV_PATH_QUERY(F_PathGetPointX, path->GetPoint(ZoGetInt32(args, 1)).x, -1)
+ZV_PATH_QUERY(F_PathGetPointY, path->GetPoint(ZoGetInt32(args, 1)).y, -1)
+ZV_PATH_QUERY(F_PathGetPointSpeed, path->GetPoint(ZoGetInt32(args, 1)).speed, -1)
+ZV_PATH_QUERY(F_PathGetLength, path->GetLength(), -1)
+ZV_PATH_QUERY(F_PathGetKind, path->GetKind(), -1)
+ZV_PATH_QUERY(F_PathGetClosed, path->IsClosed() ? 1.0 : 0.0, 0)
+ZV_PATH_QUERY(F_PathGetPrecision, path->GetPrecision(), -1)
+ZV_PATH_QUERY(F_PathGetNumber, path->GetCount(), -1)
+ZV_PATH_QUERY(F_PathGetTime, static_cast<double>(path->GetTime()) * ZoGetReal(args, 1), -1)
 
 #undef ZV_PATH_QUERY
 
 void InitPathFunctions() {
     static const BuiltinRegistration rows[] = {
-        {"path_add", F_PathAdd, 0, 0},
+        {"path_add", F_PathAdd, 0, 1},
         {"path_exists", F_PathExists, 1, 0},
         {"path_get_name", F_PathGetName, 1, 0},
-        {"path_delete", F_PathDelete, 1, 0},
-        {"path_duplicate", F_PathDuplicate, 1, 0},
-        {"path_assign", F_PathAssign, 2, 0},
-        {"path_append", F_PathAppend, 2, 0},
-        {"path_add_point", F_PathAddPoint, 4, 0},
-        {"path_insert_point", F_PathInsertPoint, 5, 0},
-        {"path_change_point", F_PathChangePoint, 5, 0},
-        {"path_delete_point", F_PathDeletePoint, 2, 0},
-        {"path_clear_points", F_PathClearPoints, 1, 0},
-        {"path_set_kind", F_PathSetKind, 2, 0},
-        {"path_set_closed", F_PathSetClosed, 2, 0},
-        {"path_set_precision", F_PathSetPrecision, 2, 0},
-        {"path_reverse", F_PathReverse, 1, 0},
-        {"path_mirror", F_PathMirror, 1, 0},
-        {"path_flip", F_PathFlip, 1, 0},
-        {"path_rotate", F_PathRotate, 2, 0},
-        {"path_rescale", F_PathRescale, 3, 0},
-        {"path_shift", F_PathShift, 3, 0},
+        {"path_name", F_PathGetName, 1, 0},
+        {"path_delete", F_PathDelete, 1, 1},
+        {"path_duplicate", F_PathDuplicate, 1, 1},
+        {"path_assign", F_PathAssign, 2, 1},
+        {"path_append", F_PathAppend, 2, 1},
+        {"path_add_point", F_PathAddPoint, 4, 1},
+        {"path_insert_point", F_PathInsertPoint, 5, 1},
+        {"path_change_point", F_PathChangePoint, 5, 1},
+        {"path_delete_point", F_PathDeletePoint, 2, 1},
+        {"path_clear_points", F_PathClearPoints, 1, 1},
+        {"path_set_kind", F_PathSetKind, 2, 1},
+        {"path_set_closed", F_PathSetClosed, 2, 1},
+        {"path_set_precision", F_PathSetPrecision, 2, 1},
+        {"path_reverse", F_PathReverse, 1, 1},
+        {"path_mirror", F_PathMirror, 1, 1},
+        {"path_flip", F_PathFlip, 1, 1},
+        {"path_rotate", F_PathRotate, 2, 1},
+        {"path_rescale", F_PathRescale, 3, 1},
+        {"path_shift", F_PathShift, 3, 1},
         {"path_get_x", F_PathGetX, 2, 0},
         {"path_get_y", F_PathGetY, 2, 0},
         {"path_get_speed", F_PathGetSpeed, 2, 0},

@@ -9,6 +9,10 @@
 #include "audio/audio_chunks.h"
 #include "audio/audio_engine.h"
 #include "audio/builtins_audio.h"
+#include "audio/builtins_sound_resource.h"
+#include "assets/builtins_font.h"
+#include "room/builtins_room_resource.h"
+#include "world/builtins_resource.h"
 #include "audio/legacy_sound.h"
 #include "base/console.h"
 #include "base/crc32.h"
@@ -287,8 +291,16 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Graphic", InitCameraFunctions);
         Runner_AddBuiltinFamily("3D", Init3DFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitTileFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitAssetTextureFunctions);
+        Runner_AddBuiltinFamily("Resource", InitSoundResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitFontResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitScriptResourceFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Resource", InitGameResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitObjectResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitRoomResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitAssetLookupFunctions);
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
         Runner_AddBuiltinFamily("Physics", InitPhysicsFunctions);
