@@ -262,6 +262,7 @@ void Runner_InstallModules() {
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
         Sprite_RegisterChunkReader();
+        Background_RegisterChunkReader();
         GameData_AddResetHook(Camera_ResetForGameData);
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
