@@ -33,6 +33,7 @@
 #include "assets/font_table.h"
 #include "graphics/embedded_images.h"
 #include "assets/asset_tables.h"
+#include "assets/builtins_assets.h"
 #include "graphics/camera_views.h"
 #include "graphics/builtins_d3d.h"
 #include "graphics/primitives.h"
@@ -279,13 +280,17 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitVertexFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitColourFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextFunctions);
         Runner_AddBuiltinFamily("Graphic", InitSurfaceFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitSpriteDrawFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Graphic", InitCameraFunctions);
         Runner_AddBuiltinFamily("3D", Init3DFunctions);
+        Runner_AddBuiltinFamily("Resource", InitSpriteResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitBackgroundResourceFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Resource", InitGameResourceFunctions);
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
