@@ -10,8 +10,7 @@
 #include "data/event_maps.h"
 #include "assets/image_decode.h"
 #include "graphics/texture_page_entry.h"
-#include "graphics/texture_table.h"
-#include "graphics/textures.h"
+#include "graphics/pixel_transfer.h"
 #include "platform/http_requests.h"
 
 namespace runtime_images_detail {
@@ -54,15 +53,7 @@ std::vector<uint8_t> RuntimeImage_ReadFile(const char* name) {
 
 std::unique_ptr<CBitmap32> RuntimeImage_FromPageEntry(const ZoTPageEntry& e, int32_t* scale) {
     if (e.w <= 0 || e.h <= 0 || e.cropWidth <= 0 || e.ow <= 0 || e.oh <= 0) return nullptr;
-    GPUTexture* texture = GR_Texture_Get(static_cast<uint16_t>(e.tp));
-    if (texture == nullptr) return nullptr;
-    int64_t tw = texture->width, th = texture->height;
-    int32_t pw = 0, ph = 0;
-    // A PNG sheet decodes at its own size, whatever the texture was given.
-    if (texture->source != nullptr && Image_ReadPNGSize(texture->source, texture->sourceSize, &pw, &ph)) tw = pw, th = ph;
-    if (e.x < 0 || e.y < 0 || e.x + e.w > tw || e.y + e.h > th) return nullptr;
-    bool decoded = false;
-    uint8_t* pixels = GetTexturePixels(texture, &decoded);
+    uint8_t* pixels = Graphics_ReadTexturePixels(static_cast<uint16_t>(e.tp), e.x, e.y, e.w, e.h);
     if (pixels == nullptr) return nullptr;
     // The sheet may hold the frame reduced: k page pixels per frame pixel.
     int32_t k = static_cast<int32_t>(std::trunc(static_cast<float>(e.cropWidth) / static_cast<float>(e.w)));
@@ -79,13 +70,13 @@ std::unique_ptr<CBitmap32> RuntimeImage_FromPageEntry(const ZoTPageEntry& e, int
                 const int32_t x = left + col;
                 if (x < 0 || x >= w) continue;
                 std::memcpy(&rgba[(static_cast<size_t>(y) * w + x) * 4],
-                            pixels + ((static_cast<size_t>(e.y) + row) * tw + e.x + col) * 4, 4);
+                            pixels + (static_cast<size_t>(row) * e.w + col) * 4, 4);
             }
         }
         std::unique_ptr<IBitmap> image = runtime_images_detail::FromRGBA(rgba.data(), w, h);
         if (image) result = std::make_unique<CBitmap32>(image.get(), false, false, true);
     }
-    if (decoded) std::free(pixels);
+    std::free(pixels);
     if (scale != nullptr) *scale = k;
     return result;
 }

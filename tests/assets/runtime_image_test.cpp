@@ -137,24 +137,22 @@ TEST_F(RuntimeImage, BackgroundDownloadDecodesThePng) {
     EXPECT_TRUE(Background_Data(b)->m_ownsTPE);
 }
 
-// A 4 x 4 RAW sheet: column x holds red = 10 * (x + 1), row y green = 10 * (y + 1).
-std::vector<uint8_t> Sheet() {
-    std::vector<uint8_t> raw(16 + 64, 0);
-    const uint32_t words[4] = {0x20574152u, 4, 4, 0};
-    std::memcpy(raw.data(), words, 16);
+// A 4 x 4 page: column x holds red = 10 * (x + 1), row y green = 10 * (y + 1).
+std::vector<uint8_t> Page() {
+    std::vector<uint8_t> rgba(64, 0);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            uint8_t* p = raw.data() + 16 + (y * 4 + x) * 4;
+            uint8_t* p = rgba.data() + (y * 4 + x) * 4;
             p[0] = static_cast<uint8_t>(10 * (x + 1));
             p[1] = static_cast<uint8_t>(10 * (y + 1));
             p[3] = 255;
         }
-    return raw;
+    return rgba;
 }
 
 TEST_F(RuntimeImage, FramesReadBackFromPagesKeepTheirPlaceAndScale) {
-    std::vector<uint8_t> raw = Sheet();
-    const int32_t texture = GR_Texture_CreateFromPage(raw.data(), static_cast<uint32_t>(raw.size()), 0, false);
+    const std::vector<uint8_t> page = Page();
+    const int32_t texture = GR_Texture_CreateFromPixels(4, 4, page.data(), static_cast<uint32_t>(page.size()));
     ASSERT_GE(texture, 0);
     const int16_t tp = static_cast<int16_t>(texture);
     // Trimmed: the 2 x 2 block at (1, 1) sits at (3, 0) of a 6 x 3 frame.
