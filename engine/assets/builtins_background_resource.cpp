@@ -74,7 +74,11 @@ BG_FN(Replace) {
         Error_ShowRuntime("Trying to replace non-existing background.", false);
         return Real(r, 0);
     }
-    Real(r, Background_Replace(I(a, 0), S(a, 1), B(a, 2), B(a, 3), OlderFormat() ? B(a, 4) : true) ? 1 : 0);
+    // Engine callers may pass only the background and the file: flags not
+    // passed are off, preload on.
+    const bool transparent = argc > 2 && B(a, 2), smooth = argc > 3 && B(a, 3);
+    const bool preload = OlderFormat() && argc > 4 ? B(a, 4) : true;
+    Real(r, Background_Replace(I(a, 0), S(a, 1), transparent, smooth, preload) ? 1 : 0);
 }
 BG_FN(ReplaceAlpha) {
     if (!Background_Exists(I(a, 0))) {

@@ -13,6 +13,7 @@
 #include "data/ds_map.h"
 #include "data/event_maps.h"
 #include "gamepack/texture_pages.h"
+#include "image_fixtures.h"
 #include "graphics/texture_page_entry.h"
 #include "graphics/texture_table.h"
 #include "platform/http_bridge.h"
@@ -92,6 +93,26 @@ TEST_F(RuntimeImage, SpriteDownloadFillsTheSpriteWhenTheImageArrives) {
     EXPECT_EQ(Sprite_Data(s)->m_frameCount, 3);
     EXPECT_EQ(Sprite_Data(s)->m_width, 32);
     EXPECT_STREQ(Sprite_GetName(s), ("__newsprite" + std::to_string(s)).c_str());
+}
+
+TEST_F(RuntimeImage, JpegAndGifStripsMakeTheirFrames) {
+    GifFixture gif;
+    gif.screenWidth = gif.width = 60;
+    gif.screenHeight = gif.height = 10;
+    gif.globalMap = {255, 0, 0, 0, 0, 255};
+    gif.raster.assign(600, 1);
+    const Bytes images[] = {MakeJpeg(60, 10, 3, Bytes(60 * 10 * 3, 128)), MakeGif(gif)};
+    for (const Bytes& data : images) {
+        CSprite sprite;
+        sprite.Clear();
+        ASSERT_TRUE(sprite.LoadFromData(data.data(), data.size(), 4, false, false, false, 1, 2, true));
+        EXPECT_EQ(sprite.m_frameCount, 4);
+        EXPECT_EQ(sprite.m_width, 15);
+        EXPECT_EQ(sprite.m_height, 10);
+        EXPECT_EQ(sprite.m_xOrigin, 1);
+        EXPECT_EQ(sprite.m_bitmaps.size(), 4u);
+        sprite.FreeTextures();
+    }
 }
 
 TEST_F(RuntimeImage, RefusedDownloadsLeaveTheImageEmpty) {
