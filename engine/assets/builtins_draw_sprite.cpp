@@ -17,6 +17,9 @@
 #include "script/vm/runtime_error.h"
 #include "world/instance.h"
 
+CInstance* g_pDrawingInstance = nullptr;
+VectorDrawSettings g_VectorDrawSettings;
+
 namespace builtins_draw_sprite_detail {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -57,12 +60,7 @@ bool BitmapOnly(const CSprite* s, const char* builtin) {
 }
 
 DRAW_FN(DrawSelf) {
-    r->kind = VALUE_REAL, r->val = 0;
-    if (self == nullptr) return;
-    const CSprite* s = Sprite_Data(self->i_spriteindex);
-    if (s == nullptr) return Error_ShowRuntime("Trying to draw non-existing sprite.", false);
-    s->Draw(static_cast<int32_t>(std::floor(self->i_imageindex)), self->i_imageblend, self->i_x, self->i_y,
-            self->i_imagescalex, self->i_imagescaley, self->i_imageangle, self->i_imagealpha);
+    if (self != nullptr) DrawSelf_Direct(self);
 }
 DRAW_FN(DrawSprite) {
     int32_t f = 0;
@@ -197,6 +195,26 @@ void Tiled(RValue* a, float xs, float ys, uint32_t colour, float alpha) {
 DRAW_FN(DrawBackgroundTiled) { Tiled(a, 1, 1, kWhite, DrawAlpha()); }
 DRAW_FN(DrawBackgroundTiledExt) { Tiled(a, F(a, 3), F(a, 4), C(a, 5), F(a, 6)); }
 
+// Vector-sprite shapes: the sprite is checked, and the shape renderer is not
+// built, so nothing is drawn or hit.
+DRAW_FN(CollisionShape) {
+    if (!Sprite_Exists(I(a, 0))) Error_ShowRuntime("Trying to draw non-existing sprite.", false);
+    r->kind = VALUE_BOOL;
+    r->val = 0;
+}
+DRAW_FN(DrawShape) {
+    if (!Sprite_Exists(I(a, 0))) Error_ShowRuntime("Trying to draw non-existing sprite.", false);
+}
+DRAW_FN(EnableSwfAA) { g_VectorDrawSettings.antiAlias = ZoGetBool(a, 0); }
+DRAW_FN(SetSwfAALevel) {
+    const float level = ZoGetFloat(a, 0);
+    g_VectorDrawSettings.level = level < 0 ? 0 : (level > 1 ? 1 : level);
+}
+DRAW_FN(GetSwfAALevel) {
+    r->kind = VALUE_REAL;
+    r->val = g_VectorDrawSettings.level;
+}
+
 #undef DRAW_FN
 
 const BuiltinRegistration kTable[] = {
@@ -220,6 +238,12 @@ const BuiltinRegistration kTable[] = {
     {"draw_background_general", DrawBackgroundGeneral, 15, 0},
     {"draw_background_tiled", DrawBackgroundTiled, 3, 0},
     {"draw_background_tiled_ext", DrawBackgroundTiledExt, 7, 0},
+    {"collision_shape", CollisionShape, 9, 0},
+    {"draw_shape", DrawShape, 12, 0},
+    {"draw_shape_string", DrawShape, 11, 0},
+    {"draw_enable_swf_aa", EnableSwfAA, 1, 0},
+    {"draw_set_swf_aa_level", SetSwfAALevel, 1, 0},
+    {"draw_get_swf_aa_level", GetSwfAALevel, 0, 0},
 };
 
 }  // namespace builtins_draw_sprite_detail
@@ -227,4 +251,38 @@ const BuiltinRegistration kTable[] = {
 void InitSpriteDrawFunctions() {
     using namespace builtins_draw_sprite_detail;
     Function_AddTable(kTable, static_cast<int32_t>(sizeof(kTable) / sizeof(kTable[0])));
+}
+
+void DrawSelf_Direct(CInstance* self) {
+    const CSprite* s = Sprite_Data(self->i_spriteindex);
+    if (s == nullptr) return Error_ShowRuntime("Trying to draw non-existing sprite.", false);
+    g_pDrawingInstance = self;
+    s->Draw(static_cast<int32_t>(std::floor(self->i_imageindex)), self->i_imageblend, self->i_x, self->i_y,
+            self->i_imagescalex, self->i_imagescaley, self->i_imageangle, self->i_imagealpha);
+    g_pDrawingInstance = nullptr;
+}
+
+namespace builtins_draw_sprite_detail {
+
+int32_t DirectFrame(CInstance* self, int32_t frame) {
+    return frame < 0 && self != nullptr ? static_cast<int32_t>(self->i_imageindex) : frame;
+}
+
+}  // namespace builtins_draw_sprite_detail
+
+void DrawSprite_Direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y) {
+    if (const CSprite* s = Sprite_Data(sprite)) s->DrawSimple(builtins_draw_sprite_detail::DirectFrame(self, frame), x, y);
+}
+
+void DrawSpriteExt_Direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y, float xScale,
+                          float yScale, float angle, uint32_t colour, float alpha) {
+    if (const CSprite* s = Sprite_Data(sprite))
+        s->Draw(builtins_draw_sprite_detail::DirectFrame(self, frame), colour, x, y, xScale, yScale, angle, alpha);
+}
+
+void DrawSpritePart_Direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top, float width,
+                           float height, float x, float y) {
+    if (const CSprite* s = Sprite_Data(sprite))
+        s->DrawPart(builtins_draw_sprite_detail::DirectFrame(self, frame), 0xFFFFFF, left, top, width, height, x, y,
+                    1, 1, GR_GetDrawAlpha());
 }

@@ -304,6 +304,15 @@ TEST_F(SpriteBackgroundBuiltinsGL, EveryNameWithMissingIds) {
     EXPECT_FALSE(fs::exists(m_dir / "never.png"));
 }
 
+TEST_F(SpriteBackgroundBuiltinsGL, VectorAntiAliasLevelIsClamped) {
+    EXPECT_EQ(Num("draw_get_swf_aa_level", {}), 1);
+    Call("draw_set_swf_aa_level", {N(2)});
+    EXPECT_EQ(Num("draw_get_swf_aa_level", {}), 1);
+    Call("draw_set_swf_aa_level", {N(-1)});
+    EXPECT_EQ(Num("draw_get_swf_aa_level", {}), 0);
+    Call("draw_set_swf_aa_level", {N(1)});
+}
+
 TEST_F(SpriteBackgroundBuiltinsGL, ColourArithmetic) {
     EXPECT_EQ(Num("make_colour_rgb", {N(255), N(128), N(0)}), 33023);
     EXPECT_EQ(Num("make_colour", {N(300), N(0), N(0)}), 300);
