@@ -24,5 +24,15 @@ int32_t Sprite_Find(const char* name);
 
 // Appends a copy of a record under a name (copied); answers its index.
 int32_t Sprite_AddRecord(const char* name, const CSprite& sprite);
+// Run-time slots (named "__newsprite<index>"): a new empty sprite; a record
+// for an in-range empty slot (null out of range); the record's index and
+// name fields set again from its slot; a slot emptied (false when it was
+// empty; the table never shrinks); the last slot dropped (a failed addition).
+int32_t Sprite_AddEmpty();
+CSprite* Sprite_EnsureRecord(int32_t index);
+void Sprite_SetIndexAndName(int32_t index);
+bool Sprite_DeleteSlot(int32_t index);
+void Sprite_DropLast();
+
 // Empties the sprite and background tables.
 void Assets_ClearTables();

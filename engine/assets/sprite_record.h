@@ -2,12 +2,14 @@
 // origin, the collision box and pixel masks, and the draw and precise
 // collision members.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "graphics/sprite_frames.h"
 
 struct ZoTPageEntry;
+class IBitmap;
 
 enum SpriteBoundingBoxMode : int32_t {
     SPRITE_BBOX_AUTOMATIC = 0,
@@ -86,6 +88,30 @@ struct CSprite : SpriteFrames {
                      float x, float y, float xScale, float yScale, float angle, float alpha) const;
     void DrawTiled(int32_t frame, bool tileX, bool tileY, uint32_t colour, float x, float y, float xScale,
                    float yScale, float areaLeft, float areaTop, float areaWidth, float areaHeight, float alpha) const;
+
+    // Frames made at run time (runtime_sprite*.cpp): one bitmap and one
+    // texture per frame, no page entries. keepAlpha takes the image's own
+    // alpha; otherwise transparent removes the bottom-left pixel's colour.
+    void LoadStrip(IBitmap* image, bool transparent, bool smooth, int32_t imageCount, bool keepAlpha);
+    bool InitFromImage(IBitmap* image, int32_t imageCount, bool precise, bool transparent, bool smooth,
+                       int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    // PNG, JPEG or GIF bytes or file (save area first, then the bundle);
+    // false when missing or undecodable.
+    bool LoadFromData(const uint8_t* data, size_t length, int32_t imageCount, bool precise, bool transparent,
+                      bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    bool LoadFromFile(const char* path, int32_t imageCount, bool precise, bool transparent, bool smooth,
+                      bool preload, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    void CreateTextures();
+    void FreeTextures();
+    void CreateFromBitmap(IBitmap* image, bool precise, bool transparent, bool smooth, bool preload,
+                          int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    // Appends the image, resized to the sprite's size, as a new frame.
+    void AddFromBitmap(IBitmap* image, bool transparent, bool smooth, bool keepAlpha);
+    void Merge(const CSprite& source);
+    void SetAlphaFromSprite(const CSprite& source);
+    void Assign(const CSprite& source);
+    bool MakeFrameBitmapsFromPages();
+    bool HasRuntimeFrames() const { return !m_bitmaps.empty() && !HasPageEntries(); }
 
     // Masks and the collision box.
     void UnpackMasks() const;

@@ -19,6 +19,9 @@ struct Slot {
 struct SpriteTable {
     std::vector<Slot> slots;
     NameMap* names = NameMap_Create(128);
+    // Names of deleted sprites: the map has no removal and keeps pointing at
+    // them, so they live until the table is emptied.
+    std::vector<std::unique_ptr<char[]>> retiredNames;
 };
 
 SpriteTable& Table() {
@@ -56,6 +59,7 @@ void Sprite_Init() {
     NameMap_Delete(t.names);
     t.names = NameMap_Create(128);
     t.slots.clear();
+    t.retiredNames.clear();
 }
 
 void Sprite_Free() { Sprite_Init(); }
@@ -104,7 +108,11 @@ const char* Sprite_GetName(int32_t index) {
     return sprite != nullptr ? sprite->m_pName : "<undefined>";
 }
 
-int32_t Sprite_Find(const char* name) { return name != nullptr ? NameMap_Find(sprite_table_detail::Table().names, name) : -1; }
+int32_t Sprite_Find(const char* name) {
+    if (name == nullptr) return -1;
+    const int32_t index = NameMap_Find(sprite_table_detail::Table().names, name);
+    return Sprite_Exists(index) ? index : -1;
+}
 
 int32_t Sprite_AddRecord(const char* name, const CSprite& sprite) {
     auto& t = sprite_table_detail::Table();
@@ -112,6 +120,54 @@ int32_t Sprite_AddRecord(const char* name, const CSprite& sprite) {
     t.slots.emplace_back();
     sprite_table_detail::Store(index, std::make_unique<CSprite>(sprite), name);
     return index;
+}
+
+int32_t Sprite_AddEmpty() {
+    auto& t = sprite_table_detail::Table();
+    const int32_t index = static_cast<int32_t>(t.slots.size());
+    t.slots.emplace_back();
+    auto sprite = std::make_unique<CSprite>();
+    sprite->Clear();
+    sprite_table_detail::Store(index, std::move(sprite), ("__newsprite" + std::to_string(index)).c_str());
+    return index;
+}
+
+CSprite* Sprite_EnsureRecord(int32_t index) {
+    auto& t = sprite_table_detail::Table();
+    if (index < 0 || index >= static_cast<int32_t>(t.slots.size())) return nullptr;
+    auto& slot = t.slots[static_cast<size_t>(index)];
+    if (!slot.sprite) {
+        auto sprite = std::make_unique<CSprite>();
+        sprite->Clear();
+        sprite_table_detail::Store(index, std::move(sprite), ("__newsprite" + std::to_string(index)).c_str());
+    }
+    return slot.sprite.get();
+}
+
+void Sprite_SetIndexAndName(int32_t index) {
+    auto& t = sprite_table_detail::Table();
+    if (index < 0 || index >= static_cast<int32_t>(t.slots.size())) return;
+    auto& slot = t.slots[static_cast<size_t>(index)];
+    if (!slot.sprite) return;
+    slot.sprite->m_index = index;
+    slot.sprite->m_pName = slot.name.get();
+    NameMap_Insert(t.names, slot.name.get(), index);
+}
+
+bool Sprite_DeleteSlot(int32_t index) {
+    auto& t = sprite_table_detail::Table();
+    if (!Sprite_Exists(index)) return false;
+    auto& slot = t.slots[static_cast<size_t>(index)];
+    slot.sprite.reset();
+    t.retiredNames.push_back(std::move(slot.name));
+    return true;
+}
+
+void Sprite_DropLast() {
+    auto& t = sprite_table_detail::Table();
+    if (t.slots.empty()) return;
+    if (t.slots.back().name) t.retiredNames.push_back(std::move(t.slots.back().name));
+    t.slots.pop_back();
 }
 
 void Assets_ClearTables() {

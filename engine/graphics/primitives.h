@@ -58,3 +58,5 @@ void GR_DrawClearAlpha(uint32_t colour, float alpha);
 
 // Registers the draw colour, shape, primitive and pixel built-ins.
 void InitDrawFunctions();
+// Colour arithmetic, blend modes, write mask and alpha test (builtins_colour.cpp).
+void InitColourFunctions();

@@ -12,6 +12,7 @@
 #include "gamepack/chunk_writers_objects.h"
 #include "gamepack/code_names.h"
 #include "gamepack/source_code.h"
+#include "gamepack/source_backgrounds.h"
 #include "gamepack/source_fonts.h"
 #include "gamepack/source_objects.h"
 #include "gamepack/source_paths.h"
@@ -300,7 +301,14 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 for (int32_t& f : sprite->frames)
                     if (f >= 0) f += static_cast<int32_t>(fonts.images.size());
         frames.insert(frames.end(), sprites.images.begin(), sprites.images.end());
-        const bool havePages = haveFonts || haveSprites;
+        const bool haveBackgrounds = exists("backgrounds.json");
+        BackgroundsFolderSource backgrounds;
+        if (haveBackgrounds)
+            backgrounds = ReadBackgroundsSource(JsonDocument(file("backgrounds.json"), file("backgrounds.json")), sourceDir);
+        for (auto& b : backgrounds.backgrounds)
+            if (b && b->page >= 0) b->page += static_cast<int32_t>(frames.size());
+        frames.insert(frames.end(), backgrounds.images.begin(), backgrounds.images.end());
+        const bool havePages = haveFonts || haveSprites || haveBackgrounds;
         const TexturePages pages = havePages ? BuildTexturePages(frames) : TexturePages{};
         const bool layerEra = static_cast<int32_t>(general.versionNumbers[0]) > 1;
         const ChunkBuilder* pageChunk = nullptr;
@@ -319,6 +327,7 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (havePages) order.push_back("TPAG");
         if (haveFonts) order.push_back("FONT");
         if (haveSprites) order.push_back("SPRT");
+        if (haveBackgrounds) order.push_back("BGND");
         if (haveSounds) order.insert(order.end(), {"SOND", "AGRP"});
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
         if (haveSounds) order.push_back("AUDO");
@@ -375,6 +384,11 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
             else if (tag == "SPRT" && haveSprites) {
                 if (pageChunk == nullptr) throw SourceError(file("pack.json") + ": SPRT must come after TPAG");
                 WriteSprites(writer, sprites.sprites, *pageChunk, static_cast<uint32_t>(pages.entries.size()), layerEra);
+            }
+            else if (tag == "BGND" && haveBackgrounds) {
+                if (pageChunk == nullptr) throw SourceError(file("pack.json") + ": BGND must come after TPAG");
+                WriteBackgrounds(writer, backgrounds.backgrounds, *pageChunk, static_cast<uint32_t>(pages.entries.size()),
+                                 layerEra);
             }
             else if (tag == "STRG")
                 writer.AddStringsChunk();

@@ -37,6 +37,7 @@
 #include "assets/font_table.h"
 #include "graphics/embedded_images.h"
 #include "assets/asset_tables.h"
+#include "assets/builtins_assets.h"
 #include "graphics/camera_views.h"
 #include "graphics/builtins_d3d.h"
 #include "graphics/primitives.h"
@@ -268,6 +269,7 @@ void Runner_InstallModules() {
         Audio_RegisterChunkReaders();
         Path_RegisterChunkReader();
         Sprite_RegisterChunkReader();
+        Background_RegisterChunkReader();
         GameData_AddResetHook(Camera_ResetForGameData);
         GameData_AddResetHook(Runner_LinkBeforeChunks);
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
@@ -284,8 +286,10 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitVertexFunctions);
         Runner_AddBuiltinFamily("Shaders", InitShaderFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDrawFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitColourFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextFunctions);
         Runner_AddBuiltinFamily("Graphic", InitSurfaceFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitSpriteDrawFunctions);
         Runner_AddBuiltinFamily("Graphic", InitDisplayFunctions);
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
@@ -296,6 +300,8 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Resource", InitSoundResourceFunctions);
         Runner_AddBuiltinFamily("Resource", InitFontResourceFunctions);
         Runner_AddBuiltinFamily("Resource", InitScriptResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitSpriteResourceFunctions);
+        Runner_AddBuiltinFamily("Resource", InitBackgroundResourceFunctions);
         Runner_AddBuiltinFamily("Resource", InitPathFunctions);
         Runner_AddBuiltinFamily("Resource", InitGameResourceFunctions);
         Runner_AddBuiltinFamily("Resource", InitObjectResourceFunctions);

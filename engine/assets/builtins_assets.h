@@ -1,0 +1,32 @@
+// Registration of the sprite and background built-ins: the resource groups
+// (queries, settings, creation, management) and the sprite and background
+// drawing. Each reads the game data's format number and era when it runs.
+#pragma once
+#include <cstdint>
+
+void InitSpriteResourceFunctions();
+void InitBackgroundResourceFunctions();
+void InitSpriteDrawFunctions();
+
+struct CInstance;
+
+// The instance whose drawing is under way (room drawing and draw_self set
+// it), or null. The skeleton renderer reads it.
+extern CInstance* g_pDrawingInstance;
+
+// The vector-sprite anti-alias switch and level (0..1, initially on and 1).
+struct VectorDrawSettings {
+    bool antiAlias = true;
+    float level = 1.0f;
+};
+extern VectorDrawSettings g_VectorDrawSettings;
+
+// Entries for compiled game code: plain arguments, the calling instance
+// first. A negative frame is the instance's image index truncated toward
+// zero. Only DrawSelf_Direct checks that the sprite exists.
+void DrawSelf_Direct(CInstance* self);
+void DrawSprite_Direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y);
+void DrawSpriteExt_Direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y, float xScale,
+                          float yScale, float angle, uint32_t colour, float alpha);
+void DrawSpritePart_Direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top, float width,
+                           float height, float x, float y);
