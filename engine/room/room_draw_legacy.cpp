@@ -22,7 +22,7 @@ namespace room_draw_legacy_detail {
 
 constexpr float kNoParticles = -100000000.0f;
 
-bool Drawable(const CInstance* i) { return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0; }
+bool InstanceDrawable(const CInstance* i) { return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0; }
 
 // The instance's sprite, frame chosen by floor (the default transform) or by
 // truncation.
@@ -43,7 +43,7 @@ void DrawSprite(CInstance* i, bool floorFrame) {
 }
 
 void DrawInstanceWith(CInstance* i, bool floorFrame) {
-    if (!Drawable(i)) return;
+    if (!InstanceDrawable(i)) return;
     if (Object_HasEvent(i->i_objindex, 8, 0)) {
         g_RoomDrawState.instanceBeingDrawn = i;
         Perform_Event(i, i, 8, 0);
@@ -105,7 +105,7 @@ void Room_DrawDepthMerge(CRoom* room, const int32_t rect[4]) {
     int32_t tile = 0;
     float particles = ParticleSystem_GetMaxDepth();
     auto nextLiveInstance = [&] {
-        while (inst != nullptr && !Drawable(inst)) inst = inst->m_pPrev;
+        while (inst != nullptr && !InstanceDrawable(inst)) inst = inst->m_pPrev;
     };
     auto nextVisibleTile = [&] {
         while (tile < room->m_tileCount && !room->m_pTiles[tile].visible) ++tile;
@@ -148,7 +148,7 @@ void Room_DrawInstancesAndParticles(CRoom* room) {
     CInstance* prev = nullptr;
     for (CInstance* i = room->m_pActiveLast; i != nullptr; i = prev) {
         prev = i->m_pPrev;
-        if (!Drawable(i)) continue;
+        if (!InstanceDrawable(i)) continue;
         while (particles > kNoParticles && particles > i->i_depth) {
             if (g_RendererState.mode3D) SetDepthFor(particles);
             ParticleSystem_DrawAtDepth(particles);
@@ -168,7 +168,7 @@ void Room_DrawInstances(CRoom* room) {
     CInstance* prev = nullptr;
     for (CInstance* i = room->m_pActiveLast; i != nullptr; i = prev) {
         prev = i->m_pPrev;
-        if (!Drawable(i)) continue;
+        if (!InstanceDrawable(i)) continue;
         if (g_RendererState.mode3D) SetDepthFor(i->i_depth);
         DrawInstanceWith(i, false);
     }

@@ -38,7 +38,7 @@ int32_t WrapFrame(int32_t frame, int32_t frames) {
     return f < 0 ? f + frames : f;
 }
 
-bool Drawable(const CBackground* set) {
+bool TileSetDrawable(const CBackground* set) {
     return set != nullptr && set->m_tileWidth >= 1 && set->m_tileHeight >= 1 && set->m_tileColumns >= 1 &&
            set->m_tileFrameCount >= 1 && set->m_tileCount >= 1;
 }
@@ -143,7 +143,7 @@ void Tilemap_Draw(const int32_t rect[4], const CLayer* layer, const CTilemapElem
     using namespace tilemap_draw_detail;
     if (map == nullptr || map->m_pTiles == nullptr) return;
     const CBackground* set = Background_Data(map->m_tileset);
-    if (!Drawable(set)) return;
+    if (!TileSetDrawable(set)) return;
     TileSetDrawInfo d;
     if (!TileSet_GetDrawInfo(set, &d)) return;
     float ox = x, oy = y, z = depth;
@@ -196,7 +196,7 @@ void Tilemap_Draw(const int32_t rect[4], const CLayer* layer, const CTilemapElem
 void Tile_Draw(const int32_t /*rect*/[4], const CBackground* set, uint32_t word, int32_t frame, float x, float y,
                float depth) {
     using namespace tilemap_draw_detail;
-    if (!Drawable(set)) return;
+    if (!TileSetDrawable(set)) return;
     TileSetDrawInfo d;
     if (!TileSet_GetDrawInfo(set, &d)) return;
     frame = WrapFrame(frame, set->m_tileFrameCount);
