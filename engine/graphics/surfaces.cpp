@@ -18,6 +18,8 @@
 #include "graphics/view_area.h"
 #include "script/vm/runtime_error.h"
 
+bool g_CreatingApplicationSurface = false;
+
 namespace surfaces_detail {
 
 struct Frame {
@@ -39,10 +41,11 @@ struct SurfaceState {
 };
 SurfaceState g_S;
 
+
 constexpr float kSurfaceDegToRad = 0.017453292f;
 
 void NoteAppSize(int32_t id, int32_t w, int32_t h) {
-    if (id == g_ApplicationSurface) g_S.appWidth = w, g_S.appHeight = h;
+    if (id == g_ApplicationSurface || g_CreatingApplicationSurface) g_S.appWidth = w, g_S.appHeight = h;
 }
 
 int32_t CreateWith(int32_t width, int32_t height, int32_t id, int32_t extra, int32_t selector) {

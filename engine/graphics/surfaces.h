@@ -13,6 +13,9 @@ struct CSurface {
 };
 
 constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
+// Set by the room drawing while it makes the application surface, so that the
+// size of the surface being made is kept as the application surface's.
+extern bool g_CreatingApplicationSurface;
 
 // A negative id makes a new surface; a live id gets a new texture (resize).
 // -1 when the texture cannot be made.

@@ -105,3 +105,7 @@ void GR_WorldMatrixCull() {
 }
 
 void GR_GetWorldCullBox(int32_t out[4]) { std::memcpy(out, view_area_detail::g_worldBox, sizeof(int32_t) * 4); }
+
+void GR_SetViewCullRectExact(const int32_t rect[4]) {
+    std::memcpy(view_area_detail::g_cull, rect, sizeof(int32_t) * 4);
+}

@@ -15,3 +15,6 @@ void GR_GetViewArea(float out[5]);
 // last call; min x, min y, max x, max y.
 void GR_WorldMatrixCull();
 void GR_GetWorldCullBox(int32_t out[4]);
+// Sets the cull rectangle as it is (left, top, right, bottom): the room
+// drawing hands each view's and the GUI's rectangle on this way.
+void GR_SetViewCullRectExact(const int32_t rect[4]);

@@ -8,6 +8,7 @@
 #include "gamedata/general_info.h"
 #include "room/layer_manager.h"
 #include "room/room.h"
+#include "room/tilemap_draw.h"
 #include "world/game_state.h"
 #include "world/instance.h"
 
@@ -47,9 +48,11 @@ void Room_UpdateLayers(CRoom* room) {
             } else if (e->m_type == kLayerElementInstance) {
                 const CInstance* instance = static_cast<CInstanceElement*>(e)->m_pInstance;
                 if (instance != nullptr && instance->i_deactivated) break;
+            } else if (e->m_type == kLayerElementTilemap) {
+                auto* m = static_cast<CTilemapElement*>(e);
+                m->m_frame = Tilemap_NextFrame(m->m_frame, Background_Data(m->m_tileset),
+                                               g_RunnerGlobals.m_frameTimer.GetFPS());
             }
-            // Tilemap frames advance by their tile set's frame time, which the
-            // tile-set records do not carry yet.
         }
     }
 }

@@ -100,6 +100,9 @@ struct CTilemapElement : CLayerElement {
     uint32_t m_mask = 0x7FFFFFFFu;
     uint8_t m_ownsTiles = 0;  // the cells were allocated for this element
     CTilemapElement() : CLayerElement(kLayerElementTilemap) {}
+    // Resizes the grid (each side at least 1), keeping the overlapping cells;
+    // cells in the game data are copied, never written (room/tilemap_cells.cpp).
+    void SetSize(int32_t width, int32_t height);
 };
 
 struct CParticleSystemElement : CLayerElement {

@@ -1,6 +1,8 @@
 // GUI size, placement and the window-to-GUI mapping.
 #include "services/gui_settings.h"
 
+#include "services/gui_projection.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -40,29 +42,6 @@ int32_t GUI_GetWidth() {
 }
 int32_t GUI_GetHeight() {
     return g_GuiSettings.height >= 0 ? g_GuiSettings.height : static_cast<int32_t>(Zoko_GetBrowserHeight());
-}
-
-void GUI_SetupProjection() {
-    GuiSettings& g = g_GuiSettings;
-    float sx = 1.0f, sy = 1.0f, tx = 0.0f, ty = 0.0f;
-    if (g.maximise != 0) {
-        const float ox = g.offsetX == kGuiOffsetUnset ? 0.0f : g.offsetX;
-        const float oy = g.offsetY == kGuiOffsetUnset ? 0.0f : g.offsetY;
-        sx = g.scaleX != 0.0f ? 1.0f / g.scaleX : 1.0f;
-        sy = g.scaleY != 0.0f ? 1.0f / g.scaleY : 1.0f;
-        tx = -ox * sx;
-        ty = -oy * sy;
-    } else {
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-        GR_GetLetterbox(&left, &top, &right, &bottom);
-        const float areaW = static_cast<float>(right - left), areaH = static_cast<float>(bottom - top);
-        if (areaW > 0.0f) sx = static_cast<float>(GUI_GetWidth()) / areaW;
-        if (areaH > 0.0f) sy = static_cast<float>(GUI_GetHeight()) / areaH;
-        tx = -static_cast<float>(left) * sx;
-        ty = -static_cast<float>(top) * sy;
-    }
-    const float m[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
-    std::memcpy(g.windowToGui, m, sizeof m);
 }
 
 int32_t Zoko_GetDeviceMouseX(int32_t device) {

@@ -33,11 +33,9 @@ void GUI_SetMaximise(int32_t n, const float* values);
 // The GUI size the game sees: the set one, else the window's.
 int32_t GUI_GetWidth();
 int32_t GUI_GetHeight();
-// Makes the window-to-GUI matrix from the settings and the window: a maximised
-// GUI covers the window, scaled and offset (an unset offset counts as 0); a
-// GUI of a set or default size covers the area where the application surface
-// is drawn.
-void GUI_SetupProjection();
+// GUI_SetupProjection, which makes the window-to-GUI matrix from these
+// settings, and the rest of the GUI projection.
+#include "services/gui_projection.h"
 
 // Raw window position of device 0 .. 9 (0 for any other).
 int32_t Zoko_GetDeviceMouseX(int32_t device);

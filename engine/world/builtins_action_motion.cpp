@@ -6,7 +6,7 @@
 #include "base/random.h"
 #include "base/timing.h"
 #include "graphics/frame.h"
-#include "graphics/room_draw.h"
+#include "room/room_draw.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "script/vm/arguments.h"

@@ -159,11 +159,92 @@ RoomTileSource Tile(const JsonPlace& p) {
     return t;
 }
 
+RoomLayerSpriteSource LayerSprite(const JsonPlace& p) {
+    static const char* const kKeys[] = {"name", "sprite", "x", "y", "scale", "colour", "alpha", "speed", "speed_type",
+                                        "frame", "angle", nullptr};
+    p.CheckKeys(kKeys);
+    RoomLayerSpriteSource e;
+    e.name = p.String("name", "");
+    e.sprite = p.I32("sprite", -1);
+    e.x = p.I32("x", 0);
+    e.y = p.I32("y", 0);
+    const std::vector<float> scale = Floats(p, "scale", {1.0f, 1.0f});
+    e.scaleX = scale[0];
+    e.scaleY = scale[1];
+    e.colour = ColourWithAlpha(p);
+    e.speed = static_cast<float>(p.Number("speed", 1.0));
+    e.speedType = p.I32("speed_type", 0);
+    e.frame = static_cast<float>(p.Number("frame", 0.0));
+    e.angle = static_cast<float>(p.Number("angle", 0.0));
+    return e;
+}
+
+RoomLayerSource Layer(const JsonPlace& p) {
+    static const char* const kKeys[] = {"name", "id", "type", "depth", "x", "y", "speed", "visible", "background",
+                                        "instances", "sprites", "tiles", "tileset", "size", "cells", nullptr};
+    static const char* const kBackgroundKeys[] = {"visible", "foreground", "sprite", "tile", "stretch", "colour",
+                                                  "alpha", "frame", "speed", "speed_type", nullptr};
+    p.CheckKeys(kKeys);
+    RoomLayerSource l;
+    l.name = p.String("name", "");
+    l.id = p.I32("id", 0);
+    const std::string type = p.String("type", "");
+    if (type == "background") l.type = 1;
+    else if (type == "instances") l.type = 2;
+    else if (type == "assets") l.type = 3;
+    else if (type == "tiles") l.type = 4;
+    else p.Fail("type", "expected \"background\", \"instances\", \"assets\" or \"tiles\"");
+    l.depth = p.I32("depth", 0);
+    l.x = static_cast<float>(p.Number("x", 0.0));
+    l.y = static_cast<float>(p.Number("y", 0.0));
+    const std::vector<float> speed = Floats(p, "speed", {0.0f, 0.0f});
+    l.hspeed = speed[0];
+    l.vspeed = speed[1];
+    l.visible = p.Bool("visible", true);
+    JsonPlace bg = p.Object("background");
+    if (bg.obj != nullptr) {
+        bg.CheckKeys(kBackgroundKeys);
+        l.bgVisible = bg.Bool("visible", true);
+        l.bgForeground = bg.Bool("foreground", false);
+        l.bgSprite = bg.I32("sprite", -1);
+        std::tie(l.bgHtiled, l.bgVtiled) = Bools(bg, "tile", false, false);
+        l.bgStretch = bg.Bool("stretch", false);
+        l.bgColour = ColourWithAlpha(bg);
+        l.bgFrame = static_cast<float>(bg.Number("frame", 0.0));
+        l.bgSpeed = static_cast<float>(bg.Number("speed", 0.0));
+        l.bgSpeedType = bg.I32("speed_type", 0);
+    }
+    json_object* ids = p.Get("instances");
+    if (ids != nullptr) {
+        if (!json_object_is_type(ids, json_type_array)) p.Fail("instances", "expected a list of instance ids");
+        for (size_t i = 0; i < json_object_array_length(ids); ++i)
+            l.instances.push_back(static_cast<int32_t>(json_object_get_int64(json_object_array_get_idx(ids, i))));
+    }
+    const std::vector<json_object*> sprites = Items(p, "sprites");
+    for (size_t i = 0; i < sprites.size(); ++i) l.sprites.push_back(LayerSprite(Item(p, "sprites", i, sprites[i], false)));
+    const std::vector<json_object*> tiles = Items(p, "tiles");
+    for (size_t i = 0; i < tiles.size(); ++i) l.tiles.push_back(Tile(Item(p, "tiles", i, tiles[i], false)));
+    l.tileset = p.I32("tileset", -1);
+    const std::vector<int32_t> size = Ints(p, "size", {0, 0});
+    if (size[0] < 0 || size[1] < 0) p.Fail("size", "expected a width and a height of 0 or more");
+    l.mapWidth = size[0];
+    l.mapHeight = size[1];
+    json_object* cells = p.Get("cells");
+    if (cells != nullptr) {
+        if (!json_object_is_type(cells, json_type_array)) p.Fail("cells", "expected a list of tile words");
+        for (size_t i = 0; i < json_object_array_length(cells); ++i)
+            l.cells.push_back(static_cast<uint32_t>(json_object_get_int64(json_object_array_get_idx(cells, i))));
+        if (l.cells.size() > static_cast<size_t>(l.mapWidth) * static_cast<size_t>(l.mapHeight))
+            p.Fail("cells", "more tile words than the size holds");
+    }
+    return l;
+}
+
 RoomSource Room(const JsonPlace& p, const std::vector<std::string>& objects, int32_t& nextId, const CodeNames& code) {
     static const char* const kKeys[] = {"name", "caption", "width", "height", "speed", "persistent", "colour",
                                         "show_colour", "creation_code", "views_enabled", "clear_views",
                                         "clear_display", "physics", "backgrounds", "views", "instances", "tiles",
-                                        nullptr};
+                                        "layers", nullptr};
     static const char* const kPhysicsKeys[] = {"enabled", "gravity", "pixels_to_metres", nullptr};
     p.CheckKeys(kKeys);
     RoomSource r;
@@ -201,6 +282,10 @@ RoomSource Room(const JsonPlace& p, const std::vector<std::string>& objects, int
         r.instances.push_back(Instance(Item(p, "instances", i, instances[i], false), objects, nextId, code));
     const std::vector<json_object*> tiles = Items(p, "tiles");
     for (size_t i = 0; i < tiles.size(); ++i) r.tiles.push_back(Tile(Item(p, "tiles", i, tiles[i], false)));
+    // A room with layers has an entry of version 2.
+    const std::vector<json_object*> layers = Items(p, "layers");
+    for (size_t i = 0; i < layers.size(); ++i) r.layers.push_back(Layer(Item(p, "layers", i, layers[i], false)));
+    if (!r.layers.empty()) r.entryVersion = 2;
     return r;
 }
 

@@ -17,7 +17,23 @@
 //                "colour": "#FFFFFF", "alpha": 255, "angle": 0}],
 //              "tiles": [{"background": 0, "x": 0, "y": 0, "source": [0, 0, 16, 16],
 //                "depth": 1000000, "id": 10000001, "scale": [1, 1],
-//                "colour": "#FFFFFF", "alpha": 255}]}]}
+//                "colour": "#FFFFFF", "alpha": 255}],
+//              "layers": [{"name": "Tiles", "id": 1, "type": "tiles", "depth": 100,
+//                "x": 0, "y": 0, "speed": [0, 0], "visible": true, "tileset": 0,
+//                "size": [4, 2], "cells": [1, 2, 0, 268435457, 0, 0, 0, 0]},
+//                {"name": "Background", "type": "background", "depth": 200,
+//                 "background": {"sprite": -1, "colour": "#203040", "alpha": 255,
+//                 "tile": [false, false], "stretch": false, "visible": true}},
+//                {"name": "Instances", "type": "instances", "instances": [100001]},
+//                {"name": "Assets", "type": "assets", "sprites": [{"sprite": 0,
+//                 "x": 8, "y": 8, "scale": [1, 1], "angle": 0, "frame": 0}],
+//                 "tiles": [ ... as above ... ]}]}]}
+//
+// A room with layers is written as an entry of version 2 (layer-era data).
+// Layer types are "background", "instances", "assets" and "tiles"; cells are
+// tile words row by row (index in bits 0-18, mirror 0x10000000, flip
+// 0x20000000, rotate 0x40000000), missing cells are 0. Sprites and tile sets
+// are named by index.
 //
 // Every field but "name" may be left out (the defaults are those shown, with
 // no caption, no creation code, hidden backgrounds and views). The room gets

@@ -11,6 +11,7 @@
 #include "platform/input_step.h"
 #include "room/layer_runtime.h"
 #include "room/room.h"
+#include "room/room_draw.h"
 #include "runner/step/async_events.h"
 #include "runner/step/boundary_events.h"
 #include "runner/step/collision_events.h"

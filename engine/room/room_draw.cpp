@@ -1,0 +1,312 @@
+// One frame of the current room: the application surface, the pre-draw
+// events, each visible view (or the whole room), the post-draw events, the
+// surface stack check, the application surface into the window, the GUI
+// events and the cursor.
+#include "room/room_draw.h"
+
+#include "assets/asset_tables.h"
+#include "gamedata/general_info.h"
+#include "graphics/camera_views.h"
+#include "graphics/d3d_mode.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/graphics_state.h"
+#include "graphics/matrix_state.h"
+#include "graphics/primitives.h"
+#include "graphics/render_state.h"
+#include "graphics/renderer_state.h"
+#include "graphics/surfaces.h"
+#include "graphics/texture_handles.h"
+#include "graphics/textures.h"
+#include "graphics/vertex_batch.h"
+#include "graphics/view_area.h"
+#include "graphics/window_mapping.h"
+#include "motion/particle_draw.h"
+#include "room/layer_manager.h"
+#include "room/room.h"
+#include "script/vm/runtime_error.h"
+#include "services/gui_projection.h"
+#include "services/gui_settings.h"
+#include "world/event_tables.h"
+#include "world/events.h"
+#include "world/game_state.h"
+#include "world/instance.h"
+#include "world/object_kinds.h"
+
+RoomDrawState g_RoomDrawState;
+
+namespace room_draw_detail {
+
+constexpr int32_t kDrawEvent = 8;
+constexpr int32_t kDrawBegin = 72, kDrawEnd = 73, kPreDraw = 76, kPostDraw = 77;
+constexpr int32_t kDrawGuiBegin = 74, kDrawGui = 64, kDrawGuiEnd = 75;
+
+uint32_t WindowClearColour() { return GR_GetWindowColour() | 0xFF000000u; }
+
+// Step 1 of the frame: the application surface made, resized or freed, and
+// the size of the target the room is drawn into.
+void PrepareApplicationSurface() {
+    RoomDrawState& st = g_RoomDrawState;
+    const bool wanted = g_DisplayMapping.appSurfaceWanted;
+    int32_t screenW = 0, screenH = 0;
+    GR_GetScreenSize(&screenW, &screenH);
+    if (wanted) {
+        if (!st.inUse) st.widthInUse = screenW, st.heightInUse = screenH;
+        if (g_ApplicationSurface < 0 || !GR_Surface_Exists(g_ApplicationSurface)) {
+            g_CreatingApplicationSurface = true;
+            const int32_t id = GR_Surface_Create(screenW, screenH, -1);
+            g_CreatingApplicationSurface = false;
+            g_ApplicationSurface = id >= 0 ? id : kNoApplicationSurface;
+            st.widthInUse = screenW, st.heightInUse = screenH;
+        }
+        if (g_ApplicationSurfaceResize.pending) {
+            g_ApplicationSurfaceResize.pending = false;
+            GR_Surface_Resize(g_ApplicationSurface, g_ApplicationSurfaceResize.width,
+                              g_ApplicationSurfaceResize.height);
+            st.widthInUse = g_ApplicationSurfaceResize.width, st.heightInUse = g_ApplicationSurfaceResize.height;
+        }
+    } else {
+        st.widthInUse = g_BackBufferWidth, st.heightInUse = g_BackBufferHeight;
+        if (GR_Surface_Exists(g_ApplicationSurface)) GR_Surface_Free(g_ApplicationSurface, true);
+        g_ApplicationSurface = kNoApplicationSurface;
+    }
+    // Without a surface (it could not be made) the room goes to the window.
+    st.inUse = wanted && GR_Surface_Exists(g_ApplicationSurface);
+    g_DisplayMapping.appSurfaceInUse = st.inUse;
+}
+
+void SetArea(float x, float y, float w, float h) {
+    if (g_GeneralInfo.newFormat) Room_SetViewArea(x, y, w, h, 0.0f);
+    else GR_SetViewArea(x, y, w, h, 0.0f);
+}
+
+void CurrentRect(int32_t rect[4]) { GR_GetViewCullRect(rect); }
+
+void DrawOneView(CRoom* room, int32_t v) {
+    const RoomView* view = room->m_pViews[v];
+    const float psx = g_DisplayMapping.portScaleX, psy = g_DisplayMapping.portScaleY;
+    bool surfaceSet = false;
+    if (view->surfaceId != -1 && GR_Surface_Exists(view->surfaceId)) {
+        FlushVerts();
+        surfaceSet = GR_Surface_SetTarget(0, view->surfaceId);
+        GR_SetViewport(0, 0, GR_Surface_GetWidth(view->surfaceId), GR_Surface_GetHeight(view->surfaceId));
+    } else {
+        GR_SetViewport(static_cast<int32_t>(view->xport * psx), static_cast<int32_t>(view->yport * psy),
+                       static_cast<int32_t>(view->wport * psx), static_cast<int32_t>(view->hport * psy));
+    }
+    if (g_GeneralInfo.newFormat) {
+        if (CCamera* camera = g_CameraManager.SetActiveCamera(view->cameraId)) {
+            camera->RunBeginScript();
+            camera->Apply();
+        }
+    } else {
+        GR_SetViewArea(view->xview, view->yview, view->wview, view->hview, view->angle);
+    }
+    int32_t rect[4];
+    CurrentRect(rect);
+    Room_DrawView(room, rect);
+    if (surfaceSet) GR_Surface_ResetTarget();
+    g_DisplayMapping.portScaleX = psx, g_DisplayMapping.portScaleY = psy;
+    if (g_GeneralInfo.newFormat) {
+        if (CCamera* camera = g_CameraManager.GetActiveCamera()) camera->RunEndScript();
+        g_CameraManager.SetActiveCamera(-1);
+    }
+}
+
+void DrawCursor() {
+    const int32_t sprite = g_RunnerGlobals.m_cursorSprite;
+    if (!Sprite_Exists(sprite)) return;
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -static_cast<float>(g_BackBufferWidth) / 2.0f,
+                            -static_cast<float>(g_BackBufferHeight) / 2.0f, 16000.0f, 1};
+    GR_Matrix_Set(MATRIX_VIEW, view);
+    // The cursor is drawn in window space: no culling against the room view.
+    const bool saved = g_RendererState.projectionOverride;
+    g_RendererState.projectionOverride = true;
+    g_RoomDrawState.skipCulling = true;
+    Sprite_Data(sprite)->Draw(g_RunnerGlobals.m_cursorImage, 0xFFFFFF, static_cast<float>(GR_MouseGetX()),
+                              static_cast<float>(GR_MouseGetY()), 1.0f, 1.0f, 0.0f, 1.0f);
+    g_RoomDrawState.skipCulling = false;
+    g_RendererState.projectionOverride = saved;
+}
+
+bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
+    return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
+}
+
+}  // namespace room_draw_detail
+
+void Room_Draw(CRoom* room) {
+    using namespace room_draw_detail;
+    // Without a renderer (headless runs, tests without GL) there is nothing to
+    // draw into.
+    if (room == nullptr || !g_RendererState.initialised) return;
+    RoomDrawState& st = g_RoomDrawState;
+    const int32_t bbw = g_BackBufferWidth, bbh = g_BackBufferHeight;
+    const auto fbw = static_cast<float>(bbw), fbh = static_cast<float>(bbh);
+
+    PrepareApplicationSurface();
+    const bool mode3D = g_RendererState.mode3D;
+    if (g_GeneralInfo.newFormat) g_RendererState.mode3D = false;
+
+    GR_SetViewport(0, 0, bbw, bbh);
+    SetArea(0.0f, 0.0f, fbw, fbh);
+    g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
+    const int32_t windowRect[4] = {0, 0, bbw, bbh};
+    const bool clearFirst = room->m_clearDisplay != 0 && st.inUse;
+    const bool cleared = Room_PerformPreDrawEvent(room, windowRect, kDrawEvent, kPreDraw, clearFirst);
+    if (g_GeneralInfo.newFormat) g_RendererState.mode3D = mode3D;
+
+    if (st.inUse) GR_Surface_SetTarget(0, g_ApplicationSurface);
+    Room_UpdateViews(room);
+    if (room->m_Layers.m_pFirst == nullptr) room->SortTilesByDepth();
+
+    if (room->m_enableViews) {
+        if (room->m_clearViews) GR_DrawClear(WindowClearColour());
+        for (int32_t v = 0; v < ROOM_VIEW_COUNT; ++v) {
+            g_CurrentView = v;
+            if (room->m_pViews[v] == nullptr || !room->m_pViews[v]->visible) continue;
+            DrawOneView(room, v);
+        }
+        FlushVerts();
+    } else {
+        g_CurrentView = 0;
+        FlushVerts();
+        GR_SetViewport(0, 0, st.widthInUse, st.heightInUse);
+        SetArea(0.0f, 0.0f, static_cast<float>(room->m_width), static_cast<float>(room->m_height));
+        int32_t rect[4];
+        CurrentRect(rect);
+        Room_DrawView(room, rect);
+    }
+    if (st.inUse) GR_Surface_ResetTarget();
+
+    const bool saved3D = g_RendererState.mode3D;
+    g_RendererState.mode3D = false;
+    GR_SetViewport(0, 0, bbw, bbh);
+    GR_SetViewArea(0.0f, 0.0f, fbw, fbh, 0.0f);
+    const float psx = g_DisplayMapping.portScaleX, psy = g_DisplayMapping.portScaleY;
+    g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
+    if (clearFirst && !cleared) GR_DrawClear(WindowClearColour());
+    Room_PerformDrawEvent(room, windowRect, kDrawEvent, kPostDraw);
+
+    if (GR_Surface_StackDepth() != 0) {
+        Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
+        g_CurrentView = 0;
+        return;
+    }
+    g_DisplayMapping.portScaleX = psx, g_DisplayMapping.portScaleY = psy;
+    if (g_GeneralInfo.newFormat) GR_SetDepth(0.0f);
+    if (g_GuiSettings.surfaceDrawAutomatically && st.inUse)
+        Room_DrawApplicationSurface(g_ApplicationSurface, 0.0f, 0.0f, fbw, fbh, g_GraphicsBackEnd.keepAspect, true);
+
+    g_RendererState.mode3D = saved3D;
+    const bool perspective = g_RenderSideState.perspective;
+    GR_D3D_Enable(false);
+    if (!g_GeneralInfo.newFormat) GR_SetDepth(0.0f);
+
+    g_GuiSettings.guiPhase = true;
+    GUI_BeginDraw();
+    int32_t guiRect[4];
+    CurrentRect(guiRect);
+    for (int32_t sub : {kDrawGuiBegin, kDrawGui, kDrawGuiEnd}) {
+        int32_t copy[4] = {guiRect[0], guiRect[1], guiRect[2], guiRect[3]};
+        Room_PerformDrawEvent(room, copy, kDrawEvent, sub);
+    }
+    g_GuiSettings.guiPhase = false;
+    DrawCursor();
+
+    GR_D3D_Enable(saved3D);
+    g_RenderSideState.perspective = perspective;
+    g_CameraManager.SetActiveCamera(-1);
+    g_CurrentView = 0;
+}
+
+void Room_DrawView(CRoom* room, const int32_t rect[4]) {
+    using namespace room_draw_detail;
+    if (room == nullptr) return;
+    GR_SetViewCullRectExact(rect);
+    GR_SetWorldMatrixDirty();
+    if (room->m_showColour) GR_Clear(room->m_colour | 0xFF000000u, 0, 7, 1.0f);
+    else if (g_GeneralInfo.newFormat || g_RendererState.mode3D) GR_Clear(0, 0, 6, 1.0f);
+    Room_PerformDrawEvent(room, rect, kDrawEvent, kDrawBegin);
+    if (room->m_Layers.m_pFirst != nullptr) {
+        Room_DrawLayers(room, rect);
+    } else {
+        GR_SetDepth(12000.0f);
+        Room_DrawLegacyBackgrounds(room, rect, false);
+        const bool particles = ParticleSystem_GetMaxDepth() > -1000000000.0f;
+        if (room->m_tileCount > 0) Room_DrawDepthMerge(room, rect);
+        else if (particles && room->m_pActiveFirst != nullptr) Room_DrawInstancesAndParticles(room);
+        else if (!particles && room->m_pActiveFirst != nullptr) Room_DrawInstances(room);
+        else Room_DrawDepthMerge(room, rect);
+        GR_SetDepth(-12000.0f);
+        Room_DrawLegacyBackgrounds(room, rect, true);
+        GR_SetDepth(-13000.0f);
+    }
+    Room_PerformDrawEvent(room, rect, kDrawEvent, kDrawEnd);
+}
+
+bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, int32_t sub, bool clearFirst) {
+    using namespace room_draw_detail;
+    GR_SetViewCullRectExact(rect);
+    GR_SetWorldMatrixDirty();
+    if (room == nullptr) return false;
+    bool cleared = false;
+    auto run = [&](CInstance* i) {
+        if (clearFirst && !cleared) {
+            GR_DrawClear(WindowClearColour());
+            cleared = true;
+        }
+        Perform_Event(i, i, kind, sub);
+    };
+    if (room->m_Layers.m_pFirst == nullptr) {
+        CInstance* prev = nullptr;
+        for (CInstance* i = room->m_pActiveLast; i != nullptr; i = prev) {
+            prev = i->m_pPrev;
+            if (DrawsThisEvent(i, kind, sub)) run(i);
+        }
+        return cleared;
+    }
+    for (CLayer* layer = room->m_Layers.m_pLast; layer != nullptr; layer = layer->m_pPrev) {
+        if (!layer->m_visible) continue;
+        Layer_Open(layer, kind, sub);
+        for (CLayerElement* e = layer->m_elements.First(); e != nullptr; e = e->m_pNext) {
+            if (e->m_type != kLayerElementInstance) continue;
+            CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
+            if (i == nullptr) continue;
+            if (i->i_deactivated) break;
+            if (DrawsThisEvent(i, kind, sub)) run(i);
+        }
+        Layer_Close(layer, kind, sub);
+    }
+    return cleared;
+}
+
+void Room_PerformDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, int32_t sub) {
+    using namespace room_draw_detail;
+    if (room != nullptr && room->m_Layers.m_pFirst != nullptr && CLayerManager::GetScriptInstance() == nullptr &&
+        kind >= 0 && kind < OBJECT_EVENT_KINDS && sub >= 0 && sub < EVENT_LIST_SUBKINDS) {
+        GR_SetViewCullRectExact(rect);
+        GR_SetWorldMatrixDirty();
+        // Only the kinds that have the event can run it; one instance of one
+        // kind is reached through its own layer alone.
+        const EventObjectList& list = EventObjectLists[kind][sub];
+        int32_t instances = 0;
+        CObject* only = nullptr;
+        for (int32_t k = 0; k < list.m_count; ++k) {
+            CObject* object = Object_Get(list.m_pObjects[k]);
+            if (object == nullptr) continue;
+            instances += object->m_instanceCount;
+            only = object;
+        }
+        if (list.m_count == 0 || instances == 0) return;
+        if (list.m_count == 1 && only != nullptr && only->m_instanceCount == 1) {
+            CInstance* i = only->m_pInstancesFirst != nullptr ? only->m_pInstancesFirst->m_pInstance : nullptr;
+            CLayer* layer = i != nullptr ? CLayerManager::GetLayerFromID(room, i->m_layerId) : nullptr;
+            if (layer == nullptr || !layer->m_visible) return;
+            Layer_Open(layer, kind, sub);
+            if (DrawsThisEvent(i, kind, sub)) Perform_Event(i, i, kind, sub);
+            Layer_Close(layer, kind, sub);
+            return;
+        }
+    }
+    Room_PerformPreDrawEvent(room, rect, kind, sub, false);
+}
