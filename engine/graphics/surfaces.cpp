@@ -206,6 +206,8 @@ bool GR_Surface_SetTarget(int32_t stage, int32_t id) {
     return true;
 }
 
+SurfaceGuiHooks g_SurfaceGuiHooks;
+
 bool GR_Surface_ResetTarget() {
     if (g_S.depth == 0) {
         g_S.targets[0] = -1;
@@ -223,6 +225,10 @@ bool GR_Surface_ResetTarget() {
     if (glWork) {
         GR_SetViewport(f.viewport[0], f.viewport[1], f.viewport[2], f.viewport[3]);
         GR_SetViewArea(f.view[0], f.view[1], f.view[2], f.view[3], f.view[4]);
+        // Back on the window during the GUI events: their view, not the room's.
+        if (g_S.depth == 0 && g_SurfaceGuiHooks.guiPhase != nullptr && g_SurfaceGuiHooks.guiPhase() &&
+            g_SurfaceGuiHooks.setGuiView != nullptr)
+            g_SurfaceGuiHooks.setGuiView();
         GR_SetWorldMatrixDirty();
     }
     return true;

@@ -59,6 +59,15 @@ bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, f
 // the surface is missing or the size is empty.
 uint8_t* GR_Surface_GrabRGBA(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 
+// What the surface stack asks of the room renderer above: whether the GUI
+// draw events are running, and setting the GUI view again once the last
+// surface target is reset during them. Null: no GUI pass.
+struct SurfaceGuiHooks {
+    bool (*guiPhase)() = nullptr;
+    void (*setGuiView)() = nullptr;
+};
+extern SurfaceGuiHooks g_SurfaceGuiHooks;
+
 // Fills the buffer hooks of the data layer (buffer_get_surface and kin).
 void GR_Surface_InstallBufferHooks();
 

@@ -149,6 +149,28 @@ TEST_F(SurfacesGL, NestedTargetsEachNeedTheirReset) {
     EXPECT_EQ(Textures_GetTargetLevel(), 1);
 }
 
+int g_guiViews = 0;
+bool g_guiPhase = false;
+
+TEST_F(SurfacesGL, TheLastResetDuringTheGuiEventsSetsTheGuiViewAgain) {
+    const SurfaceGuiHooks saved = g_SurfaceGuiHooks;
+    g_SurfaceGuiHooks.guiPhase = [] { return g_guiPhase; };
+    g_SurfaceGuiHooks.setGuiView = [] { ++g_guiViews; };
+    const int32_t a = GR_Surface_Create(8, 8, -1), b = GR_Surface_Create(8, 8, -1);
+    for (const bool phase : {false, true}) {
+        g_guiPhase = phase;
+        g_guiViews = 0;
+        ASSERT_TRUE(GR_Surface_SetTarget(0, a));
+        ASSERT_TRUE(GR_Surface_SetTarget(0, b));
+        EXPECT_TRUE(GR_Surface_ResetTarget());
+        EXPECT_EQ(g_guiViews, 0);   // still on a surface
+        EXPECT_TRUE(GR_Surface_ResetTarget());
+        EXPECT_EQ(g_guiViews, phase ? 1 : 0);
+    }
+    g_SurfaceGuiHooks = saved;
+    g_guiPhase = false;
+}
+
 TEST_F(SurfacesGL, AFailedSwitchLeavesNoFrameBehind) {
     const int32_t s = GR_Surface_Create(8, 8, -1);
     const bool headless = g_Error.headless;

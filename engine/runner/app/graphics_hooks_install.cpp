@@ -6,7 +6,9 @@
 
 #include "gamedata/scripts.h"
 #include "graphics/camera_views.h"
+#include "graphics/surfaces.h"
 #include "room/room.h"
+#include "services/gui_settings.h"
 #include "runner/app/main_loop.h"
 #include "script/value/rvalue.h"
 #include "script/vm/runtime_error.h"
@@ -104,4 +106,6 @@ void Graphics_InstallHooks() {
     g_pDebugFontGlyphs = DefaultFontGlyphs;
     g_DebugOverlayHooks.runnerPaused = []() { return g_MainLoop.paused; };
     g_DebugOverlayHooks.audioDebugDraw = AudioDebugDraw;
+    g_SurfaceGuiHooks.guiPhase = []() { return g_GuiSettings.guiPhase; };
+    g_SurfaceGuiHooks.setGuiView = GUI_BeginDraw;
 }
