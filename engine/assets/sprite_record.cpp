@@ -63,6 +63,7 @@ void CSprite::Clear() {
     m_vectorLoaded = 0;
     m_pVectorData = nullptr;
     m_pSkeletonData = nullptr;
+    m_pSkeleton.reset();
 }
 
 bool CSprite::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fileSize, bool layerEra) {
@@ -109,7 +110,10 @@ bool CSprite::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fileSi
                 if (!r.Word(p + 4 + 4u * k, v)) return r.Fail("the skeleton parameters lie outside the file");
                 m_skeletonParams[k] = static_cast<int32_t>(v);
             }
-            if (!r.file.Has(p + 24, 0)) return r.Fail("the skeleton data lies outside the file");
+            const int32_t* k = m_skeletonParams;
+            if (k[0] < 0 || k[1] < 0 || k[2] < 0 ||
+                !r.file.Has(p + 24, uint64_t(uint32_t(k[0])) + uint32_t(k[1]) + uint32_t(k[2])))
+                return r.Fail("the skeleton data lies outside the file");
             m_pSkeletonData = base + p + 24;
             m_frameCount = kSkeletonFrameCount;
             return true;
