@@ -28,6 +28,9 @@ void Skeleton_ResetHooks();
 // animation events are delivered to it.
 extern CInstance* g_pDrawingInstance;
 
+// Registers the skeleton built-ins (the "Graphic" family).
+void InitSkeletonFunctions();
+
 CSkeletonInstance* SkeletonInstance_Create(const CSprite* sprite);
 // A new state of the sprite carrying the source's posed state.
 CSkeletonInstance* SkeletonInstance_Copy(const CSkeletonInstance* source, const CSprite* sprite);
