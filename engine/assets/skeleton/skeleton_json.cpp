@@ -235,7 +235,11 @@ bool ReadSkins(Reader& r, json_object* root) {
         r.data.skins.push_back(std::move(skin));
         if (r.data.skins.back()->name == "default") r.data.defaultSkin = r.data.skins.back().get();
     }
-    // Setup attachments must exist in some skin.
+    return true;
+}
+
+// Setup attachments must exist in some skin.
+bool CheckSetupAttachments(Reader& r) {
     for (const SlotData& s : r.data.slots) {
         if (s.attachmentName.empty()) continue;
         bool found = false;
@@ -458,7 +462,7 @@ bool SkeletonJson_Read(const char* text, size_t length, const Atlas& atlas, Skel
     json_tokener_free(tok);
     Reader r{atlas, out, error};
     const bool ok = IsObject(root) && ReadBones(r, root) && ReadSlots(r, root) && ReadSkins(r, root) &&
-                    ReadEvents(r, root) && ReadAnimations(r, root);
+                    CheckSetupAttachments(r) && ReadEvents(r, root) && ReadAnimations(r, root);
     if (!IsObject(root)) error = "skeleton JSON is not an object";
     json_object_put(root);
     if (!ok) out = SkeletonData{};
