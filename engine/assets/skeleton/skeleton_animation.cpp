@@ -9,27 +9,32 @@
 namespace skel {
 namespace skeleton_animation_detail {
 
-// Index of the last key at or before t (keys sorted); -1 before the first.
-int32_t KeyAt(const std::vector<Timeline::Key>& keys, float t) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                               [](float v, const Timeline::Key& k) { return v < k.time; });
-    return static_cast<int32_t>(it - keys.begin()) - 1;
+// Index of the last key at or before t; -1 before the first.
+[[gnu::always_inline]] inline int32_t KeyAt(const Timeline& tl, float t) {
+    const std::vector<float>& times = tl.times;
+    if (times.size() <= 4) {   // the common short timeline: a scan
+        int32_t i = -1;
+        while (static_cast<size_t>(i + 1) < times.size() && times[static_cast<size_t>(i + 1)] <= t) ++i;
+        return i;
+    }
+    return static_cast<int32_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
 }
 
 // Values at t, linear between keys (held by a stepped key); false before the
 // first key.
-bool Sample(const Timeline& tl, float t, int32_t count, float out[4]) {
-    const int32_t i = KeyAt(tl.keys, t);
+[[gnu::always_inline]] inline bool Sample(const Timeline& tl, float t, int32_t count, float out[4]) {
+    const int32_t i = KeyAt(tl, t);
     if (i < 0) return false;
-    const Timeline::Key& k0 = tl.keys[static_cast<size_t>(i)];
-    if (static_cast<size_t>(i) + 1 >= tl.keys.size() || k0.stepped) {
-        for (int32_t v = 0; v < count; ++v) out[v] = k0.values[v];
+    const size_t k = static_cast<size_t>(i);
+    const float* v0 = &tl.values[4 * k];
+    if (k + 1 >= tl.times.size() || tl.stepped[k] != 0) {
+        for (int32_t v = 0; v < count; ++v) out[v] = v0[v];
         return true;
     }
-    const Timeline::Key& k1 = tl.keys[static_cast<size_t>(i) + 1];
-    const float span = k1.time - k0.time;
-    const float f = span > 0 ? (t - k0.time) / span : 0.0f;
-    for (int32_t v = 0; v < count; ++v) out[v] = k0.values[v] + (k1.values[v] - k0.values[v]) * f;
+    const float* v1 = v0 + 4;
+    const float span = tl.times[k + 1] - tl.times[k];
+    const float f = span > 0 ? (t - tl.times[k]) / span : 0.0f;
+    for (int32_t v = 0; v < count; ++v) out[v] = v0[v] + (v1[v] - v0[v]) * f;
     return true;
 }
 
@@ -58,7 +63,8 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
                 if (!Sample(tl, t, 1, v)) break;
                 Bone& b = skeleton.bones[static_cast<size_t>(tl.target)];
                 const float target = b.data->rotation + v[0];
-                b.rotation += Turn(b.rotation, target) * alpha;
+                // A blend turns the short way round; a full weight just sets.
+                b.rotation = alpha >= 1.0f ? target : b.rotation + Turn(b.rotation, target) * alpha;
                 break;
             }
             case TIMELINE_TRANSLATE: {
@@ -85,7 +91,7 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
                 break;
             }
             case TIMELINE_ATTACHMENT: {
-                const int32_t i = KeyAt(tl.keys, t);
+                const int32_t i = KeyAt(tl, t);
                 if (i < 0 || alpha < 0.5f) break;
                 Slot& s = skeleton.slots[static_cast<size_t>(tl.target)];
                 const std::string& name = tl.keys[static_cast<size_t>(i)].name;
@@ -93,7 +99,7 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
                 break;
             }
             case TIMELINE_DRAW_ORDER: {
-                const int32_t i = KeyAt(tl.keys, t);
+                const int32_t i = KeyAt(tl, t);
                 if (i < 0 || alpha < 0.5f) break;
                 const std::vector<int32_t>& order = tl.keys[static_cast<size_t>(i)].drawOrder;
                 for (size_t k = 0; k < skeleton.drawOrder.size(); ++k)

@@ -296,8 +296,8 @@ bool CSkeletonInstance::GetBoneState(const char* boneName, int32_t mapId) const 
     AddReal(map, "worldScaleX", b.WorldScaleX());
     AddReal(map, "worldScaleY", b.WorldScaleY());
     AddReal(map, "appliedAngle", b.appliedRotation);
-    AddReal(map, "worldSignX", b.worldSignX);
-    AddReal(map, "worldSignY", b.worldSignY);
+    AddReal(map, "worldSignX", m_pSkeleton->WorldSignX(bone));
+    AddReal(map, "worldSignY", m_pSkeleton->WorldSignY(bone));
     if (b.parent >= 0) map->AddText("parent", m_pData->bones[static_cast<size_t>(b.parent)].name.c_str(), 0.0);
     return true;
 }

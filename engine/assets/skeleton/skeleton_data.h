@@ -131,6 +131,9 @@ struct Timeline {
         std::vector<int32_t> drawOrder;   // empty: setup order
     };
     std::vector<Key> keys;
+    std::vector<float> times;    // the keys' times, searched when sampling
+    std::vector<float> values;   // the keys' values, four a key, beside `stepped`
+    std::vector<uint8_t> stepped;
 };
 
 struct Animation {

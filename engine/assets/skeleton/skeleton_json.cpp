@@ -282,6 +282,9 @@ bool ReadKeys(Reader& r, json_object* keys, Timeline& t, const std::string& wher
         std::string curve;
         key.stepped = Str(k, "curve", curve) && curve == "stepped";
         if (!fill(k, key)) return false;
+        t.times.push_back(key.time);
+        t.values.insert(t.values.end(), key.values, key.values + 4);
+        t.stepped.push_back(key.stepped ? 1 : 0);
         t.keys.push_back(std::move(key));
     }
     return true;

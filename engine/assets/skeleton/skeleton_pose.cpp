@@ -24,6 +24,20 @@ float Bone::WorldRotationY() const { return std::atan2(d, b) * skeleton_pose_det
 float Bone::WorldScaleX() const { return std::sqrt(a * a + c * c); }
 float Bone::WorldScaleY() const { return std::sqrt(b * b + d * d); }
 
+float Skeleton::WorldSignX(int32_t bone) const {
+    float sign = flipX ? -1.0f : 1.0f;
+    for (int32_t i = bone; i >= 0; i = bones[static_cast<size_t>(i)].parent)
+        if (bones[static_cast<size_t>(i)].scaleX < 0) sign = -sign;
+    return sign;
+}
+
+float Skeleton::WorldSignY(int32_t bone) const {
+    float sign = flipY ? -1.0f : 1.0f;
+    for (int32_t i = bone; i >= 0; i = bones[static_cast<size_t>(i)].parent)
+        if (bones[static_cast<size_t>(i)].scaleY < 0) sign = -sign;
+    return sign;
+}
+
 Skeleton::Skeleton(const SkeletonData* skeletonData) : data(skeletonData) {
     bones.resize(data->bones.size());
     for (size_t i = 0; i < bones.size(); ++i) {
@@ -72,8 +86,6 @@ void Skeleton::UpdateWorldTransform() {
             bone.d = ld * fy;
             bone.worldX = bone.x * fx + x;
             bone.worldY = bone.y * fy + y;
-            bone.worldSignX = (bone.scaleX < 0 ? -1.0f : 1.0f) * fx;
-            bone.worldSignY = (bone.scaleY < 0 ? -1.0f : 1.0f) * (flipY ? -1.0f : 1.0f);
             continue;
         }
         const Bone& p = bones[static_cast<size_t>(bone.parent)];
@@ -83,8 +95,6 @@ void Skeleton::UpdateWorldTransform() {
         bone.b = p.a * lb + p.b * ld;
         bone.c = p.c * la + p.d * lc;
         bone.d = p.c * lb + p.d * ld;
-        bone.worldSignX = p.worldSignX * (bone.scaleX < 0 ? -1.0f : 1.0f);
-        bone.worldSignY = p.worldSignY * (bone.scaleY < 0 ? -1.0f : 1.0f);
     }
 }
 

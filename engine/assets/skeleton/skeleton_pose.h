@@ -22,7 +22,6 @@ struct Bone {
     float appliedRotation = 0;
     // World transform: (wx, wy) = (a, b; c, d) (lx, ly) + (worldX, worldY).
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
-    float worldSignX = 1, worldSignY = 1;
     void SetToSetupPose();
     float WorldRotationX() const;
     float WorldRotationY() const;
@@ -58,6 +57,10 @@ public:
     // The current skin's attachment, else the default skin's.
     const Attachment* GetAttachment(int32_t slot, const std::string& name) const;
     int32_t FindBone(const std::string& name) const { return data->FindBone(name); }
+    // The sign of the bone's world x / y axis: flips and negative scales on
+    // the way from the root.
+    float WorldSignX(int32_t bone) const;
+    float WorldSignY(int32_t bone) const;
     int32_t FindSlot(const std::string& name) const { return data->FindSlot(name); }
 };
 
