@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "assets/skeleton/skeleton_instance.h"
 #include "gamedata/game_file.h"
 #include "graphics/sprite_draw.h"
 #include "graphics/texture_page_entry.h"
@@ -195,10 +196,23 @@ void CSprite::GetFrameBounds(int32_t frame, int32_t out[4]) const {
 
 void CSprite::Draw(int32_t frame, uint32_t colour, float x, float y, float xScale, float yScale, float angle,
                    float alpha) const {
+    // Skeleton sprites pose and draw their skeleton (the drawing instance's
+    // own state when there is one).
+    if (m_type == SPRITE_TYPE_SKELETON) {
+        if (CSkeletonSprite* skeleton = Skeleton_SpriteSkeleton(this))
+            skeleton->Draw(frame, colour, x, y, xScale, yScale, angle, alpha);
+        return;
+    }
     GR_Sprite_Draw(*this, frame, colour, x, y, xScale, yScale, angle, alpha);
 }
 
-void CSprite::DrawSimple(int32_t frame, float x, float y) const { GR_Sprite_DrawSimple(*this, frame, x, y); }
+void CSprite::DrawSimple(int32_t frame, float x, float y) const {
+    if (m_type == SPRITE_TYPE_SKELETON) {
+        Draw(frame, 0xFFFFFF, x, y, 1, 1, 0, 1);
+        return;
+    }
+    GR_Sprite_DrawSimple(*this, frame, x, y);
+}
 
 void CSprite::DrawPos(int32_t frame, uint32_t colour, float x1, float y1, float x2, float y2, float x3, float y3,
                       float x4, float y4, float alpha) const {

@@ -9,6 +9,7 @@
 
 #include "assets/skeleton/skeleton_instance.h"
 #include "assets/skeleton_sprites.h"
+#include "assets/sprite_record.h"
 #include "gamepack/chunk_writers_skeleton.h"
 #include "gamepack/texture_pages.h"
 #include "graphics/draw_settings.h"
@@ -94,6 +95,29 @@ TEST_F(SkeletonDrawGL, CollisionOutlineTakesTheDrawColour) {
     for (int y = 26; y < 38; ++y) lit += Pixel(24, y)[1] > 0 || Pixel(23, y)[1] > 0 || Pixel(25, y)[1] > 0;
     EXPECT_GT(lit, 8);
     EXPECT_EQ(Pixel(32, 32), (Rgba{0, 0, 0, 255}));
+}
+
+// The sprite record's draw member: the drawing instance's own state poses
+// (its other event 58 runs) and draws.
+TEST_F(SkeletonDrawGL, SpriteDrawUsesTheDrawingInstancesState) {
+    static CSkeletonInstance* s_state = nullptr;
+    static int s_event58 = 0;
+    CSprite sprite;
+    sprite.m_type = SPRITE_TYPE_SKELETON;
+    sprite.m_frameCount = 1;
+    sprite.m_pSkeleton = std::shared_ptr<CSkeletonSprite>(m_sprite.release());
+    CSkeletonInstance state(sprite.m_pSkeleton.get());
+    s_state = &state;
+    s_event58 = 0;
+    g_SkeletonHooks.instanceState = [](CInstance*) { return s_state; };
+    g_SkeletonHooks.performOtherEvent = [](CInstance*, int32_t sub) { s_event58 += sub == 58; };
+    g_pDrawingInstance = reinterpret_cast<CInstance*>(&state);   // only handed to the hooks
+    sprite.Draw(10, 0x0000FF, 20, 32, 1, 1, 0, 1);
+    g_pDrawingInstance = nullptr;
+    EXPECT_EQ(s_event58, 1);
+    EXPECT_EQ(state.m_lastFrame, 10);
+    EXPECT_EQ(Pixel(30, 32), (Rgba{255, 0, 0, 255}));   // the root 10 pixels right of 20
+    EXPECT_EQ(Pixel(10, 32), (Rgba{0, 0, 0, 255}));
 }
 
 }  // namespace
