@@ -8,11 +8,9 @@ void InitSpriteResourceFunctions();
 void InitBackgroundResourceFunctions();
 void InitSpriteDrawFunctions();
 
-struct CInstance;
-
-// The instance whose drawing is under way (room drawing and draw_self set
-// it), or null. The skeleton renderer reads it.
-extern CInstance* g_pDrawingInstance;
+// g_pDrawingInstance, the instance whose drawing is under way (draw_self and
+// the room drawing set it), lives with the skeleton renderer that reads it.
+#include "assets/skeleton_sprites.h"
 
 // The vector-sprite anti-alias switch and level (0..1, initially on and 1).
 struct VectorDrawSettings {

@@ -17,7 +17,6 @@
 #include "script/vm/runtime_error.h"
 #include "world/instance.h"
 
-CInstance* g_pDrawingInstance = nullptr;
 VectorDrawSettings g_VectorDrawSettings;
 
 namespace builtins_draw_sprite_detail {

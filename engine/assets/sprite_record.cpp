@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "assets/skeleton/skeleton_instance.h"
 #include "gamedata/game_file.h"
 #include "graphics/sprite_draw.h"
 #include "graphics/texture_page_entry.h"
@@ -63,6 +64,7 @@ void CSprite::Clear() {
     m_vectorLoaded = 0;
     m_pVectorData = nullptr;
     m_pSkeletonData = nullptr;
+    m_pSkeleton.reset();
 }
 
 bool CSprite::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fileSize, bool layerEra) {
@@ -109,7 +111,10 @@ bool CSprite::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fileSi
                 if (!r.Word(p + 4 + 4u * k, v)) return r.Fail("the skeleton parameters lie outside the file");
                 m_skeletonParams[k] = static_cast<int32_t>(v);
             }
-            if (!r.file.Has(p + 24, 0)) return r.Fail("the skeleton data lies outside the file");
+            const int32_t* k = m_skeletonParams;
+            if (k[0] < 0 || k[1] < 0 || k[2] < 0 ||
+                !r.file.Has(p + 24, uint64_t(uint32_t(k[0])) + uint32_t(k[1]) + uint32_t(k[2])))
+                return r.Fail("the skeleton data lies outside the file");
             m_pSkeletonData = base + p + 24;
             m_frameCount = kSkeletonFrameCount;
             return true;
@@ -191,10 +196,23 @@ void CSprite::GetFrameBounds(int32_t frame, int32_t out[4]) const {
 
 void CSprite::Draw(int32_t frame, uint32_t colour, float x, float y, float xScale, float yScale, float angle,
                    float alpha) const {
+    // Skeleton sprites pose and draw their skeleton (the drawing instance's
+    // own state when there is one).
+    if (m_type == SPRITE_TYPE_SKELETON) {
+        if (CSkeletonSprite* skeleton = Skeleton_SpriteSkeleton(this))
+            skeleton->Draw(frame, colour, x, y, xScale, yScale, angle, alpha);
+        return;
+    }
     GR_Sprite_Draw(*this, frame, colour, x, y, xScale, yScale, angle, alpha);
 }
 
-void CSprite::DrawSimple(int32_t frame, float x, float y) const { GR_Sprite_DrawSimple(*this, frame, x, y); }
+void CSprite::DrawSimple(int32_t frame, float x, float y) const {
+    if (m_type == SPRITE_TYPE_SKELETON) {
+        Draw(frame, 0xFFFFFF, x, y, 1, 1, 0, 1);
+        return;
+    }
+    GR_Sprite_DrawSimple(*this, frame, x, y);
+}
 
 void CSprite::DrawPos(int32_t frame, uint32_t colour, float x1, float y1, float x2, float y2, float x3, float y3,
                       float x4, float y4, float alpha) const {

@@ -4,12 +4,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graphics/sprite_frames.h"
 
 struct ZoTPageEntry;
 class IBitmap;
+struct CSkeletonSprite;
 
 enum SpriteBoundingBoxMode : int32_t {
     SPRITE_BBOX_AUTOMATIC = 0,
@@ -57,7 +59,9 @@ struct CSprite : SpriteFrames {
     uint8_t m_vectorLoaded = 0;
     const uint8_t* m_pVectorData = nullptr;
     const uint8_t* m_pSkeletonData = nullptr;
-    int32_t m_skeletonParams[5] = {};
+    int32_t m_skeletonParams[5] = {};   // skeleton text, atlas text and image lengths, page width, height
+    // The skeleton made from that data on first use (copies of the record share it).
+    mutable std::shared_ptr<CSkeletonSprite> m_pSkeleton;
 
     // Empties the record (the packed-mask fields stay).
     void Clear();

@@ -5,6 +5,7 @@
 #include "room/room_draw.h"
 
 #include "assets/asset_tables.h"
+#include "assets/skeleton_sprites.h"
 #include "gamedata/general_info.h"
 #include "graphics/camera_views.h"
 #include "graphics/d3d_mode.h"
@@ -132,6 +133,15 @@ bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
     return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
 }
 
+// A draw event of one instance; the skeleton renderer sends its animation
+// events to the instance being drawn.
+void DrawEvent(CInstance* i, int32_t kind, int32_t sub) {
+    CInstance* previous = g_pDrawingInstance;
+    g_pDrawingInstance = i;
+    Perform_Event(i, i, kind, sub);
+    g_pDrawingInstance = previous;
+}
+
 }  // namespace room_draw_detail
 
 void Room_Draw(CRoom* room) {
@@ -255,7 +265,7 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
             GR_DrawClear(WindowClearColour());
             cleared = true;
         }
-        Perform_Event(i, i, kind, sub);
+        DrawEvent(i, kind, sub);
     };
     if (room->m_Layers.m_pFirst == nullptr) {
         CInstance* prev = nullptr;
@@ -303,7 +313,7 @@ void Room_PerformDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, int
             CLayer* layer = i != nullptr ? CLayerManager::GetLayerFromID(room, i->m_layerId) : nullptr;
             if (layer == nullptr || !layer->m_visible) return;
             Layer_Open(layer, kind, sub);
-            if (DrawsThisEvent(i, kind, sub)) Perform_Event(i, i, kind, sub);
+            if (DrawsThisEvent(i, kind, sub)) DrawEvent(i, kind, sub);
             Layer_Close(layer, kind, sub);
             return;
         }

@@ -66,7 +66,6 @@ void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width,
 
 // What the room drawing keeps between its steps and hands to the built-ins.
 struct RoomDrawState {
-    CInstance* instanceBeingDrawn = nullptr;  // whose draw event or sprite is drawn
     bool inUse = false;                       // the application surface as applied this frame
     int32_t widthInUse = 0, heightInUse = 0;  // size of the render target the room is drawn into
     bool skipCulling = false;                 // sprites are not culled (cursor)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "assets/asset_tables.h"
+#include "assets/skeleton_sprites.h"
 #include "graphics/d3d_mode.h"
 #include "graphics/renderer_state.h"
 #include "graphics/texture_draw.h"
@@ -29,7 +30,7 @@ bool InstanceDrawable(const CInstance* i) { return i->i_marked == 0 && i->i_deac
 void DrawSprite(CInstance* i, bool floorFrame) {
     if (!Sprite_Exists(i->i_spriteindex)) return;
     const CSprite* s = Sprite_Data(i->i_spriteindex);
-    g_RoomDrawState.instanceBeingDrawn = i;
+    g_pDrawingInstance = i;
     if (i->i_imagescalex == 1.0f && i->i_imagescaley == 1.0f && i->i_imageangle == 0.0f &&
         i->i_imageblend == 0xFFFFFF && i->i_imagealpha == 1.0f) {
         const int32_t frame = floorFrame ? static_cast<int32_t>(std::floor(i->i_imageindex))
@@ -39,15 +40,15 @@ void DrawSprite(CInstance* i, bool floorFrame) {
         s->Draw(static_cast<int32_t>(i->i_imageindex), i->i_imageblend, i->i_x, i->i_y, i->i_imagescalex,
                 i->i_imagescaley, i->i_imageangle, i->i_imagealpha);
     }
-    g_RoomDrawState.instanceBeingDrawn = nullptr;
+    g_pDrawingInstance = nullptr;
 }
 
 void DrawInstanceWith(CInstance* i, bool floorFrame) {
     if (!InstanceDrawable(i)) return;
     if (Object_HasEvent(i->i_objindex, 8, 0)) {
-        g_RoomDrawState.instanceBeingDrawn = i;
+        g_pDrawingInstance = i;
         Perform_Event(i, i, 8, 0);
-        g_RoomDrawState.instanceBeingDrawn = nullptr;
+        g_pDrawingInstance = nullptr;
         return;
     }
     DrawSprite(i, floorFrame);

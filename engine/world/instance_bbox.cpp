@@ -19,8 +19,6 @@
 #include "gamedata/options_chunk.h"
 #include "world/game_state.h"
 
-CInstance* g_pSkeletonCurrentInstance = nullptr;
-
 namespace instance_bbox_detail {
 
 // A float as int32, saturating, with values that are not numbers as 0.
@@ -194,12 +192,12 @@ CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self) {
 bool CInstance_TakeSkeletonBox(CInstance* self) {
     CSkeletonInstance* skeleton = CInstance_GetSkeletonInstance(self);
     if (skeleton == nullptr) return false;
-    CInstance* previous = g_pSkeletonCurrentInstance;
-    g_pSkeletonCurrentInstance = self;
+    CInstance* previous = g_pDrawingInstance;
+    g_pDrawingInstance = self;
     const int32_t frame = static_cast<int32_t>(std::trunc(self->i_imageindex));
     const bool got = SkeletonInstance_GetBoundingBox(skeleton, self->i_bbox, frame, self->i_x, self->i_y,
                                                     self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
-    g_pSkeletonCurrentInstance = previous;
+    g_pDrawingInstance = previous;
     if (got) {
         self->m_bboxDirty = 0;
         self->i_precise = 1;

@@ -40,5 +40,5 @@ void CInstance_RelinkByDepth(CInstance* self);
 // kind's list (the instance is going away before its relink).
 void CInstance_ForgetPreviousObject(CInstance* self);
 
-// The instance the skeleton runtime works for during a skeleton call.
-extern CInstance* g_pSkeletonCurrentInstance;
+// The instance the skeleton runtime works for during a skeleton call is
+// g_pDrawingInstance (assets/skeleton_sprites.h).

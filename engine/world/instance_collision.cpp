@@ -27,6 +27,16 @@ int32_t Frame(const CInstance* self) {
     return (f == f && std::fabs(f) < 2147483647.0) ? static_cast<int32_t>(f) : 0;
 }
 
+// The instance under a skeleton test receives the animation events its pose
+// passes.
+struct SkeletonTestScope {
+    CInstance* previous;
+    explicit SkeletonTestScope(CInstance* instance) : previous(g_pDrawingInstance) { g_pDrawingInstance = instance; }
+    ~SkeletonTestScope() { g_pDrawingInstance = previous; }
+    SkeletonTestScope(const SkeletonTestScope&) = delete;
+    SkeletonTestScope& operator=(const SkeletonTestScope&) = delete;
+};
+
 // Skeleton box when the instance has skeleton state, then the sprite box
 // when stale.
 void Prepare(CInstance* self) {
@@ -107,6 +117,7 @@ bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py
     if (!HasFrames(sprite)) return false;
     if (!precise || !sprite->m_precise) return true;
     if (self->m_pSkeleton != nullptr) {
+        SkeletonTestScope scope(self);
         return SkeletonInstance_PointCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
                                               self->i_imagescalex, self->i_imagescaley, self->i_imageangle, px, py);
     }
@@ -124,6 +135,7 @@ bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, floa
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     if (!HasFrames(sprite)) return false;
     if (self->m_pSkeleton != nullptr) {
+        SkeletonTestScope scope(self);
         return SkeletonInstance_RectangleCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
                                                   self->i_imagescalex, self->i_imagescaley, self->i_imageangle, x1,
                                                   y1, x2, y2);
@@ -165,6 +177,7 @@ bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float 
     if (!hit) return false;
     if (!precise || self->i_precise != 1) return true;
     if (self->m_pSkeleton != nullptr) {
+        SkeletonTestScope scope(self);
         return SkeletonInstance_EllipseCollision(
             self->m_pSkeleton, Frame(self), static_cast<float>(Round(self->i_x)), static_cast<float>(Round(self->i_y)),
             self->i_imagescalex, self->i_imagescaley, self->i_imageangle, static_cast<float>(L),
@@ -209,6 +222,7 @@ bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1,
     }
     if (self->i_precise != 1) return true;
     if (self->m_pSkeleton != nullptr) {
+        SkeletonTestScope scope(self);
         return SkeletonInstance_LineCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
                                              self->i_imagescalex, self->i_imagescaley, self->i_imageangle, ax, ay,
                                              bx, by);
@@ -260,6 +274,7 @@ bool CInstance_Collision_Skeleton(CInstance* self, CInstance* other, bool precis
     if (!precise) return true;
     const CSprite* sa = Sprite_Data(a->i_spriteindex);
     if (!(sa != nullptr && sa->m_precise) && !sb->m_precise) return true;
+    SkeletonTestScope scope(a);
     if (b->m_pSkeleton != nullptr) {
         return SkeletonInstance_SkeletonCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
                                                  a->i_imagescaley, a->i_imageangle, b->m_pSkeleton, Frame(b), b->i_x,

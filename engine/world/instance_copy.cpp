@@ -59,10 +59,9 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->m_pPreCreationCode = src->m_pPreCreationCode;
     self->m_outsideRoom = src->m_outsideRoom;
     if (src->m_pSkeleton != nullptr) {
-        // The skeleton runtime offers no copy of a posed state: the copy gets
-        // a fresh state of the same sprite.
+        // The copy carries the posed state: animation, skin, attachments, mixes.
         SkeletonInstance_Delete(self->m_pSkeleton);
-        self->m_pSkeleton = SkeletonInstance_Create(Sprite_Data(src->i_spriteindex));
+        self->m_pSkeleton = SkeletonInstance_Copy(src->m_pSkeleton, Sprite_Data(src->i_spriteindex));
     }
     self->m_layerId = src->m_layerId;
 }

@@ -44,7 +44,16 @@ void WriteSprites(GameFileWriter& w, const std::vector<std::optional<SpriteSourc
         if (s.extended) {
             c.I32(-1);
             c.U32(1);   // version word
-            c.U32(0);   // bitmap
+            c.U32(s.skeletonBlock.empty() ? 0 : 2);   // bitmap or skeleton
+            if (!s.skeletonBlock.empty()) {
+                if (layerEra) {
+                    c.F32(s.playbackSpeed);
+                    c.I32(s.playbackSpeedType);
+                }
+                c.Raw(s.skeletonBlock.data(), s.skeletonBlock.size());
+                c.Zeros((4 - c.Size() % 4) % 4);
+                continue;
+            }
             if (layerEra) {
                 c.F32(s.playbackSpeed);
                 c.I32(s.playbackSpeedType);

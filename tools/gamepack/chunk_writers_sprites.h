@@ -25,6 +25,9 @@ struct SpriteSource {
     bool extended = false;
     float playbackSpeed = 30.0f;
     int32_t playbackSpeedType = 0;
+    // Non-empty: a skeleton sprite (extended form), this block
+    // (SkeletonBlock, chunk_writers_skeleton.h) in place of frames and masks.
+    Bytes skeletonBlock;
 };
 
 // SPRT: count, entry offsets (0 for an empty slot), the entries. Frames

@@ -3,6 +3,7 @@
 #include "runner/app/host_install.h"
 #include "runner/app/dialog_drawing_install.h"
 #include "runner/app/sprite_users_install.h"
+#include "runner/app/skeleton_install.h"
 #include "runner/app/particle_install.h"
 #include "runner/app/graphics_hooks_install.h"
 
@@ -101,6 +102,7 @@ void Host_InstallAll() {
     g_TextFontHooks.fontData = Font_Data;
     SpriteUsers_Install();
     DialogDrawing_Install();
+    Skeleton_InstallHooks();
     g_InstancePhysicsWorld = []() -> CPhysicsWorld* { return g_RunRoom != nullptr ? g_RunRoom->m_pPhysicsWorld : nullptr; };
     GR_Surface_InstallBufferHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },

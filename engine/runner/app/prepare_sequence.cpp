@@ -34,6 +34,7 @@
 #include "motion/particle_system.h"
 #include "motion/mp_grid.h"
 #include "motion/path_table.h"
+#include "assets/skeleton_sprites.h"
 #include "assets/font_table.h"
 #include "graphics/embedded_images.h"
 #include "assets/asset_tables.h"
@@ -294,6 +295,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Graphic", InitWindowFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTextureFunctions);
         Runner_AddBuiltinFamily("Graphic", InitCameraFunctions);
+        Runner_AddBuiltinFamily("Graphic", InitSkeletonFunctions);
         Runner_AddBuiltinFamily("3D", Init3DFunctions);
         Runner_AddBuiltinFamily("Graphic", InitTileFunctions);
         Runner_AddBuiltinFamily("Graphic", InitAssetTextureFunctions);

@@ -1,0 +1,475 @@
+// The skeleton JSON text over json-c: bones, slots, skins with region,
+// bounding-box, mesh, linked-mesh and path attachments, events, and
+// animations with rotate, translate, scale, colour, attachment, event and
+// draw-order timelines. Names are checked as they are met; an unknown one
+// refuses the whole text with a message that names it.
+#include <json-c/json.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "assets/skeleton/skeleton_data.h"
+
+namespace skel {
+namespace skeleton_json_detail {
+
+struct Reader {
+    const Atlas& atlas;
+    SkeletonData& data;
+    std::string& error;
+    int32_t attachmentCount = 0;
+
+    bool Fail(const std::string& what) {
+        error = what;
+        return false;
+    }
+};
+
+json_object* Get(json_object* o, const char* key) {
+    json_object* v = nullptr;
+    if (o == nullptr || !json_object_is_type(o, json_type_object)) return nullptr;
+    return json_object_object_get_ex(o, key, &v) ? v : nullptr;
+}
+
+float Num(json_object* o, const char* key, float fallback) {
+    json_object* v = Get(o, key);
+    if (v == nullptr) return fallback;
+    if (!json_object_is_type(v, json_type_double) && !json_object_is_type(v, json_type_int)) return fallback;
+    const double d = json_object_get_double(v);
+    if (!std::isfinite(d)) return fallback;
+    return static_cast<float>(std::clamp(d, -1e9, 1e9));
+}
+
+int32_t Int(json_object* o, const char* key, int32_t fallback) {
+    json_object* v = Get(o, key);
+    if (v == nullptr || !(json_object_is_type(v, json_type_int) || json_object_is_type(v, json_type_double)))
+        return fallback;
+    const double d = json_object_get_double(v);
+    if (!std::isfinite(d)) return fallback;
+    return static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0));
+}
+
+bool Str(json_object* o, const char* key, std::string& out) {
+    json_object* v = Get(o, key);
+    if (v == nullptr || !json_object_is_type(v, json_type_string)) return false;
+    out.assign(json_object_get_string(v), static_cast<size_t>(json_object_get_string_len(v)));
+    return true;
+}
+
+json_object* Array(json_object* o, const char* key) {
+    json_object* v = Get(o, key);
+    return v != nullptr && json_object_is_type(v, json_type_array) ? v : nullptr;
+}
+
+bool IsObject(json_object* o) { return o != nullptr && json_object_is_type(o, json_type_object); }
+
+// "rrggbbaa" (alpha optional) -> four floats 0..1.
+bool Colour(const std::string& text, float out[4]) {
+    if (text.size() != 8 && text.size() != 6) return false;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        char part[3] = {text[i], text[i + 1], 0};
+        char* end = nullptr;
+        const long v = std::strtol(part, &end, 16);
+        if (end != part + 2) return false;
+        out[i / 2] = static_cast<float>(v) / 255.0f;
+    }
+    if (text.size() == 6) out[3] = 1.0f;
+    return true;
+}
+
+bool Floats(Reader& r, json_object* arr, std::vector<float>& out, const std::string& what) {
+    const size_t n = json_object_array_length(arr);
+    if (n > static_cast<size_t>(kMaxVertices) * 2) return r.Fail(what + ": too many values");
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        json_object* v = json_object_array_get_idx(arr, i);
+        if (!json_object_is_type(v, json_type_double) && !json_object_is_type(v, json_type_int))
+            return r.Fail(what + ": a value is not a number");
+        const double d = json_object_get_double(v);
+        out[i] = std::isfinite(d) ? static_cast<float>(std::clamp(d, -1e9, 1e9)) : 0.0f;
+    }
+    return true;
+}
+
+bool ReadBones(Reader& r, json_object* root) {
+    json_object* bones = Array(root, "bones");
+    if (bones == nullptr) return r.Fail("no bones");
+    const size_t n = json_object_array_length(bones);
+    if (n == 0 || n > static_cast<size_t>(kMaxBones)) return r.Fail("bone count out of range");
+    for (size_t i = 0; i < n; ++i) {
+        json_object* b = json_object_array_get_idx(bones, i);
+        BoneData bone;
+        bone.index = static_cast<int32_t>(i);
+        if (!Str(b, "name", bone.name)) return r.Fail("a bone without a name");
+        if (r.data.FindBone(bone.name) >= 0) return r.Fail("bone \"" + bone.name + "\" declared twice");
+        std::string parent;
+        if (Str(b, "parent", parent)) {
+            bone.parent = r.data.FindBone(parent);
+            if (bone.parent < 0) return r.Fail("bone \"" + bone.name + "\": unknown parent bone \"" + parent + "\"");
+        } else if (i != 0) {
+            return r.Fail("bone \"" + bone.name + "\" has no parent");
+        }
+        bone.length = Num(b, "length", 0);
+        bone.x = Num(b, "x", 0);
+        bone.y = Num(b, "y", 0);
+        bone.rotation = Num(b, "rotation", 0);
+        bone.scaleX = Num(b, "scaleX", 1);
+        bone.scaleY = Num(b, "scaleY", 1);
+        r.data.bones.push_back(bone);
+    }
+    return true;
+}
+
+bool ReadSlots(Reader& r, json_object* root) {
+    json_object* slots = Array(root, "slots");
+    if (slots == nullptr) return true;
+    const size_t n = json_object_array_length(slots);
+    if (n > static_cast<size_t>(kMaxSlots)) return r.Fail("too many slots");
+    for (size_t i = 0; i < n; ++i) {
+        json_object* s = json_object_array_get_idx(slots, i);
+        SlotData slot;
+        slot.index = static_cast<int32_t>(i);
+        if (!Str(s, "name", slot.name)) return r.Fail("a slot without a name");
+        if (r.data.FindSlot(slot.name) >= 0) return r.Fail("slot \"" + slot.name + "\" declared twice");
+        std::string bone;
+        if (!Str(s, "bone", bone) || (slot.bone = r.data.FindBone(bone)) < 0)
+            return r.Fail("slot \"" + slot.name + "\": unknown bone \"" + bone + "\"");
+        std::string colour;
+        float c[4] = {1, 1, 1, 1};
+        if (Str(s, "color", colour) && !Colour(colour, c)) return r.Fail("slot \"" + slot.name + "\": bad colour");
+        slot.r = c[0];
+        slot.g = c[1];
+        slot.b = c[2];
+        slot.a = c[3];
+        Str(s, "attachment", slot.attachmentName);
+        r.data.slots.push_back(slot);
+    }
+    return true;
+}
+
+bool ReadAttachment(Reader& r, Skin& skin, int32_t slot, const char* key, json_object* a) {
+    if (!IsObject(a)) return r.Fail(std::string("attachment \"") + key + "\" is not an object");
+    if (++r.attachmentCount > kMaxAttachments) return r.Fail("too many attachments");
+    auto att = std::make_unique<Attachment>();
+    Str(a, "name", att->name);
+    if (att->name.empty()) att->name = key;
+    att->path = att->name;
+    Str(a, "path", att->path);
+    std::string type = "region";
+    Str(a, "type", type);
+    const std::string where = "attachment \"" + att->name + "\" of slot \"" + r.data.slots[slot].name + "\"";
+    if (type == "region" || type == "mesh") {
+        att->region = r.atlas.FindRegion(att->path);
+        if (att->region == nullptr) return r.Fail(where + ": unknown region \"" + att->path + "\"");
+    }
+    if (type == "region") {
+        att->kind = ATTACHMENT_REGION;
+        att->x = Num(a, "x", 0);
+        att->y = Num(a, "y", 0);
+        att->rotation = Num(a, "rotation", 0);
+        att->scaleX = Num(a, "scaleX", 1);
+        att->scaleY = Num(a, "scaleY", 1);
+        att->width = Num(a, "width", static_cast<float>(att->region->originalWidth));
+        att->height = Num(a, "height", static_cast<float>(att->region->originalHeight));
+        att->UpdateOffset();
+    } else if (type == "boundingbox") {
+        att->kind = ATTACHMENT_BOUNDING_BOX;
+        json_object* v = Array(a, "vertices");
+        if (v == nullptr || !Floats(r, v, att->vertices, where)) return r.Fail(where + ": bad vertices");
+        const int32_t count = Int(a, "vertexCount", static_cast<int32_t>(att->vertices.size() / 2));
+        if (count < 0 || static_cast<size_t>(count) * 2 != att->vertices.size())
+            return r.Fail(where + ": weighted or mismatched vertices are not supported");
+    } else if (type == "mesh") {
+        att->kind = ATTACHMENT_MESH;
+        json_object* uvs = Array(a, "uvs");
+        json_object* v = Array(a, "vertices");
+        json_object* t = Array(a, "triangles");
+        if (uvs == nullptr || v == nullptr || t == nullptr) return r.Fail(where + ": uvs, vertices or triangles missing");
+        if (!Floats(r, uvs, att->meshUvs, where) || !Floats(r, v, att->vertices, where)) return false;
+        if (att->meshUvs.size() != att->vertices.size() || att->vertices.size() % 2 != 0)
+            return r.Fail(where + ": weighted or mismatched vertices are not supported");
+        const size_t vertexCount = att->vertices.size() / 2;
+        const size_t n = json_object_array_length(t);
+        if (n % 3 != 0 || n > static_cast<size_t>(kMaxVertices) * 3) return r.Fail(where + ": bad triangle list");
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t k = json_object_get_int64(json_object_array_get_idx(t, i));
+            if (k < 0 || static_cast<size_t>(k) >= vertexCount) return r.Fail(where + ": triangle index out of range");
+            att->triangles.push_back(static_cast<uint16_t>(k));
+        }
+        // Texture coordinates of the mesh are fractions of its region.
+        AtlasRegion* g = att->region;
+        for (size_t i = 0; i + 1 < att->meshUvs.size(); i += 2) {
+            att->meshUvs[i] = g->u + att->meshUvs[i] * (g->u2 - g->u);
+            att->meshUvs[i + 1] = g->v + att->meshUvs[i + 1] * (g->v2 - g->v);
+        }
+    } else if (type == "linkedmesh") {
+        att->kind = ATTACHMENT_LINKED_MESH;
+    } else if (type == "path") {
+        att->kind = ATTACHMENT_PATH;
+    } else {
+        return r.Fail(where + ": unknown type \"" + type + "\"");
+    }
+    skin.attachments[{slot, key}] = std::move(att);
+    return true;
+}
+
+bool ReadSkins(Reader& r, json_object* root) {
+    json_object* skins = Get(root, "skins");
+    if (skins == nullptr) return true;
+    if (!IsObject(skins)) return r.Fail("skins is not an object");
+    json_object_object_foreach(skins, skinName, skinObject) {
+        if (static_cast<int32_t>(r.data.skins.size()) >= kMaxSkins) return r.Fail("too many skins");
+        if (!IsObject(skinObject)) return r.Fail(std::string("skin \"") + skinName + "\" is not an object");
+        auto skin = std::make_unique<Skin>();
+        skin->name = skinName;
+        json_object_object_foreach(skinObject, slotName, slotObject) {
+            const int32_t slot = r.data.FindSlot(slotName);
+            if (slot < 0) return r.Fail(std::string("skin \"") + skinName + "\": unknown slot \"" + slotName + "\"");
+            if (!IsObject(slotObject)) return r.Fail(std::string("skin \"") + skinName + "\": bad slot entry");
+            json_object_object_foreach(slotObject, attName, attObject) {
+                if (!ReadAttachment(r, *skin, slot, attName, attObject)) return false;
+            }
+        }
+        r.data.skins.push_back(std::move(skin));
+        if (r.data.skins.back()->name == "default") r.data.defaultSkin = r.data.skins.back().get();
+    }
+    return true;
+}
+
+// Setup attachments must exist in some skin.
+bool CheckSetupAttachments(Reader& r) {
+    for (const SlotData& s : r.data.slots) {
+        if (s.attachmentName.empty()) continue;
+        bool found = false;
+        for (const auto& skin : r.data.skins) found = found || skin->Find(s.index, s.attachmentName) != nullptr;
+        if (!found) return r.Fail("slot \"" + s.name + "\": unknown attachment \"" + s.attachmentName + "\"");
+    }
+    return true;
+}
+
+bool ReadEvents(Reader& r, json_object* root) {
+    json_object* events = Get(root, "events");
+    if (events == nullptr) return true;
+    if (!IsObject(events)) return r.Fail("events is not an object");
+    json_object_object_foreach(events, name, e) {
+        if (static_cast<int32_t>(r.data.events.size()) >= kMaxEvents) return r.Fail("too many events");
+        EventData d;
+        d.name = name;
+        d.intValue = Int(e, "int", 0);
+        d.floatValue = Num(e, "float", 0);
+        Str(e, "string", d.stringValue);
+        r.data.events.push_back(d);
+    }
+    return true;
+}
+
+// Keys of a timeline array; `fill` reads one key's own fields.
+template <typename Fill>
+bool ReadKeys(Reader& r, json_object* keys, Timeline& t, const std::string& where, Fill fill) {
+    if (keys == nullptr || !json_object_is_type(keys, json_type_array)) return r.Fail(where + ": not a key list");
+    const size_t n = json_object_array_length(keys);
+    if (n > static_cast<size_t>(kMaxKeys)) return r.Fail(where + ": too many keys");
+    float last = -1;
+    for (size_t i = 0; i < n; ++i) {
+        json_object* k = json_object_array_get_idx(keys, i);
+        if (!IsObject(k)) return r.Fail(where + ": a key is not an object");
+        Timeline::Key key;
+        key.time = Num(k, "time", 0);
+        if (key.time < 0 || key.time < last) return r.Fail(where + ": key times must not decrease");
+        last = key.time;
+        std::string curve;
+        key.stepped = Str(k, "curve", curve) && curve == "stepped";
+        if (!fill(k, key)) return false;
+        t.times.push_back(key.time);
+        t.values.insert(t.values.end(), key.values, key.values + 4);
+        t.stepped.push_back(key.stepped ? 1 : 0);
+        t.keys.push_back(std::move(key));
+    }
+    return true;
+}
+
+bool ReadAnimation(Reader& r, const char* name, json_object* a) {
+    if (!IsObject(a)) return r.Fail(std::string("animation \"") + name + "\" is not an object");
+    auto anim = std::make_unique<Animation>();
+    anim->name = name;
+    const std::string where = "animation \"" + anim->name + "\"";
+    if (json_object* bones = Get(a, "bones")) {
+        if (!IsObject(bones)) return r.Fail(where + ": bones is not an object");
+        json_object_object_foreach(bones, boneName, timelines) {
+            const int32_t bone = r.data.FindBone(boneName);
+            if (bone < 0) return r.Fail(where + ": unknown bone \"" + boneName + "\"");
+            if (!IsObject(timelines)) return r.Fail(where + ": bad bone timelines");
+            json_object_object_foreach(timelines, kindName, keys) {
+                Timeline t;
+                t.target = bone;
+                const std::string k = kindName;
+                const std::string w = where + " bone \"" + boneName + "\" " + k;
+                if (k == "rotate") {
+                    t.kind = TIMELINE_ROTATE;
+                    if (!ReadKeys(r, keys, t, w, [](json_object* o, Timeline::Key& key) {
+                            key.values[0] = Num(o, "angle", 0);
+                            return true;
+                        }))
+                        return false;
+                } else if (k == "translate" || k == "scale") {
+                    t.kind = k == "translate" ? TIMELINE_TRANSLATE : TIMELINE_SCALE;
+                    const float d = k == "scale" ? 1.0f : 0.0f;
+                    if (!ReadKeys(r, keys, t, w, [d](json_object* o, Timeline::Key& key) {
+                            key.values[0] = Num(o, "x", d);
+                            key.values[1] = Num(o, "y", d);
+                            return true;
+                        }))
+                        return false;
+                } else {
+                    return r.Fail(w + ": unknown timeline");
+                }
+                anim->timelines.push_back(std::move(t));
+            }
+        }
+    }
+    if (json_object* slots = Get(a, "slots")) {
+        if (!IsObject(slots)) return r.Fail(where + ": slots is not an object");
+        json_object_object_foreach(slots, slotName, timelines) {
+            const int32_t slot = r.data.FindSlot(slotName);
+            if (slot < 0) return r.Fail(where + ": unknown slot \"" + slotName + "\"");
+            if (!IsObject(timelines)) return r.Fail(where + ": bad slot timelines");
+            json_object_object_foreach(timelines, kindName, keys) {
+                Timeline t;
+                t.target = slot;
+                const std::string k = kindName;
+                const std::string w = where + " slot \"" + slotName + "\" " + k;
+                if (k == "attachment") {
+                    t.kind = TIMELINE_ATTACHMENT;
+                    if (!ReadKeys(r, keys, t, w, [&](json_object* o, Timeline::Key& key) {
+                            Str(o, "name", key.name);
+                            if (key.name.empty()) return true;
+                            for (const auto& skin : r.data.skins)
+                                if (skin->Find(slot, key.name) != nullptr) return true;
+                            return r.Fail(w + ": unknown attachment \"" + key.name + "\"");
+                        }))
+                        return false;
+                } else if (k == "color") {
+                    t.kind = TIMELINE_COLOR;
+                    if (!ReadKeys(r, keys, t, w, [&](json_object* o, Timeline::Key& key) {
+                            std::string c = "ffffffff";
+                            Str(o, "color", c);
+                            return Colour(c, key.values) || r.Fail(w + ": bad colour");
+                        }))
+                        return false;
+                } else {
+                    return r.Fail(w + ": unknown timeline");
+                }
+                anim->timelines.push_back(std::move(t));
+            }
+        }
+    }
+    if (json_object* events = Get(a, "events")) {
+        Timeline t;
+        t.kind = TIMELINE_EVENT;
+        const std::string w = where + " events";
+        if (!ReadKeys(r, events, t, w, [&](json_object* o, Timeline::Key& key) {
+                std::string e;
+                Str(o, "name", e);
+                key.eventIndex = r.data.FindEvent(e);
+                if (key.eventIndex < 0) return r.Fail(w + ": unknown event \"" + e + "\"");
+                const EventData& d = r.data.events[static_cast<size_t>(key.eventIndex)];
+                key.intValue = Int(o, "int", d.intValue);
+                key.floatValue = Num(o, "float", d.floatValue);
+                key.hasString = Str(o, "string", key.stringValue);
+                return true;
+            }))
+            return false;
+        anim->timelines.push_back(std::move(t));
+    }
+    json_object* order = Get(a, "drawOrder");
+    if (order == nullptr) order = Get(a, "draworder");
+    if (order != nullptr) {
+        Timeline t;
+        t.kind = TIMELINE_DRAW_ORDER;
+        const std::string w = where + " drawOrder";
+        const int32_t slotCount = static_cast<int32_t>(r.data.slots.size());
+        if (!ReadKeys(r, order, t, w, [&](json_object* o, Timeline::Key& key) {
+                json_object* offsets = Array(o, "offsets");
+                if (offsets == nullptr) return true;   // back to the setup order
+                std::vector<int32_t> drawOrder(static_cast<size_t>(slotCount), -1), unchanged;
+                int32_t original = 0;
+                const size_t n = json_object_array_length(offsets);
+                if (n > static_cast<size_t>(slotCount)) return r.Fail(w + ": too many offsets");
+                for (size_t i = 0; i < n; ++i) {
+                    json_object* e = json_object_array_get_idx(offsets, i);
+                    std::string slotName;
+                    Str(e, "slot", slotName);
+                    const int32_t slot = r.data.FindSlot(slotName);
+                    if (slot < 0) return r.Fail(w + ": unknown slot \"" + slotName + "\"");
+                    if (slot < original) return r.Fail(w + ": offsets out of slot order");
+                    while (original != slot) unchanged.push_back(original++);
+                    const int64_t to = int64_t{original} + Int(e, "offset", 0);
+                    if (to < 0 || to >= slotCount || drawOrder[static_cast<size_t>(to)] != -1)
+                        return r.Fail(w + ": offset out of range");
+                    drawOrder[static_cast<size_t>(to)] = original++;
+                }
+                while (original < slotCount) unchanged.push_back(original++);
+                for (int32_t i = slotCount - 1; i >= 0; --i)
+                    if (drawOrder[static_cast<size_t>(i)] == -1) {
+                        drawOrder[static_cast<size_t>(i)] = unchanged.back();
+                        unchanged.pop_back();
+                    }
+                key.drawOrder = std::move(drawOrder);
+                return true;
+            }))
+            return false;
+        anim->timelines.push_back(std::move(t));
+    }
+    for (const Timeline& t : anim->timelines)
+        if (!t.keys.empty()) anim->duration = std::max(anim->duration, t.keys.back().time);
+    r.data.animations.push_back(std::move(anim));
+    return true;
+}
+
+bool ReadAnimations(Reader& r, json_object* root) {
+    json_object* animations = Get(root, "animations");
+    if (animations == nullptr) return true;
+    if (!IsObject(animations)) return r.Fail("animations is not an object");
+    json_object_object_foreach(animations, name, a) {
+        if (static_cast<int32_t>(r.data.animations.size()) >= kMaxAnimations) return r.Fail("too many animations");
+        if (!ReadAnimation(r, name, a)) return false;
+    }
+    return true;
+}
+
+}  // namespace skeleton_json_detail
+
+bool SkeletonJson_Read(const char* text, size_t length, const Atlas& atlas, SkeletonData& out, std::string& error) {
+    using namespace skeleton_json_detail;
+    out = SkeletonData{};
+    if (text == nullptr || length == 0 || length > kMaxTextBytes) {
+        error = "skeleton text missing or too long";
+        return false;
+    }
+    json_tokener* tok = json_tokener_new_ex(kMaxJsonDepth);
+    if (tok == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    json_object* root = json_tokener_parse_ex(tok, text, static_cast<int>(length));
+    const json_tokener_error parseError = json_tokener_get_error(tok);
+    const bool complete = root != nullptr && parseError == json_tokener_success;
+    if (!complete) {
+        error = std::string("skeleton JSON: ") + json_tokener_error_desc(parseError);
+        if (root != nullptr) json_object_put(root);
+        json_tokener_free(tok);
+        return false;
+    }
+    json_tokener_free(tok);
+    Reader r{atlas, out, error};
+    const bool ok = IsObject(root) && ReadBones(r, root) && ReadSlots(r, root) && ReadSkins(r, root) &&
+                    CheckSetupAttachments(r) && ReadEvents(r, root) && ReadAnimations(r, root);
+    if (!IsObject(root)) error = "skeleton JSON is not an object";
+    json_object_put(root);
+    if (!ok) out = SkeletonData{};
+    return ok;
+}
+
+}  // namespace skel
