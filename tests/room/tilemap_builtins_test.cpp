@@ -188,6 +188,28 @@ TEST_F(TilemapBuiltins, CellsOfTheGameDataAreCopiedBeforeAWrite) {
     MemFree(own);
 }
 
+TEST_F(TilemapBuiltins, DrawingChecksTheTileSetAndTheIndex) {
+    // No mask applies to this test: index 10 is outside, 0x80000003 inside.
+    Num("draw_tile", {N(m_tileset), N(10), N(0), N(0), N(0)});
+    EXPECT_EQ(TakeLog(), "draw_tile() - tile index outside tile set count\n");
+    Num("draw_tile", {N(m_tileset), N(static_cast<double>(INT32_MIN) + 3), N(0), N(0), N(0)});
+    Num("draw_tilemap", {N(m_map), N(5), N(5)});
+    EXPECT_EQ(TakeLog(), "");
+    Map()->m_frame = 2.5f;
+    EXPECT_EQ(Num("tilemap_get_frame", {N(m_map)}), 2.5);
+    // Pixel built-ins want the tilemap on a layer; the cell built-ins do not.
+    CLayerElement* e = Map();
+    m_layer->m_elements.Remove(e);
+    e->m_pLayer = nullptr;
+    EXPECT_EQ(Num("tilemap_get_at_pixel", {N(m_map), N(110), N(70)}), -1);
+    EXPECT_EQ(TakeLog(), "tilemap_get_at_pixel() - couldn't find specified tilemap\n");
+    EXPECT_EQ(Num("tilemap_set", {N(m_map), N(1), N(0), N(0)}), 1);
+    Num("tilemap_clear", {N(m_map), N(5)});
+    EXPECT_EQ(Num("tilemap_get", {N(m_map), N(0), N(0)}), 1);
+    m_layer->m_elements.AddFirst(e);
+    e->m_pLayer = m_layer;
+}
+
 struct WordRow {
     const char* name;
     double word, argument, result;
