@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "room/layer_commands.h"
 #include "room/layer_types.h"
 #include "script/value/rvalue.h"
+#include "script/vm/arguments.h"
 
 struct CInstance;
 struct CRoom;
@@ -36,9 +38,6 @@ template <typename T>
 T* ElementArg(CRoom* room, const RValue* a, int32_t index, int32_t kind);
 
 }  // namespace layer_builtins
-
-#include "room/layer_commands.h"
-#include "script/vm/arguments.h"
 
 template <typename T>
 T* layer_builtins::ElementArg(CRoom* room, const RValue* a, int32_t index, int32_t kind) {
