@@ -1,8 +1,12 @@
 // Tilemap built-ins: cells by cell and by room pixel, the index test under
 // the masks, resizing, tilemaps without cells, and tile words.
 #include <cmath>
+#include <cstring>
 
 #include "assets/background_table.h"
+#include "graphics/texture_table.h"
+#include "graphics/vertex_batch.h"
+#include "graphics/view_area.h"
 #include "layer_builtins_fixture.h"
 #include "room/tilemap_cell_access.h"
 
@@ -208,6 +212,55 @@ TEST_F(TilemapBuiltins, DrawingChecksTheTileSetAndTheIndex) {
     EXPECT_EQ(Num("tilemap_get", {N(m_map), N(0), N(0)}), 1);
     m_layer->m_elements.AddFirst(e);
     e->m_pLayer = m_layer;
+}
+
+// What draw_tilemap and draw_tile put into the batch follows what the
+// built-ins wrote: one quad per drawn cell, at the given position, with the
+// calling instance's depth as z, turned by the word's bits.
+TEST_F(TilemapBuiltins, DrawnQuadsFollowTheCellsWritten) {
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    std::vector<uint8_t> pixels(64 * 64 * 4, 255);
+    const int32_t texture = GR_Texture_CreateFromPixels(64, 64, pixels.data(), static_cast<uint32_t>(pixels.size()));
+    static const uint32_t kTable[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    CBackground* t = Background_Data(m_tileset);
+    t->m_textureId = texture;
+    t->m_pTileData = kTable;
+    CInstance self(0, -1, false, 0.0f, 0.0f);
+    self.i_depth = -7.0f;
+    GR_SetViewCullRect(-1000.0f, -1000.0f, 4000.0f, 4000.0f, 0.0f);  // the view being drawn
+    const auto drawn = [&](const char* name, std::initializer_list<RValue> args) {
+        ResetVerts();
+        Num(name, args, &self);
+        std::vector<Vertex> out(static_cast<size_t>(g_VertexBatch.count));
+        std::memcpy(out.data(), GR_BatchBuffer(), out.size() * sizeof(Vertex));
+        return out;
+    };
+    EXPECT_TRUE(drawn("draw_tilemap", {N(m_map), N(0), N(0)}).empty());  // all cells empty
+    Num("tilemap_set", {N(m_map), N(2), N(1), N(2)});
+    std::vector<Vertex> quad = drawn("draw_tilemap", {N(m_map), N(300), N(400)});
+    ASSERT_EQ(quad.size(), 6u);
+    EXPECT_EQ(quad[0].x, 300.0f + 16.0f);  // column 1 of 16-pixel tiles
+    EXPECT_EQ(quad[0].y, 400.0f + 16.0f);  // row 2 of 8-pixel tiles
+    EXPECT_EQ(quad[5].x, 300.0f + 32.0f);
+    EXPECT_EQ(quad[0].z, -7.0f);
+    const float u0 = quad[0].u, u1 = quad[1].u;
+    Num("tilemap_set", {N(m_map), N(Num("tile_set_mirror", {N(2), N(1)})), N(1), N(2)});
+    quad = drawn("draw_tilemap", {N(m_map), N(300), N(400)});
+    ASSERT_EQ(quad.size(), 6u);
+    EXPECT_EQ(quad[0].u, u1);  // left and right exchanged
+    EXPECT_EQ(quad[1].u, u0);
+    // Masked away: nothing drawn, the cell keeps its word.
+    Num("tilemap_set_mask", {N(m_map), N(0x7FF80000)});
+    EXPECT_TRUE(drawn("draw_tilemap", {N(m_map), N(0), N(0)}).empty());
+    EXPECT_EQ(drawn("draw_tile", {N(m_tileset), N(3), N(0), N(5), N(6)}).size(), 6u);
+    EXPECT_TRUE(drawn("draw_tile", {N(m_tileset), N(0), N(0), N(5), N(6)}).empty());
+    ResetVerts();
+    t->m_pTileData = nullptr;
+    GR_Texture_Free(texture);
 }
 
 struct WordRow {
