@@ -11,7 +11,7 @@
 struct CInstance;
 
 void InitGameFunctions();
-// The runner core's names beside the resource family: script text, timeline and object kind editing, layer (de)activation, run-time
+// The runner core's names beside the resource family: script text, timeline and object kind editing, run-time
 // rooms (builtins_game_resources.cpp).
 void InitGameResourceFunctions();
 

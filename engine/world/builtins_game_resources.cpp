@@ -1,6 +1,5 @@
 // Script names over the runner core's tables that no other family registers:
-// script text, timeline editing, object kind editing, layer
-// (de)activation and run-time rooms.
+// script text, timeline editing, object kind editing and run-time rooms.
 #include "base/console.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
@@ -9,46 +8,14 @@
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
-#include "world/builtins_action_support.h"
 #include "world/builtins_game.h"
 #include "world/event_tables.h"
 #include "world/instance.h"
-#include "world/instance_activation.h"
-#include "world/instance_lists.h"
 #include "world/object_kinds.h"
 
 namespace builtins_game_resources_detail {
 
 void Answer(RValue* result, double value) { RValue_SetReal(result, value); }
-
-// The layer a layer argument names in the current room: an id, or a name
-// through the layer built-ins; -1 when there is none.
-int32_t LayerArgument(CInstance* self, RValue* arg) {
-    if ((arg->kind & 0xFFFFFFu) != VALUE_STRING) return ZoGetInt32(arg, 0);
-    RValue id = RValue_MakeUndefined();
-    int32_t layer = -1;
-    if (Action_CallBuiltin("layer_get_id", self, {*arg}, &id)) layer = RValue_ToInt32(&id);
-    RValue_Release(&id);
-    return layer;
-}
-
-// Every instance on the layer whose state differs is switched and queued for
-// the list change after the phase.
-void SetLayerDeactivated(CInstance* self, int32_t argc, RValue* args, bool deactivated, const char* wrongCount) {
-    if (argc != 1) return Error_Show(wrongCount, false);
-    const int32_t layer = LayerArgument(self, &args[0]);
-    if (layer < 0 || g_RunInstances == nullptr) return;
-    // Both lists: a change made earlier in this phase has not moved its
-    // instance to the other list yet.
-    for (CInstance* first : {g_RunInstances->m_pActiveFirst, g_RunInstances->m_pDeactiveFirst}) {
-        CInstance* next = nullptr;
-        for (CInstance* i = first; i != nullptr; i = next) {
-            next = i->m_pNext;
-            if (i->i_marked || !i->m_onLayer || i->m_layerId != layer) continue;
-            if ((i->i_deactivated != 0) != deactivated) Activation_Queue(i, deactivated);
-        }
-    }
-}
 
 void F_ScriptGetText(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     const CScript* script = Script_Get(ZoGetInt32(args, 0));
@@ -131,16 +98,6 @@ void F_ObjectSetParent(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     Object_BuildEventLists();
 }
 
-void F_InstanceDeactivateLayer(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    Answer(result, 0);
-    SetLayerDeactivated(self, argc, args, true, "instance_deactivate_layer() - wrong number of arguments");
-}
-
-void F_InstanceActivateLayer(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    Answer(result, 0);
-    SetLayerDeactivated(self, argc, args, false, "instance_activate_layer() - wrong number of arguments");
-}
-
 void F_RoomAdd(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { Answer(result, Room_Add()); }
 
 void F_RoomDuplicate(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
@@ -182,8 +139,6 @@ void InitGameResourceFunctions() {
         {"object_set_parent", F_ObjectSetParent, 2, 1},
         {"object_event_clear", F_ObjectEventClear, 3, 1},
         {"object_event_add", F_ObjectEventAdd, 4, 1},
-        {"instance_activate_layer", F_InstanceActivateLayer, 1, 0},
-        {"instance_deactivate_layer", F_InstanceDeactivateLayer, 1, 0},
         {"room_add", F_RoomAdd, 0, 1},
         {"room_duplicate", F_RoomDuplicate, 1, 1},
         {"room_assign", F_RoomAssign, 2, 1},

@@ -26,7 +26,7 @@ TEST(BuiltinFamilies, EveryFamilyIsRegisteredOnceAtStartUp) {
     for (const auto& [name, n] : counts) EXPECT_EQ(n, 1) << name;
     for (const char* name : {"physics_world_create", "network_create_socket", "path_add", "mp_grid_create",
                              "surface_create", "shader_set", "instance_create", "url_open", "os_get_info",
-                             "part_system_create"})
+                             "part_system_create", "tilemap_get", "layer_get_all"})
         EXPECT_EQ(counts.count(name), 1u) << name;
     Runner_ResetBuiltinRegistration();
 }

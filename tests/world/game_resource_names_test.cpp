@@ -1,6 +1,6 @@
 // The runner core's names beside the resource family: registered once each,
-// object parents and collisions, timelines, layer (de)activation, run-time
-// rooms.
+// object parents and collisions, timelines, run-time rooms. (Switching a
+// layer's instances on and off belongs to the layer family, tests/room.)
 #include <gtest/gtest.h>
 
 #include "gamedata/timelines.h"
@@ -27,8 +27,8 @@ TEST_F(GameResourceNames, EachNameOnceWithItsCount) {
                 {"timeline_delete", 1},       {"timeline_moment_clear", 2},  {"timeline_clear", 1},
                 {"timeline_moment_add", 3},   {"timeline_moment_add_script", 3}, {"timeline_size", 1},
                 {"timeline_max_moment", 1},   {"object_set_collisions", 2},  {"object_set_parent", 2},
-                {"object_event_clear", 3},    {"object_event_add", 4},       {"instance_activate_layer", 1},
-                {"instance_deactivate_layer", 1}, {"room_add", 0},           {"room_duplicate", 1},
+                {"object_event_clear", 3},    {"object_event_add", 4},       {"room_add", 0},
+                {"room_duplicate", 1},
                 {"room_assign", 2},           {"room_instance_add", 4},      {"room_instance_clear", 1}};
     for (const auto& r : rows) {
         int32_t id = -1;
@@ -36,7 +36,7 @@ TEST_F(GameResourceNames, EachNameOnceWithItsCount) {
         EXPECT_EQ(Function_GetArgCount(id), r.count) << r.name;
     }
     // Game, action and these names together, none twice.
-    EXPECT_EQ(Function_Count(), 98 + 136 + 20);
+    EXPECT_EQ(Function_Count(), 98 + 136 + 18);
 }
 
 TEST_F(GameResourceNames, ObjectParentsAndCollisions) {
@@ -69,24 +69,6 @@ TEST_F(GameResourceNames, TimelinesAndScriptsAndRooms) {
     EXPECT_EQ(Num("room_duplicate", {Val(1234)}), -1.0);
     EXPECT_EQ(Num("room_instance_add", {Val(1234), Val(0.0), Val(0.0), Val(kA)}), -1.0);
     Room_ClearAll();
-}
-
-TEST_F(GameResourceNames, LayerDeactivationTakesTheLayersInstances) {
-    CInstance* p = Spawn(kA);
-    CInstance* q = Spawn(kA);
-    CInstance* elsewhere = Spawn(kA);
-    for (CInstance* i : {p, q}) {
-        i->m_onLayer = 1;
-        i->m_layerId = 7;
-    }
-    EXPECT_EQ(Num("instance_deactivate_layer", {Val(7)}), 0.0);
-    EXPECT_TRUE(p->i_deactivated && q->i_deactivated);
-    EXPECT_FALSE(elsewhere->i_deactivated);
-    EXPECT_TRUE(PendingActivations.Contains(p));
-    Call("instance_activate_layer", {Val(7)});
-    EXPECT_FALSE(p->i_deactivated || q->i_deactivated) << "back on before the lists moved";
-    Call("instance_deactivate_layer", {Val(7), Val(1)});
-    EXPECT_NE(TakeError().find("instance_deactivate_layer() - wrong number of arguments"), std::string::npos);
 }
 
 }  // namespace

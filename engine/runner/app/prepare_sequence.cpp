@@ -53,6 +53,7 @@
 #include "platform/highscore.h"
 #include "platform/builtins_input.h"
 #include "platform/virtual_buttons.h"
+#include "room/builtins_layer.h"
 #include "room/room_table.h"
 #include "gamedata/code_linking.h"
 #include "gamedata/command_line.h"
@@ -312,6 +313,7 @@ void Runner_InstallModules() {
         Runner_AddBuiltinFamily("Particle", InitParticleFunctions);
         Runner_AddBuiltinFamily("Networking", Network_Init);
         Runner_AddBuiltinFamily("Physics", InitPhysicsFunctions);
+        Layer_AddBuiltinFamilies();
     }
     RunnerHooks& h = g_RunnerHooks;
     if (h.initModules == nullptr) h.initModules = Runner_InitModules;

@@ -11,8 +11,10 @@ namespace builtin_families_detail {
 constexpr const char* kLabels[] = {"HighScore", "Game",     "Math",    "Graphic",    "Action",
                                    "File",      "Resource", "Interaction", "3D",     "Particle",
                                    "Misc",      "DS",       "Sound",   "Physics",    "Gamepad",
-                                   "Buffers",   "Networking", "Shaders", "Zoko"};
+                                   "Buffers",   "Networking", "Shaders", "Zoko", "Layer"};
 constexpr int kLabelCount = sizeof kLabels / sizeof kLabels[0];
+// The layer family registers last, after the "Zoko.." line, without a line of its own.
+constexpr int kLoggedLabelCount = kLabelCount - 1;
 
 std::vector<void (*)()> g_families[kLabelCount];
 bool g_registered = false;
@@ -36,7 +38,7 @@ void InitLWLFunctions() {
     if (g_registered) return;
     g_registered = true;
     for (int i = 0; i < kLabelCount; ++i) {
-        g_pTraceConsole->Output("%s..", kLabels[i]);
+        if (i < kLoggedLabelCount) g_pTraceConsole->Output("%s..", kLabels[i]);
         for (auto init : g_families[i]) init();
     }
     g_pTraceConsole->Output("Fini\n");

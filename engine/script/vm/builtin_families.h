@@ -5,7 +5,8 @@
 
 // Labels, in registration order: "HighScore", "Game", "Math", "Graphic",
 // "Action", "File", "Resource", "Interaction", "3D", "Particle", "Misc", "DS",
-// "Sound", "Physics", "Gamepad", "Buffers", "Networking", "Shaders", "Zoko".
+// "Sound", "Physics", "Gamepad", "Buffers", "Networking", "Shaders", "Zoko",
+// then "Layer", which logs no line of its own.
 // Several initialisers may share a label; they run in the order added.
 // Returns false for an unknown label.
 bool Runner_AddBuiltinFamily(const char* label, void (*init)());
