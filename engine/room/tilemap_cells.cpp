@@ -52,8 +52,8 @@ bool Tilemap_CellAtPixel(const CTilemapElement* tilemap, float px, float py, int
     if (set == nullptr || set->m_tileWidth < 1 || set->m_tileHeight < 1) return false;
     const CLayer* layer = tilemap->m_pLayer;
     const float rx = px - tilemap->m_x - layer->m_xoffset, ry = py - tilemap->m_y - layer->m_yoffset;
-    const auto wide = static_cast<float>(tilemap->m_mapWidth * set->m_tileWidth);
-    const auto high = static_cast<float>(tilemap->m_mapHeight * set->m_tileHeight);
+    const auto wide = static_cast<float>(static_cast<int64_t>(tilemap->m_mapWidth) * set->m_tileWidth);
+    const auto high = static_cast<float>(static_cast<int64_t>(tilemap->m_mapHeight) * set->m_tileHeight);
     if (!(rx >= 0.0f) || ry >= high || rx >= wide || !(ry >= 0.0f)) return false;
     const float iw = 1.0f / static_cast<float>(set->m_tileWidth), ih = 1.0f / static_cast<float>(set->m_tileHeight);
     *cx = static_cast<int32_t>(std::floor(rx * iw));

@@ -8,6 +8,7 @@
 #include "graphics/room_draw.h"
 #include "gamedata/options_chunk.h"
 #include "platform/url_open.h"
+#include "room/room.h"
 #include "script/vm/arguments.h"
 #include "script/vm/runtime_error.h"
 #include "world/builtins_action.h"
@@ -234,10 +235,12 @@ void F_ActionDrawSprite(RValue*, CInstance* self, CInstance*, int32_t, RValue* a
 void F_ActionDrawBackground(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     const int32_t background = ZoGetInt32(args, 0);
     if (!Background_Exists(background)) return Error_ShowRuntime("Trying to draw a non-existing background.", false);
-    const char* builtin = ZoGetInt32(args, 3) > 0 ? "draw_background_tiled_ext" : "draw_background_ext";
-    Action_CallBuiltin(builtin, self,
-                       {Real(background), Real(X(self, args, 1)), Real(Y(self, args, 2)), Real(1), Real(1),
-                        Real(0xFFFFFF), Real(1)});
+    // Tiled over the room (both ways) or drawn once, at scale 1 in white.
+    const bool tiled = ZoGetInt32(args, 3) > 0;
+    const float roomWidth = g_RunRoom != nullptr ? static_cast<float>(g_RunRoom->m_width) : 0.0f;
+    const float roomHeight = g_RunRoom != nullptr ? static_cast<float>(g_RunRoom->m_height) : 0.0f;
+    Background_Data(background)->DrawTiled(tiled, tiled, 0xFFFFFF, X(self, args, 1), Y(self, args, 2), 1.0f, 1.0f,
+                                           0.0f, 0.0f, roomWidth, roomHeight, 1.0f);
 }
 
 void F_ActionDrawText(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
