@@ -1,4 +1,4 @@
-// Texture handles and UVs of sprite frames and fonts: a frame on a texture
+// Texture handles and UVs of sprite frames, backgrounds and fonts: a frame on a texture
 // page answers the checked handle of its page entry, an image with a texture
 // of its own answers that texture id, -1 none.
 #include <cmath>
@@ -75,6 +75,26 @@ HANDLE_FN(SpriteGetUVs) {
     CreateRealArray(result, 8, uvs);
 }
 
+const CBackground* BackgroundArg(RValue* args) {
+    const CBackground* b = Background_Data(ZoGetInt32(args, 0));
+    if (b == nullptr) Error_ShowRuntime("Trying to get texture from non-existing background.", false);
+    return b;
+}
+
+HANDLE_FN(BackgroundGetTexture) {
+    (void)self;
+    if (const CBackground* b = BackgroundArg(args)) AnswerHandle(result, b->GetTexture());
+}
+
+HANDLE_FN(BackgroundGetUVs) {
+    (void)self;
+    const CBackground* b = BackgroundArg(args);
+    if (b == nullptr) return;
+    double uvs[8];
+    UVsOf(b->GetTexture(), uvs);
+    CreateRealArray(result, 8, uvs);
+}
+
 HANDLE_FN(FontGetTexture) {
     (void)self;
     if (const CFontLW* f = FontArg(args)) AnswerHandle(result, f->GetTexture());
@@ -93,8 +113,10 @@ HANDLE_FN(FontGetUVs) {
 
 const BuiltinRegistration kTable[] = {
     {"sprite_get_texture", SpriteGetTexture, 2, 0},
+    {"background_get_texture", BackgroundGetTexture, 1, 0},
     {"font_get_texture", FontGetTexture, 1, 0},
     {"sprite_get_uvs", SpriteGetUVs, 2, 0},
+    {"background_get_uvs", BackgroundGetUVs, 2, 0},
     {"font_get_uvs", FontGetUVs, 2, 0},
 };
 

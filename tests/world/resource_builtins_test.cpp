@@ -416,11 +416,15 @@ TEST_F(ResourceBuiltins, EveryNameWithValidAndMissingIds) {
         {"tile_layer_delete_at", {V(300), V(51), V(51)}, U()}, {"tile_layer_delete_at", {V(55), V(51), V(51)}, U()},
         {"tile_layer_delete", {V(300)}, U()}, {"tile_layer_delete", {V(55)}, U()},
         {"tile_delete", {V(tile)}, U()}, {"tile_delete", {V(tile)}, U(), "Tile does not exist."},
-        // Texture handles of sprite frames and fonts.
+        // Texture handles of sprite frames, backgrounds and fonts.
         {"sprite_get_texture", {V(sprite), V(0)}, P()},
         {"sprite_get_texture", {V(kMissing), V(0)}, U(), "Trying to get texture from non-existing sprite."},
         {"sprite_get_uvs", {V(sprite), V(-1)}, A(8)},
         {"sprite_get_uvs", {V(kMissing), V(0)}, U(), "Trying to get texture from non-existing sprite."},
+        {"background_get_texture", {V(bg)}, P()},
+        {"background_get_texture", {V(kMissing)}, U(), "Trying to get texture from non-existing background."},
+        {"background_get_uvs", {V(bg), V(0)}, A(8)},
+        {"background_get_uvs", {V(kMissing), V(0)}, U(), "Trying to get texture from non-existing background."},
         {"font_get_texture", {V(0)}, P()},
         {"font_get_texture", {V(kMissing)}, U(), "trying to get texture from non-existing font"},
         {"font_get_uvs", {V(0), V(0)}, A(4)},
