@@ -346,7 +346,12 @@ public:
 };
 
 void PrintRatio(const RatioReporter& rep, const char* label, const std::string& a, const std::string& b, double target) {
-    auto ia = rep.ms.find(a), ib = rep.ms.find(b);
+    // Run names carry their options after the argument: match the front.
+    auto find = [&](const std::string& front) {
+        auto it = rep.ms.lower_bound(front);
+        return it != rep.ms.end() && it->first.compare(0, front.size(), front) == 0 ? it : rep.ms.end();
+    };
+    auto ia = find(a), ib = find(b);
     if (ia == rep.ms.end() || ib == rep.ms.end() || ib->second <= 0) return;
     const double ratio = ia->second / ib->second;
     std::printf("%-44s %9.3f ms / %9.3f ms = %.2fx (target %.2fx: %s)\n", label, ia->second, ib->second, ratio,
@@ -366,12 +371,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_Started) StopGame();
     std::printf("\nbunnymark frame time against the plain-GL floor (same window, same GL):\n");
-    PrintRatio(reporter, "N = 10000: frame / floor frame", "BM_Bunnymark/10000/real_time",
-               "BM_FloorFrame/10000/real_time", 1.05);
-    PrintRatio(reporter, "N = 50000: frame / floor frame", "BM_Bunnymark/50000/real_time",
-               "BM_FloorFrame/50000/real_time", 1.05);
-    PrintRatio(reporter, "N = 50000, drawing off: step / floor update", "BM_BunnyStepNoDraw/50000/real_time",
-               "BM_FloorUpdate/50000/real_time", 3.0);
+    PrintRatio(reporter, "N = 10000: frame / floor frame", "BM_Bunnymark/10000/",
+               "BM_FloorFrame/10000/", 1.05);
+    PrintRatio(reporter, "N = 50000: frame / floor frame", "BM_Bunnymark/50000/",
+               "BM_FloorFrame/50000/", 1.05);
+    PrintRatio(reporter, "N = 50000, drawing off: step / floor update", "BM_BunnyStepNoDraw/50000/",
+               "BM_FloorUpdate/50000/", 3.0);
     benchmark::Shutdown();
     fs::remove_all(g_Dir);
     return 0;
