@@ -1,0 +1,383 @@
+// Bunnymark: N instances of one object with a 26x37 sprite whose Step event
+// bounces them off the room edges while built-in motion (hspeed, vspeed)
+// moves them, drawn every frame in an 800x600 window, vsync off. The floor is
+// a plain-GL loop in the same window and context: the same moving quads
+// streamed into one vertex buffer and drawn in one call. A second pair times
+// the game step with drawing off against the floor's own update loop.
+// The ratios are printed after the runs.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/file_locations.h"
+#include "gamedata/command_line.h"
+#include "gamepack/source_folder.h"
+#include "gamepack/texture_pages.h"
+#include "graphics/frame.h"
+#include "graphics/opengl/gl_functions.h"
+#include "platform/sdl/sdl_shell.h"
+#include "platform/shell.h"
+#include "runner/app/graphics_install.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/prepare_sequence.h"
+#include "runner/app/runner_startup.h"
+#include "runner/app/shell_install.h"
+#include "script/vm/compiled_game.h"
+#include "world/game_api.h"
+
+namespace bunnymark {
+
+LWL_REGISTRATION_SET(bunnymark);
+
+constexpr int kRoomW = 800, kRoomH = 600, kBunnyW = 26, kBunnyH = 37;
+
+int g_Count = 0;  // bunnies made so far
+std::mt19937 g_Rng(7);
+
+LWL_FUNC(instance_create_depth);
+
+// Adds bunnies until there are `count` (the game runs once for every size:
+// 10,000 first, then 50,000).
+void AddBunnies(int count) {
+    std::uniform_real_distribution<double> px(0, kRoomW - kBunnyW), py(0, kRoomH - kBunnyH);
+    for (; g_Count < count; ++g_Count) instance_create_depth(px(g_Rng), py(g_Rng), 0, 0);
+}
+
+LWL_OBJECT_EVENT(obj_bunny, Create, 0) {
+    std::uniform_real_distribution<float> speed(-4, 4);
+    self->SetHspeed(speed(g_Rng));
+    self->SetVspeed(speed(g_Rng));
+}
+
+LWL_OBJECT_EVENT(obj_bunny, Step, 0) {
+    if (self->i_x < 0 || self->i_x > kRoomW - kBunnyW) self->SetHspeed(-self->i_hspeed);
+    if (self->i_y < 0 || self->i_y > kRoomH - kBunnyH) self->SetVspeed(-self->i_vspeed);
+}
+
+}  // namespace bunnymark
+
+namespace {
+
+namespace fs = std::filesystem;
+using bunnymark::kBunnyH;
+using bunnymark::kBunnyW;
+using bunnymark::kRoomH;
+using bunnymark::kRoomW;
+
+gamepack::RgbaImage BunnyImage() {
+    gamepack::RgbaImage im;
+    im.width = kBunnyW;
+    im.height = kBunnyH;
+    im.pixels.resize(static_cast<size_t>(kBunnyW) * kBunnyH * 4);
+    for (int yy = 0; yy < kBunnyH; ++yy)
+        for (int xx = 0; xx < kBunnyW; ++xx) {
+            uint8_t* p = &im.pixels[(static_cast<size_t>(yy) * kBunnyW + xx) * 4];
+            const bool ear = yy < 14 && (xx / 5 == 1 || xx / 5 == 3);
+            const bool body = yy >= 14;
+            p[0] = 240;
+            p[1] = static_cast<uint8_t>(200 + yy);
+            p[2] = 220;
+            p[3] = (ear || body) ? 255 : 0;
+        }
+    return im;
+}
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// The bunny game as a source folder, packed.
+std::string PackGame(const fs::path& dir) {
+    fs::create_directories(dir / "src");
+    const gamepack::Bytes png = gamepack::EncodePng(BunnyImage());
+    std::ofstream(dir / "src" / "bunny.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WriteText(dir / "src" / "general.json",
+              R"({"name": "bunnymark", "window": {"width": 800, "height": 600}, "room_order": [0], "game_speed": 60})");
+    WriteText(dir / "src" / "sprites.json", R"({"sprites": [{"name": "spr_bunny", "strip": "bunny.png"}]})");
+    WriteText(dir / "src" / "objects.json",
+              R"({"objects": [{"name": "obj_bunny", "sprite": 0, "events": [
+                   {"kind": "create", "code": "lwl_Object_obj_bunny_Create_0"},
+                   {"kind": "step", "code": "lwl_Object_obj_bunny_Step_0"}]}]})");
+    WriteText(dir / "src" / "rooms.json",
+              R"({"rooms": [{"name": "rm_bunnies", "width": 800, "height": 600, "speed": 60,
+                   "layers": [{"name": "Instances", "id": 1, "type": "instances", "depth": 0, "instances": []},
+                              {"name": "Background", "id": 2, "type": "background", "depth": 100,
+                               "background": {"sprite": -1, "colour": "#204060"}}]}]})");
+    const std::string game = (dir / "bunnymark.ios").string();
+    std::string error;
+    if (!gamepack::PackFolder((dir / "src").string(), game, error)) {
+        std::fprintf(stderr, "bunnymark: packing failed: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return game;
+}
+
+fs::path g_Dir;
+std::string g_Game;
+
+// Frames run by the shell, counted by wrapping the runner's frame hook.
+bool (*g_gameFrame)() = nullptr;
+int64_t g_frames = 0;
+bool CountingFrame() {
+    ++g_frames;
+    return g_gameFrame();
+}
+int64_t g_now = 1000000;
+
+// Starts the runner in an SDL window on the bunny game with `count`
+// bunnies, vsync off, the loop never sleeping.
+bool StartGame() {
+    bunnymark::g_Count = 0;
+    bunnymark::g_Rng.seed(7);
+    CompiledGame_SelectRegistrations("bunnymark");
+    Runner_InstallModules();
+    Runner_InstallShellHooks();
+    Runner_InstallGraphicsHooks();
+    ShellSDL_Install();
+    g_gameFrame = g_RunnerHooks.frame;
+    g_RunnerHooks.frame = CountingFrame;
+    g_RunnerStartup.commandLine = {"-game", g_Game};
+    g_RunnerStartup.haveCommandLine = true;
+    g_Shell.clock = [] { return g_now; };
+    Shell_StartGame();
+    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
+        Shell_TimerTick();
+        g_now += 1000000;
+    }
+    if (g_Shell.engineState != kStateRun) return false;
+    g_MainLoop.waitEnabled = false;
+    GR_SetSwapInterval(0);
+    return true;
+}
+
+// One game frame (step, draw, swap).
+void GameFrame() {
+    const int64_t until = g_frames + 1;
+    while (g_frames < until && g_Shell.engineState == kStateRun) Shell_TimerTick();
+}
+
+void StopGame() {
+    Shell_RequestQuit();
+    g_RunnerHooks.frame = g_gameFrame;
+    if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
+    g_ShellView = ShellView{};
+    g_ShellHooks = ShellHooks{};
+    g_Shell = ShellState{};
+    g_RunnerSettings = RunnerSettings{};
+    g_DrawEventsEnabled = true;
+}
+
+bool g_Started = false;
+
+void BM_Bunnymark(benchmark::State& state) {
+    if (!g_Started) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    bunnymark::AddBunnies(static_cast<int>(state.range(0)));
+    GameFrame();
+    for (auto _ : state) GameFrame();
+    g_GL.glFinish();
+}
+
+void BM_BunnyStepNoDraw(benchmark::State& state) {
+    if (!g_Started) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    bunnymark::AddBunnies(static_cast<int>(state.range(0)));
+    g_DrawEventsEnabled = false;
+    for (auto _ : state) GameFrame();
+    g_DrawEventsEnabled = true;
+}
+
+// ---- The floor: plain C++ and plain GL ----
+
+struct Bunny {
+    float x, y, hs, vs;
+};
+
+std::vector<Bunny> MakeBunnies(int n) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> px(0, kRoomW - kBunnyW), py(0, kRoomH - kBunnyH), speed(-4, 4);
+    std::vector<Bunny> b(static_cast<size_t>(n));
+    for (Bunny& q : b) q = {px(rng), py(rng), speed(rng), speed(rng)};
+    return b;
+}
+
+// The same bounce and motion as the game: bounce on the edges, then move.
+void UpdateBunnies(std::vector<Bunny>& bunnies) {
+    for (Bunny& b : bunnies) {
+        if (b.x < 0 || b.x > kRoomW - kBunnyW) b.hs = -b.hs;
+        if (b.y < 0 || b.y > kRoomH - kBunnyH) b.vs = -b.vs;
+        b.x += b.hs;
+        b.y += b.vs;
+    }
+}
+
+GLuint Compile(GLenum kind, const char* text) {
+    GLuint s = g_GL.glCreateShader(kind);
+    g_GL.glShaderSource(s, 1, &text, nullptr);
+    g_GL.glCompileShader(s);
+    return s;
+}
+
+struct FloorGL {
+    GLuint program = 0, buffer = 0, texture = 0;
+    GLint pos = -1, uv = -1;
+
+    void Create() {
+        const char* vs =
+            "#version 120\nattribute vec2 a_pos; attribute vec2 a_uv; varying vec2 v_uv;\n"
+            "void main() { v_uv = a_uv; gl_Position = vec4(a_pos.x / 400.0 - 1.0, 1.0 - a_pos.y / 300.0, 0.0, 1.0); }\n";
+        const char* fs =
+            "#version 120\nuniform sampler2D u_tex; varying vec2 v_uv;\n"
+            "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
+        program = g_GL.glCreateProgram();
+        const GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+        g_GL.glAttachShader(program, v);
+        g_GL.glAttachShader(program, f);
+        g_GL.glLinkProgram(program);
+        g_GL.glDeleteShader(v);
+        g_GL.glDeleteShader(f);
+        pos = g_GL.glGetAttribLocation(program, "a_pos");
+        uv = g_GL.glGetAttribLocation(program, "a_uv");
+        g_GL.glGenBuffers(1, &buffer);
+        g_GL.glGenTextures(1, &texture);
+        g_GL.glBindTexture(GL_TEXTURE_2D, texture);
+        const gamepack::RgbaImage im = BunnyImage();
+        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        g_GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          im.pixels.data());
+    }
+    void Destroy() {
+        g_GL.glDeleteTextures(1, &texture);
+        g_GL.glDeleteBuffers(1, &buffer);
+        g_GL.glDeleteProgram(program);
+    }
+    // One frame: clear, stream every quad into the buffer, one draw call, swap.
+    void Frame(const std::vector<Bunny>& bunnies, std::vector<float>& verts) {
+        if (g_ShellView.beginRender != nullptr) g_ShellView.beginRender(false);
+        g_GL.glViewport(0, 0, kRoomW, kRoomH);
+        g_GL.glDisable(GL_DEPTH_TEST);
+        g_GL.glEnable(GL_BLEND);
+        g_GL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        g_GL.glClearColor(0.125f, 0.25f, 0.375f, 1.0f);
+        g_GL.glClear(GL_COLOR_BUFFER_BIT);
+        verts.resize(bunnies.size() * 24);
+        float* v = verts.data();
+        for (const Bunny& b : bunnies) {
+            const float x2 = b.x + kBunnyW, y2 = b.y + kBunnyH;
+            const float q[24] = {b.x, b.y, 0, 0, x2, b.y, 1, 0, x2, y2, 1, 1,
+                                 x2,  y2,  1, 1, b.x, y2, 0, 1, b.x, b.y, 0, 0};
+            std::copy(q, q + 24, v);
+            v += 24;
+        }
+        g_GL.glUseProgram(program);
+        g_GL.glActiveTexture(GL_TEXTURE0);
+        g_GL.glBindTexture(GL_TEXTURE_2D, texture);
+        g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        g_GL.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(),
+                          GL_STREAM_DRAW);
+        g_GL.glEnableVertexAttribArray(static_cast<GLuint>(pos));
+        g_GL.glEnableVertexAttribArray(static_cast<GLuint>(uv));
+        g_GL.glVertexAttribPointer(static_cast<GLuint>(pos), 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+        g_GL.glVertexAttribPointer(static_cast<GLuint>(uv), 2, GL_FLOAT, GL_FALSE, 16,
+                                   reinterpret_cast<const void*>(8));
+        g_GL.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bunnies.size() * 6));
+        g_GL.glDisableVertexAttribArray(static_cast<GLuint>(pos));
+        g_GL.glDisableVertexAttribArray(static_cast<GLuint>(uv));
+        g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (g_ShellView.endRender != nullptr) g_ShellView.endRender(true);
+    }
+};
+
+// The floor runs in the runner's own window and context (a started game with
+// no bunnies), drawing with GL calls of its own.
+void BM_FloorFrame(benchmark::State& state) {
+    if (!g_Started) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    std::vector<Bunny> bunnies = MakeBunnies(static_cast<int>(state.range(0)));
+    std::vector<float> verts;
+    FloorGL gl;
+    gl.Create();
+    gl.Frame(bunnies, verts);  // the first draw compiles the shaders
+    for (auto _ : state) {
+        UpdateBunnies(bunnies);
+        gl.Frame(bunnies, verts);
+    }
+    g_GL.glFinish();
+    gl.Destroy();
+}
+
+void BM_FloorUpdate(benchmark::State& state) {
+    std::vector<Bunny> bunnies = MakeBunnies(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        UpdateBunnies(bunnies);
+        benchmark::DoNotOptimize(bunnies.data());
+    }
+}
+
+BENCHMARK(BM_Bunnymark)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FloorFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BunnyStepNoDraw)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FloorUpdate)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each run's real time per iteration (milliseconds) by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void PrintRatio(const RatioReporter& rep, const char* label, const std::string& a, const std::string& b, double target) {
+    // Run names carry their options after the argument: match the front.
+    auto find = [&](const std::string& front) {
+        auto it = rep.ms.lower_bound(front);
+        return it != rep.ms.end() && it->first.compare(0, front.size(), front) == 0 ? it : rep.ms.end();
+    };
+    auto ia = find(a), ib = find(b);
+    if (ia == rep.ms.end() || ib == rep.ms.end() || ib->second <= 0) return;
+    const double ratio = ia->second / ib->second;
+    std::printf("%-44s %9.3f ms / %9.3f ms = %.2fx (target %.2fx: %s)\n", label, ia->second, ib->second, ratio,
+                target, ratio <= target ? "met" : "not met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    g_Dir = fs::temp_directory_path() / ("zivuzo_bunnymark_" + std::to_string(::getpid()));
+    fs::remove_all(g_Dir);
+    g_Game = PackGame(g_Dir);
+    // One runner start per process: every case shares the started game.
+    g_Started = StartGame();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_Started) StopGame();
+    std::printf("\nbunnymark frame time against the plain-GL floor (same window, same GL):\n");
+    PrintRatio(reporter, "N = 10000: frame / floor frame", "BM_Bunnymark/10000/",
+               "BM_FloorFrame/10000/", 1.05);
+    PrintRatio(reporter, "N = 50000: frame / floor frame", "BM_Bunnymark/50000/",
+               "BM_FloorFrame/50000/", 1.05);
+    PrintRatio(reporter, "N = 50000, drawing off: step / floor update", "BM_BunnyStepNoDraw/50000/",
+               "BM_FloorUpdate/50000/", 3.0);
+    benchmark::Shutdown();
+    fs::remove_all(g_Dir);
+    return 0;
+}
