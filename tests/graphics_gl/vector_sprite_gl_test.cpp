@@ -70,11 +70,7 @@ protected:
         Textures_ResetTargetStack();
         ASSERT_TRUE(Textures_PushTargetLevel());
         g_DrawSettings = DrawSettings{};
-        m_surface = GR_Surface_Create(kSide, kSide, -1);
-        ASSERT_GE(m_surface, 0);
-        ASSERT_TRUE(GR_Surface_SetTarget(0, m_surface));
-        GR_Clear(0xFF000000u, 0, 3, 1.0f);
-        RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+        NewTarget(false);
         const gamepack::Bytes bytes = gamepack::WriteVectorData(DrawingData());
         ASSERT_TRUE(m_sprite.LoadVectorData(bytes.data(), bytes.size(), 0, 0, false));
         m_sprite.m_type = SPRITE_TYPE_VECTOR;
@@ -89,6 +85,16 @@ protected:
         GR_Surface_FreeAll();
         g_VectorDrawSettings = VectorDrawSettings{};
         RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
+    }
+    // A fresh black surface as the target (a grab ends drawing into one).
+    void NewTarget(bool blend) {
+        while (GR_Surface_ResetTarget()) {
+        }
+        m_surface = GR_Surface_Create(kSide, kSide, -1);
+        ASSERT_GE(m_surface, 0);
+        ASSERT_TRUE(GR_Surface_SetTarget(0, m_surface));
+        GR_Clear(0xFF000000u, 0, 3, 1.0f);
+        RenderStateManager::SetRenderState(RS_BLENDENABLE, blend ? 1 : 0);
     }
     std::vector<uint8_t> Grab() {
         FlushVerts();
@@ -143,7 +149,7 @@ TEST_F(VectorSpriteGL, ClipLayerLimitsTheLayersBelowItsDepth) {
 }
 
 TEST_F(VectorSpriteGL, FringeCoversPartOfTheOutlinePixels) {
-    RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
+    NewTarget(true);
     g_VectorDrawSettings.antiAlias = true;
     Draw(0);
     auto px = Grab();
@@ -153,7 +159,7 @@ TEST_F(VectorSpriteGL, FringeCoversPartOfTheOutlinePixels) {
     EXPECT_GT(At(px, 9, 5)[0], 240);
     EXPECT_EQ(At(px, 12, 5), (Rgba{0, 0, 0, 255}));
     // Level 0: the fringe has no width.
-    GR_Clear(0xFF000000u, 0, 3, 1.0f);
+    NewTarget(true);
     g_VectorDrawSettings.level = 0;
     Draw(0);
     px = Grab();
@@ -166,7 +172,7 @@ TEST_F(VectorSpriteGL, FramesWrapAndAdvance) {
         bool gradient;
     } cases[] = {{0, false}, {1, true}, {3, false}, {4, true}, {-2, true}, {-3, false}};
     for (const auto& c : cases) {
-        GR_Clear(0xFF000000u, 0, 3, 1.0f);
+        NewTarget(false);
         Draw(c.frame);
         const auto px = Grab();
         EXPECT_EQ(At(px, 29, 5)[0] > 200, c.gradient) << c.frame;
