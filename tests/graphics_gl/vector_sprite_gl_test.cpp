@@ -9,6 +9,7 @@
 
 #include "assets/builtins_assets.h"
 #include "assets/sprite_record.h"
+#include "assets/vector/vector_sprite.h"
 #include "gamepack/chunk_writers_vector.h"
 #include "graphics/draw_settings.h"
 #include "graphics/render_state.h"
@@ -178,6 +179,19 @@ TEST_F(VectorSpriteGL, FramesWrapAndAdvance) {
         EXPECT_EQ(At(px, 29, 5)[0] > 200, c.gradient) << c.frame;
         EXPECT_EQ(At(px, 5, 5)[0], 254) << c.frame;
     }
+}
+
+TEST_F(VectorSpriteGL, ImmediateShapeDrawsOrRecordsAClip) {
+    const vector_sprite::VectorAA aa;
+    vector_sprite::VectorSprite& vs = *m_sprite.m_pVector;
+    vector_sprite::DrawShapeImmediate(m_sprite, vs, -1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, aa);
+    vector_sprite::DrawShapeImmediate(m_sprite, vs, 1, 1, 0, 0xFFFFFF, 0, 4, 6, 0, 1, 1, 1, aa);
+    vector_sprite::DrawShapeImmediate(m_sprite, vs, 2, 1, 3, 0xFFFFFF, 0, 0, 0, 0, 1, 1, 1, aa);   // recorded only
+    const auto px = Grab();
+    EXPECT_EQ(At(px, 5, 7), (Rgba{254, 0, 0, 254}));
+    EXPECT_EQ(At(px, 2, 2), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(At(px, 25, 5), (Rgba{0, 0, 0, 255}));
+    vector_sprite::DrawShapeImmediate(m_sprite, vs, -1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, aa);
 }
 
 }  // namespace

@@ -306,4 +306,82 @@ void DrawFrame(const CSprite& sprite, VectorSprite& vs, int32_t frame, uint32_t 
     RS::SetRenderState(RS_ZWRITEENABLE, zWrite);
 }
 
+namespace {
+
+struct RecordedClip {
+    uint32_t id = 0;
+    int32_t depth = 0, clipDepth = 0;
+    int32_t inner[4] = {}, fringe[4] = {};
+    Affine matrix;
+};
+constexpr size_t kMaxRecordedClips = 64;
+
+struct ImmediateState {
+    std::vector<RecordedClip> clips;
+    uint32_t ref = 0, enable = 0, func = kStencilAlways, pass = kStencilKeep, colourWrite = 15, zWrite = 1;
+};
+ImmediateState& Immediate() {
+    static ImmediateState s;
+    return s;
+}
+
+}  // namespace
+
+void DrawShapeImmediate(const CSprite& sprite, VectorSprite& vs, int32_t idOrMode, int32_t depth, int32_t clipDepth,
+                        uint32_t colour, uint32_t colour2, float x, float y, float angle, float xScale, float yScale,
+                        float alpha, const VectorAA& aa) {
+    using RS = RenderStateManager;
+    ImmediateState& st = Immediate();
+    if (vs.data.items.empty() || vs.data.timeline.frames.empty()) return;
+    if (idOrMode == -1) {
+        st.ref = RS::GetRenderState(RS_STENCILREF), st.enable = RS::GetRenderState(RS_STENCILENABLE);
+        st.func = RS::GetRenderState(RS_STENCILFUNC), st.pass = RS::GetRenderState(RS_STENCILPASS);
+        st.colourWrite = RS::GetRenderState(RS_COLORWRITEENABLE), st.zWrite = RS::GetRenderState(RS_ZWRITEENABLE);
+        st.clips.clear();
+        return;
+    }
+    if (idOrMode == -2) {
+        if (st.clips.empty()) RS::SetRenderState(RS_STENCILREF, st.ref);
+        else RS::SetRenderState(RS_STENCILFUNC, kStencilAlways);
+        return;
+    }
+    const Item* item = nullptr;
+    for (const Item& it : vs.data.items)
+        if (it.id == static_cast<uint32_t>(idOrMode)) {
+            item = &it;
+            break;
+        }
+    if (item == nullptr) return;
+    vs.MakeTextures();
+    int32_t a = Clamp(static_cast<int32_t>(alpha * 255.0f));
+    RecordedClip rc;
+    rc.id = static_cast<uint32_t>(idOrMode), rc.depth = depth, rc.clipDepth = clipDepth;
+    for (int k = 0; k < 3; ++k) {
+        rc.inner[k] = static_cast<int32_t>((colour >> (8 * k)) & 0xFF);
+        rc.fringe[k] = static_cast<int32_t>((colour2 >> (8 * k)) & 0xFF);
+    }
+    rc.inner[3] = a, rc.fringe[3] = 0;
+    Affine origin;
+    origin.m[4] = -static_cast<float>(sprite.m_xOrigin) * 20.0f;
+    origin.m[5] = -static_cast<float>(sprite.m_yOrigin) * 20.0f;
+    rc.matrix = Multiply(origin, Placement(x, y, xScale, yScale, angle));
+    for (const RecordedClip& c : st.clips)
+        if (c.clipDepth < depth) {
+            RS::SetRenderState(RS_STENCILFUNC, kStencilAlways);
+            return;
+        }
+    if (clipDepth >= 1) {
+        if (st.clips.size() < kMaxRecordedClips) st.clips.push_back(rc);
+        RS::SetRenderState(RS_STENCILENABLE, 1);
+        return;
+    }
+    const uint32_t addressU = RS::GetSamplerState(0, SS_ADDRESSU), addressV = RS::GetSamplerState(0, SS_ADDRESSV);
+    if (st.clips.empty()) RS::SetRenderState(RS_STENCILENABLE, 0);
+    const int32_t one[4] = {256, 256, 256, 256}, zero[4] = {};
+    const float w = aa.enabled ? FringeWidth(rc.matrix, aa.level) : 1.0f;
+    DrawShape(vs, *item, rc.matrix, rc.inner, rc.fringe, one, zero, zero, aa.enabled, w);
+    RS::SetSamplerState(0, SS_ADDRESSU, addressU);
+    RS::SetSamplerState(0, SS_ADDRESSV, addressV);
+}
+
 }  // namespace vector_sprite

@@ -42,4 +42,11 @@ int32_t DrawShape(VectorSprite& vs, const Item& shape, const Affine& m, const in
                   const int32_t fringe[4], const int32_t mult[4], const int32_t add[4], const int32_t fringeAdd[4],
                   bool withFringe, float fringeWidth);
 
+// draw_shape: mode -1 saves the stencil and write states, mode -2 ends the
+// clip pass; otherwise a shape id is drawn at once, or, with a clip depth of
+// 1 or more, recorded into a bounded clip list (not replayed).
+void DrawShapeImmediate(const CSprite& sprite, VectorSprite& vs, int32_t idOrMode, int32_t depth, int32_t clipDepth,
+                        uint32_t colour, uint32_t colour2, float x, float y, float angle, float xScale, float yScale,
+                        float alpha, const VectorAA& aa);
+
 }  // namespace vector_sprite

@@ -29,6 +29,7 @@ bool CSprite::LoadVectorData(const uint8_t* data, size_t size, int32_t xOrigin, 
         if (!fromChunk) m_precise = 0;
     }
     m_pVector = vs;
+    m_frameCount = static_cast<int32_t>(t.frames.size());
     BuildVectorMasks();
     if (!fromChunk) {
         m_bboxMode = SPRITE_BBOX_AUTOMATIC;
@@ -66,6 +67,7 @@ void CSprite::BuildVectorMasks() {
     if (!m_pVector || !m_precise) return;
     for (const std::vector<uint8_t>& runs : m_pVector->data.maskRuns)
         m_masks.push_back(vector_sprite::ExpandMask(runs, m_width, m_height));
+    m_separateMasks = static_cast<int32_t>(m_masks.size()) == m_frameCount;
 }
 
 void CSprite::DrawVector(int32_t frame, uint32_t colour, float x, float y, float xScale, float yScale, float angle,
