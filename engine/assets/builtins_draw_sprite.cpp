@@ -7,6 +7,7 @@
 
 #include "assets/asset_tables.h"
 #include "assets/builtins_assets.h"
+#include "assets/vector/vector_sprite.h"
 #include "gamedata/general_info.h"
 #include "graphics/draw_settings.h"
 #include "graphics/window_mapping.h"
@@ -194,15 +195,26 @@ void Tiled(RValue* a, float xs, float ys, uint32_t colour, float alpha) {
 DRAW_FN(DrawBackgroundTiled) { Tiled(a, 1, 1, kWhite, DrawAlpha()); }
 DRAW_FN(DrawBackgroundTiledExt) { Tiled(a, F(a, 3), F(a, 4), C(a, 5), F(a, 6)); }
 
-// Vector-sprite shapes: the sprite is checked, and the shape renderer is not
-// built, so nothing is drawn or hit.
+// Vector-sprite shapes; a sprite without vector data hits and draws nothing.
 DRAW_FN(CollisionShape) {
     if (!Sprite_Exists(I(a, 0))) Error_ShowRuntime("Trying to draw non-existing sprite.", false);
+    const CSprite* s = Sprite_Data(I(a, 0));
     r->kind = VALUE_BOOL;
-    r->val = 0;
+    r->val = s != nullptr && s->m_pVector != nullptr &&
+             vector_sprite::PointInShape(s->m_pVector->data, C(a, 1), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6),
+                                         F(a, 7), F(a, 8));
 }
-DRAW_FN(DrawShape) {
+// The alpha is the twelfth argument when given, else the draw alpha.
+void DrawShape(RValue*, CInstance*, CInstance*, int32_t argc, RValue* a) {
     if (!Sprite_Exists(I(a, 0))) Error_ShowRuntime("Trying to draw non-existing sprite.", false);
+    const CSprite* s = Sprite_Data(I(a, 0));
+    if (s == nullptr || s->m_pVector == nullptr) return;
+    const float alpha = argc > 11 ? F(a, 11) : DrawAlpha();
+    vector_sprite::VectorAA aa;
+    aa.enabled = g_VectorDrawSettings.antiAlias;
+    aa.level = g_VectorDrawSettings.level;
+    vector_sprite::DrawShapeImmediate(*s, *s->m_pVector, I(a, 1), I(a, 2), I(a, 3), C(a, 9), C(a, 10), F(a, 4),
+                                      F(a, 5), F(a, 6), F(a, 7), F(a, 8), alpha, aa);
 }
 DRAW_FN(EnableSwfAA) { g_VectorDrawSettings.antiAlias = ZoGetBool(a, 0); }
 DRAW_FN(SetSwfAALevel) {

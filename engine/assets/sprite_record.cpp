@@ -63,6 +63,7 @@ void CSprite::Clear() {
     m_type = SPRITE_TYPE_BITMAP;
     m_vectorLoaded = 0;
     m_pVectorData = nullptr;
+    m_pVector.reset();
     m_pSkeletonData = nullptr;
     m_pSkeleton.reset();
 }
@@ -134,7 +135,9 @@ bool CSprite::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fileSi
                 data = p + 8 + 4ull * n;
             }
             m_pVectorData = base + data;
-            m_vectorLoaded = 1;
+            if (data > fileSize ||
+                !LoadVectorData(m_pVectorData, fileSize - data, m_xOrigin, m_yOrigin, true))
+                return r.Fail("the vector data is damaged");
             return true;
         }
         if (m_type != SPRITE_TYPE_BITMAP) return true;
@@ -203,6 +206,7 @@ void CSprite::Draw(int32_t frame, uint32_t colour, float x, float y, float xScal
             skeleton->Draw(frame, colour, x, y, xScale, yScale, angle, alpha);
         return;
     }
+    if (m_type == SPRITE_TYPE_VECTOR) return DrawVector(frame, colour, x, y, xScale, yScale, angle, alpha);
     GR_Sprite_Draw(*this, frame, colour, x, y, xScale, yScale, angle, alpha);
 }
 

@@ -12,6 +12,9 @@
 struct ZoTPageEntry;
 class IBitmap;
 struct CSkeletonSprite;
+namespace vector_sprite {
+struct VectorSprite;
+}
 
 enum SpriteBoundingBoxMode : int32_t {
     SPRITE_BBOX_AUTOMATIC = 0,
@@ -62,6 +65,8 @@ struct CSprite : SpriteFrames {
     int32_t m_skeletonParams[5] = {};   // skeleton text, atlas text and image lengths, page width, height
     // The skeleton made from that data on first use (copies of the record share it).
     mutable std::shared_ptr<CSkeletonSprite> m_pSkeleton;
+    // Loaded vector data (vector/vector_sprite.h); null when there is none.
+    std::shared_ptr<vector_sprite::VectorSprite> m_pVector;
 
     // Empties the record (the packed-mask fields stay).
     void Clear();
@@ -77,6 +82,15 @@ struct CSprite : SpriteFrames {
     // left, top, right, bottom of a frame's image inside the frame; zeros
     // for a frame out of range.
     void GetFrameBounds(int32_t frame, int32_t out[4]) const;
+
+    // Vector sprites (vector/): bounded read of `size` bytes; a bad input is
+    // refused with a console line and leaves no vector data. Chunk sprites
+    // keep their entry's box and origin unless precise.
+    bool LoadVectorData(const uint8_t* data, size_t size, int32_t xOrigin, int32_t yOrigin, bool fromChunk);
+    bool LoadVectorFile(const char* path, int32_t xOrigin, int32_t yOrigin);
+    void BuildVectorMasks();
+    void DrawVector(int32_t frame, uint32_t colour, float x, float y, float xScale, float yScale, float angle,
+                    float alpha) const;
 
     // Drawing (see graphics/sprite_draw.h).
     void Draw(int32_t frame, uint32_t colour, float x, float y, float xScale, float yScale, float angle,

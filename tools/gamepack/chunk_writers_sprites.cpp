@@ -1,4 +1,5 @@
 #include "gamepack/chunk_writers_sprites.h"
+#include "gamepack/chunk_writers_vector.h"
 
 namespace gamepack {
 
@@ -13,6 +14,36 @@ Bytes PackMask(const std::vector<uint8_t>& mask, int32_t width, int32_t height) 
         }
     return out;
 }
+
+namespace {
+
+// The extended entry of a vector sprite: kind 1, the data's version word,
+// from version 8 the page-entry list, then the vector data.
+void WriteVectorEntry(ChunkBuilder& c, const SpriteSource& s, const ChunkBuilder& pages, uint32_t pageCount,
+                      bool layerEra) {
+    c.I32(-1);
+    c.U32(1);   // version word
+    c.U32(1);   // vector
+    if (layerEra) {
+        c.F32(s.playbackSpeed);
+        c.I32(s.playbackSpeedType);
+    }
+    c.I32(s.vector->version);
+    if (s.vector->version >= 8) {
+        c.U32(static_cast<uint32_t>(s.frames.size()));
+        for (int32_t page : s.frames) {
+            if (page < 0 || static_cast<uint32_t>(page) >= pageCount)
+                c.U32(0);
+            else
+                c.OffsetIn(pages, 4 + 4 * pageCount + 22 * static_cast<uint32_t>(page));
+        }
+    }
+    const Bytes data = WriteVectorData(*s.vector);
+    c.Raw(data.data(), data.size());
+    c.Zeros((4 - c.Size() % 4) % 4);
+}
+
+}  // namespace
 
 void WriteSprites(GameFileWriter& w, const std::vector<std::optional<SpriteSource>>& sprites,
                   const ChunkBuilder& pages, uint32_t pageCount, bool layerEra) {
@@ -41,6 +72,10 @@ void WriteSprites(GameFileWriter& w, const std::vector<std::optional<SpriteSourc
         c.I32(s.yOrigin);
         const uint32_t frames = static_cast<uint32_t>(s.frames.size());
         bool writeFrames = true;
+        if (s.vector) {
+            WriteVectorEntry(c, s, pages, pageCount, layerEra);
+            continue;
+        }
         if (s.extended) {
             c.I32(-1);
             c.U32(1);   // version word

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/vector/vector_data.h"
 #include "gamepack/writer.h"
 
 namespace gamepack {
@@ -28,6 +29,9 @@ struct SpriteSource {
     // Non-empty: a skeleton sprite (extended form), this block
     // (SkeletonBlock, chunk_writers_skeleton.h) in place of frames and masks.
     Bytes skeletonBlock;
+    // A vector sprite: its data (written in its own format version; from
+    // version 8 `frames` lists the page entries of its bitmaps and gradients).
+    std::optional<vector_sprite::VectorData> vector;
 };
 
 // SPRT: count, entry offsets (0 for an empty slot), the entries. Frames
