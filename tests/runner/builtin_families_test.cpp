@@ -1,5 +1,6 @@
 // Every family the runner adds is registered at start-up: one name of each
-// family is found, and no name stands in the table twice.
+// family is found, no name stands in the table twice, and the built-in
+// variables are there for the code link.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/builtin_families.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/builtin_variables.h"
 
 TEST(BuiltinFamilies, EveryFamilyIsRegisteredOnceAtStartUp) {
     Function_Free();
@@ -28,5 +30,8 @@ TEST(BuiltinFamilies, EveryFamilyIsRegisteredOnceAtStartUp) {
                              "surface_create", "shader_set", "instance_create", "url_open", "os_get_info",
                              "part_system_create", "tilemap_get", "layer_get_all"})
         EXPECT_EQ(counts.count(name), 1u) << name;
+    // The built-in variables are named too, before any code is linked.
+    for (const char* name : {"x", "image_index", "room_width", "os_type"})
+        EXPECT_GE(BuiltInVariable_Find(name), 0) << name;
     Runner_ResetBuiltinRegistration();
 }

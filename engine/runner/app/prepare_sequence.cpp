@@ -61,6 +61,7 @@
 #include "gamedata/game_file.h"
 #include "gamedata/game_load.h"
 #include "gamedata/general_info.h"
+#include "runner/app/builtin_variables_global.h"
 #include "runner/app/main_loop.h"
 #include "world/instance_activation.h"
 #include "world/instance_create.h"
@@ -277,6 +278,9 @@ void Runner_InstallModules() {
         GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Misc", InitMiscFunctions);
+        // The built-in variables (x, room_width, ...) are named before the
+        // code is linked, so compiled code's names resolve to them.
+        Runner_AddBuiltinFamily("Misc", BuiltInVariable_Init);
         Data_AddBuiltinFamilies();
         Audio_AddBuiltinFamilies();
         Platform_AddBuiltinFamilies();
