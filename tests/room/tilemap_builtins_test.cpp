@@ -236,7 +236,7 @@ TEST_F(TilemapBuiltins, DrawnQuadsFollowTheCellsWritten) {
         ResetVerts();
         Num(name, args, &self);
         std::vector<Vertex> out(static_cast<size_t>(g_VertexBatch.count));
-        std::memcpy(out.data(), GR_BatchBuffer(), out.size() * sizeof(Vertex));
+        if (!out.empty()) std::memcpy(out.data(), GR_BatchBuffer(), out.size() * sizeof(Vertex));
         return out;
     };
     EXPECT_TRUE(drawn("draw_tilemap", {N(m_map), N(0), N(0)}).empty());  // all cells empty

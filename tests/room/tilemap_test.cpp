@@ -64,7 +64,7 @@ protected:
         ResetVerts();
         Tilemap_Draw(rect, &m_layer, &m_map, 0.0f, 0.0f, 0.0f);
         std::vector<Vertex> out(static_cast<size_t>(g_VertexBatch.count));
-        std::memcpy(out.data(), GR_BatchBuffer(), out.size() * sizeof(Vertex));
+        if (!out.empty()) std::memcpy(out.data(), GR_BatchBuffer(), out.size() * sizeof(Vertex));
         return out;
     }
 
