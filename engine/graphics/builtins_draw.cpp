@@ -151,13 +151,5 @@ const BuiltinRegistration kTable[] = {
 
 void InitDrawFunctions() {
     using namespace builtins_draw_detail;
-    for (const BuiltinRegistration& row : kTable) {
-        Function_Add(row.name, row.function, row.argCount, row.flag);
-        std::string name = row.name;
-        const size_t at = name.find("colour");
-        if (at != std::string::npos) {
-            name.replace(at, 6, "color");
-            Function_Add(name.c_str(), row.function, row.argCount, row.flag);
-        }
-    }
+    Function_AddTableWithColorSpelling(kTable, static_cast<int32_t>(sizeof(kTable) / sizeof(kTable[0])));
 }

@@ -2,6 +2,7 @@
 #include "script/vm/builtin_functions.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/memory_manager.h"
 #include "base/profiler.h"
@@ -39,6 +40,18 @@ void Function_Add(const char* name, TBuiltinFunction function, int32_t argCount,
 
 void Function_AddTable(const BuiltinRegistration* rows, int32_t count) {
     for (int32_t i = 0; i < count; ++i) Function_Add(rows[i].name, rows[i].function, rows[i].argCount, rows[i].flag);
+}
+
+void Function_AddTableWithColorSpelling(const BuiltinRegistration* rows, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const BuiltinRegistration& row = rows[i];
+        Function_Add(row.name, row.function, row.argCount, row.flag);
+        std::string name = row.name;
+        const size_t at = name.find("colour");
+        if (at == std::string::npos) continue;
+        name.replace(at, 6, "color");
+        Function_Add(name.c_str(), row.function, row.argCount, row.flag);
+    }
 }
 
 void Function_Replace(const char* name, TBuiltinFunction function) {

@@ -42,6 +42,8 @@ struct BuiltinRegistration {
 void Function_Add(const char* name, TBuiltinFunction function, int32_t argCount, uint8_t flag);
 // Registers every row of a family table.
 void Function_AddTable(const BuiltinRegistration* rows, int32_t count);
+// As Function_AddTable, and each name holding "colour" once more with "color".
+void Function_AddTableWithColorSpelling(const BuiltinRegistration* rows, int32_t count);
 void Function_Replace(const char* name, TBuiltinFunction function);
 bool Function_Find(const char* name, int32_t* id);
 void Function_GetInfo(int32_t index, BuiltinFunction** record, TBuiltinFunction* function,
