@@ -29,6 +29,10 @@ std::string Clip(const std::string& text, size_t limit) {
     return text.substr(0, n);
 }
 
+void RenderSize(int32_t* w, int32_t* h) {
+    if (g_MessageBoxDrawHooks.renderSize != nullptr) g_MessageBoxDrawHooks.renderSize(w, h);
+}
+
 int32_t TextWidth(const std::string& text, int32_t separation, int32_t maxWidth) {
     return g_MessageBoxDrawHooks.textWidth != nullptr
                ? g_MessageBoxDrawHooks.textWidth(text.c_str(), separation, maxWidth)
@@ -102,7 +106,7 @@ void Message_ExitMessageWindowMode() {
 
 MessageBoxRect Message_GetWindowRect() {
     int32_t w = 0, h = 0;
-    if (g_MessageBoxDrawHooks.renderSize != nullptr) g_MessageBoxDrawHooks.renderSize(&w, &h);
+    RenderSize(&w, &h);
     const float W = static_cast<float>(w), H = static_cast<float>(h);
     const MessageBoxRecord& m = g_MessageBox;
     MessageBoxRect r;
@@ -150,7 +154,7 @@ void Message_UpdateRender() {
     const MessageBoxRect r = Message_GetWindowRect();
     if (g_MessageBoxDrawHooks.beginDrawing != nullptr) {
         int32_t w = 0, h = 0;
-        if (g_MessageBoxDrawHooks.renderSize != nullptr) g_MessageBoxDrawHooks.renderSize(&w, &h);
+        RenderSize(&w, &h);
         g_MessageBoxDrawHooks.beginDrawing(w, h);
     }
     const bool drawn = g_MessageBox.background >= 0 && g_MessageBoxDrawHooks.drawBackground != nullptr &&

@@ -187,27 +187,24 @@ LAYER_BUILTIN(F_TilemapGetAtPixel) {
     Real(r, Tilemap_GetCell(m, cx, cy));
 }
 
-LAYER_BUILTIN(F_TilemapGetCellXAtPixel) {
+namespace builtins_layer_tilemap_detail {
+
+// The column or row of the cell under a pixel, not limited to the map.
+void CellAtPixel(const char* name, RValue* r, int32_t argc, RValue* a, bool row) {
     Real(r, -1);
-    if (!CountIs("tilemap_get_cell_x_at_pixel", argc, 3)) return;
+    if (!CountIs(name, argc, 3)) return;
     CTilemapElement* m = nullptr;
     CBackground* tileset = nullptr;
     int32_t cx = 0, cy = 0;
-    if (PixelCell("tilemap_get_cell_x_at_pixel", a, 1, "tilemap element corrupted",
-                  "could not find tileset for this map", &m, &tileset, &cx, &cy, false))
-        Real(r, cx);
+    if (PixelCell(name, a, 1, "tilemap element corrupted", "could not find tileset for this map", &m, &tileset, &cx,
+                  &cy, false))
+        Real(r, row ? cy : cx);
 }
 
-LAYER_BUILTIN(F_TilemapGetCellYAtPixel) {
-    Real(r, -1);
-    if (!CountIs("tilemap_get_cell_y_at_pixel", argc, 3)) return;
-    CTilemapElement* m = nullptr;
-    CBackground* tileset = nullptr;
-    int32_t cx = 0, cy = 0;
-    if (PixelCell("tilemap_get_cell_y_at_pixel", a, 1, "tilemap element corrupted",
-                  "could not find tileset for this map", &m, &tileset, &cx, &cy, false))
-        Real(r, cy);
-}
+}  // namespace builtins_layer_tilemap_detail
+
+LAYER_BUILTIN(F_TilemapGetCellXAtPixel) { CellAtPixel("tilemap_get_cell_x_at_pixel", r, argc, a, false); }
+LAYER_BUILTIN(F_TilemapGetCellYAtPixel) { CellAtPixel("tilemap_get_cell_y_at_pixel", r, argc, a, true); }
 
 LAYER_BUILTIN(F_TilemapClear) {
     Real(r, -1);

@@ -86,10 +86,7 @@ void ScoreText(float x, float y, const char* text) {
     std::string copy = text;
     Text_Draw(copy.data(), -1, -1, x, y);
 }
-float ScoreWidth(const char* text) {
-    std::string copy = text;
-    return static_cast<float>(Text_Width(copy.data(), -1, -1));
-}
+float ScoreWidth(const char* text) { return static_cast<float>(TextWidth(text, -1, -1)); }
 
 }  // namespace
 
