@@ -1,6 +1,7 @@
 // Decoding, file finding, page read-back and download maps of run-time images.
 #include "assets/runtime_images.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,16 @@ std::unique_ptr<IBitmap> RuntimeImage_Decode(const uint8_t* data, size_t size) {
 
 bool RuntimeImage_FileExists(const char* name) {
     return name != nullptr && (LoadSave_SaveFileExists(name) || LoadSave_BundleFileExists(name));
+}
+
+bool RuntimeImage_HasExtension(const char* name, const char* extension) {
+    if (name == nullptr || extension == nullptr) return false;
+    const size_t n = std::strlen(name), e = std::strlen(extension);
+    if (n < e) return false;
+    for (size_t i = 0; i < e; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[n - e + i])) != std::tolower(static_cast<unsigned char>(extension[i])))
+            return false;
+    return true;
 }
 
 std::vector<uint8_t> RuntimeImage_ReadFile(const char* name) {

@@ -23,6 +23,8 @@ constexpr int32_t kImageLoadedEvent = 60;
 std::unique_ptr<IBitmap> RuntimeImage_Decode(const uint8_t* data, size_t size);
 // True when the name is a file of the save area or of the bundle.
 bool RuntimeImage_FileExists(const char* name);
+// The name ends in the extension (".json", ".zos"), letters in any case.
+bool RuntimeImage_HasExtension(const char* name, const char* extension);
 // The whole file (save area first, then the bundle); empty when missing.
 std::vector<uint8_t> RuntimeImage_ReadFile(const char* name);
 

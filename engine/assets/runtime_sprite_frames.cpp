@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "assets/asset_tables.h"
 #include "assets/bitmap.h"
 #include "assets/runtime_images.h"
 #include "assets/runtime_sprites.h"
+#include "assets/skeleton/skeleton_instance.h"
 #include "base/console.h"
+#include "base/file_locations.h"
 #include "graphics/texture_page_entry.h"
 #include "graphics/texture_table.h"
 #include "script/vm/runtime_error.h"
@@ -117,6 +120,19 @@ bool CSprite::LoadFromData(const uint8_t* data, size_t length, int32_t imageCoun
 
 bool CSprite::LoadFromFile(const char* path, int32_t imageCount, bool precise, bool transparent, bool smooth,
                            bool /*preload*/, int32_t xOrigin, int32_t yOrigin, bool keepAlpha) {
+    // A ".json" name is a skeleton (its atlas and pages beside it); one that
+    // does not load is read as an image.
+    if (RuntimeImage_HasExtension(path, ".json") && std::strlen(path) >= 5) {
+        const std::string found =
+            LoadSave_SaveFileExists(path) ? LoadSave_GetSavePath(path) : LoadSave_GetBundlePath(path);
+        auto skeleton = std::make_shared<CSkeletonSprite>(found.c_str());
+        if (skeleton->IsValid()) {
+            m_pSkeleton = std::move(skeleton);
+            m_type = SPRITE_TYPE_SKELETON;
+            m_frameCount = 0x7FFFFFFF;
+            return true;
+        }
+    }
     const std::vector<uint8_t> data = RuntimeImage_ReadFile(path);
     if (data.empty()) return false;
     return LoadFromData(data.data(), data.size(), imageCount, precise, transparent, smooth, xOrigin, yOrigin,

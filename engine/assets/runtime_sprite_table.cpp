@@ -66,8 +66,12 @@ int32_t Sprite_Add(const char* name, int32_t imageCount, bool precise, bool tran
     }
     if (!RuntimeImage_FileExists(name)) return -1;
     const int32_t index = Sprite_AddEmpty();
-    if (!Sprite_Data(index)->LoadFromFile(name, imageCount, precise, transparent, smooth, preload, xOrigin, yOrigin,
-                                          !transparent)) {
+    CSprite* sprite = Sprite_Data(index);
+    const bool loaded = RuntimeImage_HasExtension(name, ".zos")
+                            ? sprite->LoadVectorFile(name, xOrigin, yOrigin)
+                            : sprite->LoadFromFile(name, imageCount, precise, transparent, smooth, preload, xOrigin,
+                                                   yOrigin, !transparent);
+    if (!loaded) {
         Sprite_DropLast();
         return -1;
     }

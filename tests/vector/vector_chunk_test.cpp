@@ -3,10 +3,17 @@
 // damaged entry fails the load with a message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+
+#include <unistd.h>
 
 #include "assets/asset_tables.h"
+#include "assets/runtime_sprites.h"
 #include "assets/sprite_record.h"
+#include "base/file_names.h"
 #include "assets/vector/vector_sprite.h"
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_sprites.h"
@@ -105,3 +112,21 @@ TEST(VectorSpriteLoad, WithoutMasksTheSizeComesFromTheTimeline) {
 }
 
 }  // namespace
+
+// sprite_add of a ".zos" file (any case) reads it as vector data.
+TEST(VectorSpriteLoad, SpriteAddOfAVectorFileMakesAVectorSprite) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zivuzo_vector_add_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const gamepack::Bytes bytes = gamepack::WriteVectorData(vector_test::SampleData(6));
+    std::ofstream(dir / "shape.ZOS", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string area = dir.string() + "/";
+    File_SetBundleArea(area.c_str());
+    const int32_t s = Sprite_Add("shape.ZOS", 1, false, false, false, false, 0, 0);
+    File_SetBundleArea(nullptr);
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(Sprite_Data(s)->m_type, SPRITE_TYPE_VECTOR);
+    Sprite_Delete(s);
+    std::filesystem::remove_all(dir);
+}
