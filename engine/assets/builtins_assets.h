@@ -12,9 +12,9 @@ void InitSpriteDrawFunctions();
 // the room drawing set it), lives with the skeleton renderer that reads it.
 #include "assets/skeleton_sprites.h"
 
-// The vector-sprite anti-alias switch and level (0..1, initially on and 1).
+// The vector-sprite anti-alias switch and level (0..1, initially off and 1).
 struct VectorDrawSettings {
-    bool antiAlias = true;
+    bool antiAlias = false;   // draw_enable_swf_aa
     float level = 1.0f;
 };
 extern VectorDrawSettings g_VectorDrawSettings;

@@ -213,8 +213,12 @@ void DrawShape(RValue*, CInstance*, CInstance*, int32_t argc, RValue* a) {
     vector_sprite::VectorAA aa;
     aa.enabled = g_VectorDrawSettings.antiAlias;
     aa.level = g_VectorDrawSettings.level;
-    vector_sprite::DrawShapeImmediate(*s, *s->m_pVector, I(a, 1), I(a, 2), I(a, 3), C(a, 9), C(a, 10), F(a, 4),
-                                      F(a, 5), F(a, 6), F(a, 7), F(a, 8), alpha, aa);
+    vector_sprite::DrawShapeImmediate(*s, I(a, 1), I(a, 2), I(a, 3), C(a, 9), C(a, 10), F(a, 4), F(a, 5), F(a, 6),
+                                      F(a, 7), F(a, 8), alpha, aa);
+}
+// Text shapes are not drawn; only the sprite is checked.
+DRAW_FN(DrawShapeString) {
+    if (!Sprite_Exists(I(a, 0))) Error_ShowRuntime("Trying to draw non-existing sprite.", false);
 }
 DRAW_FN(EnableSwfAA) { g_VectorDrawSettings.antiAlias = ZoGetBool(a, 0); }
 DRAW_FN(SetSwfAALevel) {
@@ -251,7 +255,7 @@ const BuiltinRegistration kTable[] = {
     {"draw_background_tiled_ext", DrawBackgroundTiledExt, 7, 0},
     {"collision_shape", CollisionShape, 9, 0},
     {"draw_shape", DrawShape, 12, 0},
-    {"draw_shape_string", DrawShape, 11, 0},
+    {"draw_shape_string", DrawShapeString, 11, 0},
     {"draw_enable_swf_aa", EnableSwfAA, 1, 0},
     {"draw_set_swf_aa_level", SetSwfAALevel, 1, 0},
     {"draw_get_swf_aa_level", GetSwfAALevel, 0, 0},

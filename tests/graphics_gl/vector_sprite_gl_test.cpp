@@ -181,17 +181,18 @@ TEST_F(VectorSpriteGL, FramesWrapAndAdvance) {
     }
 }
 
-TEST_F(VectorSpriteGL, ImmediateShapeDrawsOrRecordsAClip) {
+TEST_F(VectorSpriteGL, ImmediateShapeDrawsOrOpensAClip) {
     const vector_sprite::VectorAA aa;
-    vector_sprite::VectorSprite& vs = *m_sprite.m_pVector;
-    vector_sprite::DrawShapeImmediate(m_sprite, vs, -1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, aa);
-    vector_sprite::DrawShapeImmediate(m_sprite, vs, 1, 1, 0, 0xFFFFFF, 0, 4, 6, 0, 1, 1, 1, aa);
-    vector_sprite::DrawShapeImmediate(m_sprite, vs, 2, 1, 3, 0xFFFFFF, 0, 0, 0, 0, 1, 1, 1, aa);   // recorded only
+    vector_sprite::DrawShapeImmediate(m_sprite, -1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, aa);
+    vector_sprite::DrawShapeImmediate(m_sprite, 1, 1, 0, 0xFFFFFF, 0, 4, 6, 0, 1, 1, 1, aa);
+    vector_sprite::DrawShapeImmediate(m_sprite, 2, 1, 3, 0xFFFFFF, 0, 0, 0, 0, 1, 1, 1, aa);   // a clip: not seen
+    EXPECT_EQ(vector_sprite::ImmediateClipCount(), 1u);
+    vector_sprite::DrawShapeImmediate(m_sprite, -2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, aa);
+    EXPECT_EQ(vector_sprite::ImmediateClipCount(), 0u);
     const auto px = Grab();
     EXPECT_EQ(At(px, 5, 7), (Rgba{254, 0, 0, 254}));
     EXPECT_EQ(At(px, 2, 2), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(At(px, 25, 5), (Rgba{0, 0, 0, 255}));
-    vector_sprite::DrawShapeImmediate(m_sprite, vs, -1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, aa);
 }
 
 }  // namespace
