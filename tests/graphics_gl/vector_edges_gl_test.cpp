@@ -40,7 +40,8 @@ TEST_F(VectorGL, FringeDataByFormatVersion) {
     const struct {
         int32_t version;
         bool meshB, fringe;
-    } cases[] = {{4, false, false}, {5, false, true}, {5, true, false}, {6, false, true}, {6, true, true}, {8, true, true}};
+    } cases[] = {{4, false, false}, {5, false, true}, {5, true, false},
+                 {6, false, true},  {6, true, true},  {8, true, true}};
     g_VectorDrawSettings.antiAlias = true;
     for (const auto& c : cases) {
         NewTarget();
