@@ -37,6 +37,9 @@ bool Graphics_InitGL(void* window, int32_t width, int32_t height, uint32_t flags
 void Graphics_Init();
 void GR_Finalise();
 void GR_ShutdownBackEnd();
+// Forgets the GL entry points, last at shutdown: the window's GL library may be
+// unloaded with the window, and the next GR_D3D_Init loads them afresh.
+void GR_ForgetEntryPoints();
 
 bool GR_StartFrameGL();
 bool GR_EndFrameGL(bool flip);

@@ -232,7 +232,12 @@ void Shell_TimerTick() {
 
 int32_t Shell_Main(bool headless) {
     if (headless) g_ShellView = ShellView{};
-    g_Shell.startFailed = false;
+    // Each run starts the machine afresh (a relaunch of an earlier run in this
+    // process must not carry over); only the time source stays.
+    ShellState fresh;
+    fresh.clock = g_Shell.clock;
+    fresh.sleep = g_Shell.sleep;
+    g_Shell = fresh;
     Shell_StartGame();
     while (g_Shell.engineState != kStateTerminate) Shell_TimerTick();
     if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();

@@ -183,6 +183,8 @@ void GR_ShutdownBackEnd() {
     Shader_ResetBuiltinIds();
 }
 
+void GR_ForgetEntryPoints() { GL_ClearFunctions(); }
+
 void Graphics_BeginFrame() {
     GraphicsBackEnd& b = g_GraphicsBackEnd;
     if (b.inFrame || !g_RendererState.initialised) return;

@@ -8,6 +8,7 @@
 #include "graphics/graphics_backend.h"
 #include "graphics/model.h"
 #include "graphics/renderer_state.h"
+#include "graphics/surfaces.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
 #include "graphics/vertex_buffer.h"
@@ -54,6 +55,9 @@ bool Runner_InitGraphics() {
 
 void Runner_ShutdownGraphics() {
     if (!g_RendererState.initialised) return;
+    // Surfaces (the application surface among them) name textures of this
+    // context: a later start makes its own.
+    GR_Surface_FreeAll();
     // GL objects of models and frozen vertex buffers go while the context lives.
     Model3D_FreeAll();
     VertexBuffer_ReleaseFrozenAll();
@@ -61,6 +65,7 @@ void Runner_ShutdownGraphics() {
     VertexFormat_FreeAll();
     GR_Finalise();
     GR_Texture_FreeAll();
+    GR_ForgetEntryPoints();
     // Until the next start-up the frame calls and the view's hooks do nothing.
     g_RendererState.initialised = false;
     g_GraphicsBackEnd.inFrame = false;

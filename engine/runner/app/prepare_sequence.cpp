@@ -62,6 +62,7 @@
 #include "gamedata/game_load.h"
 #include "gamedata/general_info.h"
 #include "runner/app/builtin_variables_global.h"
+#include "script/vm/builtin_variables.h"
 #include "runner/app/main_loop.h"
 #include "world/instance_activation.h"
 #include "world/instance_create.h"
@@ -221,6 +222,8 @@ void Runner_FreeModules() {
     Code_DeleteAll();
     Constant_Free();
     Function_Free();
+    // Registered again with the functions at the next start.
+    BuiltInVariable_Free();
 }
 
 void Runner_LinkBeforeChunks() {

@@ -258,6 +258,11 @@ const char* Runner_GetSaveDirectory() {
 
 int Runner_Main(int argc, char** argv) {
     Runner_SetProcessArguments(argc, argv);
+    // A start parses its own arguments, not the command line that an earlier
+    // run in this process left behind.
+    g_RunnerStartup.commandLine.clear();
+    g_RunnerStartup.haveCommandLine = false;
+    g_RunnerSettings.launched = false;
     Runner_InstallModules();
     Runner_InstallShellHooks();
     Runner_InstallGraphicsHooks();
