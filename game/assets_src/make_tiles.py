@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the demo's tile set (game/data/ts_ground.png): four 32x32 tiles in a
 row — empty, grass, dirt, brick. Run it again after changing the drawing."""
-import struct
 import sys
-import zlib
+
+from png_write import write_png
 
 TILE = 32
 COLS = 4
@@ -30,23 +30,7 @@ def pixel(tile, x, y):
 
 
 def main(path):
-    width, height = TILE * COLS, TILE
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x // TILE, x % TILE, y))
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    write_png(path, TILE * COLS, TILE, lambda x, y: pixel(x // TILE, x % TILE, y))
 
 
 if __name__ == "__main__":

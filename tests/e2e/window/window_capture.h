@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "gamepack/texture_pages.h"
 
 namespace window_test {
@@ -24,5 +26,12 @@ int Count(const gamepack::RgbaImage& image, int x0, int y0, int x1, int y1, Rgb 
 // Pixels inside the rectangle that differ from `background` by more than 2
 // in some channel.
 int CountNot(const gamepack::RgbaImage& image, int x0, int y0, int x1, int y1, Rgb background);
+
+// Compares the rectangle of `image` at (x, y), w x h, with the reviewed
+// golden PNG `path`, within 2 per channel; the answer names the first pixel
+// that differs. With ZIVUZO_UPDATE_GOLDEN set the rectangle is written to
+// `path` instead (review it before committing).
+::testing::AssertionResult MatchesGolden(const gamepack::RgbaImage& image, int x, int y, int w, int h,
+                                         const std::string& path);
 
 }  // namespace window_test
