@@ -9,34 +9,11 @@
 #include "world/object_kinds.h"
 #include "gamedata/options_chunk.h"
 
-CollisionState g_Collision = {nullptr,
-                              {&g_Collision.moved, &g_Collision.moved, nullptr, nullptr},
-                              {&g_Collision.dirty, &g_Collision.dirty, nullptr, nullptr},
-                              1};
+constinit CollisionState g_Collision;
 
 namespace collision_tree_detail {
 
 constexpr int kBlockNodes = 1024;
-
-void Unlink(InstanceLink& link) {
-    if (link.m_pList == nullptr) return;
-    link.m_pPrev->m_pNext = link.m_pNext;
-    link.m_pNext->m_pPrev = link.m_pPrev;
-    link.Reset();
-}
-
-void PushFront(InstanceLink& head, InstanceLink& link) {
-    Unlink(link);
-    link.m_pNext = head.m_pNext;
-    link.m_pPrev = &head;
-    head.m_pNext->m_pPrev = &link;
-    head.m_pNext = &link;
-    link.m_pList = &head;
-}
-
-void Empty(InstanceLink& head) {
-    while (head.m_pNext != &head) Unlink(*head.m_pNext);
-}
 
 void NewTree() {
     g_Collision.tree = new CollisionTree(kBlockNodes);
@@ -90,7 +67,7 @@ void TreeInsert(CInstance* instance) {
 }
 
 void TreeRemove(CInstance* instance) {
-    g_Collision.tree->Remove(TreeRect(instance), instance, true);
+    g_Collision.tree->RemoveEntered(TreeRect(instance), instance);
     instance->m_treeGeneration = 0;
 }
 
@@ -136,7 +113,7 @@ void Collision_AddInstance(CInstance* instance) {
     if (!g_Options.collisionTree) return;
     EnsureTree();
     instance->Compute_BoundingBox(1);
-    PushFront(g_Collision.moved, instance->m_collisionLinks[COLLISION_LINK_MOVED]);
+    g_Collision.moved.PushFront(instance);
 }
 
 bool Collision_InTree(const CInstance* instance) {
@@ -162,23 +139,20 @@ void Collision_RemoveInstance(CInstance* instance) {
     // Also with the option off: a tree left from earlier must never keep a
     // pointer to an instance that is going away.
     if (Collision_InTree(instance)) TreeRemove(instance);
-    Unlink(instance->m_collisionLinks[COLLISION_LINK_DIRTY]);
-    Unlink(instance->m_collisionLinks[COLLISION_LINK_MOVED]);
+    g_Collision.dirty.Remove(instance);
+    g_Collision.moved.Remove(instance);
 }
 
 void Collision_MarkInstanceDirty(CInstance* instance) {
     using namespace collision_tree_detail;
     if (!g_Options.collisionTree) return;
-    PushFront(g_Collision.dirty, instance->m_collisionLinks[COLLISION_LINK_DIRTY]);
-    PushFront(g_Collision.moved, instance->m_collisionLinks[COLLISION_LINK_MOVED]);
+    g_Collision.dirty.PushFront(instance);
+    g_Collision.moved.PushFront(instance);
 }
 
 void Collision_UpdateDirtyInstances() {
     using namespace collision_tree_detail;
-    while (g_Collision.dirty.m_pNext != &g_Collision.dirty) {
-        InstanceLink* link = g_Collision.dirty.m_pNext;
-        CInstance* instance = link->m_pInstance;
-        Unlink(*link);
+    while (CInstance* instance = g_Collision.dirty.TakeFront()) {
         if (instance->i_marked || instance->i_deactivated) continue;
         if (instance->m_pSkeleton != nullptr) {
             int32_t old[4] = {instance->i_bbox[0], instance->i_bbox[1], instance->i_bbox[2], instance->i_bbox[3]};
@@ -201,8 +175,8 @@ void Collision_ResetTree() {
     using namespace collision_tree_detail;
     Collision_DestroyTree();
     NewTree();
-    Empty(g_Collision.dirty);
-    Empty(g_Collision.moved);
+    g_Collision.dirty.Clear();
+    g_Collision.moved.Clear();
 }
 
 void Collision_RebuildTree() {
@@ -223,7 +197,7 @@ void Collision_RebuildTree() {
 
 bool Collision_NeverSkip() { return false; }
 
-void Collision_ClearMovedList() { collision_tree_detail::Empty(g_Collision.moved); }
+void Collision_ClearMovedList() { g_Collision.moved.Clear(); }
 
 int32_t Collision_SearchRect(int32_t left, int32_t top, int32_t right, int32_t bottom,
                              CollisionTree::SearchCallback callback, void* context) {

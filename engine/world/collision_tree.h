@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/memory_manager.h"
+#include "world/collision_tree_lists.h"
 #include "world/instance.h"
 
 struct CInstance;
@@ -60,21 +61,23 @@ public:
     bool Remove(const Rect& rect, DATATYPE item, bool retry) {
         Node* orphans[kMaxOrphans];
         int orphanCount = 0;
-        if (!RemoveRec(rect, item, m_root, orphans, orphanCount)) {
-            while (orphanCount > 0) {
-                Node* orphan = orphans[--orphanCount];
-                for (int i = 0; i < orphan->m_count; ++i) InsertBranch(orphan->m_branch[i], orphan->m_level);
-                FreeNode(orphan);
-            }
-            if (m_root->m_count == 1 && !m_root->IsLeaf()) {
-                Node* child = m_root->m_branch[0].m_child;
-                FreeNode(m_root);
-                m_root = child;
-            }
+        if (!RemoveRec<false>(rect, item, m_root, orphans, orphanCount)) {
+            Reinsert(orphans, orphanCount);
             return false;
         }
         if (retry && m_root->m_count > 0) return Remove(NodeCover(m_root), item, false);
         return true;
+    }
+    // Remove for an item entered under exactly this rectangle: only branches
+    // that contain it can hold the item, so the others are not entered. The
+    // same entry goes as with Remove; an item not found there is looked for
+    // as Remove does with retry.
+    bool RemoveEntered(const Rect& rect, DATATYPE item) {
+        Node* orphans[kMaxOrphans];
+        int orphanCount = 0;
+        if (RemoveRec<true>(rect, item, m_root, orphans, orphanCount)) return Remove(rect, item, true);
+        Reinsert(orphans, orphanCount);
+        return false;
     }
 
     // Visits the items whose rectangles overlap (inclusive bounds); counter
@@ -303,7 +306,28 @@ private:
         if (split != nullptr) *split = other;
     }
 
-    // True when the item was not found below the node.
+    // After a removal: the orphans' branches go back in (the most recently
+    // orphaned first) and a root left with one child gives way to it.
+    void Reinsert(Node** orphans, int orphanCount) {
+        while (orphanCount > 0) {
+            Node* orphan = orphans[--orphanCount];
+            for (int i = 0; i < orphan->m_count; ++i) InsertBranch(orphan->m_branch[i], orphan->m_level);
+            FreeNode(orphan);
+        }
+        if (m_root->m_count == 1 && !m_root->IsLeaf()) {
+            Node* child = m_root->m_branch[0].m_child;
+            FreeNode(m_root);
+            m_root = child;
+        }
+    }
+    static bool Contains(const Rect& outer, const Rect& inner) {
+        return outer.m_min[0] <= inner.m_min[0] && outer.m_min[1] <= inner.m_min[1] && inner.m_max[0] <= outer.m_max[0] &&
+               inner.m_max[1] <= outer.m_max[1];
+    }
+
+    // True when the item was not found below the node. Containing: enter
+    // only branches that contain the rectangle, else those that overlap it.
+    template <bool Containing>
     bool RemoveRec(const Rect& rect, DATATYPE item, Node* node, Node** orphans, int& orphanCount) {
         if (node->IsLeaf()) {
             for (int i = 0; i < node->m_count; ++i) {
@@ -315,9 +339,9 @@ private:
             return true;
         }
         for (int i = 0; i < node->m_count; ++i) {
-            if (!Overlap(rect, node->m_branch[i].m_rect)) continue;
+            if (Containing ? !Contains(node->m_branch[i].m_rect, rect) : !Overlap(rect, node->m_branch[i].m_rect)) continue;
             Node* child = node->m_branch[i].m_child;
-            if (RemoveRec(rect, item, child, orphans, orphanCount)) continue;
+            if (RemoveRec<Containing>(rect, item, child, orphans, orphanCount)) continue;
             if (child->m_count >= TMINNODES) {
                 node->m_branch[i].m_rect = NodeCover(child);
             } else {
@@ -341,18 +365,14 @@ typedef RTree<CInstance*, int, float, 6, 2> CollisionTree;
 
 // The collision index of the running game.
 struct CollisionState {
-    CollisionTree* tree;  // the one collision tree (null until first use)
-    // Heads of the two work lists (circular, new entries at the front).
-    InstanceLink moved;
-    InstanceLink dirty;
+    CollisionTree* tree = nullptr;  // the one collision tree (null until first use)
+    CollisionWorkList moved{COLLISION_LINK_MOVED};
+    CollisionWorkList dirty{COLLISION_LINK_DIRTY};
     // Changes with every new or destroyed tree: an instance whose
     // m_treeGeneration matches has its m_treeBox in the tree.
-    uint32_t generation;
+    uint32_t generation = 1;
 };
 extern CollisionState g_Collision;
-// Which of an instance's two collision links serves which list.
-constexpr int32_t COLLISION_LINK_MOVED = 0;
-constexpr int32_t COLLISION_LINK_DIRTY = 1;
 // A purge of at least this many destroyed instances rebuilds the tree in
 // one pass instead of removing them one by one.
 constexpr int32_t COLLISION_REBUILD_PURGE_COUNT = 251;
@@ -388,6 +408,15 @@ constexpr int32_t COLLISION_TREE_LOOKAHEAD_CAP = 64;
 constexpr int32_t COLLISION_TREE_LOOKAHEAD_MOVE = 16;
 // True when the instance has an entry in the current tree.
 bool Collision_InTree(const CInstance* instance);
+// True when the instance has an entry in the current tree that holds its
+// box: Collision_UpdateInstance would then leave the tree as it is.
+inline bool Collision_EntryHoldsBox(const CInstance* instance) {
+    if (g_Collision.tree == nullptr || instance->m_treeGeneration != g_Collision.generation) return false;
+    const int32_t* b = instance->i_bbox;
+    const int32_t* t = instance->m_treeBox;
+    return (b[0] < b[2] ? b[0] : b[2]) >= t[0] && (b[1] < b[3] ? b[1] : b[3]) >= t[1] &&
+           (b[0] < b[2] ? b[2] : b[0]) <= t[2] && (b[1] < b[3] ? b[3] : b[1]) <= t[3];
+}
 // Searches the tree for instances whose own boxes (not their grown entries)
 // overlap the rectangle, in tree order; answers the number found.
 int32_t Collision_Search(const CollisionTree::Rect& rect, CollisionTree::SearchCallback callback, void* context);

@@ -47,10 +47,6 @@ CInstance::CInstance(int32_t id, int32_t objectIndex, bool addToObjectList, floa
     m_creationPass = EventPassNumber;
     i_id = id;
     for (int32_t& t : i_timer) t = -1;
-    for (InstanceLink& link : m_collisionLinks) {
-        link.Reset();
-        link.m_pInstance = this;
-    }
     m_collectLink.Reset();
     m_collectLink.m_pInstance = this;
     SetObjectIndex(objectIndex, addToObjectList);

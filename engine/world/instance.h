@@ -105,7 +105,8 @@ struct CInstance : ZoObjectBase {
     // while m_treeGeneration is the tree's generation.
     int32_t m_treeBox[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
     uint32_t m_treeGeneration = 0;
-    InstanceLink m_collisionLinks[2];  // the collision tree's work lists
+    // Slot numbers (from 1) in the collision tree's two work lists.
+    uint32_t m_workSlot[2] = {0, 0};
     InstanceLink m_collectLink;        // collection list of the with-iteration
     // Membership of the three pending-change lists (see InstancePointerList).
     uint32_t m_pendingStamp[3] = {0, 0, 0};

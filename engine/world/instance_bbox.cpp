@@ -144,7 +144,7 @@ void CInstance::Compute_BoundingBox(int32_t updateIndex) {
     i_bbox[3] = bottom;
     i_precise = sprite != nullptr ? sprite->m_precise : 0;
     m_bboxDirty = 0;
-    if (updateIndex) Collision_UpdateInstance(this, old);
+    if (updateIndex && !Collision_EntryHoldsBox(this)) Collision_UpdateInstance(this, old);
 }
 
 void CInstance_GetOrientedBox(const CInstance* self, double corners[8]) {

@@ -235,14 +235,14 @@ TEST_F(CollisionIndexTest, InstancesFollowTheirBoxes) {
     CInstance* b = Spawn(m_kind, 100, 0);
     Collision_AddInstance(a);
     Collision_AddInstance(b);
-    EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
+    EXPECT_TRUE(g_Collision.moved.Contains(a));
     EXPECT_EQ(Query(0, 0, 9, 9), (std::set<CInstance*>{a}));
     // A move goes on the dirty list and reaches the tree at the next query.
     a->SetPosition(200, 0);
-    EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
+    EXPECT_TRUE(g_Collision.dirty.Contains(a));
     EXPECT_EQ(Query(0, 0, 9, 9), (std::set<CInstance*>{}));
     EXPECT_EQ(Query(195, 0, 200, 0), (std::set<CInstance*>{a}));
-    EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
+    EXPECT_FALSE(g_Collision.dirty.Contains(a));
     // Marked and deactivated instances are not brought up to date.
     b->i_marked = 1;
     b->SetPosition(300, 0);
@@ -253,7 +253,7 @@ TEST_F(CollisionIndexTest, InstancesFollowTheirBoxes) {
     m_instances.erase(m_instances.begin() + 1);
     EXPECT_EQ(g_Collision.tree->Count(), 1);
     Collision_ClearMovedList();
-    EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
+    EXPECT_FALSE(g_Collision.moved.Contains(a));
 }
 
 TEST_F(CollisionIndexTest, RebuildTakesMembersOnly) {
@@ -271,12 +271,12 @@ TEST_F(CollisionIndexTest, RebuildTakesMembersOnly) {
     a->SetPosition(1, 1);
     Collision_ResetTree();
     EXPECT_EQ(g_Collision.tree->Count(), 0);
-    EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
-    EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
+    EXPECT_FALSE(g_Collision.dirty.Contains(a));
+    EXPECT_FALSE(g_Collision.moved.Contains(a));
     // With the option off nothing is recorded.
     g_Options.collisionTree = false;
     a->SetPosition(2, 2);
-    EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
+    EXPECT_FALSE(g_Collision.dirty.Contains(a));
     Collision_AddInstance(a);
     EXPECT_EQ(g_Collision.tree->Count(), 0);
 }

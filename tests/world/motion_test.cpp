@@ -175,14 +175,14 @@ TEST(MotionTest, UnchangedValuesMarkNothing) {
     a->SetImageAngle(0.0f);
     a->SetMaskIndex(-1);
     EXPECT_EQ(a->m_bboxDirty, 0);
-    EXPECT_FALSE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
+    EXPECT_FALSE(g_Collision.dirty.Contains(a.get()));
     a->SetPosition(5.0f, 7.0f);
     EXPECT_EQ(a->m_bboxDirty, 1);
-    EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_DIRTY].IsLinked());
-    EXPECT_TRUE(a->m_collisionLinks[COLLISION_LINK_MOVED].IsLinked());
+    EXPECT_TRUE(g_Collision.dirty.Contains(a.get()));
+    EXPECT_TRUE(g_Collision.moved.Contains(a.get()));
     a.reset();  // leaves both lists
-    EXPECT_EQ(g_Collision.dirty.m_pNext, &g_Collision.dirty);
-    EXPECT_EQ(g_Collision.moved.m_pNext, &g_Collision.moved);
+    EXPECT_TRUE(g_Collision.dirty.Empty());
+    EXPECT_TRUE(g_Collision.moved.Empty());
     Collision_DestroyTree();
     g_Options.collisionTree = savedTree;
 }

@@ -37,24 +37,6 @@ void AddCandidate(CInstance* query, CInstance* found) {
     g_candidates[g_candidateCount++] = {query, found};
 }
 
-void UnlinkMoved(InstanceLink& link) {
-    if (link.m_pList == nullptr) return;
-    link.m_pPrev->m_pNext = link.m_pNext;
-    link.m_pNext->m_pPrev = link.m_pPrev;
-    link.Reset();
-}
-
-void PushMovedFront(CInstance* instance) {
-    InstanceLink& link = instance->m_collisionLinks[COLLISION_LINK_MOVED];
-    UnlinkMoved(link);
-    InstanceLink& head = g_Collision.moved;
-    link.m_pNext = head.m_pNext;
-    link.m_pPrev = &head;
-    head.m_pNext->m_pPrev = &link;
-    head.m_pNext = &link;
-    link.m_pList = &head;
-}
-
 void GoBack(CInstance* i) {
     i->SetPosition(i->i_xprevious, i->i_yprevious);
     i->SetPathPosition(i->i_pathpositionprevious);
@@ -162,23 +144,18 @@ void TreeMode() {
     if (g_Collision.tree != nullptr) {
         Collision_UpdateDirtyInstances();
         g_pairingKinds.Reset();
-        InstanceLink& head = g_Collision.moved;
-        for (InstanceLink* link = head.m_pNext; link != &head;) {
-            InstanceLink* next = link->m_pNext;
-            CInstance* q = link->m_pInstance;
-            if (!q->IsLive()) {
-                UnlinkMoved(*link);
-                link = next;
-                continue;
-            }
+        // From the front. Nothing here adds to the moved list, so it is
+        // emptied as a whole afterwards.
+        const CollisionWorkList& moved = g_Collision.moved;
+        for (int32_t slot = moved.SlotCount() - 1; slot >= 0; --slot) {
+            CInstance* q = moved.At(slot);
+            if (q == nullptr || !q->IsLive()) continue;
+            // The pass stamp matters only to kinds that can pair.
             if (g_pairingKinds.MayPair(q->i_objindex)) {
                 const CollisionTree::Rect r = Collision_InstanceRect(q);
                 Collision_Search(r, Collision_PairCallback, q);
+                q->m_collisionPass = g_CollisionPassNumber;
             }
-            // The search may not touch the moved list; take the successor again
-            // in case the callback's lookups did.
-            next = link->m_pNext;
-            UnlinkMoved(*link);
             const CSprite* sprite = q->i_precise ? CInstance_GetCollisionSprite(q) : nullptr;
             if (sprite != nullptr && sprite->m_frameCount >= 2) {
                 if (keptCount == keptCapacity) {
@@ -190,14 +167,12 @@ void TreeMode() {
                 }
                 kept[keptCount++] = q;
             }
-            q->m_collisionPass = g_CollisionPassNumber;
-            link = next;
         }
     }
     ++g_CollisionPassNumber;
     Collision_ClearMovedList();
     // Animated precise instances are looked at again next step, in kept order.
-    for (int32_t k = keptCount - 1; k >= 0; --k) PushMovedFront(kept[k]);
+    for (int32_t k = keptCount - 1; k >= 0; --k) g_Collision.moved.PushFront(kept[k]);
     if (kept != keptFirst) MemFree(kept);
     // Handling runs events that may look for collisions, so walk by index.
     for (int32_t c = 0; c < g_candidateCount; ++c) {
@@ -222,7 +197,7 @@ bool Collision_PairCallback(CInstance* found, void* query) {
 void Collision_HandlePair(CInstance* query, CInstance* found) {
     if (!CInstance_Collision_Instance(query, found, true)) return;
     if (query->i_deactivated || found->i_deactivated) return;
-    collision_events_detail::PushMovedFront(found);
+    g_Collision.moved.PushFront(found);
     Collision_HandleColliding(query, found);
 }
 
