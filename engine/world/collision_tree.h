@@ -253,13 +253,14 @@ private:
         };
 
         // Seeds: the pair that would waste the most area together.
+        ELEMTYPEREAL own[total];
+        for (int i = 0; i < total; ++i) own[i] = Area(buf[i].m_rect);
         int seed0 = 0, seed1 = 1;
         bool first = true;
         ELEMTYPEREAL worst = 0;
         for (int i = 0; i < total - 1; ++i) {
             for (int j = i + 1; j < total; ++j) {
-                const ELEMTYPEREAL waste =
-                    Area(Combine(buf[i].m_rect, buf[j].m_rect)) - Area(buf[i].m_rect) - Area(buf[j].m_rect);
+                const ELEMTYPEREAL waste = Area(Combine(buf[i].m_rect, buf[j].m_rect)) - own[i] - own[j];
                 if (first || waste > worst) {
                     first = false;
                     worst = waste;
@@ -403,8 +404,8 @@ void Collision_ClearMovedList();
 constexpr int32_t COLLISION_TREE_MARGIN = 8;
 // A moving instance's entry also reaches this many steps of its last move
 // ahead on the side it moves to, at most COLLISION_TREE_LOOKAHEAD_CAP pixels.
-constexpr int32_t COLLISION_TREE_LOOKAHEAD = 32;
-constexpr int32_t COLLISION_TREE_LOOKAHEAD_CAP = 64;
+constexpr int32_t COLLISION_TREE_LOOKAHEAD = 64;
+constexpr int32_t COLLISION_TREE_LOOKAHEAD_CAP = 128;
 constexpr int32_t COLLISION_TREE_LOOKAHEAD_MOVE = 16;
 // True when the instance has an entry in the current tree.
 bool Collision_InTree(const CInstance* instance);
