@@ -70,6 +70,16 @@ struct CInstance : ZoObjectBase {
     float i_gravitydir = 270.0f;
     float i_gravity = 0.0f, i_hspeed = 0.0f, i_vspeed = 0.0f;
     int32_t i_bbox[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    // The collision tree's state of the instance, beside the box it is made
+    // from so that the collision phase reads few cache lines. m_treeBox is
+    // the rectangle the instance has in the tree: its box grown by a margin,
+    // so that small moves inside it leave the tree alone. Valid while
+    // m_treeGeneration is the tree's generation.
+    int32_t m_treeBox[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
+    uint32_t m_treeGeneration = 0;
+    // Slot numbers (from 1) in the collision tree's two work lists.
+    uint32_t m_workSlot[2] = {0, 0};
+    int32_t m_collisionPass = -1;
     int32_t i_timer[INSTANCE_ALARM_COUNT];
     int32_t i_pathindex = -1;
     float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f, i_pathspeed = 0.0f;
@@ -99,14 +109,6 @@ struct CInstance : ZoObjectBase {
     // that finding it costs nothing: its owner and which of the two lists.
     InstanceLists* m_pListOwner = nullptr;
     uint8_t m_listKind = 0;  // INSTANCE_LIST_NONE / _ACTIVE / _DEACTIVATED
-    int32_t m_collisionPass = -1;
-    // The rectangle this instance has in the collision tree: its box grown by
-    // a margin, so that small moves inside it leave the tree alone. Valid
-    // while m_treeGeneration is the tree's generation.
-    int32_t m_treeBox[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
-    uint32_t m_treeGeneration = 0;
-    // Slot numbers (from 1) in the collision tree's two work lists.
-    uint32_t m_workSlot[2] = {0, 0};
     InstanceLink m_collectLink;        // collection list of the with-iteration
     // Membership of the three pending-change lists (see InstancePointerList).
     uint32_t m_pendingStamp[3] = {0, 0, 0};

@@ -106,42 +106,59 @@ CSprite* CInstance_GetCollisionSprite(const CInstance* self) {
     return Sprite_Data(self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex);
 }
 
+namespace instance_bbox_detail {
+
+// The box of an instance without a collision sprite: its position.
+[[gnu::noinline]] void PointBox(const CInstance* self, int32_t box[4]) {
+    box[0] = box[2] = Saturate(std::trunc(static_cast<double>(self->i_x)));
+    box[1] = box[3] = Saturate(std::trunc(static_cast<double>(self->i_y)));
+}
+
+// The box around the turned sprite box.
+[[gnu::noinline]] void TurnedBox(const CInstance* self, const CSprite* sprite, int32_t box[4]) {
+    const ScaledBox k = ScaledSpriteBox(sprite, self->i_imagescalex, self->i_imagescaley);
+    const float theta = self->i_imageangle * MOTION_DEG_TO_RAD;
+    const float c = std::cos(theta), s = std::sin(theta);
+    const float x = self->i_x, y = self->i_y;
+    box[0] = Instance_BoxRound(x + std::min(c * k.xa, c * k.xb) + std::min(s * k.ya, s * k.yb));
+    box[2] = Instance_BoxRound(x + std::max(c * k.xa, c * k.xb) + std::max(s * k.ya, s * k.yb)) - 1;
+    box[1] = Instance_BoxRound(y + std::min(c * k.ya, c * k.yb) - std::max(s * k.xa, s * k.xb));
+    box[3] = Instance_BoxRound(y + std::max(c * k.ya, c * k.yb) - std::min(s * k.xa, s * k.xb)) - 1;
+}
+
+}  // namespace instance_bbox_detail
+
 void CInstance::Compute_BoundingBox(int32_t updateIndex) {
     using namespace instance_bbox_detail;
-    int32_t old[4] = {i_bbox[0], i_bbox[1], i_bbox[2], i_bbox[3]};
     const CSprite* sprite = CInstance_GetCollisionSprite(this);
-    int32_t left, top, right, bottom;
+    int32_t box[4];
     if (sprite == nullptr) {
-        left = right = Saturate(std::trunc(static_cast<double>(i_x)));
-        top = bottom = Saturate(std::trunc(static_cast<double>(i_y)));
+        PointBox(this, box);
     } else if (i_imageangle == 0.0f) {
         const float sx = i_imagescalex, sy = i_imagescaley;
         const float ox = static_cast<float>(sprite->m_xOrigin), oy = static_cast<float>(sprite->m_yOrigin);
         const float l = static_cast<float>(sprite->m_bboxLeft), t = static_cast<float>(sprite->m_bboxTop);
         const float r = static_cast<float>(sprite->m_bboxRight), b = static_cast<float>(sprite->m_bboxBottom);
-        const bool truncates = Instance_BoxTruncates();
+        const bool truncates = g_Options.collisionTree && !g_Options.compatibilityRounding;
         // The far side is computed from the already rounded near side.
-        left = RoundIn(truncates, (l - ox) * sx + i_x);
-        right = RoundIn(truncates, static_cast<float>(left) + sx * (r + 1.0f - l));
+        int32_t left = RoundIn(truncates, (l - ox) * sx + i_x);
+        int32_t right = RoundIn(truncates, static_cast<float>(left) + sx * (r + 1.0f - l));
         if (left > right) std::swap(left, right);
-        top = RoundIn(truncates, (t - oy) * sy + i_y);
-        bottom = RoundIn(truncates, static_cast<float>(top) + sy * (b + 1.0f - t));
+        int32_t top = RoundIn(truncates, (t - oy) * sy + i_y);
+        int32_t bottom = RoundIn(truncates, static_cast<float>(top) + sy * (b + 1.0f - t));
         if (top > bottom) std::swap(top, bottom);
-        right -= 1;
-        bottom -= 1;
+        box[0] = left;
+        box[1] = top;
+        box[2] = right - 1;
+        box[3] = bottom - 1;
     } else {
-        const ScaledBox k = ScaledSpriteBox(sprite, i_imagescalex, i_imagescaley);
-        const float theta = i_imageangle * MOTION_DEG_TO_RAD;
-        const float c = std::cos(theta), s = std::sin(theta);
-        left = Instance_BoxRound(i_x + std::min(c * k.xa, c * k.xb) + std::min(s * k.ya, s * k.yb));
-        right = Instance_BoxRound(i_x + std::max(c * k.xa, c * k.xb) + std::max(s * k.ya, s * k.yb)) - 1;
-        top = Instance_BoxRound(i_y + std::min(c * k.ya, c * k.yb) - std::max(s * k.xa, s * k.xb));
-        bottom = Instance_BoxRound(i_y + std::max(c * k.ya, c * k.yb) - std::min(s * k.xa, s * k.xb)) - 1;
+        TurnedBox(this, sprite, box);
     }
-    i_bbox[0] = left;
-    i_bbox[1] = top;
-    i_bbox[2] = right;
-    i_bbox[3] = bottom;
+    const int32_t old[4] = {i_bbox[0], i_bbox[1], i_bbox[2], i_bbox[3]};
+    i_bbox[0] = box[0];
+    i_bbox[1] = box[1];
+    i_bbox[2] = box[2];
+    i_bbox[3] = box[3];
     i_precise = sprite != nullptr ? sprite->m_precise : 0;
     m_bboxDirty = 0;
     if (updateIndex && !Collision_EntryHoldsBox(this)) Collision_UpdateInstance(this, old);
