@@ -31,7 +31,13 @@
 #include "runner/app/runner_startup.h"
 #include "runner/app/shell_install.h"
 #include "script/vm/compiled_game.h"
+#include "room/room.h"
+#include "script/vm/code.h"
+#include "world/event_tables.h"
+#include "world/events.h"
 #include "world/game_api.h"
+#include "world/instance.h"
+#include "world/object_kinds.h"
 
 namespace bunnymark {
 
@@ -213,12 +219,44 @@ std::vector<Bunny> MakeBunnies(int n) {
 }
 
 // The same bounce and motion as the game: bounce on the edges, then move.
+// The drawing floor keeps its own plain records.
 void UpdateBunnies(std::vector<Bunny>& bunnies) {
     for (Bunny& b : bunnies) {
         if (b.x < 0 || b.x > kRoomW - kBunnyW) b.hs = -b.hs;
         if (b.y < 0 || b.y > kRoomH - kBunnyH) b.vs = -b.vs;
         b.x += b.hs;
         b.y += b.vs;
+    }
+}
+
+// The update floor works on the game's own instances, gathered into a plain
+// vector, and calls the very Step handler the runner calls (the function the
+// object's step event links to), then adds the speeds as built-in motion
+// does: the ratio measures what the runner adds around the handler.
+struct FloorInstances {
+    std::vector<CInstance*> instances;
+    TCompiledEventFunction step = nullptr;
+};
+
+FloorInstances GatherBunnies() {
+    FloorInstances f;
+    CObject* bunny = Object_Get(Object_Find("obj_bunny"));
+    if (bunny == nullptr) return f;
+    const ObjectEventSlots& slots = bunny->m_events[EVENT_STEP];
+    const CEvent* event = slots.m_count > 0 ? slots.m_pSlots[0] : nullptr;
+    if (event == nullptr || event->m_pCode == nullptr || event->m_pCode->m_pCompiled == nullptr) return f;
+    f.step = event->m_pCode->m_pCompiled->pEvent;
+    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
+        if (i->m_pObject == bunny) f.instances.push_back(i);
+    return f;
+}
+
+void UpdateInstances(const FloorInstances& f) {
+    const TCompiledEventFunction step = f.step;
+    for (CInstance* i : f.instances) {
+        step(i, i);
+        i->i_x += i->i_hspeed;
+        i->i_y += i->i_vspeed;
     }
 }
 
@@ -321,17 +359,32 @@ void BM_FloorFrame(benchmark::State& state) {
 }
 
 void BM_FloorUpdate(benchmark::State& state) {
-    std::vector<Bunny> bunnies = MakeBunnies(static_cast<int>(state.range(0)));
+    if (!g_Started) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    bunnymark::AddBunnies(static_cast<int>(state.range(0)));
+    const FloorInstances f = GatherBunnies();
+    if (f.step == nullptr || f.instances.size() != static_cast<size_t>(state.range(0))) {
+        state.SkipWithError("the bunnies or their Step handler were not found");
+        return;
+    }
     for (auto _ : state) {
-        UpdateBunnies(bunnies);
-        benchmark::DoNotOptimize(bunnies.data());
+        UpdateInstances(f);
+        benchmark::ClobberMemory();
+    }
+    // The floor moved them behind the runner's back: let the next game step
+    // bring their boxes up to date.
+    for (CInstance* i : f.instances) {
+        i->m_bboxDirty = 1;
+        Collision_MarkInstanceDirty(i);
     }
 }
 
 BENCHMARK(BM_Bunnymark)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FloorFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepNoDraw)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_FloorUpdate)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorUpdate)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // Keeps each run's real time per iteration (milliseconds) by name.
 class RatioReporter : public benchmark::ConsoleReporter {

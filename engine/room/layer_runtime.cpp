@@ -12,6 +12,26 @@
 #include "world/game_state.h"
 #include "world/instance.h"
 
+namespace layer_runtime_detail {
+
+bool Animates(const CLayerElement* e) {
+    return e->m_type == kLayerElementBackground || e->m_type == kLayerElementSprite ||
+           e->m_type == kLayerElementTilemap;
+}
+
+// Some element from `first` up to (not including) `end` is an instance
+// element whose instance is deactivated.
+bool AnyDeactivated(CLayerElement* first, const CLayerElement* end) {
+    for (CLayerElement* e = first; e != end; e = e->m_pNext) {
+        if (e->m_type != kLayerElementInstance) continue;
+        const CInstance* instance = static_cast<CInstanceElement*>(e)->m_pInstance;
+        if (instance != nullptr && instance->i_deactivated) return true;
+    }
+    return false;
+}
+
+}  // namespace layer_runtime_detail
+
 int32_t Room_GetSpriteFrameCount(int32_t sprite) {
     if (!Sprite_Exists(sprite)) return 0;
     const CSprite* s = Sprite_Data(sprite);
@@ -35,7 +55,22 @@ void Room_UpdateLayers(CRoom* room) {
         const auto fps = static_cast<float>(g_RunnerGlobals.m_frameTimer.GetFPS());
         layer->m_xoffset += layer->m_hspeed;
         layer->m_yoffset += layer->m_vspeed;
+        if (layer->m_elements.OnlyInstances()) continue;
+        // A deactivated instance stops the walk of its layer. Instance
+        // elements change nothing themselves, so their instances are only
+        // looked at when an element that animates follows them: a layer of
+        // instances alone never reaches into the instances.
+        CLayerElement* unchecked = nullptr;  // first instance element not yet looked at
         for (CLayerElement* e = layer->m_elements.First(); e != nullptr; e = e->m_pNext) {
+            if (e->m_type == kLayerElementInstance) {
+                if (unchecked == nullptr) unchecked = e;
+                continue;
+            }
+            if (!layer_runtime_detail::Animates(e)) continue;
+            if (unchecked != nullptr) {
+                if (layer_runtime_detail::AnyDeactivated(unchecked, e)) break;
+                unchecked = nullptr;
+            }
             if (e->m_type == kLayerElementBackground) {
                 CLayerBackground* b = static_cast<CBackgroundElement*>(e)->m_pBackground;
                 if (b == nullptr) continue;
@@ -45,9 +80,6 @@ void Room_UpdateLayers(CRoom* room) {
                 auto* s = static_cast<CSpriteElement*>(e);
                 s->m_imageIndex = Layer_AdvanceFrame(s->m_imageIndex, s->m_imageSpeed, s->m_speedType, fps,
                                                      Room_GetSpriteFrameCount(s->m_spriteIndex));
-            } else if (e->m_type == kLayerElementInstance) {
-                const CInstance* instance = static_cast<CInstanceElement*>(e)->m_pInstance;
-                if (instance != nullptr && instance->i_deactivated) break;
             } else if (e->m_type == kLayerElementTilemap) {
                 auto* m = static_cast<CTilemapElement*>(e);
                 m->m_frame = Tilemap_NextFrame(m->m_frame, Background_Data(m->m_tileset),

@@ -123,6 +123,33 @@ struct CTileElement : CLayerElement {
     CTileElement() : CLayerElement(kLayerElementTile) {}
 };
 
+// A layer's element list that also counts its instance elements, so that
+// the per-step update can pass over a layer holding nothing else without
+// walking it. An element's kind never changes while it is linked.
+class LayerElementList : public LinkedList<CLayerElement> {
+public:
+    using LinkedList<CLayerElement>::LinkedList;
+    bool AddFirst(CLayerElement* e) { return Counted(e, LinkedList::AddFirst(e), 1); }
+    bool AddLast(CLayerElement* e) { return Counted(e, LinkedList::AddLast(e), 1); }
+    bool InsertBefore(CLayerElement* e, CLayerElement* before) {
+        return Counted(e, LinkedList::InsertBefore(e, before), 1);
+    }
+    bool Remove(CLayerElement* e) { return Counted(e, LinkedList::Remove(e), -1); }
+    void Clear() {
+        LinkedList::Clear();
+        m_instanceElements = 0;
+    }
+    // Every element is an instance element (or there are none).
+    bool OnlyInstances() const { return m_instanceElements == Count(); }
+
+private:
+    bool Counted(const CLayerElement* e, bool done, int32_t by) {
+        if (done && e->m_type == kLayerElementInstance) m_instanceElements += by;
+        return done;
+    }
+    int32_t m_instanceElements = 0;
+};
+
 struct CLayer {
     int32_t m_id = -1;
     int32_t m_depth = 0;
@@ -138,7 +165,7 @@ struct CLayer {
     int32_t m_shader = -1;
     TimingSource m_timer;
     // Elements are pooled: the list never frees them, the manager gives them back.
-    LinkedList<CLayerElement> m_elements{kListKeepItems};
+    LayerElementList m_elements{kListKeepItems};
     CLayer* m_pNext = nullptr;  // toward greater depth
     CLayer* m_pPrev = nullptr;
 };

@@ -23,6 +23,22 @@ constexpr int32_t kMaxChain = 65536;
 
 // The event of (kind, sub) declared by `object` or one of its ancestors.
 CEvent* FindInChain(int32_t object, int32_t kind, int32_t sub, int32_t* found) {
+    if (kind >= 0 && kind < OBJECT_EVENT_KINDS && sub >= 0) {
+        // Valid arguments: the slots are read straight (this runs for every
+        // instance in several phases of every step).
+        CObject* o = nullptr;
+        for (int32_t steps = 0, index = object; steps < kMaxChain && index >= 0 && (o = Object_Get(index)) != nullptr;
+             ++steps, index = o->m_parentIndex) {
+            const ObjectEventSlots& slots = o->m_events[kind];
+            CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
+            if (event != nullptr && event->m_pCode != nullptr) {
+                *found = index;
+                return event;
+            }
+        }
+        return nullptr;
+    }
+    // Bad arguments: the event lookup reports them.
     int32_t index = object;
     for (int32_t steps = 0; steps < kMaxChain && index >= 0 && Object_Exists(index); ++steps) {
         CEvent* event = Object_GetEvent(Object_Get(index), kind, sub);

@@ -38,24 +38,37 @@ constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 constexpr int32_t INSTANCE_DENSE_SLOT_LIMIT = 4096;
 
 struct CInstance : ZoObjectBase {
+    // What the step phases read of every instance comes first and together,
+    // so that a walk over many instances touches few cache lines.
+    CInstance* m_pNext = nullptr;  // room instance list, in depth order
+    CInstance* m_pPrev = nullptr;
+    CObject* m_pObject = nullptr;
+    CSkeletonInstance* m_pSkeleton = nullptr;
+    uint64_t m_creationPass = 0;
+    uint8_t i_marked = 0;
+    uint8_t i_deactivated = 0;
     uint8_t m_bboxDirty = 1;
+    uint8_t i_timelinerunning = 0;
+    int32_t i_objindex = 0;
+    int32_t i_spriteindex = -1;
+    int32_t i_pathindex = -1;
+    float i_imageindex = 0.0f;
+    float i_imagespeed = 1.0f;
+    float i_x = 0.0f, i_y = 0.0f;
+    float i_xprevious = 0.0f, i_yprevious = 0.0f;
+    float i_hspeed = 0.0f, i_vspeed = 0.0f;
+    float i_direction = 0.0f, i_speed = 0.0f, i_friction = 0.0f;
+    float i_gravity = 0.0f;
+    float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
+    // Read by fewer phases.
     uint8_t i_visible = 1;
     uint8_t i_solid = 0;
     uint8_t i_persistent = 0;
-    uint8_t i_marked = 0;
-    uint8_t i_deactivated = 0;
     uint8_t m_destroyed = 0;
     uint8_t m_carriedOver = 0;
     uint8_t m_created = 0;
-    uint64_t m_creationPass = 0;
     int32_t i_id = 0;
-    int32_t i_objindex = 0;
-    CObject* m_pObject = nullptr;
     CPhysicsObject* m_pPhysicsObject = nullptr;
-    CSkeletonInstance* m_pSkeleton = nullptr;
-    int32_t i_spriteindex = -1;
-    float i_imageindex = 0.0f;
-    float i_imagespeed = 1.0f;
     float i_imagescalex = 1.0f;
     float i_imagescaley = 1.0f;
     float i_imageangle = 0.0f;
@@ -63,12 +76,8 @@ struct CInstance : ZoObjectBase {
     uint32_t i_imageblend = 0xFFFFFF;
     int32_t i_maskindex = -1;
     uint8_t i_precise = 0;
-    float i_x = 0.0f, i_y = 0.0f;
     float i_xstart = 0.0f, i_ystart = 0.0f;
-    float i_xprevious = 0.0f, i_yprevious = 0.0f;
-    float i_direction = 0.0f, i_speed = 0.0f, i_friction = 0.0f;
     float i_gravitydir = 270.0f;
-    float i_gravity = 0.0f, i_hspeed = 0.0f, i_vspeed = 0.0f;
     int32_t i_bbox[4] = {0, 0, 0, 0};  // left, top, right, bottom
     // The collision tree's state of the instance, beside the box it is made
     // from so that the collision phase reads few cache lines. m_treeBox is
@@ -81,8 +90,7 @@ struct CInstance : ZoObjectBase {
     uint32_t m_workSlot[2] = {0, 0};
     int32_t m_collisionPass = -1;
     int32_t i_timer[INSTANCE_ALARM_COUNT];
-    int32_t i_pathindex = -1;
-    float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f, i_pathspeed = 0.0f;
+    float i_pathspeed = 0.0f;
     float i_pathscale = 1.0f;
     float i_pathorientation = 0.0f;
     int32_t i_pathend = 0;
@@ -91,7 +99,7 @@ struct CInstance : ZoObjectBase {
     float m_timelinePrevious = 0.0f;
     float i_timelineposition = 0.0f;
     float i_timelinespeed = 1.0f;
-    uint8_t i_timelinerunning = 0, i_timelineloop = 0;
+    uint8_t i_timelineloop = 0;
     uint8_t m_outsideRoom = 0;
     // Pointer over the instance at the last evaluation: bits 0-1 where it was
     // (1 over, 2 not over), bits 2-3 which of those changed then.
@@ -101,8 +109,6 @@ struct CInstance : ZoObjectBase {
     CObject* m_pPreviousObject = nullptr;
     int32_t m_layerId = -1;
     uint8_t m_onLayer = 0;
-    CInstance* m_pNext = nullptr;  // room instance list, in depth order
-    CInstance* m_pPrev = nullptr;
     float i_depth = 0.0f;
     float m_listDepth = 0.0f;
     // The room list holding the instance (kept by the list primitives), so

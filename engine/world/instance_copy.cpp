@@ -1,6 +1,7 @@
 // The instance copy: instance_copy, persistent instances carried between
 // rooms and kept rooms.
 #include "world/instance_copy.h"
+#include "world/instance_pending_lists.h"
 
 #include "world/instance.h"
 #include "world/object_kinds.h"
@@ -40,6 +41,8 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     if (addToObjectList && self->m_pObject != nullptr) Object_AddInstance(self->m_pObject, self);
     for (int k = 0; k < INSTANCE_ALARM_COUNT; ++k) self->i_timer[k] = src->i_timer[k];
     if (src->m_slotMap != nullptr) self->CopySlotMap(src);
+    // The game step only sweeps when deletions are counted.
+    if (src->i_marked && !self->i_marked) ++g_PendingDeletionCount;
     self->i_marked = src->i_marked;
     self->i_deactivated = src->i_deactivated;
     self->i_pathindex = src->i_pathindex;

@@ -98,8 +98,10 @@ void CInstance_RecordPrevious(CInstance* self) {
 }
 
 void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
-    CInstance_ApplyFrictionAndGravity(self);
-    if (CInstance_AdvancePath(self) && self->m_creationPass <= phaseStamp) {
+    // Most instances have neither friction nor gravity nor a path: both
+    // calls would do nothing for them.
+    if (self->i_friction != 0.0f || self->i_gravity != 0.0f) CInstance_ApplyFrictionAndGravity(self);
+    if (self->i_pathindex >= 0 && CInstance_AdvancePath(self) && self->m_creationPass <= phaseStamp) {
         Perform_Event(self, self, MOTION_EVENT_OTHER, MOTION_EVENT_PATH_END);
     }
     self->SetPosition(self->i_x + self->i_hspeed, self->i_y + self->i_vspeed);

@@ -55,8 +55,9 @@ inline InstancePointerList& ReactivationList = PendingActivations;
 // Takes an instance out of all three lists.
 void PendingLists_Forget(CInstance* instance);
 
-// The number of instances marked for deletion since the last removal (the
-// destroy commands add to it); 251 or more drop and rebuild the collision
-// index instead of updating it per instance.
+// The number of instances marked for deletion since the last removal: every
+// marking adds to it (the game step sweeps only when it is above 0); 251 or
+// more drop and rebuild the collision index instead of updating it per
+// instance.
 extern int32_t g_PendingDeletionCount;
 constexpr int32_t kRoomCollisionRebuildThreshold = 251;

@@ -11,6 +11,7 @@
 #include "script/value/variable_list.h"
 #include "script/vm/variable_names.h"
 #include "world/instance.h"
+#include "world/instance_pending_lists.h"
 #include "world/object_kinds.h"
 
 namespace {
@@ -154,6 +155,8 @@ void Instance_ApplyRecord(CInstance* i, SavedInstance& s, bool addToObjectList) 
     i->i_solid = s.solid;
     i->i_persistent = s.persistent;
     for (int k = 0; k < INSTANCE_ALARM_COUNT; ++k) i->i_timer[k] = s.timer[k];
+    // The game step only sweeps when deletions are counted.
+    if (s.marked && !i->i_marked) ++g_PendingDeletionCount;
     i->i_marked = s.marked;
     i->i_pathindex = s.pathIndex;
     i->i_pathposition = s.path[0];

@@ -3,6 +3,7 @@
 #include "world/object_kinds.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/console.h"
@@ -38,6 +39,30 @@ struct Bucket {
 Bucket g_buckets[kBuckets];
 int32_t g_nodeCount = 0;
 
+// The same objects by index for the indices below kDenseLimit, so that the
+// lookups of every instance in every phase cost one load. Kept by Insert and
+// Remove; indices past its end are looked up in the buckets. A plain array
+// (no destructor): the table may be emptied during static destruction.
+constexpr int32_t kDenseLimit = 1 << 16;
+CObject** g_dense = nullptr;
+uint32_t g_denseSize = 0;
+
+void SetDense(int32_t key, CObject* object) {
+    if (key < 0 || key >= kDenseLimit) return;
+    const auto at = static_cast<uint32_t>(key);
+    if (at >= g_denseSize) {
+        if (object == nullptr) return;
+        uint32_t size = g_denseSize == 0 ? 64 : g_denseSize;
+        while (size <= at) size *= 2;
+        auto* grown = static_cast<CObject**>(std::realloc(g_dense, sizeof(CObject*) * size));
+        if (grown == nullptr) return;
+        for (uint32_t k = g_denseSize; k < size; ++k) grown[k] = nullptr;
+        g_dense = grown;
+        g_denseSize = size;
+    }
+    g_dense[at] = object;
+}
+
 TableNode* FindNode(int32_t key) {
     for (TableNode* n = g_buckets[key & (kBuckets - 1)].m_pHead; n != nullptr; n = n->m_pNext) {
         if (n->m_key == key) return n;
@@ -56,6 +81,9 @@ void Insert(int32_t key, CObject* object) {
     else b.m_pHead = node;
     b.m_pTail = node;
     ++g_nodeCount;
+    // A key may sit in a bucket twice only through a caller's mistake; the
+    // buckets answer the first, and so does the dense entry.
+    if (FindNode(key) == node) SetDense(key, object);
 }
 
 // Unlinks and frees the node; answers its object.
@@ -66,8 +94,11 @@ CObject* Remove(TableNode* node) {
     if (node->m_pNext != nullptr) node->m_pNext->m_pPrev = node->m_pPrev;
     else b.m_pTail = node->m_pPrev;
     CObject* object = node->m_pObject;
+    const int32_t key = node->m_key;
     MemFree(node);
     --g_nodeCount;
+    TableNode* still = FindNode(key);
+    SetDense(key, still != nullptr ? still->m_pObject : nullptr);
     return object;
 }
 
@@ -441,6 +472,8 @@ bool Object_HasParentCycle(int32_t* objectInCycle) {
 }
 
 CObject* Object_Get(int32_t objectIndex) {
+    using namespace object_kinds_detail;
+    if (static_cast<uint32_t>(objectIndex) < g_denseSize) return g_dense[objectIndex];
     object_kinds_detail::TableNode* node = object_kinds_detail::FindNode(objectIndex);
     return node != nullptr ? node->m_pObject : nullptr;
 }

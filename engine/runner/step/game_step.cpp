@@ -56,8 +56,10 @@ void Profiled(uint32_t section, void (*phase)()) {
     if (profiled) Profiler::Pop();
 }
 
+// Every marking of an instance for deletion is counted: with none counted
+// there is nothing to sweep, and the walk of the whole list is skipped.
 void RemoveDead() {
-    if (g_RunRoom != nullptr) g_RunRoom->RemoveDeadInstances();
+    if (g_RunRoom != nullptr && g_PendingDeletionCount > 0) g_RunRoom->RemoveDeadInstances();
 }
 
 }  // namespace game_step_detail
