@@ -4,6 +4,7 @@
 // load; the per-step update scrolls layers and animates elements.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -302,9 +303,45 @@ TEST_F(LayerData, PerStepUpdateScrollsAndAnimates) {
     s->m_imageSpeed = 1.0f;
     Room_UpdateLayers(&m_run);
     EXPECT_EQ(s->m_imageIndex, 1.0f);
+    // Active again, the instance no longer stops the walk.
+    i->i_deactivated = 0;
+    Room_UpdateLayers(&m_run);
+    EXPECT_EQ(s->m_imageIndex, 2.0f);
     CLayerManager::RemoveInstance(&m_run, i);
     InstanceIdMap::Remove(i);
     delete i;
+}
+
+TEST(LayerElementListTest, CountsItsInstanceElementsThroughEveryChange) {
+    LayerElementList list;
+    CInstanceElement a, b;
+    CSpriteElement sprite;
+    CTilemapElement tilemap;
+    EXPECT_TRUE(list.OnlyInstances());  // empty
+    const struct {
+        const char* step;
+        std::function<bool()> change;
+        bool done, onlyInstances;
+        int32_t count;
+    } steps[] = {
+        {"instance first", [&] { return list.AddFirst(&a); }, true, true, 1},
+        {"sprite last", [&] { return list.AddLast(&sprite); }, true, false, 2},
+        {"instance before the sprite", [&] { return list.InsertBefore(&b, &sprite); }, true, false, 3},
+        {"linked twice", [&] { return list.AddLast(&a); }, false, false, 3},
+        {"sprite out", [&] { return list.Remove(&sprite); }, true, true, 2},
+        {"sprite out again", [&] { return list.Remove(&sprite); }, false, true, 2},
+        {"tilemap first", [&] { return list.AddFirst(&tilemap); }, true, false, 3},
+        {"instance out", [&] { return list.Remove(&a); }, true, false, 2},
+        {"tilemap out", [&] { return list.Remove(&tilemap); }, true, true, 1},
+        {"emptied", [&] { list.Clear(); return true; }, true, true, 0},
+        {"sprite alone", [&] { return list.AddFirst(&sprite); }, true, false, 1},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(s.change(), s.done) << s.step;
+        EXPECT_EQ(list.OnlyInstances(), s.onlyInstances) << s.step;
+        EXPECT_EQ(list.Count(), s.count) << s.step;
+    }
+    list.Clear();
 }
 
 }  // namespace

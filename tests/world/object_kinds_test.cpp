@@ -222,4 +222,32 @@ TEST_F(ObjectKindsTest, ParentCyclesAreFoundAndWalksEnd) {
     delete inst;
 }
 
+TEST_F(ObjectKindsTest, LookupByIndexFollowsDefinitionsAndDeletionsAtAnyIndex) {
+    // Small indices, one past the dense range and negative ones.
+    const int32_t far = 70000;
+    CObject* farKind = Object_Define(far, "obj_far", -1);
+    ASSERT_NE(farKind, nullptr);
+    EXPECT_EQ(Object_Get(far), farKind);
+    EXPECT_EQ(Object_Get(far - 1), nullptr);
+    EXPECT_EQ(Object_Get(-1), nullptr);
+    EXPECT_EQ(Object_Get(1000), nullptr);
+    const struct {
+        int32_t index;
+        const char* name;
+    } cases[] = {{D, "obj_d"}, {100, "obj_hundred"}, {far, "obj_far"}};
+    for (const auto& c : cases) {
+        // Defining again replaces the kind; deleting leaves no trace.
+        CObject* again = Object_Define(c.index, c.name, -1);
+        EXPECT_EQ(Object_Get(c.index), again) << c.index;
+        EXPECT_EQ(Object_Find(c.name), c.index) << c.index;
+        EXPECT_TRUE(Object_Delete(c.index));
+        EXPECT_EQ(Object_Get(c.index), nullptr) << c.index;
+        EXPECT_FALSE(Object_Exists(c.index)) << c.index;
+    }
+    EXPECT_NE(Object_Get(C), nullptr);
+    Object_ClearAll();
+    EXPECT_EQ(Object_Get(A), nullptr);
+    EXPECT_EQ(Object_Get(C), nullptr);
+}
+
 }  // namespace

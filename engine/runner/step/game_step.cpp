@@ -68,7 +68,25 @@ void GameStep_StartClock() { g_StepClockStart = Timing_Time(); }
 
 void Run_WindowResized() { game_step_detail::g_windowResized = true; }
 
+namespace game_step_detail {
+
+// The object kind last seen without an animation-end event of its own or
+// inherited. Only running an event can change the event tables, so the
+// answer holds until an event runs.
+struct AnimationEndLookup {
+    int32_t objectWithout = INT32_MIN;
+};
+
+void AdvanceImage(CInstance* instance, AnimationEndLookup& lookup);
+
+}  // namespace game_step_detail
+
 void Run_AdvanceImage(CInstance* instance) {
+    game_step_detail::AnimationEndLookup lookup;
+    game_step_detail::AdvanceImage(instance, lookup);
+}
+
+void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
     float step = instance->i_imagespeed;
     float speed = 0.0f;
     int32_t speedType = SPRITE_SPEED_FRAMES_PER_GAME_FRAME;
@@ -85,11 +103,21 @@ void Run_AdvanceImage(CInstance* instance) {
     const int32_t count = instance->GetImageNumber();
     if (n >= count) {
         instance->i_imageindex -= static_cast<float>(count);
-        Perform_Event(instance, instance, EVENT_OTHER, game_step_detail::kAnimationEnd);
     } else if (instance->i_imageindex < 0.0f) {
         instance->i_imageindex += static_cast<float>(count);
-        Perform_Event(instance, instance, EVENT_OTHER, game_step_detail::kAnimationEnd);
+    } else {
+        return;
     }
+    // Perform_Event does nothing for a kind with no such event.
+    const int32_t object = instance->i_objindex;
+    if (object == lookup.objectWithout) return;
+    int32_t found = object;
+    if (Event_FindInherited(object, EVENT_OTHER, kAnimationEnd, &found) == nullptr) {
+        lookup.objectWithout = object;
+        return;
+    }
+    lookup.objectWithout = INT32_MIN;
+    Perform_Event(instance, instance, EVENT_OTHER, kAnimationEnd);
 }
 
 void Run_ResortDepthChanges() {
@@ -156,11 +184,13 @@ void GameStep() {
 
     bool anyTimeline = false, anyPath = false;
     if (g_RunRoom != nullptr) {
+        AnimationEndLookup lookup;
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext;
+            EventPhase_ReachAhead(next);
             CInstance_RecordPrevious(i);
-            Run_AdvanceImage(i);
+            AdvanceImage(i, lookup);
             anyTimeline = anyTimeline || i->i_timelinerunning;
             anyPath = anyPath || i->i_pathindex >= 0;
         }

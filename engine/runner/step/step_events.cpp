@@ -143,6 +143,7 @@ bool Run_Motion(bool anyInstanceOnPath) {
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;
+        EventPhase_ReachAhead(next);
         CInstance_MotionStep(i, stamp);
     }
     if (profiled) Profiler::Pop();

@@ -24,6 +24,19 @@ inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
     return instance->i_marked != 0 || instance->i_deactivated != 0 || instance->m_creationPass > phaseStamp;
 }
 
+// Starts loading the fields of an instance that the phases read (they sit
+// together at the front of the record).
+inline void EventPhase_Prefetch(const CInstance* instance) {
+    __builtin_prefetch(&instance->m_pNext);
+    __builtin_prefetch(&instance->i_pathpositionprevious);
+}
+
+// Reaches ahead along a room list: loads the instance after `next`.
+inline void EventPhase_ReachAhead(const CInstance* next) {
+    if (next == nullptr) return;
+    if (const CInstance* after = next->m_pNext) EventPhase_Prefetch(after);
+}
+
 // Calls visit(instance, object) for each instance of the objects listed for (kind,
 // sub) that passes the skip rule. The next instance is taken before the
 // current one is visited.
@@ -37,6 +50,12 @@ void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Vi
         ObjectInstanceNode* next = nullptr;
         for (ObjectInstanceNode* node = object->m_pInstancesFirst; node != nullptr; node = next) {
             next = node->m_pNext;
+            // Reach ahead along the list: its nodes and instances are apart
+            // in memory, and the visit itself is short.
+            if (next != nullptr) {
+                __builtin_prefetch(next->m_pNext);
+                if (next->m_pInstance != nullptr) EventPhase_Prefetch(next->m_pInstance);
+            }
             CInstance* instance = node->m_pInstance;
             if (instance == nullptr || EventPhase_Skips(instance, phaseStamp)) continue;
             visit(instance, object);

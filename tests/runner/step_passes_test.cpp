@@ -1,0 +1,93 @@
+// The instance walks of the game step: the image pass looks up the
+// animation-end event once per run of one kind and again after any event,
+// and the sweep of destroyed instances runs whenever one is counted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runner/step/game_step.h"
+#include "runner/step_world_fixture.h"
+#include "world/instance_copy.h"
+#include "world/instance_create.h"
+#include "world/instance_pending_lists.h"
+
+namespace {
+
+using Trace = std::vector<std::string>;
+constexpr int32_t kOther = 7, kAnimationEnd = 7;
+
+class StepPassesTest : public StepWorld {
+protected:
+    std::string Ran(const char* kind, const CInstance* i) {
+        return std::string(kind) + ":7:7:" + std::to_string(i->i_id);
+    }
+    // With no sprite every step ends an animation.
+    std::vector<std::string> AnimationEnds() {
+        Take();
+        GameStep();
+        Trace ends;
+        for (const std::string& t : Take())
+            if (t.find(":7:7:") != std::string::npos) ends.push_back(t);
+        return ends;
+    }
+};
+
+TEST_F(StepPassesTest, AnimationEndRunsForEveryKindWithTheEventWhateverTheOrder) {
+    Kind(0, "obj_plain", {});
+    Kind(1, "obj_ends", {{kOther, kAnimationEnd}});
+    Kind(2, "obj_child", {}, 1);  // inherits the event
+    CInstance* p1 = Spawn(0);
+    CInstance* e1 = Spawn(1);
+    CInstance* p2 = Spawn(0);
+    CInstance* p3 = Spawn(0);
+    CInstance* c1 = Spawn(2);
+    CInstance* e2 = Spawn(1);
+    (void)p1, (void)p2, (void)p3;
+    EXPECT_EQ(AnimationEnds(), (Trace{Ran("obj_ends", e1), Ran("obj_child", c1), Ran("obj_ends", e2)}));
+}
+
+TEST_F(StepPassesTest, AnEventThatGivesAKindTheEventCountsForItsLaterInstances) {
+    Kind(0, "obj_plain", {});
+    Kind(1, "obj_ends", {{kOther, kAnimationEnd}});
+    CInstance* before = Spawn(0);
+    CInstance* ends = Spawn(1);
+    CInstance* after = Spawn(0);
+    On(1, kOther, kAnimationEnd, [this](CInstance*, CInstance*) {
+        CEvent* event = Object_Get(0)->GetOrAddEvent(kOther, kAnimationEnd);
+        event->m_pCode = &m_code;
+        event->m_pDefined = event;
+    });
+    (void)before;
+    EXPECT_EQ(AnimationEnds(), (Trace{Ran("obj_ends", ends), Ran("obj_plain", after)}));
+    // From then on every instance of both kinds has it.
+    EXPECT_EQ(AnimationEnds().size(), 3u);
+}
+
+TEST_F(StepPassesTest, EveryMarkingIsCountedSoTheStepSweepsIt) {
+    Kind(0, "obj_a", {});
+    CInstance* kept = Spawn(0);
+    CInstance* destroyed = Spawn(0);
+    CInstance* marked = Spawn(0);
+    GameStep();  // nothing marked: nothing swept
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{kept->i_id, destroyed->i_id, marked->i_id}));
+
+    const int32_t counted = g_PendingDeletionCount;
+    Command_InstanceDestroy(destroyed);
+    EXPECT_EQ(g_PendingDeletionCount, counted + 1);
+    // A copy of a marked instance is marked too, and counted once.
+    marked->i_marked = 1;
+    auto* copy = new CInstance(150000, 0, false, 0, 0);
+    CInstance_CopyFrom(copy, marked, false);
+    EXPECT_EQ(copy->i_marked, 1);
+    EXPECT_EQ(g_PendingDeletionCount, counted + 2);
+    CInstance_CopyFrom(copy, marked, false);
+    EXPECT_EQ(g_PendingDeletionCount, counted + 2);
+    delete copy;
+
+    GameStep();
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{kept->i_id}));
+    EXPECT_EQ(g_PendingDeletionCount, 0);
+}
+
+}  // namespace
