@@ -38,10 +38,10 @@ constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 constexpr int32_t INSTANCE_DENSE_SLOT_LIMIT = 4096;
 
 struct CInstance : ZoObjectBase {
-    // What the step phases read of every instance comes first and together,
-    // so that a walk over many instances touches few cache lines.
-    CInstance* m_pNext = nullptr;  // room instance list, in depth order
-    CInstance* m_pPrev = nullptr;
+    // What the step phases read of every instance comes first, in two whole
+    // cache lines: the first holds all that the step event and the motion
+    // phase touch, the second what the image pass adds.
+    alignas(64) CInstance* m_pNext = nullptr;  // room instance list, in depth order
     CObject* m_pObject = nullptr;
     CSkeletonInstance* m_pSkeleton = nullptr;
     uint64_t m_creationPass = 0;
@@ -49,17 +49,19 @@ struct CInstance : ZoObjectBase {
     uint8_t i_deactivated = 0;
     uint8_t m_bboxDirty = 1;
     uint8_t i_timelinerunning = 0;
-    int32_t i_objindex = 0;
-    int32_t i_spriteindex = -1;
     int32_t i_pathindex = -1;
+    float i_x = 0.0f, i_y = 0.0f;
+    float i_hspeed = 0.0f, i_vspeed = 0.0f;
+    float i_friction = 0.0f, i_gravity = 0.0f;
+    // (second line)
+    float i_xprevious = 0.0f, i_yprevious = 0.0f;
+    float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
     float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;
-    float i_x = 0.0f, i_y = 0.0f;
-    float i_xprevious = 0.0f, i_yprevious = 0.0f;
-    float i_hspeed = 0.0f, i_vspeed = 0.0f;
-    float i_direction = 0.0f, i_speed = 0.0f, i_friction = 0.0f;
-    float i_gravity = 0.0f;
-    float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
+    int32_t i_spriteindex = -1;
+    int32_t i_objindex = 0;
+    float i_direction = 0.0f, i_speed = 0.0f;
+    CInstance* m_pPrev = nullptr;
     // Read by fewer phases.
     uint8_t i_visible = 1;
     uint8_t i_solid = 0;

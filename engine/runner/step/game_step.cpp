@@ -188,7 +188,7 @@ void GameStep() {
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext;
-            EventPhase_ReachAhead(next);
+            EventPhase_ReachAhead(next, true);
             CInstance_RecordPrevious(i);
             AdvanceImage(i, lookup);
             anyTimeline = anyTimeline || i->i_timelinerunning;

@@ -24,17 +24,17 @@ inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
     return instance->i_marked != 0 || instance->i_deactivated != 0 || instance->m_creationPass > phaseStamp;
 }
 
-// Starts loading the fields of an instance that the phases read (they sit
-// together at the front of the record).
-inline void EventPhase_Prefetch(const CInstance* instance) {
+// Starts loading the cache line of an instance that the step event and the
+// motion phase read (with `imageLine` also the one the image pass adds).
+inline void EventPhase_Prefetch(const CInstance* instance, bool imageLine = false) {
     __builtin_prefetch(&instance->m_pNext);
-    __builtin_prefetch(&instance->i_pathpositionprevious);
+    if (imageLine) __builtin_prefetch(&instance->i_xprevious);
 }
 
 // Reaches ahead along a room list: loads the instance after `next`.
-inline void EventPhase_ReachAhead(const CInstance* next) {
+inline void EventPhase_ReachAhead(const CInstance* next, bool imageLine = false) {
     if (next == nullptr) return;
-    if (const CInstance* after = next->m_pNext) EventPhase_Prefetch(after);
+    if (const CInstance* after = next->m_pNext) EventPhase_Prefetch(after, imageLine);
 }
 
 // Calls visit(instance, object) for each instance of the objects listed for (kind,
