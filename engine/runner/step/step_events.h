@@ -50,11 +50,13 @@ void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Vi
         ObjectInstanceNode* next = nullptr;
         for (ObjectInstanceNode* node = object->m_pInstancesFirst; node != nullptr; node = next) {
             next = node->m_pNext;
-            // Reach ahead along the list: its nodes and instances are apart
-            // in memory, and the visit itself is short.
+            // Reach two nodes ahead along the list: its nodes and instances
+            // are apart in memory, and the visit itself is short.
             if (next != nullptr) {
-                __builtin_prefetch(next->m_pNext);
-                if (next->m_pInstance != nullptr) EventPhase_Prefetch(next->m_pInstance);
+                if (const ObjectInstanceNode* after = next->m_pNext) {
+                    __builtin_prefetch(after->m_pNext);
+                    if (after->m_pInstance != nullptr) EventPhase_Prefetch(after->m_pInstance);
+                }
             }
             CInstance* instance = node->m_pInstance;
             if (instance == nullptr || EventPhase_Skips(instance, phaseStamp)) continue;
