@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/console.h"
 #include "base/memory_manager.h"
@@ -79,8 +81,35 @@ void BM_LoadGame(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps each run's real time per iteration (milliseconds) by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Run names carry their options after the name: match the front.
+    double Find(const std::string& front) const {
+        auto it = ms.lower_bound(front);
+        return it != ms.end() && it->first.compare(0, front.size(), front) == 0 ? it->second : 0.0;
+    }
+};
+
 }  // namespace
 
-BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double load = reporter.Find("BM_LoadGame"), read = reporter.Find("BM_ReadFile");
+    if (load > 0 && read > 0)
+        std::printf("\nload / raw read of the same file: %.3f ms / %.3f ms = %.2fx (target 4.90x: %s)\n", load, read,
+                    load / read, load / read <= 4.9 ? "met" : "not met");
+    benchmark::Shutdown();
+    return 0;
+}
