@@ -12,8 +12,6 @@
 namespace {
 
 TEST_F(GLTest, EveryBuiltinProgramLinks) {
-    // The start-up builds two; the others are built on first use.
-    Shader_CreateBuiltins();
     std::vector<int32_t> ids;
     const BuiltinShaderIds& b = g_BuiltinShaders;
     for (int32_t id : b.textured) ids.push_back(id);
