@@ -7,6 +7,7 @@
 
 #include "base/memory_manager.h"
 #include "graphics/builtin_shader_sources.h"
+#include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
 
 BuiltinShaderIds g_BuiltinShaders;
@@ -71,8 +72,9 @@ int32_t Shader_BuiltinProgram(BuiltinProgram group, int32_t index) {
             fragmentBody = g_FragmentBodyColoured;
             break;
     }
-    // A program that failed once is not compiled again on every draw.
-    if (*slot == -1 && !g_failed[failedAt]) {
+    // A program that failed once is not compiled again on every draw; with
+    // no graphics started (-headless) there is nothing to compile with.
+    if (*slot == -1 && !g_failed[failedAt] && g_RendererState.initialised) {
         *slot = Build(index, vertexBody, fragmentBody, group == BuiltinProgram::Lit);
         g_failed[failedAt] = *slot == -1;
     }

@@ -27,7 +27,8 @@ char* Shader_BuildSource(int32_t variant, const char* header, const char* common
                          bool withLightCount);
 enum class BuiltinProgram { Textured, Textured3D, Lit, Coloured };
 // The program-table index of a built-in (index: the variant, or for Lit the
-// lit index), built on first use; -1 when it does not build (tried once).
+// lit index), built on first use; -1 when it does not build (tried once) or
+// while the graphics back end is not started.
 int32_t Shader_BuiltinProgram(BuiltinProgram group, int32_t index);
 // Builds every built-in program not built yet.
 void Shader_CreateBuiltins();

@@ -128,6 +128,10 @@ TEST_F(BackEndGL, BuiltinProgramsAreBuiltOnFirstUse) {
     EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Lit, 9), lit);
     EXPECT_EQ(Shader_ProgramCount(), 3);
     EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Lit, 16), -1);   // no such slot
+    g_RendererState.initialised = false;   // no back end: nothing is built
+    EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Lit, 10), -1);
+    EXPECT_EQ(Shader_ProgramCount(), 3);
+    g_RendererState.initialised = true;
     static int links = 0;
     links = 0;
     s_realGetProgramiv = g_GL.glGetProgramiv;
