@@ -1,26 +1,18 @@
 // Loading a game data file (read, both chunk passes, code linking) against
-// only reading the same file into memory.
-//
-// The file is written once with the gamepack library and holds what a game's
-// file holds, with no chunk that the runner skips: about 6.5 MB of code
-// (10,000 entries of 640 bytes, new form; one instruction in four refers to
-// one of 64 variables or 16 functions, each name's chain running through its
-// own stretch of the code), 500 object kinds with create, step and draw
-// events, 1,000 scripts, 100 rooms of 300 placed instances and 200 tiles, and
-// the strings chunk with every name.
+// only reading the same file into memory. The file (bench_game_file.h) holds
+// code, object kinds, scripts and rooms, with no chunk the runner skips.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/console.h"
 #include "base/memory_manager.h"
-#include "gamepack/chunk_writers.h"
-#include "gamepack/chunk_writers_code.h"
-#include "gamepack/chunk_writers_objects.h"
-#include "gamepack/chunk_writers_rooms.h"
+#include "bench_game_file.h"
 #include "gamedata/code_linking.h"
 #include "gamedata/game_file.h"
 #include "gamedata/game_load.h"
@@ -31,120 +23,9 @@
 
 namespace {
 
-constexpr uint32_t kEntries = 10000;
-constexpr uint32_t kInstructions = 80;   // 8 bytes each: 640 bytes per entry
-constexpr uint32_t kReferenceStep = 4;   // every fourth instruction refers to a name
-constexpr uint32_t kObjects = 500;
-constexpr uint32_t kScripts = 1000;
-constexpr uint32_t kRooms = 100;
-constexpr uint32_t kRoomInstances = 300;
-constexpr uint32_t kRoomTiles = 200;
-constexpr int32_t kFirstInstanceId = 100000;
-constexpr int32_t kFirstTileId = 10000000;
-constexpr uint32_t kVariables = 64;
-constexpr uint32_t kFunctions = 16;
+using bench_game::kFunctions;
 
 void BenchBuiltin(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
-
-std::string WriteGameFile() {
-    gamepack::CodeSource code;
-    code.newFormat = true;
-    code.globalCount = kVariables;
-    code.instanceCount = kVariables;
-    code.entries.resize(kEntries);
-    for (uint32_t e = 0; e < kEntries; ++e) {
-        gamepack::CodeEntrySource& entry = code.entries[e];
-        entry.name = "lwl_Object_obj_bench_" + std::to_string(e) + "_Step_0";
-        entry.bytecode.reserve(8 * kInstructions);
-        for (uint32_t i = 0; i < kInstructions; ++i) {
-            gamepack::PutU32(entry.bytecode, 0x45050000u);
-            gamepack::PutU32(entry.bytecode, 0);
-        }
-    }
-    code.variables.resize(kVariables);
-    code.functions.resize(kFunctions);
-    for (uint32_t v = 0; v < kVariables; ++v) {
-        code.variables[v].name = "bench_var_" + std::to_string(v);
-        code.variables[v].kind = -5;
-        code.variables[v].slot = static_cast<int32_t>(v);
-    }
-    for (uint32_t f = 0; f < kFunctions; ++f) code.functions[f].name = "bench_fn_" + std::to_string(f);
-    // Each name's references stay in its own stretch of the code, in order.
-    const uint32_t names = kVariables + kFunctions;
-    for (uint32_t e = 0; e < kEntries; ++e) {
-        uint32_t owner = e * names / kEntries;
-        for (uint32_t i = 0; i < kInstructions; i += kReferenceStep) {
-            gamepack::CodeReference r{e, 8 * i};
-            if (owner < kVariables)
-                code.variables[owner].refs.push_back(r);
-            else
-                code.functions[owner - kVariables].refs.push_back(r);
-        }
-    }
-    GeneralInfo info;
-    info.gameName = "bench";
-    info.version = 15;
-    info.versionNumbers[0] = 2;
-    gamepack::GameFileWriter w;
-    for (uint32_t r = 0; r < kRooms; ++r) info.roomOrder.push_back(r);
-    info.lastInstanceId = kFirstInstanceId + kRooms * kRoomInstances;
-    info.lastTileId = kFirstTileId + kRooms * kRoomTiles;
-    gamepack::WriteGeneral(w, info);
-    gamepack::CodeChunksWriter writer(code);
-    writer.WriteCode(w);
-    writer.WriteVariables(w);
-    writer.WriteFunctions(w);
-    // Object kinds own the first entries (create, step, draw), scripts the next.
-    std::vector<std::optional<gamepack::ObjectSource>> objects(kObjects);
-    for (uint32_t o = 0; o < kObjects; ++o) {
-        gamepack::ObjectSource& kind = objects[o].emplace();
-        kind.name = "obj_bench_" + std::to_string(o);
-        kind.depth = -static_cast<int32_t>(o % 50);
-        kind.parent = o >= 10 ? static_cast<int32_t>(o % 10) : -1;
-        kind.events[0].push_back({0, static_cast<int32_t>(3 * o)});
-        kind.events[3].push_back({0, static_cast<int32_t>(3 * o + 1)});
-        kind.events[8].push_back({0, static_cast<int32_t>(3 * o + 2)});
-    }
-    gamepack::WriteObjects(w, objects, info.version);
-    std::vector<std::optional<gamepack::ScriptSource>> scripts(kScripts);
-    for (uint32_t k = 0; k < kScripts; ++k) {
-        gamepack::ScriptSource& script = scripts[k].emplace();
-        script.name = "scr_bench_" + std::to_string(k);
-        script.code = static_cast<int32_t>(3 * kObjects + k);
-    }
-    gamepack::WriteScripts(w, scripts);
-    std::vector<std::optional<gamepack::RoomSource>> rooms(kRooms);
-    int32_t nextId = kFirstInstanceId, nextTile = kFirstTileId;
-    for (uint32_t r = 0; r < kRooms; ++r) {
-        gamepack::RoomSource& room = rooms[r].emplace();
-        room.name = "rm_bench_" + std::to_string(r);
-        room.width = 1920;
-        room.height = 1080;
-        for (uint32_t i = 0; i < kRoomInstances; ++i) {
-            gamepack::RoomInstanceSource placed;
-            placed.x = static_cast<int32_t>(i * 37 % 1920);
-            placed.y = static_cast<int32_t>(i * 53 % 1080);
-            placed.object = static_cast<int32_t>((r * 7 + i) % kObjects);
-            placed.id = nextId++;
-            room.instances.push_back(placed);
-        }
-        for (uint32_t t = 0; t < kRoomTiles; ++t) {
-            gamepack::RoomTileSource tile;
-            tile.x = static_cast<int32_t>(t % 40) * 32;
-            tile.y = static_cast<int32_t>(t / 40) * 32;
-            tile.width = tile.height = 32;
-            tile.depth = 1000;
-            tile.id = nextTile++;
-            room.tiles.push_back(tile);
-        }
-    }
-    gamepack::WriteRooms(w, rooms);
-    w.AddStringsChunk();
-    std::string path = "/tmp/zivuzo_bench_game_load_" + std::to_string(::getpid()) + ".ios";
-    std::string error;
-    if (!w.WriteFile(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
-    return path;
-}
 
 // The file lives as long as the program.
 struct BenchGameFile {
@@ -154,7 +35,10 @@ struct BenchGameFile {
         for (uint32_t f = 0; f < kFunctions; ++f)
             Function_Add(("bench_fn_" + std::to_string(f)).c_str(), BenchBuiltin, 1, 0);
         Runner_InstallModules();  // every chunk reader the runner has
-        path = WriteGameFile();
+        bench_game::Options options;
+        options.tag = "bench_game_load";
+        for (uint32_t f = 0; f < kFunctions; ++f) options.functions.push_back("bench_fn_" + std::to_string(f));
+        path = bench_game::Write(options);
     }
     ~BenchGameFile() { std::remove(path.c_str()); }
 };
@@ -197,8 +81,35 @@ void BM_LoadGame(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps each run's real time per iteration (milliseconds) by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Run names carry their options after the name: match the front.
+    double Find(const std::string& front) const {
+        auto it = ms.lower_bound(front);
+        return it != ms.end() && it->first.compare(0, front.size(), front) == 0 ? it->second : 0.0;
+    }
+};
+
 }  // namespace
 
-BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double load = reporter.Find("BM_LoadGame"), read = reporter.Find("BM_ReadFile");
+    if (load > 0 && read > 0)
+        std::printf("\nload / raw read of the same file: %.3f ms / %.3f ms = %.2fx (target 4.90x: %s)\n", load, read,
+                    load / read, load / read <= 4.9 ? "met" : "not met");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@
 // (they differ only in bit 31) are told apart by the stored key.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/memory_manager.h"
@@ -47,8 +48,17 @@ public:
         return true;
     }
 
-    // Empties the map for re-use, keeping its capacity.
-    void Clear() { Setup(m_Capacity > 0 ? m_Capacity : kDefaultCapacity); }
+    // Empties the map for re-use, keeping its capacity. The table is wiped in
+    // place (an empty one is already clear): rooms clear their maps often.
+    void Clear() {
+        if (m_pEntries == nullptr) {
+            Setup(kDefaultCapacity);
+            return;
+        }
+        if (m_Count != 0)
+            std::memset(static_cast<void*>(m_pEntries), 0, sizeof(Entry) * static_cast<size_t>(m_Capacity));
+        m_Count = 0;
+    }
 
     T* Lookup(uint32_t key) const {
         int32_t slot = Find(key);

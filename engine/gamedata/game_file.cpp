@@ -8,11 +8,6 @@
 
 GameDataFile g_GameData;
 
-uint32_t ReadLE32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 std::string ChunkTagText(uint32_t tag) {
     std::string s;
     for (int i = 0; i < 4; ++i) {
@@ -20,23 +15,6 @@ std::string ChunkTagText(uint32_t tag) {
         s.push_back(c >= 32 && c < 127 ? c : '?');
     }
     return s;
-}
-
-uint16_t ChunkView::U16(uint32_t offset) const {
-    return static_cast<uint16_t>(data[offset] | data[offset + 1] << 8);
-}
-
-uint32_t ChunkView::U32(uint32_t offset) const { return ReadLE32(data + offset); }
-
-uint64_t ChunkView::U64(uint32_t offset) const {
-    return static_cast<uint64_t>(U32(offset)) | static_cast<uint64_t>(U32(offset + 4)) << 32;
-}
-
-float ChunkView::F32(uint32_t offset) const {
-    uint32_t bits = U32(offset);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
 }
 
 bool ChunkView::ReadU32(uint32_t offset, uint32_t& out) const {

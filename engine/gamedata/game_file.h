@@ -5,7 +5,9 @@
 // the chunk before use. A fault fails the load with a reason
 // (`GameData_LastError`) instead of reading outside the image.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,19 @@ struct ChunkHeader {
     uint32_t size;
 };
 
+// A little-endian u32 at any alignment. Inline: the chunk readers take every
+// field through it.
+inline uint32_t ReadLE32(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    } else {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    }
+}
+
 // Bounds-checked little-endian reads inside one chunk body. Readers test
 // `Has(offset, bytes)` (or use the Read* forms) before taking a field.
 struct ChunkView {
@@ -31,17 +46,17 @@ struct ChunkView {
 
     bool Has(uint64_t offset, uint64_t bytes) const { return offset <= size && bytes <= size - offset; }
     uint8_t U8(uint32_t offset) const { return data[offset]; }
-    uint16_t U16(uint32_t offset) const;
-    uint32_t U32(uint32_t offset) const;
+    uint16_t U16(uint32_t offset) const { return static_cast<uint16_t>(data[offset] | data[offset + 1] << 8); }
+    uint32_t U32(uint32_t offset) const { return ReadLE32(data + offset); }
     int32_t I32(uint32_t offset) const { return static_cast<int32_t>(U32(offset)); }
-    uint64_t U64(uint32_t offset) const;
-    float F32(uint32_t offset) const;
+    uint64_t U64(uint32_t offset) const {
+        return static_cast<uint64_t>(U32(offset)) | static_cast<uint64_t>(U32(offset + 4)) << 32;
+    }
+    float F32(uint32_t offset) const { return std::bit_cast<float>(U32(offset)); }
     // Checked forms: false when the field lies outside the chunk.
     bool ReadU32(uint32_t offset, uint32_t& out) const;
     bool ReadU64(uint32_t offset, uint64_t& out) const;
 };
-
-uint32_t ReadLE32(const uint8_t* p);
 
 // Loaded-file state: the image the chunk readers keep pointers into.
 struct GameDataFile {

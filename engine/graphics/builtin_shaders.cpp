@@ -1,4 +1,4 @@
-// Generating the built-in programs.
+// Generating the built-in programs, each when it is first needed.
 #include "graphics/builtin_shaders.h"
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 
 #include "base/memory_manager.h"
 #include "graphics/builtin_shader_sources.h"
+#include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
 
 BuiltinShaderIds g_BuiltinShaders;
@@ -15,6 +16,8 @@ namespace builtin_shaders_detail {
 
 constexpr uint32_t kVertexShader = 0x8B31;     // GL_VERTEX_SHADER
 constexpr uint32_t kFragmentShader = 0x8B30;   // GL_FRAGMENT_SHADER
+
+bool g_failed[BUILTIN_SHADER_COUNT] = {};   // built once and did not link
 
 int32_t Build(int32_t variant, const char* vertexBody, const char* fragmentBody, bool lights) {
     char* vs = Shader_BuildSource(variant, g_ShaderHeader, g_VertexCommon, vertexBody, lights);
@@ -43,21 +46,58 @@ char* Shader_BuildSource(int32_t variant, const char* header, const char* common
     return out;
 }
 
-void Shader_CreateBuiltins() {
+int32_t Shader_BuiltinProgram(BuiltinProgram group, int32_t index) {
     using namespace builtin_shaders_detail;
     BuiltinShaderIds& ids = g_BuiltinShaders;
-    if (ids.textured[0] == -1)
-        for (int32_t v = 0; v < 4; ++v) ids.textured[v] = Build(v, g_VertexBodyTextured, g_FragmentBodyTextured, false);
-    if (ids.textured3D[0] == -1)
-        for (int32_t v = 0; v < 4; ++v)
-            ids.textured3D[v] = Build(v, g_VertexBodyTextured3D, g_FragmentBodyTextured, false);
-    if (ids.lit[0] == -1)
-        for (int32_t i = 0; i < 16; ++i) ids.lit[i] = Build(i, g_VertexBodyLit, g_FragmentBodyTextured, true);
-    if (ids.coloured[0] == -1)
-        for (int32_t v = 0; v < 4; ++v) ids.coloured[v] = Build(v, g_VertexBodyColoured, g_FragmentBodyColoured, false);
+    int32_t* slot = nullptr;
+    int32_t failedAt = 0;
+    const char* vertexBody = nullptr;
+    const char* fragmentBody = g_FragmentBodyTextured;
+    switch (group) {
+        case BuiltinProgram::Textured:
+            if (index < 0 || index >= 4) return -1;
+            slot = &ids.textured[index], failedAt = index, vertexBody = g_VertexBodyTextured;
+            break;
+        case BuiltinProgram::Textured3D:
+            if (index < 0 || index >= 4) return -1;
+            slot = &ids.textured3D[index], failedAt = 4 + index, vertexBody = g_VertexBodyTextured3D;
+            break;
+        case BuiltinProgram::Lit:
+            if (index < 0 || index >= 16) return -1;
+            slot = &ids.lit[index], failedAt = 8 + index, vertexBody = g_VertexBodyLit;
+            break;
+        case BuiltinProgram::Coloured:
+            if (index < 0 || index >= 4) return -1;
+            slot = &ids.coloured[index], failedAt = 24 + index, vertexBody = g_VertexBodyColoured;
+            fragmentBody = g_FragmentBodyColoured;
+            break;
+    }
+    // A program that failed once is not compiled again on every draw; with
+    // no graphics started (-headless) there is nothing to compile with.
+    if (*slot == -1 && !g_failed[failedAt] && g_RendererState.initialised) {
+        *slot = Build(index, vertexBody, fragmentBody, group == BuiltinProgram::Lit);
+        g_failed[failedAt] = *slot == -1;
+    }
+    return *slot;
 }
 
-void Shader_ResetBuiltinIds() { g_BuiltinShaders = BuiltinShaderIds{}; }
+void Shader_CreateBuiltins() {
+    for (int32_t v = 0; v < 4; ++v) Shader_BuiltinProgram(BuiltinProgram::Textured, v);
+    for (int32_t v = 0; v < 4; ++v) Shader_BuiltinProgram(BuiltinProgram::Textured3D, v);
+    for (int32_t i = 0; i < 16; ++i) Shader_BuiltinProgram(BuiltinProgram::Lit, i);
+    for (int32_t v = 0; v < 4; ++v) Shader_BuiltinProgram(BuiltinProgram::Coloured, v);
+}
+
+bool Shader_CreateFirstBuiltins() {
+    const bool textured = Shader_BuiltinProgram(BuiltinProgram::Textured, 0) >= 0;
+    const bool coloured = Shader_BuiltinProgram(BuiltinProgram::Coloured, 0) >= 0;
+    return textured && coloured;
+}
+
+void Shader_ResetBuiltinIds() {
+    g_BuiltinShaders = BuiltinShaderIds{};
+    for (bool& failed : builtin_shaders_detail::g_failed) failed = false;
+}
 
 int32_t Shader_LightGroup(int32_t c) {
     if (c <= 1) return 0;

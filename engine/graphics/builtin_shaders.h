@@ -1,6 +1,9 @@
 // The built-in programs: one per vertex layout and per combination of fog,
-// alpha test and light slots, generated at start-up, and the bind that picks
-// one for each batch draw.
+// alpha test and light slots, and the bind that picks one for each batch
+// draw. Each is compiled when a draw first needs it (a GL compile and link
+// costs milliseconds, and most games use a few of the 28); the start-up
+// builds the plain textured and coloured ones, so that a GL that cannot
+// build them fails the start.
 #pragma once
 #include <cstdint>
 
@@ -22,7 +25,15 @@ extern BuiltinShaderIds g_BuiltinShaders;
 // a new memory-manager text.
 char* Shader_BuildSource(int32_t variant, const char* header, const char* common, const char* body,
                          bool withLightCount);
+enum class BuiltinProgram { Textured, Textured3D, Lit, Coloured };
+// The program-table index of a built-in (index: the variant, or for Lit the
+// lit index), built on first use; -1 when it does not build (tried once) or
+// while the graphics back end is not started.
+int32_t Shader_BuiltinProgram(BuiltinProgram group, int32_t index);
+// Builds every built-in program not built yet.
 void Shader_CreateBuiltins();
+// The start-up's: textured and coloured variant 0; false when either fails.
+bool Shader_CreateFirstBuiltins();
 void Shader_ResetBuiltinIds();
 // Light group (0..3) and slot count (1, 2, 4, 8) of a light count 0..8.
 int32_t Shader_LightGroup(int32_t lightCount);

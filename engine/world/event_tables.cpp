@@ -1,6 +1,9 @@
 // Per-event object lists and the collision pair list.
 #include "world/event_tables.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "base/memory_manager.h"
 #include "gamedata/general_info.h"
 #include "world/object_kinds.h"
@@ -23,14 +26,6 @@ void Push(EventObjectList& list, int32_t object) {
     list.m_pObjects[list.m_count++] = object;
 }
 
-bool HasPair(int32_t a, int32_t b) {
-    for (int32_t p = 0; p < CollisionPairList.m_count; ++p) {
-        const CollisionPair& pair = CollisionPairList.m_pPairs[p];
-        if ((pair.m_first == a && pair.m_second == b) || (pair.m_first == b && pair.m_second == a)) return true;
-    }
-    return false;
-}
-
 void PushPair(int32_t i, int32_t j, CObject* a, CObject* b) {
     CollisionPairArray& list = CollisionPairList;
     if (list.m_count == list.m_capacity) {
@@ -48,20 +43,47 @@ bool AnyObjectUsesPhysics() {
     return false;
 }
 
+// Whether Object_FindEvent(i, 4, j) finds an event, given i's chain mask of
+// collision sub-kinds: j is in the mask, or an ancestor of j is (the other
+// kind's chain walked as the lookup walks it).
+bool CollidesWith(const std::vector<uint8_t>& mask, int32_t j) {
+    if (mask[static_cast<size_t>(j)]) return true;
+    const CObject* other = Object_Get(j);
+    if (other == nullptr) return false;
+    int32_t ancestor = other->m_parentIndex;
+    for (int32_t steps = g_ObjectCount + 1; steps > 0 && ancestor >= 0; --steps) {
+        const CObject* a = Object_Get(ancestor);
+        if (a == nullptr) return false;
+        if (ancestor < g_ObjectCount && mask[static_cast<size_t>(ancestor)]) return true;
+        ancestor = a->m_parentIndex;
+    }
+    return false;
+}
+
 void BuildPairs() {
     CollisionPairList.m_count = 0;
     const bool indexOnly =
         g_Options.collisionTree && !AnyObjectUsesPhysics() && (g_GeneralInfo.featureMask & kKeepPairsFlag) == 0;
-    for (int32_t i = 0; i < g_ObjectCount; ++i) {
+    const int32_t n = g_ObjectCount;
+    std::vector<uint8_t> mask(static_cast<size_t>(n > 0 ? n : 1));
+    std::unordered_set<uint64_t> listed;   // unordered pairs already in the list
+    for (int32_t i = 0; i < n; ++i) {
         CObject* a = Object_Get(i);
         if (a == nullptr) continue;
-        for (int32_t j = 0; j < g_ObjectCount; ++j) {
-            if (Object_FindEvent(i, 4, j) == nullptr) continue;
+        // Most kinds have no collision event: one walk of the chain tells.
+        Object_ChainEventMask(i, 4, mask.data(), n);
+        bool any = false;
+        for (int32_t j = 0; j < n && !any; ++j) any = mask[static_cast<size_t>(j)] != 0;
+        if (!any) continue;
+        for (int32_t j = 0; j < n; ++j) {
+            if (!CollidesWith(mask, j)) continue;
             CObject* b = Object_Get(j);
             a->m_flags |= OBJECT_FLAG_HAS_COLLISION_EVENTS;
             if (b != nullptr) b->m_flags |= OBJECT_FLAG_HAS_COLLISION_EVENTS;
             // Each unordered pair once, in the order its first event was found.
-            if (!indexOnly && !HasPair(i, j)) PushPair(i, j, a, b);
+            const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(i < j ? i : j)) << 32 |
+                                 static_cast<uint32_t>(i < j ? j : i);
+            if (!indexOnly && listed.insert(key).second) PushPair(i, j, a, b);
         }
     }
 }
@@ -80,15 +102,20 @@ int32_t EventList_LastSubKind(int32_t kind) {
 }
 
 void Object_BuildEventLists() {
-    for (int32_t kind = 0; kind < 15; ++kind) {
+    for (int32_t kind = 0; kind < 15; ++kind)
         for (EventObjectList& list : EventObjectLists[kind]) list.m_count = 0;
-        const int32_t last = EventList_LastSubKind(kind);
-        for (int32_t sub = 0; sub <= last; ++sub) {
-            EventObjectList& list = EventObjectLists[kind][sub];
-            for (int32_t object = 0; object < g_ObjectCount; ++object) {
-                if (Object_Exists(object) && Object_FindEvent(object, kind, sub) != nullptr)
-                    event_tables_detail::Push(list, object);
-            }
+    // Object by object in ascending order, each kind's events found with one
+    // walk of the parent chain: every list gets its objects in ascending
+    // order, as when each (kind, sub-kind) asks every object in turn.
+    uint8_t mask[EVENT_LIST_SUBKINDS];
+    for (int32_t object = 0; object < g_ObjectCount; ++object) {
+        if (!Object_Exists(object)) continue;
+        for (int32_t kind = 0; kind < 15; ++kind) {
+            const int32_t last = EventList_LastSubKind(kind);
+            if (last < 0) continue;
+            Object_ChainEventMask(object, kind, mask, last + 1);
+            for (int32_t sub = 0; sub <= last; ++sub)
+                if (mask[sub]) event_tables_detail::Push(EventObjectLists[kind][sub], object);
         }
     }
     event_tables_detail::BuildPairs();

@@ -204,6 +204,25 @@ CEvent* FindInChain(int32_t index, int32_t kind, int32_t sub) {
     return nullptr;
 }
 
+}  // namespace object_kinds_detail
+
+void Object_ChainEventMask(int32_t objectIndex, int32_t kind, uint8_t* out, int32_t count) {
+    using namespace object_kinds_detail;
+    for (int32_t sub = 0; sub < count; ++sub) out[sub] = 0;
+    if (kind < 0 || kind >= OBJECT_EVENT_KINDS) return;
+    int32_t index = objectIndex;
+    for (int32_t steps = ChainLimit(); steps > 0 && index >= 0; --steps) {
+        const CObject* object = Object_Get(index);
+        if (object == nullptr) return;
+        const int32_t n = object->m_events[kind].m_count < count ? object->m_events[kind].m_count : count;
+        for (int32_t sub = 0; sub < n; ++sub)
+            if (SlotHasEvent(object, kind, sub)) out[sub] = 1;
+        index = object->m_parentIndex;
+    }
+}
+
+namespace object_kinds_detail {
+
 bool ValidEventArguments(int32_t kind, int32_t sub) {
     if (kind >= 0 && kind < OBJECT_EVENT_KINDS && sub >= 0) return true;
     Error_ShowRuntime("Invalid event argument", true);

@@ -120,6 +120,9 @@ CEvent* Object_GetEvent(CObject* object, int32_t kind, int32_t sub);
 // ancestors of the other kind).
 CEvent* Object_FindEvent(int32_t objectIndex, int32_t kind, int32_t sub);
 bool Object_HasEvent(int32_t objectIndex, int32_t kind, int32_t sub);
+// Object_HasEvent for sub-kinds 0..count-1 of one kind at once: out[sub] is 1
+// when the object or an ancestor has that event (one walk of the chain).
+void Object_ChainEventMask(int32_t objectIndex, int32_t kind, uint8_t* out, int32_t count);
 // True when the chain starting at the object's parent reaches `ancestor`.
 bool Object_InheritsFrom(int32_t objectIndex, int32_t ancestor);
 // True when the instance's kind is `objectIndex` or descends from it.

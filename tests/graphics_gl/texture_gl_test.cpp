@@ -110,6 +110,52 @@ TEST_F(BackEndGL, StartUpReportsBuiltinProgramsThatDoNotLink) {
     FlushVerts();
 }
 
+// The start-up builds the plain textured and coloured programs; the others
+// are built when first asked for, once, and one that fails is not tried again.
+TEST_F(BackEndGL, BuiltinProgramsAreBuiltOnFirstUse) {
+    Shader_FreeAllPrograms();
+    Shader_ResetBuiltinIds();
+    ASSERT_TRUE(Graphics_InitGL(nullptr, kSize, kSize, 0));
+    EXPECT_EQ(Shader_ProgramCount(), 2);
+    EXPECT_GE(g_BuiltinShaders.textured[0], 0);
+    EXPECT_GE(g_BuiltinShaders.coloured[0], 0);
+    EXPECT_EQ(g_BuiltinShaders.lit[9], -1);
+    EXPECT_EQ(g_BuiltinShaders.textured3D[1], -1);
+    const int32_t lit = Shader_BuiltinProgram(BuiltinProgram::Lit, 9);
+    ASSERT_GE(lit, 0);
+    EXPECT_EQ(g_BuiltinShaders.lit[9], lit);
+    EXPECT_GE(Shader_Get(lit)->normalLocation, 0);
+    EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Lit, 9), lit);
+    EXPECT_EQ(Shader_ProgramCount(), 3);
+    EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Lit, 16), -1);   // no such slot
+    g_RendererState.initialised = false;   // no back end: nothing is built
+    EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Lit, 10), -1);
+    EXPECT_EQ(Shader_ProgramCount(), 3);
+    g_RendererState.initialised = true;
+    static int links = 0;
+    links = 0;
+    s_realGetProgramiv = g_GL.glGetProgramiv;
+    g_GL.glGetProgramiv = [](GLuint program, GLenum name, GLint* out) {
+        s_realGetProgramiv(program, name, out);
+        if (name == GL_LINK_STATUS) {
+            ++links;
+            *out = GL_FALSE;
+        }
+    };
+    EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Textured3D, 1), -1);
+    EXPECT_EQ(Shader_BuiltinProgram(BuiltinProgram::Textured3D, 1), -1);
+    EXPECT_EQ(links, 1);
+    g_GL.glGetProgramiv = s_realGetProgramiv;
+    Shader_FreeAllPrograms();
+    Shader_ResetBuiltinIds();   // a new start tries again
+    EXPECT_GE(Shader_BuiltinProgram(BuiltinProgram::Textured3D, 1), 0);
+    Shader_FreeAllPrograms();
+    Shader_ResetBuiltinIds();
+    EXPECT_TRUE(Graphics_InitGL(nullptr, kSize, kSize, 0));
+    RenderStateManager::ForceAll();
+    FlushVerts();
+}
+
 TEST_F(BackEndGL, ScreenSizeChangesOnlyWhenItDiffers) {
     GR_SetScreenSize(kSize, kSize);   // the current size: nothing happens
     EXPECT_EQ(g_GraphicsBackEnd.viewport[2], kSize);

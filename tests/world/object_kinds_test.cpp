@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -133,6 +136,49 @@ TEST_F(ObjectKindsTest, EventListsAndCollisionPairs) {
     g_GeneralInfo.featureMask = 1ull << 57;
     Object_BuildEventLists();
     EXPECT_EQ(CollisionPairList.m_count, 3);
+}
+
+// The lists and pairs are what asking Object_FindEvent for every object,
+// kind and sub-kind in turn gives, on random parent forests with gaps.
+TEST_F(ObjectKindsTest, EventListsMatchTheLookupOnRandomKinds) {
+    g_Options.collisionTree = false;
+    g_GeneralInfo.featureMask = 0;
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20; ++round) {
+        Object_ClearAll();
+        const int32_t n = 10 + static_cast<int32_t>(rng() % 30);
+        for (int32_t o = 0; o < n; ++o) {
+            const int32_t parent = o > 0 && rng() % 3 != 0 ? static_cast<int32_t>(rng() % o) : -1;
+            Object_Define(o, ("obj_" + std::to_string(o)).c_str(), parent);
+        }
+        for (int32_t e = 0; e < 3 * n; ++e) {
+            const int32_t kind = static_cast<int32_t>(rng() % 15);
+            const int32_t last = kind == 4 ? n + 2 : std::max(EventList_LastSubKind(kind), 0);
+            Give(static_cast<int32_t>(rng() % n), kind, static_cast<int32_t>(rng() % (last + 1)));
+        }
+        Object_Delete(static_cast<int32_t>(rng() % n));   // a gap, and children whose parent is gone
+        Object_BuildEventLists();
+        for (int32_t kind = 0; kind < 15; ++kind) {
+            for (int32_t sub = 0; sub <= EventList_LastSubKind(kind); ++sub) {
+                std::vector<int32_t> expected;
+                for (int32_t o = 0; o < g_ObjectCount; ++o)
+                    if (Object_Exists(o) && Object_FindEvent(o, kind, sub) != nullptr) expected.push_back(o);
+                ASSERT_EQ(List(kind, sub), expected) << "round " << round << " kind " << kind << " sub " << sub;
+            }
+        }
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        for (int32_t i = 0; i < g_ObjectCount; ++i) {
+            if (Object_Get(i) == nullptr) continue;
+            for (int32_t j = 0; j < g_ObjectCount; ++j) {
+                if (Object_FindEvent(i, 4, j) == nullptr) continue;
+                EXPECT_TRUE(Object_Get(i)->m_flags & OBJECT_FLAG_HAS_COLLISION_EVENTS);
+                if (std::find(pairs.begin(), pairs.end(), std::make_pair(j, i)) == pairs.end() &&
+                    std::find(pairs.begin(), pairs.end(), std::make_pair(i, j)) == pairs.end())
+                    pairs.emplace_back(i, j);
+            }
+        }
+        ASSERT_EQ(Pairs(), pairs) << "round " << round;
+    }
 }
 
 TEST_F(ObjectKindsTest, InstancesJoinTheirKindAndEveryAncestor) {

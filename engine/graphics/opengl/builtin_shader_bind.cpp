@@ -94,16 +94,16 @@ ShaderProgram* BindShaderForFormat(uint32_t format) {
     int32_t lightCount = 0;
     if (p == nullptr) {
         int32_t variant = (m.fogEnable ? 1 : 0) + (m.alphaTestEnable ? 2 : 0);
-        const BuiltinShaderIds& ids = g_BuiltinShaders;
         int32_t id = -1;
         if (usages == (kPos | kCol | kNorm | kTex)) {
             lit = m.lightingEnable;
             lightCount = lit ? Light_Count() : 0;
-            id = lit ? ids.lit[Shader_LightGroup(lightCount) * 4 + variant] : ids.textured3D[variant];
+            id = lit ? Shader_BuiltinProgram(BuiltinProgram::Lit, Shader_LightGroup(lightCount) * 4 + variant)
+                     : Shader_BuiltinProgram(BuiltinProgram::Textured3D, variant);
         } else if (usages == (kPos | kCol | kTex)) {
-            id = ids.textured[variant];
+            id = Shader_BuiltinProgram(BuiltinProgram::Textured, variant);
         } else if (usages == (kPos | kCol)) {
-            id = ids.coloured[variant];
+            id = Shader_BuiltinProgram(BuiltinProgram::Coloured, variant);
         } else {
             return nullptr;
         }

@@ -27,15 +27,6 @@ GraphicsBackEnd g_GraphicsBackEnd;
 
 namespace graphics_backend_detail {
 
-bool BuiltinsBuilt() {
-    const BuiltinShaderIds& ids = g_BuiltinShaders;
-    for (int32_t v = 0; v < 4; ++v)
-        if (ids.textured[v] < 0 || ids.textured3D[v] < 0 || ids.coloured[v] < 0) return false;
-    for (int32_t id : ids.lit)
-        if (id < 0) return false;
-    return true;
-}
-
 const char* Text(GLenum name) {
     const GLubyte* s = g_GL.glGetString(name);
     return s != nullptr ? reinterpret_cast<const char*>(s) : nullptr;
@@ -131,8 +122,7 @@ bool Graphics_InitGL(void*, int32_t, int32_t, uint32_t flags) {
     Textures_ResetSamplerParams();
     Textures_ResetDefaultTexture();
     Shader_RestorePrograms();
-    Shader_CreateBuiltins();
-    return BuiltinsBuilt();
+    return Shader_CreateFirstBuiltins();
 }
 
 bool GR_D3D_Init(void* window, int32_t width, int32_t height, uint32_t flags) {
