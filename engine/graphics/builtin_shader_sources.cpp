@@ -117,6 +117,24 @@ void main()
 }
 )GLSL";
 
+// Textured vertices whose colours are all opaque white: the colour would
+// multiply every texel by one, so it is neither fetched nor interpolated.
+const char* const g_VertexBodyTexturedWhite = R"GLSL(
+attribute vec3 in_Position;
+attribute vec2 in_TextureCoord;
+varying vec2 v_vTexcoord;
+varying float v_fFog;
+
+void main()
+{
+	vec4 object_space_pos = vec4(in_Position, 1.0);
+	v_fFog = CalcFogFactor(object_space_pos);
+	gl_Position = lw_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * object_space_pos;
+	gl_PointSize = 1.0;
+	v_vTexcoord = in_TextureCoord;
+}
+)GLSL";
+
 // The same text as the textured body: a separate program per layout.
 const char* const g_VertexBodyTextured3D = g_VertexBodyTextured;
 
@@ -188,6 +206,19 @@ varying float v_fFog;
 void main()
 {
 	vec4 combinedcol = v_vColour * texture2D(lw_BaseTexture, v_vTexcoord);
+	DoAlphaTest(combinedcol);
+	combinedcol = DoFog(combinedcol, v_fFog);
+	gl_FragColor = combinedcol;
+}
+)GLSL";
+
+const char* const g_FragmentBodyTexturedWhite = R"GLSL(
+varying vec2 v_vTexcoord;
+varying float v_fFog;
+
+void main()
+{
+	vec4 combinedcol = texture2D(lw_BaseTexture, v_vTexcoord);
 	DoAlphaTest(combinedcol);
 	combinedcol = DoFog(combinedcol, v_fFog);
 	gl_FragColor = combinedcol;

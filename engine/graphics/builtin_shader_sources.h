@@ -7,6 +7,8 @@ extern const char* const g_FragmentCommon;
 extern const char* const g_VertexBodyColoured;
 extern const char* const g_VertexBodyTextured;
 extern const char* const g_VertexBodyTextured3D;
+extern const char* const g_VertexBodyTexturedWhite;
 extern const char* const g_VertexBodyLit;
 extern const char* const g_FragmentBodyColoured;
 extern const char* const g_FragmentBodyTextured;
+extern const char* const g_FragmentBodyTexturedWhite;

@@ -17,7 +17,7 @@ namespace builtin_shaders_detail {
 constexpr uint32_t kVertexShader = 0x8B31;     // GL_VERTEX_SHADER
 constexpr uint32_t kFragmentShader = 0x8B30;   // GL_FRAGMENT_SHADER
 
-bool g_failed[BUILTIN_SHADER_COUNT] = {};   // built once and did not link
+bool g_failed[BUILTIN_SHADER_COUNT + 4] = {};   // built once and did not link (then the white ones)
 
 int32_t Build(int32_t variant, const char* vertexBody, const char* fragmentBody, bool lights) {
     char* vs = Shader_BuildSource(variant, g_ShaderHeader, g_VertexCommon, vertexBody, lights);
@@ -70,6 +70,11 @@ int32_t Shader_BuiltinProgram(BuiltinProgram group, int32_t index) {
             if (index < 0 || index >= 4) return -1;
             slot = &ids.coloured[index], failedAt = 24 + index, vertexBody = g_VertexBodyColoured;
             fragmentBody = g_FragmentBodyColoured;
+            break;
+        case BuiltinProgram::TexturedWhite:
+            if (index < 0 || index >= 4) return -1;
+            slot = &ids.texturedWhite[index], failedAt = BUILTIN_SHADER_COUNT + index;
+            vertexBody = g_VertexBodyTexturedWhite, fragmentBody = g_FragmentBodyTexturedWhite;
             break;
     }
     // A program that failed once is not compiled again on every draw; with

@@ -18,6 +18,10 @@ struct BuiltinShaderIds {
     int32_t textured3D[4] = {-1, -1, -1, -1};
     int32_t lit[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t coloured[4] = {-1, -1, -1, -1};
+    // Textured without the colour, for batches whose colours are all opaque
+    // white (the same pixels, less work per pixel); outside the count above:
+    // `Shader_CreateBuiltins` leaves them to the first white batch.
+    int32_t texturedWhite[4] = {-1, -1, -1, -1};
 };
 extern BuiltinShaderIds g_BuiltinShaders;
 
@@ -25,7 +29,7 @@ extern BuiltinShaderIds g_BuiltinShaders;
 // a new memory-manager text.
 char* Shader_BuildSource(int32_t variant, const char* header, const char* common, const char* body,
                          bool withLightCount);
-enum class BuiltinProgram { Textured, Textured3D, Lit, Coloured };
+enum class BuiltinProgram { Textured, Textured3D, Lit, Coloured, TexturedWhite };
 // The program-table index of a built-in (index: the variant, or for Lit the
 // lit index), built on first use; -1 when it does not build (tried once) or
 // while the graphics back end is not started.
@@ -49,7 +53,9 @@ extern EnabledAttributes g_EnabledAttributes;
 
 // Picks, binds and feeds the program for a batch of that format, enabling the
 // attribute arrays it needs; null when the format cannot be drawn.
-ShaderProgram* BindShaderForFormat(uint32_t format);
+// `opaqueWhite`: every vertex colour is 0xFFFFFFFF, so the built-in textured
+// program may leave the colour out.
+ShaderProgram* BindShaderForFormat(uint32_t format, bool opaqueWhite = false);
 void Shader_SetFogUniforms(const ShaderProgram* record);
 void Shader_SetLightUniforms(const ShaderProgram* record, int32_t slots);
 void Shader_DisableAttributes();

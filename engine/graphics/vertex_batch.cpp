@@ -112,7 +112,9 @@ void FlushVerts() {
         if (b.peakCount < b.count) b.peakCount = b.count;
         CompleteJoin();
         if (g_BatchTextureStage >= 0 && g_pBatchTextureHook) g_pBatchTextureHook(g_BatchTextureStage, b.texture);
-        if (b.count > 0) SubmitVerts(b.kind, b.count, g_buffer, b.format);
+        if (b.count > 0)
+            SubmitVerts(b.kind, b.count, g_buffer, b.format,
+                        b.format == 24 && VertexBatch_AllOpaqueWhite(g_buffer, b.count));
         b.kind = -1;
         b.count = 0;
         b.joinPosition = 0;
@@ -128,6 +130,16 @@ void ResetVerts() {
     b.count = 0;
     b.joinPosition = 0;
     g_BatchStatistics.vertices = 0;
+}
+
+bool VertexBatch_AllOpaqueWhite(const uint8_t* data, int32_t count) {
+    // The colour sits after the three position floats.
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t colour;
+        std::memcpy(&colour, data + static_cast<int64_t>(i) * 24 + 12, 4);
+        if (colour != 0xFFFFFFFFu) return false;
+    }
+    return true;
 }
 
 int32_t GR_MaxBatchVerts() { return BATCH_MAX_VERTS; }

@@ -66,4 +66,8 @@ int32_t VertexFormat_Stride(uint32_t format);
 
 // Back end: sets the attribute pointers for the format and draws count
 // vertices from data (client memory, or offsets into a bound buffer object).
-void SubmitVerts(int32_t kind, int32_t count, const void* data, uint32_t format);
+// `opaqueWhite`: every vertex colour is 0xFFFFFFFF (the batch checks its own
+// 24-byte vertices), so the built-in program may skip the colour.
+void SubmitVerts(int32_t kind, int32_t count, const void* data, uint32_t format, bool opaqueWhite = false);
+// Whether all `count` 24-byte vertices at `data` carry the colour 0xFFFFFFFF.
+bool VertexBatch_AllOpaqueWhite(const uint8_t* data, int32_t count);

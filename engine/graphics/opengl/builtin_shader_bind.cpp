@@ -83,7 +83,7 @@ void Shader_DisableAttributes() {
     e.count = 0;
 }
 
-ShaderProgram* BindShaderForFormat(uint32_t format) {
+ShaderProgram* BindShaderForFormat(uint32_t format, bool opaqueWhite) {
     using namespace builtin_shader_bind_detail;
     g_EnabledAttributes.count = 0;
     const uint32_t usages = UsageSet(format);
@@ -101,7 +101,10 @@ ShaderProgram* BindShaderForFormat(uint32_t format) {
             id = lit ? Shader_BuiltinProgram(BuiltinProgram::Lit, Shader_LightGroup(lightCount) * 4 + variant)
                      : Shader_BuiltinProgram(BuiltinProgram::Textured3D, variant);
         } else if (usages == (kPos | kCol | kTex)) {
-            id = Shader_BuiltinProgram(BuiltinProgram::Textured, variant);
+            // The colour-free program when the colours are all opaque white
+            // and it builds; the textured one otherwise.
+            if (opaqueWhite && format == 24) id = Shader_BuiltinProgram(BuiltinProgram::TexturedWhite, variant);
+            if (Shader_Get(id) == nullptr) id = Shader_BuiltinProgram(BuiltinProgram::Textured, variant);
         } else if (usages == (kPos | kCol)) {
             id = Shader_BuiltinProgram(BuiltinProgram::Coloured, variant);
         } else {

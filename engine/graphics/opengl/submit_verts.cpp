@@ -63,12 +63,12 @@ void CustomPointers(const ShaderProgram* p, const VertexFormat* f, const void* d
 
 }  // namespace submit_verts_detail
 
-void SubmitVerts(int32_t kind, int32_t count, const void* data, uint32_t format) {
+void SubmitVerts(int32_t kind, int32_t count, const void* data, uint32_t format, bool opaqueWhite) {
     using namespace submit_verts_detail;
     GLenum mode = Mode(kind);
     if (kind == PR_POINTLIST || kind == PR_TRIANGLELIST || kind == PR_TRIANGLESTRIP || kind == PR_TRIANGLEFAN)
         g_BatchStatistics.vertices += count;
-    const ShaderProgram* p = BindShaderForFormat(format);
+    const ShaderProgram* p = BindShaderForFormat(format, opaqueWhite);
     if (p == nullptr) return;
     if (format == 24) {
         Pointer(p->positionLocation, 3, GL_FLOAT, false, 24, data, 0);
