@@ -4,6 +4,7 @@
 // image animation, friction and gravity, the move).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "assets/asset_tables.h"
@@ -109,6 +110,34 @@ void BM_GameStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
 BENCHMARK(BM_GameStep)->ArgNames({"tree", "depth"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The collision tree's cost as one figure: worlds with the tree off and on
+// take turns (a warm-up, then a timed block of steps each), so that both
+// sides see the same load of a shared machine; the counters give each
+// side's time per step and their ratio.
+void BM_GameStepTreeRatio(benchmark::State& state) {
+    constexpr int kWarmSteps = 100, kTimedSteps = 300;
+    double seconds[2] = {0.0, 0.0};
+    for (auto _ : state) {
+        double block = 0.0;
+        for (int tree = 0; tree < 2; ++tree) {
+            World world(tree != 0, false);
+            for (int s = 0; s < kWarmSteps; ++s) GameStep();
+            const auto start = std::chrono::steady_clock::now();
+            for (int s = 0; s < kTimedSteps; ++s) GameStep();
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[tree] += took;
+            block += took;
+        }
+        state.SetIterationTime(block);
+    }
+    const double steps = static_cast<double>(state.iterations()) * kTimedSteps;
+    state.counters["off_us"] = seconds[0] / steps * 1e6;
+    state.counters["on_us"] = seconds[1] / steps * 1e6;
+    state.counters["ratio"] = seconds[0] > 0.0 ? seconds[1] / seconds[0] : 0.0;
+    benchmark::DoNotOptimize(g_handlerRuns);
+}
+BENCHMARK(BM_GameStepTreeRatio)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Creating 10,000 instances of varied depth during one step (they wait for
 // the re-sort at the end of the phase) next to a room that already holds

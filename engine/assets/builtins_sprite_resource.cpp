@@ -28,6 +28,7 @@ bool NotBitmap(const CSprite* s) { return s->m_type != SPRITE_TYPE_BITMAP; }
 
 // Instances of the current room that show the sprite recompute their boxes.
 void MarkInstancesDirty(int32_t sprite) {
+    Sprite_ShapeChanged();
     CRoom* room = g_RunRoom;
     if (room == nullptr) return;
     for (CInstance* list : {room->m_pActiveFirst, room->m_pDeactiveFirst})
@@ -119,6 +120,7 @@ SPR_FN(CollisionMask) {
     if (NotBitmap(s)) return Error_ShowRuntime("sprite_collision_mask: not supported for vector sprites", false);
     const int32_t box[4] = {I(a, 3), I(a, 4), I(a, 5), I(a, 6)};
     s->m_precise = 1;
+    Sprite_ShapeChanged();
     s->GenerateCollisionMask(Pos(a, 1), I(a, 2), box, I(a, 7), static_cast<uint32_t>(I(a, 8)));
 }
 SPR_FN(SetSpeed) {

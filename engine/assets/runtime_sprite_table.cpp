@@ -10,8 +10,10 @@
 #include "platform/http_requests.h"
 
 SpriteRuntimeHooks g_SpriteRuntimeHooks;
+uint32_t g_SpriteShapeGeneration = 1;
 
 void Sprite_NotifyChanged(int32_t index) {
+    Sprite_ShapeChanged();
     if (g_SpriteRuntimeHooks.spriteChanged != nullptr) g_SpriteRuntimeHooks.spriteChanged(index);
 }
 

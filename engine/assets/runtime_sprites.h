@@ -15,6 +15,11 @@ struct SpriteRuntimeHooks {
 };
 extern SpriteRuntimeHooks g_SpriteRuntimeHooks;
 void Sprite_NotifyChanged(int32_t index);
+// Grows whenever some sprite's collision shape may have changed (origin,
+// collision box, masks, frames, a table slot filled or emptied), so that
+// what was worked out from a sprite's shape can tell it is stale.
+extern uint32_t g_SpriteShapeGeneration;
+inline void Sprite_ShapeChanged() { ++g_SpriteShapeGeneration; }
 
 // Files in the save area or the bundle, or http/https addresses (the image
 // arrives later with the image-loaded asynchronous event). -1 / false on

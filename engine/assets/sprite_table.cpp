@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/asset_tables.h"
+#include "assets/runtime_sprites.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"
 #include "script/vm/builtin_variables.h"
@@ -44,6 +45,7 @@ void Store(int32_t index, std::unique_ptr<CSprite> sprite, const char* name) {
     sprite->m_pName = slot.name.get();
     slot.sprite = std::move(sprite);
     NameMap_Insert(Table().names, slot.name.get(), index);
+    Sprite_ShapeChanged();
 }
 
 bool ReadChunk(const uint8_t* data, uint32_t size, const uint8_t* base) {
@@ -59,6 +61,7 @@ void Sprite_Init() {
     NameMap_Delete(t.names);
     t.names = NameMap_Create(128);
     t.slots.clear();
+    Sprite_ShapeChanged();
     t.retiredNames.clear();
 }
 
@@ -152,6 +155,7 @@ void Sprite_SetIndexAndName(int32_t index) {
     slot.sprite->m_index = index;
     slot.sprite->m_pName = slot.name.get();
     NameMap_Insert(t.names, slot.name.get(), index);
+    Sprite_ShapeChanged();
 }
 
 bool Sprite_DeleteSlot(int32_t index) {
@@ -159,6 +163,7 @@ bool Sprite_DeleteSlot(int32_t index) {
     if (!Sprite_Exists(index)) return false;
     auto& slot = t.slots[static_cast<size_t>(index)];
     slot.sprite.reset();
+    Sprite_ShapeChanged();
     t.retiredNames.push_back(std::move(slot.name));
     return true;
 }
@@ -168,6 +173,7 @@ void Sprite_DropLast() {
     if (t.slots.empty()) return;
     if (t.slots.back().name) t.retiredNames.push_back(std::move(t.slots.back().name));
     t.slots.pop_back();
+    Sprite_ShapeChanged();
 }
 
 void Assets_ClearTables() {

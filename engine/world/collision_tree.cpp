@@ -2,7 +2,9 @@
 #include "world/collision_tree.h"
 
 #include <algorithm>
+#include <bit>
 
+#include "assets/runtime_sprites.h"
 #include "world/instance.h"
 #include "world/instance_bbox.h"
 #include "world/instance_lists.h"
@@ -63,12 +65,14 @@ void TreeInsert(CInstance* instance) {
     instance->m_treeBox[2] = Grow(r.m_max[0], COLLISION_TREE_MARGIN + std::max(ax, 0));
     instance->m_treeBox[3] = Grow(r.m_max[1], COLLISION_TREE_MARGIN + std::max(ay, 0));
     instance->m_treeGeneration = g_Collision.generation;
+    instance->m_boxHoldTree = 0;
     g_Collision.tree->Insert(TreeRect(instance), instance, 0);
 }
 
 void TreeRemove(CInstance* instance) {
     g_Collision.tree->RemoveEntered(TreeRect(instance), instance);
     instance->m_treeGeneration = 0;
+    instance->m_boxHoldTree = 0;
 }
 
 struct FilteredSearch {
@@ -80,9 +84,34 @@ struct FilteredSearch {
 
 bool FilterOwnBox(CInstance* item, void* context) {
     auto* search = static_cast<FilteredSearch*>(context);
+    if (Collision_BoxDeferredPast(item)) item->Compute_BoundingBox(0);
     if (!CollisionTree::Overlap(search->rect, Collision_InstanceRect(item))) return true;
     ++search->found;
     return search->callback == nullptr || search->callback(item, search->context);
+}
+
+inline uint32_t FloatBits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// True when the instance's box at its position is known to lie inside its
+// tree entry: the position is within the recorded hold and the shape is the
+// one the hold was worked out for.
+uint32_t ShapeStamp() {
+    const uint32_t truncates = g_Options.collisionTree && !g_Options.compatibilityRounding ? 1u : 0u;
+    return g_SpriteShapeGeneration * 2u + truncates;
+}
+
+[[gnu::always_inline]] inline bool BoxHeld(const CInstance* i) {
+    if (i->m_boxHoldTree != g_Collision.generation) return false;
+    const float x = i->i_x, y = i->i_y;
+    const float* h = i->m_boxHold;
+    if (!(x >= h[0] && y >= h[1] && x <= h[2] && y <= h[3])) return false;
+    const int32_t sprite = i->i_maskindex >= 0 ? i->i_maskindex : i->i_spriteindex;
+    const uint8_t truncates = g_Options.collisionTree && !g_Options.compatibilityRounding ? 1 : 0;
+    return sprite == i->m_boxHoldSprite && i->m_boxHoldShapes == g_SpriteShapeGeneration &&
+           FloatBits(i->i_imagescalex) == FloatBits(i->m_boxHoldScale[0]) &&
+           FloatBits(i->i_imagescaley) == FloatBits(i->m_boxHoldScale[1]) &&
+           FloatBits(i->i_imageangle) == FloatBits(i->m_boxHoldAngle) && i->m_boxHoldTruncates == truncates &&
+           i->m_pSkeleton == nullptr;
 }
 
 bool KindCollides(const CInstance* instance) {
@@ -145,15 +174,44 @@ void Collision_RemoveInstance(CInstance* instance) {
 
 void Collision_MarkInstanceDirty(CInstance* instance) {
     using namespace collision_tree_detail;
+    if (instance->m_bboxDeferred) {
+        // A destroyed or deactivated instance keeps the box it had when the
+        // last update passed: searches still hand it out by that box.
+        if (!instance->IsLive()) {
+            instance->Compute_BoundingBox(0);
+            instance->m_bboxDirty = 1;
+        }
+        instance->m_bboxDeferred = 0;
+    }
     if (!g_Options.collisionTree) return;
     g_Collision.dirty.PushFront(instance);
     g_Collision.moved.PushFront(instance);
+    // A move that provably keeps the box inside the tree entry changes
+    // nothing the tree answers: the update leaves that box to whoever reads
+    // it (as of this position).
+    if (instance->IsLive() && BoxHeld(instance)) {
+        instance->m_bboxDeferred = 1;
+        instance->m_bboxDeferredAt[0] = instance->i_x;
+        instance->m_bboxDeferredAt[1] = instance->i_y;
+    }
 }
 
 void Collision_UpdateDirtyInstances() {
     using namespace collision_tree_detail;
-    while (CInstance* instance = g_Collision.dirty.TakeFront()) {
-        if (instance->i_marked || instance->i_deactivated) continue;
+    const uint32_t shapes = ShapeStamp();
+    const bool shapesKept = g_Collision.updateShapes == shapes;
+    CollisionWorkList& dirty = g_Collision.dirty;
+    while (CInstance* instance = dirty.TakeFront()) {
+        Collision_PrefetchAhead(dirty, dirty.SlotCount() - 1);
+        if (instance->i_marked || instance->i_deactivated) {
+            // Left as it was, as for any box not brought up to date.
+            instance->m_bboxDeferred = 0;
+            continue;
+        }
+        if (instance->m_bboxDeferred) {
+            if (shapesKept) continue;
+            instance->m_bboxDeferred = 0;
+        }
         if (instance->m_pSkeleton != nullptr) {
             int32_t old[4] = {instance->i_bbox[0], instance->i_bbox[1], instance->i_bbox[2], instance->i_bbox[3]};
             if (CInstance_TakeSkeletonBox(instance)) {
@@ -162,7 +220,9 @@ void Collision_UpdateDirtyInstances() {
             }
         }
         instance->Compute_BoundingBox(1);
+        CInstance_RecordBoxHold(instance);
     }
+    g_Collision.updateShapes = shapes;
 }
 
 void Collision_DestroyTree() {

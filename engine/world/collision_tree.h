@@ -372,6 +372,9 @@ struct CollisionState {
     // Changes with every new or destroyed tree: an instance whose
     // m_treeGeneration matches has its m_treeBox in the tree.
     uint32_t generation = 1;
+    // The sprites' shape generation and rounding mode at the end of the last
+    // box update: deferrals made under others are not trusted.
+    uint32_t updateShapes = 0;
 };
 extern CollisionState g_Collision;
 // A purge of at least this many destroyed instances rebuilds the tree in
@@ -417,6 +420,12 @@ inline bool Collision_EntryHoldsBox(const CInstance* instance) {
     const int32_t* t = instance->m_treeBox;
     return (b[0] < b[2] ? b[0] : b[2]) >= t[0] && (b[1] < b[3] ? b[1] : b[3]) >= t[1] &&
            (b[0] < b[2] ? b[2] : b[0]) <= t[2] && (b[1] < b[3] ? b[3] : b[1]) <= t[3];
+}
+// True when the instance's box was left stale by a box update that has
+// passed (it is then the box at the deferral position): a reader that takes
+// i_bbox as it is computes it first.
+inline bool Collision_BoxDeferredPast(const CInstance* instance) {
+    return instance->m_bboxDeferred && !g_Collision.dirty.Contains(instance);
 }
 // Searches the tree for instances whose own boxes (not their grown entries)
 // overlap the rectangle, in tree order; answers the number found.

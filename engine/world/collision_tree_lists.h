@@ -77,3 +77,16 @@ private:
     int32_t m_live = 0;  // instances on the list
     int32_t m_which;
 };
+
+// The walks over a work list are bound by memory: they ask for the parts of
+// an instance some slots ahead of the one at work (slot) that the walk
+// reads, so that it is there when its turn comes.
+constexpr int32_t COLLISION_PREFETCH_AHEAD = 16;
+inline void Collision_PrefetchAhead(const CollisionWorkList& list, int32_t slot) {
+    const int32_t ahead = slot - COLLISION_PREFETCH_AHEAD;
+    if (ahead < 0) return;
+    const CInstance* instance = list.At(ahead);
+    if (instance == nullptr) return;
+    __builtin_prefetch(&instance->i_marked);
+    __builtin_prefetch(&instance->m_bboxDeferred);
+}

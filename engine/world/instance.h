@@ -69,6 +69,12 @@ struct CInstance : ZoObjectBase {
     uint8_t m_destroyed = 0;
     uint8_t m_carriedOver = 0;
     uint8_t m_created = 0;
+    // The box is stale only because the collision phase left it so: its
+    // value is the box at m_bboxDeferredAt (the position then), which lies
+    // inside the tree entry. m_bboxDirty stays set, so every reader still
+    // computes it (at that position); any later change ends the deferral.
+    uint8_t m_bboxDeferred = 0;
+    uint8_t i_precise = 0;
     int32_t i_id = 0;
     CPhysicsObject* m_pPhysicsObject = nullptr;
     float i_imagescalex = 1.0f;
@@ -77,9 +83,6 @@ struct CInstance : ZoObjectBase {
     float i_imagealpha = 1.0f;
     uint32_t i_imageblend = 0xFFFFFF;
     int32_t i_maskindex = -1;
-    uint8_t i_precise = 0;
-    float i_xstart = 0.0f, i_ystart = 0.0f;
-    float i_gravitydir = 270.0f;
     int32_t i_bbox[4] = {0, 0, 0, 0};  // left, top, right, bottom
     // The collision tree's state of the instance, beside the box it is made
     // from so that the collision phase reads few cache lines. m_treeBox is
@@ -90,6 +93,20 @@ struct CInstance : ZoObjectBase {
     uint32_t m_treeGeneration = 0;
     // Slot numbers (from 1) in the collision tree's two work lists.
     uint32_t m_workSlot[2] = {0, 0};
+    // The positions for which the box is known to stay inside the tree entry
+    // (min x, min y, max x, max y), with the shape they were worked out for:
+    // collision sprite, scale, angle, the sprites' shape generation and the
+    // rounding mode. Valid while m_boxHoldTree is the tree's generation.
+    float m_boxHold[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_boxHoldTree = 0;
+    float m_bboxDeferredAt[2] = {0.0f, 0.0f};  // see m_bboxDeferred
+    uint32_t m_boxHoldShapes = 0;
+    float m_boxHoldScale[2] = {0.0f, 0.0f};
+    float m_boxHoldAngle = 0.0f;
+    int32_t m_boxHoldSprite = -1;
+    uint8_t m_boxHoldTruncates = 0;
+    float i_xstart = 0.0f, i_ystart = 0.0f;
+    float i_gravitydir = 270.0f;
     int32_t m_collisionPass = -1;
     int32_t i_timer[INSTANCE_ALARM_COUNT];
     float i_pathspeed = 0.0f;

@@ -10,6 +10,7 @@
 #include "world/instance_physics.h"
 #include "assets/skeleton_sprites.h"
 #include "assets/asset_tables.h"
+#include "assets/runtime_sprites.h"
 #include "world/instance.h"
 #include "world/instance_pending_lists.h"
 #include "world/collision_tree.h"
@@ -109,21 +110,49 @@ CSprite* CInstance_GetCollisionSprite(const CInstance* self) {
 namespace instance_bbox_detail {
 
 // The box of an instance without a collision sprite: its position.
-[[gnu::noinline]] void PointBox(const CInstance* self, int32_t box[4]) {
-    box[0] = box[2] = Saturate(std::trunc(static_cast<double>(self->i_x)));
-    box[1] = box[3] = Saturate(std::trunc(static_cast<double>(self->i_y)));
+[[gnu::noinline]] void PointBox(float x, float y, int32_t box[4]) {
+    box[0] = box[2] = Saturate(std::trunc(static_cast<double>(x)));
+    box[1] = box[3] = Saturate(std::trunc(static_cast<double>(y)));
 }
 
 // The box around the turned sprite box.
-[[gnu::noinline]] void TurnedBox(const CInstance* self, const CSprite* sprite, int32_t box[4]) {
+[[gnu::noinline]] void TurnedBox(const CInstance* self, const CSprite* sprite, float x, float y, int32_t box[4]) {
     const ScaledBox k = ScaledSpriteBox(sprite, self->i_imagescalex, self->i_imagescaley);
     const float theta = self->i_imageangle * MOTION_DEG_TO_RAD;
     const float c = std::cos(theta), s = std::sin(theta);
-    const float x = self->i_x, y = self->i_y;
     box[0] = Instance_BoxRound(x + std::min(c * k.xa, c * k.xb) + std::min(s * k.ya, s * k.yb));
     box[2] = Instance_BoxRound(x + std::max(c * k.xa, c * k.xb) + std::max(s * k.ya, s * k.yb)) - 1;
     box[1] = Instance_BoxRound(y + std::min(c * k.ya, c * k.yb) - std::max(s * k.xa, s * k.xb));
     box[3] = Instance_BoxRound(y + std::max(c * k.ya, c * k.yb) - std::min(s * k.xa, s * k.xb)) - 1;
+}
+
+// The box the instance has with its shape at (x, y). Each of box[0] and
+// box[2] depends on x alone, box[1] and box[3] on y alone, and never
+// decreases as that grows (sums, roundings and saturation are all
+// monotonic): the box hold below relies on it.
+inline void BoxAt(const CInstance* self, const CSprite* sprite, float x, float y, int32_t box[4]) {
+    if (sprite == nullptr) {
+        PointBox(x, y, box);
+    } else if (self->i_imageangle == 0.0f) {
+        const float sx = self->i_imagescalex, sy = self->i_imagescaley;
+        const float ox = static_cast<float>(sprite->m_xOrigin), oy = static_cast<float>(sprite->m_yOrigin);
+        const float l = static_cast<float>(sprite->m_bboxLeft), t = static_cast<float>(sprite->m_bboxTop);
+        const float r = static_cast<float>(sprite->m_bboxRight), b = static_cast<float>(sprite->m_bboxBottom);
+        const bool truncates = g_Options.collisionTree && !g_Options.compatibilityRounding;
+        // The far side is computed from the already rounded near side.
+        int32_t left = RoundIn(truncates, (l - ox) * sx + x);
+        int32_t right = RoundIn(truncates, static_cast<float>(left) + sx * (r + 1.0f - l));
+        if (left > right) std::swap(left, right);
+        int32_t top = RoundIn(truncates, (t - oy) * sy + y);
+        int32_t bottom = RoundIn(truncates, static_cast<float>(top) + sy * (b + 1.0f - t));
+        if (top > bottom) std::swap(top, bottom);
+        box[0] = left;
+        box[1] = top;
+        box[2] = right - 1;
+        box[3] = bottom - 1;
+    } else {
+        TurnedBox(self, sprite, x, y, box);
+    }
 }
 
 }  // namespace instance_bbox_detail
@@ -132,28 +161,9 @@ void CInstance::Compute_BoundingBox(int32_t updateIndex) {
     using namespace instance_bbox_detail;
     const CSprite* sprite = CInstance_GetCollisionSprite(this);
     int32_t box[4];
-    if (sprite == nullptr) {
-        PointBox(this, box);
-    } else if (i_imageangle == 0.0f) {
-        const float sx = i_imagescalex, sy = i_imagescaley;
-        const float ox = static_cast<float>(sprite->m_xOrigin), oy = static_cast<float>(sprite->m_yOrigin);
-        const float l = static_cast<float>(sprite->m_bboxLeft), t = static_cast<float>(sprite->m_bboxTop);
-        const float r = static_cast<float>(sprite->m_bboxRight), b = static_cast<float>(sprite->m_bboxBottom);
-        const bool truncates = g_Options.collisionTree && !g_Options.compatibilityRounding;
-        // The far side is computed from the already rounded near side.
-        int32_t left = RoundIn(truncates, (l - ox) * sx + i_x);
-        int32_t right = RoundIn(truncates, static_cast<float>(left) + sx * (r + 1.0f - l));
-        if (left > right) std::swap(left, right);
-        int32_t top = RoundIn(truncates, (t - oy) * sy + i_y);
-        int32_t bottom = RoundIn(truncates, static_cast<float>(top) + sy * (b + 1.0f - t));
-        if (top > bottom) std::swap(top, bottom);
-        box[0] = left;
-        box[1] = top;
-        box[2] = right - 1;
-        box[3] = bottom - 1;
-    } else {
-        TurnedBox(this, sprite, box);
-    }
+    // A deferred box is the one of the position it was deferred at.
+    if (m_bboxDeferred) BoxAt(this, sprite, m_bboxDeferredAt[0], m_bboxDeferredAt[1], box);
+    else BoxAt(this, sprite, i_x, i_y, box);
     const int32_t old[4] = {i_bbox[0], i_bbox[1], i_bbox[2], i_bbox[3]};
     i_bbox[0] = box[0];
     i_bbox[1] = box[1];
@@ -161,7 +171,47 @@ void CInstance::Compute_BoundingBox(int32_t updateIndex) {
     i_bbox[3] = box[3];
     i_precise = sprite != nullptr ? sprite->m_precise : 0;
     m_bboxDirty = 0;
+    m_bboxDeferred = 0;
     if (updateIndex && !Collision_EntryHoldsBox(this)) Collision_UpdateInstance(this, old);
+}
+
+void CInstance_RecordBoxHold(CInstance* self) {
+    using namespace instance_bbox_detail;
+    self->m_boxHoldTree = 0;
+    if (self->m_pSkeleton != nullptr || !Collision_EntryHoldsBox(self)) return;
+    // Far out the box saturates; no hold there.
+    constexpr int32_t kFar = 1 << 30;
+    const int32_t* t = self->m_treeBox;
+    if (t[0] < -kFar || t[1] < -kFar || t[2] > kFar || t[3] > kFar) return;
+    const CSprite* sprite = CInstance_GetCollisionSprite(self);
+    const CollisionTree::Rect r = Collision_InstanceRect(self);
+    const float at[2] = {self->i_x, self->i_y};
+    float lo[2], hi[2];
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t below = r.m_min[k] - t[k], above = t[k + 2] - r.m_max[k];
+        lo[k] = below > 1 ? at[k] - static_cast<float>(below - 1) : at[k];
+        hi[k] = above > 1 ? at[k] + static_cast<float>(above - 1) : at[k];
+    }
+    // The box at the ends decides: between them it can only lie between
+    // the two. A side whose end leaves the entry keeps the present position.
+    int32_t a[4], b[4];
+    BoxAt(self, sprite, lo[0], lo[1], a);
+    BoxAt(self, sprite, hi[0], hi[1], b);
+    if (std::min(a[0], a[2]) < t[0]) lo[0] = at[0];
+    if (std::min(a[1], a[3]) < t[1]) lo[1] = at[1];
+    if (std::max(b[0], b[2]) > t[2]) hi[0] = at[0];
+    if (std::max(b[1], b[3]) > t[3]) hi[1] = at[1];
+    self->m_boxHold[0] = lo[0];
+    self->m_boxHold[1] = lo[1];
+    self->m_boxHold[2] = hi[0];
+    self->m_boxHold[3] = hi[1];
+    self->m_boxHoldSprite = self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex;
+    self->m_boxHoldScale[0] = self->i_imagescalex;
+    self->m_boxHoldScale[1] = self->i_imagescaley;
+    self->m_boxHoldAngle = self->i_imageangle;
+    self->m_boxHoldShapes = g_SpriteShapeGeneration;
+    self->m_boxHoldTruncates = Instance_BoxTruncates() ? 1 : 0;
+    self->m_boxHoldTree = g_Collision.generation;
 }
 
 void CInstance_GetOrientedBox(const CInstance* self, double corners[8]) {
@@ -217,6 +267,7 @@ bool CInstance_TakeSkeletonBox(CInstance* self) {
     g_pDrawingInstance = previous;
     if (got) {
         self->m_bboxDirty = 0;
+        self->m_bboxDeferred = 0;
         self->i_precise = 1;
     }
     return got;

@@ -14,6 +14,12 @@ struct CSkeletonInstance;
 bool Instance_BoxTruncates();
 int32_t Instance_BoxRound(float v);
 
+// After an exact box, records the positions for which the box is known to
+// stay inside the instance's tree entry with its present shape (none when
+// the entry does not hold the box): Collision_UpdateDirtyInstances then
+// leaves the box of a move within them stale.
+void CInstance_RecordBoxHold(CInstance* self);
+
 // The sprite whose shape the instance collides with: the mask sprite when
 // i_maskindex is 0 or more, else the drawn sprite; null when none exists.
 CSprite* CInstance_GetCollisionSprite(const CInstance* self);

@@ -3,6 +3,7 @@
 #include "world/instance_copy.h"
 #include "world/instance_pending_lists.h"
 
+#include "world/collision_tree.h"
 #include "world/instance.h"
 #include "world/object_kinds.h"
 #include "assets/asset_tables.h"
@@ -31,8 +32,19 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->i_gravitydir = src->i_gravitydir, self->i_gravity = src->i_gravity;
     self->i_hspeed = src->i_hspeed, self->i_vspeed = src->i_vspeed;
     self->m_bboxDirty = src->m_bboxDirty;
-    if (self->m_bboxDirty) Collision_MarkInstanceDirty(self);
-    for (int k = 0; k < 4; ++k) self->i_bbox[k] = src->i_bbox[k];
+    self->m_bboxDeferred = 0;
+    const bool settled = Collision_BoxDeferredPast(src);
+    if (settled) {
+        // The source's box is as good as computed: the copy gets that box.
+        self->m_bboxDeferred = 1;
+        self->m_bboxDeferredAt[0] = src->m_bboxDeferredAt[0];
+        self->m_bboxDeferredAt[1] = src->m_bboxDeferredAt[1];
+        self->Compute_BoundingBox(0);
+    } else if (self->m_bboxDirty) {
+        Collision_MarkInstanceDirty(self);
+    }
+    if (!settled)
+        for (int k = 0; k < 4; ++k) self->i_bbox[k] = src->i_bbox[k];
     self->i_visible = src->i_visible;
     self->i_solid = src->i_solid;
     self->i_persistent = src->i_persistent;

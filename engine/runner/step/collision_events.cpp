@@ -149,9 +149,11 @@ void TreeMode() {
         const CollisionWorkList& moved = g_Collision.moved;
         for (int32_t slot = moved.SlotCount() - 1; slot >= 0; --slot) {
             CInstance* q = moved.At(slot);
+            Collision_PrefetchAhead(moved, slot);
             if (q == nullptr || !q->IsLive()) continue;
             // The pass stamp matters only to kinds that can pair.
             if (g_pairingKinds.MayPair(q->i_objindex)) {
+                if (Collision_BoxDeferredPast(q)) q->Compute_BoundingBox(1);
                 const CollisionTree::Rect r = Collision_InstanceRect(q);
                 Collision_Search(r, Collision_PairCallback, q);
                 q->m_collisionPass = g_CollisionPassNumber;
