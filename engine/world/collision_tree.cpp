@@ -174,6 +174,9 @@ void Collision_RemoveInstance(CInstance* instance) {
 
 void Collision_MarkInstanceDirty(CInstance* instance) {
     using namespace collision_tree_detail;
+    // Boxes are deferred only while the option is on (with it off, a box
+    // computes at the present position anyway).
+    if (!g_Options.collisionTree) return;
     if (instance->m_bboxDeferred) {
         // A destroyed or deactivated instance keeps the box it had when the
         // last update passed: searches still hand it out by that box.
@@ -183,7 +186,6 @@ void Collision_MarkInstanceDirty(CInstance* instance) {
         }
         instance->m_bboxDeferred = 0;
     }
-    if (!g_Options.collisionTree) return;
     g_Collision.dirty.PushFront(instance);
     g_Collision.moved.PushFront(instance);
     // A move that provably keeps the box inside the tree entry changes

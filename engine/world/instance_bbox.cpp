@@ -162,7 +162,7 @@ void CInstance::Compute_BoundingBox(int32_t updateIndex) {
     const CSprite* sprite = CInstance_GetCollisionSprite(this);
     int32_t box[4];
     // A deferred box is the one of the position it was deferred at.
-    if (m_bboxDeferred) BoxAt(this, sprite, m_bboxDeferredAt[0], m_bboxDeferredAt[1], box);
+    if (m_bboxDeferred && g_Options.collisionTree) BoxAt(this, sprite, m_bboxDeferredAt[0], m_bboxDeferredAt[1], box);
     else BoxAt(this, sprite, i_x, i_y, box);
     const int32_t old[4] = {i_bbox[0], i_bbox[1], i_bbox[2], i_bbox[3]};
     i_bbox[0] = box[0];
