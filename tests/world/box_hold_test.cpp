@@ -18,14 +18,14 @@
 #include "world/instance_bbox.h"
 #include "world/instance_lists.h"
 #include "world/object_kinds.h"
+#include "collision_world_fixture.h"
 
 namespace {
 
-class BoxHoldTest : public ::testing::Test {
+class BoxHoldTest : public CollisionWorldFixture {
 protected:
     void SetUp() override {
-        m_saved = g_Options;
-        g_Options.collisionTree = true;
+        CollisionWorldFixture::SetUp();
         CSprite s;
         s.m_width = s.m_height = 16;
         s.m_bboxLeft = 2;
@@ -36,27 +36,9 @@ protected:
         s.m_yOrigin = 9;
         m_kind = Object_Add();
         Object_Get(m_kind)->m_spriteIndex = Sprite_AddRecord("held", s);
-        g_RunRoom = &m_room;
-        Collision_ResetTree();
+        StartRoom();
     }
-    void TearDown() override {
-        while (m_room.m_pActiveFirst != nullptr) Room_RemoveActive(&m_room, m_room.m_pActiveFirst);
-        m_instances.clear();
-        Collision_DestroyTree();
-        g_RunRoom = nullptr;
-        Object_ClearAll();
-        Assets_ClearTables();
-        g_Options = m_saved;
-    }
-    CInstance* Make(float x, float y) {
-        m_instances.push_back(std::make_unique<CInstance>(0, m_kind, true, x, y));
-        CInstance* inst = m_instances.back().get();
-        Room_AddActive(&m_room, inst);
-        return inst;
-    }
-    OptionSettings m_saved;
-    CRoom m_room;
-    std::vector<std::unique_ptr<CInstance>> m_instances;
+    CInstance* Make(float x, float y) { return Spawn(m_kind, x, y); }
     int32_t m_kind = -1;
 };
 

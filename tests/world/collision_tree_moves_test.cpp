@@ -18,6 +18,7 @@
 #include "world/instance.h"
 #include "world/instance_lists.h"
 #include "world/object_kinds.h"
+#include "collision_world_fixture.h"
 
 namespace {
 
@@ -113,11 +114,10 @@ TEST(CollisionTreeMovesTest, WorkListKeepsLinkedListOrder) {
     list.Clear();
 }
 
-class CollisionMovesTest : public ::testing::Test {
+class CollisionMovesTest : public CollisionWorldFixture {
 protected:
     void SetUp() override {
-        m_saved = g_Options;
-        g_Options.collisionTree = true;
+        CollisionWorldFixture::SetUp();
         g_Options.compatibilityRounding = false;
         CSprite s;
         s.m_width = s.m_height = 16;
@@ -125,21 +125,8 @@ protected:
         s.m_xOrigin = s.m_yOrigin = 8;
         m_kind = Object_Add();
         Object_Get(m_kind)->m_spriteIndex = Sprite_AddRecord("mover", s);
-        g_RunRoom = &m_room;
-        Collision_ResetTree();
+        StartRoom();
     }
-    void TearDown() override {
-        while (m_room.m_pActiveFirst != nullptr) Room_RemoveActive(&m_room, m_room.m_pActiveFirst);
-        m_instances.clear();
-        Collision_DestroyTree();
-        g_RunRoom = nullptr;
-        Object_ClearAll();
-        Assets_ClearTables();
-        g_Options = m_saved;
-    }
-    OptionSettings m_saved;
-    CRoom m_room;
-    std::vector<std::unique_ptr<CInstance>> m_instances;
     int32_t m_kind = -1;
 };
 

@@ -17,8 +17,8 @@
 #include "world/instance_lists.h"
 #include "world/instance_pending_lists.h"
 #include "world/object_kinds.h"
-#include "world/object_kinds.h"
 #include "gamedata/options_chunk.h"
+#include "collision_world_fixture.h"
 
 namespace {
 
@@ -179,11 +179,10 @@ TEST(CollisionTreeTest, SearchEdgesAndEarlyStop) {
     EXPECT_EQ(counter, 40);
 }
 
-class CollisionIndexTest : public ::testing::Test {
+class CollisionIndexTest : public CollisionWorldFixture {
 protected:
     void SetUp() override {
-        m_saved = g_Options;
-        g_Options.collisionTree = true;
+        CollisionWorldFixture::SetUp();
         g_Options.compatibilityRounding = false;
         CSprite s;
         s.m_width = s.m_height = 10;
@@ -194,23 +193,7 @@ protected:
         m_quiet = Object_Add();
         Object_Get(m_quiet)->m_spriteIndex = m_sprite;
         Object_Get(m_quiet)->m_flags &= ~OBJECT_FLAG_COLLISIONS;
-        g_RunRoom = &m_room;
-        Collision_ResetTree();
-    }
-    void TearDown() override {
-        while (m_room.m_pActiveFirst != nullptr) Room_RemoveActive(&m_room, m_room.m_pActiveFirst);
-        m_instances.clear();
-        Collision_DestroyTree();
-        g_RunRoom = nullptr;
-        Object_ClearAll();
-        Assets_ClearTables();
-        g_Options = m_saved;
-    }
-    CInstance* Spawn(int32_t kind, float x, float y) {
-        m_instances.push_back(std::make_unique<CInstance>(0, kind, true, x, y));
-        CInstance* a = m_instances.back().get();
-        Room_AddActive(&m_room, a);
-        return a;
+        StartRoom();
     }
     static std::set<CInstance*> Query(int l, int t, int r, int b) {
         Collision_UpdateDirtyInstances();
@@ -224,9 +207,6 @@ protected:
             &found);
         return found;
     }
-    OptionSettings m_saved;
-    CRoom m_room;
-    std::vector<std::unique_ptr<CInstance>> m_instances;
     int32_t m_sprite = -1, m_kind = -1, m_quiet = -1;
 };
 
