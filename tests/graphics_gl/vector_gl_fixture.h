@@ -49,16 +49,16 @@ protected:
         g_VectorDrawSettings = VectorDrawSettings{};
         RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
     }
-    // A fresh black surface as the target, blending off so that colours
-    // read back as drawn.
-    void NewTarget() {
+    // A fresh black surface as the target, blending off by default so that
+    // colours read back as drawn.
+    void NewTarget(bool blend = false) {
         while (GR_Surface_ResetTarget()) {
         }
         m_surface = GR_Surface_Create(kSide, kSide, -1);
         ASSERT_GE(m_surface, 0);
         ASSERT_TRUE(GR_Surface_SetTarget(0, m_surface));
         GR_Clear(0xFF000000u, 0, 3, 1.0f);
-        RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+        RenderStateManager::SetRenderState(RS_BLENDENABLE, blend ? 1 : 0);
     }
     void Load(const vector_sprite::VectorData& v) {
         const gamepack::Bytes bytes = gamepack::WriteVectorData(v);

@@ -17,14 +17,14 @@
 #include "graphics/textures.h"
 #include "graphics/vertex_batch.h"
 #include "graphics/view_area.h"
-#include "graphics_gl/back_end_fixture.h"
+#include "graphics_gl/vector_gl_fixture.h"
 #include "vector/vector_fixture.h"
 
 namespace {
 
 using namespace vector_test;
-using Rgba = std::array<int, 4>;
-constexpr int kSide = 32;
+using vector_gl::kSide;
+using vector_gl::Rgba;
 
 // Frame 0: red square (0..10). Frame 1: plus a black-to-white gradient
 // square (20..30). Frame 2: a clip square (0..5) limiting the red square, the
@@ -63,56 +63,14 @@ VectorData DrawingData() {
     return v;
 }
 
-class VectorSpriteGL : public BackEndGLFixture {
+class VectorSpriteGL : public vector_gl::VectorGL {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(s_started);
-        ResetVerts();
-        Textures_ResetTargetStack();
-        ASSERT_TRUE(Textures_PushTargetLevel());
-        g_DrawSettings = DrawSettings{};
-        NewTarget(false);
-        const gamepack::Bytes bytes = gamepack::WriteVectorData(DrawingData());
-        ASSERT_TRUE(m_sprite.LoadVectorData(bytes.data(), bytes.size(), 0, 0, false));
-        m_sprite.m_type = SPRITE_TYPE_VECTOR;
-        g_VectorDrawSettings = VectorDrawSettings{};
+        VectorGL::SetUp();
+        Load(DrawingData());
         g_VectorDrawSettings.antiAlias = false;
     }
-    void TearDown() override {
-        FlushVerts();
-        while (GR_Surface_ResetTarget()) {
-        }
-        m_sprite.Clear();
-        GR_Surface_FreeAll();
-        g_VectorDrawSettings = VectorDrawSettings{};
-        RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
-    }
-    // A fresh black surface as the target (a grab ends drawing into one).
-    void NewTarget(bool blend) {
-        while (GR_Surface_ResetTarget()) {
-        }
-        m_surface = GR_Surface_Create(kSide, kSide, -1);
-        ASSERT_GE(m_surface, 0);
-        ASSERT_TRUE(GR_Surface_SetTarget(0, m_surface));
-        GR_Clear(0xFF000000u, 0, 3, 1.0f);
-        RenderStateManager::SetRenderState(RS_BLENDENABLE, blend ? 1 : 0);
-    }
-    std::vector<uint8_t> Grab() {
-        FlushVerts();
-        uint8_t* p = GR_Surface_GrabRGBA(m_surface, 0, 0, kSide, kSide);
-        EXPECT_NE(p, nullptr);
-        std::vector<uint8_t> out(p, p + kSide * kSide * 4);
-        std::free(p);
-        return out;
-    }
-    static Rgba At(const std::vector<uint8_t>& px, int x, int y) {
-        const uint8_t* p = px.data() + (y * kSide + x) * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
     void Draw(int32_t frame) { m_sprite.Draw(frame, 0xFFFFFF, 0, 0, 1, 1, 0, 1); }
-
-    int32_t m_surface = -1;
-    CSprite m_sprite;
 };
 
 TEST_F(VectorSpriteGL, SolidSquareCoversItsPixels) {
