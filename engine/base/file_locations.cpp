@@ -87,6 +87,32 @@ bool EntryMatches(const FilePathEntry* e, const std::string& path) {
 
 }  // namespace file_locations_detail
 
+bool File_RealPathStaysIn(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty()) return false;
+    char* realFolder = ::realpath(folder.c_str(), nullptr);
+    // A folder that does not exist yet holds no links.
+    if (realFolder == nullptr) return true;
+    std::string root = realFolder;
+    std::free(realFolder);
+    if (root.back() != '/') root += '/';
+    // The deepest part of the path that exists; what lies below it does not
+    // exist yet and so holds no links either.
+    std::string existing = path;
+    while (existing.size() > 1 && existing.back() == '/') existing.pop_back();
+    struct stat st;
+    while (::lstat(existing.c_str(), &st) != 0) {
+        const size_t slash = existing.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) return true;
+        existing.resize(slash);
+    }
+    // A dangling link fails here: writing through it would make its target.
+    char* real = ::realpath(existing.c_str(), nullptr);
+    if (real == nullptr) return false;
+    const bool inside = File_PathIsInside(real, root);
+    std::free(real);
+    return inside;
+}
+
 bool File_PathIsInside(const std::string& path, const std::string& folder) {
     if (folder.empty() || path.empty()) return false;
     if (path.compare(0, folder.size(), folder) == 0) return true;
@@ -150,13 +176,15 @@ std::string LoadSave_GetSavePath(const char* name) {
     if (name == nullptr) return {};
     std::string full = LoadSave_GetFullPath(name);
     std::string save = SaveFolder();
-    if (File_PathIsInside(full, save)) return full;
     std::string game = GameFolder();
+    std::string path;
+    if (File_PathIsInside(full, save)) path = full;
     // A name relative to the game is kept in the save area under the same
     // relative path, spelled as given.
-    if (File_PathIsInside(full, game)) return save + Relative(full, game);
-    if (FilePathList_Match(&g_FileWriteList, full.c_str())) return full;
-    return {};
+    else if (File_PathIsInside(full, game)) path = save + Relative(full, game);
+    else if (FilePathList_Match(&g_FileWriteList, full.c_str())) return full;
+    // Links inside the save area never lead out of it.
+    return File_RealPathStaysIn(path, save) ? path : std::string();
 }
 
 std::string LoadSave_GetBundlePath(const char* name) {
@@ -165,7 +193,10 @@ std::string LoadSave_GetBundlePath(const char* name) {
     std::string full = LoadSave_GetFullPath(name);
     std::string game = GameFolder();
     // A root game folder means no game folder: it would admit the whole disk.
-    if (game != "/" && File_PathIsInside(full, game)) return game + LowerShipped(Relative(full, game));
+    if (game != "/" && File_PathIsInside(full, game)) {
+        std::string path = game + LowerShipped(Relative(full, game));
+        return File_RealPathStaysIn(path, game) ? path : std::string();
+    }
     if (FilePathList_Match(&g_FileReadList, full.c_str())) return full;
     return {};
 }
@@ -175,7 +206,10 @@ std::string LoadSave_GetBundlePathAsGiven(const char* name) {
     if (name == nullptr) return {};
     std::string full = LoadSave_GetFullPath(name);
     std::string game = GameFolder();
-    if (game != "/" && File_PathIsInside(full, game)) return game + Relative(full, game);
+    if (game != "/" && File_PathIsInside(full, game)) {
+        std::string path = game + Relative(full, game);
+        return File_RealPathStaysIn(path, game) ? path : std::string();
+    }
     if (FilePathList_Match(&g_FileReadList, full.c_str())) return full;
     return {};
 }

@@ -92,3 +92,7 @@ char* LoadSave_ReadPath(const char* path, int32_t* size);
 
 // True when path lies inside folder (which ends with '/') or is the folder itself.
 bool File_PathIsInside(const std::string& path, const std::string& folder);
+// True when the path, with every link along it followed, still lies inside
+// the folder (itself resolved). Parts that do not exist yet count as inside;
+// a dangling link does not (a write through it would make its target).
+bool File_RealPathStaysIn(const std::string& path, const std::string& folder);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_locations.h"
 #include "base/memory_manager.h"
 #include "base/random.h"
 #include "base/utf8.h"
@@ -122,12 +123,16 @@ std::string File_ResolveIn(const char* area, const char* name) {
     std::string s = Normalised(name);
     if (HasParentComponent(s)) return {};
     std::string root = WithTrailingSlash(area);
+    std::string path;
     if (s[0] == '/') {
         // Game code often builds names from the game or save folder's path.
-        if (s.compare(0, root.size(), root) == 0) return s;
-        return {};
+        if (s.compare(0, root.size(), root) != 0) return {};
+        path = s;
+    } else {
+        path = root + s;
     }
-    return root + s;
+    // Links inside the area never lead out of it.
+    return File_RealPathStaysIn(path, root) ? path : std::string();
 }
 
 char* File_ReadWhole(const char* name, int32_t* length) {

@@ -1,10 +1,15 @@
 // The buffer_* built-ins over whole ranges: files, base64, digests, fill,
-// surfaces and compression. Bad ids are runtime errors naming the id, except
-// for compression, whose errors are non-fatal.
+// surfaces, compression and vertex buffers. Bad ids are runtime errors naming
+// the id, except for compression and vertex buffers, whose errors are
+// non-fatal.
+#include <cstdio>
+#include <cstring>
+
 #include "base/memory_manager.h"
 #include "data/buffer.h"
 #include "data/buffer_surface.h"
 #include "data/buffer_table.h"
+#include "data/buffer_vertex.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
@@ -139,6 +144,38 @@ void Decompress(RValue* result, CInstance*, CInstance*, int32_t, Args args) {
     RValue_SetReal(result, AdoptBlock(block, length));
 }
 
+// The vertex-buffer built-ins report through non-fatal runtime errors.
+void ReportVertexError(const char* builtin, const char* error) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: %s", builtin, error);
+    Error_ShowRuntime(text, false);
+}
+
+void CreateFromVertexBuffer(RValue* result, CInstance*, CInstance*, int32_t, Args args) {
+    int32_t id = -1;
+    if (const char* e = Buffer_CreateFromVertexBuffer(ZoGetInt32(args, 0), ZoGetInt32(args, 1), ZoGetInt32(args, 2), 0, -1,
+                                                      false, &id))
+        ReportVertexError("buffer_create_from_vertex_buffer", e);
+    RValue_SetReal(result, id);
+}
+
+void CreateFromVertexBufferExt(RValue* result, CInstance*, CInstance*, int32_t, Args args) {
+    int32_t id = -1;
+    const char* e = Buffer_CreateFromVertexBuffer(ZoGetInt32(args, 0), ZoGetInt32(args, 1), ZoGetInt32(args, 2),
+                                                  ZoGetInt32(args, 3), ZoGetInt32(args, 4), true, &id);
+    // A failed creation is named without "_ext", as the plain form names it.
+    const bool creation = e != nullptr && std::strcmp(e, "Error occurred created buffer") == 0;
+    if (e != nullptr)
+        ReportVertexError(creation ? "buffer_create_from_vertex_buffer" : "buffer_create_from_vertex_buffer_ext", e);
+    RValue_SetReal(result, id);
+}
+
+void CopyFromVertexBuffer(RValue*, CInstance*, CInstance*, int32_t, Args args) {
+    if (const char* e = Buffer_CopyFromVertexBuffer(ZoGetInt32(args, 0), ZoGetInt32(args, 1), ZoGetInt32(args, 2),
+                                                    ZoGetInt32(args, 3), ZoGetInt32(args, 4)))
+        ReportVertexError("buffer_copy_from_vertex_buffer", e);
+}
+
 constexpr BuiltinRegistration kRows[] = {
     {"buffer_save", Save, 2, 0},
     {"buffer_save_ext", SaveExt, 4, 0},
@@ -155,6 +192,9 @@ constexpr BuiltinRegistration kRows[] = {
     {"buffer_set_surface", SetSurface, 5, 0},
     {"buffer_compress", Compress, 3, 0},
     {"buffer_decompress", Decompress, 1, 0},
+    {"buffer_create_from_vertex_buffer", CreateFromVertexBuffer, 3, 0},
+    {"buffer_create_from_vertex_buffer_ext", CreateFromVertexBufferExt, 5, 0},
+    {"buffer_copy_from_vertex_buffer", CopyFromVertexBuffer, 5, 0},
 };
 
 }  // namespace builtins_buffer_ranges_detail

@@ -1,12 +1,15 @@
 // Machine tag, stored form and the typed secure map operations.
 #include "data/secure_map_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "base/base64.h"
+#include "base/console.h"
 #include "base/file_locations.h"
 #include "base/memory_manager.h"
 #include "base/sha1.h"
@@ -24,6 +27,7 @@ constexpr uint8_t kEvenMask = 0xC3;
 
 bool g_testIdSet = false;
 std::string g_testId;
+std::string g_systemRoot;  // prefix of the system files read (tests)
 
 std::string ReadFirstLine(const char* path) {
     std::ifstream in(path);
@@ -48,19 +52,54 @@ void Digest(const std::string& text, uint32_t* out) {
     std::memcpy(out, c.hash, sizeof c.hash);
 }
 
+std::string Sha1Hex(const std::string& text) {
+    SHA1Context c;
+    SHA1_Reset(&c);
+    SHA1_Input(&c, text.data(), static_cast<uint32_t>(text.size()));
+    SHA1_Result(&c);
+    return Hex40(c.hash);
+}
+
+// The hardware address of the first network interface (by name) that has
+// one, as "%02X:%02X:%02X:%02X:%02X:%02X"; "" when there is none.
+std::string HardwareAddress() {
+    std::error_code error;
+    const std::filesystem::path folder = g_systemRoot + "/sys/class/net";
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (name == "lo") continue;
+        std::string text = ReadFirstLine((folder / name / "address").c_str());
+        unsigned b[6];
+        char tail;
+        if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &tail) != 6)
+            continue;
+        if ((b[0] | b[1] | b[2] | b[3] | b[4] | b[5]) == 0) continue;
+        char out[18];
+        std::snprintf(out, sizeof out, "%02X:%02X:%02X:%02X:%02X:%02X", b[0], b[1], b[2], b[3], b[4], b[5]);
+        return out;
+    }
+    return std::string();
+}
+
 }  // namespace secure_map_file_detail
 
 std::string DsSecure_DeviceId() {
     namespace d = secure_map_file_detail;
     if (d::g_testIdSet) return d::g_testId;
-    std::string machine = d::ReadFirstLine("/etc/machine-id");
-    if (machine.empty()) machine = d::ReadFirstLine("/var/lib/dbus/machine-id");
-    if (machine.empty()) return std::string();
-    SHA1Context c;
-    SHA1_Reset(&c);
-    SHA1_Input(&c, machine.data(), static_cast<uint32_t>(machine.size()));
-    SHA1_Result(&c);
-    return d::Hex40(c.hash);
+    std::string machine = d::ReadFirstLine((d::g_systemRoot + "/etc/machine-id").c_str());
+    if (machine.empty()) machine = d::ReadFirstLine((d::g_systemRoot + "/var/lib/dbus/machine-id").c_str());
+    if (!machine.empty()) return d::Sha1Hex(machine);
+    // No machine id: the device id, the digest of a network interface's
+    // hardware address.
+    const std::string address = d::HardwareAddress();
+    return address.empty() ? std::string() : d::Sha1Hex(address);
+}
+
+void DsSecure_SetSystemRootForTesting(const char* root) {
+    secure_map_file_detail::g_systemRoot = root != nullptr ? root : "";
 }
 
 void DsSecure_SetDeviceIdForTesting(const char* id) {
@@ -133,7 +172,15 @@ int32_t DsSecure_Decode(const char* data, int32_t length) {
 
 int32_t DsSecure_Save(int32_t mapId, const char* name) {
     const std::string stored = DsSecure_Encode(mapId);
-    if (!stored.empty() && name != nullptr) LoadSave_WriteFile(name, stored.data(), stored.size());
+    if (stored.empty()) {
+        g_pDebugConsole->Output("ds_map_secure_save: this machine has no id to tag the file with; %s not saved\n",
+                                name != nullptr ? name : "");
+        return -1;
+    }
+    if (name == nullptr || !LoadSave_WriteFile(name, stored.data(), stored.size())) {
+        g_pDebugConsole->Output("ds_map_secure_save: could not write %s\n", name != nullptr ? name : "");
+        return -1;
+    }
     return 0;
 }
 
@@ -149,6 +196,10 @@ int32_t DsSecure_Load(const char* name) {
 
 int32_t DsSecure_SaveBuffer(int32_t mapId, int32_t bufferId) {
     const std::string stored = DsSecure_Encode(mapId);
+    if (stored.empty()) {
+        g_pDebugConsole->Output("ds_map_secure_save_buffer: this machine has no id to tag the data with; nothing written\n");
+        return -1;
+    }
     RValue text = RValue_MakeUndefined();
     RValue_SetString(&text, stored.c_str());
     const int32_t result = Buffer_WriteValue(bufferId, BUFFER_TEXT, &text);

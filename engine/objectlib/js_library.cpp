@@ -9,6 +9,7 @@
 #include "objectlib/js_global.h"
 #include "objectlib/js_json.h"
 #include "objectlib/js_math.h"
+#include "objectlib/js_member_access.h"
 #include "objectlib/js_number.h"
 #include "objectlib/js_object_functions.h"
 #include "objectlib/js_primitives.h"
@@ -116,6 +117,10 @@ void JS_InitGlobalObjects(ZoObjectBase* globalObject) {
     k.strictEquals = JS_StrictEquals;
     k.throwTypeError = JSThrowTypeError;
     k.throwReferenceError = JSThrowReferenceError;
+    k.getMember = JS_Member_Get;
+    k.getElement = JS_Member_GetElement;
+    k.putMember = JS_Member_Put;
+    k.toObject = JS_Member_ToObject;
 }
 
 void JS_FreeGlobalObjects() {

@@ -81,6 +81,41 @@ TEST_F(FileLocations, NamesResolveInsideTheAreas) {
     EXPECT_EQ(LoadSave_GetBundlePath(nullptr), "");
 }
 
+// Links are followed before the area test: one that leads out of its area
+// resolves to nothing, one that stays inside resolves as the name does.
+TEST_F(FileLocations, LinksLeadingOutOfAnAreaResolveToNothing) {
+    WriteFile(m_root / "outside" / "secret.txt", "secret");
+    fs::create_directory_symlink(m_root / "outside", m_save + "out");
+    fs::create_directory_symlink(m_root / "outside", m_game + "out");
+    fs::create_symlink("/etc/passwd", m_save + "passwd");
+    fs::create_symlink(m_root / "outside" / "none", m_save + "dangling");
+    fs::create_directories(m_save + "real");
+    fs::create_directory_symlink(m_save + "real", m_save + "in");
+    const struct {
+        const char* name;
+        bool save;    // a save path
+        bool bundle;  // a bundle path
+    } cases[] = {
+        {"out/secret.txt", false, false}, {"out/new/file", false, false}, {"out", false, false},
+        {"passwd", false, true},          {"dangling", false, true},      {"in/file", true, true},
+        {"plain/new/file", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadSave_GetSavePath(c.name).empty(), !c.save);
+        EXPECT_EQ(LoadSave_GetBundlePath(c.name).empty(), !c.bundle);
+        EXPECT_EQ(File_ResolveIn(m_save.c_str(), c.name).empty(), !c.save);
+    }
+    EXPECT_EQ(Read(LoadSave_ReadSaveOrBundle, "out/secret.txt"), "<null>");
+    EXPECT_EQ(Read(LoadSave_ReadSaveOrBundle, "passwd"), "<null>");
+    EXPECT_FALSE(LoadSave_WriteFile("out/new.txt", "x", 1));
+    EXPECT_FALSE(LoadSave_WriteFile("dangling", "x", 1));
+    EXPECT_FALSE(fs::exists(m_root / "outside" / "new.txt"));
+    EXPECT_FALSE(fs::exists(m_root / "outside" / "none"));
+    EXPECT_TRUE(LoadSave_WriteFile("in/file", "y", 1));
+    EXPECT_EQ(ReadFile(m_save + "real/file"), "y");
+}
+
 TEST_F(FileLocations, EscapingNamesResolveToNothing) {
     WriteFile(m_root / "outside.txt", "secret");
     const std::string escaping[] = {

@@ -216,6 +216,23 @@ TEST_F(BufferBuiltinsTest, TextsDigestsAndFill) {
     }
 }
 
+// Text that is not base64 decodes as far as it goes (often to nothing) and
+// still makes a buffer; only a missing text is refused.
+TEST_F(BufferBuiltinsTest, Base64DecodeOfOtherTextStillMakesABuffer) {
+    const struct {
+        const char* text;
+        int32_t size;
+    } cases[] = {{"not base64!", 2}, {"****", 0}, {"", 0}, {"a", 0}, {"YQ", 1}, {"YWJj\n", 3}, {"====", 0}, {"=", 0}, {"\xc3\xa9t\xc3\xa9", 0}, {"YW=j", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const double id = Num("buffer_base64_decode", Val(c.text));
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(Num("buffer_get_size", id), c.size);
+        EXPECT_EQ(TakeError(), "");
+        Call("buffer_delete", id);
+    }
+}
+
 TEST_F(BufferBuiltinsTest, CompressionMakesNewBuffers) {
     Num("buffer_create", 64, BUFFER_FIXED, 1);
     Call("buffer_fill", 0, 0, BUFFER_TEXT, Val("zivuzo"), 64);

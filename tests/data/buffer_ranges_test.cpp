@@ -1,6 +1,8 @@
 // Whole-range buffer operations: files, base64, digests, fill, surfaces,
 // compression; half-precision values; refused resizes.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <unistd.h>
 
 #include <cmath>
@@ -241,6 +243,35 @@ TEST(BufferCompression, RoundTripAndBadStreams) {
     EXPECT_EQ(std::string(console.Text()), "inflate failed with error:{0}\ninflate failed with error:{0}\n");
     Buffer_Standard empty;
     EXPECT_EQ(empty.Decompress(&length), nullptr);
+}
+
+// Output far past the first block (2 x the packed size, at least 8 KB):
+// whole and exact, and a stream cut short there still gives nothing.
+TEST(BufferCompression, LargeOutputsInflateWhole) {
+    for (const int32_t size : {8192, 8193, 3 << 20}) {
+        SCOPED_TRACE(size);
+        Buffer_Standard b(size, BUFFER_FIXED, 1);
+        for (int32_t i = 0; i < size; ++i) b.m_pData[i] = static_cast<uint8_t>(i % 4096 == 0 ? i / 4096 : 0);
+        int32_t packed = 0;
+        uint8_t* block = b.Compress(0, -1, &packed);
+        ASSERT_NE(block, nullptr);
+        Buffer_Standard z;
+        z.InitWrapping(block, packed, BUFFER_FIXED, 1, true);
+        int32_t length = 0;
+        uint8_t* out = z.Decompress(&length);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(length, size);
+        EXPECT_EQ(std::memcmp(out, b.m_pData, static_cast<size_t>(size)), 0);
+        MemFree(out);
+        TErrStreamConsole console;
+        tagIConsole* saved = g_pDebugConsole;
+        g_pDebugConsole = &console;
+        z.m_usedSize = packed - 6;
+        EXPECT_EQ(z.Decompress(&length), nullptr);
+        EXPECT_EQ(length, 0);
+        g_pDebugConsole = saved;
+        EXPECT_EQ(std::string(console.Text()), "inflate failed with error:{0}\n");
+    }
 }
 
 TEST(BufferHalf, WriteReadPeekPoke) {

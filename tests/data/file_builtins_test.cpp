@@ -233,6 +233,46 @@ TEST_F(FileBuiltins, NoNameReachesOutside) {
     EXPECT_FALSE(std::filesystem::exists(m_save / "stolen.txt"));
 }
 
+// Links inside the save area that lead out of it are refused as the names
+// themselves would be: nothing outside is written, removed or read.
+TEST_F(FileBuiltins, NoLinkInTheSaveAreaReachesOutside) {
+    namespace fs = std::filesystem;
+    Put(m_outside / "sub" / "victim.txt", "untouched");
+    fs::create_directory_symlink(m_outside, m_save / "link");
+    fs::create_symlink("/etc/passwd", m_save / "passwd");
+    fs::create_symlink(m_outside / "missing.txt", m_save / "dangling.txt");
+    fs::create_directory_symlink(m_outside, m_game / "glink");
+
+    EXPECT_EQ(Num("file_text_open_write", {"link/x"}), -1);
+    EXPECT_EQ(Num("file_text_open_append", {"link/x"}), -1);
+    EXPECT_EQ(Num("file_text_open_write", {"dangling.txt"}), -1);
+    EXPECT_EQ(Num("file_bin_open", {"link/x", 1.0}), -1);
+    Call("directory_destroy", {"link/sub"});
+    Call("directory_destroy", {"link"});
+    EXPECT_EQ(Num("directory_create", {"link/made"}), 0);
+    EXPECT_EQ(Num("file_delete", {"link/sub/victim.txt"}), 0);
+    EXPECT_EQ(Num("file_copy", {"passwd", "stolen.txt"}), -1);
+    EXPECT_EQ(Num("file_text_open_read", {"passwd"}), -1);
+    EXPECT_EQ(Num("file_text_open_read", {"glink/sub/victim.txt"}), -1);
+    EXPECT_EQ(Num("file_exists", {"passwd"}), 0);
+    EXPECT_EQ(Num("file_exists", {"link/sub/victim.txt"}), 0);
+    TakeError();
+
+    EXPECT_EQ(Get(m_outside / "sub" / "victim.txt"), "untouched");
+    EXPECT_FALSE(fs::exists(m_outside / "x"));
+    EXPECT_FALSE(fs::exists(m_outside / "made"));
+    EXPECT_FALSE(fs::exists(m_outside / "missing.txt"));
+    EXPECT_FALSE(fs::exists(m_save / "stolen.txt"));
+    // A link that stays inside the save area still works.
+    fs::create_directories(m_save / "real");
+    fs::create_directory_symlink(m_save / "real", m_save / "inner");
+    const double file = Num("file_text_open_write", {"inner/ok.txt"});
+    ASSERT_GE(file, 0);
+    Call("file_text_write_string", {file, "kept"});
+    Call("file_text_close", {file});
+    EXPECT_EQ(Get(m_save / "real" / "ok.txt"), "kept");
+}
+
 }  // namespace
 
 namespace {

@@ -19,6 +19,7 @@ protected:
     }
     void TearDown() override {
         DsSecure_SetDeviceIdForTesting(nullptr);
+        DsSecure_SetSystemRootForTesting(nullptr);
         Buffer_FreeAll();
         FileCallTest::TearDown();
     }
@@ -93,6 +94,40 @@ TEST_F(SecureMap, ADestroyedMapSavesAsEmptyAndBuffersRoundTrip) {
     Buffer_Get(buffer)->m_position = 3;
     EXPECT_EQ(Num("ds_map_secure_load_buffer", {Val(static_cast<double>(buffer))}), -1);
     EXPECT_EQ(Num("ds_map_secure_load_buffer", {Val(99.0)}), -1);
+}
+
+// Without a machine id the tag comes from the device id (the digest of a
+// network hardware address); with neither, the save answers failure, logs
+// and writes nothing.
+TEST_F(SecureMap, WithoutAMachineIdTheDeviceIdTagsTheFile) {
+    const std::filesystem::path system = m_root / "system";
+    Put(system / "sys/class/net/lo/address", "00:00:00:00:00:00\n");
+    Put(system / "sys/class/net/eth0/address", "52:54:00:ab:cd:ef\n");
+    DsSecure_SetSystemRootForTesting(system.c_str());
+    const std::string id = DsSecure_DeviceId();
+    ASSERT_EQ(id.size(), 40u);
+    // SHA-1 of the address text in upper case.
+    EXPECT_EQ(id, "49b20926171f9dff682a7f03f0d19f591dd9ce90");
+    const double map = Num("ds_map_create");
+    Call("ds_map_add", {Val(map), Val("k"), Val(3.0)});
+    EXPECT_EQ(Num("ds_map_secure_save", {Val(map), Val("dev.dat")}), 0);
+    EXPECT_EQ(Get(m_save / "dev.dat").substr(0, 80), DsSecure_TagFor(id));
+    const double loaded = Num("ds_map_secure_load", {Val("dev.dat")});
+    ASSERT_GE(loaded, 0);
+    EXPECT_EQ(Real(loaded, "k"), 3);
+
+    // A machine id, when readable, comes first.
+    Put(system / "etc/machine-id", "abc\n");
+    EXPECT_NE(DsSecure_DeviceId(), id);
+
+    std::filesystem::remove_all(system);
+    EXPECT_EQ(DsSecure_DeviceId(), "");
+    EXPECT_EQ(Num("ds_map_secure_save", {Val(map), Val("none.dat")}), -1);
+    EXPECT_FALSE(std::filesystem::exists(m_save / "none.dat"));
+    EXPECT_NE(DebugText().find("ds_map_secure_save: this machine has no id"), std::string::npos) << DebugText();
+    const int32_t buffer = Buffer_Create(16, BUFFER_GROW, 1);
+    EXPECT_EQ(Num("ds_map_secure_save_buffer", {Val(map), Val(static_cast<double>(buffer))}), -1);
+    EXPECT_EQ(Buffer_Get(buffer)->m_position, 0);
 }
 
 }  // namespace

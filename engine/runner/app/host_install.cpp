@@ -22,6 +22,7 @@
 #include "graphics/surfaces.h"
 #include "graphics/text_state.h"
 #include "graphics/texture_table.h"
+#include "graphics/vertex_buffer_data_hooks.h"
 #include "graphics/window_commands.h"
 #include "graphics/window_mapping.h"
 #include "motion/path_table.h"
@@ -105,6 +106,7 @@ void Host_InstallAll() {
     Skeleton_InstallHooks();
     g_InstancePhysicsWorld = []() -> CPhysicsWorld* { return g_RunRoom != nullptr ? g_RunRoom->m_pPhysicsWorld : nullptr; };
     GR_Surface_InstallBufferHooks();
+    VertexBuffer_InstallBufferHooks();
     g_ExtensionInstanceHooks = {[]() { return new CInstance(0, 0, false, 0.0f, 0.0f); },
                                 [](CInstance* instance) { delete instance; }};
     g_DisplayRoomHooks.hasRoom = []() { return g_RunRoom != nullptr; };

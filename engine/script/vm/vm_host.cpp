@@ -181,6 +181,12 @@ void FreeHandlerList(void* list) {
 // Without the library no function object runs without code.
 bool CallWithoutCode(ZoObjectBase*, RValue*, ZoObjectBase*, int32_t, RValue*) { return false; }
 
+// Without the library members and elements are slots of the objects.
+bool NoMember(ZoObjectBase*, int32_t, const char*, RValue*) { return false; }
+bool NoElement(ZoObjectBase*, const RValue*, RValue*) { return false; }
+bool NoPut(ZoObjectBase*, int32_t, const char*, const RValue*) { return false; }
+int32_t NoObject(RValue*, const RValue*) { return VM_CONVERT_FAILED; }
+
 }  // namespace vm_host_detail
 
 #define VM_HOST_DEFAULTS                                                                                     \
@@ -194,7 +200,8 @@ bool CallWithoutCode(ZoObjectBase*, RValue*, ZoObjectBase*, int32_t, RValue*) { 
     vm_host_detail::ToNumber, vm_host_detail::ToPrimitive, vm_host_detail::ToString, vm_host_detail::ToInteger, \
         vm_host_detail::ToUint32, vm_host_detail::ToBoolean, vm_host_detail::RelationalCompare,                 \
         vm_host_detail::LooseEquals, vm_host_detail::StrictEquals, vm_host_detail::ThrowAsRuntimeError,         \
-        vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList, vm_host_detail::CallWithoutCode
+        vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList, vm_host_detail::CallWithoutCode, \
+        vm_host_detail::NoMember, vm_host_detail::NoElement, vm_host_detail::NoPut, vm_host_detail::NoObject
 
 // Constant-initialised, so that the defaults hold before any constructor runs.
 VMHost g_VMHost{VM_HOST_DEFAULTS};

@@ -77,6 +77,17 @@ struct VMObjectHooks {
     // Calls a function object that has neither script nor native function (a
     // bound function); false, without a call, when it cannot be called so.
     bool (*callWithoutCode)(ZoObjectBase* self, RValue* result, ZoObjectBase* function, int32_t argc, RValue* args);
+    // Member (scope -9) and element (scope -10) access through the object
+    // library: getters and setters, array elements, hooked properties. A read
+    // writes a value of the caller's into out (unset: no such property); a
+    // key is converted by the library. false: the library leaves the access
+    // to the interpreter's own slot access (no library; game instances and
+    // bare objects without an accessor in the way).
+    bool (*getMember)(ZoObjectBase* object, int32_t slot, const char* name, RValue* out);
+    bool (*getElement)(ZoObjectBase* object, const RValue* key, RValue* out);
+    bool (*putMember)(ZoObjectBase* object, int32_t slot, const char* name, const RValue* value);
+    // A number, string or bool as its wrapper object; VM_CONVERT_OK or failed.
+    int32_t (*toObject)(RValue* out, const RValue* v);
 };
 
 extern VMHost g_VMHost;

@@ -73,6 +73,18 @@ void ReadMember(ZoObjectBase* object, int32_t slot, uint32_t index, RValue* out)
     }
 }
 
+// Kinds that the object library reads through a wrapper object.
+bool IsPrimitive(const RValue& v) {
+    switch (v.Kind()) {
+        case VALUE_REAL:
+        case VALUE_STRING:
+        case VALUE_INT32:
+        case VALUE_INT64:
+        case VALUE_BOOL: return true;
+        default: return false;
+    }
+}
+
 void ReadNamed(ZoObjectBase* object, const char* name, RValue* out) {
     for (ZoObjectBase* o = object; o != nullptr && out->kind == VALUE_UNSET; o = o->m_pPrototype) {
         RValue* cell = o->FindSlotByName(name);
@@ -212,6 +224,15 @@ uint8_t* VM_PushMember(const VMVariableRef& ref, uint8_t* sp, VMExec* frame) {
     using namespace vm_variables_detail;
     RValue container = VM_Load<RValue>(sp);
     RValue result = VM_MakeUnset();
+    // While the object library is on, a number, string or bool is read
+    // through its wrapper object ("ab".length).
+    RValue wrapper = RValue_MakeUndefined();
+    ZoObjectBase* object = ObjectOf(container);
+    bool unconvertible = false;
+    if (object == nullptr && IsPrimitive(container) && ScriptObjectModelEnabled) {
+        if (g_VMObjectHooks.toObject(&wrapper, &container) == VM_CONVERT_OK) object = ObjectOf(wrapper);
+        unconvertible = object == nullptr;
+    }
     uint8_t* out;
     if (ref.scope == -10) {
         RValue key = VM_Load<RValue>(sp + 16);
@@ -220,22 +241,36 @@ uint8_t* VM_PushMember(const VMVariableRef& ref, uint8_t* sp, VMExec* frame) {
             RefArray_GetValue(&result, &container, Real_ToInt32(key.val));
         } else if (container.kind == VALUE_UNDEFINED || container.kind == VALUE_UNSET) {
             ThrowUnresolved(ref, frame, container.kind == VALUE_UNSET, false);
-        } else if (ZoObjectBase* object = ObjectOf(container)) {
-            RValue name = RValue_MakeUndefined();
-            if (g_VMObjectHooks.toString(&name, &key) == VM_CONVERT_OK && RValue_GetString(&name) != nullptr)
-                ReadNamed(object, RValue_GetString(&name), &result);
-            RValue_Release(&name);
+        } else if (object != nullptr) {
+            if (!(ScriptObjectModelEnabled && g_VMObjectHooks.getElement(object, &key, &result))) {
+                RValue name = RValue_MakeUndefined();
+                if (g_VMObjectHooks.toString(&name, &key) == VM_CONVERT_OK && RValue_GetString(&name) != nullptr)
+                    ReadNamed(object, RValue_GetString(&name), &result);
+                RValue_Release(&name);
+            }
         } else {
             Throw(frame, false, "unable to convert to object");
         }
         RValue_Release(&key);
     } else {
         out = sp;
-        if (ZoObjectBase* object = ObjectOf(container)) {
-            ReadMember(object, ref.id - 100000, ref.index, &result);
+        if (object != nullptr) {
+            const int32_t slot = ref.id - 100000;
+            RValue value = VM_MakeUnset();
+            if (ScriptObjectModelEnabled && g_VMObjectHooks.getMember(object, slot, NameOf(ref, frame), &value)) {
+                // The property's value, indexed as the slot read indexes a cell.
+                if (ref.index == VM_NO_INDEX) {
+                    result = value;
+                } else {
+                    if (value.kind != VALUE_UNSET) RefArray_GetValue(&result, &value, static_cast<int32_t>(ref.index));
+                    RValue_Release(&value);
+                }
+            } else {
+                ReadMember(object, slot, ref.index, &result);
+            }
         } else if (container.kind == VALUE_UNDEFINED || container.kind == VALUE_UNSET) {
             if (!g_VMHost.badRefsIgnored()) ThrowUnresolved(ref, frame, container.kind == VALUE_UNSET, false);
-        } else if (container.Kind() != VALUE_OBJECT && container.Kind() != VALUE_PTR) {
+        } else if (unconvertible || (container.Kind() != VALUE_OBJECT && container.Kind() != VALUE_PTR)) {
             Throw(frame, false, "unable to convert to object");
         }
     }
@@ -430,6 +465,9 @@ uint8_t* VM_PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMEx
                     if (object->m_deleteProperty != nullptr) object->m_deleteProperty(object, &result, NameOf(ref, frame), false);
                     sp -= 16;
                     VM_Store(sp, result);
+                } else if (!isDeclare && ref.index == VM_NO_INDEX && ScriptObjectModelEnabled &&
+                           g_VMObjectHooks.putMember(object, slot, NameOf(ref, frame), &value)) {
+                    // The library stored it (a setter, an array's length, a hooked property).
                 } else if (!isDeclare) {
                     RValue* cell = object->FindOrAllocSlot(slot);
                     const bool wasUnset = cell->kind == VALUE_UNSET;
@@ -463,7 +501,10 @@ uint8_t* VM_PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMEx
                         sp -= 16;
                         VM_Store(sp, result);
                     } else if (!isDeclare) {
-                        copy_value(object->FindOrAllocSlotByName(RValue_GetString(&name)), &value);
+                        ContextStack_Push(object);
+                        if (!(ScriptObjectModelEnabled && g_VMObjectHooks.putMember(object, -1, RValue_GetString(&name), &value)))
+                            copy_value(object->FindOrAllocSlotByName(RValue_GetString(&name)), &value);
+                        ContextStack_Pop();
                     }
                     RValue_Release(&name);
                 } else if (!g_VMHost.badRefsIgnored()) {
