@@ -57,7 +57,10 @@ bool JS_Member_GetElement(ZoObjectBase* object, const RValue* key, RValue* out) 
     using namespace js_member_access_detail;
     if (object == nullptr || !IsLibraryObject(object)) return false;
     *out = RValue_MakeUndefined();
-    if (JS_IsArrayObject(object)) {
+    // Number keys index an Array's elements directly; other keys ("length",
+    // "1" as text) are property names, which the Array's hook also answers.
+    const uint32_t k = key->Kind();
+    if (JS_IsArrayObject(object) && (k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64)) {
         RValue container;
         container.pObj = object;
         container.flags = 0;

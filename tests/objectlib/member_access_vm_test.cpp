@@ -21,7 +21,9 @@ using vm_test::Asm;
 RValue g_target;
 double g_setterValue = 0;
 
+RValue g_key;
 void Target(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { result->CopyFrom(g_target); }
+void Key(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { result->CopyFrom(g_key); }
 void Getter(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetReal(result, 42); }
 void Setter(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     g_setterValue = argc > 0 && args[0].Kind() == VALUE_REAL ? args[0].val : -1;
@@ -42,7 +44,9 @@ protected:
         JsFixture::SetUp();
         VM_Init();
         if (FunctionId("test_member_target") < 0) Function_Add("test_member_target", Target, 0, 0);
+        if (FunctionId("test_member_key") < 0) Function_Add("test_member_key", Key, 0, 0);
         g_target = RValue_MakeUndefined();
+        g_key = RValue_MakeUndefined();
         g_setterValue = 0;
         // Member operands name instance-variable slots in the newer bytecode.
         m_savedNewer = g_CodeNewerBytecode;
@@ -77,6 +81,18 @@ protected:
         PushNumber(a, key);
         PushTarget(a).PushVar(-10, MemberId("key")).Ret(VM_T_VARIABLE);
         return Run(a);
+    }
+    // target[text]
+    static RValue ReadElementNamed(const char* text) {
+        RValue_Release(&g_key);
+        RValue_InitString(&g_key, text);
+        Asm a;
+        a.Call(FunctionId("test_member_key"), 0);
+        PushTarget(a).PushVar(-10, MemberId("key")).Ret(VM_T_VARIABLE);
+        RValue r = Run(a);
+        RValue_Release(&g_key);
+        g_key = RValue_MakeUndefined();
+        return r;
     }
     // target.name = value
     static void WriteMember(const char* name, double value) {
@@ -124,6 +140,9 @@ TEST_F(MemberAccessVMTest, ArrayLengthAndElementsAreReadThroughTheLibrary) {
             EXPECT_EQ(v.val, c.value) << c.key;
         }
     }
+    // Keys given as text: an index name, and a property name.
+    EXPECT_EQ(ReadElementNamed("2").val, 30);
+    EXPECT_EQ(ReadElementNamed("length").val, 3);
     EXPECT_EQ(Thrown(), "");
 }
 
@@ -156,6 +175,27 @@ TEST_F(MemberAccessVMTest, AGetterRunsOnReadAndASetterOnWrite) {
     // A plain property written and read back through the same paths.
     WriteMember("plain", 9);
     EXPECT_EQ(ReadMember("plain").val, 9);
+    EXPECT_EQ(Thrown(), "");
+}
+
+// An object that keeps plain slots (as a game instance does for its
+// built-in variables) still runs an accessor found in one of them.
+TEST_F(MemberAccessVMTest, AnAccessorInAPlainSlotRuns) {
+    RValue_NewObject(&g_target);
+    ASSERT_EQ(g_target.pObj->m_getOwnProperty, nullptr);
+    RValue pair = RValue_MakeUndefined();
+    pair.pObj = JS_NewFunctionAccessor(Getter, Setter);
+    pair.kind = VALUE_OBJECT;
+    pair.flags = 1;
+    *g_target.pObj->FindOrAllocSlot(MemberId("hp") - 100000) = pair;
+    RValue v = ReadMember("hp");
+    ASSERT_EQ(v.Kind(), VALUE_REAL);
+    EXPECT_EQ(v.val, 42);
+    WriteMember("hp", 8);
+    EXPECT_EQ(g_setterValue, 8);
+    // Other slots are read and written as before.
+    WriteMember("mp", 3);
+    EXPECT_EQ(ReadMember("mp").val, 3);
     EXPECT_EQ(Thrown(), "");
 }
 
