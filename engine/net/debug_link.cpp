@@ -70,6 +70,7 @@ Mutex& ServeMutex() {
 }
 
 Thread* g_pollThread = nullptr;
+int32_t g_modalDepth = 0;  // open modal-dialog brackets
 
 intptr_t PollThreadMain(Thread* record) {
     Debug_PollServer();
@@ -124,6 +125,7 @@ bool DebugLink_Enable(uint32_t port, bool wait) {
 
 void DebugLink_Disable() {
     Debug_StopPollThread();
+    g_modalDepth = 0;
     if (g_link.server != nullptr) {
         if (g_link.client != nullptr) {
             g_link.server->RemoveClient(g_link.client);
@@ -265,13 +267,21 @@ void Debug_RaiseEventTag(int32_t kind, const char* text) {
 }
 
 bool Debug_ModalDialogBegin() {
+    // Brackets may nest (a box opened from inside another's wait): the
+    // outermost one owns the thread and its tag.
+    ++g_modalDepth;
     if (g_link.server == nullptr || !g_link.connected) return false;
-    Debug_RaiseEventTag(1, "Show modal dialog");
-    Debug_StartPollThread();
+    if (!Debug_PollThreadRunning()) {
+        Debug_RaiseEventTag(1, "Show modal dialog");
+        Debug_StartPollThread();
+    }
     return Debug_PollThreadRunning();
 }
 
-void Debug_ModalDialogEnd() { Debug_StopPollThread(); }
+void Debug_ModalDialogEnd() {
+    if (g_modalDepth > 0) --g_modalDepth;
+    if (g_modalDepth == 0) Debug_StopPollThread();
+}
 
 bool Debug_PollWhilePaused() {
     g_VMStep.m_breakRequest = false;

@@ -74,8 +74,9 @@ void Debug_StopPollThread();
 bool Debug_PollThreadRunning();
 // What a blocking message box calls around its wait: while the IDE is
 // attached, Begin raises the "Show modal dialog" tag and starts the poll
-// thread (true when it did); End stops the thread again. Without an attached
-// IDE both do nothing.
+// thread (true when it runs); the End that closes the outermost Begin stops
+// it. Brackets nest; without an attached IDE no thread starts. Every Begin
+// needs its End.
 bool Debug_ModalDialogBegin();
 void Debug_ModalDialogEnd();
 // Event tags are kept only for new-format game data whose debug byte is 0.

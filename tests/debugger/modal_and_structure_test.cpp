@@ -87,6 +87,10 @@ TEST_F(DebugModalTest, WhileAMessageBoxWaitsThePollThreadAnswersTheIde) {
     // The message box built-in brackets its wait; the main thread now serves nothing.
     g_ScriptHost.debugModalBegin();
     EXPECT_TRUE(Debug_PollThreadRunning());
+    // A box opened inside the first one's wait neither adds a tag nor stops the thread.
+    g_ScriptHost.debugModalBegin();
+    g_ScriptHost.debugModalEnd();
+    EXPECT_TRUE(Debug_PollThreadRunning());
     boxOpen = true;
     for (int i = 0; i < 5000 && !answered; ++i) poll(nullptr, 0, 1);
     g_ScriptHost.debugModalEnd();
@@ -117,6 +121,7 @@ TEST_F(DebugModalTest, TheIdeConnectsToTheLinkWhileThePollThreadServesIt) {
     DebugLink_Disable();
     EXPECT_FALSE(Debug_ModalDialogBegin());
     EXPECT_FALSE(Debug_PollThreadRunning());
+    Debug_ModalDialogEnd();
 }
 
 TEST_F(DebugModalTest, AnIdleConnectionIsDroppedAndTheIdeThenLogsIn) {
