@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "base/text_lines.h"
 #include "debugger/debug_test_support.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"
 #include "net/debug_commands.h"
 #include "net/debug_hooks.h"
+#include "platform/builtins_dialogs.h"
+#include "platform/dialogs.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/host.h"
@@ -102,6 +107,58 @@ TEST_F(DebugModalTest, WhileAMessageBoxWaitsThePollThreadAnswersTheIde) {
     EXPECT_EQ(ReadU32(frame, 16), 5u);
     EXPECT_EQ(ReadU32(frame, 4), frame.size());
     const std::string expected = U16(1) + U16(1) + Str("Show modal dialog");
+    EXPECT_EQ(Hex(TagBlock(frame).substr(0, expected.size())), Hex(expected));
+}
+
+// Calls a built-in by name with text arguments.
+void CallBuiltin(const char* name, std::initializer_list<const char*> texts) {
+    int32_t id = -1;
+    if (!Function_Find(name, &id)) Function_Dialogs_Init();
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction fn = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Function_GetInfo(id, &record, &fn, &argc, &flag);
+    std::vector<RValue> args(texts.size());
+    size_t k = 0;
+    for (const char* t : texts) RValue_InitString(&args[k++], t);
+    RValue result{};
+    fn(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+    for (RValue& a : args) RValue_Release(&a);
+    RValue_Release(&result);
+}
+
+TEST_F(DebugModalTest, TheMessageBoxBuiltInsBracketTheirWaitWhileTheIdeIsAttached) {
+    TagsOn tags;
+    DialogAutoAnswer answer;  // the boxes answer at once
+    Dialog_SetAutoResponder(&answer);
+    std::atomic<bool> loggedIn{false}, shown{false};
+    std::string frame;
+    std::thread ide([&] {
+        Peer p;
+        if (!p.Connect(DebugLink_Port()) || !p.Login(kToken)) return;
+        loggedIn = true;
+        for (int i = 0; i < 5000 && !shown; ++i) poll(nullptr, 0, 1);
+        p.Write(Request(1, U32(3) + U32(0)));
+        frame = p.Reply();
+    });
+    for (int i = 0; i < 5000 && !(loggedIn && Debug_IsConnected()); ++i) {
+        Debug_Update();
+        poll(nullptr, 0, 1);
+    }
+    ASSERT_TRUE(Debug_IsConnected());
+    CallBuiltin("show_message_ext", {"Hello", "OK", "", ""});
+    CallBuiltin("show_message", {"Hello again"});
+    EXPECT_FALSE(Debug_PollThreadRunning());  // each bracket closed
+    shown = true;
+    for (int i = 0; i < 5000 && frame.empty(); ++i) {
+        Debug_Update();
+        poll(nullptr, 0, 1);
+    }
+    ide.join();
+    Dialog_SetAutoResponder(nullptr);
+    const std::string expected = U16(2) + U16(1) + Str("Show modal dialog") + U16(1) + Str("Show modal dialog");
     EXPECT_EQ(Hex(TagBlock(frame).substr(0, expected.size())), Hex(expected));
 }
 
