@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct FrameDataState {
     bool hasPending = false;
 };
 FrameDataState g_frame;
+// Tags and output text may be added on the main thread while the poll thread
+// answers the IDE during a modal dialog.
+std::mutex g_frameMutex;
 
 // The profiler's frame record, written straight into the reply.
 struct ReplyRecordWriter : ProfilerRecordWriter {
@@ -62,11 +66,13 @@ uint32_t MemoryInUse() {
 }
 
 void WriteOutputText(DebugWriter& w) {
+    std::lock_guard<std::mutex> lock(g_frameMutex);
     w.String(g_frame.output.c_str());
     g_frame.output.clear();
 }
 
 void WriteTags(DebugWriter& w) {
+    std::lock_guard<std::mutex> lock(g_frameMutex);
     w.U16(static_cast<uint16_t>(g_frame.tags.size()));
     for (const Tag& t : g_frame.tags) {
         w.U16(static_cast<uint16_t>(t.kind));
@@ -81,24 +87,30 @@ void WriteTags(DebugWriter& w) {
 using namespace debug_frame_detail;
 
 void Debug_AddEventTag(int32_t kind, const char* format, ...) {
-    if (g_frame.tags.size() >= kMaxTags) {
-        if (!g_frame.warned) {
-            g_pReleaseConsole->Output("Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
-                                      static_cast<int>(kMaxTags));
-            g_frame.warned = true;
-        }
-        return;
-    }
     char text[kTagTextMax + 1];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
     va_end(args);
-    g_frame.tags.push_back(Tag{static_cast<uint32_t>(kind), text});
+    bool warn = false;
+    {
+        std::lock_guard<std::mutex> lock(g_frameMutex);
+        if (g_frame.tags.size() < kMaxTags) {
+            g_frame.tags.push_back(Tag{static_cast<uint32_t>(kind), text});
+            return;
+        }
+        warn = !g_frame.warned;
+        g_frame.warned = true;
+    }
+    // Outside the lock: the console may route this line back into the output text.
+    if (warn)
+        g_pReleaseConsole->Output("Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
+                                  static_cast<int>(kMaxTags));
 }
 
 void Debug_AddOutputText(const char* text) {
     if (text == nullptr) return;
+    std::lock_guard<std::mutex> lock(g_frameMutex);
     g_frame.outputMade = true;
     const size_t n = std::strlen(text);
     if (g_frame.output.size() + n > kOutputCapacity - 2) return;  // dropped whole

@@ -6,6 +6,7 @@
 #include "base/console.h"
 #include "base/text_lines.h"
 #include "gamedata/event_record.h"
+#include "gamedata/game_file.h"
 #include "gamedata/game_load.h"
 #include "gamedata/scripts.h"
 #include "gamedata/timelines.h"
@@ -13,6 +14,7 @@
 #include "net/debug_hooks.h"
 #include "net/debug_packet.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/builtin_variables.h"
 #include "script/vm/code.h"
 #include "script/vm/variable_names.h"
 #include "script/vm/vm_buffer.h"
@@ -23,6 +25,7 @@ constexpr uint32_t kTagVersion = 0x5645525F, kTagCode = 0x434F4445, kTagObjects 
                    kTagScripts = 0x53435254, kTagNames = 0x46554E43, kTagCreation = 0x43434F44,
                    kTagTimelines = 0x544D4C4E;
 constexpr uint32_t kStructureVersion = 9;
+constexpr int32_t kLocalIdBase = 200000;  // a local's id: this plus its position in its entry
 constexpr uint32_t kPlatformMacOSX = 1;  // os_type answers 1 on every platform
 
 std::vector<uint8_t> g_sentNames;
@@ -82,7 +85,12 @@ void WriteNames(DebugWriter& w) {
         Function_GetInfo(i, &record, &fn, &argc, &flag);
         w.String(record != nullptr ? record->name : nullptr);
     }
-    if (!g_NewFormat) w.U32(0);  // built-in variable names: none are listed by name here
+    if (!g_NewFormat) {
+        // Old-format data names built-in variables by their table index.
+        const int32_t variables = g_VariableTable.count > 0 ? g_VariableTable.count : 0;
+        w.U32(static_cast<uint32_t>(variables));
+        for (int32_t i = 0; i < variables; ++i) w.String(BuiltInVariable_GetName(i));
+    }
     g_sentNames.assign(static_cast<size_t>(g_GlobalNames.count > 0 ? g_GlobalNames.count : 0), 0);
     g_sentNamesMade = true;
     {
@@ -108,10 +116,24 @@ void WriteNames(DebugWriter& w) {
         }
         instance.Close();
     }
-    w.U32(0);  // code locals: the table is looked up by code name only
+    const int32_t localsEntries = Variable_LocalsCount();
+    w.U32(static_cast<uint32_t>(localsEntries));
+    for (int32_t e = 0; e < localsEntries; ++e) {
+        const LocalsEntry* entry = Variable_LocalsAt(e);
+        w.String(entry->codeName);
+        const int32_t n = entry->count > 0 ? entry->count : 0;
+        w.U32(static_cast<uint32_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            w.S32(kLocalIdBase + i);
+            w.String(entry->names[i]);
+        }
+    }
     if (!g_NewFormat) {
-        w.U64(0);  // the string table is not addressed by handle
-        w.U32(0);
+        // The table's handle is its offset in the game data, never an address.
+        const uint32_t strings = g_GameData.base != nullptr ? g_GameData.stringCount : 0;
+        w.U64(strings > 0 ? g_GameData.stringTableOffset : 0);
+        w.U32(strings);
+        for (uint32_t i = 0; i < strings; ++i) w.String(GameData_StringByIndex(i));
     }
 }
 

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "base/console.h"
+#include "base/mutex.h"
 #include "base/profiler.h"
+#include "base/thread.h"
 #include "base/timing.h"
+#include "gamedata/general_info.h"
 #include "net/debug_commands.h"
 #include "net/debug_handles.h"
 #include "net/debug_hooks.h"
@@ -59,6 +62,25 @@ void Send(const DebugWriter& w) {
 
 void ConsoleToDebugger(const char* text) { Debug_AddOutputText(text); }
 
+// Server passes of the main thread and of the poll thread take this in turn
+// (recursive: a request may stop in a script that serves the IDE again).
+Mutex& ServeMutex() {
+    static Mutex m("DebugServeMutex");
+    return m;
+}
+
+Thread* g_pollThread = nullptr;
+int32_t g_modalDepth = 0;  // open modal-dialog brackets
+
+intptr_t PollThreadMain(Thread* record) {
+    Debug_PollServer();
+    while (!record->StopRequested()) {
+        Thread_Sleep(16);
+        Debug_PollServer();
+    }
+    return 0;
+}
+
 // The commands answered with a reply built by Debug_ReadCommand.
 bool IsReadingCommand(uint32_t c) {
     switch (c) {
@@ -102,6 +124,8 @@ bool DebugLink_Enable(uint32_t port, bool wait) {
 }
 
 void DebugLink_Disable() {
+    Debug_StopPollThread();
+    g_modalDepth = 0;
     if (g_link.server != nullptr) {
         if (g_link.client != nullptr) {
             g_link.server->RemoveClient(g_link.client);
@@ -124,6 +148,13 @@ void DebugLink_Disable() {
 
 bool DebugLink_IsEnabled() { return g_link.server != nullptr; }
 uint32_t DebugLink_Port() { return g_link.port; }
+
+uint32_t DebugLink_ConfiguredPort() {
+    const uint32_t port = g_GeneralInfo.debuggerPort;
+    // The next four ports must exist too.
+    if (g_GeneralInfo.read && g_GeneralInfo.version > 13 && port >= 1 && port <= 65531) return port;
+    return kDebugDefaultPort;
+}
 const char* DebugLink_Token() { return g_link.token; }
 
 void DebugLink_SetTokenForTest(const char* token) {
@@ -197,7 +228,59 @@ void Debug_Step(int32_t mode) {
 }
 
 void Debug_PollServer() {
+    Mutex& serve = ServeMutex();
+    serve.Lock();
     if (g_link.server != nullptr) g_link.server->Process();
+    serve.Unlock();
+}
+
+void Debug_StartPollThread() {
+    Profiler::SetPaused(true);
+    if (g_pollThread != nullptr) return;
+    g_VMStep.m_breakRequest = false;
+    auto* record = new Thread();
+    record->stopMutex = new Mutex("TermMutex");
+    if (!record->Start(PollThreadMain, nullptr, 0)) {
+        delete record->stopMutex;
+        delete record;
+        return;
+    }
+    g_pollThread = record;
+}
+
+void Debug_StopPollThread() {
+    if (g_pollThread == nullptr) return;
+    Profiler::SetPaused(false);
+    g_pollThread->RequestStop();
+    g_pollThread->Join();
+    delete g_pollThread->stopMutex;
+    delete g_pollThread;
+    g_pollThread = nullptr;
+}
+
+bool Debug_PollThreadRunning() { return g_pollThread != nullptr; }
+
+bool Debug_EventTagsEnabled() { return g_GeneralInfo.newFormat && g_GeneralInfo.debugByte == 0; }
+
+void Debug_RaiseEventTag(int32_t kind, const char* text) {
+    if (Debug_EventTagsEnabled()) Debug_AddEventTag(kind, "%s", text != nullptr ? text : "");
+}
+
+bool Debug_ModalDialogBegin() {
+    // Brackets may nest (a box opened from inside another's wait): the
+    // outermost one owns the thread and its tag.
+    ++g_modalDepth;
+    if (g_link.server == nullptr || !g_link.connected) return false;
+    if (!Debug_PollThreadRunning()) {
+        Debug_RaiseEventTag(1, "Show modal dialog");
+        Debug_StartPollThread();
+    }
+    return Debug_PollThreadRunning();
+}
+
+void Debug_ModalDialogEnd() {
+    if (g_modalDepth > 0) --g_modalDepth;
+    if (g_modalDepth == 0) Debug_StopPollThread();
 }
 
 bool Debug_PollWhilePaused() {
@@ -226,9 +309,12 @@ bool Debug_PollWhilePaused() {
 void Debug_Update() {
     if (g_link.server == nullptr) return;
     g_link.lastPoll = Timing_Time();
+    Mutex& serve = ServeMutex();
+    serve.Lock();
     Debug_RemovePatches();
     Debug_PollServer();
     Debug_ApplyPatches();
+    serve.Unlock();
     if (g_link.server == nullptr) return;
     if (g_link.waitForDebugger && !g_DebugLinkHooks.isPaused()) {
         g_link.waitForDebugger = false;

@@ -26,6 +26,10 @@ bool DebugLink_Enable(uint32_t port, bool wait);
 void DebugLink_Disable();
 bool DebugLink_IsEnabled();
 uint32_t DebugLink_Port();
+// The port to start on: the game data's debugger port when its general
+// information gives one (format version above 13, a port from 1 to 65531),
+// else 6502.
+uint32_t DebugLink_ConfiguredPort();
 const char* DebugLink_Token();
 // Tests fix the token instead of drawing one.
 void DebugLink_SetTokenForTest(const char* token);
@@ -58,8 +62,28 @@ void Debug_Step(int32_t mode);
 // the socket up to 16 ms per turn. True when the IDE asked for a step, false
 // when it resumed (or went away).
 bool Debug_PollWhilePaused();
-// One pass of the server (requests are answered inside it).
+// One pass of the server (requests are answered inside it). Passes from the
+// poll thread and from the main thread never overlap.
 void Debug_PollServer();
+
+// ---- Serving while a modal dialog blocks the main thread ----
+// A thread that runs a server pass at once and then every 16 ms until
+// stopped; the profiler holds meanwhile. Starting twice keeps one thread.
+void Debug_StartPollThread();
+void Debug_StopPollThread();
+bool Debug_PollThreadRunning();
+// What a blocking message box calls around its wait: while the IDE is
+// attached, Begin raises the "Show modal dialog" tag and starts the poll
+// thread (true when it runs); the End that closes the outermost Begin stops
+// it. Brackets nest; without an attached IDE no thread starts. Every Begin
+// needs its End.
+bool Debug_ModalDialogBegin();
+void Debug_ModalDialogEnd();
+// Event tags are kept only for new-format game data whose debug byte is 0.
+bool Debug_EventTagsEnabled();
+// Adds a tag (kind 1 user and dialog, 2 game flow, 4 graphics) when tags are
+// enabled; the text is taken as it is, not as a format.
+void Debug_RaiseEventTag(int32_t kind, const char* text);
 
 // Builds the reply payload of one reading command into `reply`; false for an
 // unknown command (nothing written).

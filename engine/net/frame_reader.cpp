@@ -18,6 +18,7 @@ NetReadResult NetFrameReader::ReadHeader(NetByteSource& source, bool* any) {
     if (got < 1) return NetReadResult::Nothing;
     *any = true;
     m_held = got;
+    m_passBytes += got;
     if (got < static_cast<int32_t>(kNetPacketHeaderSize)) {
         m_expected = -1;
         return NetReadResult::Read;
@@ -33,42 +34,65 @@ NetReadResult NetFrameReader::ReadHeader(NetByteSource& source, bool* any) {
     } else {
         m_expected = -1;
     }
-    GrowTo(m_expected);
+    // Nothing is reserved for the announced size here: MakeRoom grows the
+    // buffer as the bytes come.
     return NetReadResult::Read;
+}
+
+bool NetFrameReader::MakeRoom(int64_t available) {
+    const int64_t size = static_cast<int64_t>(m_buffer.size());
+    if (m_held < size) return true;
+    if (m_expected >= 1) {
+        const int64_t arriving = m_held + std::min(available, std::max<int64_t>(kNetReadBudget - m_passBytes, 0));
+        GrowTo(std::min(m_expected, std::max(size * 2, arriving)));
+        return true;
+    }
+    if (m_held >= kNetMaxUnframed) return false;  // deliver what is held
+    GrowTo(std::min<int64_t>(size * 2, kNetMaxUnframed));
+    return true;
 }
 
 NetReadResult NetFrameReader::Read(NetByteSource& source, Deliver deliver, void* context) {
     if (m_buffer.empty()) Allocate(4096);
     bool any = false;
-    for (;;) {
+    m_passBytes = 0;
+    for (int32_t turn = 0; turn < kNetReadIterations; ++turn) {
         if (m_expected == 0) {
+            if (m_passBytes >= kNetReadBudget) break;
             const NetReadResult r = ReadHeader(source, &any);
             if (r == NetReadResult::Refused) return r;
             if (r == NetReadResult::Nothing) break;
         }
         const bool framed = m_expected >= 1;
-        const int64_t wanted = (framed ? m_expected : static_cast<int64_t>(m_buffer.size())) - m_held;
-        bool complete = framed && m_held >= m_expected;
-        if (!complete && source.Available() > 0 && wanted > 0) {
-            const int32_t got = source.Receive(m_buffer.data() + m_held, static_cast<int32_t>(wanted));
-            if (got < 1) break;
-            m_held += got;
-            any = true;
-            complete = framed && m_held >= m_expected;
-        } else if (!complete) {
-            if (!framed) break;  // unframed: flush below
-            break;                 // framed message still short: wait for the rest
-        }
-        if (complete) {
+        if (framed && m_held >= m_expected) {
             const int32_t n = static_cast<int32_t>(m_expected);
             m_expected = m_held = 0;
             if (!deliver(context, m_buffer.data(), n)) return NetReadResult::Read;
             continue;
         }
-        if (m_held >= static_cast<int64_t>(m_buffer.size())) {
-            if (!framed && m_held >= kNetMaxUnframed) break;  // deliver what is held
-            GrowTo(std::min<int64_t>(static_cast<int64_t>(m_buffer.size()) * 2, kNetMaxUnframed));
-        }
+        if (m_passBytes >= kNetReadBudget) break;
+        const int32_t available = source.Available();
+        // Nothing more now: unframed bytes are flushed below, a short frame
+        // waits for the rest.
+        if (available < 1) break;
+        if (!MakeRoom(available)) break;
+        const int64_t size = static_cast<int64_t>(m_buffer.size());
+        const int64_t end = framed ? std::min(m_expected, size) : size;
+        const int64_t wanted = std::min(end - m_held, kNetReadBudget - m_passBytes);
+        if (wanted < 1) break;
+        const int32_t got = source.Receive(m_buffer.data() + m_held, static_cast<int32_t>(wanted));
+        if (got < 1) break;
+        m_held += got;
+        m_passBytes += got;
+        any = true;
+    }
+    if (m_expected > 0 && m_held >= m_expected) {
+        // Completed on the last turn: delivered now, since no more bytes may
+        // come to wake the next pass.
+        const int32_t n = static_cast<int32_t>(m_expected);
+        m_expected = m_held = 0;
+        deliver(context, m_buffer.data(), n);
+        return NetReadResult::Read;
     }
     if (m_expected > 0) return any ? NetReadResult::Read : NetReadResult::Nothing;
     if (m_held > 0) {

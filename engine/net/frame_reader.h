@@ -3,7 +3,11 @@
 // request starts 0xBE11C0DE, 44 and gives its whole length in the third word;
 // anything else is unframed and delivered as it comes. Lengths come from the
 // peer, who is not trusted: they are checked in 64 bits and a frame outside
-// the caps refuses the connection instead of growing the buffer to it.
+// the caps refuses the connection. An announced length is only a limit: the
+// buffer grows with the bytes that actually arrive (at most doubling), so a
+// header alone reserves nothing. One read pass takes at most kNetReadBudget
+// bytes and kNetReadIterations turns from one peer, so a flood cannot hold
+// a step; the rest waits for the next pass.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,6 +20,8 @@ constexpr uint32_t kNetDebugHeaderSize = 16;
 constexpr int64_t kNetMaxPayload = 16 * 1024 * 1024;    // framed payload cap
 constexpr int64_t kNetMaxDebugPacket = 1024 * 1024;     // debugger request cap
 constexpr int64_t kNetMaxUnframed = 16 * 1024 * 1024;   // unframed bytes held at once
+constexpr int64_t kNetReadBudget = 256 * 1024;          // bytes read from one peer per pass
+constexpr int32_t kNetReadIterations = 1024;            // receives and deliveries per pass
 
 // Where the reader's bytes come from (a socket, or memory in tests).
 struct NetByteSource {
@@ -45,12 +51,18 @@ public:
     void GrowTo(int64_t size);
 
     NetReadResult Read(NetByteSource& source, Deliver deliver, void* context);
+    // Bytes received by the latest Read (what the budget bounds).
+    int64_t LastPassBytes() const { return m_passBytes; }
 
     int64_t m_expected = 0;  // 0 none under way, -1 unframed, n framed (header included)
     int64_t m_held = 0;
 
 private:
     NetReadResult ReadHeader(NetByteSource& source, bool* any);
+    // Makes room for more of the message under way, growing with what has
+    // arrived; false when the buffer may not grow (unframed bytes at the cap).
+    bool MakeRoom(int64_t available);
+    int64_t m_passBytes = 0;
     std::vector<uint8_t> m_buffer;
 };
 

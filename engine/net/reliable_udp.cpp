@@ -3,7 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "base/timing.h"
 #include "net/frame_reader.h"
 #include "net/network_builtins.h"
+#include "net/socket.h"
 
 namespace reliable_udp_detail {
 
@@ -19,6 +22,7 @@ struct RelyPending {
     uint32_t sequence;
     std::vector<uint8_t> packet;
     std::string host;
+    std::string address;  // the destination's dotted address, which its acknowledgement comes from
     uint32_t port;
     int32_t slot;
     int64_t sentTime;
@@ -32,7 +36,61 @@ struct RelyPeer {
     uint8_t head = 0, tail = 0;
     int64_t lastAck;
     int64_t lastHeard;
+    // Numbers received: `highest` and a bit per number of the window below it.
+    bool anySeen = false;
+    uint32_t highest = 0;
+    std::vector<uint64_t> seen = std::vector<uint64_t>(kRelyReplayWindow / 64, 0);
 };
+
+bool SeenBit(const RelyPeer& p, uint32_t n) { return (p.seen[(n % kRelyReplayWindow) / 64] >> (n % 64)) & 1u; }
+void SetSeenBit(RelyPeer& p, uint32_t n) { p.seen[(n % kRelyReplayWindow) / 64] |= uint64_t{1} << (n % 64); }
+
+// Clears the bits of `count` numbers from `first` on (wrapping in the window).
+void ClearSeen(RelyPeer& p, uint32_t first, uint32_t count) {
+    if (count >= kRelyReplayWindow) {
+        std::fill(p.seen.begin(), p.seen.end(), 0);
+        return;
+    }
+    while (count > 0) {
+        if (first % 64 == 0 && count >= 64) {
+            p.seen[(first % kRelyReplayWindow) / 64] = 0;
+            first += 64;
+            count -= 64;
+        } else {
+            p.seen[(first % kRelyReplayWindow) / 64] &= ~(uint64_t{1} << (first % 64));
+            ++first;
+            --count;
+        }
+    }
+}
+
+// A number delivered before, or one too old for the window to tell.
+bool AlreadySeen(const RelyPeer& p, uint32_t n) {
+    if (!p.anySeen || n > p.highest) return false;
+    if (p.highest - n >= kRelyReplayWindow) return true;
+    return SeenBit(p, n);
+}
+
+void MarkSeen(RelyPeer& p, uint32_t n) {
+    if (!p.anySeen) {
+        std::fill(p.seen.begin(), p.seen.end(), 0);
+        p.anySeen = true;
+        p.highest = n;
+    } else if (n > p.highest) {
+        ClearSeen(p, p.highest + 1, n - p.highest);
+        p.highest = n;
+    }
+    SetSeenBit(p, n);
+}
+
+// The dotted address a host text resolves to (the text itself when it does not).
+std::string AddressOf(const char* host) {
+    if (host == nullptr) return std::string();
+    char* text = zoSocket::ResolveToText(host);
+    std::string address = text != nullptr ? text : host;
+    delete[] text;
+    return address;
+}
 
 std::list<RelyPending> g_pending;
 std::list<RelyPeer> g_peers;
@@ -54,7 +112,8 @@ std::vector<uint8_t> MakePacket(uint32_t type, uint32_t sequence, const uint8_t*
 
 void AddPending(uint32_t sequence, std::vector<uint8_t> packet, const char* host, uint32_t port, int32_t slot) {
     if (g_pending.size() >= kRelyMaxPending) g_pending.pop_front();
-    g_pending.push_back(RelyPending{sequence, std::move(packet), host != nullptr ? host : "", port, slot, Timing_Time()});
+    g_pending.push_back(
+        RelyPending{sequence, std::move(packet), host != nullptr ? host : "", AddressOf(host), port, slot, Timing_Time()});
 }
 
 int32_t SendAck(RelyPeer& p) {
@@ -106,13 +165,18 @@ bool Rely_TrackReceived(int32_t slot, const char* sender, uint32_t port, uint32_
     using namespace reliable_udp_detail;
     const int64_t now = Timing_Time();
     RelyPeer* p = FindPeer(slot, sender, port);
+    if (p != nullptr && Age(p->lastHeard, now) > kRelyPeerExpirySeconds && Pending(*p) == 0) {
+        // Silent long enough to have expired: a restarted sender starts afresh.
+        p->anySeen = false;
+        std::fill(std::begin(p->received), std::end(p->received), 0u);
+    }
     if (p != nullptr) {
-        for (uint32_t s : p->received) {
-            if (s == sequence) {
-                g_pDebugConsole->Output("Already received packet %d from %s:%d\n", static_cast<int>(sequence), sender,
-                                        static_cast<int>(port));
-                return false;
-            }
+        bool seen = AlreadySeen(*p, sequence);
+        for (uint32_t s : p->received) seen = seen || s == sequence;
+        if (seen) {
+            g_pDebugConsole->Output("Already received packet %d from %s:%d\n", static_cast<int>(sequence), sender,
+                                    static_cast<int>(port));
+            return false;
         }
     } else {
         ExpirePeers(now);
@@ -125,6 +189,7 @@ bool Rely_TrackReceived(int32_t slot, const char* sender, uint32_t port, uint32_
         p->lastAck = now;
     }
     p->lastHeard = now;
+    MarkSeen(*p, sequence);
     p->received[p->tail] = sequence;
     p->tail = static_cast<uint8_t>((p->tail + 1) % kRelyRingSize);
     // The ring holds 254 unacknowledged numbers at most: acknowledge now
@@ -151,8 +216,10 @@ const uint8_t* Rely_Receive(int32_t slot, const uint8_t* bytes, int32_t length, 
         if (type == kRelyData) return bytes + 12;
         for (int32_t at = 12; at + 4 <= length; at += 4) {
             const uint32_t acked = Net_ReadU32(bytes + at);
+            // Only records sent to this very endpoint: an acknowledgement from
+            // anyone else cancels nothing.
             for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
-                if (it->sequence == acked) {
+                if (it->sequence == acked && it->slot == slot && it->port == port && it->address == sender) {
                     g_pending.erase(it);
                     break;
                 }
@@ -202,3 +269,9 @@ void Rely_Reset() {
 
 size_t Rely_PeerCount() { return reliable_udp_detail::g_peers.size(); }
 size_t Rely_PendingCount() { return reliable_udp_detail::g_pending.size(); }
+
+bool Rely_IsPending(uint32_t sequence) {
+    for (const auto& r : reliable_udp_detail::g_pending)
+        if (r.sequence == sequence) return true;
+    return false;
+}

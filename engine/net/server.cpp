@@ -2,12 +2,14 @@
 #include "net/server.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/console.h"
+#include "base/timing.h"
 #include "data/buffer.h"
 #include "net/debug_link.h"
 #include "net/network_slots.h"
@@ -130,6 +132,7 @@ void zoServer::Accept() {
     g_pDebugConsole->Output("Client(%d) Connected: %s\n", slot, client->m_address);
     client->m_port = m_listening->m_port;
     client->m_slot = slot;
+    client->m_acceptTime = Timing_Time();
     if (client->m_debugger)
         client->m_debugBuffer = new Buffer_Standard(static_cast<int32_t>(m_bufferSize), BUFFER_GROW, 1);
     if (!m_raw) {
@@ -170,8 +173,28 @@ void zoServer::Drop(zoSocket* client) {
     if (before >= SOCKSTATE_CONNECTED) Network_ConnectEvent(m_id, slot, port, otherPort, address, false);
 }
 
+void zoServer::ExpireLogins() {
+    if (m_raw) return;
+    const int64_t now = Timing_Time();
+    const int64_t limit = static_cast<int64_t>(g_NetLayer.loginTimeoutMs) * 1000;
+    std::vector<zoSocket*> late;
+    for (zoSocket* s : m_clients)
+        if (s != nullptr && s != m_listening && !s->m_dead && s->m_state == SOCKSTATE_LOGIN && now - s->m_acceptTime > limit)
+            late.push_back(s);
+    for (zoSocket* s : late) {
+        // Like a wrong login: closed without a connect or disconnect event.
+        g_pDebugConsole->Output("Client(%d) login timed out: %s\n", s->m_slot, s->m_address);
+        RemoveClient(s);
+        if (s->m_slot >= 0)
+            Network_FreeSlotOfSocket(s);
+        else
+            Discard(s);
+    }
+}
+
 void zoServer::ProcessStream() {
     NetworkPassScope pass;
+    ExpireLogins();
     std::vector<pollfd> waits;
     std::vector<zoSocket*> sockets;
     for (zoSocket* s : m_clients) {
@@ -207,11 +230,15 @@ void zoServer::ProcessDatagram() {
     for (int count = 0; count < 1024 && !m_dead; ++count) {
         const int32_t available = m_listening->BytesAvailable();
         if (available > static_cast<int32_t>(m_receive.size())) m_receive.resize(m_receive.size() + 32768);
-        if (available < 1) break;
+        // An empty datagram reads as 0 bytes available but must still be
+        // taken off the queue, or it hides every datagram behind it.
+        if (available < 1 && !m_listening->DatagramWaiting()) break;
         const char* from = nullptr;
         uint32_t fromPort = 0;
-        const int32_t n = m_listening->RecvFrom(m_receive.data(), static_cast<int32_t>(m_receive.size()), 0, &from, &fromPort);
-        if (n < 1) break;
+        const int32_t n =
+            m_listening->RecvFrom(m_receive.data(), static_cast<int32_t>(m_receive.size()), MSG_DONTWAIT, &from, &fromPort);
+        if (n < 0) break;
+        if (n == 0) continue;  // nothing to deliver
         std::snprintf(m_listening->m_address, sizeof m_listening->m_address, "%s", from);
         m_listening->m_port = m_listening->m_otherPort = fromPort;
         HandlePacket(m_listening, m_receive.data(), n);

@@ -39,6 +39,9 @@ public:
     int32_t m_clientLimit = kNetServerMaxClients;
     int32_t m_clientCount = 0;
 
+    // Drops the clients still waiting to log in after the login time-out.
+    void ExpireLogins();
+
 private:
     void Accept();
     void Drop(zoSocket* client);

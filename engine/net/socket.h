@@ -28,6 +28,9 @@ struct NetLayerState {
     int32_t connectTimeoutMs = 50000;  // network_set_config option 0
     bool nonBlockingConnect = false;   // option 1
     bool hexDump = false;              // -networkdebug
+    // A server's client that has not logged in this long after its accept is
+    // dropped, so that peers which never log in cannot hold every slot.
+    int32_t loginTimeoutMs = 5000;
 };
 extern NetLayerState g_NetLayer;
 
@@ -53,6 +56,9 @@ public:
     int32_t SendTo(const char* host, uint32_t port, const void* buffer, int32_t length);
     int32_t Broadcast(uint32_t port, const void* buffer, int32_t length);
     int32_t BytesAvailable();
+    // A datagram is waiting, an empty one included (which BytesAvailable
+    // reports as 0 bytes).
+    bool DatagramWaiting();
     int32_t SetTimeouts(int32_t read, int32_t write);
     int32_t SetLingerOff();
     void Close();
@@ -91,6 +97,7 @@ public:
     uint32_t m_handshakeState = 0;
     int64_t m_handshakeStart = 0;
     int64_t m_connectStart = 0;
+    int64_t m_acceptTime = 0;  // a server's client: when it was accepted
     Buffer_Standard* m_debugBuffer = nullptr;
     NetFrameReader m_reader;  // receive buffer and stream message assembly
     uint8_t* m_sendBuffer = nullptr;

@@ -150,6 +150,12 @@ int32_t zoSocket::Broadcast(uint32_t port, const void* buffer, int32_t length) {
     return n < length ? NET_PARTIAL_SEND : 0;
 }
 
+bool zoSocket::DatagramWaiting() {
+    if (m_descriptor == -1) return false;
+    pollfd p{m_descriptor, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
 int32_t zoSocket::BytesAvailable() {
     if (m_descriptor == -1) return 0;
     int count = 0;

@@ -117,12 +117,15 @@ void zoSocket::ReadDatagrams() {
     for (int count = 0; count < 1024 && !m_dead; ++count) {
         const int32_t available = BytesAvailable();
         if (available > m_reader.Size()) m_reader.GrowTo(static_cast<int64_t>(m_reader.Size()) + 32768);
-        if (available < 1) break;
+        // An empty datagram reads as 0 bytes available: it is still taken off
+        // the queue below, or it would hide every datagram behind it.
+        if (available < 1 && !DatagramWaiting()) break;
         const char* from = nullptr;
         uint32_t fromPort = 0;
         uint8_t* data = m_reader.Data();
-        const int32_t n = RecvFrom(data, m_reader.Size(), 0, &from, &fromPort);
-        if (n < 1) break;
+        const int32_t n = RecvFrom(data, m_reader.Size(), MSG_DONTWAIT, &from, &fromPort);
+        if (n < 0) break;
+        if (n == 0) continue;  // an empty datagram carries nothing to deliver
         std::snprintf(m_address, sizeof m_address, "%s", from);
         m_port = fromPort;
         if (m_reliable) {

@@ -10,11 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
+#include "audio/audio_engine.h"
 #include "base/base64.h"
 #include "base/md5.h"
 #include "gamedata/general_info.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/textures.h"
 #include "net/network_step.h"
+#include "platform/gamepad.h"
+#include "platform/shell.h"
+#include "platform/system_info.h"
 
 UsageReportTransport g_UsageReportTransport = nullptr;
 
@@ -162,7 +170,52 @@ std::string UsageReport_BuildRequest(const std::string& text, const UsageReportC
     return config.endpoint + "/pingback?data=" + UrlEncode(base64) + "&validate=" + check;
 }
 
+namespace usage_report_detail {
+
+// The processor's brand and its physical and logical core counts, from
+// /proc/cpuinfo (the logical count from the system when the file says nothing).
+void ReadCpu(UsageReportPlatform& p) {
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    p.logicalCpus = static_cast<int32_t>(online > 0 ? online : 0);
+    std::set<std::pair<std::string, std::string>> cores;
+    std::string physical;
+    if (FILE* f = std::fopen("/proc/cpuinfo", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f) != nullptr) {
+            std::string l = line;
+            const size_t colon = l.find(':');
+            if (colon == std::string::npos) continue;
+            std::string key = l.substr(0, colon), value = l.substr(colon + 1);
+            while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
+            while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+            if (key == "model name" && p.cpu.empty()) p.cpu = value.substr(0, 255);
+            if (key == "physical id") physical = value;
+            if (key == "core id") cores.emplace(physical, value);
+        }
+        std::fclose(f);
+    }
+    p.physicalCpus = cores.empty() ? p.logicalCpus : static_cast<int32_t>(cores.size());
+}
+
+// "WxH+X+Y" per screen, separated by ';' (empty when the shell knows none).
+std::string ScreensText() {
+    if (g_ShellView.screenCount == nullptr || g_ShellView.screenBounds == nullptr) return std::string();
+    std::string text;
+    const int32_t n = g_ShellView.screenCount();
+    for (int32_t i = 0; i < n && i < 16; ++i) {
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        if (!g_ShellView.screenBounds(i, &x, &y, &w, &h)) continue;
+        if (!text.empty()) text += ';';
+        text += Format("%dx%d+%d+%d", w, h, x, y);
+    }
+    return text;
+}
+
+}  // namespace usage_report_detail
+
 UsageReportFacts UsageReport_CollectFacts() {
+    using namespace usage_report_detail;
     UsageReportFacts f;
     std::memcpy(f.gameUserId, g_GeneralInfo.identifier, 16);
     std::memcpy(f.gameReportId, g_GeneralInfo.usageIdentifier, 16);
@@ -172,14 +225,41 @@ UsageReportFacts UsageReport_CollectFacts() {
     f.version[1] = v[1];
     f.version[2] = v[3];
     f.version[3] = v[2];
-    f.browserWidth = f.browserHeight = -1;
+    f.osVersion = Platform_GetOSVersion();
+    f.language = Platform_GetLanguage();
+    f.region = Platform_GetRegion();
+    // The browser size is the back buffer's, as the browser-size built-ins answer.
+    f.browserWidth = g_BackBufferWidth;
+    f.browserHeight = g_BackBufferHeight;
+    f.dpiX = Platform_GetDisplayDPIX();
+    f.dpiY = Platform_GetDisplayDPIY();
+    f.audioOn = g_Audio.enabled && !g_Audio.noAudio;
+    if (f.audioOn) {
+        f.microphones = Audio_GetRecorderCount();
+        const char* device = Audio_GetDeviceName();
+        f.audioDevice = device != nullptr ? device : "";
+    }
+    for (int32_t i = 0; i < LWGamePad::msGamePadCount; ++i) {
+        const LWGamePad* pad = GamePad_Get(i);
+        UsageReportPad entry;
+        if (pad != nullptr) {
+            entry.connected = pad->connected;
+            entry.buttons = pad->ButtonCount();
+            entry.axes = pad->AxisCount();
+        }
+        f.pads.push_back(entry);
+    }
     UsageReportPlatform p;
+    p.bundleId = "zivuzo";
     utsname u{};
     if (uname(&u) == 0) p.machine = u.machine;
-    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    p.physicalCpus = p.logicalCpus = static_cast<int32_t>(cpus > 0 ? cpus : 0);
+    ReadCpu(p);
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     if (pages > 0 && pageSize > 0) p.memory = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    p.screens = ScreensText();
+    p.glVendor = g_GraphicsBackEnd.glVendor;
+    p.glRenderer = g_GraphicsBackEnd.glRenderer;
+    p.glVersion = g_GraphicsBackEnd.glVersion;
     f.platformPart = UsageReport_PlatformJSON(p);
     return f;
 }

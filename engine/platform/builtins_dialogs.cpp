@@ -12,6 +12,7 @@
 #include "platform/input_state.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/host.h"
 #include "script/vm/runtime_error.h"
 
 namespace builtins_dialogs_detail {
@@ -40,7 +41,9 @@ void Deprecated(const char* name, const char* asyncName) {
 }
 
 void ShowMessage(RValue*, CInstance*, CInstance*, int32_t, RValue* a) {
+    g_ScriptHost.debugModalBegin();  // the IDE stays served while the window waits
     Dialog_ShowErrorWindow(MessageText(&a[0]).c_str());
+    g_ScriptHost.debugModalEnd();
     IO_Clear();
 }
 void ShowMessageAsync(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
@@ -67,6 +70,7 @@ void ShowQuestion(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
 void GetString(RValue*, CInstance*, CInstance*, int32_t, RValue*) { Deprecated("get_string", "get_string_async"); }
 void GetInteger(RValue*, CInstance*, CInstance*, int32_t, RValue*) { Deprecated("get_integer", "get_integer_async"); }
 void ShowError(RValue*, CInstance*, CInstance*, int32_t, RValue* a) {
+    g_ScriptHost.debugEventTag(1, "Show error");
     Error_ShowRuntime(MessageText(&a[0]).c_str(), ZoGetBool(a, 1));
 }
 void ShowInfo(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
@@ -80,7 +84,9 @@ void LoadInfo(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
 // The in-game message box; the answer is the box's (0 for any button).
 void ShowMessageExt(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
     const std::string b1 = StringArg(a, 1), b2 = StringArg(a, 2), b3 = StringArg(a, 3);
+    g_ScriptHost.debugModalBegin();
     RValue_SetReal(r, Mac_ShowMessage(MessageText(&a[0]).c_str(), b1.c_str(), b2.c_str(), b3.c_str()));
+    g_ScriptHost.debugModalEnd();
     IO_Clear();
 }
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes, in chunks whose sizes the input picks, to the stream
 // message reader, and each message to the payload and reliable-UDP readers:
-// never a crash, never a read past the bytes, never a buffer beyond the caps.
+// never a crash, never a read past the bytes, never a buffer beyond the caps
+// or beyond what has arrived.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         source.chunkEnd = std::min(source.size, source.chunkEnd + step);
         if (reader.Read(source, Check, nullptr) == NetReadResult::Refused) break;
         if (reader.Size() > kNetMaxPayload + 12) std::abort();
+        // The buffer follows the bytes that came, never an announced size,
+        // and one pass stays within its budget.
+        if (reader.Size() > 2 * reader.m_held + kNetReadBudget + 64) std::abort();
+        if (reader.LastPassBytes() > kNetReadBudget) std::abort();
     }
     Rely_Reset();
     return 0;

@@ -55,6 +55,8 @@ TEST(NetFrameReader, DeliversWholeMessagesAndRefusesHostileLengths) {
         {"debugger length 0", {U32(kNetDebugMagic) + U32(44) + U32(0)}, {}, true},
         {"debugger length 11", {U32(kNetDebugMagic) + U32(44) + U32(11)}, {}, true},
         {"debugger length above 1 MiB", {U32(kNetDebugMagic) + U32(44) + U32(1024 * 1024 + 1)}, {}, true},
+        {"16 MiB announced, three bytes sent", {U32(kNetPacketMagic) + U32(12) + U32(16 * 1024 * 1024) + "abc"}, {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +85,60 @@ TEST(NetFrameReader, LargeFrameGrowsTheBufferToItsSize) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].size(), 100000u);
     EXPECT_EQ(reader.Size(), 100012);
+}
+
+// A peer that never stops sending: every receive fills what it is given.
+struct EndlessSource : NetByteSource {
+    std::string start;  // bytes handed out before the endless filler
+    int64_t received = 0;
+    int32_t calls = 0;
+    int32_t Available() override { return 1 << 20; }
+    int32_t Receive(uint8_t* into, int32_t max) override {
+        ++calls;
+        for (int32_t i = 0; i < max; ++i, ++received)
+            into[i] = received < static_cast<int64_t>(start.size()) ? static_cast<uint8_t>(start[received]) : 'x';
+        return max;
+    }
+};
+
+bool Count(void* context, const uint8_t*, int32_t n) {
+    *static_cast<int64_t*>(context) += n;
+    return true;
+}
+
+TEST(NetFrameReader, OnePassReadsAtMostItsBudgetFromAnEndlessPeer) {
+    const struct {
+        const char* name;
+        std::string start;
+    } cases[] = {
+        {"unframed", ""},
+        {"one huge frame", U32(kNetPacketMagic) + U32(12) + U32(16 * 1024 * 1024)},
+        {"empty frames", [] {
+             std::string s;
+             for (int i = 0; i < 200000; ++i) s += U32(kNetPacketMagic) + U32(12) + U32(0);
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetFrameReader reader;
+        reader.Allocate(4096);
+        EndlessSource source;
+        source.start = c.start;
+        for (int pass = 0; pass < 3; ++pass) {
+            const int64_t before = source.received;
+            const int32_t callsBefore = source.calls;
+            int64_t delivered = 0;
+            reader.Read(source, Count, &delivered);
+            EXPECT_LE(source.received - before, kNetReadBudget);
+            EXPECT_EQ(reader.LastPassBytes(), source.received - before);
+            EXPECT_LE(source.calls - callsBefore, kNetReadIterations + 1);
+            EXPECT_GT(source.received - before, 0);
+            EXPECT_LE(reader.Size(), 2 * reader.m_held + kNetReadBudget);
+        }
+        // The buffer follows what has arrived, never the announced size.
+        EXPECT_LE(reader.Size(), 2 * reader.m_held + kNetReadBudget);
+    }
 }
 
 TEST(NetPacketPayload, NeverClaimsMoreThanArrived) {

@@ -19,6 +19,7 @@ protected:
     }
     void TearDown() override {
         Network_Shutdown();
+        g_NetLayer.loginTimeoutMs = 5000;
         net_test::g_onEvent = nullptr;
         g_NetworkEventHooks = m_saved;
     }

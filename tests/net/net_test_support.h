@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/crc32.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "data/ds_map.h"
@@ -143,6 +144,33 @@ inline int32_t SlotsInUse() {
     int32_t n = 0;
     for (const NetworkSocketSlot& s : g_NetSlots) n += s.inUse;
     return n;
+}
+
+// A plain UDP socket of the test's own on 127.0.0.1, with a receive time-out.
+inline int RawUdp() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    timeval tv{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+inline void RawSendTo(int fd, uint16_t port, const std::string& bytes) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+}
+
+// A reliable-UDP packet: checksum, type, sequence number, body.
+inline std::string RelyPacket(uint32_t type, uint32_t sequence, const std::string& body) {
+    std::string p = U32(0) + U32(type) + U32(sequence) + body;
+    const uint32_t crc = CRC32_Buffer(p.data() + 4, static_cast<int32_t>(p.size()) - 4);
+    return U32(crc) + p.substr(4);
 }
 
 }  // namespace net_test

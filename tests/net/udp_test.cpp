@@ -6,31 +6,6 @@ namespace {
 
 using namespace net_test;
 
-int RawUdp() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    timeval tv{2, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    return fd;
-}
-
-void RawSendTo(int fd, uint16_t port, const std::string& bytes) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
-}
-
-std::string RelyPacket(uint32_t type, uint32_t sequence, const std::string& body) {
-    std::string p = U32(0) + U32(type) + U32(sequence) + body;
-    const uint32_t crc = CRC32_Buffer(p.data() + 4, static_cast<int32_t>(p.size()) - 4);
-    return U32(crc) + p.substr(4);
-}
-
 int32_t BufferOf(const std::string& bytes) {
     const int32_t id = Buffer_Create(static_cast<int32_t>(bytes.size()), BUFFER_FIXED, 1);
     std::memcpy(Buffer_Get(id)->m_pData, bytes.data(), bytes.size());

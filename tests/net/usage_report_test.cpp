@@ -6,7 +6,13 @@
 
 #include "base/base64.h"
 #include "base/md5.h"
+#include "audio/audio_engine.h"
 #include "gamedata/general_info.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/textures.h"
+#include "platform/gamepad.h"
+#include "platform/shell.h"
+#include "platform/system_info.h"
 #include "net/network_step.h"
 #include "net/usage_report.h"
 
@@ -115,6 +121,55 @@ TEST_F(UsageReport, TextKeysInOrderEscapedAndTheRequestDecodesBack) {
     char check[8];
     std::snprintf(check, sizeof check, "%02x%02x", md5.digest[3], md5.digest[4]);
     EXPECT_EQ(url.substr(validate + 10), check);
+}
+
+TEST_F(UsageReport, FactsComeFromTheRunningSystem) {
+    // Stand-ins for what the window, the screens, the GL driver and the pads report.
+    const int32_t savedWidth = g_BackBufferWidth, savedHeight = g_BackBufferHeight;
+    const GraphicsBackEnd savedGraphics = g_GraphicsBackEnd;
+    const ShellView savedView = g_ShellView;
+    LWGamePad** savedPads = LWGamePad::ms_ppGamePads;
+    const int32_t savedPadCount = LWGamePad::msGamePadCount;
+    g_BackBufferWidth = 640;
+    g_BackBufferHeight = 360;
+    g_GraphicsBackEnd.glVendor = "Vendor \"V\"";
+    g_GraphicsBackEnd.glRenderer = "Renderer";
+    g_GraphicsBackEnd.glVersion = "2.1 Test";
+    g_ShellView.screenCount = [] { return 2; };
+    g_ShellView.screenBounds = [](int32_t i, int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
+        *x = i * 1920, *y = 0, *w = i == 0 ? 1920 : 1280, *h = i == 0 ? 1080 : 1024;
+        return true;
+    };
+    LWGamePad one(12, 4), two(0, 0), three(10, 2);
+    one.connected = three.connected = true;
+    LWGamePad* pads[3] = {&one, &two, &three};
+    LWGamePad::ms_ppGamePads = pads;
+    LWGamePad::msGamePadCount = 3;
+
+    const UsageReportFacts f = UsageReport_CollectFacts();
+    LWGamePad::ms_ppGamePads = savedPads;
+    LWGamePad::msGamePadCount = savedPadCount;
+    g_ShellView = savedView;
+    g_GraphicsBackEnd = savedGraphics;
+    g_BackBufferWidth = savedWidth;
+    g_BackBufferHeight = savedHeight;
+
+    EXPECT_EQ(f.osVersion, Platform_GetOSVersion());
+    EXPECT_GT(f.osVersion, 0.0);
+    EXPECT_EQ(f.language, Platform_GetLanguage());
+    EXPECT_EQ(f.region, Platform_GetRegion());
+    EXPECT_EQ(f.dpiX, Platform_GetDisplayDPIX());
+    EXPECT_EQ(f.audioOn, g_Audio.enabled && !g_Audio.noAudio);
+    const std::string text = UsageReport_BuildText(f);
+    for (const char* piece : {"\"win\" : \"640,360\", ", "\"glV\":\"Vendor \\\"V\\\"\",", "\"glR\":\"Renderer\",",
+                              "\"glVer\":\"2.1 Test\",", "\"mon\":\"1920x1080+0+0;1280x1024+1920+0\",",
+                              "\"gpad\" : \"3,0x0000000a,(12,4),(10,2),\" }", "\"bID\":\"zivuzo\","})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    // The processor: a brand (where the system names one) and its core counts.
+    EXPECT_NE(text.find("\"cpuN\":\""), std::string::npos);
+    EXPECT_EQ(text.find("\"cpuN\":\"0,"), std::string::npos);
+    // Still no hardware-derived id.
+    EXPECT_NE(text.find("\"mID\" : \"00000000000000000000000000000000\""), std::string::npos);
 }
 
 TEST(UsageReportText, UrlEncodeAndGamepads) {

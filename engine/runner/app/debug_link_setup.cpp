@@ -59,6 +59,7 @@ CInstance* WatchInstance() {
 
 bool DebugConnected() { return Debug_IsConnected(); }
 bool PollWhilePaused() { return Debug_PollWhilePaused(); }
+void ModalBegin() { Debug_ModalDialogBegin(); }
 
 }  // namespace debug_link_setup_detail
 
@@ -81,6 +82,9 @@ void Runner_InstallDebugLinkHooks() {
     g_DebugLinkHooks.writeCreationCodeSection = Runner_DebugWriteCreationCode;
     g_ScriptHost.debugIsConnected = DebugConnected;
     g_ScriptHost.debugPollWhilePaused = PollWhilePaused;
+    g_ScriptHost.debugModalBegin = ModalBegin;
+    g_ScriptHost.debugModalEnd = Debug_ModalDialogEnd;
+    g_ScriptHost.debugEventTag = Debug_RaiseEventTag;
 }
 
 void Runner_StartDebugLink() {
@@ -95,7 +99,7 @@ void Runner_StartDebugLink() {
         if (a == "-debugger_ping" && k + 1 < args.size()) pingPort = std::strtol(args[k + 1].c_str(), nullptr, 10);
     }
     if (!enable) return;
-    if (!DebugLink_Enable(kDebugDefaultPort, wait)) {
+    if (!DebugLink_Enable(DebugLink_ConfiguredPort(), wait)) {
         g_pReleaseConsole->Output("Debugger link could not listen\n");
         return;
     }

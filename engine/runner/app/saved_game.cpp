@@ -37,7 +37,7 @@ IBuffer* g_pendingLoad = nullptr;
 int32_t g_queuedLoadId = -1;
 int32_t g_lastVersion = 0;
 
-constexpr int32_t kDebugTagKind = 0;
+constexpr int32_t kDebugTagKind = 2;  // a game-flow tag
 
 void PutS32(IValueBuffer* b, int32_t v) { b->WriteItem(BUFFER_S32, &v, 4); }
 void PutFlag(IValueBuffer* b, bool v) { PutS32(b, v ? 1 : 0); }

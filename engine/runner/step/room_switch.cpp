@@ -314,7 +314,7 @@ void Room_End(bool gameEnd) {
 
 void SwitchRoom(int32_t roomIndex) {
     if (g_GeneralInfo.newFormat && g_GeneralInfo.debugByte == 0)
-        Debug_AddEventTag(0, "Room switch from %s to %s", Room_GetName(Room_GetCurrentIndex()), Room_GetName(roomIndex));
+        Debug_AddEventTag(2, "Room switch from %s to %s", Room_GetName(Room_GetCurrentIndex()), Room_GetName(roomIndex));
     MemoryManager::TraceEvent("SwitchRoom to %s", Room_GetName(roomIndex));
     Room_End(false);
     Room_Start(roomIndex, false);

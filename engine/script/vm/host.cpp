@@ -38,6 +38,7 @@ void NoProperty(ZoObjectBase*, RValue* out, const char*) {
     out->flags = 0;
     out->kind = VALUE_UNSET;
 }
+void NoTag(int32_t, const char*) {}
 int32_t NoCall(ZoObjectBase*, RValue*, const RValue*, int32_t, RValue*) { return 1; }
 int32_t NoPrimitive(RValue*, const RValue*, int32_t) { return 1; }
 
@@ -60,6 +61,9 @@ ScriptHost Defaults() {
     h.debugIsConnected = No;
     h.debugPollWhilePaused = Yes;
     h.debugSetPendingMessage = IgnoreText;
+    h.debugModalBegin = Nothing;
+    h.debugModalEnd = Nothing;
+    h.debugEventTag = NoTag;
     h.isFunctionObject = NotAFunction;
     h.isCallable = NotCallable;
     h.getProperty = NoProperty;

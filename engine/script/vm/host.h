@@ -61,6 +61,13 @@ struct ScriptHost {
     bool (*debugPollWhilePaused)();
     // The message published to the debugger link while an error is shown (null clears it).
     void (*debugSetPendingMessage)(const char* text);
+    // Around the wait of a blocking message box: while the debugger link is
+    // attached it keeps the IDE served from a thread of its own meanwhile.
+    void (*debugModalBegin)();
+    void (*debugModalEnd)();
+    // An event tag for the debugger's frame data (kind 1 user and dialog, 2
+    // game flow, 4 graphics); the text is taken as it is.
+    void (*debugEventTag)(int32_t kind, const char* text);
 
     // ---- Script object library ----
     bool (*isFunctionObject)(const ZoObjectBase* object);

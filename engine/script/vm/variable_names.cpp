@@ -343,6 +343,13 @@ const LocalsEntry* Variable_FindLocals(const char* codeName) {
     return nullptr;
 }
 
+int32_t Variable_LocalsCount() { return variable_names_detail::g_Locals != nullptr ? variable_names_detail::g_LocalsCount : 0; }
+
+const LocalsEntry* Variable_LocalsAt(int32_t index) {
+    if (index < 0 || index >= Variable_LocalsCount()) return nullptr;
+    return &variable_names_detail::g_Locals[index];
+}
+
 void Variable_FreeAll() {}
 
 void Variable_ResetNames() {

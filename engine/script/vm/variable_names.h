@@ -57,6 +57,9 @@ int32_t Variable_GlobalNameCount();
 bool Code_LoadLocals(const uint8_t* data, const uint8_t* end, const uint8_t* gameDataBase, size_t gameDataSize);
 // The locals entry of a code name, or null.
 const LocalsEntry* Variable_FindLocals(const char* codeName);
+// The locals table in file order (the debugger link lists it whole).
+int32_t Variable_LocalsCount();
+const LocalsEntry* Variable_LocalsAt(int32_t index);
 
 // The interpreter tells which code it is running (for the locals lookup of
 // Variable_FindByName); null when none.
