@@ -41,6 +41,7 @@ TEST_F(PhysicsAssertionsTest, RefusedCallsAreReportedOnlyWithReportsOn) {
         {"joint", [&] { EXPECT_EQ(CPhysicsJoint::Create(m_world.get(), self, 0), nullptr); }, "def->bodyA != def->bodyB "},
     };
     const b2Vec2 before = body->m_pBody->GetPosition();
+    TakeError();   // whatever an earlier test left
     for (int mode = 0; mode < 3; ++mode) {
         Physics_DisableBox2DLog();
         g_RunnerSettings.debugMode = mode == 2;
