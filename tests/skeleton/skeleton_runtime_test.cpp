@@ -45,19 +45,26 @@ const char* kSkeleton = R"({
     {"name": "upper", "parent": "root", "length": 10},
     {"name": "lower", "parent": "upper", "x": 10, "length": 10},
     {"name": "goal", "parent": "root", "x": 10, "y": 10},
-    {"name": "follower", "parent": "root", "x": -5}
+    {"name": "follower", "parent": "root", "x": -5},
+    {"name": "bead1", "parent": "root", "length": 10},
+    {"name": "bead2", "parent": "root", "length": 10}
   ],
+  "path": [{"name": "string", "bones": ["bead1", "bead2"], "target": "track",
+            "positionMode": "percent", "position": 0.5, "spacingMode": "length"}],
   "ik": [{"name": "reach", "bones": ["upper", "lower"], "target": "goal", "bendPositive": true}],
   "transform": [{"name": "pull", "bones": ["follower"], "target": "goal",
                  "rotateMix": 0, "translateMix": 0.5, "scaleMix": 0}],
   "slots": [{"name": "body", "bone": "root", "attachment": "web"},
-            {"name": "badge", "bone": "root", "attachment": "turned"}],
+            {"name": "badge", "bone": "root", "attachment": "turned"},
+            {"name": "track", "bone": "root", "attachment": "line"}],
   "skins": {"default": {
     "body": {"web": {"type": "mesh", "path": "straight", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2],
                      "vertices": [1, 1, 0, 0, 1,
                                   2, 1, 10, 0, 0.5, 2, 10, 0, 0.5,
                                   1, 2, 10, 0, 1]}},
-    "badge": {"turned": {"width": 16, "height": 8}}
+    "badge": {"turned": {"width": 16, "height": 8}},
+    "track": {"line": {"type": "path", "vertexCount": 6,
+                       "vertices": [-10, -10, 0, 0, 10, 10, 20, 20, 30, 30, 40, 40]}}
   }},
   "events": {"ping": {}},
   "animations": {
@@ -112,6 +119,24 @@ TEST_F(SkeletonRuntime, IkChainTransformConstraintAndWeightedMeshPose) {
     skel::Vertices_World(*body.attachment, s, body, world);
     const float expected[6] = {0, 0, 10, -5, 10, -10};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], expected[i], 1e-4) << i;
+}
+
+TEST_F(SkeletonRuntime, PathConstraintThreadsBonesAlongThePath) {
+    // A straight path from (0, 0) to (30, 30), 42.43 long, its handles a
+    // third of the way along: bead1 at half its length, (15, 15); bead2 its
+    // own length (10) further, 31.21 along: (22.07, 22.07); both turned
+    // along it (45 degrees up, -45 in the world).
+    skel::Skeleton s(&m_data);
+    s.UpdateWorldTransform();
+    const skel::Bone& b1 = s.bones[static_cast<size_t>(Bone("bead1"))];
+    const skel::Bone& b2 = s.bones[static_cast<size_t>(Bone("bead2"))];
+    EXPECT_NEAR(b1.worldX, 15.0f, 1e-3);
+    EXPECT_NEAR(b1.worldY, -15.0f, 1e-3);
+    EXPECT_NEAR(b2.worldX, 22.071f, 1e-3);
+    EXPECT_NEAR(b2.worldY, -22.071f, 1e-3);
+    EXPECT_NEAR(b1.WorldRotationX(), -45.0f, 1e-2);
+    EXPECT_NEAR(b2.WorldRotationX(), -45.0f, 1e-2);
+    EXPECT_NEAR(b1.WorldScaleX(), 1.0f, 1e-4);
 }
 
 TEST_F(SkeletonRuntime, DeformTimelineMovesTheWeightedVertexInItsBonesFrame) {

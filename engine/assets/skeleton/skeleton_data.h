@@ -73,6 +73,7 @@ struct Attachment {
     std::vector<int32_t> weightBones;
     std::vector<float> weights;
     int32_t vertexCount = 0;
+    bool closed = false;   // path: the last knot joins the first
     bool Weighted() const { return !weightBones.empty(); }
     // Floats a deform key holds: an offset per local x and y.
     size_t DeformLength() const { return Weighted() ? weights.size() / 3 * 2 : vertices.size(); }
@@ -179,7 +180,25 @@ struct TransformConstraintData {
     float rotateMix = 1, translateMix = 1, scaleMix = 1;
 };
 
+// Bones placed along the path attachment shown by the target slot: from
+// `position` (a fraction of the path's length, or a distance when fixed),
+// each the next one's spacing further (its own length plus `spacing`, a
+// fixed distance, or a fraction of the length), turned along the path
+// (tangent) or towards the next bone's place (chain), by the mixes.
+struct PathConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    std::string targetSlotName;
+    int32_t targetSlot = 0;
+    bool positionPercent = true;
+    int32_t spacingMode = 0;   // 0 length, 1 fixed, 2 percent
+    bool rotateChain = false;
+    float offsetRotation = 0, position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
 struct SkeletonData {
+    std::vector<PathConstraintData> pathConstraints;
     std::vector<IkConstraintData> ikConstraints;
     std::vector<TransformConstraintData> transformConstraints;
     std::vector<BoneData> bones;

@@ -245,6 +245,15 @@ bool ReadAttachment(Reader& r, Skin& skin, int32_t slot, const char* key, json_o
         att->kind = ATTACHMENT_LINKED_MESH;
     } else if (type == "path") {
         att->kind = ATTACHMENT_PATH;
+        // Bezier knots: per knot its in-handle, point and out-handle.
+        json_object* v = Array(a, "vertices");
+        std::vector<float> raw;
+        if (v == nullptr || !Floats(r, v, raw, where)) return r.Fail(where + ": bad vertices");
+        const int32_t count = Int(a, "vertexCount", static_cast<int32_t>(raw.size() / 2));
+        if (!VertexList(r, raw, count, *att, where)) return false;
+        if (count < 6 || count % 3 != 0) return r.Fail(where + ": a path needs whole knots, two at least");
+        json_object* closed = Get(a, "closed");
+        att->closed = closed != nullptr && json_object_get_boolean(closed);
     } else {
         return r.Fail(where + ": unknown type \"" + type + "\"");
     }
@@ -276,6 +285,15 @@ bool ReadSkins(Reader& r, json_object* root) {
 }
 
 // Setup attachments must exist in some skin.
+bool CheckPathTargets(Reader& r) {
+    for (PathConstraintData& d : r.data.pathConstraints) {
+        d.targetSlot = r.data.FindSlot(d.targetSlotName);
+        if (d.targetSlot < 0)
+            return r.Fail("path constraint \"" + d.name + "\": unknown target slot \"" + d.targetSlotName + "\"");
+    }
+    return true;
+}
+
 bool CheckSetupAttachments(Reader& r) {
     for (const SlotData& s : r.data.slots) {
         if (s.attachmentName.empty()) continue;
@@ -582,7 +600,39 @@ bool ReadConstraints(Reader& r, json_object* root) {
             r.data.transformConstraints.push_back(std::move(d));
         }
     }
-    if (r.data.ikConstraints.size() + r.data.transformConstraints.size() > static_cast<size_t>(kMaxBones))
+    if (json_object* pc = Get(root, "path")) {
+        if (!json_object_is_type(pc, json_type_array)) return r.Fail("path is not a list");
+        for (size_t i = 0; i < json_object_array_length(pc); ++i) {
+            json_object* c = json_object_array_get_idx(pc, i);
+            if (!IsObject(c)) return r.Fail("a path constraint is not an object");
+            PathConstraintData d;
+            Str(c, "name", d.name);
+            const std::string where = "path constraint \"" + d.name + "\"";
+            json_object* list = Array(c, "bones");
+            if (list == nullptr || json_object_array_length(list) == 0) return r.Fail(where + ": no bones");
+            if (json_object_array_length(list) > static_cast<size_t>(kMaxBones)) return r.Fail(where + ": too many bones");
+            for (size_t b = 0; b < json_object_array_length(list); ++b) {
+                const char* name = json_object_get_string(json_object_array_get_idx(list, b));
+                const int32_t bone = r.data.FindBone(name != nullptr ? name : "");
+                if (bone < 0) return r.Fail(where + ": unknown bone");
+                d.bones.push_back(bone);
+            }
+            Str(c, "target", d.targetSlotName);   // a slot: checked once the slots are read
+            d.order = Int(c, "order", 0);
+            std::string mode;
+            if (Str(c, "positionMode", mode)) d.positionPercent = mode != "fixed";
+            if (Str(c, "spacingMode", mode)) d.spacingMode = mode == "fixed" ? 1 : mode == "percent" ? 2 : 0;
+            if (Str(c, "rotateMode", mode)) d.rotateChain = mode != "tangent";
+            d.offsetRotation = Num(c, "rotation", 0);
+            d.position = Num(c, "position", 0);
+            d.spacing = Num(c, "spacing", 0);
+            d.rotateMix = Num(c, "rotateMix", 1);
+            d.translateMix = Num(c, "translateMix", 1);
+            r.data.pathConstraints.push_back(std::move(d));
+        }
+    }
+    if (r.data.ikConstraints.size() + r.data.transformConstraints.size() + r.data.pathConstraints.size() >
+        static_cast<size_t>(kMaxBones))
         return r.Fail("too many constraints");
     return true;
 }
@@ -625,7 +675,7 @@ bool SkeletonJson_Read(const char* text, size_t length, const Atlas& atlas, Skel
     Reader r{atlas, out, error};
     const bool ok = IsObject(root) && ReadBones(r, root) && ReadConstraints(r, root) && ReadSlots(r, root) &&
                     ReadSkins(r, root) &&
-                    CheckSetupAttachments(r) && ReadEvents(r, root) && ReadAnimations(r, root);
+                    CheckSetupAttachments(r) && CheckPathTargets(r) && ReadEvents(r, root) && ReadAnimations(r, root);
     if (!IsObject(root)) error = "skeleton JSON is not an object";
     json_object_put(root);
     if (!ok) out = SkeletonData{};

@@ -3,6 +3,8 @@
 // downwards (screen coordinates), so the root's parent frame mirrors y.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "assets/skeleton/skeleton_pose.h"
 
@@ -112,15 +114,20 @@ void Skeleton::UpdateWorldTransform() {
     for (Bone& bone : bones) UpdateBone(bone);
     const auto& ik = data->ikConstraints;
     const auto& tc = data->transformConstraints;
-    if (ik.empty() && tc.empty()) return;
-    // Constraints by their order; inverse kinematics first among equals.
-    std::vector<std::pair<int32_t, int32_t>> order;   // (order, index: ik >= 0, transform < 0)
-    for (size_t i = 0; i < ik.size(); ++i) order.emplace_back(ik[i].order, static_cast<int32_t>(i));
-    for (size_t i = 0; i < tc.size(); ++i) order.emplace_back(tc[i].order, -1 - static_cast<int32_t>(i));
-    std::stable_sort(order.begin(), order.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    for (const auto& o : order) {
-        if (o.second >= 0) ApplyIk(ik[static_cast<size_t>(o.second)]);
-        else ApplyTransform(tc[static_cast<size_t>(-1 - o.second)]);
+    const auto& pc = data->pathConstraints;
+    if (ik.empty() && tc.empty() && pc.empty()) return;
+    // Constraints by their order; inverse kinematics, transform, path among
+    // equals. Entries: (order, kind, index).
+    std::vector<std::tuple<int32_t, int32_t, size_t>> order;
+    for (size_t i = 0; i < ik.size(); ++i) order.emplace_back(ik[i].order, 0, i);
+    for (size_t i = 0; i < tc.size(); ++i) order.emplace_back(tc[i].order, 1, i);
+    for (size_t i = 0; i < pc.size(); ++i) order.emplace_back(pc[i].order, 2, i);
+    std::stable_sort(order.begin(), order.end());
+    for (const auto& [o, kind, i] : order) {
+        (void)o;
+        if (kind == 0) ApplyIk(ik[i]);
+        else if (kind == 1) ApplyTransform(tc[i]);
+        else ApplyPath(pc[i]);
     }
 }
 
@@ -234,6 +241,116 @@ void Skeleton::ApplyTransform(const TransformConstraintData& c) {
             }
         }
         moved[static_cast<size_t>(index)] = 1;
+    }
+    UpdateBelow(moved);
+}
+
+namespace skeleton_pose_detail {
+
+// A path's curves flattened into short straight pieces with their lengths so
+// far, for places by distance along it.
+struct PathWalk {
+    std::vector<float> points;   // x, y per sample
+    std::vector<float> lengths;  // distance from the start to each sample
+    float Total() const { return lengths.empty() ? 0.0f : lengths.back(); }
+    // The place and direction (radians) at distance d, clamped to the ends.
+    void At(float d, float& x, float& y, float& angle) const {
+        const size_t n = lengths.size();
+        d = std::clamp(d, 0.0f, Total());
+        size_t i = static_cast<size_t>(std::upper_bound(lengths.begin(), lengths.end(), d) - lengths.begin());
+        i = std::clamp<size_t>(i, 1, n - 1);
+        const float span = lengths[i] - lengths[i - 1];
+        const float f = span > 0.0f ? (d - lengths[i - 1]) / span : 0.0f;
+        const float x0 = points[2 * (i - 1)], y0 = points[2 * (i - 1) + 1], x1 = points[2 * i], y1 = points[2 * i + 1];
+        x = x0 + (x1 - x0) * f;
+        y = y0 + (y1 - y0) * f;
+        angle = std::atan2(y1 - y0, x1 - x0);
+    }
+};
+
+constexpr int kSamplesPerCurve = 64;
+
+PathWalk Walk(const std::vector<float>& world, bool closed) {
+    PathWalk w;
+    const size_t knots = world.size() / 6;
+    const size_t curves = closed ? knots : knots - 1;
+    auto point = [&world, knots](size_t k, int part) {   // part 0 in, 1 point, 2 out
+        const size_t at = 2 * (3 * (k % knots) + static_cast<size_t>(part));
+        return std::pair<float, float>(world[at], world[at + 1]);
+    };
+    w.points.insert(w.points.end(), {point(0, 1).first, point(0, 1).second});
+    w.lengths.push_back(0.0f);
+    for (size_t c = 0; c < curves; ++c) {
+        const auto p0 = point(c, 1), c1 = point(c, 2), c2 = point(c + 1, 0), p1 = point(c + 1, 1);
+        for (int s = 1; s <= kSamplesPerCurve; ++s) {
+            const float t = static_cast<float>(s) / kSamplesPerCurve, u = 1.0f - t;
+            const float b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+            const float x = b0 * p0.first + b1 * c1.first + b2 * c2.first + b3 * p1.first;
+            const float y = b0 * p0.second + b1 * c1.second + b2 * c2.second + b3 * p1.second;
+            const float px = w.points[w.points.size() - 2], py = w.points.back();
+            w.lengths.push_back(w.lengths.back() + std::sqrt((x - px) * (x - px) + (y - py) * (y - py)));
+            w.points.insert(w.points.end(), {x, y});
+        }
+    }
+    return w;
+}
+
+}  // namespace skeleton_pose_detail
+
+void Skeleton::ApplyPath(const PathConstraintData& c) {
+    using namespace skeleton_pose_detail;
+    const Slot& slot = slots[static_cast<size_t>(c.targetSlot)];
+    const Attachment* path = slot.attachment;
+    if (path == nullptr || path->kind != ATTACHMENT_PATH || path->vertexCount < 6) return;
+    if (c.rotateMix == 0.0f && c.translateMix == 0.0f) return;
+    std::vector<float> world(static_cast<size_t>(path->vertexCount) * 2);
+    Vertices_World(*path, *this, slot, world.data());
+    const PathWalk walk = Walk(world, path->closed);
+    const float total = walk.Total();
+    if (!(total > 0.0f)) return;
+    // The skeleton's own scale along the path: distances given in the
+    // skeleton's units are measured in the world's.
+    const Bone& holder = bones[static_cast<size_t>(slot.bone)];
+    const float unit = std::sqrt(std::fabs(holder.a * holder.d - holder.b * holder.c));
+    // Distances of each bone along the path.
+    const size_t n = c.bones.size();
+    std::vector<float> at(n + 1);
+    at[0] = c.positionPercent ? c.position * total : c.position * unit;
+    for (size_t i = 0; i < n; ++i) {
+        const Bone& b = bones[static_cast<size_t>(c.bones[i])];
+        float step = c.spacing * unit;
+        if (c.spacingMode == 0) step = (b.data->length * std::fabs(b.scaleX) + c.spacing) * unit;
+        else if (c.spacingMode == 2) step = c.spacing * total;
+        at[i + 1] = at[i] + step;
+    }
+    if (path->closed)
+        for (float& d : at) d -= std::floor(d / total) * total;
+    std::vector<uint8_t> moved(bones.size(), 0);
+    for (size_t i = 0; i < n; ++i) {
+        Bone& bone = bones[static_cast<size_t>(c.bones[i])];
+        float px, py, angle;
+        walk.At(at[i], px, py, angle);
+        if (c.rotateChain) {
+            float nx, ny, unused;
+            walk.At(at[i + 1], nx, ny, unused);
+            if (nx != px || ny != py) angle = std::atan2(ny - py, nx - px);
+        }
+        bone.worldX += (px - bone.worldX) * c.translateMix;
+        bone.worldY += (py - bone.worldY) * c.translateMix;
+        if (c.rotateMix != 0.0f) {
+            // The offset turns the same way as the skeleton's own angles.
+            const float mirror = (bone.a * bone.d - bone.b * bone.c) < 0.0f ? -1.0f : 1.0f;
+            const float r = std::remainder(angle + mirror * c.offsetRotation * kDegToRad - std::atan2(bone.c, bone.a),
+                                           6.2831853f) *
+                            c.rotateMix;
+            const float cs = std::cos(r), sn = std::sin(r);
+            const float a = bone.a, b = bone.b, cc = bone.c, d = bone.d;
+            bone.a = cs * a - sn * cc;
+            bone.b = cs * b - sn * d;
+            bone.c = sn * a + cs * cc;
+            bone.d = sn * b + cs * d;
+        }
+        moved[static_cast<size_t>(c.bones[i])] = 1;
     }
     UpdateBelow(moved);
 }

@@ -55,8 +55,8 @@ public:
     void SetBonesToSetupPose();
     void SetSlotsToSetupPose();
     // World transforms from the local values, then the constraints in their
-    // order (inverse kinematics, transform), each followed by the bones
-    // below the bones it moved.
+    // order (inverse kinematics, transform, path among equals), each
+    // followed by the bones below the bones it moved.
     void UpdateWorldTransform();
     // False for an unknown name (skin unchanged).
     bool SetSkinByName(const std::string& name);
@@ -77,6 +77,7 @@ private:
     void UpdateBelow(std::vector<uint8_t>& moved);
     void ApplyIk(const IkConstraintData& c);
     void ApplyTransform(const TransformConstraintData& c);
+    void ApplyPath(const PathConstraintData& c);
 };
 
 // World positions of a region attachment's corners c1..c4 (8 floats).
