@@ -10,6 +10,7 @@
 #include "assets/font_table.h"
 #include "base/utf8.h"
 #include "graphics/font.h"
+#include "graphics/texture_page_entry.h"
 
 namespace font_sprite_detail {
 
@@ -18,11 +19,24 @@ int32_t FrameCount(int32_t sprite) {
     return s != nullptr ? std::max(s->m_frameCount, 0) : 0;
 }
 
-// Left and right edge of frame i inside the sprite: the whole frame width,
-// the sprite records keeping no per-frame bounds yet.
-void FrameEdges(const CSprite& s, int32_t /*frame*/, int32_t& left, int32_t& right) {
+// Left and right edge of the drawn part of frame i inside the sprite: the
+// trimmed rectangle of a frame on a texture sheet, else the frame's bounds
+// (opaque pixels of a run-time frame); the whole width past the last frame.
+void FrameEdges(const CSprite& s, int32_t frame, int32_t& left, int32_t& right) {
     left = 0;
     right = s.m_width;
+    if (frame < 0 || frame >= s.m_frameCount) return;
+    if (s.HasPageEntries() && s.m_type != SPRITE_TYPE_VECTOR) {
+        const ZoTPageEntry* e = frame < static_cast<int32_t>(s.m_frames.size()) ? s.m_frames[frame] : nullptr;
+        // An empty frame draws nothing: it only advances by the separation.
+        left = e != nullptr ? e->xOffset : 0;
+        right = e != nullptr ? left + e->cropWidth : 0;
+        return;
+    }
+    int32_t bounds[4];
+    s.GetFrameBounds(frame, bounds);
+    left = bounds[0];
+    right = bounds[2];
 }
 
 std::string MapOf(int32_t sprite, int32_t first, bool codeTable) {

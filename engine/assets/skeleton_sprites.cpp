@@ -236,8 +236,8 @@ void CSkeletonSprite::DrawSkeleton(const skel::Skeleton& skeleton, uint32_t colo
             // A mesh larger than one batch request is skipped.
             if (texture == nullptr || n == 0 || n >= BATCH_COUNT_LIMIT) continue;
             std::vector<float>& world = MeshScratch();
-            world.resize(att->vertices.size());
-            skel::Vertices_World(*att, bone, world.data());
+            world.resize(static_cast<size_t>(att->vertexCount) * 2);
+            skel::Vertices_World(*att, skeleton, slot, world.data());
             auto* v = static_cast<Vertex*>(AllocVerts(PR_TRIANGLELIST, texture, kPosColTex, n));
             if (v == nullptr) continue;
             for (int32_t k = 0; k < n; ++k) {

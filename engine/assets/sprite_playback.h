@@ -1,5 +1,4 @@
-// The sprite playback speed that the per-step image animation reads. Until the
-// subsystem is built, null/sprite_playback.cpp stands in.
+// The sprite playback speed that the per-step image animation reads.
 #pragma once
 #include <cstdint>
 
@@ -8,5 +7,5 @@ constexpr int32_t SPRITE_SPEED_FRAMES_PER_SECOND = 0;
 constexpr int32_t SPRITE_SPEED_FRAMES_PER_GAME_FRAME = 1;
 
 // The sprite's speed and speed type; false when no such sprite exists.
-// Sprites without speed data play one frame per game frame.
+// Sprites read without speed data keep the record's 30 frames per second.
 bool Sprite_GetPlaybackSpeed(int32_t sprite, float* speed, int32_t* speedType);

@@ -4,6 +4,8 @@
 // unless a message is given below.
 #include <cmath>
 
+#include "graphics/draw_settings.h"
+#include "graphics/primitives.h"
 #include "motion/builtins_motion.h"
 #include "motion/mp_grid.h"
 #include "motion/path.h"
@@ -13,12 +15,6 @@
 #include "script/vm/runtime_error.h"
 
 namespace builtins_path_detail {
-
-// The graphics layer keeps no draw colour or depth yet: paths and grids are
-// drawn in its start values, opaque black at depth 0.
-constexpr uint32_t kDrawColour = 0xFF000000u;
-constexpr float kDrawAlpha = 1.0f;
-constexpr float kDrawDepth = 0.0f;
 
 CPath* PathArg(RValue* args, int32_t index = 0) { return Path_Get(ZoGetInt32(args, index)); }
 
@@ -32,11 +28,12 @@ void F_DrawPath(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     const bool absolute = ZoGetBool(args, 3);
     const float x = absolute ? 0.0f : ZoGetFloat(args, 1);
     const float y = absolute ? 0.0f : ZoGetFloat(args, 2);
-    path->Draw(absolute, x, y, kDrawColour, kDrawDepth);
+    // The draw colour with the draw alpha in its top byte, at the 2-D depth.
+    path->Draw(absolute, x, y, GR_GetDrawColour(), GR_GetDepth());
 }
 
 void F_MpGridDraw(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    MPGrid_Draw(ZoGetInt32(args, 0), kDrawAlpha, kDrawDepth);
+    MPGrid_Draw(ZoGetInt32(args, 0), GR_GetDrawAlpha(), GR_GetDepth());
 }
 
 // ---- The table ----

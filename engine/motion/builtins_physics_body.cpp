@@ -3,8 +3,10 @@
 // outline of the body.
 #include <box2d/b2_body.h>
 
+#include "graphics/primitives.h"
 #include "motion/builtins_motion.h"
 #include "motion/builtins_physics_common.h"
+#include "motion/physics_error.h"
 #include "motion/physics_world.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
@@ -40,9 +42,10 @@ CPhysicsObject* ObjectInWorld(CInstance* self, CPhysicsWorld** world) {
     return o;
 }
 
+// The library asserts that vectors and scalars it is given are valid numbers.
 bool Finite(std::initializer_list<float> values) {
     for (float v : values)
-        if (!std::isfinite(v)) return false;
+        if (!std::isfinite(v)) return Physics_Assert(L"b2IsValid(value)");
     return true;
 }
 
@@ -110,8 +113,9 @@ void F_PhysicsDrawDebug(RValue*, CInstance* self, CInstance*, int32_t, RValue*) 
         Physics_Error("%s", kNoWorld);
         return;
     }
-    // The graphics layer keeps no draw colour yet: outlines are black, as paths are.
-    if (self != nullptr && self->m_pPhysicsObject != nullptr) self->m_pPhysicsObject->DrawDebug(0x000000u);
+    // Outlines in the draw colour and alpha, at the 2-D depth.
+    if (self != nullptr && self->m_pPhysicsObject != nullptr)
+        self->m_pPhysicsObject->DrawDebug(GR_GetDrawColour());
 }
 
 void F_PhysicsTestOverlap(RValue* result, CInstance* self, CInstance* other, int32_t, RValue* args) {

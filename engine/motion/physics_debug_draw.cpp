@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "graphics/draw_settings.h"
+#include "graphics/primitives.h"
 #include "graphics/vertex_batch.h"
 #include "motion/physics_world.h"
 
@@ -19,21 +21,23 @@ static_assert(sizeof(ColourVertex) == 16, "the batch format 16 is 16 bytes");
 
 constexpr int32_t kEllipseSegments = 24;
 
-uint32_t Opaque(uint32_t colour) { return (colour & 0xFFFFFFu) | 0xFF000000u; }
+// Every shape takes the draw alpha and the 2-D depth, as the engine's own
+// primitives do.
+uint32_t WithAlpha(uint32_t colour) { return GR_ColourWithDrawAlpha(colour); }
 
 void Line(float x1, float y1, float x2, float y2, uint32_t colour) {
     auto* v = static_cast<ColourVertex*>(AllocVerts(PR_LINELIST, nullptr, 16, 2));
     if (v == nullptr) return;
-    v[0] = {x1, y1, 0.0f, Opaque(colour)};
-    v[1] = {x2, y2, 0.0f, Opaque(colour)};
+    v[0] = {x1, y1, GR_GetDepth(), WithAlpha(colour)};
+    v[1] = {x2, y2, GR_GetDepth(), WithAlpha(colour)};
 }
 
 void Triangle(const b2Vec2& a, const b2Vec2& b, const b2Vec2& c, uint32_t colour) {
     auto* v = static_cast<ColourVertex*>(AllocVerts(PR_TRIANGLELIST, nullptr, 16, 3));
     if (v == nullptr) return;
-    v[0] = {a.x, a.y, 0.0f, Opaque(colour)};
-    v[1] = {b.x, b.y, 0.0f, Opaque(colour)};
-    v[2] = {c.x, c.y, 0.0f, Opaque(colour)};
+    v[0] = {a.x, a.y, GR_GetDepth(), WithAlpha(colour)};
+    v[1] = {b.x, b.y, GR_GetDepth(), WithAlpha(colour)};
+    v[2] = {c.x, c.y, GR_GetDepth(), WithAlpha(colour)};
 }
 
 b2Vec2 EllipsePoint(const b2Vec2& centre, float radius, int32_t i) {

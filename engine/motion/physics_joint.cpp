@@ -18,6 +18,7 @@
 #include <cmath>
 #include <vector>
 
+#include "motion/physics_error.h"
 #include "motion/physics_world.h"
 
 namespace physics_joint_detail {
@@ -66,7 +67,11 @@ using namespace physics_joint_detail;
 
 CPhysicsJoint* CPhysicsJoint::Create(CPhysicsWorld* world, const b2JointDef& def, int32_t kind) {
     // The library asserts on a joint of a body with itself.
-    if (def.bodyA == nullptr || def.bodyB == nullptr || def.bodyA == def.bodyB) return nullptr;
+    if (def.bodyA == nullptr || def.bodyB == nullptr) return nullptr;
+    if (def.bodyA == def.bodyB) {
+        Physics_Assert(L"def->bodyA != def->bodyB");
+        return nullptr;
+    }
     b2Joint* joint = world->m_pWorld->CreateJoint(&def);
     if (joint == nullptr) return nullptr;
     auto* record = new CPhysicsJoint{world, joint, ++JointRecords().lastId, kind};

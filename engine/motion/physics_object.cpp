@@ -11,6 +11,7 @@
 #include "motion/motion_instance_hooks.h"
 #include "motion/physics_fixture.h"
 #include "motion/physics_joint.h"
+#include "motion/physics_error.h"
 #include "motion/physics_world.h"
 #include "script/vm/runtime_error.h"
 
@@ -84,19 +85,31 @@ bool CPhysicsObject::RemoveFixture(int32_t id) {
 }
 
 void CPhysicsObject::SetPosition(float x, float y) {
-    if (m_pBody == nullptr || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (m_pBody == nullptr) return;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        Physics_Assert(L"position.IsValid()");
+        return;
+    }
     m_pBody->SetTransform(b2Vec2(x, y), m_pBody->GetAngle());
     m_pBody->SetAwake(true);
 }
 
 void CPhysicsObject::SetRotation(float degrees) {
-    if (m_pBody == nullptr || !std::isfinite(degrees)) return;
+    if (m_pBody == nullptr) return;
+    if (!std::isfinite(degrees)) {
+        Physics_Assert(L"b2IsValid(angle)");
+        return;
+    }
     m_pBody->SetTransform(m_pBody->GetPosition(), degrees * kPhysicsDegToRad);
     m_pBody->SetAwake(true);
 }
 
 void CPhysicsObject::SetLinearVelocity(float x, float y) {
-    if (m_pBody == nullptr || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (m_pBody == nullptr) return;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        Physics_Assert(L"v.IsValid()");
+        return;
+    }
     const bool moving = x != 0.0f || y != 0.0f;
     if (moving && m_pBody->GetType() == b2_staticBody) m_pBody->SetType(b2_kinematicBody);
     if (m_pBody->GetType() != b2_staticBody) m_pBody->SetLinearVelocity(b2Vec2(x, y));

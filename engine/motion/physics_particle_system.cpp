@@ -36,6 +36,7 @@ int32_t CPhysicsParticleSystem::CreateParticle(const PhysicsParticleDef& def) {
     m_colour.push_back(def.colour);
     m_userData.push_back(def.userData);
     m_groupOf.push_back(-1);
+    m_restLocal.push_back(def.position);
     return Count() - 1;
 }
 
@@ -96,6 +97,22 @@ void CPhysicsParticleSystem::Reorder(const std::vector<int32_t>& order) {
     apply(m_colour);
     apply(m_userData);
     apply(m_groupOf);
+    apply(m_restLocal);
+    // Springs follow their particles; those of removed particles go.
+    if (!m_springs.empty()) {
+        size_t oldCount = 0;
+        for (const Spring& sp : m_springs) oldCount = std::max(oldCount, static_cast<size_t>(std::max(sp.a, sp.b)) + 1);
+        for (int32_t o : order) oldCount = std::max(oldCount, static_cast<size_t>(o) + 1);
+        std::vector<int32_t> newIndex(oldCount, -1);
+        for (size_t i = 0; i < order.size(); ++i) newIndex[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+        size_t kept = 0;
+        for (const Spring& sp : m_springs) {
+            const int32_t a = newIndex[static_cast<size_t>(sp.a)], b = newIndex[static_cast<size_t>(sp.b)];
+            if (a < 0 || b < 0) continue;
+            m_springs[kept++] = {a, b, sp.rest, sp.strength};
+        }
+        m_springs.resize(kept);
+    }
     // Groups stay contiguous: each group's first particle and count anew.
     for (auto& g : m_groups)
         if (g) g->count = 0;
@@ -164,7 +181,9 @@ int32_t CPhysicsParticleSystem::CreateGroup(const PhysicsParticleGroupDef& def) 
     group->angularVelocity = def.angularVelocity;
     m_groups[static_cast<size_t>(slot)] = std::move(group);
 
-    const float stride = 2.0f * m_radius;
+    // Three quarters of a diameter apart: packed this closely the particles
+    // of a group press on every neighbour, so a liquid starts to flow at once.
+    const float stride = kParticleStride * 2.0f * m_radius;
     const b2Transform& xf = m_groups[static_cast<size_t>(slot)]->transform;
     if (stride > 0.0f && std::isfinite(stride) && (upper.x - lower.x) / stride < 1e5f && (upper.y - lower.y) / stride < 1e5f) {
         for (float y = std::floor(lower.y / stride) * stride; y <= upper.y; y += stride)
@@ -183,10 +202,27 @@ int32_t CPhysicsParticleSystem::CreateGroup(const PhysicsParticleGroupDef& def) 
                 const int32_t index = CreateParticle(p);
                 if (index < 0) break;
                 m_groupOf[static_cast<size_t>(index)] = slot;
+                m_restLocal[static_cast<size_t>(index)] = local;
                 ++m_groups[static_cast<size_t>(slot)]->count;
             }
     }
+    if (def.flags & (kParticleSpring | kParticleElastic)) MakeSprings(slot);
     return slot;
+}
+
+void CPhysicsParticleSystem::MakeSprings(int32_t slot) {
+    const PhysicsParticleGroup* g = Group(slot);
+    if (g == nullptr || g->count < 2) return;
+    // Neighbours on the fill grid: within one and a half diameters, so that
+    // the diagonals hold the shape as well.
+    PhysicsParticleNeighbours around;
+    const float reach = 3.0f * m_radius;
+    around.Find(m_position.data() + g->first, g->count, reach);
+    for (const PhysicsParticleContact& c : around.Contacts()) {
+        const int32_t a = g->first + c.a, b = g->first + c.b;
+        m_springs.push_back({a, b, b2Distance(m_position[static_cast<size_t>(a)], m_position[static_cast<size_t>(b)]),
+                             g->strength});
+    }
 }
 
 void CPhysicsParticleSystem::JoinGroups(int32_t a, int32_t b) {
@@ -227,7 +263,7 @@ void CPhysicsParticleSystem::DestroyGroup(int32_t slot) {
 }
 
 float CPhysicsParticleSystem::ParticleMass() const {
-    const float stride = 2.0f * m_radius;
+    const float stride = kParticleStride * 2.0f * m_radius;
     return m_density * stride * stride;
 }
 

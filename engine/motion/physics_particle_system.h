@@ -1,14 +1,13 @@
-// Soft-body particles of a physics world: our own small particle layer (the
-// Box2D packaged here has none). A store of particles (flags, position,
-// velocity, colour, user data) kept in arrays; groups of particles that lie
-// side by side in the store, filled from a circle, box or polygon on a grid
-// one particle diameter apart; and a minimum simulation run after each world
-// sub-step: gravity times the gravity scale, damping, integration, and
-// particles pushed out of the world's fixtures.
-//
-// Not simulated: the pressure, viscosity, tensile, spring, elastic, powder
-// and colour-mixing behaviour that the flags name (the flags are kept and
-// read back), and forces from particles onto bodies.
+// Soft-body particles of a physics world: our own particle layer (the Box2D
+// packaged here has none). A store of particles (flags, position, velocity,
+// colour, user data) kept in arrays; groups of particles that lie side by
+// side in the store, filled from a circle, box or polygon on a grid three
+// quarters of a diameter apart; and a simulation run after each world sub-step
+// over the neighbour pairs (particles closer than a diameter): pressure
+// between all of them, and what the flags add (viscosity, powder, tension,
+// springs, elasticity, colour mixing, walls, barriers, repulsion), rigid
+// groups, and contacts with the world's fixtures that push the particles out
+// and the bodies back.
 #pragma once
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_math.h>
@@ -17,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "motion/physics_particle_neighbours.h"
 
 class b2World;
 
@@ -32,11 +33,18 @@ enum PhysicsParticleFlag : uint32_t {
     kParticleTensile = 128,
     kParticleColourMixing = 256,
     kParticleDestructionListener = 512,
+    kParticleBarrier = 1024,
+    kParticleStaticPressure = 2048,
+    kParticleReactive = 4096,
+    kParticleRepulsive = 8192,
 };
 enum PhysicsParticleGroupFlag : uint32_t {
     kParticleGroupSolid = 1,
     kParticleGroupRigid = 2,
 };
+
+// Distance between the particles a group is filled with, in diameters.
+constexpr float kParticleStride = 0.75f;
 
 struct PhysicsParticleColour {
     uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -92,8 +100,18 @@ public:
     int32_t m_maxCount = 0;
     float m_radius = 1.0f;
     float m_density = 1.0f;
-    float m_damping = 1.0f;
+    float m_damping = 1.0f;   // share of a pair's approach taken away per step (0..1)
     float m_gravityScale = 1.0f;
+    // Strengths of the behaviours, as fractions of what one step can undo.
+    float m_pressureStrength = 0.05f;
+    float m_viscousStrength = 0.25f;
+    float m_powderStrength = 0.5f;
+    float m_powderFriction = 0.5f;
+    float m_tensileStrength = 0.2f;
+    float m_springStrength = 0.25f;
+    float m_elasticStrength = 0.25f;
+    float m_colourMixingStrength = 0.5f;
+    float m_repulsiveStrength = 1.0f;
 
     // The store: one entry per particle in each array.
     std::vector<uint32_t> m_flags;
@@ -102,6 +120,23 @@ public:
     std::vector<PhysicsParticleColour> m_colour;
     std::vector<uintptr_t> m_userData;
     std::vector<int32_t> m_groupOf;  // group slot, -1 for none
+    // Where the particle sat in its group's frame when the group was made:
+    // the rest shape elastic groups return to.
+    std::vector<b2Vec2> m_restLocal;
+
+    // Springs between neighbours of spring and elastic groups, made with
+    // the group at their rest length.
+    struct Spring {
+        int32_t a, b;
+        float rest;
+        float strength;
+    };
+    std::vector<Spring> m_springs;
+    // The neighbour pairs of the last step, found over the grid, or by
+    // comparing every pair when m_neighboursByAllPairs is set (what the
+    // grid is measured against; the steps are otherwise the same).
+    PhysicsParticleNeighbours m_neighbours;
+    bool m_neighboursByAllPairs = false;
 
     // Group slots: a script's group index; null slots are free.
     std::vector<std::unique_ptr<PhysicsParticleGroup>> m_groups;
@@ -150,6 +185,11 @@ private:
     // Rebuilds the store in the order given (old indices).
     void Reorder(const std::vector<int32_t>& order);
     void PushOutOfFixtures();
+    void ApplyPairForces(float dt);
+    void ApplySprings(float dt);
+    void ApplyElasticShapes(float dt);
+    void MixColours();
+    void MakeSprings(int32_t slot);
 
     b2World* m_pWorld;
 };

@@ -239,4 +239,61 @@ TEST_F(FontTable, SpriteFontCodesPastTheCodeTableAreTheirOwnCodes) {
     for (int i = 6; i < 10; ++i) EXPECT_NE(f->FindGlyph(250 + i), nullptr) << i;
 }
 
+TEST_F(FontTable, ProportionalSpriteFontsTakeTheGlyphEdgesFromTheTrimmedFrames) {
+    // Frames on a texture sheet, trimmed inside a 9-wide frame: the target
+    // rectangle (x offset, width) gives each glyph's edges.
+    ZoTPageEntry a{}, w{}, i{};
+    a.xOffset = 2, a.cropWidth = 4, a.ow = 9;   // a narrow 'a'
+    w.xOffset = 0, w.cropWidth = 9, w.ow = 9;   // a full-width 'w'
+    i.xOffset = 4, i.cropWidth = 1, i.ow = 9;   // a one-pixel 'i'
+    CSprite trimmed;
+    trimmed.m_frameCount = 4;
+    trimmed.m_width = 9;
+    trimmed.m_height = 12;
+    trimmed.m_frames = {&a, &w, &i, nullptr};   // the last frame is empty
+    const int32_t sprite = Sprite_AddRecord("spr_letters", trimmed);
+    const struct {
+        int32_t separation;
+        uint16_t ch;
+        int16_t shift, offset;
+    } cases[] = {
+        {0, 'a', 4, -2}, {0, 'w', 9, 0}, {0, 'i', 1, -4}, {0, '.', 0, 0},
+        {0, ' ', 9, 0},  // the added space: the widest glyph
+        {2, 'a', 6, -2}, {2, 'i', 3, -4}, {2, '.', 2, 0}, {2, ' ', 11, 0},
+    };
+    for (const auto& c : cases) {
+        CFontLW* f = Font_Data(Font_AddSpriteExt(sprite, "awi.", true, c.separation));
+        const FontGlyph* g = f->FindGlyph(c.ch);
+        ASSERT_NE(g, nullptr) << c.ch;
+        EXPECT_EQ(g->shift, c.shift) << static_cast<char>(c.ch) << " separation " << c.separation;
+        EXPECT_EQ(g->offset, c.offset) << static_cast<char>(c.ch) << " separation " << c.separation;
+    }
+    // Monospaced, the same frames all advance by the frame width.
+    CFontLW* mono = Font_Data(Font_AddSpriteExt(sprite, "awi.", false, 0));
+    EXPECT_EQ(mono->FindGlyph('a')->shift, 9);
+    EXPECT_EQ(mono->FindGlyph('a')->offset, 0);
+    const uint16_t text[] = {'a', 'w', 'i', 0};
+    EXPECT_EQ(Font_Data(Font_AddSpriteExt(sprite, "awi.", true, 0))->TextWidth(text), 14);
+}
+
+TEST_F(FontTable, ProportionalSpriteFontsOfRunTimeFramesUseTheOpaqueBounds) {
+    CSprite drawn;
+    drawn.m_frameCount = 1;
+    drawn.m_width = 8;
+    drawn.m_height = 2;
+    SpriteBitmap b;
+    b.width = 8;
+    b.height = 2;
+    b.pixels.assign(16, 0u);
+    b.pixels[3] = b.pixels[8 + 5] = 0xFF000000u;   // opaque from column 3 to 5
+    drawn.m_bitmaps = {b};
+    const int32_t sprite = Sprite_AddRecord("spr_drawn", drawn);
+    const FontGlyph* g = Font_Data(Font_AddSpriteExt(sprite, "x", true, 0))->FindGlyph('x');
+    ASSERT_NE(g, nullptr);
+    int32_t bounds[4];
+    Sprite_Data(sprite)->GetFrameBounds(0, bounds);
+    EXPECT_EQ(g->offset, -3);
+    EXPECT_EQ(g->shift, bounds[2] - 3);
+}
+
 }  // namespace

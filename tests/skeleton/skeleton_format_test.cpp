@@ -56,7 +56,7 @@ TEST(SkeletonAtlas, PagesRegionsAndTextureCoordinates) {
 }
 
 TEST(SkeletonAtlas, MalformedTextsAreRefused) {
-    const char* bad[] = {"size: 4,4\n", "page.png\nsize: x\n", "page.png\nr\n  rotate: true\n",
+    const char* bad[] = {"size: 4,4\n", "page.png\nsize: x\n", "page.png\nr\n  rotate: 45\n",
                          "page.png\nr\n  xy: 1\n"};
     for (const char* text : bad) {
         skel::Atlas atlas;

@@ -20,20 +20,41 @@ namespace skeleton_animation_detail {
     return static_cast<int32_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
 }
 
-// Values at t, linear between keys (held by a stepped key); false before the
-// first key.
+// The curve's progress at x (0..1) for a cubic bezier from (0, 0) to (1, 1)
+// through the control points (cx1, cy1) and (cx2, cy2): the curve parameter
+// whose x is x, found by halving (x grows with it, the control x values
+// being within 0..1), then its y.
+float BezierAt(const float* c, float x) {
+    if (x <= 0.0f) return 0.0f;
+    if (x >= 1.0f) return 1.0f;
+    auto along = [](float s, float p1, float p2) {
+        const float u = 1.0f - s;
+        return 3.0f * u * u * s * p1 + 3.0f * u * s * s * p2 + s * s * s;
+    };
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        if (along(mid, c[0], c[2]) < x) lo = mid;
+        else hi = mid;
+    }
+    return along(0.5f * (lo + hi), c[1], c[3]);
+}
+
+// Values at t, linear or along the key's curve between keys (held by a
+// stepped key); false before the first key.
 [[gnu::always_inline]] inline bool Sample(const Timeline& tl, float t, int32_t count, float out[4]) {
     const int32_t i = KeyAt(tl, t);
     if (i < 0) return false;
     const size_t k = static_cast<size_t>(i);
     const float* v0 = &tl.values[4 * k];
-    if (k + 1 >= tl.times.size() || tl.stepped[k] != 0) {
+    if (k + 1 >= tl.times.size() || tl.stepped[k] == 1) {
         for (int32_t v = 0; v < count; ++v) out[v] = v0[v];
         return true;
     }
     const float* v1 = v0 + 4;
     const float span = tl.times[k + 1] - tl.times[k];
-    const float f = span > 0 ? (t - tl.times[k]) / span : 0.0f;
+    float f = span > 0 ? (t - tl.times[k]) / span : 0.0f;
+    if (tl.stepped[k] == 2 && 4 * k + 3 < tl.curves.size()) f = BezierAt(&tl.curves[4 * k], f);
     for (int32_t v = 0; v < count; ++v) out[v] = v0[v] + (v1[v] - v0[v]) * f;
     return true;
 }
@@ -106,6 +127,33 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
                     skeleton.drawOrder[k] = order.empty() ? static_cast<int32_t>(k) : order[k];
                 break;
             }
+            case TIMELINE_DEFORM: {
+                const int32_t i = KeyAt(tl, t);
+                if (i < 0 || tl.attachment == nullptr) break;
+                Slot& s = skeleton.slots[static_cast<size_t>(tl.target)];
+                if (s.attachment != tl.attachment) break;   // only the attachment it was made for
+                const size_t k = static_cast<size_t>(i);
+                const std::vector<float>& d0 = tl.keys[k].deform;
+                const size_t n = d0.size();
+                // The offsets between the two keys, along the key's curve.
+                float f = 0.0f;
+                const std::vector<float>* d1 = &d0;
+                if (k + 1 < tl.keys.size() && tl.stepped[k] != 1) {
+                    const float span = tl.times[k + 1] - tl.times[k];
+                    f = span > 0 ? (t - tl.times[k]) / span : 0.0f;
+                    if (tl.stepped[k] == 2 && 4 * k + 3 < tl.curves.size()) f = BezierAt(&tl.curves[4 * k], f);
+                    d1 = &tl.keys[k + 1].deform;
+                }
+                if (s.deformAttachment != tl.attachment || s.deform.size() != n) {
+                    s.deform.assign(n, 0.0f);
+                    s.deformAttachment = tl.attachment;
+                }
+                for (size_t j = 0; j < n && j < d1->size(); ++j) {
+                    const float target = d0[j] + ((*d1)[j] - d0[j]) * f;
+                    s.deform[j] += (target - s.deform[j]) * alpha;
+                }
+                break;
+            }
             case TIMELINE_EVENT:
                 break;   // events are passed by the state's update
         }
@@ -135,7 +183,17 @@ TrackEntry* AnimationState::SetAnimation(int32_t track, const Animation* animati
     if (slot != nullptr && slot->animation != nullptr && m_mixData != nullptr) {
         const float mix = m_mixData->GetMix(slot->animation, animation);
         if (mix > 0) {
-            slot->mixingFrom.reset();   // one level of mixing is kept
+            // The animation being left keeps mixing out of whatever it was
+            // still mixing from; a chain deeper than kMaxMixDepth drops its
+            // oldest entry.
+            TrackEntry* tail = slot.get();
+            for (int depth = 1; tail->mixingFrom != nullptr; ++depth) {
+                if (depth >= kMaxMixDepth) {
+                    tail->mixingFrom.reset();
+                    break;
+                }
+                tail = tail->mixingFrom.get();
+            }
             entry->mixingFrom = std::move(slot);
             entry->mixDuration = mix;
         }
@@ -153,61 +211,79 @@ TrackEntry* AnimationState::Current(int32_t track) const {
                                                                      : nullptr;
 }
 
+void AnimationState::FireEvents(const TrackEntry& e, int32_t track, float from, float to) const {
+    // Events between the last update and now; going backwards passes none.
+    const Animation* anim = e.animation;
+    if (anim == nullptr || !listener || !(to > from)) return;
+    for (const Timeline& tl : anim->timelines) {
+        if (tl.kind != TIMELINE_EVENT) continue;
+        const float d = anim->duration;
+        int64_t c0 = 0, c1 = 0;
+        if (e.loop && d > 0) {
+            c0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(std::max(from, 0.0f) / d)));
+            c1 = static_cast<int64_t>(std::floor(to / d));
+            if (c1 - c0 > 64) c0 = c1 - 64;   // a huge jump reports the last cycles only
+        }
+        for (int64_t c = c0; c <= c1; ++c)
+            for (const Timeline::Key& k : tl.keys) {
+                const float at = static_cast<float>(c) * d + k.time;
+                if (!(from < at && at <= to)) continue;
+                if (!e.loop && k.time > d) continue;
+                FiredEvent ev;
+                ev.track = track;
+                ev.intValue = k.intValue;
+                ev.floatValue = k.floatValue;
+                ev.stringValue = k.stringValue;
+                ev.hasString = k.hasString;
+                const SkeletonData* data = m_mixData != nullptr ? m_mixData->data : nullptr;
+                if (data != nullptr && k.eventIndex >= 0 && static_cast<size_t>(k.eventIndex) < data->events.size())
+                    ev.data = &data->events[static_cast<size_t>(k.eventIndex)];
+                listener(ev);
+            }
+    }
+}
+
 void AnimationState::Update(float delta) {
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
         TrackEntry* e = tracks[ti].get();
         if (e == nullptr) continue;
+        const int32_t track = static_cast<int32_t>(ti);
         const float from = e->lastTime, to = e->time + delta;
         e->time = to;
         e->lastTime = to;
-        if (e->mixingFrom != nullptr) {
-            e->mixingFrom->time += delta;
-            e->mixTime += delta;
-            if (e->mixTime >= e->mixDuration) e->mixingFrom.reset();
-        }
-        // Events between the last update and now; going backwards passes none.
-        const Animation* anim = e->animation;
-        if (anim == nullptr || !listener || !(to > from)) continue;
-        for (const Timeline& tl : anim->timelines) {
-            if (tl.kind != TIMELINE_EVENT) continue;
-            const float d = anim->duration;
-            int64_t c0 = 0, c1 = 0;
-            if (e->loop && d > 0) {
-                c0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(std::max(from, 0.0f) / d)));
-                c1 = static_cast<int64_t>(std::floor(to / d));
-                if (c1 - c0 > 64) c0 = c1 - 64;   // a huge jump reports the last cycles only
+        // The animations mixing out go on playing, and passing their events,
+        // until the entry mixing in from them is fully in.
+        for (TrackEntry* in = e; in->mixingFrom != nullptr;) {
+            TrackEntry* out = in->mixingFrom.get();
+            const float outFrom = out->lastTime < 0 ? out->time : out->lastTime;
+            out->time += delta;
+            out->lastTime = out->time;
+            FireEvents(*out, track, outFrom, out->time);
+            in->mixTime += delta;
+            if (in->mixTime >= in->mixDuration) {
+                in->mixingFrom.reset();
+                break;
             }
-            for (int64_t c = c0; c <= c1; ++c)
-                for (const Timeline::Key& k : tl.keys) {
-                    const float at = static_cast<float>(c) * d + k.time;
-                    if (!(from < at && at <= to)) continue;
-                    if (!e->loop && k.time > d) continue;
-                    FiredEvent ev;
-                    ev.track = static_cast<int32_t>(ti);
-                    ev.intValue = k.intValue;
-                    ev.floatValue = k.floatValue;
-                    ev.stringValue = k.stringValue;
-                    ev.hasString = k.hasString;
-                    const SkeletonData* data = m_mixData != nullptr ? m_mixData->data : nullptr;
-                    if (data != nullptr && k.eventIndex >= 0 && static_cast<size_t>(k.eventIndex) < data->events.size())
-                        ev.data = &data->events[static_cast<size_t>(k.eventIndex)];
-                    listener(ev);
-                }
+            in = out;
         }
+        FireEvents(*e, track, from, to);
     }
 }
 
-void AnimationState::Apply(Skeleton& skeleton) const {
-    for (const auto& e : tracks) {
-        if (e == nullptr || e->animation == nullptr) continue;
-        float alpha = 1.0f;
-        if (e->mixingFrom != nullptr && e->mixingFrom->animation != nullptr) {
-            const TrackEntry& f = *e->mixingFrom;
-            Animation_Apply(*f.animation, skeleton, f.time, f.loop, 1.0f);
-            alpha = e->mixDuration > 0 ? std::min(1.0f, e->mixTime / e->mixDuration) : 1.0f;
-        }
-        Animation_Apply(*e->animation, skeleton, e->time, e->loop, alpha);
+void AnimationState::ApplyEntry(const TrackEntry& e, Skeleton& skeleton, float alpha) const {
+    if (e.animation == nullptr) return;
+    if (e.mixingFrom != nullptr) {
+        // The older animations first, each mixed into by the next.
+        ApplyEntry(*e.mixingFrom, skeleton, 1.0f);
+        const float in = e.mixDuration > 0 ? std::min(1.0f, e.mixTime / e.mixDuration) : 1.0f;
+        alpha *= in;
     }
+    Animation_Apply(*e.animation, skeleton, e.time, e.loop, alpha);
+}
+
+void AnimationState::Apply(Skeleton& skeleton) const {
+    for (const auto& e : tracks)
+        if (e != nullptr) ApplyEntry(*e, skeleton, 1.0f);
 }
 
 }  // namespace skel

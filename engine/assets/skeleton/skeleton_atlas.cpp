@@ -97,7 +97,9 @@ bool Atlas_Parse(const char* text, size_t length, Atlas& out, std::string& error
         }
         int32_t a = 0, b = 0;
         if (key == "rotate") {
-            if (value == "true" || value == "90") return fail("rotated regions are not supported");
+            // Packed turned a quarter clockwise; other angles are not packed.
+            if (value == "true" || value == "90") region->rotate = true;
+            else if (value != "false" && value != "0") return fail("bad rotate");
         } else if (key == "xy") {
             if (!Pair(value, region->x, region->y)) return fail("bad xy");
         } else if (key == "size") {
@@ -124,8 +126,9 @@ bool Atlas_Parse(const char* text, size_t length, Atlas& out, std::string& error
         const float h = r->page->height > 0 ? static_cast<float>(r->page->height) : 1.0f;
         r->u = static_cast<float>(r->x) / w;
         r->v = static_cast<float>(r->y) / h;
-        r->u2 = static_cast<float>(r->x + r->width) / w;
-        r->v2 = static_cast<float>(r->y + r->height) / h;
+        // A turned region covers its height across the page and its width down.
+        r->u2 = static_cast<float>(r->x + (r->rotate ? r->height : r->width)) / w;
+        r->v2 = static_cast<float>(r->y + (r->rotate ? r->width : r->height)) / h;
     }
     return true;
 }

@@ -14,8 +14,8 @@ void SkeletonBounds::Update(const Skeleton& skeleton, bool rectangle) {
         if (used == polygons.size()) polygons.emplace_back();
         BoundsPolygon& p = polygons[used++];
         p.attachment = a;
-        p.points.resize(a->vertices.size());
-        Vertices_World(*a, skeleton.bones[static_cast<size_t>(slot.bone)], p.points.data());
+        p.points.resize(static_cast<size_t>(a->vertexCount) * 2);
+        Vertices_World(*a, skeleton, slot, p.points.data());
     }
     polygons.resize(used);
     if (!rectangle) return;

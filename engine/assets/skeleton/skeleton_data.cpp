@@ -76,7 +76,11 @@ void Attachment::UpdateOffset() {
     }
     // Bottom-left, top-left, top-right, bottom-right: y grows upwards in the
     // skeleton, downwards in the texture.
-    const float uv[8] = {u, v2, u, v, u2, v, u2, v2};
+    // A region packed turned a quarter clockwise has its bottom-left corner
+    // at the top-left of its page rectangle, and so on round.
+    const bool turned = region != nullptr && region->rotate;
+    const float straight[8] = {u, v2, u, v, u2, v, u2, v2}, quarter[8] = {u, v, u2, v, u2, v2, u, v2};
+    const float* uv = turned ? quarter : straight;
     for (int k = 0; k < 8; ++k) uvs[k] = uv[k];
 }
 

@@ -65,8 +65,18 @@ struct Attachment {
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
     float offset[8] = {};   // corner offsets c1..c4 (bottom-left, top-left, top-right, bottom-right)
     float uvs[8] = {};      // texture coordinates of the same corners
-    // Bounding box and mesh: local vertices (x, y pairs).
+    // Bounding box and mesh: local vertices (x, y pairs) on the slot's bone;
+    // or, weighted, per vertex its bone count followed by that many bone
+    // indices (`weightBones`), and per bone of it x, y in that bone's frame
+    // and the weight (`weights`, three floats each).
     std::vector<float> vertices;
+    std::vector<int32_t> weightBones;
+    std::vector<float> weights;
+    int32_t vertexCount = 0;
+    bool closed = false;   // path: the last knot joins the first
+    bool Weighted() const { return !weightBones.empty(); }
+    // Floats a deform key holds: an offset per local x and y.
+    size_t DeformLength() const { return Weighted() ? weights.size() / 3 * 2 : vertices.size(); }
     // Mesh.
     std::vector<float> meshUvs;
     std::vector<uint16_t> triangles;
@@ -111,6 +121,7 @@ enum TimelineKind : int32_t {
     TIMELINE_ATTACHMENT,
     TIMELINE_EVENT,
     TIMELINE_DRAW_ORDER,
+    TIMELINE_DEFORM,
 };
 
 // One timeline: keys sorted by time, each with up to four values (angle;
@@ -129,11 +140,16 @@ struct Timeline {
         std::string stringValue;
         bool hasString = false;
         std::vector<int32_t> drawOrder;   // empty: setup order
+        std::vector<float> deform;        // offsets of the attachment's local vertices
     };
+    const Attachment* attachment = nullptr;   // deform: the attachment it bends
     std::vector<Key> keys;
     std::vector<float> times;    // the keys' times, searched when sampling
     std::vector<float> values;   // the keys' values, four a key, beside `stepped`
+    // How each key runs to the next: 0 linear, 1 stepped (held), 2 along the
+    // key's bezier curve (`curves`: cx1, cy1, cx2, cy2, four a key).
     std::vector<uint8_t> stepped;
+    std::vector<float> curves;
 };
 
 struct Animation {
@@ -142,7 +158,49 @@ struct Animation {
     std::vector<Timeline> timelines;
 };
 
+// Inverse kinematics: one bone turned to point at the target bone, or a
+// parent and child bent to reach it (bend direction 1 or -1).
+struct IkConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;   // one or two, the parent first
+    int32_t target = 0;
+    float mix = 1;
+    int32_t bendDirection = 1;
+};
+
+// Bones moved, turned and scaled towards the target bone's world transform
+// (plus the offsets) by the mixes.
+struct TransformConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    int32_t target = 0;
+    float offsetRotation = 0, offsetX = 0, offsetY = 0, offsetScaleX = 0, offsetScaleY = 0;
+    float rotateMix = 1, translateMix = 1, scaleMix = 1;
+};
+
+// Bones placed along the path attachment shown by the target slot: from
+// `position` (a fraction of the path's length, or a distance when fixed),
+// each the next one's spacing further (its own length plus `spacing`, a
+// fixed distance, or a fraction of the length), turned along the path
+// (tangent) or towards the next bone's place (chain), by the mixes.
+struct PathConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    std::string targetSlotName;
+    int32_t targetSlot = 0;
+    bool positionPercent = true;
+    int32_t spacingMode = 0;   // 0 length, 1 fixed, 2 percent
+    bool rotateChain = false;
+    float offsetRotation = 0, position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
 struct SkeletonData {
+    std::vector<PathConstraintData> pathConstraints;
+    std::vector<IkConstraintData> ikConstraints;
+    std::vector<TransformConstraintData> transformConstraints;
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     std::vector<std::unique_ptr<Skin>> skins;

@@ -149,6 +149,39 @@ bool ReadSlots(Reader& r, json_object* root) {
     return true;
 }
 
+// A vertex list of count vertices: count x, y pairs on the slot's bone, or
+// the weighted form (per vertex: bone count, then bone index, x, y, weight
+// per bone).
+bool VertexList(Reader& r, const std::vector<float>& raw, int32_t count, Attachment& att, const std::string& where) {
+    if (count < 0 || count > kMaxVertices) return r.Fail(where + ": bad vertex count");
+    att.vertexCount = count;
+    if (raw.size() == static_cast<size_t>(count) * 2) {
+        att.vertices = raw;
+        return true;
+    }
+    const size_t bones = r.data.bones.size();
+    size_t i = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if (i >= raw.size()) return r.Fail(where + ": weighted vertices end early");
+        const float n = raw[i++];
+        if (!(n >= 1.0f) || n > static_cast<float>(bones) || n != std::floor(n))
+            return r.Fail(where + ": bad bone count in weighted vertices");
+        att.weightBones.push_back(static_cast<int32_t>(n));
+        for (int32_t j = 0; j < static_cast<int32_t>(n); ++j) {
+            if (i + 4 > raw.size()) return r.Fail(where + ": weighted vertices end early");
+            const float b = raw[i];
+            if (!(b >= 0.0f) || b >= static_cast<float>(bones) || b != std::floor(b))
+                return r.Fail(where + ": weighted vertex names no bone");
+            att.weightBones.push_back(static_cast<int32_t>(b));
+            att.weights.insert(att.weights.end(), {raw[i + 1], raw[i + 2], raw[i + 3]});
+            i += 4;
+        }
+        if (att.weights.size() > static_cast<size_t>(kMaxVertices) * 3) return r.Fail(where + ": too many weights");
+    }
+    if (i != raw.size()) return r.Fail(where + ": vertex list does not match the vertex count");
+    return true;
+}
+
 bool ReadAttachment(Reader& r, Skin& skin, int32_t slot, const char* key, json_object* a) {
     if (!IsObject(a)) return r.Fail(std::string("attachment \"") + key + "\" is not an object");
     if (++r.attachmentCount > kMaxAttachments) return r.Fail("too many attachments");
@@ -177,20 +210,21 @@ bool ReadAttachment(Reader& r, Skin& skin, int32_t slot, const char* key, json_o
     } else if (type == "boundingbox") {
         att->kind = ATTACHMENT_BOUNDING_BOX;
         json_object* v = Array(a, "vertices");
-        if (v == nullptr || !Floats(r, v, att->vertices, where)) return r.Fail(where + ": bad vertices");
-        const int32_t count = Int(a, "vertexCount", static_cast<int32_t>(att->vertices.size() / 2));
-        if (count < 0 || static_cast<size_t>(count) * 2 != att->vertices.size())
-            return r.Fail(where + ": weighted or mismatched vertices are not supported");
+        std::vector<float> raw;
+        if (v == nullptr || !Floats(r, v, raw, where)) return r.Fail(where + ": bad vertices");
+        const int32_t count = Int(a, "vertexCount", static_cast<int32_t>(raw.size() / 2));
+        if (!VertexList(r, raw, count, *att, where)) return false;
     } else if (type == "mesh") {
         att->kind = ATTACHMENT_MESH;
         json_object* uvs = Array(a, "uvs");
         json_object* v = Array(a, "vertices");
         json_object* t = Array(a, "triangles");
         if (uvs == nullptr || v == nullptr || t == nullptr) return r.Fail(where + ": uvs, vertices or triangles missing");
-        if (!Floats(r, uvs, att->meshUvs, where) || !Floats(r, v, att->vertices, where)) return false;
-        if (att->meshUvs.size() != att->vertices.size() || att->vertices.size() % 2 != 0)
-            return r.Fail(where + ": weighted or mismatched vertices are not supported");
-        const size_t vertexCount = att->vertices.size() / 2;
+        std::vector<float> raw;
+        if (!Floats(r, uvs, att->meshUvs, where) || !Floats(r, v, raw, where)) return false;
+        if (att->meshUvs.size() % 2 != 0) return r.Fail(where + ": odd uv list");
+        if (!VertexList(r, raw, static_cast<int32_t>(att->meshUvs.size() / 2), *att, where)) return false;
+        const size_t vertexCount = static_cast<size_t>(att->vertexCount);
         const size_t n = json_object_array_length(t);
         if (n % 3 != 0 || n > static_cast<size_t>(kMaxVertices) * 3) return r.Fail(where + ": bad triangle list");
         for (size_t i = 0; i < n; ++i) {
@@ -198,16 +232,28 @@ bool ReadAttachment(Reader& r, Skin& skin, int32_t slot, const char* key, json_o
             if (k < 0 || static_cast<size_t>(k) >= vertexCount) return r.Fail(where + ": triangle index out of range");
             att->triangles.push_back(static_cast<uint16_t>(k));
         }
-        // Texture coordinates of the mesh are fractions of its region.
+        // Texture coordinates of the mesh are fractions of its region; a
+        // region packed turned a quarter clockwise has the image's top edge
+        // down its right side.
         AtlasRegion* g = att->region;
         for (size_t i = 0; i + 1 < att->meshUvs.size(); i += 2) {
-            att->meshUvs[i] = g->u + att->meshUvs[i] * (g->u2 - g->u);
-            att->meshUvs[i + 1] = g->v + att->meshUvs[i + 1] * (g->v2 - g->v);
+            const float fx = att->meshUvs[i], fy = att->meshUvs[i + 1];
+            att->meshUvs[i] = g->u + (g->rotate ? 1.0f - fy : fx) * (g->u2 - g->u);
+            att->meshUvs[i + 1] = g->v + (g->rotate ? fx : fy) * (g->v2 - g->v);
         }
     } else if (type == "linkedmesh") {
         att->kind = ATTACHMENT_LINKED_MESH;
     } else if (type == "path") {
         att->kind = ATTACHMENT_PATH;
+        // Bezier knots: per knot its in-handle, point and out-handle.
+        json_object* v = Array(a, "vertices");
+        std::vector<float> raw;
+        if (v == nullptr || !Floats(r, v, raw, where)) return r.Fail(where + ": bad vertices");
+        const int32_t count = Int(a, "vertexCount", static_cast<int32_t>(raw.size() / 2));
+        if (!VertexList(r, raw, count, *att, where)) return false;
+        if (count < 6 || count % 3 != 0) return r.Fail(where + ": a path needs whole knots, two at least");
+        json_object* closed = Get(a, "closed");
+        att->closed = closed != nullptr && json_object_get_boolean(closed);
     } else {
         return r.Fail(where + ": unknown type \"" + type + "\"");
     }
@@ -239,6 +285,15 @@ bool ReadSkins(Reader& r, json_object* root) {
 }
 
 // Setup attachments must exist in some skin.
+bool CheckPathTargets(Reader& r) {
+    for (PathConstraintData& d : r.data.pathConstraints) {
+        d.targetSlot = r.data.FindSlot(d.targetSlotName);
+        if (d.targetSlot < 0)
+            return r.Fail("path constraint \"" + d.name + "\": unknown target slot \"" + d.targetSlotName + "\"");
+    }
+    return true;
+}
+
 bool CheckSetupAttachments(Reader& r) {
     for (const SlotData& s : r.data.slots) {
         if (s.attachmentName.empty()) continue;
@@ -281,10 +336,26 @@ bool ReadKeys(Reader& r, json_object* keys, Timeline& t, const std::string& wher
         last = key.time;
         std::string curve;
         key.stepped = Str(k, "curve", curve) && curve == "stepped";
+        float bezier[4] = {0, 0, 1, 1};
+        bool hasBezier = false;
+        if (json_object* c = Get(k, "curve"); c != nullptr && json_object_is_type(c, json_type_array)) {
+            // [cx1, cy1, cx2, cy2]: the curve's two inner control points; the
+            // x values (time) are kept to 0..1 so that time never runs back.
+            if (json_object_array_length(c) != 4) return r.Fail(where + ": a curve needs four numbers");
+            for (size_t j = 0; j < 4; ++j) {
+                const double v = json_object_get_double(json_object_array_get_idx(c, j));
+                if (!std::isfinite(v)) return r.Fail(where + ": a curve number is not finite");
+                bezier[j] = static_cast<float>(v);
+            }
+            bezier[0] = std::clamp(bezier[0], 0.0f, 1.0f);
+            bezier[2] = std::clamp(bezier[2], 0.0f, 1.0f);
+            hasBezier = true;
+        }
         if (!fill(k, key)) return false;
         t.times.push_back(key.time);
         t.values.insert(t.values.end(), key.values, key.values + 4);
-        t.stepped.push_back(key.stepped ? 1 : 0);
+        t.stepped.push_back(key.stepped ? 1 : hasBezier ? 2 : 0);
+        t.curves.insert(t.curves.end(), bezier, bezier + 4);
         t.keys.push_back(std::move(key));
     }
     return true;
@@ -365,6 +436,46 @@ bool ReadAnimation(Reader& r, const char* name, json_object* a) {
             }
         }
     }
+    json_object* deform = Get(a, "deform");
+    if (deform == nullptr) deform = Get(a, "ffd");
+    if (deform != nullptr) {
+        if (!IsObject(deform)) return r.Fail(where + ": deform is not an object");
+        json_object_object_foreach(deform, skinName, slotsOfSkin) {
+            const Skin* skin = r.data.FindSkin(skinName);
+            if (skin == nullptr) return r.Fail(where + ": deform of unknown skin \"" + std::string(skinName) + "\"");
+            if (!IsObject(slotsOfSkin)) return r.Fail(where + ": deform skin is not an object");
+            json_object_object_foreach(slotsOfSkin, slotName, attachments) {
+                const int32_t slot = r.data.FindSlot(slotName);
+                if (slot < 0) return r.Fail(where + ": deform of unknown slot \"" + std::string(slotName) + "\"");
+                if (!IsObject(attachments)) return r.Fail(where + ": deform slot is not an object");
+                json_object_object_foreach(attachments, attachmentName, keys) {
+                    const Attachment* att = skin->Find(slot, attachmentName);
+                    if (att == nullptr || (att->kind != ATTACHMENT_MESH && att->kind != ATTACHMENT_BOUNDING_BOX))
+                        return r.Fail(where + ": deform of unknown mesh \"" + std::string(attachmentName) + "\"");
+                    Timeline t;
+                    t.kind = TIMELINE_DEFORM;
+                    t.target = slot;
+                    t.attachment = att;
+                    const size_t length = att->DeformLength();
+                    const std::string w = where + " deform \"" + std::string(attachmentName) + "\"";
+                    if (!ReadKeys(r, keys, t, w, [&](json_object* o, Timeline::Key& key) {
+                            key.deform.assign(length, 0.0f);
+                            json_object* v = Array(o, "vertices");
+                            if (v == nullptr) return true;   // the setup shape
+                            std::vector<float> given;
+                            if (!Floats(r, v, given, w)) return false;
+                            const int64_t offset = Int(o, "offset", 0);
+                            if (offset < 0 || static_cast<size_t>(offset) + given.size() > length)
+                                return r.Fail(w + ": vertices past the attachment's");
+                            std::copy(given.begin(), given.end(), key.deform.begin() + offset);
+                            return true;
+                        }))
+                        return false;
+                    anim->timelines.push_back(std::move(t));
+                }
+            }
+        }
+    }
     if (json_object* events = Get(a, "events")) {
         Timeline t;
         t.kind = TIMELINE_EVENT;
@@ -428,6 +539,104 @@ bool ReadAnimation(Reader& r, const char* name, json_object* a) {
     return true;
 }
 
+// The bones of a constraint and its target, by name.
+bool ConstraintBones(Reader& r, json_object* c, const std::string& where, std::vector<int32_t>& bones,
+                     int32_t& target) {
+    json_object* list = Array(c, "bones");
+    if (list == nullptr || json_object_array_length(list) == 0) return r.Fail(where + ": no bones");
+    const size_t n = json_object_array_length(list);
+    if (n > static_cast<size_t>(kMaxBones)) return r.Fail(where + ": too many bones");
+    for (size_t i = 0; i < n; ++i) {
+        const char* name = json_object_get_string(json_object_array_get_idx(list, i));
+        const int32_t b = r.data.FindBone(name != nullptr ? name : "");
+        if (b < 0) return r.Fail(where + ": unknown bone \"" + std::string(name != nullptr ? name : "") + "\"");
+        bones.push_back(b);
+    }
+    std::string t;
+    Str(c, "target", t);
+    target = r.data.FindBone(t);
+    if (target < 0) return r.Fail(where + ": unknown target bone \"" + t + "\"");
+    return true;
+}
+
+bool ReadConstraints(Reader& r, json_object* root) {
+    if (json_object* ik = Get(root, "ik")) {
+        if (!json_object_is_type(ik, json_type_array)) return r.Fail("ik is not a list");
+        for (size_t i = 0; i < json_object_array_length(ik); ++i) {
+            json_object* c = json_object_array_get_idx(ik, i);
+            if (!IsObject(c)) return r.Fail("an ik constraint is not an object");
+            IkConstraintData d;
+            Str(c, "name", d.name);
+            const std::string where = "ik constraint \"" + d.name + "\"";
+            if (!ConstraintBones(r, c, where, d.bones, d.target)) return false;
+            if (d.bones.size() > 2) return r.Fail(where + ": more than two bones");
+            if (d.bones.size() == 2 && r.data.bones[static_cast<size_t>(d.bones[1])].parent != d.bones[0])
+                return r.Fail(where + ": the second bone is not the first one's child");
+            d.order = Int(c, "order", 0);
+            d.mix = Num(c, "mix", 1);
+            json_object* bend = Get(c, "bendPositive");
+            d.bendDirection = bend == nullptr || json_object_get_boolean(bend) ? 1 : -1;
+            r.data.ikConstraints.push_back(std::move(d));
+        }
+    }
+    if (json_object* tc = Get(root, "transform")) {
+        if (!json_object_is_type(tc, json_type_array)) return r.Fail("transform is not a list");
+        for (size_t i = 0; i < json_object_array_length(tc); ++i) {
+            json_object* c = json_object_array_get_idx(tc, i);
+            if (!IsObject(c)) return r.Fail("a transform constraint is not an object");
+            TransformConstraintData d;
+            Str(c, "name", d.name);
+            const std::string where = "transform constraint \"" + d.name + "\"";
+            if (!ConstraintBones(r, c, where, d.bones, d.target)) return false;
+            d.order = Int(c, "order", 0);
+            d.offsetRotation = Num(c, "rotation", 0);
+            d.offsetX = Num(c, "x", 0);
+            d.offsetY = Num(c, "y", 0);
+            d.offsetScaleX = Num(c, "scaleX", 0);
+            d.offsetScaleY = Num(c, "scaleY", 0);
+            d.rotateMix = Num(c, "rotateMix", 1);
+            d.translateMix = Num(c, "translateMix", 1);
+            d.scaleMix = Num(c, "scaleMix", 1);
+            r.data.transformConstraints.push_back(std::move(d));
+        }
+    }
+    if (json_object* pc = Get(root, "path")) {
+        if (!json_object_is_type(pc, json_type_array)) return r.Fail("path is not a list");
+        for (size_t i = 0; i < json_object_array_length(pc); ++i) {
+            json_object* c = json_object_array_get_idx(pc, i);
+            if (!IsObject(c)) return r.Fail("a path constraint is not an object");
+            PathConstraintData d;
+            Str(c, "name", d.name);
+            const std::string where = "path constraint \"" + d.name + "\"";
+            json_object* list = Array(c, "bones");
+            if (list == nullptr || json_object_array_length(list) == 0) return r.Fail(where + ": no bones");
+            if (json_object_array_length(list) > static_cast<size_t>(kMaxBones)) return r.Fail(where + ": too many bones");
+            for (size_t b = 0; b < json_object_array_length(list); ++b) {
+                const char* name = json_object_get_string(json_object_array_get_idx(list, b));
+                const int32_t bone = r.data.FindBone(name != nullptr ? name : "");
+                if (bone < 0) return r.Fail(where + ": unknown bone");
+                d.bones.push_back(bone);
+            }
+            Str(c, "target", d.targetSlotName);   // a slot: checked once the slots are read
+            d.order = Int(c, "order", 0);
+            std::string mode;
+            if (Str(c, "positionMode", mode)) d.positionPercent = mode != "fixed";
+            if (Str(c, "spacingMode", mode)) d.spacingMode = mode == "fixed" ? 1 : mode == "percent" ? 2 : 0;
+            if (Str(c, "rotateMode", mode)) d.rotateChain = mode != "tangent";
+            d.offsetRotation = Num(c, "rotation", 0);
+            d.position = Num(c, "position", 0);
+            d.spacing = Num(c, "spacing", 0);
+            d.rotateMix = Num(c, "rotateMix", 1);
+            d.translateMix = Num(c, "translateMix", 1);
+            r.data.pathConstraints.push_back(std::move(d));
+        }
+    }
+    if (r.data.ikConstraints.size() + r.data.transformConstraints.size() + r.data.pathConstraints.size() >
+        static_cast<size_t>(kMaxBones))
+        return r.Fail("too many constraints");
+    return true;
+}
+
 bool ReadAnimations(Reader& r, json_object* root) {
     json_object* animations = Get(root, "animations");
     if (animations == nullptr) return true;
@@ -464,8 +673,9 @@ bool SkeletonJson_Read(const char* text, size_t length, const Atlas& atlas, Skel
     }
     json_tokener_free(tok);
     Reader r{atlas, out, error};
-    const bool ok = IsObject(root) && ReadBones(r, root) && ReadSlots(r, root) && ReadSkins(r, root) &&
-                    CheckSetupAttachments(r) && ReadEvents(r, root) && ReadAnimations(r, root);
+    const bool ok = IsObject(root) && ReadBones(r, root) && ReadConstraints(r, root) && ReadSlots(r, root) &&
+                    ReadSkins(r, root) &&
+                    CheckSetupAttachments(r) && CheckPathTargets(r) && ReadEvents(r, root) && ReadAnimations(r, root);
     if (!IsObject(root)) error = "skeleton JSON is not an object";
     json_object_put(root);
     if (!ok) out = SkeletonData{};

@@ -34,6 +34,10 @@ struct Slot {
     int32_t bone = 0;
     float r = 1, g = 1, b = 1, a = 1;
     const Attachment* attachment = nullptr;
+    // Offsets of the local vertices of `deformAttachment` (deform timelines);
+    // used only while that attachment is shown.
+    std::vector<float> deform;
+    const Attachment* deformAttachment = nullptr;
 };
 
 class Skeleton {
@@ -50,6 +54,9 @@ public:
 
     void SetBonesToSetupPose();
     void SetSlotsToSetupPose();
+    // World transforms from the local values, then the constraints in their
+    // order (inverse kinematics, transform, path among equals), each
+    // followed by the bones below the bones it moved.
     void UpdateWorldTransform();
     // False for an unknown name (skin unchanged).
     bool SetSkinByName(const std::string& name);
@@ -62,12 +69,24 @@ public:
     float WorldSignX(int32_t bone) const;
     float WorldSignY(int32_t bone) const;
     int32_t FindSlot(const std::string& name) const { return data->FindSlot(name); }
+
+private:
+    // One bone's world transform from its parent's (or the skeleton's place).
+    void UpdateBone(Bone& bone);
+    // Recomputes every bone below a bone marked in `moved` (marking them).
+    void UpdateBelow(std::vector<uint8_t>& moved);
+    void ApplyIk(const IkConstraintData& c);
+    void ApplyTransform(const TransformConstraintData& c);
+    void ApplyPath(const PathConstraintData& c);
 };
 
 // World positions of a region attachment's corners c1..c4 (8 floats).
 void Region_WorldCorners(const Attachment& region, const Bone& bone, float out[8]);
-// World positions of a mesh or bounding box's vertices (2 floats each).
-void Vertices_World(const Attachment& attachment, const Bone& bone, float* out);
+// World positions of a mesh or bounding box's vertices (2 floats each, the
+// attachment's vertexCount of them): through the slot's bone, or for weighted
+// vertices through each of their bones by weight; the slot's deform offsets
+// are added to the local positions first.
+void Vertices_World(const Attachment& attachment, const Skeleton& skeleton, const Slot& slot, float* out);
 
 struct FiredEvent {
     int32_t track = 0;
@@ -83,6 +102,8 @@ struct TrackEntry {
     bool loop = true;
     float time = 0;        // track time in seconds, not wrapped
     float lastTime = -1;   // events after this time fire at the next update
+    // The entry this one mixes in from (which may itself still be mixing in
+    // from an older one), over mixDuration seconds.
     std::unique_ptr<TrackEntry> mixingFrom;
     float mixTime = 0, mixDuration = 0;
 };
@@ -109,7 +130,12 @@ public:
     void Update(float delta);
     void Apply(Skeleton& skeleton) const;
 
+    // Entries a track keeps mixing out of at most.
+    static constexpr int kMaxMixDepth = 8;
+
 private:
+    void FireEvents(const TrackEntry& e, int32_t track, float from, float to) const;
+    void ApplyEntry(const TrackEntry& e, Skeleton& skeleton, float alpha) const;
     const AnimationStateData* m_mixData;
 };
 
