@@ -130,7 +130,9 @@ uint32_t JsonPlace::Colour(const std::string& key, uint32_t fallback) const {
         bool ok = s.size() == 7 && s[0] == '#';
         for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
         if (!ok) Fail(key, "expected a colour written \"#RRGGBB\" or a number");
-        return static_cast<uint32_t>(std::strtoul(s.c_str() + 1, nullptr, 16));
+        // Written red, green, blue; the runner keeps colours as 0xBBGGRR.
+        const uint32_t rgb = static_cast<uint32_t>(std::strtoul(s.c_str() + 1, nullptr, 16));
+        return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
     }
     return U32(key, fallback);
 }

@@ -17,6 +17,7 @@
 #include "gamepack/source_objects.h"
 #include "gamepack/source_paths.h"
 #include "gamepack/source_rooms.h"
+#include "gamepack/source_shaders.h"
 #include "gamepack/source_sounds.h"
 #include "gamepack/source_sprites.h"
 
@@ -283,6 +284,10 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         SoundsSource sounds;
         if (haveSounds) sounds = ReadSoundsSource(JsonDocument(file("sounds.json"), file("sounds.json")), sourceDir);
 
+        const bool haveShaders = exists("shaders.json");
+        std::vector<std::optional<ShaderSource>> shaders;
+        if (haveShaders) shaders = ReadShadersSource(JsonDocument(file("shaders.json"), file("shaders.json")), sourceDir);
+
         const bool havePaths = exists("paths.json");
         std::vector<std::optional<PathSource>> paths;
         if (havePaths) paths = ReadPathsSource(JsonDocument(file("paths.json"), file("paths.json")));
@@ -332,6 +337,7 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
         if (haveSounds) order.push_back("AUDO");
         if (havePages) order.push_back("TXTR");
+        if (haveShaders) order.push_back("SHDR");
         order.push_back("STRG");
         if (exists("pack.json")) {
             JsonDocument doc(file("pack.json"), file("pack.json"));
@@ -357,6 +363,8 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 WriteRooms(writer, rooms);
             else if (tag == "SCPT" && haveScripts)
                 WriteScripts(writer, scripts);
+            else if (tag == "SHDR" && haveShaders)
+                WriteShaders(writer, shaders);
             else if (tag == "PATH" && havePaths)
                 WritePaths(writer, paths);
             else if (tag == "TMLN" && haveTimelines)
