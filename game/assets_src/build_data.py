@@ -4,8 +4,9 @@ gamepack source folder and the generated index header.
 
     build_data.py DATA_DIR STAGE_DIR HEADER
 
-Writes STAGE_DIR/{general,options,objects,scripts,code,rooms,sprites,sounds,
-backgrounds,paths,fonts,shaders,extensions}.json (the pictures and sounds come
+Writes STAGE_DIR/{general,options,objects,scripts,code,sprites,sounds,
+backgrounds,paths,fonts,shaders,extensions}.json and copies the room files to
+STAGE_DIR/rooms/ (gamepack reads them) (the pictures and sounds come
 from make_art.py and make_sounds.py, which write into the same folder) and
 HEADER, the C++ header that names every index. Everything it writes depends
 only on its inputs, so two runs give the same bytes.
@@ -127,125 +128,31 @@ def code_table(scripts, objects):
     return names
 
 
-def parse_room(path, object_index, background_count):
-    """A room file: settings, legend, grid and placed instances."""
-    room = {"views": [], "backgrounds": [], "places": [], "legend": {}, "grid": []}
-    section = "settings"
-    for number, line in _all_lines(path):
-        where = f"{path}:{number}"
-        if section == "grid":
-            if line.strip() == "end":
-                section = "places"
-            else:
-                room["grid"].append(line)
-            continue
+def parse_room(path, object_index):
+    """What the checks need of a room file: its name, its creation code and its
+    placed instances (gamepack reads the whole file)."""
+    room = {"places": []}
+    with open(path, encoding="utf-8") as f:
+        lines = list(enumerate(f, 1))
+    for number, line in lines:
         cols = line.split()
-        if not cols or cols[0].startswith("#") and section != "legend":
+        if not cols:
             continue
-        if section == "legend":
-            if cols[0] == "grid":
-                section = "grid"
-                continue
-            if len(cols) < 2 or len(cols[0]) != 1:
-                raise DataError(f"{where}: a legend line is CHARACTER OBJECT [UNIT]")
-            if cols[1] not in object_index:
-                raise DataError(f"{where}: no object {cols[1]}")
-            room["legend"][cols[0]] = (cols[1], int(cols[2]) if len(cols) > 2 else 16)
-            continue
-        key = cols[0]
-        if key == "legend":
-            section = "legend"
-        elif key == "room":
+        where = f"{path}:{number}"
+        if cols[0] == "room" and len(cols) == 2:
             room["name"] = cols[1]
-        elif key == "size":
-            room["width"], room["height"] = int(cols[1]), int(cols[2])
-        elif key == "speed":
-            room["speed"] = int(cols[1])
-        elif key == "colour":
-            room["colour"] = cols[1]
-        elif key == "persistent":
-            room["persistent"] = cols[1] == "yes"
-        elif key == "creation":
+        elif cols[0] == "creation" and len(cols) == 2:
             room["creation"] = cols[1]
-        elif key == "view":
-            v = [int(c) for c in cols[1:10]]
-            rest = cols[10:]
-            view = {"visible": "hidden" not in rest, "view": v[1:5], "port": v[5:9]}
-            if "follow" in rest:
-                at = rest.index("follow")
-                if rest[at + 1] not in object_index:
-                    raise DataError(f"{where}: no object {rest[at + 1]}")
-                view["object"] = rest[at + 1]
-                view["border"] = [int(rest[at + 2]), int(rest[at + 3])]
-            while len(room["views"]) < v[0]:
-                room["views"].append({"visible": False})
-            room["views"].append(view)
-        elif key == "background":
-            slot, index = int(cols[1]), int(cols[2])
-            if index >= background_count:
-                raise DataError(f"{where}: no background {index}")
-            while len(room["backgrounds"]) < slot:
-                room["backgrounds"].append({"visible": False})
-            room["backgrounds"].append({"visible": True, "index": index, "tile": [True, False]})
-        elif key == "place":
-            if cols[1] not in object_index:
-                raise DataError(f"{where}: no object {cols[1]}")
-            place = {"object": cols[1], "x": int(cols[2]), "y": int(cols[3])}
-            if len(cols) > 4:
-                if cols[4] != "code" or len(cols) != 6:
-                    raise DataError(f"{where}: place OBJECT X Y [code N]")
+        elif cols[0] == "place":
+            if len(cols) not in (4, 6) or cols[1] not in object_index:
+                raise DataError(f"{where}: place OBJECT X Y [code N], OBJECT an object kind")
+            place = {"object": cols[1]}
+            if len(cols) == 6:
                 place["code"] = int(cols[5])
             room["places"].append(place)
-        else:
-            raise DataError(f"{where}: unknown setting {key}")
-    for k in ("name", "width", "height"):
-        if k not in room:
-            raise DataError(f"{path}: no {k}")
+    if "name" not in room:
+        raise DataError(f"{path}: no room line")
     return room
-
-
-def _all_lines(path):
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if line.strip():
-                yield number, line
-
-
-def room_json(room, code_names):
-    """The rooms.json item of a parsed room; grid cells become instances after the placed ones."""
-    instances = []
-    for p in room["places"]:
-        item = {"object": p["object"], "x": p["x"], "y": p["y"]}
-        if "code" in p:
-            item["creation_code"] = code_names[p["code"]]
-        instances.append(item)
-    covered = set()
-    for r, line in enumerate(room["grid"]):
-        for c, ch in enumerate(line):
-            if ch == "." or ch == " ":
-                continue
-            if ch not in room["legend"]:
-                raise DataError(f"{room['name']}: grid character {ch!r} at row {r}, column {c} has no legend entry")
-            if (r, c) in covered:
-                continue
-            obj, unit = room["legend"][ch]
-            cells = unit // 16
-            for dr in range(cells):
-                for dc in range(cells):
-                    covered.add((r + dr, c + dc))
-            instances.append({"object": obj, "x": c * 16, "y": r * 16})
-    out = {"name": room["name"], "caption": "", "width": room["width"], "height": room["height"],
-           "speed": room.get("speed", 60), "persistent": room.get("persistent", False),
-           "colour": room.get("colour", "#000000"), "show_colour": True,
-           "views_enabled": bool(room["views"]), "instances": instances}
-    if "creation" in room:
-        out["creation_code"] = room["creation"]
-    if room["views"]:
-        out["views"] = room["views"]
-    if room["backgrounds"]:
-        out["backgrounds"] = room["backgrounds"]
-    return out
 
 
 def check_room_codes(rooms, code_names):
@@ -366,7 +273,7 @@ def main(data, stage, header_path):
 
     room_dir = os.path.join(data, "rooms")
     room_files = sorted(f for f in os.listdir(room_dir) if f.endswith(".room"))
-    rooms = [parse_room(os.path.join(room_dir, f), object_index, len(backgrounds)) for f in room_files]
+    rooms = [parse_room(os.path.join(room_dir, f), object_index) for f in room_files]
     for i, (f, r) in enumerate(zip(room_files, rooms)):
         if not f.startswith(f"{i:02d}_"):
             raise DataError(f"rooms/{f}: room files are numbered 00, 01, ... in room order")
@@ -385,7 +292,15 @@ def main(data, stage, header_path):
     write_json(os.path.join(stage, "code.json"), {
         "entries": [{"name": n} for n in code_names],
         "globals": globals_})
-    write_json(os.path.join(stage, "rooms.json"), {"rooms": [room_json(r, code_names) for r in rooms]})
+    os.makedirs(os.path.join(stage, "rooms"), exist_ok=True)
+    stale = [os.path.join(stage, "rooms.json")]
+    stale += [os.path.join(stage, "rooms", f) for f in os.listdir(os.path.join(stage, "rooms")) if f not in room_files]
+    for path in stale:
+        if os.path.exists(path):
+            os.remove(path)
+    for f in room_files:
+        with open(os.path.join(room_dir, f), encoding="utf-8") as src:
+            write_if_changed(os.path.join(stage, "rooms", f), src.read())
     write_json(os.path.join(stage, "sprites.json"), {"sprites": [{
         "name": s["name"], "strip": f"sprites/{s['name']}.png", "frames": s["frames"], "origin": s["origin"],
         "bbox": "auto", "collision": "precise" if s["style"] in ("ball", "hero") else "rectangle"}

@@ -463,7 +463,7 @@ TEST(GamePackDeterminism, TwoBuildsGiveTheSameBytes) {
                   " snd_acorn snd_planet_2 snd_store7"),
               0);
     for (const char* name : {"sounds/snd_acorn.wav", "sounds/snd_planet_2.ogg", "sounds/snd_store7.ogg",
-                             "sprites/spr_hero_right.png", "backgrounds/bg_night_sky_snow.png", "rooms.json",
+                             "sprites/spr_hero_right.png", "backgrounds/bg_night_sky_snow.png", "rooms/03_rm_planet_1.room",
                              "objects.json", "code.json"})
         EXPECT_EQ(ReadBytes(stage / name), ReadBytes(built / name)) << name;
     EXPECT_EQ(ReadBytes(dir / "indices.h"), ReadBytes(ZIVUZO_GAME_INDICES));

@@ -16,6 +16,7 @@
 #include "gamepack/source_fonts.h"
 #include "gamepack/source_objects.h"
 #include "gamepack/source_paths.h"
+#include "gamepack/source_room_text.h"
 #include "gamepack/source_rooms.h"
 #include "gamepack/source_shaders.h"
 #include "gamepack/source_sounds.h"
@@ -262,12 +263,19 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         // Rooms: placed instances without an id are numbered after the
         // general counters, which then move past every id the rooms use.
         std::vector<std::optional<RoomSource>> rooms;
-        const bool haveRooms = exists("rooms.json");
+        // Rooms come from rooms.json or from the room files of rooms/, not both.
+        const bool haveRoomFiles = std::filesystem::is_directory(file("rooms"));
+        if (haveRoomFiles && exists("rooms.json"))
+            throw SourceError(sourceDir + ": rooms come from rooms.json or from rooms/, not from both");
+        const bool haveRooms = exists("rooms.json") || haveRoomFiles;
         if (haveRooms) {
             std::vector<std::string> objectNames;
             for (const auto& o : objects) objectNames.push_back(o.has_value() ? o->name : std::string());
-            rooms = ReadRoomsSource(JsonDocument(file("rooms.json"), file("rooms.json")), objectNames,
-                                    static_cast<int32_t>(general.lastInstanceId + 1), codeNames);
+            const int32_t firstId = static_cast<int32_t>(general.lastInstanceId + 1);
+            rooms = haveRoomFiles
+                        ? ReadRoomTextFolder(file("rooms"), objectNames, firstId, codeNames)
+                        : ReadRoomsSource(JsonDocument(file("rooms.json"), file("rooms.json")), objectNames, firstId,
+                                          codeNames);
             for (const auto& r : rooms) {
                 if (!r.has_value()) continue;
                 for (const RoomInstanceSource& i : r->instances)
