@@ -145,33 +145,193 @@ def ball(d, w, h, k, n, name):
     d.ellipse([7, 6, 12, 10], fill=rgba("orange"))
 
 
+def eye(d, x, y, big=False):
+    r = 2 if big else 1
+    d.ellipse([x - r, y - r, x + r + 1, y + r + 1], fill=rgba("white"), outline=rgba("ink"))
+    d.point((x + (1 if big else 0), y), fill=rgba("ink"))
+
+
 def creature(d, w, h, k, n, name):
-    r = seeded(name)
-    body, belly = hue_of(name), hue_of(name, 3)
+    """Each species by its kind of body; frames bob, flap or sway."""
+    kind = name[4:]
+    body, accent = hue_of(name), hue_of(name, 5)
     bob = k % 2
-    if h > 40:
-        # tall: trunk or neck with a crown
+    if kind in ("pine_tree", "palm_tree", "jelly_tree", "ninja_tree", "fruit_tree", "tree", "big_one"):
         box(d, w // 2 - 4, h // 2, w // 2 + 3, h - 1, "brown")
-        d.ellipse([2, 2 + bob, w - 3, h // 2 + 8 + bob], fill=rgba(body), outline=rgba("ink"))
-        for _ in range(6):
-            x, y = r.randrange(6, w - 8), r.randrange(6, h // 2)
-            d.ellipse([x, y + bob, x + 4, y + 4 + bob], fill=rgba(belly))
+        if kind == "pine_tree":
+            for i in range(3):
+                y0 = 2 + i * (h // 5)
+                d.polygon([(w // 2, y0), (w - 4 - i * 2 + 2 * (i == 0), y0 + h // 3), (3 + i * 2, y0 + h // 3)],
+                          fill=rgba("teal" if k else "green"), outline=rgba("ink"))
+        elif kind == "palm_tree":
+            box(d, w // 2 - 2, 14, w // 2 + 1, h - 1, "tan")
+            for dx in (-1, 1):
+                d.chord([w // 2 - 2 + dx * 14 - 12, 2 + bob, w // 2 + dx * 14 + 12, 22 + bob], 180, 360,
+                        fill=rgba("lime"), outline=rgba("ink"))
+        elif kind == "jelly_tree":
+            d.ellipse([4, 2 + bob, w - 5, h // 2 + 6], fill=rgba("pink", 200), outline=rgba("plum"))
+            for x in range(10, w - 8, 8):
+                d.line([x, h // 2 + 4, x + (2 if k else -2), h // 2 + 14], fill=rgba("pink"))
+        elif kind == "big_one":
+            d.ellipse([2, 8, w - 3, h - 6], fill=rgba("grey", 160), outline=rgba("slate"))
+            eye(d, w - 14, 22, True)
+        else:
+            d.ellipse([2, 2, w - 3, h // 2 + 10], fill=rgba("green" if kind != "ninja_tree" else "dusk"),
+                      outline=rgba("ink"))
+            if kind == "fruit_tree":
+                for x, y in ((12, 14), (28, 10), (20, 24), (34, 22)):
+                    d.ellipse([x, y, x + 4, y + 4], fill=rgba("orange"))
+            if kind == "ninja_tree":
+                d.rectangle([8, 16, w - 9, 19], fill=rgba("red"))
+                eye(d, 16, 14)
+                eye(d, w - 17, 14)
+    elif kind in ("strewed_mushroom", "pan_mushroom"):
+        box(d, w // 2 - 3, h // 2, w // 2 + 2, h - 1, "white")
+        cap = "red" if kind == "strewed_mushroom" else "tan"
+        d.chord([1, 4 + bob, w - 2, h // 2 + 8 + bob], 180, 360, fill=rgba(cap), outline=rgba("ink"))
+        d.point((7, 9 + bob), fill=rgba("white"))
+        d.point((15, 7 + bob), fill=rgba("white"))
+    elif kind in ("bush", "conrolias", "venus_mousetrap"):
+        d.ellipse([1, 8, w - 2, h - 1], fill=rgba("green"), outline=rgba("ink"))
+        if kind == "venus_mousetrap":
+            gap = 2 + 2 * k
+            d.chord([4, 2, w - 5, 14], 180, 360, fill=rgba("red"), outline=rgba("ink"))
+            d.chord([4, 2 + gap, w - 5, 14 + gap], 0, 180, fill=rgba("red"), outline=rgba("ink"))
+        elif kind == "conrolias":
+            for x in (6, 12, 18):
+                d.ellipse([x - 2, 4 + (x % 4) + bob, x + 2, 8 + (x % 4) + bob], fill=rgba("yellow"))
+        else:
+            d.point((8, 14), fill=rgba("lime"))
+            d.point((15, 12), fill=rgba("lime"))
+    elif kind in ("glow_fish", "fat_lip_female", "fat_lip_male", "electric_eel", "lava_serpent", "sharanarc"):
+        if kind in ("electric_eel", "lava_serpent", "sharanarc"):
+            colour = {"electric_eel": "yellow", "lava_serpent": "orange", "sharanarc": "plum"}[kind]
+            pts = [(x, h // 2 + int(5 * math.sin((x + k * 6) / 5))) for x in range(2, w - 4, 2)]
+            d.line(pts, fill=rgba("ink"), width=7)
+            d.line(pts, fill=rgba(colour), width=5)
+            eye(d, w - 6, pts[-1][1] - 1, big=h > 40)
+        else:
+            d.ellipse([3, 6 + bob, w - 5, h - 6 + bob], fill=rgba(body), outline=rgba("ink"))
+            d.polygon([(3, h // 2 + bob), (0, 6 + bob), (0, h - 6 + bob)], fill=rgba(body), outline=rgba("ink"))
+            eye(d, w - 9, h // 2 - 2 + bob)
+            if kind.startswith("fat_lip"):
+                d.ellipse([w - 6, h // 2 + bob, w - 1, h // 2 + 4 + bob], fill=rgba("pink"), outline=rgba("ink"))
+            else:
+                d.ellipse([w // 2 - 2, 3 + bob, w // 2 + 2, 7 + bob], fill=rgba("yellow"))
+    elif kind in ("balloon_squid", "pixie", "bulbous_elf"):
+        if kind == "balloon_squid":
+            d.ellipse([4, 1 + bob, w - 5, h // 2 + 4 + bob], fill=rgba("pink"), outline=rgba("ink"))
+            for x in range(7, w - 6, 4):
+                d.line([x, h // 2 + 4 + bob, x + (1 if k else -1), h - 2], fill=rgba("plum"))
+            eye(d, w // 2 - 3, h // 3 + bob)
+            eye(d, w // 2 + 3, h // 3 + bob)
+        else:
+            skin = "lime" if kind == "pixie" else "tan"
+            d.ellipse([w // 2 - 4, 4 + bob, w // 2 + 4, 12 + bob], fill=rgba(skin), outline=rgba("ink"))
+            box(d, w // 2 - 3, 12 + bob, w // 2 + 2, h - 3, "teal" if kind == "pixie" else "red")
+            eye(d, w // 2 + 1, 8 + bob)
+            if kind == "pixie":
+                d.ellipse([2, 8 - bob, w // 2 - 3, 14 - bob], fill=rgba("cyan", 160))
+                d.ellipse([w // 2 + 3, 8 - bob, w - 3, 14 - bob], fill=rgba("cyan", 160))
+    elif kind in ("bat", "bat_flight"):
+        flap = (k % 3) * 3
+        d.polygon([(w // 2, 10), (1, 4 + flap), (5, 16), (w // 2, 14)], fill=rgba("dusk"), outline=rgba("ink"))
+        d.polygon([(w // 2, 10), (w - 2, 4 + flap), (w - 6, 16), (w // 2, 14)], fill=rgba("dusk"), outline=rgba("ink"))
+        d.ellipse([w // 2 - 4, 8, w // 2 + 4, 17], fill=rgba("plum"), outline=rgba("ink"))
+        d.point((w // 2 - 2, 11), fill=rgba("red"))
+        d.point((w // 2 + 2, 11), fill=rgba("red"))
+    elif kind in ("sea_woodlouse", "lava_crab", "spider"):
+        colour = {"sea_woodlouse": "slate", "lava_crab": "red", "spider": "ink"}[kind]
+        for i in range(4):
+            x = 4 + i * (w - 8) // 3
+            d.line([x, h // 2 + 2, x + (2 if (i + k) % 2 else -2), h - 2], fill=rgba("ink"))
+        d.ellipse([2, 6 + bob, w - 3, h - 5 + bob], fill=rgba(colour), outline=rgba("ink"))
+        eye(d, w - 8, 10 + bob)
+        if kind == "lava_crab":
+            d.ellipse([0, 2, 6, 8], fill=rgba("orange"), outline=rgba("ink"))
+            d.ellipse([w - 7, 2, w - 1, 8], fill=rgba("orange"), outline=rgba("ink"))
+    elif kind in ("stink_bomb", "slime_ball", "rock_monster", "crystal_beast"):
+        colour = {"stink_bomb": "lime", "slime_ball": "green", "rock_monster": "grey", "crystal_beast": "cyan"}[kind]
+        squash = bob * 2
+        d.ellipse([2, 4 + squash, w - 3, h - 1], fill=rgba(colour), outline=rgba("ink"))
+        if kind == "crystal_beast":
+            for x in (6, 12, 18):
+                d.polygon([(x - 3, 8 + squash), (x, 1 + squash), (x + 3, 8 + squash)], fill=rgba("white"),
+                          outline=rgba("blue"))
+        if kind == "stink_bomb" and k:
+            d.arc([4, 0, 10, 6], 180, 360, fill=rgba("lime"))
+        eye(d, w // 2 - 3, h // 2 + squash // 2)
+        eye(d, w // 2 + 3, h // 2 + squash // 2)
     else:
-        d.ellipse([2, 6 + bob, w - 3, h - 2], fill=rgba(body), outline=rgba("ink"))
-        d.ellipse([6, 12 + bob, w - 7, h - 4], fill=rgba(belly))
-        ex = w - 10
-        d.ellipse([ex, 8 + bob, ex + 5, 13 + bob], fill=rgba("white"), outline=rgba("ink"))
-        d.point((ex + 3, 10 + bob), fill=rgba("ink"))
-        legs = 2 + r.randrange(3)
-        for i in range(legs):
-            x = 5 + i * (w - 10) // max(1, legs - 1) if legs > 1 else w // 2
-            d.line([x, h - 3, x + (1 if k % 2 else -1), h - 1], fill=rgba("ink"))
+        # walkers: goat, furry beast, wolf, chicken, dinosaurs, dragon, toad
+        colour = {"goat": "white", "furry_beast": "tan", "spirit_wolf": "sky", "giant_chicken": "yellow",
+                  "brachiosaurus": "green", "dragon": "red", "miner_toad": "lime"}.get(kind, body)
+        leg = 2 if k % 2 else -2
+        top = h // 3 if h > 40 else 8
+        d.ellipse([3, top, w - 6, h - 6], fill=rgba(colour), outline=rgba("ink"))
+        for x in (7, w - 12):
+            d.line([x, h - 7, x + leg, h - 1], fill=rgba("ink"), width=2)
+        if kind in ("brachiosaurus", "giant_chicken", "dragon"):
+            d.line([w - 10, top + 4, w - 6, 4], fill=rgba("ink"), width=5)
+            d.line([w - 10, top + 4, w - 6, 4], fill=rgba(colour), width=3)
+            d.ellipse([w - 10, 0, w - 1, 8], fill=rgba(colour), outline=rgba("ink"))
+            eye(d, w - 4, 3)
+            if kind == "dragon":
+                d.polygon([(w // 2, top + 2), (w // 2 - 10, 2 + k * 4), (w // 2 - 4, top + 2)], fill=rgba("orange"),
+                          outline=rgba("ink"))
+            if kind == "giant_chicken":
+                d.polygon([(w - 1, 3), (w + 0, 6), (w - 3, 5)], fill=rgba("orange"))
+        else:
+            d.ellipse([w - 11, top - 4, w - 1, top + 6], fill=rgba(colour), outline=rgba("ink"))
+            eye(d, w - 5, top)
+            if kind == "miner_toad":
+                d.rectangle([w - 10, top - 6, w - 3, top - 3], fill=rgba("yellow"), outline=rgba("ink"))
+            if kind == "goat":
+                d.arc([w - 12, top - 9, w - 5, top - 1], 180, 300, fill=rgba("grey"))
+
+
+TOOL_PICTURES = {
+    "levitation_pad": [("rect", (2, 11, 13, 13), "cyan"), ("line", (5, 9, 5, 3), "white"), ("line", (10, 9, 10, 3), "white")],
+    "shovel": [("line", (11, 2, 5, 10), "tan"), ("poly", ((2, 10), (7, 13), (4, 15), (1, 13)), "grey")],
+    "oxygen_mask": [("ellipse", (3, 3, 12, 12), "grey"), ("rect", (5, 6, 10, 9), "sky")],
+    "mining_laser": [("rect", (2, 6, 11, 9), "slate"), ("rect", (11, 7, 14, 8), "red"), ("rect", (4, 9, 6, 12), "slate")],
+    "inflatable_raft": [("ellipse", (1, 7, 14, 12), "orange")],
+    "invisibility_cloak": [("poly", ((7, 2), (13, 14), (2, 14)), "plum")],
+    "jetpack": [("rect", (4, 3, 7, 11), "grey"), ("rect", (8, 3, 11, 11), "grey"), ("rect", (5, 12, 10, 14), "orange")],
+    "electric_shield": [("poly", ((3, 3), (12, 3), (12, 8), (7, 14), (3, 8)), "sky")],
+    "wooden_crates": [("rect", (3, 4, 12, 13), "tan")],
+    "c4": [("rect", (2, 6, 13, 12), "red"), ("line", (7, 6, 9, 2), "grey")],
+    "speed_boots": [("poly", ((3, 4), (7, 4), (7, 10), (13, 10), (13, 13), (3, 13)), "red")],
+    "shrinking_device": [("rect", (3, 5, 12, 12), "slate"), ("ellipse", (6, 7, 9, 10), "lime")],
+    "teleporter": [("ellipse", (3, 2, 12, 14), "plum"), ("ellipse", (5, 4, 10, 12), "cyan")],
+    "electric_magnet": [("arc", (3, 2, 12, 12), "red"), ("rect", (3, 8, 5, 13), "grey"), ("rect", (10, 8, 12, 13), "grey")],
+    "electric_key": [("ellipse", (2, 5, 7, 10), "yellow"), ("rect", (7, 7, 13, 8), "yellow"), ("rect", (11, 8, 12, 10), "yellow")],
+    "flashlight": [("rect", (2, 6, 9, 10), "slate"), ("poly", ((9, 5), (13, 3), (13, 13), (9, 11)), "yellow")],
+    "heat_resistant_raft": [("ellipse", (1, 7, 14, 12), "red")],
+    "electric_fan": [("ellipse", (3, 2, 12, 11), "grey"), ("rect", (6, 11, 9, 14), "slate")],
+    "pipe": [("rect", (2, 5, 13, 10), "grey"), ("rect", (2, 4, 4, 11), "slate"), ("rect", (11, 4, 13, 11), "slate")],
+}
 
 
 def tool(d, w, h, k, n, name):
-    rbox(d, 0, 0, w - 1, h - 1, hue_of(name), r=3)
-    initials = "".join(part[0] for part in name[4:].replace("_icon", "").split("_"))[:2].upper()
-    text_centre(d, w, h, initials, 7, "white")
+    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=3)
+    key = name[4:].replace("_icon", "")
+    shapes = TOOL_PICTURES.get(key)
+    if shapes is None:
+        initials = "".join(part[0] for part in key.split("_"))[:2].upper()
+        text_centre(d, w, h, initials, 7, "white")
+        return
+    for kind, xy, colour in shapes:
+        if kind == "rect":
+            d.rectangle(xy, fill=rgba(colour), outline=rgba("ink"))
+        elif kind == "ellipse":
+            d.ellipse(xy, fill=rgba(colour), outline=rgba("ink"))
+        elif kind == "poly":
+            d.polygon(xy, fill=rgba(colour), outline=rgba("ink"))
+        elif kind == "line":
+            d.line(xy, fill=rgba(colour), width=2)
+        elif kind == "arc":
+            d.arc(xy, 180, 360, fill=rgba(colour), width=3)
 
 
 def button(d, w, h, k, n, name):
