@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -432,6 +433,45 @@ TEST_F(GameIndexTest, ZStartsInTheSetUpRoomAndGoesToTheTitle) {
         EXPECT_EQ(Room_GetCurrentIndex(), r);
         ASSERT_TRUE(RunnerFrame()) << Room_GetName(r);
     }
+}
+
+// ---- The sounds are real clips ----
+
+// Seconds of an Ogg Vorbis file: the last page's granule position over the
+// identification header's sample rate; -1 when the file is not one.
+double OggSeconds(const std::vector<uint8_t>& b) {
+    const uint8_t kId[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto id = std::search(b.begin(), b.end(), std::begin(kId), std::end(kId));
+    if (id == b.end() || b.end() - id < 16) return -1;
+    const uint32_t rate = id[12] | id[13] << 8 | id[14] << 16 | static_cast<uint32_t>(id[15]) << 24;
+    const uint8_t kPage[] = {'O', 'g', 'g', 'S'};
+    auto last = b.end();
+    for (auto it = std::search(b.begin(), b.end(), std::begin(kPage), std::end(kPage)); it != b.end();
+         it = std::search(it + 1, b.end(), std::begin(kPage), std::end(kPage)))
+        last = it;
+    if (last == b.end() || b.end() - last < 14 || rate == 0) return -1;
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = granule << 8 | last[6 + i];
+    return static_cast<double>(granule) / rate;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path);
+
+// Music loops last a few bars; each voiced line lasts about as long as it
+// takes to say it, so a long line is longer than a short one.
+TEST(GameSounds, MusicAndVoicesAreOggClipsOfRealLength) {
+    const fs::path sounds = fs::path(ZIVUZO_GAME_STAGE) / "sounds";
+    for (const char* music : {"snd_intro", "snd_planet_1", "snd_planet_5", "snd_game_finish"}) {
+        const double s = OggSeconds(ReadBytes(sounds / (std::string(music) + ".ogg")));
+        EXPECT_GT(s, 8.0) << music;
+        EXPECT_LT(s, 60.0) << music;
+    }
+    const double hello = OggSeconds(ReadBytes(sounds / "snd_story_1.ogg"));
+    const double job = OggSeconds(ReadBytes(sounds / "snd_the_job.ogg"));
+    EXPECT_GT(hello, 0.2);
+    EXPECT_LT(hello, 2.0);
+    EXPECT_GT(job, 6.0);
+    EXPECT_LT(job, 30.0);
 }
 
 // ---- The pack is deterministic ----
