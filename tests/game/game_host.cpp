@@ -686,11 +686,11 @@ void GameHost::AnswerDialogs(const DialogAutoAnswer& answer) { Dialog_SetAutoRes
 int32_t GameHost::Room() const { return Room_GetCurrentIndex(); }
 
 namespace {
-bool ReadGlobal(const std::string& name, RValue* out) {
+bool ReadGlobal(const std::string& name, RValue* out, uint32_t index = kNoIndex) {
     const int32_t user = Variable_FindUser(name.c_str());
-    if (user >= 0 && Variable_GetGlobal(user, kNoIndex, out)) return true;
+    if (user >= 0 && Variable_GetGlobal(user, index, out)) return true;
     const int32_t builtin = BuiltInVariable_Find(name.c_str());
-    if (builtin >= 0) return Variable_GetValue(nullptr, builtin, kNoIndex, out);
+    if (builtin >= 0) return Variable_GetValue(nullptr, builtin, index, out);
     return false;
 }
 bool ReadVar(CInstance* inst, const std::string& name, uint32_t index, RValue* out) {
@@ -703,9 +703,9 @@ bool ReadVar(CInstance* inst, const std::string& name, uint32_t index, RValue* o
 }
 }  // namespace
 
-double GameHost::Global(const std::string& name) const {
+double GameHost::Global(const std::string& name, int32_t index) const {
     RValue v = RValue_MakeUndefined();
-    const double d = ReadGlobal(name, &v) ? Number(&v) : kNaN;
+    const double d = ReadGlobal(name, &v, index < 0 ? kNoIndex : static_cast<uint32_t>(index)) ? Number(&v) : kNaN;
     RValue_Release(&v);
     return d;
 }
@@ -811,6 +811,20 @@ double GameHost::Call(const std::string& builtin, const std::vector<double>& arg
     for (double d : args) values.push_back(RValue_MakeReal(d));
     RValue result = RValue_MakeUndefined();
     f(&result, self, self, static_cast<int32_t>(values.size()), values.data());
+    const double d = Number(&result);
+    RValue_Release(&result);
+    return d;
+}
+
+double GameHost::CallAsGame(const std::string& builtin, const std::vector<double>& args, CInstance* self) {
+    int32_t id = -1;
+    if (!Function_Find(builtin.c_str(), &id) || id < 0 || id >= Function_Count()) return kNaN;
+    std::vector<RValue> values;
+    for (double d : args) values.push_back(RValue_MakeReal(d));
+    std::vector<RValue*> pointers;
+    for (RValue& v : values) pointers.push_back(&v);
+    RValue result = RValue_MakeUndefined();
+    Function_CallByIndex(self, self, &result, static_cast<int32_t>(pointers.size()), id, pointers.data());
     const double d = Number(&result);
     RValue_Release(&result);
     return d;

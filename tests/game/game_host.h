@@ -168,7 +168,7 @@ public:
     int32_t Room() const;
     // A global (user variable, else a built-in global such as "room") by name;
     // NaN when it does not exist or is no number. GlobalText for strings.
-    double Global(const std::string& name) const;
+    double Global(const std::string& name, int32_t index = -1) const;
     std::string GlobalText(const std::string& name) const;
     bool GlobalExists(const std::string& name) const;
     // Instances of an object kind (by index or name; children included when
@@ -192,6 +192,9 @@ public:
     // Calls a built-in (its own function, never a logging wrapper) as the
     // game would, with `self` as self and other; answers its number.
     double Call(const std::string& builtin, const std::vector<double>& args = {}, CInstance* self = nullptr);
+    // The same through the function table as compiled code calls it, so the
+    // logs see the call (e.g. a sound of the real game played by a test).
+    double CallAsGame(const std::string& builtin, const std::vector<double>& args = {}, CInstance* self = nullptr);
 
     // The host that is running (one at a time).
     static GameHost* Current() { return s_current; }

@@ -63,6 +63,16 @@ Box NotWhite(const gamepack::RgbaImage& im) {
     return b;
 }
 
+// Whether any pixel inside the box is not black.
+bool HasColour(const gamepack::RgbaImage& im, const Box& b) {
+    for (int y = b.y0; y <= b.y1; ++y)
+        for (int x = b.x0; x <= b.x1; ++x) {
+            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0) return true;
+        }
+    return false;
+}
+
 class XvfbScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,7 +148,8 @@ protected:
         while (std::chrono::steady_clock::now() < deadline && !Exited()) {
             if (Screen(im)) {
                 const Box b = NotWhite(im);
-                if (b.Width() >= w && b.Height() >= h) return true;
+                // Until the server paints its white root the file may be all black.
+                if (b.Width() >= w && b.Height() >= h && b.Width() < im.width) return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -166,14 +177,20 @@ TEST_F(XvfbScreenshotTest, TheProgramOpensItsWindowOnTheRealGame) {
     ASSERT_GT(pid, 0) << "xvfb-run did not start";
     gamepack::RgbaImage shot;
     ASSERT_TRUE(WaitForWindow(320, 180, shot)) << Log();
-    // Let the game run past its first rooms, then take the picture kept for review.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // A new window shows black until the game's first frame reaches it: wait
+    // (within a limit) for the game's picture, then keep it for review.
+    const Box window = NotWhite(shot);
+    for (int i = 0; i < 150 && !HasColour(shot, window); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(Screen(shot));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Screen(shot));
     Keep(shot, "game_start");
     const Box b = NotWhite(shot);
     EXPECT_GE(b.Width(), 320);
     EXPECT_GE(b.Height(), 180);
-    EXPECT_LE(b.Width(), kScreenW);
+    EXPECT_LT(b.Width(), kScreenW);
     EXPECT_FALSE(Exited()) << "the program ended by itself";
 }
 
