@@ -19,6 +19,7 @@
 #include "base/random.h"
 #include "base/timing.h"
 #include "gamedata/command_line.h"
+#include "gamedata/general_info.h"
 #include "graphics/graphics_state.h"
 #include "graphics/text_state.h"
 #include "graphics/window_commands.h"
@@ -124,6 +125,11 @@ void AudioWrapper(RValue* result, CInstance* self, CInstance* other, int32_t arg
     if (GameHost* h = GameHost::Current()) h->RecordAudio(g_pRunningBuiltin->name, argc, args, result);
 }
 
+void RoomCallWrapper(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
+    if (GameHost* h = GameHost::Current()) h->RecordRoomCall(g_pRunningBuiltin->name, argc, args);
+    CallOriginal(result, self, other, argc, args);
+}
+
 void DpiX(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     RValue_SetReal(result, GameHost::Current() != nullptr ? GameHost::Current()->DpiX() : 96.0);
 }
@@ -168,6 +174,9 @@ const char* const kAudioFunctions[] = {
     "audio_pause_music", "audio_resume_music", "audio_music_gain", "sound_play", "sound_loop", "sound_stop",
     "sound_stop_all", "sound_volume", "sound_global_volume"};
 
+const char* const kRoomFunctions[] = {"room_goto", "room_goto_next", "room_goto_previous", "room_restart",
+                                      "game_end", "game_restart"};
+
 // ---- Input at the latch ----
 void LatchHook() {
     if (GameHost* h = GameHost::Current()) h->LatchMouseDevices();
@@ -195,6 +204,7 @@ bool GameHost::Start(const Options& options) {
     m_steps = 0;
     m_draws.clear();
     m_audio.clear();
+    m_roomCalls.clear();
     m_rumble.clear();
     m_motors.clear();
     for (Mouse& m : m_mouse) m = Mouse{};
@@ -238,11 +248,15 @@ bool GameHost::Start(const Options& options) {
         if (h != nullptr) Random_Seed(h->m_options.seed);
     };
     g_gameInitialSize = g_RunnerHooks.setInitialWindowSize;
+    // The window the start opens takes the host's size: the game header's
+    // size is replaced where the start reads it, just after the header.
     g_RunnerHooks.setInitialWindowSize = [](uint32_t w, uint32_t h) {
         GameHost* host = GameHost::Current();
         if (host != nullptr && host->m_options.width > 0 && host->m_options.height > 0) {
             w = static_cast<uint32_t>(host->m_options.width);
             h = static_cast<uint32_t>(host->m_options.height);
+            g_GeneralInfo.windowWidth = w;
+            g_GeneralInfo.windowHeight = h;
         }
         if (g_gameInitialSize != nullptr) g_gameInitialSize(w, h);
     };
@@ -301,6 +315,7 @@ void GameHost::InstallWrappers() {
     g_originals.clear();
     for (const char* name : kDrawFunctions) Wrap(name, DrawWrapper);
     for (const char* name : kAudioFunctions) Wrap(name, AudioWrapper);
+    for (const char* name : kRoomFunctions) Wrap(name, RoomCallWrapper);
     Wrap("display_get_dpi_x", game_test::DpiX);
     Wrap("display_get_dpi_y", game_test::DpiY);
 }
@@ -614,6 +629,15 @@ void GameHost::RecordAudio(const char* name, int32_t argc, const RValue* args, c
     m_audio.push_back(std::move(c));
 }
 
+void GameHost::RecordRoomCall(const char* name, int32_t argc, const RValue* args) {
+    RoomCall c;
+    c.function = name;
+    c.step = m_steps;
+    c.room = Room_GetCurrentIndex();
+    for (int32_t i = 0; i < argc; ++i) c.args.push_back(Number(&args[i]));
+    m_roomCalls.push_back(std::move(c));
+}
+
 std::vector<DrawCall> GameHost::Draws(const std::string& function) const {
     std::vector<DrawCall> out;
     for (const DrawCall& d : m_draws)
@@ -629,6 +653,7 @@ std::vector<AudioCall> GameHost::AudioOps(const std::string& op) const {
 }
 
 void GameHost::ClearLogs() {
+    m_roomCalls.clear();
     m_draws.clear();
     m_audio.clear();
     m_rumble.clear();

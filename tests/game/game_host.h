@@ -66,6 +66,15 @@ struct AudioCall {
     std::vector<double> args;
 };
 
+// A call of a room-changing built-in (room_goto and its family, game_end,
+// game_restart), with the room that was current when it was made.
+struct RoomCall {
+    std::string function;
+    int64_t step = 0;
+    int32_t room = -1;         // the current room at the call
+    std::vector<double> args;
+};
+
 // A virtual gamepad: SDL sees it as a game controller with the usual button
 // and axis order (buttons A B X Y back guide start left-stick right-stick
 // left-shoulder right-shoulder d-pad up down left right; axes left x, left y,
@@ -151,6 +160,7 @@ public:
     // ---- Logs ----
     const std::vector<DrawCall>& DrawLog() const { return m_draws; }
     const std::vector<AudioCall>& AudioLog() const { return m_audio; }
+    const std::vector<RoomCall>& RoomCalls() const { return m_roomCalls; }
     // Calls of one built-in (or op, for the audio log).
     std::vector<DrawCall> Draws(const std::string& function) const;
     std::vector<AudioCall> AudioOps(const std::string& op) const;
@@ -203,6 +213,7 @@ public:
     void RecordDraw(const char* name, CInstance* self, int32_t argc, const RValue* args);
     void RecordDefaultDraw(CInstance* instance);
     void RecordAudio(const char* name, int32_t argc, const RValue* args, const RValue* result);
+    void RecordRoomCall(const char* name, int32_t argc, const RValue* args);
     void LatchMouseDevices();
     void AfterFrame();
     void InstallWrappers();
@@ -236,6 +247,7 @@ private:
     std::vector<std::pair<double, double>> m_motors;
     std::vector<DrawCall> m_draws;
     std::vector<AudioCall> m_audio;
+    std::vector<RoomCall> m_roomCalls;
 };
 
 }  // namespace game_test
