@@ -101,8 +101,10 @@ def read_sounds(path):
         if kind == "effect" or kind == "music":
             out.append({"name": cols[1], "kind": kind, "recipe": cols[3]})
         elif kind == "voice":
-            text = line.split(None, 4)[4]
-            out.append({"name": cols[1], "kind": kind, "speaker": cols[3], "text": text})
+            if len(cols) < 6:
+                raise DataError(f"{path}:{number}: a voice is INDEX NAME voice SPEAKER FRAMES TEXT")
+            text = line.split(None, 5)[5]
+            out.append({"name": cols[1], "kind": kind, "speaker": cols[3], "frames": int(cols[4]), "text": text})
         else:
             raise DataError(f"{path}:{number}: kind is effect, music or voice")
     return out

@@ -206,9 +206,16 @@ def encode_ogg(wav, ogg, serial):
     run(["oggenc", "-Q", "-q", "3", "--serial", str(serial), "-o", ogg, wav])
 
 
-def speak(text, speaker, wav):
+def speak(text, speaker, frames, wav):
+    """Speaks the line at a pace that fits it into its subtitle's time (the
+    shortest time in steps at 60 a second, and the second more the subtitle
+    waits for a clip), never slower than the speaker's own pace nor faster
+    than stays clear."""
     voice, pitch, speed = VOICES[speaker]
-    run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", wav, text])
+    seconds = (frames + 60) / 60.0
+    words = len(text.split())
+    pace = max(speed, min(270, round(words * 60 / seconds)))
+    run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(pace), "-w", wav, text])
 
 
 def main(data, out, *only):
@@ -238,7 +245,7 @@ def main(data, out, *only):
                     sys.exit(f"make_sounds: {s['name']}: no music track {s['recipe']}")
                 write_wav(tmp, music(s["recipe"]))
             else:
-                speak(s["text"], s["speaker"], tmp)
+                speak(s["text"], s["speaker"], s["frames"], tmp)
             encode_ogg(tmp, target, 1000 + index)
             os.remove(tmp)
         with open(stamp, "w") as f:
