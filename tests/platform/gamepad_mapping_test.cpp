@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/file_names.h"
 #include "platform/gamepad_mapping.h"
@@ -103,6 +104,28 @@ TEST_F(GamepadMappingTest, FileFromTheSaveAreaAndStartUpOrder) {
     EXPECT_STREQ(e->next->name, "Second");
     EXPECT_STREQ(e->next->next->name, "First");
     EXPECT_GE(Count(), 4);
+}
+
+// Every mapping added reaches the sink (SDL's mappings in the SDL back end),
+// entries already there when it is set included, oldest first; entries for
+// another platform's drivers stay out. Half axes are SDL's to read: they
+// print nothing.
+std::vector<std::string> g_handed;
+TEST_F(GamepadMappingTest, MappingsReachTheSinkForThisMachineOnly) {
+    SGamepadMapping::CreateFromString("G1,Old,a:b0");
+    SGamepadMapping::CreateFromString("G2,Mac,a:b0,platform:Mac OS X");
+    g_handed.clear();
+    GamepadMappings_SetSink([](const char* m) { g_handed.emplace_back(m); });
+    SGamepadMapping* e = SGamepadMapping::CreateFromString("G3,New,lefttrigger:+a2,righttrigger:-a2,a:b1,platform:Linux");
+    const char text[] = "G4,FromText,a:b2\n";
+    SGamepadMapping::CreateFromFileAsString(text, static_cast<int32_t>(std::strlen(text)));
+    GamepadMappings_SetSink(nullptr);
+    SGamepadMapping::CreateFromString("G5,AfterSink,a:b3");
+    EXPECT_EQ(g_handed, (std::vector<std::string>{"G1,Old,a:b0", "G3,New,lefttrigger:+a2,righttrigger:-a2,a:b1,platform:Linux",
+                                                  "G4,FromText,a:b2"}));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->bindings[6].kind, SGamepadEntry::kNone);   // the engine keeps no half axes
+    EXPECT_EQ(e->bindings[0].kind, SGamepadEntry::kButton);
 }
 
 }  // namespace
