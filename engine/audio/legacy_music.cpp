@@ -114,6 +114,8 @@ bool Music_RenderMIDI(const std::string& path, const std::string& soundFont, Mus
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", kMidiRate);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    // The song advances with the samples written, not with the clock.
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = nullptr;
     bool ok = synth != nullptr && fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;

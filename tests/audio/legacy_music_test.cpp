@@ -143,9 +143,15 @@ TEST_F(LegacyMusic, AMidiFileIsRenderedAndEndsOnItsOwn) {
     EXPECT_GT(Rms(note), 0.005);
     // Middle C (262 Hz) and its overtones: far fewer crossings than a 1 kHz tone.
     EXPECT_LT(Crossings(note), 2 * 1000 * 9600 / 48000);
-    // Half a second of note and half a second to die away, then silence.
-    for (int i = 0; i < 15; ++i) Left(4800);
+    // The note, its release and a short tail, then the piece ends by itself
+    // (not looped): silence.
+    int passes = 0;
+    while (Sound_IsPlaying("tune.mid", -1) && passes < 200) {
+        Left(4800);
+        ++passes;
+    }
     EXPECT_FALSE(Sound_IsPlaying("tune.mid", -1));
+    EXPECT_GE(passes, 5);
     EXPECT_LT(Rms(Left(4800)), 1e-4);
 }
 

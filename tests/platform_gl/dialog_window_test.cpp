@@ -21,8 +21,10 @@
 #include "base/file_locations.h"
 #include "base/memory_manager.h"
 #include "data/ds_map.h"
+#include "data/file_builtins.h"
 #include "data/event_maps.h"
 #include "gamedata/general_info.h"
+#include "platform/builtins_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/file_chooser.h"
 #include "platform/http_requests.h"
@@ -31,6 +33,7 @@
 #include "platform/sdl/sdl_shell.h"
 #include "platform/shell.h"
 #include "platform/view_input.h"
+#include "script/vm/builtin_functions.h"
 
 namespace {
 
@@ -153,6 +156,48 @@ Answer TakeAnswer() {
         delete r;
     }
     return a;
+}
+
+// A built-in called by name with text and number arguments.
+RValue Call(const char* name, const std::vector<std::string>& texts, const std::vector<double>& numbers = {}) {
+    int32_t id = -1;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction fn = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Function_GetInfo(id, &record, &fn, &argc, &flag);
+    std::vector<RValue> args;
+    for (const std::string& t : texts) {
+        args.push_back(RValue_MakeUndefined());
+        RValue_SetString(&args.back(), t.c_str());
+    }
+    for (double d : numbers) {
+        args.push_back(RValue_MakeUndefined());
+        RValue_SetReal(&args.back(), d);
+    }
+    RValue result = RValue_MakeUndefined();
+    Function_CallRecord(record, &result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+    for (RValue& v : args) RValue_Release(&v);
+    return result;
+}
+
+std::string TextOf(RValue v) {
+    const char* s = RValue_GetString(&v);
+    std::string text = s != nullptr ? s : "";
+    RValue_Release(&v);
+    return text;
+}
+
+// What file_text_open_read reads of a path: its first line, or "(closed)"
+// when it cannot be opened.
+std::string ReadFirstLine(const std::string& path) {
+    RValue file = Call("file_text_open_read", {path});
+    const double id = file.val;
+    if (id < 0) return "(closed)";
+    const std::string line = TextOf(Call("file_text_read_string", {}, {id}));
+    Call("file_text_close", {}, {id});
+    return line;
 }
 
 class DialogWindowTest : public ::testing::Test {
@@ -314,7 +359,12 @@ TEST_F(DialogWindowTest, FileChooserListsFiltersAndItsChoiceIsReadable) {
     listed.clear();
     static std::string folder;
     folder = dir.string();
-    g_ask = [] { chosen = Mac_GetOpenFileName("Text files|*.txt|", "", folder.c_str(), "Open"); };
+    Function_Free();
+    Function_Dialogs_Init();
+    InitFileFunctions();
+    // Outside the game and save folders the file is not readable.
+    EXPECT_EQ(ReadFirstLine((dir / "a.txt").string()), "(closed)");
+    g_ask = [] { chosen = TextOf(Call("get_open_filename_ext", {"Text files|*.txt|", "", folder, "Open"})); };
     g_turn = [](int turn) {
         if (turn == 1) {
             for (const FileChooserEntry& e : g_FileChooser.entries) listed.push_back(e.name);
@@ -340,6 +390,10 @@ TEST_F(DialogWindowTest, FileChooserListsFiltersAndItsChoiceIsReadable) {
     Step();
     EXPECT_EQ(listed, (std::vector<std::string>{"..", "sub", "a.txt"}));
     EXPECT_EQ(chosen, (dir / "a.txt").string());
+    // The choice is readable now, and only it.
+    EXPECT_EQ(ReadFirstLine(chosen), "chosen text");
+    EXPECT_EQ(ReadFirstLine((dir / "sub" / "c.txt").string()), "(closed)");
+    Function_Free();
     fs::remove_all(dir);
 }
 

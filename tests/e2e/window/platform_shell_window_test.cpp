@@ -127,6 +127,7 @@ bool Near(Rgba a, Rgba b) {
 
 // What the box's frames showed, read back before each swap.
 struct BoxFrames {
+    bool pending = false;   // a box frame was drawn and awaits its swap
     int drawn = 0;
     int swapped = 0;
     Rgba inside{}, button{};
@@ -207,7 +208,8 @@ protected:
         g_Shell.clock = [] { return now; };
         g_Shell.sleep = [](int64_t us) {
             std::this_thread::sleep_for(std::chrono::microseconds(us));
-            if (!g_MessageBox.inMessageMode) return;   // a refresh wait, not a box turn
+            // The box sleeps 50 ms a turn; other sleeps are refresh waits.
+            if (!g_MessageBox.inMessageMode || us != 50000) return;
             ++g_turns;
             if (g_turn) g_turn(g_turns);
             if (g_turns > 400) {   // never hang: close the window
@@ -230,12 +232,14 @@ protected:
             g_realFrameEnd(present);
             if (!present) return;
             ++g_box.drawn;
+            g_box.pending = true;
             g_box.inside = Pixel(200, 290);
             g_box.button = Pixel(250, 335);
         };
         g_realEndRender = g_ShellView.endRender;
         g_ShellView.endRender = [](bool flip) {
-            const bool boxFrame = g_MessageBox.inMessageMode;
+            const bool boxFrame = g_box.pending;
+            g_box.pending = false;
             const bool shown = g_ViewRenderHooks.flipWanted == nullptr || g_ViewRenderHooks.flipWanted();
             g_realEndRender(flip);
             if (boxFrame && shown) ++g_box.swapped;
@@ -284,9 +288,14 @@ TEST_F(PlatformShellWindow, MessageBoxFromAStepIsShownWhileItWaitsAndAClickResum
     // The box is grey; its button, under the pointer in the last frame, light blue.
     EXPECT_TRUE(Near(g_box.inside, {128, 128, 128, 255})) << int(g_box.inside[0]) << "," << int(g_box.inside[1]);
     EXPECT_TRUE(Near(g_box.button, {192, 192, 255, 255})) << int(g_box.button[0]) << "," << int(g_box.button[2]);
-    // Ten turns of the loop, mostly asleep (the figure is printed for the record).
+    // Ten turns of the loop, mostly asleep: under a tenth of a processor
+    // (sanitized builds run slower).
     std::printf("message box wait: %.3f s of processor in %.3f s\n", cpuUsed, wallUsed);
-    EXPECT_LT(cpuUsed, wallUsed * 0.5);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(cpuUsed, wallUsed * 0.3);
+#else
+    EXPECT_LT(cpuUsed, wallUsed * 0.1);
+#endif
     // The game goes on.
     Shell_TimerTick();
     Shell_TimerTick();
