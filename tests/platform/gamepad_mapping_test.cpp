@@ -2,11 +2,13 @@
 // by GUID and the export text.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "base/file_names.h"
 #include "platform/gamepad_mapping.h"
 
@@ -126,6 +128,34 @@ TEST_F(GamepadMappingTest, MappingsReachTheSinkForThisMachineOnly) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->bindings[6].kind, SGamepadEntry::kNone);   // the engine keeps no half axes
     EXPECT_EQ(e->bindings[0].kind, SGamepadEntry::kButton);
+}
+
+struct CapturingConsole : tagIConsole {
+    std::string text;
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        char line[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+};
+
+// The compiled-in text loads without a parse message (its half-axis values
+// are SDL's); a value that is really wrong is still reported.
+TEST_F(GamepadMappingTest, TheBuiltInTextLoadsWithoutParseNoise) {
+    CapturingConsole console;
+    tagIConsole* saved = g_pDebugConsole;
+    g_pDebugConsole = &console;
+    SGamepadMapping::CreateFromFileAsString(g_GamepadMappingsBuiltin,
+                                            static_cast<int32_t>(std::strlen(g_GamepadMappingsBuiltin)));
+    const std::string quiet = console.text;
+    SGamepadMapping::CreateFromString("G,Bad,a:z9");
+    g_pDebugConsole = saved;
+    EXPECT_EQ(quiet.find("Unable to parse"), std::string::npos) << quiet;
+    EXPECT_NE(console.text.find("Unable to parse gamepad mapping value - z9"), std::string::npos);
+    EXPECT_GE(Count(), 4);
 }
 
 }  // namespace

@@ -414,7 +414,33 @@ TEST(FileChooserFilter, FilterTextsGiveTheirExtensions) {
     EXPECT_TRUE(FileChooser_Admits({}, "anything"));
 }
 
+TEST(FileChooserSave, ATypedNameIsChosenInTheFolderShown) {
+    const fs::path dir = fs::temp_directory_path() / ("zivuzo_chooser_save_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "inner");
+    g_FileChooser = FileChooserState{};
+    g_FileChooser.save = true;
+    FileChooser_List(dir.string());
+    // A typed folder name opens it; a new file name there is the choice.
+    g_FileChooser.name = "inner";
+    EXPECT_FALSE(FileChooser_Activate());
+    EXPECT_EQ(g_FileChooser.folder, (dir / "inner").string());
+    g_FileChooser.name = "new.sav";
+    EXPECT_TRUE(FileChooser_Activate());
+    EXPECT_EQ(g_FileChooser.chosen, (dir / "inner" / "new.sav").string());
+    // Opening asks for a file that exists.
+    g_FileChooser.save = false;
+    g_FileChooser.chosen.clear();
+    g_FileChooser.name = "absent.sav";
+    EXPECT_FALSE(FileChooser_Activate());
+    g_FileChooser = FileChooserState{};
+    fs::remove_all(dir);
+}
+
 TEST_F(DialogWindowTest, AQuitWhileAMessageBoxWaitsEndsTheBoxFinishesTheStepThenShutsDown) {
+    // The debugger link is served at every turn of the wait.
+    static int served = 0;
+    served = 0;
+    g_ShellHooks.serviceWhileWaiting = [] { ++served; };
     g_ask = [] {
         Mac_ShowMessage("Waiting", "OK", "", "");
         // The step goes on after the box, on live state.
@@ -430,6 +456,7 @@ TEST_F(DialogWindowTest, AQuitWhileAMessageBoxWaitsEndsTheBoxFinishesTheStepThen
     Step();
     EXPECT_TRUE(g_stepFinished);
     EXPECT_EQ(g_turns, 2);
+    EXPECT_EQ(served, 1);   // the first turn; the second ended on the quit
     EXPECT_EQ(g_shutdowns, 1);
     EXPECT_EQ(g_Shell.engineState, kStateTerminate);
     EXPECT_FALSE(g_MessageBox.inMessageMode);
