@@ -2,15 +2,17 @@
 // sound (so four plays of one sound overlap), volume fades once per frame,
 // and the start and end of the audio layer and the audio engine.
 //
-// Music files (MP3, and MIDI played as the MP3 of the same name) went to the
-// platform's music player; this platform has none, so music is remembered by
-// name, answers not playing, and no MIDI data is ever written out.
+// Music files go to the music player (legacy_music.h) by name, from the game
+// folder: an MP3 file directly; a MIDI file as the MP3 file of the same name
+// when the game ships one, else the MIDI file itself, rendered.
 #include "audio/al_enums.h"
 #include "audio/al_calls.h"
 #include "audio/audio_engine.h"
+#include "audio/legacy_music.h"
 #include "audio/legacy_sound.h"
 #include "audio/zo_openal.h"
 #include "base/console.h"
+#include "base/file_locations.h"
 #include "base/profiler.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
@@ -95,7 +97,32 @@ void Resume(LegacySoundRecord* r) {
     for (uint32_t s : r->sources) alSourcePlay(s);
 }
 
-void StopMusic() { g_LegacySound.currentMusicName.clear(); }
+void StopMusic() {
+    g_LegacySound.currentMusicName.clear();
+    Music_Stop();
+}
+
+float MusicGain() { return g_LegacySound.musicFade * g_LegacySound.masterVolume; }
+
+// The music file of a name: in the game folder (the name as given, else in
+// lower case), never outside it.
+std::string MusicPath(const std::string& name) { return LoadSave_FindBundleFile(name.c_str()); }
+
+void PlayMusic(const std::string& name, bool midi, bool loop) {
+    LegacySoundState& st = g_LegacySound;
+    if (!st.currentMusicName.empty()) StopMusic();
+    st.currentMusicName = name.substr(0, 255);
+    std::string path;
+    if (midi) {
+        // A MIDI piece plays as the MP3 of the same name when there is one.
+        const size_t dot = name.find_last_of('.');
+        path = MusicPath(name.substr(0, dot) + ".mp3");
+    }
+    if (path.empty()) path = MusicPath(name);
+    Music_SetGain(MusicGain());
+    if (path.empty() || !Music_Play(path, loop))
+        g_pDebugConsole->Output("MP3 error - %s\n", path.empty() ? name.c_str() : path.c_str());
+}
 
 bool EndsWith(const std::string& s, const char* tail) {
     const std::string t(tail);
@@ -117,6 +144,7 @@ void Tick() {
     if (st.musicFadeFrames >= 1) {
         st.musicFade += st.musicFadeStep;
         --st.musicFadeFrames;
+        Music_SetGain(MusicGain());
     }
 }
 
@@ -127,6 +155,7 @@ int32_t Sound_Prepare() {
     LegacySoundState& st = g_LegacySound;
     if (!NoAudio()) {
         st.currentMusicName.clear();
+        Music_Forget();
         if (!ZoOpenAL_IsInitialised()) st.openedLayer = ZoOpenAL_Init(nullptr, nullptr);
         if (int32_t code = alGetError()) g_pDebugConsole->Output("AL Error : %08x(%d)\n", code, code);
         st.initialised = true;
@@ -140,6 +169,7 @@ bool Sound_Quit() {
     LegacySoundState& st = g_LegacySound;
     if (legacy_sound_device_detail::NoAudio() || !st.initialised) return true;
     Audio_Quit();
+    Music_Free();
     Sound_ResetDevice();
     if (st.openedLayer) ZoOpenAL_Exit();
     st.openedLayer = false;
@@ -175,7 +205,7 @@ void Sound_Play(const char* fileName, int32_t id, bool loop) {
     const std::string name = fileName ? fileName : "";
     if (name.size() >= 4 && (EndsWith(name, ".mp3") || EndsWith(name, ".mid") || EndsWith(name, ".midi"))) {
         g_LegacySound.currentMusic = name;
-        g_LegacySound.currentMusicName = name.substr(0, 255);
+        PlayMusic(name, !EndsWith(name, ".mp3"), loop);
         return;
     }
     if (LegacySoundEntry* e = Entry(id)) Play(e->record, loop);
@@ -195,7 +225,8 @@ void Sound_Stop(const char* fileName, int32_t id) {
 bool Sound_IsPlaying(const char* fileName, int32_t id) {
     using namespace legacy_sound_device_detail;
     if (NoAudio()) return false;
-    if (fileName && !g_LegacySound.currentMusic.empty() && g_LegacySound.currentMusic == fileName) return false;
+    if (fileName && !g_LegacySound.currentMusic.empty() && g_LegacySound.currentMusic == fileName)
+        return Music_IsPlaying();
     LegacySoundEntry* e = Entry(id);
     return e && Playing(e->record);
 }
@@ -240,7 +271,10 @@ void Sound_SetVolume(int32_t id, int32_t timeMs, double volume) {
     }
 }
 
-void Sound_SetMasterVolume(float volume) { g_LegacySound.masterVolume = volume; }
+void Sound_SetMasterVolume(float volume) {
+    g_LegacySound.masterVolume = volume;
+    Music_SetGain(legacy_sound_device_detail::MusicGain());
+}
 
 void Sound_FreeHardwareSound(int32_t) {}
 

@@ -7,7 +7,9 @@
 #include "base/memory_manager.h"
 #include "base/text_lines.h"
 #include "platform/builtins_dialogs.h"
+#include "base/file_locations.h"
 #include "platform/dialogs.h"
+#include "platform/file_chooser.h"
 #include "platform/message_box.h"
 #include "platform/input_state.h"
 #include "script/vm/arguments.h"
@@ -123,9 +125,19 @@ void ConsoleEmptyCleared(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
 constexpr char kDirectory[] = "get_directory(dname) not implemented.\n";
 constexpr char kDirectoryAlt[] = "get_directory_alt(capt,root) not implemented.\n";
 
-// File dialogs are not offered by this back end: every one is a cancel.
-void NoFileDialog(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
-    RValue_SetString(r, "");
+// The file dialogs: the chosen path becomes readable (open) or writable
+// (save) as an exact entry, so the file functions accept it.
+template <bool kSave, bool kExt>
+void FileDialog(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
+    const std::string filter = StringArg(a, 0), name = StringArg(a, 1);
+    const std::string folder = kExt ? StringArg(a, 2) : std::string();
+    const std::string title = kExt ? StringArg(a, 3) : std::string();
+    const char* f = kExt ? folder.c_str() : nullptr;
+    const char* t = kExt ? title.c_str() : nullptr;
+    const std::string path = kSave ? Mac_GetSaveFileName(filter.c_str(), name.c_str(), f, t)
+                                   : Mac_GetOpenFileName(filter.c_str(), name.c_str(), f, t);
+    if (!path.empty()) FilePathList_Add(kSave ? &g_FileWriteList : &g_FileReadList, path.c_str(), false);
+    RValue_SetString(r, path.c_str());
     IO_Clear();
 }
 
@@ -194,10 +206,10 @@ constexpr BuiltinRegistration kQuestions[] = {
     {"get_string_async", GetStringAsync, 2, 0},
     {"get_login_async", GetLoginAsync, 2, 0},
     {"get_color", ConsoleZeroCleared<kColor>, 1, 0},
-    {"get_open_filename", NoFileDialog, 2, 0},
-    {"get_save_filename", NoFileDialog, 2, 0},
-    {"get_open_filename_ext", NoFileDialog, 4, 0},
-    {"get_save_filename_ext", NoFileDialog, 4, 0},
+    {"get_open_filename", FileDialog<false, false>, 2, 0},
+    {"get_save_filename", FileDialog<true, false>, 2, 0},
+    {"get_open_filename_ext", FileDialog<false, true>, 4, 0},
+    {"get_save_filename_ext", FileDialog<true, true>, 4, 0},
     {"get_directory", ConsoleEmptyCleared<kDirectory>, 1, 0},
     {"get_directory_alt", ConsoleEmptyCleared<kDirectoryAlt>, 2, 0},
 };

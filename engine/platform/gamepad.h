@@ -89,6 +89,10 @@ struct GamePadReading {
     float leftX = 0, leftY = 0, rightX = 0, rightY = 0;
     // The start (pause) button went down since the previous read.
     bool pause = false;
+    // Select (back) and the stick clicks, where the controller has them:
+    // buttons 23, 24 and 25 of the pad (gp_select, gp_stickl, gp_stickr).
+    bool hasExtraButtons = false;
+    float select = 0, stickL = 0, stickR = 0;
 };
 
 // The controller feed: the controllers present, in the order they were
@@ -102,8 +106,13 @@ struct GamepadFeed {
     // Reads controller i of the list; false when there is none.
     bool (*read)(int32_t i, GamePadReading* out) = nullptr;
     void (*stop)() = nullptr;
+    // Sets controller i's motors (0..1 each, low and high frequency); null
+    // or false when it has none.
+    bool (*rumble)(int32_t i, float low, float high) = nullptr;
 };
 extern GamepadFeed g_GamepadFeed;
+// Buttons of a pad whose controller has select and the stick clicks.
+constexpr int32_t kGamePadExtraButtons = 26;
 
 // The engine's own pads: four slots of new, not connected pads.
 void LoadGamepadLibrary();

@@ -11,12 +11,14 @@ GamepadFeed g_GamepadFeed;
 namespace gamepad_feed_detail {
 
 int32_t g_Profile[kGamePadDefaultSlots] = {};
+bool g_Extras[kGamePadDefaultSlots] = {};
+float g_SentMotors[kGamePadDefaultSlots][2] = {};
 bool g_FeedActive = false;
 
 // Gamepad constants of the script language.
 constexpr int32_t kFace1 = 32769, kFace2 = 32770, kFace3 = 32771, kFace4 = 32772;
 constexpr int32_t kShoulderL = 32773, kShoulderR = 32774, kShoulderLB = 32775, kShoulderRB = 32776;
-constexpr int32_t kStart = 32778;
+constexpr int32_t kSelect = 32777, kStart = 32778, kStickL = 32779, kStickR = 32780;
 constexpr int32_t kPadU = 32781, kPadD = 32782, kPadL = 32783, kPadR = 32784;
 constexpr int32_t kAxisLH = 32785, kAxisLV = 32786, kAxisRH = 32787, kAxisRV = 32788;
 
@@ -43,6 +45,19 @@ void FillButtons(const GamePadReading& r, float* b) {
     for (int i = 0; i < 4; ++i) b[17 + i] = Pressed(pad[i]);
     b[21] = r.triggerL;
     b[22] = r.triggerR;
+    b[23] = r.select;
+    b[24] = r.stickL;
+    b[25] = r.stickR;
+}
+
+// The pad's motor speeds go to its controller when they change.
+void SendRumble(int32_t i, const LWGamePad* pad) {
+    if (g_GamepadFeed.rumble == nullptr) return;
+    float* sent = g_SentMotors[i];
+    if (sent[0] == pad->motorSpeeds[0] && sent[1] == pad->motorSpeeds[1]) return;
+    sent[0] = pad->motorSpeeds[0];
+    sent[1] = pad->motorSpeeds[1];
+    g_GamepadFeed.rumble(i, sent[0], sent[1]);
 }
 
 void Connect(LWGamePad* pad, const char* description) {
@@ -60,22 +75,26 @@ void GameControllerUpdate() {
         GamePadReading r;
         if (i >= listed || g_GamepadFeed.read == nullptr || !g_GamepadFeed.read(i, &r)) {
             g_Profile[i] = kGamePadProfileNone;
+            g_Extras[i] = false;
+            g_SentMotors[i][0] = g_SentMotors[i][1] = 0.0f;
             if (pad->connected) {
                 pad->SetDeviceId("");
                 pad->SetConnected(false);
             }
             continue;
         }
-        float buttons[kGamePadDefaultButtons] = {};
+        float buttons[kGamePadExtraButtons] = {};
         FillButtons(r, buttons);
         g_Profile[i] = r.profile;
+        g_Extras[i] = r.hasExtraButtons && r.profile != kGamePadProfileNone;
+        if (r.profile != kGamePadProfileNone) SendRumble(i, pad);
         if (r.profile == kGamePadProfileExtended) {
-            pad->UpdateCounts(23, 4);
+            pad->UpdateCounts(g_Extras[i] ? kGamePadExtraButtons : 23, 4);
             Connect(pad, "iOS Extended Controller");
             const float axes[4] = {r.leftX, r.leftY, r.rightX, r.rightY};
             pad->Update(buttons, axes);
         } else if (r.profile == kGamePadProfileStandard) {
-            pad->UpdateCounts(21, 0);
+            pad->UpdateCounts(g_Extras[i] ? kGamePadExtraButtons : 21, 0);
             Connect(pad, "iOS Standard Controller");
             pad->Update(buttons, nullptr);
         } else {
@@ -97,6 +116,9 @@ int32_t GameControllerTranslateButton(int32_t pad, int32_t code) {
         case kShoulderLB: return extended ? 21 : -1;
         case kShoulderRB: return extended ? 22 : -1;
         case kStart: return 6;
+        case kSelect: return g_Extras[pad] ? 23 : -1;
+        case kStickL: return g_Extras[pad] ? 24 : -1;
+        case kStickR: return g_Extras[pad] ? 25 : -1;
         case kPadU: return 17;
         case kPadD: return 18;
         case kPadL: return 19;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <vector>
+
 #include "base/console.h"
 #include "base/file_names.h"
 #include "base/memory_manager.h"
@@ -14,6 +16,12 @@
 SGamepadMapping* SGamepadMapping::s_pGPDatabaseEntries = nullptr;
 
 namespace gamepad_mapping_detail {
+
+GamepadMappingSink g_Sink = nullptr;
+
+void Hand(const SGamepadMapping& e) {
+    if (g_Sink != nullptr && GamepadMappings_ForThisMachine(e)) g_Sink(e.source.c_str());
+}
 
 constexpr const char* kRoleNames[kGamepadRoleCount] = {
     "a",        "b",          "x",         "y",     "leftshoulder", "rightshoulder", "lefttrigger",
@@ -74,6 +82,10 @@ void SGamepadEntry::FromString(const char* value) {
             hatMask = dot != nullptr ? static_cast<int32_t>(std::strtol(dot + 1, nullptr, 10)) : 0;
             return;
         }
+        case '+':
+        case '-':
+            if (value[1] == 'a') return;  // a half axis: SDL's to read
+            [[fallthrough]];
         default:
             g_pDebugConsole->Output("Unable to parse gamepad mapping value - %s", value);
             return;
@@ -124,7 +136,23 @@ SGamepadMapping* SGamepadMapping::CreateFromString(const char* text) {
         const int32_t role = RoleFromName(key.c_str());
         if (role >= 0 && !value.empty()) entry->bindings[role].FromString(value.c_str());
     }
+    entry->source = s;
+    Hand(*entry);
     return entry;
+}
+
+void GamepadMappings_SetSink(GamepadMappingSink sink) {
+    using namespace gamepad_mapping_detail;
+    g_Sink = sink;
+    if (sink == nullptr) return;
+    std::vector<const SGamepadMapping*> entries;
+    for (const SGamepadMapping* e = SGamepadMapping::s_pGPDatabaseEntries; e != nullptr; e = e->next)
+        entries.push_back(e);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) Hand(**it);
+}
+
+bool GamepadMappings_ForThisMachine(const SGamepadMapping& e) {
+    return e.platform == kGamepadPlatformNone || e.platform == kGamepadPlatformLinux;
 }
 
 int32_t SGamepadMapping::CreateFromFileAsString(const char* bytes, int32_t size) {

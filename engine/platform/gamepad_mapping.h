@@ -20,8 +20,11 @@ struct SGamepadEntry {
     int32_t index = -1;
     int32_t hatMask = -1;
 
-    // Reads "a<n>", "b<n>" or "h<d>.<mask>"; anything else prints the parse
-    // message and leaves the binding as it was.
+    // Reads "a<n>", "b<n>" or "h<d>.<mask>". The half-axis forms "+a<n>" and
+    // "-a<n>" of SDL's mapping strings leave the binding as it was, silently:
+    // the engine's table has no half axes, and SDL, which is handed the whole
+    // string, reads them. Anything else prints the parse message and leaves
+    // the binding as it was.
     void FromString(const char* value);
 };
 
@@ -55,7 +58,20 @@ struct SGamepadMapping {
     char* name = nullptr;
     int32_t platform = kGamepadPlatformNone;
     SGamepadEntry bindings[kGamepadRoleCount];
+    std::string source;   // the mapping string as given
 };
+
+// Where every mapping string goes as it is added (the SDL back end hands it
+// to SDL's game controller mappings); null: nowhere. Setting it with
+// GamepadMappings_SetSink also hands it every entry already in the database,
+// oldest first, so that newer ones win there too.
+using GamepadMappingSink = void (*)(const char* mapping);
+void GamepadMappings_SetSink(GamepadMappingSink sink);
+// Whether an entry is meant for this machine's controller library: no
+// platform named, or Linux. Entries for another platform describe that
+// platform's drivers (other button numbers for the same GUID) and are kept
+// out of SDL, as SDL's own database loader does.
+bool GamepadMappings_ForThisMachine(const SGamepadMapping& entry);
 
 // The text compiled into the program that the database starts from.
 extern const char* const g_GamepadMappingsBuiltin;

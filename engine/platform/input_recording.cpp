@@ -3,7 +3,10 @@
 #include "platform/input_recording.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+
+#include "base/console.h"
 
 #include "platform/input_state.h"
 
@@ -55,7 +58,12 @@ bool IO_OpenRecording(bool record, bool playback, const char* path) {
     g_Recording = record && !playback;
     g_File = std::fopen(path, g_Recording ? "w+b" : "rb");
     if (g_File != nullptr) std::setvbuf(g_File, nullptr, _IONBF, 0);
-    if (g_File == nullptr) g_Recording = false;  // the game runs on live input
+    if (g_File == nullptr) {
+        // Playback then sees no input at all, recording writes nothing: say why.
+        g_pReleaseConsole->Output("Could not open the input %s file %s: %s\n", g_PlayingBack ? "playback" : "recording",
+                                  path, std::strerror(errno));
+        g_Recording = false;  // the game runs on live input
+    }
     return g_PlayingBack;
 }
 

@@ -2,10 +2,12 @@
 // click rule and the waiting loop.
 #include "platform/message_box.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/console.h"
 #include "platform/dialogs.h"
+#include "platform/file_chooser.h"
 #include "platform/input_state.h"
 #include "platform/shell.h"
 #include "platform/view_input.h"
@@ -20,6 +22,8 @@ constexpr uint32_t kButtonUp = 0x404040u;
 constexpr uint32_t kButtonHover = 0xFFC0C0u;   // (192, 192, 255) as 0xBBGGRR
 constexpr uint32_t kButtonDown = 0xC0C0C0u;
 constexpr uint32_t kBlack = 0u;
+constexpr uint32_t kWhite = 0xFFFFFFu;
+constexpr uint32_t kFocus = 0xC04000u;   // (0, 64, 192) as 0xBBGGRR
 
 // At most `limit` bytes of the text, cut at a character boundary.
 std::string Clip(const std::string& text, size_t limit) {
@@ -84,6 +88,123 @@ bool RenderButton(int32_t k, const MessageBoxRect& rect) {
     return clicked;
 }
 
+void AppendUtf8(std::string& s, uint32_t c) {
+    if (c < 0x80) {
+        s.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        s.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x110000) {
+        s.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Removes the last UTF-8 character.
+void DeleteLast(std::string& s) {
+    while (!s.empty()) {
+        const unsigned char b = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((b & 0xC0u) != 0x80u) break;
+    }
+}
+
+size_t CharacterCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char b : s) n += (b & 0xC0u) != 0x80u ? 1 : 0;
+    return n;
+}
+
+std::string& FocusedField() {
+    MessageBoxRecord& m = g_MessageBox;
+    return m.messageMode == kMessageModeLogin && m.focusField == 1 ? m.passwordText : m.getStringText;
+}
+
+// A field: white with a black outline; its text (or one star per character
+// when masked) with a caret while it has the focus, kept to its width.
+void RenderField(const MessageBoxRect& f, const std::string& value, bool masked, bool focused) {
+    if (g_MessageBoxDrawHooks.fillRect != nullptr) g_MessageBoxDrawHooks.fillRect(f, kWhite);
+    if (g_MessageBoxDrawHooks.outlineRect != nullptr) g_MessageBoxDrawHooks.outlineRect(f, focused ? kFocus : kBlack);
+    std::string shown = masked ? std::string(CharacterCount(value), '*') : value;
+    if (focused) shown += "|";
+    const int32_t room = static_cast<int32_t>(f.width) - 8;
+    // Keep the end of a long text in view: drop characters from the front.
+    while (!shown.empty() && TextWidth(shown, -1, -1) > room) {
+        size_t cut = 1;
+        while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0u) == 0x80u) ++cut;
+        shown.erase(0, cut);
+    }
+    DrawText(shown, -1, -1, f.x + 4, f.y + 4);
+}
+
+void RenderFields(const MessageBoxRect& r) {
+    const MessageBoxRecord& m = g_MessageBox;
+    if (m.messageMode == kMessageModeLogin) {
+        RenderField(Message_FieldRect(r, 0), m.getStringText, false, m.focusField == 0);
+        RenderField(Message_FieldRect(r, 1), m.passwordText, true, m.focusField == 1);
+    } else {
+        RenderField(Message_FieldRect(r, 0), m.getStringText, false, true);
+    }
+}
+
+// The chooser takes three quarters of the render area.
+void RenderFileChooser() {
+    int32_t w = 0, h = 0;
+    RenderSize(&w, &h);
+    if (g_MessageBoxDrawHooks.beginDrawing != nullptr) g_MessageBoxDrawHooks.beginDrawing(w, h);
+    MessageBoxRect r;
+    r.x = static_cast<float>(w) / 8, r.y = static_cast<float>(h) / 8;
+    r.width = static_cast<float>(w) * 3 / 4, r.height = static_cast<float>(h) * 3 / 4;
+    if (g_MessageBoxDrawHooks.fillRect != nullptr) g_MessageBoxDrawHooks.fillRect(r, kGrey);
+    FileChooser_Render(r.x, r.y, r.width, r.height);
+    if (!g_MessageBox.inMessageMode) {   // a row was chosen with the pointer
+        View_ClearKeys();
+        return;
+    }
+    int32_t which = 0;
+    if (Message_RenderButtons(r, &which)) {
+        if (which == 0 && !FileChooser_Activate()) return;
+        if (which != 0) g_FileChooser.chosen.clear();
+        Message_ExitMessageWindowMode();
+        View_ClearKeys();
+    }
+}
+
+MessageTextAnswer RunTextEntry(int32_t mode, const char* prompt, const char* first, const char* second) {
+    MessageTextAnswer answer;
+    MessageBoxRecord& m = g_MessageBox;
+    if (!g_Shell.gameRunning || g_ShellView.pumpEvents == nullptr) return answer;
+    m.message = prompt != nullptr ? prompt : "";
+    m.getStringText = first != nullptr ? first : "";
+    m.passwordText = second != nullptr ? second : "";
+    m.focusField = 0;
+    m.answer = 0;
+    const char* labels[3] = {"OK", "Cancel", ""};
+    for (int32_t k = 0; k < 3; ++k) {
+        m.button[k].text = labels[k];
+        m.button[k].mouseWasDownOver = false;
+    }
+    Message_EnterMessageWindowMode(mode);
+    Message_WaitLoop();
+    answer.confirmed = m.answer == 1;
+    if (answer.confirmed) {
+        answer.text = m.getStringText;
+        answer.password = m.passwordText;
+    }
+    // The password leaves no copy behind in the record.
+    std::fill(m.passwordText.begin(), m.passwordText.end(), '\0');
+    m.passwordText.clear();
+    m.getStringText.clear();
+    m.messageMode = kMessageModeButtons;
+    return answer;
+}
+
 }  // namespace message_box_detail
 
 using namespace message_box_detail;
@@ -140,17 +261,34 @@ MessageBoxRect Message_ButtonRect(const MessageBoxRect& r, int32_t index, int32_
     return b;
 }
 
-bool Message_RenderButtons(const MessageBoxRect& r) {
+bool Message_RenderButtons(const MessageBoxRect& r, int32_t* which) {
     int32_t shown[3];
     const int32_t n = ShownButtons(shown);
     bool clicked = false;
     for (int32_t i = 0; i < n; ++i)
-        if (RenderButton(shown[i], Message_ButtonRect(r, i, n))) clicked = true;
+        if (RenderButton(shown[i], Message_ButtonRect(r, i, n))) {
+            if (!clicked && which != nullptr) *which = shown[i];
+            clicked = true;
+        }
     return clicked;
+}
+
+MessageBoxRect Message_FieldRect(const MessageBoxRect& r, int32_t field) {
+    MessageBoxRect f;
+    f.x = r.x + 30;
+    f.width = r.width - 60;
+    f.height = 24;
+    const float middle = r.y + r.height / 2;
+    f.y = g_MessageBox.messageMode == kMessageModeLogin ? middle - 30 + 40 * static_cast<float>(field) : middle - 12;
+    return f;
 }
 
 void Message_UpdateRender() {
     if (!g_MessageBox.inMessageMode) return;
+    if (g_MessageBox.messageMode == kMessageModeFile) {
+        RenderFileChooser();
+        return;
+    }
     const MessageBoxRect r = Message_GetWindowRect();
     if (g_MessageBoxDrawHooks.beginDrawing != nullptr) {
         int32_t w = 0, h = 0;
@@ -165,10 +303,91 @@ void Message_UpdateRender() {
     const std::string message = Clip(g_MessageBox.message, 249);
     const int32_t maxWidth = static_cast<int32_t>(text.width);
     const int32_t t = TextWidth(message, 20, maxWidth);
+    if (g_MessageBox.messageMode != kMessageModeButtons) text.y = r.y + 20;
     DrawText(message, 20, maxWidth, text.x + text.width / 2 - static_cast<float>(t / 2), text.y);
-    if (Message_RenderButtons(r)) {
+    if (g_MessageBox.messageMode != kMessageModeButtons) RenderFields(r);
+    int32_t which = 0;
+    if (Message_RenderButtons(r, &which)) {
+        if (g_MessageBox.messageMode != kMessageModeButtons) g_MessageBox.answer = which == 0 ? 1 : 0;
         Message_ExitMessageWindowMode();
         View_ClearKeys();
+    }
+}
+
+void Message_PerformStep() {
+    Shell_BeginFrame();
+    if (g_MessageBoxDrawHooks.frameStart != nullptr) g_MessageBoxDrawHooks.frameStart();
+    Message_UpdateRender();
+    if (g_MessageBoxDrawHooks.frameEnd != nullptr) g_MessageBoxDrawHooks.frameEnd(true);
+    Shell_EndFrame();
+}
+
+void Message_WaitLoop() {
+    const MessageBoxDrawHooks& h = g_MessageBoxDrawHooks;
+    if (h.frameEnd != nullptr) h.frameEnd(false);
+    while (g_MessageBox.inMessageMode) {
+        Shell_Sleep(50000);
+        if (g_ShellView.pumpEvents != nullptr) g_ShellView.pumpEvents();
+        // The window was closed: the box ends and the step finishes before
+        // the shell shuts the game down.
+        if (g_Shell.quitDeferred || g_Shell.engineState == kStateTerminate) {
+            Message_ExitMessageWindowMode();
+            View_ClearKeys();
+            break;
+        }
+        Shell_ServiceWhileWaiting();
+        Message_PerformStep();
+    }
+    if (h.frameStart != nullptr) h.frameStart();
+}
+
+MessageTextAnswer Message_AskText(const char* prompt, const char* text) {
+    return RunTextEntry(kMessageModeText, prompt, text, nullptr);
+}
+
+MessageTextAnswer Message_AskLogin(const char* userName, const char* password) {
+    return RunTextEntry(kMessageModeLogin, "", userName, password);
+}
+
+bool Message_TextEntryActive() {
+    return g_MessageBox.inMessageMode && g_MessageBox.messageMode != kMessageModeButtons;
+}
+
+void Message_TypeCharacter(uint32_t c) {
+    if (!Message_TextEntryActive()) return;
+    if (g_MessageBox.messageMode == kMessageModeFile) {
+        FileChooser_TypeCharacter(c);
+        return;
+    }
+    std::string& field = FocusedField();
+    if (c == 127) DeleteLast(field);
+    else if (c >= 32 && field.size() < 1024) AppendUtf8(field, c);
+}
+
+void Message_TypeKey(int32_t key) {
+    if (!Message_TextEntryActive()) return;
+    MessageBoxRecord& m = g_MessageBox;
+    if (m.messageMode == kMessageModeFile) {
+        FileChooser_TypeKey(key);
+        if (!m.inMessageMode) View_ClearKeys();
+        return;
+    }
+    switch (key) {
+        case 13:
+            m.answer = 1;
+            Message_ExitMessageWindowMode();
+            View_ClearKeys();
+            break;
+        case 27:
+            m.answer = 0;
+            Message_ExitMessageWindowMode();
+            View_ClearKeys();
+            break;
+        case 9:
+            if (m.messageMode == kMessageModeLogin) m.focusField = 1 - m.focusField;
+            break;
+        case 8: DeleteLast(FocusedField()); break;
+        default: break;
     }
 }
 
@@ -193,16 +412,6 @@ int32_t Mac_ShowMessage(const char* message, const char* b1, const char* b2, con
         Message_ExitMessageWindowMode();
         return 0;
     }
-    while (m.inMessageMode) {
-        if (g_Shell.sleep != nullptr) g_Shell.sleep(50000);
-        g_ShellView.pumpEvents();
-        if (g_Shell.engineState == kStateTerminate) {   // the window was closed
-            Message_ExitMessageWindowMode();
-            break;
-        }
-        Shell_BeginFrame();
-        Message_UpdateRender();
-        Shell_EndFrame();
-    }
+    Message_WaitLoop();
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "base/console.h"
 #include "gamedata/general_info.h"
+#include "platform/http_bridge.h"
 #include "platform/input_state.h"
 #include "platform/view_input.h"
 #include "platform/window_layer.h"
@@ -116,8 +117,21 @@ void StateRun() {
     const bool single = s.singleStep;
     if (single) s.gamePaused = false;
     View_UpdateEvents();
-    if (!Call(g_ShellHooks.runnerFrame)) s.gameRunning = false;
+    // Transfers advance also while the game is paused (the step then does not run).
+    HttpBridge_Poll();
+    s.inRunnerFrame = true;
+    const bool running = Call(g_ShellHooks.runnerFrame);
+    s.inRunnerFrame = false;
+    if (!running) s.gameRunning = false;
     else s.flipRequested = true;
+    // A quit that came mid-frame; a game that stopped in that frame ends below anyway.
+    if (s.quitDeferred) {
+        s.quitDeferred = false;
+        if (running) {
+            Shell_RequestQuit();
+            return;
+        }
+    }
     if (!s.gameRunning) {
         RunnerShutdown();
         if (Call(g_ShellHooks.startPending)) {
@@ -246,6 +260,10 @@ int32_t Shell_Main(bool headless) {
 
 void Shell_RequestQuit() {
     ShellState& s = g_Shell;
+    if (s.inRunnerFrame) {
+        s.quitDeferred = true;
+        return;
+    }
     if (shell_detail::RelaunchWanted()) {
         s.gameRunning = false;
         s.engineState = kStateClosing;
@@ -259,6 +277,16 @@ void Shell_RequestQuit() {
         shell_detail::RunnerShutdown();
     }
     s.engineState = kStateTerminate;
+}
+
+void Shell_Sleep(int64_t microseconds) {
+    if (g_Shell.sleep != nullptr) g_Shell.sleep(microseconds);
+    else shell_detail::SleepMicros(microseconds);
+}
+
+void Shell_ServiceWhileWaiting() {
+    HttpBridge_Poll();
+    if (g_ShellHooks.serviceWhileWaiting != nullptr) g_ShellHooks.serviceWhileWaiting();
 }
 
 uint32_t Shell_DisplayRefreshCount() {

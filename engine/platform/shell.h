@@ -44,6 +44,9 @@ struct ShellHooks {
     int32_t (*refreshesPerFrame)() = nullptr;
     // The process status: `startFailed` when no game could be started.
     int32_t (*exitStatus)(bool startFailed) = nullptr;
+    // Services that must go on while a step waits inside a window of the
+    // engine (the message box): the debugger link.
+    void (*serviceWhileWaiting)() = nullptr;
 };
 extern ShellHooks g_ShellHooks;
 
@@ -95,6 +98,8 @@ struct ShellState {
     bool messageMode = false;        // an in-engine message box steers the passes
     bool startFailed = false;
     bool systemPauseRequested = false;  // the window lost the focus
+    bool inRunnerFrame = false;      // a runner frame (a game step) is running
+    bool quitDeferred = false;       // a quit arrived mid-frame: carried out after it
     // Refresh measurement: a rate of 0 is unknown; the count is derived from
     // the clock while the rate is known.
     float displayRefreshRate = 0.0f;
@@ -120,8 +125,17 @@ int64_t Shell_Now();
 
 // The window's close button and the application's quit request: refused
 // (state 12) while a relaunch is pending or the game has a game to return to;
-// otherwise the game is shut down and the machine enters state 13.
+// otherwise the game is shut down and the machine enters state 13. A request
+// that arrives inside a runner frame (a message box pumping events mid-step)
+// is deferred: the box ends, the frame finishes, then the request is carried
+// out, so the step never resumes on freed state.
 void Shell_RequestQuit();
+
+// Sleeps through the shell's sleep (tests replace it), else the thread's.
+void Shell_Sleep(int64_t microseconds);
+// What must advance while a step waits in a window of the engine: HTTP
+// transfers and the debugger link.
+void Shell_ServiceWhileWaiting();
 
 // The display's refresh count since the measurement started (0 while the
 // rate is unknown).

@@ -2,10 +2,13 @@
 // by GUID and the export text.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "base/console.h"
 #include "base/file_names.h"
 #include "platform/gamepad_mapping.h"
 
@@ -102,6 +105,56 @@ TEST_F(GamepadMappingTest, FileFromTheSaveAreaAndStartUpOrder) {
     EXPECT_STREQ(e->name, "FromEnv");
     EXPECT_STREQ(e->next->name, "Second");
     EXPECT_STREQ(e->next->next->name, "First");
+    EXPECT_GE(Count(), 4);
+}
+
+// Every mapping added reaches the sink (SDL's mappings in the SDL back end),
+// entries already there when it is set included, oldest first; entries for
+// another platform's drivers stay out. Half axes are SDL's to read: they
+// print nothing.
+std::vector<std::string> g_handed;
+TEST_F(GamepadMappingTest, MappingsReachTheSinkForThisMachineOnly) {
+    SGamepadMapping::CreateFromString("G1,Old,a:b0");
+    SGamepadMapping::CreateFromString("G2,Mac,a:b0,platform:Mac OS X");
+    g_handed.clear();
+    GamepadMappings_SetSink([](const char* m) { g_handed.emplace_back(m); });
+    SGamepadMapping* e = SGamepadMapping::CreateFromString("G3,New,lefttrigger:+a2,righttrigger:-a2,a:b1,platform:Linux");
+    const char text[] = "G4,FromText,a:b2\n";
+    SGamepadMapping::CreateFromFileAsString(text, static_cast<int32_t>(std::strlen(text)));
+    GamepadMappings_SetSink(nullptr);
+    SGamepadMapping::CreateFromString("G5,AfterSink,a:b3");
+    EXPECT_EQ(g_handed, (std::vector<std::string>{"G1,Old,a:b0", "G3,New,lefttrigger:+a2,righttrigger:-a2,a:b1,platform:Linux",
+                                                  "G4,FromText,a:b2"}));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->bindings[6].kind, SGamepadEntry::kNone);   // the engine keeps no half axes
+    EXPECT_EQ(e->bindings[0].kind, SGamepadEntry::kButton);
+}
+
+struct CapturingConsole : tagIConsole {
+    std::string text;
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        char line[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+};
+
+// The compiled-in text loads without a parse message (its half-axis values
+// are SDL's); a value that is really wrong is still reported.
+TEST_F(GamepadMappingTest, TheBuiltInTextLoadsWithoutParseNoise) {
+    CapturingConsole console;
+    tagIConsole* saved = g_pDebugConsole;
+    g_pDebugConsole = &console;
+    SGamepadMapping::CreateFromFileAsString(g_GamepadMappingsBuiltin,
+                                            static_cast<int32_t>(std::strlen(g_GamepadMappingsBuiltin)));
+    const std::string quiet = console.text;
+    SGamepadMapping::CreateFromString("G,Bad,a:z9");
+    g_pDebugConsole = saved;
+    EXPECT_EQ(quiet.find("Unable to parse"), std::string::npos) << quiet;
+    EXPECT_NE(console.text.find("Unable to parse gamepad mapping value - z9"), std::string::npos);
     EXPECT_GE(Count(), 4);
 }
 

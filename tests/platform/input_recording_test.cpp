@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "gamedata/command_line.h"
 #include "platform/input_recording.h"
 #include "platform/input_state.h"
@@ -152,6 +154,31 @@ TEST_F(InputRecordingTest, FrameLayoutAndShortFrames) {
     }
     IO_DecodeInputFrame(frame, kInputFrameSize);
     EXPECT_EQ(std::string(IO_GetKeyboardString()).size(), 1024u * 3);
+}
+
+// Keeps what the release console was given.
+struct CapturingConsole : tagIConsole {
+    std::string text;
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        char line[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+};
+
+TEST_F(InputRecordingTest, APlaybackFileThatCannotBeOpenedIsReported) {
+    CapturingConsole console;
+    tagIConsole* saved = g_pReleaseConsole;
+    g_pReleaseConsole = &console;
+    m_path = ::testing::TempDir() + "no_such_folder_" + std::to_string(::getpid()) + "/missing.rec";
+    Start(false, true);
+    g_pReleaseConsole = saved;
+    EXPECT_NE(console.text.find("Could not open the input playback file " + m_path), std::string::npos) << console.text;
+    // Playback still holds the input, as with a file that has ended.
+    EXPECT_TRUE(IO_IsPlayingBack());
 }
 
 }  // namespace

@@ -160,6 +160,32 @@ TEST_F(ShellWindowTest, BackspaceDeletesTheLastTypedCharacter) {
     EXPECT_TRUE(IO_KeyPressed(8));
 }
 
+TEST_F(ShellWindowTest, TextOfTwoKeyDownsBeforeTheirTextEventsIsKept) {
+    RunToRunState();
+    // An input method delivers both presses first, then both texts.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_H);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_I);
+    PushText("h");
+    PushText("i");
+    PushKey(SDL_KEYUP, SDL_SCANCODE_H);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_I);
+    // A held key's repeat (flagged as such by SDL) still types nothing.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    PushText("a");
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(ShellSDL_Window()));
+    repeat.key.state = SDL_PRESSED;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.scancode = SDL_SCANCODE_A;
+    repeat.key.keysym.sym = SDLK_a;
+    Push(repeat);
+    PushText("a");
+    Shell_TimerTick();
+    ASSERT_EQ(g_steps.size(), 1u);
+    EXPECT_EQ(g_steps[0].text, "hia");
+}
+
 TEST_F(ShellWindowTest, ClosingTheWindowEndsCleanly) {
     RunToRunState();
     Shell_TimerTick();

@@ -20,6 +20,7 @@
 #include "platform/http_bridge.h"
 #include "platform/http_load_save.h"
 #include "platform/http_requests.h"
+#include "platform/shell.h"
 #include "platform_net/loopback_server.h"
 #include "runner/step/async_events.h"
 #include "runner/step_world_fixture.h"
@@ -111,6 +112,27 @@ TEST_F(HttpEvents, GetReportsProgressThenTheResult) {
     EXPECT_EQ(last.url, server.Url("/slow"));
     EXPECT_EQ(g_AsyncLoadMap, -1);
     EXPECT_EQ(g_pHttpRequestHead, nullptr);
+}
+
+// While a message box waits (or the game is paused) no asynchronous phase
+// runs: the transfer still advances, and its result is there for the next one.
+TEST_F(HttpEvents, TransfersAdvanceWhileABoxWaits) {
+    LoopbackServer server;
+    const int32_t id = Http_Get(server.Url("/hello").c_str());
+    ASSERT_GE(id, 0);
+    HTTP_REQ_CONTEXT* record = nullptr;
+    for (HTTP_REQ_CONTEXT* r = g_pHttpRequestHead; r != nullptr; r = r->m_pNext)
+        if (r->m_id == id) record = r;
+    ASSERT_NE(record, nullptr);
+    for (int i = 0; i < 1000 && record->m_state != HTTP_REQ_COMPLETE; ++i) {
+        Shell_ServiceWhileWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(record->m_state, HTTP_REQ_COMPLETE);
+    EXPECT_TRUE(m_seen.empty());
+    const Seen last = RunUntilDone(id);
+    EXPECT_EQ(last.status, 0);
+    EXPECT_EQ(last.httpStatus, 200);
 }
 
 TEST_F(HttpEvents, ResponseHeadersReachTheGame) {

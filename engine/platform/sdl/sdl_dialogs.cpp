@@ -2,11 +2,15 @@
 // question and the blocking error window. A message box blocks until it is
 // answered, so each answers before it returns; a box closed without a button
 // (or one SDL cannot show, as under the offscreen driver) answers as a
-// cancel, so a later dialog is never held up. Text entry and login have no
-// system window here: they answer as cancelled.
+// cancel, so a later dialog is never held up. Text entry and login are the
+// engine's own box in the game's view (Message_AskText / Message_AskLogin),
+// which waits like the message box.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/dialogs.h"
+#include "platform/message_box.h"
 #include "platform/sdl/sdl_shell.h"
 
 namespace sdl_dialogs_detail {
@@ -33,8 +37,18 @@ int Ask(const char* title, const char* text, Uint32 flags, const char* confirm, 
     return pressed;
 }
 
-void StringPanel(const char*, const char*, const char*) { Dialog_WindowClosed(); }
-void LoginPanel(const char*, const char*) { Dialog_WindowClosed(); }
+void StringPanel(const char*, const char* prompt, const char* text) {
+    const MessageTextAnswer a = Message_AskText(prompt, text);
+    if (a.confirmed) Dialog_TextEntered(a.text.c_str());
+    else Dialog_WindowClosed();
+}
+
+void LoginPanel(const char* userName, const char* password) {
+    MessageTextAnswer a = Message_AskLogin(userName, password);
+    if (a.confirmed) Dialog_LoginEntered(a.text.c_str(), a.password.c_str());
+    else Dialog_WindowClosed();
+    std::fill(a.password.begin(), a.password.end(), '\0');
+}
 
 void QuestionPanel(const char* question) {
     const int pressed = Ask("", question, SDL_MESSAGEBOX_INFORMATION, "Yes", "No");

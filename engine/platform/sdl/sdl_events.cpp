@@ -1,6 +1,7 @@
 // SDL events to the view's input rules and the shell's window rules.
 #include <SDL2/SDL.h>
 
+#include "platform/message_box.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_shell.h"
 #include "platform/shell.h"
@@ -9,9 +10,18 @@
 
 namespace sdl_events_detail {
 
-// A text event adds characters only after a new key press: a held key's
-// repeats add none.
-bool g_TextAllowed = false;
+// A text event adds characters only for a new key press: a held key's
+// repeats add none. Presses are counted, not flagged, because a second
+// key-down may arrive before the first one's text (input methods, fast
+// typing); each counted press admits one text event.
+int32_t g_TextPending = 0;
+constexpr int32_t kMaxTextPending = 16;
+
+// A key that may type text: a character key without control or command.
+bool TypesText(const SDL_Keysym& k) {
+    if ((k.mod & (KMOD_CTRL | KMOD_GUI)) != 0) return false;
+    return (k.sym & SDLK_SCANCODE_MASK) == 0 && k.sym >= 32 && k.sym != SDLK_DELETE;
+}
 
 bool Modifier(SDL_Scancode sc, ViewModifier* m, bool* right) {
     switch (sc) {
@@ -45,26 +55,38 @@ void Key(const SDL_KeyboardEvent& k, bool down) {
     }
     const int32_t key = ShellSDL_KeyForScancode(k.keysym.scancode);
     if (key == 0) return;
+    // A text-entry box takes the keys; the paused game sees none of them.
+    if (Message_TextEntryActive()) {
+        if (!down) return;
+        if (k.repeat != 0) g_TextPending = 0;
+        else if (TypesText(k.keysym) && g_TextPending < kMaxTextPending) ++g_TextPending;
+        // Backspace repeats while held, as in any text field.
+        if (k.repeat == 0 || key == 8) Message_TypeKey(key);
+        return;
+    }
     if (!down) {
         View_KeyUp(key);
         return;
     }
     const bool fresh = View_KeyDown(key);
-    g_TextAllowed = fresh;
+    // A repeat means a key is held: text owed to earlier presses has come.
+    if (k.repeat != 0) g_TextPending = 0;
+    else if (fresh && TypesText(k.keysym) && g_TextPending < kMaxTextPending) ++g_TextPending;
     // Keys that type no text give no last character; backspace deletes.
     if (fresh) View_AppendToIOString(k.keysym.scancode == SDL_SCANCODE_BACKSPACE ? 127 : 0);
 }
 
 void Text(const char* utf8) {
-    if (!g_TextAllowed) return;
-    g_TextAllowed = false;
+    if (g_TextPending <= 0) return;
+    --g_TextPending;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     while (*p != 0) {
         uint32_t c = *p++;
         int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
         if (extra > 0) c &= 0x3Fu >> extra;
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3Fu);
-        View_AppendToIOString(static_cast<int32_t>(c));
+        if (Message_TextEntryActive()) Message_TypeCharacter(c);
+        else View_AppendToIOString(static_cast<int32_t>(c));
     }
 }
 
@@ -81,6 +103,8 @@ void Window(const SDL_WindowEvent& w) {
 }
 
 }  // namespace sdl_events_detail
+
+void ShellSDL_ResetTyping() { sdl_events_detail::g_TextPending = 0; }
 
 void ShellSDL_HandleEvent(const void* event) {
     using namespace sdl_events_detail;

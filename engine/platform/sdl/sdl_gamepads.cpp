@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "base/console.h"
+
 #include "platform/gamepad.h"
+#include "platform/gamepad_mapping.h"
 #include "platform/sdl/sdl_shell.h"
 
 namespace sdl_gamepads_detail {
@@ -37,12 +40,29 @@ void Close(Device& d) {
     d.joystick = nullptr;
 }
 
+// Every mapping of the engine's database reaches SDL's own, so that SDL
+// recognises the controllers it describes.
+void AddMapping(const char* mapping) {
+    if (SDL_GameControllerAddMapping(mapping) < 0)
+        g_pDebugConsole->Output("SDL did not take the gamepad mapping - %s\n", SDL_GetError());
+}
+
 bool Start() {
     if (!g_Started) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
         g_Started = true;
+        GamepadMappings_SetSink(AddMapping);
     }
     return true;
+}
+
+bool Rumble(int32_t i, float low, float high) {
+    if (i < 0 || i >= static_cast<int32_t>(g_Devices.size())) return false;
+    SDL_GameController* c = g_Devices[static_cast<size_t>(i)].controller;
+    if (c == nullptr) return false;
+    const auto level = [](float v) { return static_cast<Uint16>(v <= 0.0f ? 0 : v >= 1.0f ? 0xFFFF : v * 65535.0f); };
+    // Held until the game changes it (SDL caps a request's length).
+    return SDL_GameControllerRumble(c, level(low), level(high), 0xFFFF) == 0;
 }
 
 void Poll() {
@@ -60,9 +80,19 @@ void Poll() {
     const int n = SDL_NumJoysticks();
     for (int index = 0; index < n; ++index) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-        bool known = false;
-        for (const Device& d : g_Devices) known = known || d.id == id;
-        if (known || id < 0) continue;
+        Device* known = nullptr;
+        for (Device& d : g_Devices)
+            if (d.id == id) known = &d;
+        // A joystick that a mapping added since makes a controller is opened
+        // again as one (it keeps its place in the list).
+        if (known != nullptr && known->controller == nullptr && SDL_IsGameController(index) == SDL_TRUE) {
+            if (SDL_GameController* c = SDL_GameControllerOpen(index)) {
+                SDL_JoystickClose(known->joystick);
+                known->controller = c;
+                known->joystick = SDL_GameControllerGetJoystick(c);
+            }
+        }
+        if (known != nullptr || id < 0) continue;
         Device d{id, nullptr, nullptr, false};
         if (SDL_IsGameController(index) == SDL_TRUE) {
             d.controller = SDL_GameControllerOpen(index);
@@ -99,6 +129,11 @@ bool Read(int32_t i, GamePadReading* out) {
     const bool start = Button(c, SDL_CONTROLLER_BUTTON_START) != 0.0f;
     out->pause = start && !d.startWasDown;
     d.startWasDown = start;
+    out->hasExtraButtons = SDL_GameControllerHasButton(c, SDL_CONTROLLER_BUTTON_BACK) == SDL_TRUE ||
+                           SDL_GameControllerHasButton(c, SDL_CONTROLLER_BUTTON_LEFTSTICK) == SDL_TRUE;
+    out->select = Button(c, SDL_CONTROLLER_BUTTON_BACK);
+    out->stickL = Button(c, SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    out->stickR = Button(c, SDL_CONTROLLER_BUTTON_RIGHTSTICK);
     if (sticks) {
         out->triggerL = Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         out->triggerR = Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
@@ -114,6 +149,7 @@ bool Read(int32_t i, GamePadReading* out) {
 void Stop() {
     for (Device& d : g_Devices) Close(d);
     g_Devices.clear();
+    GamepadMappings_SetSink(nullptr);
     if (g_Started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_Started = false;
 }
@@ -127,4 +163,5 @@ void ShellSDL_InstallGamepads() {
     g_GamepadFeed.count = Count;
     g_GamepadFeed.read = Read;
     g_GamepadFeed.stop = Stop;
+    g_GamepadFeed.rumble = Rumble;
 }

@@ -13,10 +13,12 @@ void* ShellSDL_Context();
 void ShellSDL_PumpEvents();
 // Reads the pointer outside the event stream into the view.
 void ShellSDL_ReadMousePosition();
+// Forgets key presses still waiting for their text (a new window).
+void ShellSDL_ResetTyping();
 // Handles one SDL event (an SDL_Event*).
 void ShellSDL_HandleEvent(const void* event);
 // Fills g_GamepadFeed with SDL's game controllers (works without a window).
 void ShellSDL_InstallGamepads();
 // Fills g_DialogPresenter with SDL message boxes (message, question, error
-// window); text entry and login answer as cancelled.
+// window) and the engine's text-entry box (text entry, login).
 void ShellSDL_InstallDialogs();

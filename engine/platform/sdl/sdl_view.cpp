@@ -90,6 +90,7 @@ bool CreateWindow(int32_t width, int32_t height) {
         return false;
     }
     SDL_StartTextInput();
+    ShellSDL_ResetTyping();
     MeasureDrawable();
     Texture_LoadFile("splash.png", GameFolder().c_str(), &v.splash);
     v.requiresClear = true;

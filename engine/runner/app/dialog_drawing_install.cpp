@@ -1,15 +1,23 @@
 #include "runner/app/dialog_drawing_install.h"
 
+#include <cstring>
 #include <string>
 
 #include "assets/asset_tables.h"
 #include "assets/background_table.h"
+#include "graphics/frame.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/primitives.h"
 #include "graphics/text_state.h"
 #include "graphics/texture_draw.h"
 #include "graphics/textures.h"
+#include "graphics/debug_overlay.h"
+#include "graphics/renderer_state.h"
 #include "graphics/view_area.h"
+#include "graphics/window_mapping.h"
+#include "platform/input_step.h"
+#include "platform/virtual_buttons.h"
+#include "services/gui_settings.h"
 #include "platform/highscore.h"
 #include "platform/message_box.h"
 
@@ -88,10 +96,42 @@ void ScoreText(float x, float y, const char* text) {
 }
 float ScoreWidth(const char* text) { return static_cast<float>(TextWidth(text, -1, -1)); }
 
+// The visible virtual buttons as opaque white rectangles over the whole
+// window, GUI points scaled into the game area inside the letterbox.
+void DrawVirtualKeys() {
+    if (!g_RendererState.initialised || g_BackBufferWidth <= 0 || g_BackBufferHeight <= 0) return;
+    const float ww = static_cast<float>(g_BackBufferWidth), wh = static_cast<float>(g_BackBufferHeight);
+    const float gw = g_GuiSettings.width > 0 ? static_cast<float>(g_GuiSettings.width) : ww;
+    const float gh = g_GuiSettings.height > 0 ? static_cast<float>(g_GuiSettings.height) : wh;
+    int32_t ox = 0, oy = 0;
+    GR_GetLetterboxOffsets(&ox, &oy);
+    static float rects[4 * kVirtualButtonSlots];
+    const int32_t n = IO_VirtualKeyRects(rects, kVirtualButtonSlots, gw, gh, ww, wh, static_cast<float>(ox),
+                                         static_cast<float>(oy));
+    if (n == 0) return;
+    int32_t viewport[4];
+    std::memcpy(viewport, g_GraphicsBackEnd.viewport, sizeof(viewport));
+    GR_SetViewport(0, 0, g_BackBufferWidth, g_BackBufferHeight);
+    GR_BeginOverlay2D();
+    {
+        KeepDrawColour keep(0xFFFFFFu);
+        GR_SetDrawAlpha(1.0f);
+        for (int32_t i = 0; i < n; ++i) {
+            const float* r = rects + 4 * i;
+            GR_DrawRectangle(false, r[0], r[1], r[2] - 1.0f, r[3] - 1.0f);
+        }
+    }
+    GR_EndOverlay2D();
+    GR_SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 }  // namespace
 
 void DialogDrawing_Install() {
+    g_VirtualKeyDrawHook = DrawVirtualKeys;
     MessageBoxDrawHooks& h = g_MessageBoxDrawHooks;
+    h.frameStart = GR_StartFrame;
+    h.frameEnd = GR_EndFrame;
     h.renderSize = RenderSize;
     h.beginDrawing = BeginDrawing;
     h.fillRect = FillRect;

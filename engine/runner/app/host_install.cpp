@@ -41,6 +41,7 @@
 #include "services/services_hooks.h"
 #include "services/zoko_library.h"
 #include "platform/gestures.h"
+#include "platform/system_info.h"
 #include "platform/virtual_buttons.h"
 #include "runner/app/runner_startup.h"
 #include "runner/app/debug_link_setup.h"
@@ -146,4 +147,17 @@ void Host_InstallAll() {
     g_ServicesRunnerHooks.setPendingGame = Runner_SetPendingGame;
     g_VirtualButtonHooks.windowToGui = Zoko_CopyWindowToGUIMatrix;
     g_GestureHooks.windowToGui = [](float x, float y, float* gx, float* gy) { Zoko_WindowToGUI(gx, gy, x, y); };
+    // Gestures: the display's DPI, and window to room through the real views.
+    g_GestureHooks.dpiX = Platform_GetDisplayDPIX;
+    g_GestureHooks.dpiY = Platform_GetDisplayDPIY;
+    g_GestureHooks.viewAt = [](float x, float y) {
+        return GR_FindViewAtWindowPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    };
+    g_GestureHooks.windowToRoom = [](int32_t view, float x, float y, float* rx, float* ry) {
+        int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+        if (view >= 0) GR_MapWindowToView(view, ix, iy, &ix, &iy);
+        else GR_MapWindowToRoom(ix, iy, &ix, &iy);
+        *rx = static_cast<float>(ix);
+        *ry = static_cast<float>(iy);
+    };
 }

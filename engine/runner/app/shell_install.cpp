@@ -2,6 +2,7 @@
 // frame, shutdown, the relaunch flags and the refresh count per frame.
 #include "runner/app/shell_install.h"
 
+#include "net/debug_link.h"
 #include "platform/input_state.h"
 #include "platform/shell.h"
 #include "platform/window_options.h"
@@ -60,4 +61,5 @@ void Runner_InstallShellHooks() {
     h.returnToLauncher = nullptr;
     h.refreshesPerFrame = RefreshesPerFrame;
     h.exitStatus = ExitStatus;
+    h.serviceWhileWaiting = Debug_PollServer;
 }
