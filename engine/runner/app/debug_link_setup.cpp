@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "net/debug_commands.h"
 #include "net/debug_hooks.h"
 #include "net/debug_link.h"
 #include "net/debug_packet.h"
@@ -81,6 +82,8 @@ void Runner_InstallDebugLinkHooks() {
     g_DebugLinkHooks.writeCreationCodeSection = Runner_DebugWriteCreationCode;
     g_ScriptHost.debugIsConnected = DebugConnected;
     g_ScriptHost.debugPollWhilePaused = PollWhilePaused;
+    // The error text that holds the game reaches the IDE with the next state.
+    g_ScriptHost.debugSetPendingMessage = Debug_SetPendingText;
 }
 
 void Runner_StartDebugLink() {

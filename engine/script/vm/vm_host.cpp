@@ -179,6 +179,7 @@ void FreeHandlerList(void* list) {
 }
 
 // Without the library no function object runs without code.
+ZoObjectBase* NoArgumentsObject(ZoObjectBase*, int32_t, RValue*) { return nullptr; }
 bool CallWithoutCode(ZoObjectBase*, RValue*, ZoObjectBase*, int32_t, RValue*) { return false; }
 
 }  // namespace vm_host_detail
@@ -194,7 +195,8 @@ bool CallWithoutCode(ZoObjectBase*, RValue*, ZoObjectBase*, int32_t, RValue*) { 
     vm_host_detail::ToNumber, vm_host_detail::ToPrimitive, vm_host_detail::ToString, vm_host_detail::ToInteger, \
         vm_host_detail::ToUint32, vm_host_detail::ToBoolean, vm_host_detail::RelationalCompare,                 \
         vm_host_detail::LooseEquals, vm_host_detail::StrictEquals, vm_host_detail::ThrowAsRuntimeError,         \
-        vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList, vm_host_detail::CallWithoutCode
+        vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList, vm_host_detail::CallWithoutCode, \
+        vm_host_detail::NoArgumentsObject
 
 // Constant-initialised, so that the defaults hold before any constructor runs.
 VMHost g_VMHost{VM_HOST_DEFAULTS};

@@ -77,6 +77,8 @@ struct VMObjectHooks {
     // Calls a function object that has neither script nor native function (a
     // bound function); false, without a call, when it cannot be called so.
     bool (*callWithoutCode)(ZoObjectBase* self, RValue* result, ZoObjectBase* function, int32_t argc, RValue* args);
+    // The arguments object of a call of a script function (null: none).
+    ZoObjectBase* (*createArgumentsObject)(ZoObjectBase* function, int32_t argc, RValue* args);
 };
 
 extern VMHost g_VMHost;
