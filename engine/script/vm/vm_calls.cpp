@@ -196,7 +196,10 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMExec* frame) {
     int32_t boundCount = 0;
     ZoObjectBase* bound = function->m_boundSelf.Kind() == VALUE_OBJECT ? BoundArguments(function, &boundCount) : nullptr;
     if (function->m_pScript == nullptr) {
-        // The callee and this entries give way to the bound arguments.
+        // The callee and this entries give way to the bound arguments. A
+        // function with neither script nor native function (the library's
+        // bound functions) prepends its own through the library's call.
+        if (function->m_pNative == nullptr) boundCount = 0;
         const bool entriesKept = boundCount == 0;
         if (!entriesKept) {
             VM_ReleaseEntry(VM_T_VARIABLE, sp);
