@@ -92,9 +92,9 @@ void FailLoad() {
 
 void Runner_ApplyErrorSwitches() {
     // -noerrors holds for the whole run: the options reset of a later load
-    // does not bring the error window back.
+    // does not bring the error window back. (-headless has no window to
+    // show: its shell writes the error text out instead, which is kept.)
     g_Error.windowEnabled = g_RunnerSettings.showErrors;
-    g_Error.headless = g_RunnerSettings.headless;
 }
 
 void Runner_SetProcessArguments(int argc, char** argv) {

@@ -49,8 +49,7 @@ extern RunnerStartupState g_RunnerStartup;
 void Runner_SetProcessArguments(int argc, char** argv);
 
 bool RunnerInit();
-// The command line's error switches (-noerrors, -headless) handed to the
-// runtime error routines.
+// The command line's -noerrors handed to the runtime error routines.
 void Runner_ApplyErrorSwitches();
 bool StartupSequence();
 bool PrepareAndStart();
