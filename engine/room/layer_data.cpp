@@ -378,6 +378,10 @@ void CLayerManager::BuildRoomLayerRuntime(CRoom* room) {
     }
     InstanceIdMap::ForEach(AddInstanceCallback, room);
     SortDeactivatedToEnd(room);
+    // The layer-script instance goes at every room end; a room entered again
+    // (a persistent one keeps its layers) brings its layers' scripts back.
+    for (CLayer* l = room->m_Layers.m_pFirst; l != nullptr; l = l->m_pNext)
+        if (l->m_beginScript != -1 || l->m_endScript != -1) EnsureScriptInstance();
 }
 
 void CLayerManager::SortDeactivatedToEnd(CRoom* room) {

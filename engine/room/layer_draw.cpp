@@ -18,6 +18,7 @@
 #include "room/layer_manager.h"
 #include "room/room.h"
 #include "room/room_draw.h"
+#include "gamedata/general_info.h"
 #include "room/tilemap_draw.h"
 #include "script/value/rvalue.h"
 #include "script/vm/runtime_error.h"
@@ -73,9 +74,14 @@ void FillTarget(uint32_t colour) {
 
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t kind, int32_t sub) {
     if (script == -1) return;
-    // Scripts run with the hidden layer-script instance as self and other.
-    CInstance* self = CLayerManager::GetScriptInstance();
-    if (self == nullptr) return;
+    // Scripts run at global scope (the global instance as self and other)
+    // when the game has script objects, else with the hidden layer-script
+    // instance.
+    CInstance* self = nullptr;
+    if (!g_GeneralInfo.scriptObjects) {
+        self = CLayerManager::GetScriptInstance();
+        if (self == nullptr) return;
+    }
     const CurrentEvent saved = g_CurrentEvent;
     g_CurrentEvent.m_object = layerId;
     g_CurrentEvent.m_type = kind;
@@ -86,6 +92,15 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t kind, int32_t sub)
     g_CurrentEvent.m_object = saved.m_object;
     g_CurrentEvent.m_type = saved.m_type;
     g_CurrentEvent.m_number = saved.m_number;
+}
+
+CLayerElement* Layer_NextElement(const CLayer* layer, const CLayerElement* e, CLayerElement* next) {
+    // The element that followed before the event is still on this layer:
+    // the walk goes on there, wherever the event moved the current one.
+    if (next == nullptr || next->m_pLayer == layer) return next;
+    // The event moved the next one away: the current one's follower, when
+    // the current one is still here; else the layer's walk ends.
+    return e->m_pLayer == layer ? e->m_pNext : nullptr;
 }
 
 void Layer_Open(CLayer* layer, int32_t kind, int32_t sub) {
@@ -163,7 +178,9 @@ void Room_DrawLayers(CRoom* room, const int32_t rect[4]) {
     for (CLayer* layer = room->m_Layers.m_pLast; layer != nullptr; layer = layer->m_pPrev) {
         if (!layer->m_visible) continue;
         Layer_Open(layer, 8, 0);
-        for (CLayerElement* e = layer->m_elements.First(); e != nullptr; e = e->m_pNext) {
+        for (CLayerElement* e = layer->m_elements.First(), *next = nullptr; e != nullptr;
+             e = Layer_NextElement(layer, e, next)) {
+            next = e->m_pNext;
             bool stop = false;
             switch (e->m_type) {
                 case kLayerElementBackground: Room_DrawBackgroundElement(room, rect, layer, e); break;

@@ -87,6 +87,11 @@ void Stretch(RoomBackground* b, int32_t roomWidth, int32_t roomHeight) {
 
 }  // namespace room_detail
 
+void CRoom::ResolveBackgroundStretch() {
+    for (RoomBackground* b : m_pBackgrounds)
+        if (b != nullptr && b->stretch) room_detail::Stretch(b, m_width, m_height);
+}
+
 CRoom::CRoom() {
     for (auto& b : m_pBackgrounds) b = new RoomBackground();
     for (auto& v : m_pViews) v = new RoomView();
@@ -224,7 +229,11 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
         b->vspeed = static_cast<float>(v.I32(p + 32));
         b->blend = 0xFFFFFF;
         b->alpha = 1.0f;
-        if (v.U32(p + 36) != 0) room_detail::Stretch(b, m_width, m_height);
+        // The scales need the asset's size, which a backgrounds chunk later
+        // in the file gives: they are worked out again once the whole file
+        // is read (CRoom::ResolveBackgroundStretch).
+        b->stretch = v.U32(p + 36) != 0 ? 1 : 0;
+        if (b->stretch) room_detail::Stretch(b, m_width, m_height);
     }
 
     if (!r.List(v.U32(at + kRoomRecViews), kRoomViewRecordSize, count, table)) {

@@ -37,6 +37,7 @@ struct RoomBackground {
     float xscale = 1.0f, yscale = 1.0f;
     int32_t blend = 0xFFFFFF;
     float alpha = 1.0f;
+    uint8_t stretch = 0;  // scaled to cover the room (the scales follow the asset's size)
 };
 
 // One view: the room area shown and where it is shown in the window.
@@ -204,6 +205,9 @@ struct CRoom : InstanceLists {
     // Fills the room from its entry of the ROOM chunk; false (with the reason
     // given to GameData_Fail) when an offset or count leaves the chunk.
     bool LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8_t* chunk, uint32_t chunkSize);
+    // The scales of the stretched legacy backgrounds from their assets' sizes
+    // and the room's (once the whole file is read, whatever the chunk order).
+    void ResolveBackgroundStretch();
     // Gives a room made at run time an empty in-memory entry.
     void MakeEmptyDataRecord();
 

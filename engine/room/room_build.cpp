@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "world/instance.h"
+#include "world/instance_copy.h"
 #include "motion/physics_world.h"
 #include "world/instance_physics.h"
 #include "graphics/camera_views.h"
@@ -176,8 +177,22 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
         }
     }
 
-    // The live instances of a running room being copied are not carried over
-    // yet: that comes with saved rooms.
+    // The source's live instances are copied too (none in a data room): the
+    // active ones by depth and in their kinds' lists, the deactivated ones in
+    // order. The copies keep their ids and are found by id; no event runs,
+    // and they go on no layer and into no collision index here.
+    for (CInstance* from = source->m_pActiveFirst; from != nullptr; from = from->m_pNext) {
+        auto* copy = new CInstance(0, 0, false, 0.0f, 0.0f);
+        CInstance_CopyFrom(copy, from, true);
+        InsertActiveByDepth(copy, copy->i_depth);
+        InstanceIdMap::Add(copy);
+    }
+    for (CInstance* from = source->m_pDeactiveFirst; from != nullptr; from = from->m_pNext) {
+        auto* copy = new CInstance(0, 0, false, 0.0f, 0.0f);
+        CInstance_CopyFrom(copy, from, false);
+        AppendDeactivated(copy);
+        InstanceIdMap::Add(copy);
+    }
 }
 
 int32_t CRoom::AddInstanceRecord(int32_t objectIndex, float x, float y) {

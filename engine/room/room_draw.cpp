@@ -278,7 +278,9 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
     for (CLayer* layer = room->m_Layers.m_pLast; layer != nullptr; layer = layer->m_pPrev) {
         if (!layer->m_visible) continue;
         Layer_Open(layer, kind, sub);
-        for (CLayerElement* e = layer->m_elements.First(); e != nullptr; e = e->m_pNext) {
+        for (CLayerElement* e = layer->m_elements.First(), *next = nullptr; e != nullptr;
+             e = Layer_NextElement(layer, e, next)) {
+            next = e->m_pNext;
             if (e->m_type != kLayerElementInstance) continue;
             CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
             if (i == nullptr) continue;

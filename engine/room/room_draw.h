@@ -40,6 +40,11 @@ void Room_DrawLayers(CRoom* room, const int32_t rect[4]);
 // Opening and closing a layer: depth, shader and the begin or end script run
 // for the event (kind, sub).
 void Layer_Open(CLayer* layer, int32_t kind, int32_t sub);
+// The element after `e` in a walk of the layer's elements once e's draw event
+// has run; `next` is e's follower taken before the event. An event may move
+// its instance (or another) to another layer: the walk neither skips an
+// element of this layer nor walks into the other layer.
+CLayerElement* Layer_NextElement(const CLayer* layer, const CLayerElement* e, CLayerElement* next);
 void Layer_Close(CLayer* layer, int32_t kind, int32_t sub);
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t kind, int32_t sub);
 void Room_DrawBackgroundElement(CRoom* room, const int32_t rect[4], CLayer* layer, CLayerElement* element);

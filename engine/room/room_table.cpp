@@ -1,6 +1,9 @@
 // The room table, the room order and the id counters.
 #include "room/room_table.h"
 
+#include "graphics/window_mapping.h"
+#include "services/gui_settings.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -84,11 +87,23 @@ bool RoomLoad(const uint8_t* data, uint32_t size, const uint8_t* base) {
 
 void ResetHook() { Room_Init(); }
 
+// After the whole file: the backgrounds chunk may follow the rooms chunk.
+void ResolveStretchHook() {
+    for (int32_t i = 0; i < g_count; ++i)
+        if (g_rooms[i] != nullptr) g_rooms[i]->ResolveBackgroundStretch();
+}
+
 }  // namespace room_table_detail
 
 void Room_Init() {
     // A second load must not leak what the first one made.
     Room_FreeAll();
+    // The display and GUI values start afresh with each game: a relaunched
+    // game must not inherit the last one's GUI size, maximise values, port
+    // scale or window-to-GUI offsets.
+    GUI_ResetSettings();
+    g_DisplayMapping.portScaleX = 1.0f;
+    g_DisplayMapping.portScaleY = 1.0f;
 }
 
 bool Room_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
@@ -116,18 +131,6 @@ void Room_SetOrder(const std::vector<uint32_t>& order) {
     if (g_orderCount == 0) return;
     g_order = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * order.size()));
     for (size_t i = 0; i < order.size(); ++i) g_order[i] = static_cast<int32_t>(order[i]);
-}
-
-bool Room_CheckOrder() {
-    using namespace room_table_detail;
-    for (int32_t p = 0; p < g_orderCount; ++p) {
-        if (!Room_Exists(g_order[p])) {
-            GameData_Fail("entry %d of the room order names room %u, but the file holds no such room (%d rooms)", p,
-                          static_cast<uint32_t>(g_order[p]), g_count);
-            return false;
-        }
-    }
-    return true;
 }
 
 bool Room_Prepare() { return true; }
@@ -250,10 +253,10 @@ void Room_ClearAll() { Room_FreeAll(); }
 void Room_RegisterChunkReaders() {
     GameData_RegisterChunkReader(ChunkTag("ROOM"), Room_Load);
     GameData_AddResetHook(room_table_detail::ResetHook);
+    GameData_AddAfterWalkHook(room_table_detail::ResolveStretchHook);
     g_GeneralInfoHooks.setLastInstanceId = Room_SetLastInstanceId;
     g_GeneralInfoHooks.setLastTileId = Room_SetLastTileId;
     g_GeneralInfoHooks.readRoomOrder = Room_SetOrder;
-    GameData_AddCheckHook(Room_CheckOrder);
 }
 
 void Command_RoomGoto(int32_t room, int32_t /*transitionKind*/) {

@@ -15,10 +15,6 @@ bool Room_Load(const uint8_t* data, uint32_t size, const uint8_t* base);
 bool Room_ReadOrder(const uint8_t* generalBody, uint32_t size);
 // Replaces the room order by a copy of these indexes.
 void Room_SetOrder(const std::vector<uint32_t>& order);
-// After the whole file is read: every room-order entry must name a room of
-// the room table. Otherwise records the reason (GameData_Fail) and answers
-// false, so that the load fails.
-bool Room_CheckOrder();
 bool Room_Prepare();
 
 int32_t Room_Count();

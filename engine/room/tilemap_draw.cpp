@@ -38,6 +38,16 @@ int32_t WrapFrame(int32_t frame, int32_t frames) {
     return f < 0 ? f + frames : f;
 }
 
+// Positions far beyond any view are held at this distance before they are
+// made integers: the cast of a NaN or of a value past the int32 range is
+// undefined.
+constexpr double kFarCoordinate = 1073741824.0;
+int64_t ClampedCoordinate(float v) {
+    const double d = static_cast<double>(v);
+    if (d != d) return 0;
+    return static_cast<int64_t>(std::clamp(d, -kFarCoordinate, kFarCoordinate));
+}
+
 bool TileSetDrawable(const CBackground* set) {
     return set != nullptr && set->m_tileWidth >= 1 && set->m_tileHeight >= 1 && set->m_tileColumns >= 1 &&
            set->m_tileFrameCount >= 1 && set->m_tileCount >= 1;
@@ -152,8 +162,10 @@ void Tilemap_Draw(const int32_t rect[4], const CLayer* layer, const CTilemapElem
         oy = map->m_y + layer->m_yoffset;
         z = GR_GetDepth();
     }
+    // A map at no position (NaN) is nowhere to be seen.
+    if (ox != ox || oy != oy) return;
     const uint32_t mask = map->m_mask & g_TilemapGlobalMask;
-    const int32_t frame = WrapFrame(static_cast<int32_t>(map->m_frame), set->m_tileFrameCount);
+    const int32_t frame = WrapFrame(static_cast<int32_t>(ClampedCoordinate(map->m_frame)), set->m_tileFrameCount);
     const int32_t TW = set->m_tileWidth, TH = set->m_tileHeight, W = map->m_mapWidth, H = map->m_mapHeight;
     if (W < 1 || H < 1) return;
     if (!d.simple) {
@@ -167,9 +179,12 @@ void Tilemap_Draw(const int32_t rect[4], const CLayer* layer, const CTilemapElem
             }
         return;
     }
-    const auto ix = static_cast<int32_t>(ox), iy = static_cast<int32_t>(oy);
-    const int32_t firstCol = std::max(0, (rect[0] - ix) / TW), endCol = std::min(W, (rect[2] - ix + TW) / TW);
-    const int32_t firstRow = std::max(0, (rect[1] - iy) / TH), endRow = std::min(H, (rect[3] - iy + TH) / TH);
+    if (TW < 1 || TH < 1) return;
+    const int64_t ix = ClampedCoordinate(ox), iy = ClampedCoordinate(oy);
+    const auto firstCol = static_cast<int32_t>(std::clamp<int64_t>((rect[0] - ix) / TW, 0, W));
+    const auto endCol = static_cast<int32_t>(std::clamp<int64_t>((rect[2] - ix + TW) / TW, 0, W));
+    const auto firstRow = static_cast<int32_t>(std::clamp<int64_t>((rect[1] - iy) / TH, 0, H));
+    const auto endRow = static_cast<int32_t>(std::clamp<int64_t>((rect[3] - iy + TH) / TH, 0, H));
     if (endRow <= firstRow || endCol <= firstCol) return;
     int64_t left = static_cast<int64_t>(endRow - firstRow) * (endCol - firstCol);
     TileVertex* block = nullptr;

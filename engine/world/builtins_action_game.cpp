@@ -6,6 +6,9 @@
 #include "audio/audio_engine.h"
 #include "audio/legacy_sound.h"
 #include "assets/asset_tables.h"
+#include "assets/background_table.h"
+#include "assets/runtime_sprites.h"
+#include "assets/sprite_record.h"
 #include "base/file_locations.h"
 #include "base/random.h"
 #include "gamedata/options_chunk.h"
@@ -151,9 +154,14 @@ void F_ActionMessage(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
 
 void F_ActionShowInfo(RValue*, CInstance*, CInstance*, int32_t, RValue*) { IO_Clear(); }
 
-// No video player on this platform: every video is reported as not found.
-void F_ActionShowVideo(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
-    Error_ShowRuntime("Video file not found (or name too long).", false);
+// This platform plays no videos: the show answers done at once, as the
+// show_video built-ins do, and the game goes on without a message.
+bool Runner_ShowVideo(const char*, bool) { return true; }
+
+void F_ActionShowVideo(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    const char* file = argc > 0 ? ZoGetString(args, 0) : nullptr;
+    const bool loop = argc > 2 && ZoGetBool(args, 2);
+    if (!Runner_ShowVideo(file, loop)) Error_ShowRuntime("Video file not found (or name too long).", false);
     IO_Clear();
 }
 
@@ -168,25 +176,27 @@ void F_ActionLoadGame(RValue*, CInstance* self, CInstance*, int32_t, RValue* arg
     Action_CallBuiltin("game_load", self, {args[0]});
 }
 
-void F_ActionReplaceSprite(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
+void F_ActionReplaceSprite(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     const int32_t sprite = ZoGetInt32(args, 0);
     if (!ReplaceChecks(Sprite_Exists(sprite), ZoGetString(args, 1))) return;
+    // The sprite keeps its own flags and origin.
     const CSprite* s = Sprite_Data(sprite);
-    Action_CallBuiltin("sprite_replace", self,
-                       {RValue_MakeReal(sprite), args[1], RValue_MakeReal(ZoGetInt32(args, 2)), RValue_MakeReal(0),
-                        RValue_MakeReal(0), RValue_MakeReal(s->m_xOrigin), RValue_MakeReal(s->m_yOrigin)});
+    Sprite_Replace(sprite, ZoGetString(args, 1), ZoGetInt32(args, 2), s->m_precise != 0, s->m_transparent != 0,
+                   s->m_smooth != 0, s->m_preload != 0, s->m_xOrigin, s->m_yOrigin);
 }
 
-void F_ActionReplaceSound(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
+void F_ActionReplaceSound(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     const int32_t sound = ZoGetInt32(args, 0);
     if (!ReplaceChecks(Sound_Exists(sound), ZoGetString(args, 1))) return;
-    Action_CallBuiltin("sound_replace", self, {RValue_MakeReal(sound), args[1], RValue_MakeReal(0), RValue_MakeReal(0)});
+    const CSound* own = Sound_Get(sound);
+    Sound_Replace(sound, ZoGetString(args, 1), own != nullptr ? own->kind : 0, own == nullptr || own->preload != 0);
 }
 
-void F_ActionReplaceBackground(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
+void F_ActionReplaceBackground(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     const int32_t background = ZoGetInt32(args, 0);
     if (!ReplaceChecks(Background_Exists(background), ZoGetString(args, 1))) return;
-    Action_CallBuiltin("background_replace", self, {RValue_MakeReal(background), args[1]});
+    const CBackground* own = Background_Data(background);
+    Background_Replace(background, ZoGetString(args, 1), own->GetTransparent(), own->GetSmooth(), own->GetPreload());
 }
 
 // ---- Questions ----

@@ -1,6 +1,6 @@
 // The game family's registration table, in its fixed order. The saved-game
-// rows (game_load, game_save, game_save_buffer, game_load_buffer) are
-// registered by the saved-game code beside its format.
+// rows (game_load, game_save, game_save_buffer, game_load_buffer) take their
+// functions from the table the saved-game code fills.
 #include "world/builtins_game.h"
 
 #include "gamedata/general_info.h"
@@ -11,39 +11,41 @@
 
 namespace builtins_game_detail {
 
+void F_NoSavedGames(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { RValue_SetBool(result, false); }
+
 // Rows before and after instance_create, which older game data alone has.
 const BuiltinRegistration kBeforeCreate[] = {
-    {"move_random", F_MoveRandom, 2, 0},
-    {"place_free", F_PlaceFree, 2, 0},
-    {"place_empty", F_PlaceEmpty, 2, 0},
-    {"place_meeting", F_PlaceMeeting, 3, 0},
-    {"place_snapped", F_PlaceSnapped, 2, 0},
-    {"move_snap", F_MoveSnap, 2, 0},
-    {"move_towards_point", F_MoveTowardsPoint, 3, 0},
-    {"move_contact", F_MoveContact, 1, 0},
-    {"move_contact_solid", F_MoveContactSolid, 2, 0},
-    {"move_contact_all", F_MoveContactAll, 2, 0},
-    {"move_outside_solid", F_MoveOutsideSolid, 2, 0},
-    {"move_outside_all", F_MoveOutsideAll, 2, 0},
-    {"move_bounce", F_MoveBounceSolid, 1, 0},
-    {"move_bounce_solid", F_MoveBounceSolid, 1, 0},
-    {"move_bounce_all", F_MoveBounceAll, 1, 0},
-    {"move_wrap", F_MoveWrap, 3, 0},
-    {"motion_set", F_MotionSet, 2, 0},
-    {"motion_add", F_MotionAdd, 2, 0},
-    {"distance_to_point", F_DistanceToPoint, 2, 0},
-    {"distance_to_object", F_DistanceToObject, 1, 0},
-    {"path_start", F_PathStart, 4, 0},
-    {"path_end", F_PathEnd, 0, 0},
-    {"mp_linear_step", F_MpLinearStep, 4, 0},
-    {"mp_linear_path", F_MpLinearPath, 5, 1},
-    {"mp_linear_step_object", F_MpLinearStepObject, 4, 0},
-    {"mp_linear_path_object", F_MpLinearPathObject, 5, 1},
+    {"move_random", NeedsSelf<F_MoveRandom>, 2, 0},
+    {"place_free", NeedsSelf<F_PlaceFree>, 2, 0},
+    {"place_empty", NeedsSelf<F_PlaceEmpty>, 2, 0},
+    {"place_meeting", NeedsSelf<F_PlaceMeeting>, 3, 0},
+    {"place_snapped", NeedsSelf<F_PlaceSnapped>, 2, 0},
+    {"move_snap", NeedsSelf<F_MoveSnap>, 2, 0},
+    {"move_towards_point", NeedsSelf<F_MoveTowardsPoint>, 3, 0},
+    {"move_contact", NeedsSelf<F_MoveContact>, 1, 0},
+    {"move_contact_solid", NeedsSelf<F_MoveContactSolid>, 2, 0},
+    {"move_contact_all", NeedsSelf<F_MoveContactAll>, 2, 0},
+    {"move_outside_solid", NeedsSelf<F_MoveOutsideSolid>, 2, 0},
+    {"move_outside_all", NeedsSelf<F_MoveOutsideAll>, 2, 0},
+    {"move_bounce", NeedsSelf<F_MoveBounceSolid>, 1, 0},
+    {"move_bounce_solid", NeedsSelf<F_MoveBounceSolid>, 1, 0},
+    {"move_bounce_all", NeedsSelf<F_MoveBounceAll>, 1, 0},
+    {"move_wrap", NeedsSelf<F_MoveWrap>, 3, 0},
+    {"motion_set", NeedsSelf<F_MotionSet>, 2, 0},
+    {"motion_add", NeedsSelf<F_MotionAdd>, 2, 0},
+    {"distance_to_point", NeedsSelf<F_DistanceToPoint>, 2, 0},
+    {"distance_to_object", NeedsSelf<F_DistanceToObject>, 1, 0},
+    {"path_start", NeedsSelf<F_PathStart>, 4, 0},
+    {"path_end", NeedsSelf<F_PathEnd>, 0, 0},
+    {"mp_linear_step", NeedsSelf<F_MpLinearStep>, 4, 0},
+    {"mp_linear_path", NeedsSelf<F_MpLinearPath>, 5, 1},
+    {"mp_linear_step_object", NeedsSelf<F_MpLinearStepObject>, 4, 0},
+    {"mp_linear_path_object", NeedsSelf<F_MpLinearPathObject>, 5, 1},
     {"mp_potential_settings", F_MpPotentialSettings, 4, 0},
-    {"mp_potential_step", F_MpPotentialStep, 4, 0},
-    {"mp_potential_path", F_MpPotentialPath, 6, 1},
-    {"mp_potential_step_object", F_MpPotentialStepObject, 4, 0},
-    {"mp_potential_path_object", F_MpPotentialPathObject, 6, 1},
+    {"mp_potential_step", NeedsSelf<F_MpPotentialStep>, 4, 0},
+    {"mp_potential_path", NeedsSelf<F_MpPotentialPath>, 6, 1},
+    {"mp_potential_step_object", NeedsSelf<F_MpPotentialStepObject>, 4, 0},
+    {"mp_potential_path_object", NeedsSelf<F_MpPotentialPathObject>, 6, 1},
     {"mp_grid_create", F_MpGridCreate, 6, 1},
     {"mp_grid_destroy", F_MpGridDestroy, 1, 1},
     {"mp_grid_clear_all", F_MpGridClearAll, 1, 1},
@@ -73,8 +75,8 @@ const BuiltinRegistration kBeforeCreate[] = {
     {"instance_position_list", F_InstancePositionList, 5, 0},
     {"instance_nearest", F_InstanceNearest, 3, 0},
     {"instance_furthest", F_InstanceFurthest, 3, 0},
-    {"instance_place", F_InstancePlace, 3, 0},
-    {"instance_place_list", F_InstancePlaceList, 5, 0},
+    {"instance_place", NeedsSelf<F_InstancePlace>, 3, 0},
+    {"instance_place_list", NeedsSelf<F_InstancePlaceList>, 5, 0},
 };
 
 const BuiltinRegistration kAfterCreate[] = {
@@ -118,6 +120,14 @@ const BuiltinRegistration kAfterSavedGames[] = {
     {"rectangle_in_circle", F_RectangleInCircle, 7, 1},
 };
 
+void AddSavedGameRows() {
+    const SavedGameBuiltins& f = g_SavedGameBuiltins;
+    Function_Add("game_load", f.load != nullptr ? f.load : F_NoSavedGames, 1, 0);
+    Function_Add("game_save", f.save != nullptr ? f.save : F_NoSavedGames, 1, 0);
+    Function_Add("game_save_buffer", f.saveBuffer != nullptr ? f.saveBuffer : F_NoSavedGames, 1, 0);
+    Function_Add("game_load_buffer", f.loadBuffer != nullptr ? f.loadBuffer : F_NoSavedGames, 1, 0);
+}
+
 template <size_t N>
 void AddRows(const BuiltinRegistration (&rows)[N]) {
     Function_AddTable(rows, static_cast<int32_t>(N));
@@ -125,10 +135,13 @@ void AddRows(const BuiltinRegistration (&rows)[N]) {
 
 }  // namespace builtins_game_detail
 
+SavedGameBuiltins g_SavedGameBuiltins = {};
+
 void InitGameFunctions() {
     using namespace builtins_game_detail;
     AddRows(kBeforeCreate);
     if (!g_GeneralInfo.newFormat) Function_Add("instance_create", F_InstanceCreate, 3, 0);
     AddRows(kAfterCreate);
+    AddSavedGameRows();
     AddRows(kAfterSavedGames);
 }

@@ -11,6 +11,28 @@
 struct CInstance;
 
 void InitGameFunctions();
+
+// The saved-game rows (game_load, game_save, game_save_buffer,
+// game_load_buffer) sit in the middle of the family's order, but the saved
+// game lives in the runner above: it fills this table before the family is
+// registered. The defaults answer false and do nothing.
+using TGameBuiltin = void (*)(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+struct SavedGameBuiltins {
+    TGameBuiltin load;
+    TGameBuiltin save;
+    TGameBuiltin saveBuffer;
+    TGameBuiltin loadBuffer;
+};
+extern SavedGameBuiltins g_SavedGameBuiltins;
+
+// A built-in that acts on its self, registered for calls that may come
+// without one (global code, a platform service's script callback): with no
+// self it does nothing and the result stays as the caller set it.
+template <TGameBuiltin F>
+void NeedsSelf(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
+    if (self == nullptr) return;
+    F(result, self, other, argc, args);
+}
 // The runner core's names beside the resource family: script text, timeline and object kind editing, run-time
 // rooms (builtins_game_resources.cpp).
 void InitGameResourceFunctions();

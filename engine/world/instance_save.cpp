@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "assets/asset_tables.h"
 #include "base/console.h"
 #include "script/value/ref_array.h"
 #include "script/value/value_buffer_fields.h"
@@ -207,7 +208,7 @@ bool CInstance_LoadFromBuffer(CInstance* instance, IValueBuffer* buffer, bool ad
 void CInstance_DebugDump(CInstance* i, tagIConsole* c) {
     if (i == nullptr || c == nullptr) return;
     c->Output("i_id                   = %d\n", i->i_id);
-    c->Output("i_spriteindex          = %d(%s)\n", i->i_spriteindex, "");
+    c->Output("i_spriteindex          = %d(%s)\n", i->i_spriteindex, Sprite_GetName(i->i_spriteindex));
     c->Output("i_imageindex           = %f\n", static_cast<double>(i->i_imageindex));
     c->Output("i_imagespeed           = %f\n", static_cast<double>(i->i_imagespeed));
     c->Output("i_imagescalex          = %f\n", static_cast<double>(i->i_imagescalex));

@@ -1,6 +1,7 @@
 // The program on game data files an attacker or a careless tool wrote: a
-// room order naming rooms the file does not hold is refused at load with a
-// reason, and a failed load says why on standard error even when headless.
+// room order naming rooms the file does not hold is kept and reported only
+// when the game goes there, and a failed load says why on standard error even
+// when headless.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,9 +88,10 @@ protected:
 };
 
 // The fixture holds two rooms (0 and 1) and the order 0, 1. An entry naming
-// any other room ends the load with a reason, in every position, however
-// large the number: nothing is grown from it, nothing hangs or crashes.
-TEST_F(HostileLoadTest, ARoomOrderNamingNoRoomOfTheFileIsRefusedAtLoad) {
+// any other room is kept: the file loads, and the game reports the room only
+// when it goes there (here: when it is the first room), however large the
+// number. Nothing is grown from it, nothing hangs or crashes.
+TEST_F(HostileLoadTest, ARoomOrderNamingNoRoomIsReportedWhenTheGameGoesThere) {
     const size_t order = RoomOrderAt();
     ASSERT_NE(order, 0u);
     ASSERT_EQ(ReadLE32(bytes.data() + order), 2u);
@@ -103,11 +105,15 @@ TEST_F(HostileLoadTest, ARoomOrderNamingNoRoomOfTheFileIsRefusedAtLoad) {
         Put32(file, order + 4 + 4 * static_cast<size_t>(c.entry), c.room);
         RunResult r = Run(file);
         ASSERT_TRUE(r.exited);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("Failed to load the game"), std::string::npos) << r.err;
-        const std::string reason = "entry " + std::to_string(c.entry) + " of the room order names room " +
-                                   std::to_string(c.room) + ", but the file holds no such room (2 rooms)";
-        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Failed to load the game"), std::string::npos) << r.err;
+        if (c.entry == 0) {
+            // The game starts in the missing room: reported (a fatal error),
+            // and the start-up check fails.
+            EXPECT_EQ(r.status, 1);
+        } else {
+            // The first room starts; the missing one is never reached.
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
     }
     // The file as packed still starts.
     RunResult good = Run(bytes);

@@ -107,3 +107,42 @@ TEST_F(BackgroundSourceTest, MistakesNameTheField) {
 }
 
 }  // namespace
+
+#include "room/room.h"
+#include "room/room_table.h"
+
+namespace {
+
+// A stretched legacy background covers its room whatever the chunk order:
+// gamepack writes the backgrounds before the rooms, and a file written the
+// other way round gets the same scales.
+TEST_F(BackgroundSourceTest, StretchedLegacyBackgroundCoversTheRoomInEitherChunkOrder) {
+    Room_RegisterChunkReaders();
+    const char* rooms = R"({"rooms": [{"name": "rm_sky", "width": 720, "height": 400,
+        "backgrounds": [{"visible": true, "index": 0, "stretch": true}]}]})";
+    const char* const orders[] = {
+        nullptr,
+        R"({"chunks": ["GEN8", "OPTN", "ROOM", "TPAG", "BGND", "TXTR", "STRG"]})",
+    };
+    for (const char* order : orders) {
+        SCOPED_TRACE(order != nullptr ? order : "gamepack's own order");
+        fs::remove(dir / "pack.json");
+        Write({{"general.json", kGeneral},
+               {"backgrounds.json", R"({"backgrounds": [{"name": "bg_sky", "image": "ground.png"}]})"},
+               {"rooms.json", rooms}});
+        if (order != nullptr) Write({{"pack.json", order}});
+        std::string error;
+        std::vector<uint8_t> image = Pack(error);
+        ASSERT_FALSE(image.empty()) << error;
+        LoadResult r = LoadImage(image);
+        ASSERT_TRUE(r.ok) << r.error;
+        const CRoom* room = Room_Data(0);
+        ASSERT_NE(room, nullptr);
+        EXPECT_FLOAT_EQ(room->m_pBackgrounds[0]->xscale, 720.0f / 36.0f);
+        EXPECT_FLOAT_EQ(room->m_pBackgrounds[0]->yscale, 400.0f / 20.0f);
+        Room_FreeAll();
+        Assets_ClearTables();
+    }
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/window_mapping.h"
 #include "room/layer_manager.h"
+#include "services/gui_settings.h"
 #include "room/room.h"
 #include "world/instance_lists.h"
 #include "world/instance_pending_lists.h"
@@ -85,6 +87,31 @@ TEST_F(RoomTableTest, NamesLookupsAndRunTimeRooms) {
     EXPECT_NE(Room_Data(5), nullptr);
     EXPECT_NE(Room_Data(5), before);
     EXPECT_STREQ(Room_GetName(5), "rm_5");  // the destination keeps its name
+}
+
+// Each load starts the display and GUI values afresh: a relaunched game does
+// not inherit the last one's GUI size, maximise values, port scale or
+// window-to-GUI offsets.
+TEST_F(RoomTableTest, InitResetsTheDisplayAndGuiValues) {
+    GUI_SetSize(320, 200);
+    const float maximise[4] = {2.0f, 3.0f, 10.0f, 20.0f};
+    GUI_SetMaximise(4, maximise);
+    g_GuiSettings.windowToGui[12] = 7.0f;
+    g_GuiSettings.windowToGui[13] = -9.0f;
+    g_DisplayMapping.portScaleX = 2.5f;
+    g_DisplayMapping.portScaleY = 0.5f;
+    Room_Init();
+    EXPECT_EQ(g_GuiSettings.width, -1);
+    EXPECT_EQ(g_GuiSettings.height, -1);
+    EXPECT_EQ(g_GuiSettings.maximise, 0);
+    EXPECT_EQ(g_GuiSettings.offsetX, kGuiOffsetUnset);
+    EXPECT_EQ(g_GuiSettings.offsetY, kGuiOffsetUnset);
+    EXPECT_EQ(g_GuiSettings.scaleX, 1.0f);
+    EXPECT_EQ(g_GuiSettings.scaleY, 1.0f);
+    EXPECT_EQ(g_GuiSettings.windowToGui[12], 0.0f);
+    EXPECT_EQ(g_GuiSettings.windowToGui[13], 0.0f);
+    EXPECT_EQ(g_DisplayMapping.portScaleX, 1.0f);
+    EXPECT_EQ(g_DisplayMapping.portScaleY, 1.0f);
 }
 
 TEST_F(RoomTableTest, IdCounters) {

@@ -397,4 +397,41 @@ TEST_F(RoomTest, TeardownDeletesEveryInstance) {
     EXPECT_EQ(g_RunRoom, nullptr);
 }
 
+// A copy of a room with live instances copies them: the active ones by
+// depth with their state and ids, the deactivated ones in order.
+TEST_F(RoomTest, CopyOfARoomWithLiveInstancesCopiesBothLists) {
+    RoomSource r;
+    r.name = "rm";
+    Load({r});
+    auto* source = new CRoom();
+    g_RunRoom = source;
+    source->CreateFromRoom(Room_Data(0), false, false);
+    const int32_t kind = Object_Add();
+    CInstance* deep = source->AddInstanceWithDepth(9, kind, 5, 6);
+    CInstance* near = source->AddInstanceWithDepth(-3, kind, 7, 8);
+    CInstance* off = source->AddInstanceWithDepth(0, kind, 1, 2);
+    off->SetDeactivated(true);
+    source->ProcessActivationChanges();
+    const std::vector<int32_t> active = ActiveIds(source), deactivated = DeactivatedIds(source);
+    ASSERT_EQ(active.size(), 2u);
+
+    CRoom copy;
+    copy.CreateFromRoom(source, false, false);
+    EXPECT_EQ(ActiveIds(&copy), active);
+    EXPECT_EQ(DeactivatedIds(&copy), deactivated);
+    EXPECT_EQ(copy.m_instanceCount, 2);
+    ASSERT_NE(copy.m_pActiveFirst, nullptr);
+    EXPECT_NE(copy.m_pActiveFirst, source->m_pActiveFirst) << "copies, not the source's instances";
+    for (CInstance* i = copy.m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+        const CInstance* from = i->i_id == deep->i_id ? deep : near;
+        EXPECT_EQ(i->i_x, from->i_x);
+        EXPECT_EQ(i->i_depth, from->i_depth);
+    }
+    ASSERT_NE(copy.m_pDeactiveFirst, nullptr);
+    EXPECT_TRUE(copy.m_pDeactiveFirst->i_deactivated);
+    EXPECT_EQ(copy.m_pDeactiveFirst->i_y, 2.0f);
+    delete source;
+    g_RunRoom = nullptr;
+}
+
 }  // namespace

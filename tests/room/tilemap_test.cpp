@@ -196,3 +196,27 @@ TEST_F(TilemapTest, OnlyCellsInsideTheViewAreVisited) {
 }
 
 }  // namespace
+
+namespace {
+
+// Offsets the game can write (layer_x, tilemap_x) far past any view, or NaN:
+// nothing is drawn from a NaN position, a far one is culled like any other.
+TEST_F(TilemapTest, NaNAndFarOffsetsDrawNothingAndDoNotOverflow) {
+    SetCells(2, 2, {1, 2, 3, 1});
+    ASSERT_EQ(Drawn(kWholeView).size(), 24u);
+    const float nan = std::nanf("");
+    const struct {
+        float layerX, layerY, frame;
+        size_t vertices;
+    } cases[] = {{nan, 0.0f, 0.0f, 0},    {0.0f, nan, 0.0f, 0},      {1e30f, 0.0f, 0.0f, 0},
+                 {-1e30f, -1e30f, 0.0f, 0}, {3e9f, -3e9f, 0.0f, 0},  {0.0f, 0.0f, nan, 24},
+                 {0.0f, 0.0f, 1e30f, 24},   {-990.0f, 0.0f, 0.0f, 24}};
+    for (const auto& c : cases) {
+        m_layer.m_xoffset = c.layerX;
+        m_layer.m_yoffset = c.layerY;
+        m_map.m_frame = c.frame;
+        EXPECT_EQ(Drawn(kWholeView).size(), c.vertices) << c.layerX << "," << c.layerY << "," << c.frame;
+    }
+}
+
+}  // namespace

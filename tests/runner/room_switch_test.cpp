@@ -137,3 +137,34 @@ TEST_F(RoomSwitchTest, RunningRoomsGrowOnlyToRoomsTheGameHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A room order may name a room the file lacks (an empty slot, or an index
+// past the table): the game is told when it goes there, and stays as it was.
+TEST_F(RoomSwitchTest, GoingToARoomTheFileLacksIsReported) {
+    Room_Define(3, "rm_d");   // leaves slot 2 empty
+    Room_SetOrder({0, 2, 9, 1, 3});
+    const bool savedHeadless = g_Error.headless;
+    g_Error.headless = true;
+    StartGame();
+    ASSERT_NE(g_RunRoom, nullptr);
+    for (int32_t missing : {2, 9}) {
+        Error_ResetForRelaunch();
+        RValue_Release(&g_Error.last);
+        g_Error.occurred = false;
+        CRoom* before = g_RunRoom;
+        Room_Start(missing, false);
+        const char* text = RValue_GetString(&g_Error.last);
+        ASSERT_NE(text, nullptr) << missing;
+        EXPECT_NE(std::string(text).find("Unexisting room number: " + std::to_string(missing)), std::string::npos);
+        EXPECT_EQ(g_RunRoom, before);
+    }
+    Error_ResetForRelaunch();
+    RValue_Release(&g_Error.last);
+    g_Error.occurred = false;
+    g_Error.headless = savedHeadless;
+    New_Room = -1;
+}
+
+}  // namespace

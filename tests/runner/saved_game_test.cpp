@@ -18,11 +18,14 @@
 #include "base/file_locations.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
+#include "gamedata/code_linking.h"
 #include "gamedata/general_info.h"
 #include "graphics/camera_views.h"
 #include "room/layer_manager.h"
 #include "room/room_table.h"
+#include "runner/app/prepare_sequence.h"
 #include "runner/app/saved_game.h"
+#include "world/builtins_game.h"
 #include "runner/step/room_switch.h"
 #include "runner/step_world_fixture.h"
 #include "script/vm/runtime_error.h"
@@ -259,6 +262,92 @@ TEST_F(SavedGameTest, SaveFileIsWrittenWholeIntoTheSaveFolder) {
     EXPECT_TRUE(Game_LoadPending());
     EXPECT_EQ(g_RunnerGlobals.m_score, 1234);
     LoadSave_DeleteFile("slot_test.sav");
+}
+
+// The pending load reads its own copy: the game may delete its buffer in the
+// step that queued the load.
+TEST_F(SavedGameTest, BufferDeletedInTheStepThatQueuedItsLoad) {
+    const int32_t id = Buffer_Create(1024, BUFFER_GROW, 1);
+    ASSERT_TRUE(Game_SaveToBuffer(id));
+    Buffer_Get(id)->m_position = 0;
+    ASSERT_TRUE(Game_QueueLoadBuffer(id));
+    // Overwritten, then deleted: neither reaches the load.
+    std::memset(Buffer_Get(id)->m_pData, 0xEE, 64);
+    Buffer_Free(id);
+    ASSERT_EQ(Buffer_Get(id), nullptr);
+    g_RunnerGlobals.m_score = -1;
+    EXPECT_TRUE(Game_LoadPending());
+    EXPECT_EQ(g_RunnerGlobals.m_score, 1234);
+}
+
+// game_save answers whether the file was written, and says why it was not.
+TEST_F(SavedGameTest, FailedSaveAnswersFalseAndLogs) {
+    InitSavedGameFunctions();
+    ASSERT_NE(g_SavedGameBuiltins.save, nullptr);
+    // A file where the save would need a folder.
+    ASSERT_TRUE(LoadSave_WriteFile("blocker.sav", "x", 1));
+    const struct {
+        const char* name;
+        bool written;
+    } cases[] = {{"blocker.sav/slot.sav", false}, {"slot_ok.sav", true}};
+    for (const auto& c : cases) {
+        m_release.text.clear();
+        RValue name;
+        RValue_InitString(&name, c.name);
+        RValue result = RValue_MakeReal(-7.0);
+        g_SavedGameBuiltins.save(&result, nullptr, nullptr, 1, &name);
+        EXPECT_EQ(result.Kind(), VALUE_BOOL) << c.name;
+        EXPECT_EQ(result.val != 0.0, c.written) << c.name;
+        EXPECT_EQ(m_release.text.find("Game save failed") != std::string::npos, !c.written) << m_release.text;
+        RValue_Release(&name);
+    }
+    LoadSave_DeleteFile("slot_ok.sav");
+    LoadSave_DeleteFile("blocker.sav");
+}
+
+// The instance variable count comes from the game data as it is loaded, so a
+// saved instance carries all its variables, not the first two.
+TEST_F(SavedGameTest, EightInstanceVariablesSurviveASaveAndLoad) {
+    const uint32_t savedCount = InstanceVariableCount;
+    const bool savedBytecode = g_GeneralInfo.newBytecode;
+    g_GeneralInfo.newBytecode = true;
+    // A variables chunk naming 8 instance variables (no entries to link).
+    std::vector<uint8_t> vari(12 + 20 * 6, 0);   // room for six entries: counts up to 8
+    vari[4] = 8;
+    ASSERT_TRUE(VARI_Load(vari.data(), static_cast<uint32_t>(vari.size()), vari.data()));
+    const CompiledCodeDescriptor* savedDescriptor = g_pCodeDescriptor;
+    g_pCodeDescriptor = nullptr;   // a game without compiled code
+    Runner_LinkAfterChunks();
+    g_pCodeDescriptor = savedDescriptor;
+    EXPECT_EQ(InstanceVariableCount, 8u);
+
+    CInstance* hero = g_RunRoom->AddInstance(1, 40, 40);
+    ASSERT_NE(hero, nullptr);
+    const int32_t heroId = hero->i_id;
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        RValue* cell = hero->SlotCell(slot);
+        RValue_Release(cell);
+        *cell = RValue_MakeReal(10.0 + slot);
+    }
+    const std::vector<uint8_t> saved = Save();
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        RValue* cell = hero->SlotCell(slot);
+        RValue_Release(cell);
+        *cell = RValue_MakeReal(-1.0);
+    }
+    ASSERT_TRUE(Load(saved));
+    CInstance* loaded = InstanceIdMap::Find(heroId);
+    ASSERT_NE(loaded, nullptr);
+    for (int32_t slot = 0; slot < 8; ++slot) {
+        const RValue* cell = loaded->SlotCell(slot);
+        EXPECT_EQ(cell->Kind(), VALUE_REAL) << slot;
+        EXPECT_EQ(cell->val, 10.0 + slot) << slot;
+    }
+    EXPECT_EQ(FirstDifference(Save(), saved), -1);
+
+    InstanceVariableCount = savedCount;
+    g_GeneralInfo.newBytecode = savedBytecode;
+    CodeLinking_Reset();
 }
 
 }  // namespace

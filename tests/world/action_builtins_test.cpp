@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/background_table.h"
+#include "base/file_locations.h"
 #include "base/random.h"
 #include "motion/builtins_particle.h"
 #include "motion/particle_system.h"
@@ -16,6 +18,7 @@
 #include "world/builtins_action.h"
 #include "world/game_state.h"
 #include "world/game_world_fixture.h"
+#include "gamepack/texture_pages.h"
 
 namespace {
 
@@ -239,6 +242,36 @@ TEST_F(Actions, SpritesWrapAndMessages) {
     EXPECT_NE(TakeError().find("Failed to open the webpage."), std::string::npos);
     g_UrlLauncher = saved;
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/a"});
+}
+
+// No video player here: the show is done at once and the game goes on.
+TEST_F(Actions, ShowVideoIsDoneAtOnceWithoutAnError) {
+    CInstance* self = Box(kA, 0, 0);
+    const int32_t room = New_Room;
+    Call("action_show_video", {Val("intro.mp4"), Val(1), Val(0.0)}, self);
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_EQ(New_Room, room);
+}
+
+// A replaced background keeps its own transparent, smooth and preload flags.
+TEST_F(Actions, ReplaceKeepsTheResourcesOwnFlags) {
+    gamepack::RgbaImage image{6, 3, std::vector<uint8_t>(6 * 3 * 4, 0xFF)};
+    const gamepack::Bytes png = gamepack::EncodePng(image);
+    ASSERT_TRUE(LoadSave_WriteFile("replace_bg.png", png.data(), png.size()));
+    const int32_t bg = Background_AddRecord("bg_sky", 2, 2);
+    CBackground* record = Background_Data(bg);
+    record->m_transparent = 1;
+    record->m_smooth = 1;
+    record->m_preload = 0;
+    Call("action_replace_background", {Val(bg), Val("replace_bg.png")});
+    EXPECT_EQ(TakeError(), "");
+    record = Background_Data(bg);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetWidth(), 6) << "the file was loaded";
+    EXPECT_TRUE(record->GetTransparent());
+    EXPECT_TRUE(record->GetSmooth());
+    EXPECT_FALSE(record->GetPreload());
+    LoadSave_DeleteFile("replace_bg.png");
 }
 
 TEST_F(Actions, ParticleActionsWorkOnTheActionSystemAndItsSlots) {

@@ -47,9 +47,6 @@ const Row kGameRows[] = {
     {"rectangle_in_rectangle", 8}, {"rectangle_in_triangle", 10}, {"rectangle_in_circle", 7},
 };
 
-// Registered by the saved-game code beside its format, not by this table.
-const std::set<std::string> kSavedGameRows = {"game_load", "game_save", "game_save_buffer", "game_load_buffer"};
-
 bool FlagOne(const std::string& name) {
     return name.rfind("mp_grid_", 0) == 0 || name == "mp_linear_path" || name == "mp_linear_path_object" ||
            name == "mp_potential_path" || name == "mp_potential_path_object" || name.rfind("transition_", 0) == 0 ||
@@ -78,7 +75,6 @@ TEST_P(GameTableTest, EveryNameInOrderWithItsCountAndFlag) {
     int32_t expectedIndex = 0;
     for (const Row& row : kGameRows) {
         const std::string name = row.name;
-        if (kSavedGameRows.count(name) != 0) continue;
         int32_t id = -1;
         const bool found = Function_Find(row.name, &id);
         if (name == "instance_create" && newFormat) {

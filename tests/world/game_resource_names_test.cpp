@@ -35,8 +35,9 @@ TEST_F(GameResourceNames, EachNameOnceWithItsCount) {
         ASSERT_TRUE(Function_Find(r.name, &id)) << r.name;
         EXPECT_EQ(Function_GetArgCount(id), r.count) << r.name;
     }
-    // Game, action and these names together, none twice.
-    EXPECT_EQ(Function_Count(), 98 + 136 + 18);
+    // Game (the four saved-game rows included), action and these names
+    // together, none twice.
+    EXPECT_EQ(Function_Count(), 102 + 136 + 18);
 }
 
 TEST_F(GameResourceNames, ObjectParentsAndCollisions) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "assets/asset_tables.h"
+#include "assets/sprite_record.h"
 #include "base/console.h"
 #include "script/value/value_serialise.h"
 #include "world/instance.h"
@@ -154,6 +156,19 @@ TEST_F(InstanceSave, CopyKeepsThePathStartAndDumpLabelsLineUp) {
     EXPECT_NE(dump.text.find("i_timer[11]           = 77\n"), std::string::npos);
     EXPECT_NE(dump.text.find("i_timelinerunning\t     = 1\n"), std::string::npos);
     EXPECT_NE(dump.text.find("i_x                    = 12.000000\n"), std::string::npos);
+}
+
+TEST_F(InstanceSave, DumpNamesTheSprite) {
+    auto source = Sample();
+    CSprite hero;
+    hero.m_width = hero.m_height = 4;
+    source->i_spriteindex = Sprite_AddRecord("spr_hero", hero);
+    Capture dump;
+    CInstance_DebugDump(source.get(), &dump);
+    const std::string line = "i_spriteindex          = " + std::to_string(source->i_spriteindex) + "(spr_hero)\n";
+    EXPECT_NE(dump.text.find(line), std::string::npos) << dump.text;
+    source->i_spriteindex = -1;
+    Assets_ClearTables();
 }
 
 }  // namespace

@@ -326,8 +326,9 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         const bool layerEra = static_cast<int32_t>(general.versionNumbers[0]) > 1;
         const ChunkBuilder* pageChunk = nullptr;
 
-        // The runner's usual order: function names resolve against the
-        // scripts and extensions read before FUNC.
+        // The order the readers need: function names resolve against the
+        // scripts and extensions read before FUNC; rooms read the pages,
+        // sprites and backgrounds they use (a stretched background's size).
         std::vector<std::string> order = {"GEN8", "OPTN"};
         if (haveLanguages) order.push_back("LANG");
         if (haveExtensions) order.push_back("EXTN");
@@ -336,11 +337,11 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (havePaths) order.push_back("PATH");
         if (haveTimelines) order.push_back("TMLN");
         if (haveObjects) order.push_back("OBJT");
-        if (haveRooms) order.push_back("ROOM");
         if (havePages) order.push_back("TPAG");
         if (haveFonts) order.push_back("FONT");
         if (haveSprites) order.push_back("SPRT");
         if (haveBackgrounds) order.push_back("BGND");
+        if (haveRooms) order.push_back("ROOM");
         if (haveSounds) order.insert(order.end(), {"SOND", "AGRP"});
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
         if (haveSounds) order.push_back("AUDO");

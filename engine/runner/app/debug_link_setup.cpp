@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "net/debug_commands.h"
 #include "net/debug_hooks.h"
 #include "net/debug_link.h"
 #include "net/debug_packet.h"
@@ -85,6 +86,8 @@ void Runner_InstallDebugLinkHooks() {
     g_ScriptHost.debugModalBegin = ModalBegin;
     g_ScriptHost.debugModalEnd = Debug_ModalDialogEnd;
     g_ScriptHost.debugEventTag = Debug_RaiseEventTag;
+    // The error text that holds the game reaches the IDE with the next state.
+    g_ScriptHost.debugSetPendingMessage = Debug_SetPendingText;
 }
 
 void Runner_StartDebugLink() {

@@ -61,6 +61,7 @@
 #include "gamedata/game_file.h"
 #include "gamedata/game_load.h"
 #include "gamedata/general_info.h"
+#include "gamedata/options_chunk.h"
 #include "runner/app/builtin_variables_global.h"
 #include "script/vm/builtin_variables.h"
 #include "runner/app/main_loop.h"
@@ -72,6 +73,7 @@
 #include "world/game_state.h"
 #include "world/object_kinds.h"
 #include "script/vm/host.h"
+#include "script/vm/variable_names.h"
 #include "world/builtins_misc.h"
 #include "world/builtins_game.h"
 #include "world/builtins_action.h"
@@ -249,6 +251,18 @@ void Runner_LinkBeforeChunks() {
 
 void Runner_LinkAfterChunks() {
     if (g_pCodeDescriptor != nullptr) CompiledGame_Link(g_pCodeDescriptor);
+    // Every instance holds (and every saved instance record carries) one slot
+    // per instance variable the game names: the largest count the variables
+    // chunk, the compiled game or the linked names give.
+    uint32_t instanceVariables = 2;
+    if (g_VariableCounts.instances > instanceVariables) instanceVariables = g_VariableCounts.instances;
+    if (g_pCodeDescriptor != nullptr && g_pCodeDescriptor->instanceNameCount > instanceVariables)
+        instanceVariables = g_pCodeDescriptor->instanceNameCount;
+    if (Variable_InstanceNameCount() > static_cast<int32_t>(instanceVariables))
+        instanceVariables = static_cast<uint32_t>(Variable_InstanceNameCount());
+    InstanceVariableCount = instanceVariables;
+    // The game's option that makes every runtime error end the game.
+    g_Error.abortOnAll = g_Options.everyErrorFatal;
     // Embedded images named after a particle shape replace its built-in texture.
     Particle_FindShapeImages([](const char* name, bool partial) -> ZoTPageEntry* {
         const EmbeddedImage* image = EmbeddedImages_Find(name, partial);
@@ -288,8 +302,8 @@ void Runner_InstallModules() {
         Audio_AddBuiltinFamilies();
         Platform_AddBuiltinFamilies();
         Services_AddBuiltinFamilies();
-        Runner_AddBuiltinFamily("Game", InitGameFunctions);
         Runner_AddBuiltinFamily("Game", InitSavedGameFunctions);
+        Runner_AddBuiltinFamily("Game", InitGameFunctions);
         Runner_AddBuiltinFamily("Action", InitActionFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFormatFunctions);
         Runner_AddBuiltinFamily("Graphic", InitVertexFunctions);

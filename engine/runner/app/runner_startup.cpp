@@ -18,6 +18,7 @@
 #include "motion/particle_draw.h"
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/host.h"
+#include "script/vm/runtime_error.h"
 #include "runner/app/host_install.h"
 #include "runner/app/shell_install.h"
 #include "runner/app/graphics_install.h"
@@ -89,6 +90,13 @@ void FailLoad() {
 
 }  // namespace runner_startup_detail
 
+void Runner_ApplyErrorSwitches() {
+    // -noerrors holds for the whole run: the options reset of a later load
+    // does not bring the error window back. (-headless has no window to
+    // show: its shell writes the error text out instead, which is kept.)
+    g_Error.windowEnabled = g_RunnerSettings.showErrors;
+}
+
 void Runner_SetProcessArguments(int argc, char** argv) {
     RunnerStartupState& st = g_RunnerStartup;
     st.processArgs.clear();
@@ -120,6 +128,7 @@ bool RunnerInit() {
     // Each launch parses afresh and runs the first phase again.
     ProcessCommandLineArgs(st.commandLine);
     ApplyConsoleSettings();
+    Runner_ApplyErrorSwitches();
     SyncLaunchedFlag();
     st.startupPhase = true;
     st.exitStatus = 0;

@@ -49,6 +49,8 @@ extern RunnerStartupState g_RunnerStartup;
 void Runner_SetProcessArguments(int argc, char** argv);
 
 bool RunnerInit();
+// The command line's -noerrors handed to the runtime error routines.
+void Runner_ApplyErrorSwitches();
 bool StartupSequence();
 bool PrepareAndStart();
 // One main-loop pass; false when there is no main loop or the game stopped.

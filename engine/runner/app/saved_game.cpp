@@ -34,6 +34,9 @@
 namespace saved_game_detail {
 
 IBuffer* g_pendingLoad = nullptr;
+// A load queued from a game buffer reads the engine's own copy of it, so the
+// game may delete or change its buffer in the same step.
+std::unique_ptr<IBuffer> g_pendingCopy;
 int32_t g_queuedLoadId = -1;
 int32_t g_lastVersion = 0;
 
@@ -264,11 +267,17 @@ bool Game_SaveToIBuffer(IBuffer* buffer) {
 bool Game_SaveToBuffer(int32_t bufferId) { return Game_SaveToIBuffer(Buffer_Get(bufferId)); }
 
 bool Game_SaveToFile(const char* fileName) {
-    if (fileName == nullptr) return false;
+    if (fileName == nullptr) {
+        g_pReleaseConsole->Output("WARNING: Game save failed, null filename passed\n");
+        return false;
+    }
     IBuffer buffer(131072, BUFFER_GROW, 1);
-    if (!Game_SaveToIBuffer(&buffer)) return false;
     // The save area's write goes through a temporary file and a rename.
-    return LoadSave_WriteFile(fileName, buffer.m_pData, static_cast<size_t>(buffer.m_position));
+    if (Game_SaveToIBuffer(&buffer) &&
+        LoadSave_WriteFile(fileName, buffer.m_pData, static_cast<size_t>(buffer.m_position)))
+        return true;
+    g_pReleaseConsole->Output("WARNING: Game save failed, %s could not be written\n", fileName);
+    return false;
 }
 
 bool Game_LoadFromIBuffer(IBuffer* buffer) {
@@ -304,7 +313,13 @@ bool Game_QueueLoadBuffer(int32_t bufferId) {
         g_pReleaseConsole->Output("WARNING: No buffer available for %d\n", bufferId);
         return false;
     }
-    g_pendingLoad = buffer;
+    auto copy = std::make_unique<IBuffer>(buffer->m_size > 0 ? buffer->m_size : 1, BUFFER_GROW, 1);
+    if (buffer->m_size > 0 && buffer->m_pData != nullptr)
+        std::memcpy(copy->m_pData, buffer->m_pData, static_cast<size_t>(buffer->m_size));
+    copy->m_usedSize = buffer->m_usedSize;
+    copy->m_position = buffer->m_position;
+    g_pendingCopy = std::move(copy);
+    g_pendingLoad = g_pendingCopy.get();
     if (DebugTagsOn()) Debug_AddEventTag(kDebugTagKind, "Load game");
     return true;
 }
@@ -339,6 +354,7 @@ void Game_QueueLoadFile(const char* fileName) {
         g_pReleaseConsole->Output("WARNING: No buffer available for %d\n", id);
         return;
     }
+    g_pendingCopy.reset();
     g_pendingLoad = buffer;
     if (DebugTagsOn()) Debug_AddEventTag(kDebugTagKind, "Load game");
     g_queuedLoadId = id;
@@ -348,6 +364,8 @@ bool Game_LoadPending() {
     IBuffer* buffer = g_pendingLoad;
     if (buffer == nullptr) return false;
     g_pendingLoad = nullptr;
+    // Kept alive for the load; a load queued while this one runs replaces it.
+    std::unique_ptr<IBuffer> copy = std::move(g_pendingCopy);
     const bool ok = Game_LoadFromIBuffer(buffer);
     if (g_queuedLoadId != -1) {
         Buffer_Free(g_queuedLoadId);
@@ -362,6 +380,7 @@ int32_t Game_LastSaveVersion() { return g_lastVersion; }
 
 void Game_ClearQueuedLoad() {
     g_pendingLoad = nullptr;
+    g_pendingCopy.reset();
     if (g_queuedLoadId != -1) Buffer_Free(g_queuedLoadId);
     g_queuedLoadId = -1;
 }

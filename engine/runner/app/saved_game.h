@@ -38,4 +38,6 @@ int32_t Game_LastSaveVersion();
 // Drops a queued load (shutdown and tests).
 void Game_ClearQueuedLoad();
 
+// Hands the saved-game built-ins to the game family, which registers them in
+// their place; runs before the game family is registered.
 void InitSavedGameFunctions();

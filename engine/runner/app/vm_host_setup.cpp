@@ -9,6 +9,7 @@
 #include "gamedata/game_file.h"
 #include "gamedata/scripts.h"
 #include "net/debug_commands.h"
+#include "objectlib/js_call.h"
 #include "script/extension_calls.h"
 #include "script/vm/host.h"
 #include "script/vm/vm_exec.h"
@@ -43,6 +44,13 @@ bool CallExtension(int32_t index, int32_t argc, RValue* args, RValue* result) {
 bool DebuggerConnected() { return g_ScriptHost.debugIsConnected(); }
 void PollWhilePaused() { g_ScriptHost.debugPollWhilePaused(); }
 
+// The script-object library builds a call's arguments object.
+ZoObjectBase* ArgumentsObject(ZoObjectBase* function, int32_t argc, RValue* args) {
+    RValue out = RValue_MakeUndefined();
+    JS_CreateArgumentsObject(&out, function, argc, args, false);
+    return out.Kind() == VALUE_OBJECT ? out.pObj : nullptr;
+}
+
 }  // namespace vm_host_setup_detail
 
 void Runner_InstallVMHost() {
@@ -57,6 +65,7 @@ void Runner_InstallVMHost() {
     g_VMHost.pollWhilePaused = PollWhilePaused;
     g_VMHost.evaluateCondition = Debug_EvaluateExpressions;
     g_VMHost.callExtension = CallExtension;
+    g_VMObjectHooks.createArgumentsObject = ArgumentsObject;
     World_InstallVMHost();
     g_VMTrace = g_RunnerSettings.traceCalls;
     VM_Init();

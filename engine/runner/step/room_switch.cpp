@@ -206,16 +206,16 @@ void Room_Start(int32_t roomIndex, bool gameStart) {
     Particle_ClearEffects();
     if (roomIndex < 0) return;
     // The running rooms grow only to rooms that exist (rooms made at run time
-    // included), never to a number taken on trust.
-    if (g_roomCount <= roomIndex) {
-        if (roomIndex >= Room_Count()) {
-            char message[96];
-            std::snprintf(message, sizeof message, "Unexisting room number: %d", roomIndex);
-            Error_ShowRuntime(message, true);
-            return;
-        }
-        ResizeRooms(Room_Count());
+    // included), never to a number taken on trust. A room order may name a
+    // room the file lacks: that is reported here, when the game goes there.
+    const bool running = roomIndex < g_roomCount && g_rooms[roomIndex] != nullptr;
+    if (!running && !Room_Exists(roomIndex)) {
+        char message[96];
+        std::snprintf(message, sizeof message, "Unexisting room number: %d", roomIndex);
+        Error_ShowRuntime(message, true);
+        return;
     }
+    if (g_roomCount <= roomIndex) ResizeRooms(Room_Count());
     CRoom* room = g_rooms[roomIndex];
     const bool built = room == nullptr;
     if (!built) {

@@ -15,6 +15,11 @@ constexpr int32_t CODE_KIND_CODE = 1;
 constexpr int32_t CODE_KIND_EXPRESSION = 2;
 constexpr int32_t CODE_KIND_CONSTANT = 3;
 
+// The argument flags of a code entry (the top 3 bits of its argument word).
+constexpr int32_t CODE_ARGUMENT_FLAG_ARGUMENTS = 1;    // the code reads an arguments object
+constexpr int32_t CODE_ARGUMENT_FLAG_KEEP_LOCALS = 2;  // its locals outlive the call (closures)
+constexpr int32_t CODE_ARGUMENT_FLAG_NO_LOCALS = 4;    // it runs without a locals object
+
 struct CCode {
     CCode* m_pNext = nullptr;  // list of all code objects
     int32_t m_kind = CODE_KIND_CODE;

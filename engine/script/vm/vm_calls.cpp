@@ -1,5 +1,6 @@
 // Calls of built-ins, scripts, extension functions and function values;
 // nested script calls inside one invocation, returns, branches and `Dup`.
+#include <algorithm>
 #include <cstring>
 
 #include "base/console.h"
@@ -95,6 +96,76 @@ void Throw(VMExec* frame, bool reference, const char* message) {
     if (!g_VMException.m_pending) frame->m_aborted = true;
 }
 
+// Most arguments a call by value pads to: a function's "length" is a
+// script-writable property, so a huge one must not size the stack.
+constexpr int32_t kMaxPaddedArguments = 4096;
+
+// The bound arguments of a function object: its "[[BoundArgs]]" object's
+// slot 1 holds the object whose slots are the arguments, in order.
+ZoObjectBase* BoundArguments(ZoObjectBase* function, int32_t* count) {
+    *count = 0;
+    const RValue* bound = function->FindSlotByName("[[BoundArgs]]");
+    if (bound == nullptr || bound->Kind() != VALUE_OBJECT || bound->pObj == nullptr) return nullptr;
+    ZoObjectBase* holder = bound->pObj;
+    const RValue* list = holder->m_slotMap != nullptr ? holder->m_slotMap->Find(1) : nullptr;
+    if (list == nullptr || list->Kind() != VALUE_OBJECT || list->pObj == nullptr) return nullptr;
+    *count = list->pObj->m_numSlots > 0 ? list->pObj->m_numSlots : 0;
+    return list->pObj;
+}
+
+// The function's declared "length" (0 when absent or not a count).
+int32_t DeclaredLength(ZoObjectBase* function) {
+    const RValue* cell = function->FindSlotByName("length");
+    if (cell == nullptr) return 0;
+    double n = 0.0;
+    switch (cell->Kind()) {
+        case VALUE_REAL:
+        case VALUE_BOOL: n = cell->val; break;
+        case VALUE_INT32: n = cell->v32; break;
+        case VALUE_INT64: n = static_cast<double>(cell->v64); break;
+        default: return 0;
+    }
+    if (!(n > 0.0)) return 0;
+    return n >= kMaxPaddedArguments ? kMaxPaddedArguments : static_cast<int32_t>(n);
+}
+
+// Makes room for `more` entries above (toward the top of) the arguments at
+// `args`: answers the rebased arguments, or null when the stack cannot grow.
+uint8_t* RoomAbove(VMExec* frame, uint8_t* args, int64_t more) {
+    if (args - frame->m_pStack >= VM_STACK_CALL_MARGIN + more + static_cast<int64_t>(sizeof(VMCallRecord)))
+        return args;
+    int64_t growth = VM_STACK_GROWTH;
+    while (growth < more + VM_STACK_CALL_MARGIN + static_cast<int64_t>(sizeof(VMCallRecord))) growth += VM_STACK_GROWTH;
+    return VM_GrowStack(frame, args, growth);
+}
+
+// Puts the bound arguments in front of the n explicit ones at `args` and pads
+// the whole list with undefined values up to `length`; answers the new start
+// (the list still ends where it ended) and the new count in *argc.
+uint8_t* ArrangeArguments(VMExec* frame, uint8_t* args, int32_t* argc, ZoObjectBase* bound, int32_t boundCount,
+                          int32_t length) {
+    const int32_t total = boundCount + *argc;
+    const int32_t padded = length > total ? length : total;
+    const int32_t above = padded - *argc;
+    if (above <= 0) return args;
+    // The callee and this entries are already free; anything further is new room.
+    uint8_t* grown = RoomAbove(frame, args, 16ll * above);
+    if (grown == nullptr) return nullptr;
+    args = grown;
+    uint8_t* end = args + 16ll * *argc;
+    uint8_t* start = end - 16ll * padded;
+    // Bound arguments first, then the explicit ones, then undefined.
+    std::memmove(start + 16ll * boundCount, args, 16ull * static_cast<uint64_t>(*argc));
+    for (int32_t i = 0; i < boundCount; ++i) {
+        const RValue* v = bound->SlotCell(i);
+        if (v->Kind() == VALUE_UNSET) VM_Store(start + 16ll * i, RValue_MakeUndefined());
+        else VM_StoreValueCopy(start + 16ll * i, v);
+    }
+    for (int32_t i = total; i < padded; ++i) VM_Store(start + 16ll * i, RValue_MakeUndefined());
+    *argc = padded;
+    return start;
+}
+
 // A call of a function value: callee on top, this below it, then the arguments.
 uint8_t* CallValue(int32_t argc, uint8_t* sp, VMExec* frame) {
     if (!VM_CanPop(frame, sp, 32 + 16ll * argc)) return sp;
@@ -122,7 +193,23 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMExec* frame) {
     // Only a game instance may become self; other objects leave self as it is.
     CInstance* instance = thisObject != nullptr ? g_VMHost.instanceOf(thisObject) : nullptr;
     if (instance == nullptr) instance = frame->m_pSelf;
+    int32_t boundCount = 0;
+    ZoObjectBase* bound = function->m_boundSelf.Kind() == VALUE_OBJECT ? BoundArguments(function, &boundCount) : nullptr;
     if (function->m_pScript == nullptr) {
+        // The callee and this entries give way to the bound arguments. A
+        // function with neither script nor native function (the library's
+        // bound functions) prepends its own through the library's call.
+        if (function->m_pNative == nullptr) boundCount = 0;
+        const bool entriesKept = boundCount == 0;
+        if (!entriesKept) {
+            VM_ReleaseEntry(VM_T_VARIABLE, sp);
+            VM_ReleaseEntry(VM_T_VARIABLE, sp + 16);
+            VM_Store(sp, RValue_MakeUndefined());
+            VM_Store(sp + 16, RValue_MakeUndefined());
+            uint8_t* arranged = ArrangeArguments(frame, args, &argc, bound, boundCount, 0);
+            if (arranged == nullptr) return sp;
+            args = arranged;
+        }
         RValue result = RValue_MakeUndefined();
         RValue list[16];
         RValue* argv = argc <= 16 ? list : static_cast<RValue*>(MemAlloc(sizeof(RValue) * static_cast<uint64_t>(argc)));
@@ -132,21 +219,22 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMExec* frame) {
         if (function->m_pNative != nullptr) function->m_pNative(&result, instance, frame->m_pOther, argc, argv);
         else called = g_VMObjectHooks.callWithoutCode(thisObject, &result, function, argc, argv);
         ContextStack_Pop();
+        std::memcpy(args, static_cast<void*>(argv), 16ull * argc);
+        if (argv != list) MemFree(argv);
         if (!called) {
-            if (argv != list) MemFree(argv);
             Throw(frame, false, "Invalid callv target #1");
             return sp;
         }
-        std::memcpy(args, static_cast<void*>(argv), 16ull * argc);
-        if (argv != list) MemFree(argv);
         g_pCurrentExec = frame;
         if (g_VMException.m_pending) {
             RValue_Release(&result);
             return sp;
         }
         ReleaseArgs(args, argc);
-        VM_ReleaseEntry(VM_T_VARIABLE, sp);
-        VM_ReleaseEntry(VM_T_VARIABLE, sp + 16);
+        if (entriesKept) {
+            VM_ReleaseEntry(VM_T_VARIABLE, sp);
+            VM_ReleaseEntry(VM_T_VARIABLE, sp + 16);
+        }
         uint8_t* out = args + 16ll * argc - 16;
         VM_Store(out, result);
         return out;
@@ -154,22 +242,37 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMExec* frame) {
     CCode* code = nullptr;
     const char* name = nullptr;
     const bool exists = g_VMHost.scriptOfFunction(function->m_pScript, &code, &name);
-    ZoObjectBase* locals = nullptr;
-    if (exists && code != nullptr) {
-        locals = VM_CreateLocalsObject(code->m_locals);
-        if (function->m_scope.Kind() == VALUE_OBJECT) locals->m_pNextScope = function->m_scope.pObj;
-    }
+    const int32_t flags = code != nullptr ? code->m_argumentFlags : 0;
     // The call record takes the place of the callee and this entries.
     VM_ReleaseEntry(VM_T_VARIABLE, sp);
     VM_ReleaseEntry(VM_T_VARIABLE, sp + 16);
-    uint8_t* result = VM_CallScript(code, name, exists, argc, args, frame, locals, nullptr);
+    VM_Store(sp, RValue_MakeUndefined());
+    VM_Store(sp + 16, RValue_MakeUndefined());
+    uint8_t* arranged = ArrangeArguments(frame, args, &argc, bound, boundCount, DeclaredLength(function));
+    if (arranged == nullptr) return sp;
+    args = arranged;
+    ZoObjectBase* locals = nullptr;
+    if (exists && code != nullptr && (flags & CODE_ARGUMENT_FLAG_NO_LOCALS) == 0) {
+        locals = VM_CreateLocalsObject(std::max(g_VMHost.localCount(), code->m_locals));
+        if (function->m_scope.Kind() == VALUE_OBJECT) locals->m_pNextScope = function->m_scope.pObj;
+    }
+    ZoObjectBase* argumentsObject = nullptr;
+    if (exists && code != nullptr && (flags & CODE_ARGUMENT_FLAG_ARGUMENTS) != 0) {
+        RValue list[16];
+        RValue* argv = argc <= 16 ? list : static_cast<RValue*>(MemAlloc(sizeof(RValue) * static_cast<uint64_t>(argc)));
+        std::memcpy(static_cast<void*>(argv), args, 16ull * argc);
+        argumentsObject = g_VMObjectHooks.createArgumentsObject(function, argc, argv);
+        if (argv != list) MemFree(argv);
+    }
+    uint8_t* result = VM_CallScript(code, name, exists, argc, args, frame, locals, argumentsObject);
     if (result == nullptr) result = args;
     if (locals != nullptr) {
         if (result == args) FreeObject(locals);  // the call did not start
-        else frame->m_localsOwnedByCaller = 0;    // the locals die with the call
+        // The locals die with the call, unless closures made in it keep them.
+        else if ((flags & CODE_ARGUMENT_FLAG_KEEP_LOCALS) == 0) frame->m_localsOwnedByCaller = 0;
     }
     if (result != args) frame->m_pSelf = instance;
-    return result == args ? sp : result;
+    return result;
 }
 
 // Restores the caller from the record at the stack base; answers the
@@ -279,7 +382,10 @@ uint8_t* VM_CallScript(CCode* code, const char* name, bool exists, int32_t argc,
     frame->m_pSource = code->m_pSource;
     frame->m_pName = name != nullptr ? name : (code->m_pName != nullptr ? code->m_pName : "<script>");
     frame->m_pStackBase = at;
-    if (locals != nullptr) {
+    if ((code->m_argumentFlags & CODE_ARGUMENT_FLAG_NO_LOCALS) != 0) {
+        frame->m_pLocals = nullptr;
+        frame->m_localsOwnedByCaller = 1;
+    } else if (locals != nullptr) {
         frame->m_pLocals = locals;
         frame->m_localsOwnedByCaller = 1;
         if (ScriptObjectModelEnabled) {

@@ -179,6 +179,7 @@ void FreeHandlerList(void* list) {
 }
 
 // Without the library no function object runs without code.
+ZoObjectBase* NoArgumentsObject(ZoObjectBase*, int32_t, RValue*) { return nullptr; }
 bool CallWithoutCode(ZoObjectBase*, RValue*, ZoObjectBase*, int32_t, RValue*) { return false; }
 
 // Without the library members and elements are slots of the objects.
@@ -201,7 +202,8 @@ int32_t NoObject(RValue*, const RValue*) { return VM_CONVERT_FAILED; }
         vm_host_detail::ToUint32, vm_host_detail::ToBoolean, vm_host_detail::RelationalCompare,                 \
         vm_host_detail::LooseEquals, vm_host_detail::StrictEquals, vm_host_detail::ThrowAsRuntimeError,         \
         vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList, vm_host_detail::CallWithoutCode, \
-        vm_host_detail::NoMember, vm_host_detail::NoElement, vm_host_detail::NoPut, vm_host_detail::NoObject
+        vm_host_detail::NoMember, vm_host_detail::NoElement, vm_host_detail::NoPut, vm_host_detail::NoObject,
+        vm_host_detail::NoArgumentsObject
 
 // Constant-initialised, so that the defaults hold before any constructor runs.
 VMHost g_VMHost{VM_HOST_DEFAULTS};

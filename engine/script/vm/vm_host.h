@@ -88,6 +88,8 @@ struct VMObjectHooks {
     bool (*putMember)(ZoObjectBase* object, int32_t slot, const char* name, const RValue* value);
     // A number, string or bool as its wrapper object; VM_CONVERT_OK or failed.
     int32_t (*toObject)(RValue* out, const RValue* v);
+    // The arguments object of a call of a script function (null: none).
+    ZoObjectBase* (*createArgumentsObject)(ZoObjectBase* function, int32_t argc, RValue* args);
 };
 
 extern VMHost g_VMHost;

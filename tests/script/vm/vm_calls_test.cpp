@@ -2,6 +2,7 @@
 // branches and `with` blocks.
 #include <algorithm>
 
+#include "script/vm/script_arguments.h"
 #include "world/object_kinds.h"
 #include "world/with_iteration.h"
 #include "script/vm/vm_test_support.h"
@@ -234,5 +235,123 @@ TEST_F(VMWithTest, CallsInsideAWithBodyKeepTheBlock) {
     std::vector<int32_t> three = Collected(3);
     std::reverse(three.begin(), three.end());
     EXPECT_EQ(Visits(), three);
+    EXPECT_EQ(TakeError(), "");
+}
+
+namespace {
+
+RValue g_function;   // the function value the code calls
+int32_t g_argumentsObjectCount = -1;
+
+void FunctionValue(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { *result = g_function; }
+void Undefined(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { *result = RValue_MakeUndefined(); }
+void ArgumentCount(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    RValue_SetReal(result, g_ArgumentCount);
+}
+void ArgumentOne(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    RValue_SetReal(result, g_ArgumentCount > 1 && g_ArgumentList[1].Kind() == VALUE_REAL ? g_ArgumentList[1].val : -1);
+}
+// 1 without a locals object, 2 with one the call owns, 3 with one it keeps.
+void LocalsState(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    const VMExec* f = g_pCurrentExec;
+    RValue_SetReal(result, f->m_pLocals == nullptr ? 1 : f->m_localsOwnedByCaller == 0 ? 2 : 3);
+}
+
+class VMCallByValue : public VMTest {
+protected:
+    void SetUp() override {
+        VMTest::SetUp();
+        g_argumentsObjectCount = -1;
+        g_VMHost.scriptOfFunction = [](CScript*, CCode** code, const char** name) {
+            *code = s_code;
+            *name = "scr_function";
+            return true;
+        };
+        g_VMObjectHooks.createArgumentsObject = [](ZoObjectBase*, int32_t argc, RValue*) -> ZoObjectBase* {
+            g_argumentsObjectCount = argc;
+            return nullptr;
+        };
+        RValue_NewScriptRef(&g_function);
+        Function()->m_pScript = reinterpret_cast<CScript*>(this);
+    }
+    void TearDown() override {
+        for (ZoObjectBase* o : m_objects) FreeObject(o);
+        FreeObject(g_function.pObj);
+        ZoObjectBase_PurgeFreeList();
+        VMObjectHooks_Reset();
+        s_code = nullptr;
+        VMTest::TearDown();
+    }
+    static CScriptRef* Function() { return static_cast<CScriptRef*>(g_function.pObj); }
+    // The function's body: a call of one built-in, whose answer it returns.
+    void Body(const char* builtin, TBuiltinFunction fn, int32_t flags) {
+        Asm s;
+        s.Call(TestBuiltin(builtin, fn, 0), 0).Ret(VM_T_VARIABLE);
+        s_code = Keep(s.Build("scr_function"));
+        s_code->m_argumentFlags = flags;
+    }
+    // Calls the function value with the explicit arguments (argument 0 first).
+    double CallWith(std::vector<double> explicitArgs) {
+        Asm a;
+        for (auto it = explicitArgs.rbegin(); it != explicitArgs.rend(); ++it) a.PushD(*it).Conv(VM_T_DOUBLE, VM_T_VARIABLE);
+        a.Call(TestBuiltin("vm_test_undefined", Undefined, 0), 0);
+        a.Call(TestBuiltin("vm_test_function", FunctionValue, 0), 0);
+        a.Raw(vm_test::Word(VM_OP_CALL, VM_T_VARIABLE, 0, static_cast<uint16_t>(explicitArgs.size())));
+        a.Ret(VM_T_VARIABLE);
+        return Run(a).raw().val;
+    }
+    // Binds this and the arguments, as a bound function holds them.
+    void Bind(std::vector<double> values) {
+        RValue self, holder;
+        RValue_NewObject(&self);
+        RValue_NewObject(&holder);
+        auto* store = new ZoObjectBase(static_cast<uint32_t>(values.size()), VALUE_UNSET);
+        for (size_t i = 0; i < values.size(); ++i) *store->SlotCell(static_cast<int32_t>(i)) = RValue_MakeReal(values[i]);
+        RValue* slot = holder.pObj->FindOrAllocSlot(1);
+        slot->kind = VALUE_OBJECT;
+        slot->pObj = store;
+        RValue* bound = Function()->FindOrAllocSlotByName("[[BoundArgs]]");
+        bound->kind = VALUE_OBJECT;
+        bound->pObj = holder.pObj;
+        Function()->m_boundSelf = self;
+        m_objects.insert(m_objects.end(), {self.pObj, holder.pObj, store});
+    }
+    static inline CCode* s_code = nullptr;
+    std::vector<ZoObjectBase*> m_objects;
+};
+
+}  // namespace
+
+TEST_F(VMCallByValue, BoundArgumentsComeFirstThenTheExplicitOnes) {
+    Body("vm_test_argument_one", ArgumentOne, 0);
+    Bind({7.0});
+    EXPECT_DOUBLE_EQ(CallWith({5.0}), 5.0) << "argument 1 is the explicit one";
+    Body("vm_test_argument_count", ArgumentCount, 0);
+    EXPECT_DOUBLE_EQ(CallWith({5.0}), 2.0);
+    Bind({1.0, 2.0, 3.0});   // more than the callee and this entries hold
+    EXPECT_DOUBLE_EQ(CallWith({5.0, 6.0}), 5.0);
+    EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(VMCallByValue, ArgumentsArePaddedToTheDeclaredLength) {
+    Body("vm_test_argument_count", ArgumentCount, CODE_ARGUMENT_FLAG_ARGUMENTS);
+    Function()->AddReal("length", 3, 0);
+    EXPECT_DOUBLE_EQ(CallWith({5.0}), 3.0);
+    EXPECT_EQ(g_argumentsObjectCount, 3) << "the arguments object sees the padded list";
+    // A hostile length does not size the stack without bound.
+    Function()->AddReal("length", 1e12, 0);
+    EXPECT_GE(CallWith({}), 1.0);
+    EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(VMCallByValue, LocalsFlagsChooseTheLocalsObject) {
+    const struct {
+        int32_t flags;
+        double state;
+    } cases[] = {{0, 2}, {CODE_ARGUMENT_FLAG_NO_LOCALS, 1}, {CODE_ARGUMENT_FLAG_KEEP_LOCALS, 3}};
+    for (const auto& c : cases) {
+        Body("vm_test_locals_state", LocalsState, c.flags);
+        EXPECT_DOUBLE_EQ(CallWith({}), c.state) << c.flags;
+    }
     EXPECT_EQ(TakeError(), "");
 }
