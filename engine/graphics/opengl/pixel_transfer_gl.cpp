@@ -28,9 +28,11 @@ using namespace pixel_transfer_detail;
 
 uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!Ready() || w < 1 || h < 1) return nullptr;
-    // GL's row of the rectangle's bottom, in 64 bits: y + h must not wrap.
+    // 64 bits: a rectangle whose far edge lies past the int32 range cannot be
+    // handed to GL, whose own x + w and y + h would wrap.
+    if (static_cast<int64_t>(x) + w > INT32_MAX || static_cast<int64_t>(y) + h > INT32_MAX) return nullptr;
     const int64_t glY = static_cast<int64_t>(g_BackBufferHeight) - (static_cast<int64_t>(y) + h);
-    if (glY < INT32_MIN || glY > INT32_MAX) return nullptr;
+    if (glY < INT32_MIN) return nullptr;
     FlushVerts();
     uint8_t* out = NewBuffer(w, h);
     if (out == nullptr) return nullptr;
