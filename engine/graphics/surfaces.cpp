@@ -49,7 +49,12 @@ void NoteAppSize(int32_t id, int32_t w, int32_t h) {
 }
 
 int32_t CreateWith(int32_t width, int32_t height, int32_t id, int32_t extra, int32_t selector) {
-    if (width < 1 || height < 1 || width > kMaxSurfaceSize || height > kMaxSurfaceSize) return -1;
+    // A side outside 1..kMaxSurfaceSize gets no texture (no new record either).
+    const bool sized = width >= 1 && height >= 1 && width <= kMaxSurfaceSize && height <= kMaxSurfaceSize;
+    if (!sized && id < 0) {
+        NoteAppSize(id, 1, 1);
+        return -1;
+    }
     if (id < 0) {
         id = g_S.nextId;
         while (g_S.table.count(id) != 0) ++id;
@@ -59,7 +64,7 @@ int32_t CreateWith(int32_t width, int32_t height, int32_t id, int32_t extra, int
         return -1;
     }
     CSurface& s = g_S.table[id];
-    const int32_t tex = GR_Texture_Create(width, height, true, extra, selector);
+    const int32_t tex = sized ? GR_Texture_Create(width, height, true, extra, selector) : -1;
     if (tex < 0 || GR_Texture_Get(tex) == nullptr) {
         if (tex >= 0) GR_Texture_Free(tex);
         g_S.table.erase(id);
