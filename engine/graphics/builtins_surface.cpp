@@ -35,7 +35,7 @@ bool Exists(int32_t id) {
 
 #define SURF_FN(name) void name(RValue* r, CInstance*, CInstance*, int32_t, [[maybe_unused]] RValue* a)
 
-// False after the error: a side of 0 is the script error of old; a negative
+// False after the error: a side of 0 is a script error; a negative
 // or oversized side is refused (no texture of that size can be made).
 bool CheckCreateSize(int32_t width, int32_t height) {
     if (width == 0 || height == 0) {

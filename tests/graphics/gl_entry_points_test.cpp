@@ -40,4 +40,14 @@ TEST(GLEntryPoints, TheMissingEntryPointIsNamed) {
     GL_ClearFunctions();
 }
 
+// A batch test's tear-down empties the table: the renderer must not stay
+// marked running, or the next test's draws would call through null entries.
+TEST(GLEntryPoints, ClearingTheTableStopsTheRenderer) {
+    const RendererState saved = g_RendererState;
+    g_RendererState.initialised = true;
+    GL_ClearFunctions();
+    EXPECT_FALSE(g_RendererState.initialised);
+    g_RendererState = saved;
+}
+
 }  // namespace
