@@ -66,4 +66,16 @@ function(zivuzo_test_area area)
   endif()
   gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
+  # The whole program once more as one process, as CI and developers run it:
+  # a test that passes alone must not leave state that breaks the next one.
+  # Its own temporary folder keeps it apart from the one-test runs beside it.
+  set(whole_tmp ${CMAKE_CURRENT_BINARY_DIR}/whole_tmp)
+  file(MAKE_DIRECTORY ${whole_tmp})
+  add_test(NAME test_${area}.whole COMMAND test_${area} --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(whole_env "TMPDIR=${whole_tmp}")
+  if(ZIVUZO_SANITIZE AND "gl" IN_LIST ARG_LABELS)
+    list(APPEND whole_env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(test_${area}.whole PROPERTIES LABELS "${ARG_LABELS};whole" ENVIRONMENT "${whole_env}")
 endfunction()

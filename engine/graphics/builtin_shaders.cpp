@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/console.h"
 #include "base/memory_manager.h"
 #include "graphics/builtin_shader_sources.h"
 #include "graphics/renderer_state.h"
@@ -19,12 +20,21 @@ constexpr uint32_t kFragmentShader = 0x8B30;   // GL_FRAGMENT_SHADER
 
 bool g_failed[BUILTIN_SHADER_COUNT + 4] = {};   // built once and did not link (then the white ones)
 
-int32_t Build(int32_t variant, const char* vertexBody, const char* fragmentBody, bool lights) {
+const char* const kGroupNames[] = {"textured", "textured 3-D", "lit", "coloured", "textured white"};
+
+// A variant that does not build is reported once (it is not tried again),
+// so a driver that rejects one is seen at once and not as a batch that
+// silently draws nothing.
+int32_t Build(BuiltinProgram group, int32_t variant, const char* vertexBody, const char* fragmentBody, bool lights) {
     char* vs = Shader_BuildSource(variant, g_ShaderHeader, g_VertexCommon, vertexBody, lights);
     char* fs = Shader_BuildSource(variant, g_ShaderHeader, g_FragmentCommon, fragmentBody, lights);
     char* error = nullptr;
     uint8_t fragmentFailed = 0;
     int32_t id = Shader_CreateProgram(vs, fs, &error, &fragmentFailed, 0, nullptr);
+    if (id < 0)
+        g_pReleaseConsole->Output("OpenGL: the built-in %s shader, variant %d, failed to build (%s shader): %s\n",
+                                  kGroupNames[static_cast<int32_t>(group)], variant,
+                                  fragmentFailed ? "fragment" : "vertex or link", error ? error : "no log");
     MemFree(error);
     MemFree(vs);
     MemFree(fs);
@@ -80,7 +90,7 @@ int32_t Shader_BuiltinProgram(BuiltinProgram group, int32_t index) {
     // A program that failed once is not compiled again on every draw; with
     // no graphics started (-headless) there is nothing to compile with.
     if (*slot == -1 && !g_failed[failedAt] && g_RendererState.initialised) {
-        *slot = Build(index, vertexBody, fragmentBody, group == BuiltinProgram::Lit);
+        *slot = Build(group, index, vertexBody, fragmentBody, group == BuiltinProgram::Lit);
         g_failed[failedAt] = *slot == -1;
     }
     return *slot;
@@ -91,6 +101,14 @@ void Shader_CreateBuiltins() {
     for (int32_t v = 0; v < 4; ++v) Shader_BuiltinProgram(BuiltinProgram::Textured3D, v);
     for (int32_t i = 0; i < 16; ++i) Shader_BuiltinProgram(BuiltinProgram::Lit, i);
     for (int32_t v = 0; v < 4; ++v) Shader_BuiltinProgram(BuiltinProgram::Coloured, v);
+}
+
+int32_t Shader_BuildEveryBuiltin() {
+    Shader_CreateBuiltins();
+    for (int32_t v = 0; v < 4; ++v) Shader_BuiltinProgram(BuiltinProgram::TexturedWhite, v);
+    int32_t failed = 0;
+    for (bool f : builtin_shaders_detail::g_failed) failed += f ? 1 : 0;
+    return failed;
 }
 
 bool Shader_CreateFirstBuiltins() {

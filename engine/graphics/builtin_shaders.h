@@ -34,8 +34,11 @@ enum class BuiltinProgram { Textured, Textured3D, Lit, Coloured, TexturedWhite }
 // lit index), built on first use; -1 when it does not build (tried once) or
 // while the graphics back end is not started.
 int32_t Shader_BuiltinProgram(BuiltinProgram group, int32_t index);
-// Builds every built-in program not built yet.
+// Builds every built-in program of the count not built yet.
 void Shader_CreateBuiltins();
+// Builds all of them, the texturedWhite ones too; the number that failed
+// (each failure is reported once on the release console).
+int32_t Shader_BuildEveryBuiltin();
 // The start-up's: textured and coloured variant 0; false when either fails.
 bool Shader_CreateFirstBuiltins();
 void Shader_ResetBuiltinIds();

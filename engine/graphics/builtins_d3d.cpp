@@ -14,7 +14,7 @@
 #include "script/value/rvalue.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
-#include "script/vm/host.h"
+#include "world/misc_functions.h"
 
 namespace builtins_d3d_detail {
 
@@ -54,7 +54,7 @@ void F_Flush(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
 void F_TextureFlush(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     FlushVerts();
     GR_Texture_FlushAll(false);
-    g_ScriptHost.debugEventTag(4, "Flushed all textures");
+    if (Misc_DebugTagsEnabled()) Debug_AddEventTag(4, "Flushed all textures");
     SetReal(result, 0);
 }
 void F_FrustumBuild(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {

@@ -6,6 +6,7 @@
 #include "graphics/matrix_state.h"
 #include "graphics/shader_commands.h"
 #include "graphics/shader_table.h"
+#include "graphics/texture_handles.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
 #include "script/value/ref_array.h"
@@ -125,6 +126,19 @@ void F_IsCompiled(RValue* r, CInstance*, CInstance*, int32_t, RValue* args) {
 
 void F_AreSupported(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { Real(r, 1); }
 
+// Texture handles: texture ids, page-entry handles, or the pointer values the
+// texture queries answer.
+void F_TextureSetStage(RValue* r, CInstance*, CInstance*, int32_t, RValue* args) {
+    Real(r, -1);
+    GR_Texture_SetStage(ZoGetInt32(args, 0), ZoGetPtrOrInt(args, 1));
+}
+void F_TexelWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue* args) {
+    Real(r, GR_Texture_TexelWidth(ZoGetPtrOrInt(args, 0)));
+}
+void F_TexelHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue* args) {
+    Real(r, GR_Texture_TexelHeight(ZoGetPtrOrInt(args, 0)));
+}
+
 const BuiltinRegistration kTable[] = {
     {"shader_set", F_Set, 1, 0},
     {"shader_get_name", F_GetName, 1, 0},
@@ -140,6 +154,9 @@ const BuiltinRegistration kTable[] = {
     {"shader_set_uniform_matrix_array", F_SetUniformMatrixArray, 2, 0},
     {"shader_is_compiled", F_IsCompiled, 1, 0},
     {"shaders_are_supported", F_AreSupported, 0, 0},
+    {"texture_set_stage", F_TextureSetStage, 2, 0},
+    {"texture_get_texel_width", F_TexelWidth, 1, 0},
+    {"texture_get_texel_height", F_TexelHeight, 1, 0},
 };
 
 }  // namespace builtins_shader_detail

@@ -35,8 +35,18 @@ bool Exists(int32_t id) {
 
 #define SURF_FN(name) void name(RValue* r, CInstance*, CInstance*, int32_t, [[maybe_unused]] RValue* a)
 
-void CheckCreateSize(int32_t width, int32_t height) {
-    if (width == 0 || height == 0) VM_Error("Can't create a surface with either a width or height of 0");
+// False after the error: a side of 0 is a script error; a negative
+// or oversized side is refused (no texture of that size can be made).
+bool CheckCreateSize(int32_t width, int32_t height) {
+    if (width == 0 || height == 0) {
+        VM_Error("Can't create a surface with either a width or height of 0");
+        return false;
+    }
+    if (width < 0 || height < 0 || width > kMaxSurfaceSize || height > kMaxSurfaceSize) {
+        Error_ShowRuntime("Invalid surface dimensions", false);
+        return false;
+    }
+    return true;
 }
 // The debugger's event tags of surface changes (kind 4).
 void TagCreated(int32_t w, int32_t h, int32_t id) {
@@ -44,14 +54,16 @@ void TagCreated(int32_t w, int32_t h, int32_t id) {
 }
 SURF_FN(Create) {
     const int32_t w = I(a, 0), h = I(a, 1);
-    CheckCreateSize(w, h);
+    Real(r, -1);
+    if (!CheckCreateSize(w, h)) return;
     const int32_t id = GR_Surface_Create(w, h, -1);
     Real(r, id);
     TagCreated(w, h, id);
 }
 SURF_FN(CreateSpecial) {
     const int32_t w = I(a, 0), h = I(a, 1);
-    CheckCreateSize(w, h);
+    Real(r, -1);
+    if (!CheckCreateSize(w, h)) return;
     const int32_t id = GR_Surface_CreateSpecial(w, h, -1, I(a, 2));
     Real(r, id);
     TagCreated(w, h, id);
@@ -73,7 +85,7 @@ SURF_FN(Free) {
 }
 SURF_FN(Resize) {
     const int32_t id = I(a, 0), w = I(a, 1), h = I(a, 2);
-    if (w < 1 || w > 8192 || h < 1 || h > 8192) {
+    if (w < 1 || w > kMaxSurfaceSize || h < 1 || h > kMaxSurfaceSize) {
         Error_ShowRuntime("Invalid surface dimensions", false);
         return;
     }

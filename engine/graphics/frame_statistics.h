@@ -34,6 +34,24 @@ extern FrameStatistics g_FrameStatistics;
 void GR_TimingBarsReset();
 void GR_TimingBarBegin(uint32_t colour, const char* label);
 void GR_TimingBarEnd();
+
+// The phases of a frame that open bars, with their colours (0xAABBGGRR).
+constexpr uint32_t kBarClear = 0xFF808080u;
+constexpr uint32_t kBarText = 0x00FFFF00u;
+constexpr uint32_t kBarGarbageCollector = 0xFF808080u;
+constexpr uint32_t kBarInput = 0xFF00FF00u;      // "IO&Zoko"
+constexpr uint32_t kBarUpdate = 0xFF0000FFu;
+constexpr uint32_t kBarDraw = 0xFF00FFFFu;
+constexpr uint32_t kBarScroll = 0xFF008080u;
+constexpr uint32_t kBarTimingWait = 0xFF804040u;
+
+// Opens a bar for the lifetime of a scope.
+struct TimingBarScope {
+    TimingBarScope(uint32_t colour, const char* label) { GR_TimingBarBegin(colour, label); }
+    ~TimingBarScope() { GR_TimingBarEnd(); }
+    TimingBarScope(const TimingBarScope&) = delete;
+    TimingBarScope& operator=(const TimingBarScope&) = delete;
+};
 // Closes the open bars and works out the frame time and rates (the end of a
 // frame, before the overlay draws).
 void GR_MeasureFrame();

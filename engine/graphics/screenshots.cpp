@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 
@@ -86,12 +87,21 @@ bool GR_ScreenSave(const char* name) {
 }
 
 bool GR_ScreenSavePart(const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (x < 0) w += x, x = 0;
-    if (y < 0) h += y, y = 0;
-    if (w > g_BackBufferWidth - x) w = g_BackBufferWidth - x;
-    if (h > g_BackBufferHeight - y) h = g_BackBufferHeight - y;
-    if (w < 1 || h < 1) return false;
-    return SaveAndFree(name, GR_ReadBackbufferPixels(x, y, w, h), w, h, true);
+    int32_t cx = 0, cy = 0, cw = 0, ch = 0;
+    if (!GR_ClampRect(x, y, w, h, g_BackBufferWidth, g_BackBufferHeight, &cx, &cy, &cw, &ch)) return false;
+    return SaveAndFree(name, GR_ReadBackbufferPixels(cx, cy, cw, ch), cw, ch, true);
+}
+
+bool GR_ClampRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t limitW, int32_t limitH, int32_t* outX,
+                  int32_t* outY, int32_t* outW, int32_t* outH) {
+    // 64 bits throughout: a script's x + w must not wrap round.
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(x) + w, limitW);
+    const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(y) + h, limitH);
+    if (right <= left || bottom <= top) return false;
+    *outX = static_cast<int32_t>(left), *outY = static_cast<int32_t>(top);
+    *outW = static_cast<int32_t>(right - left), *outH = static_cast<int32_t>(bottom - top);
+    return true;
 }
 
 bool GR_ActionSnapshot(const char* name) {
@@ -105,7 +115,11 @@ bool GR_ActionSnapshot(const char* name) {
 }
 
 bool GR_SurfaceSavePart(int32_t surface, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return SaveAndFree(name, GR_Surface_GrabRGBA(surface, x, y, w, h), w, h, false);
+    // The rectangle is cut to the surface: a part outside it has no pixels.
+    int32_t cx = 0, cy = 0, cw = 0, ch = 0;
+    if (!GR_ClampRect(x, y, w, h, GR_Surface_GetWidth(surface), GR_Surface_GetHeight(surface), &cx, &cy, &cw, &ch))
+        return false;
+    return SaveAndFree(name, GR_Surface_GrabRGBA(surface, cx, cy, cw, ch), cw, ch, false);
 }
 
 bool GR_SurfaceSave(int32_t surface, const char* name) {

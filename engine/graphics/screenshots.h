@@ -17,6 +17,11 @@ bool GR_ScreenSavePart(const char* name, int32_t x, int32_t y, int32_t width, in
 // action_snapshot: the whole window as the back buffer holds it, alpha kept;
 // an empty name is a runtime error.
 bool GR_ActionSnapshot(const char* name);
-// surface_save / surface_save_part: the surface's pixels as they are.
+// surface_save / surface_save_part: the surface's pixels as they are; the
+// part is cut to the surface (nothing is written when nothing is left).
 bool GR_SurfaceSave(int32_t surface, const char* name);
 bool GR_SurfaceSavePart(int32_t surface, const char* name, int32_t x, int32_t y, int32_t width, int32_t height);
+// The part of the rectangle inside (0, 0, limit width, limit height), worked
+// out in 64 bits; false when that part is empty.
+bool GR_ClampRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t limitWidth, int32_t limitHeight,
+                  int32_t* outX, int32_t* outY, int32_t* outWidth, int32_t* outHeight);

@@ -49,6 +49,12 @@ void NoteAppSize(int32_t id, int32_t w, int32_t h) {
 }
 
 int32_t CreateWith(int32_t width, int32_t height, int32_t id, int32_t extra, int32_t selector) {
+    // A side outside 1..kMaxSurfaceSize gets no texture (no new record either).
+    const bool sized = width >= 1 && height >= 1 && width <= kMaxSurfaceSize && height <= kMaxSurfaceSize;
+    if (!sized && id < 0) {
+        NoteAppSize(id, 1, 1);
+        return -1;
+    }
     if (id < 0) {
         id = g_S.nextId;
         while (g_S.table.count(id) != 0) ++id;
@@ -58,7 +64,7 @@ int32_t CreateWith(int32_t width, int32_t height, int32_t id, int32_t extra, int
         return -1;
     }
     CSurface& s = g_S.table[id];
-    const int32_t tex = GR_Texture_Create(width, height, true, extra, selector);
+    const int32_t tex = sized ? GR_Texture_Create(width, height, true, extra, selector) : -1;
     if (tex < 0 || GR_Texture_Get(tex) == nullptr) {
         if (tex >= 0) GR_Texture_Free(tex);
         g_S.table.erase(id);
@@ -283,22 +289,30 @@ bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, f
 
 uint8_t* GR_Surface_GrabRGBA(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!g_RendererState.initialised || w < 1 || h < 1) return nullptr;
+    if (w > kMaxSurfaceSize || h > kMaxSurfaceSize) {
+        g_pDebugConsole->Output("Trying to grab more than %d pixels across from a surface: w = %d, h = %d\n",
+                                kMaxSurfaceSize, w, h);
+        return nullptr;
+    }
     const CSurface* s = GR_Surface_Find(id);
     GPUTexture* tex = s != nullptr ? GR_Texture_Get(s->texture) : nullptr;
     if (tex == nullptr) return nullptr;
     FlushVerts();
-    const int32_t tw = static_cast<int32_t>(tex->width), th = static_cast<int32_t>(tex->height);
-    if (x >= 0 && y >= 0 && x + w <= tw && y + h <= th) return Graphics_ReadSurfacePixels(s->texture, x, y, w, h);
+    // 64-bit bounds: x + w must not wrap round for x near the int32 limit.
+    const int64_t tw = tex->width, th = tex->height;
+    const int64_t x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
+    if (x0 >= 0 && y0 >= 0 && x1 <= tw && y1 <= th) return Graphics_ReadSurfacePixels(s->texture, x, y, w, h);
     g_pDebugConsole->Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x, y, w, h);
     auto* out = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * h, 4));
     if (out == nullptr) return nullptr;
-    const int32_t left = x > 0 ? x : 0, top = y > 0 ? y : 0;
-    const int32_t right = x + w < tw ? x + w : tw, bottom = y + h < th ? y + h : th;
+    const int64_t left = x0 > 0 ? x0 : 0, top = y0 > 0 ? y0 : 0;
+    const int64_t right = x1 < tw ? x1 : tw, bottom = y1 < th ? y1 : th;
     if (right > left && bottom > top) {
-        const int32_t iw = right - left, ih = bottom - top;
-        if (uint8_t* part = Graphics_ReadSurfacePixels(s->texture, left, top, iw, ih)) {
+        const int32_t iw = static_cast<int32_t>(right - left), ih = static_cast<int32_t>(bottom - top);
+        if (uint8_t* part = Graphics_ReadSurfacePixels(s->texture, static_cast<int32_t>(left),
+                                                       static_cast<int32_t>(top), iw, ih)) {
             for (int32_t row = 0; row < ih; ++row)
-                std::memcpy(out + ((static_cast<size_t>(top - y + row) * w) + (left - x)) * 4,
+                std::memcpy(out + ((static_cast<size_t>(top - y0 + row) * w) + static_cast<size_t>(left - x0)) * 4,
                             part + static_cast<size_t>(row) * iw * 4, static_cast<size_t>(iw) * 4);
             std::free(part);
         }

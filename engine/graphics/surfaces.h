@@ -17,8 +17,11 @@ constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
 // size of the surface being made is kept as the application surface's.
 extern bool g_CreatingApplicationSurface;
 
+// The largest side of a surface (and of a read-back of one).
+constexpr int32_t kMaxSurfaceSize = 8192;
+
 // A negative id makes a new surface; a live id gets a new texture (resize).
-// -1 when the texture cannot be made.
+// -1 when the texture cannot be made or a side lies outside 1..kMaxSurfaceSize.
 int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id);
 int32_t GR_Surface_CreateSpecial(int32_t width, int32_t height, int32_t id, int32_t formatSelector);
 void GR_Surface_Free(int32_t id, bool force);
@@ -56,7 +59,8 @@ bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, f
 
 // Reads width x height RGBA pixels (top row first) into a new buffer
 // (std::free); the part outside the surface is transparent black. Null when
-// the surface is missing or the size is empty.
+// the surface is missing or a side lies outside 1..kMaxSurfaceSize. The bounds
+// are worked out in 64 bits, so no position can reach outside the surface.
 uint8_t* GR_Surface_GrabRGBA(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // What the surface stack asks of the room renderer above: whether the GUI

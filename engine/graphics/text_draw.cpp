@@ -3,6 +3,7 @@
 
 #include "graphics/draw_settings.h"
 #include "graphics/font.h"
+#include "graphics/frame_statistics.h"
 #include "graphics/primitives.h"
 #include "graphics/text_layout.h"
 #include "graphics/text_state.h"
@@ -78,6 +79,7 @@ int32_t Text_Height(char* text, int32_t separation, int32_t maxWidth) {
 
 void Text_Draw(char* text, int32_t separation, int32_t maxWidth, float x, float y) {
     using namespace text_draw_detail;
+    TimingBarScope bar(kBarText, "Text");
     Layout l;
     Prepare(l, text, separation, maxWidth);
     y = FirstLineY(l, y);
@@ -107,6 +109,7 @@ void Text_DrawColour(char* text, int32_t separation, int32_t maxWidth, uint32_t 
 void Text_DrawTransformed(char* text, int32_t separation, int32_t maxWidth, float x, float y, float xScale,
                           float yScale, float angle) {
     using namespace text_draw_detail;
+    TimingBarScope bar(kBarText, "Text");
     Layout l;
     Prepare(l, text, separation, maxWidth);
     Pen p = FirstPen(l, x, y, yScale, angle);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "gamedata/general_info.h"
+#include "graphics/camera_views.h"
 #include "graphics/draw_settings.h"
 #include "graphics/texture_page_entry.h"
 #include "graphics/texture_table.h"
@@ -316,6 +318,9 @@ bool GR_Texture_DrawTiledTPE(ZoTPageEntry* e, bool tileX, bool tileY, uint32_t c
     if (e == nullptr || xs < 0.0001f || ys < 0.0001f) return false;
     TextureEntry* t = EntryOf(e);
     if (t == nullptr) return false;
+    // A perspective camera sees past the cull rectangle, which cannot bound
+    // the tiling: the entry is drawn once.
+    if (g_GeneralInfo.newFormat && Camera_ActiveIsPerspective()) tileX = tileY = false;
     if (!tileX && !tileY) return GR_Texture_DrawExtTPE(e, colour, xo, yo, x, y, xs, ys, 0, alpha);
     int32_t cull[4];
     GR_GetViewCullRect(cull);

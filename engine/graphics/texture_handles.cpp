@@ -4,6 +4,8 @@
 #include "graphics/primitives_page_handles.h"
 #include "graphics/texture_page_entry.h"
 #include "graphics/texture_table.h"
+#include "graphics/textures.h"
+#include "graphics/vertex_batch.h"
 #include "script/value/ref_array.h"
 #include "script/value/rvalue.h"
 
@@ -32,6 +34,39 @@ void GR_Texture_GetUVs(int64_t handle, double out[8]) {
                                 ? GR_PageHandle_Find(static_cast<int32_t>(handle))
                                 : nullptr;
     GR_PageEntry_GetUVs(e, out);
+}
+
+namespace texture_handles_detail {
+
+bool IsPageHandle(int64_t handle) { return handle >= kFirstPageHandle && handle <= INT32_MAX; }
+
+}  // namespace texture_handles_detail
+
+GPUTexture* GR_Texture_OfHandle(int64_t handle) {
+    using namespace texture_handles_detail;
+    if (handle >= 0 && handle < kFirstPageHandle && GR_Texture_Exists(static_cast<int32_t>(handle)))
+        return GR_Texture_Get(static_cast<int32_t>(handle));
+    if (!IsPageHandle(handle)) return nullptr;
+    const ZoTPageEntry* e = GR_PageHandle_Find(static_cast<int32_t>(handle));
+    return e != nullptr && GR_Texture_Exists(e->tp) ? GR_Texture_Get(e->tp) : nullptr;
+}
+
+void GR_Texture_SetStage(int32_t stage, int64_t handle) {
+    using namespace texture_handles_detail;
+    FlushVerts();
+    GPUTexture* t = GR_Texture_OfHandle(handle);
+    if (t == nullptr && IsPageHandle(handle)) return;
+    SetTexture(stage, t);
+}
+
+double GR_Texture_TexelWidth(int64_t handle) {
+    const GPUTexture* t = GR_Texture_OfHandle(handle);
+    return t != nullptr && t->width > 0 ? 1.0 / t->width : 1.0;
+}
+
+double GR_Texture_TexelHeight(int64_t handle) {
+    const GPUTexture* t = GR_Texture_OfHandle(handle);
+    return t != nullptr && t->height > 0 ? 1.0 / t->height : 1.0;
 }
 
 void CreateRealArray(RValue* result, int32_t n, const double* values) {

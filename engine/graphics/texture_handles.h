@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+struct GPUTexture;
 struct RValue;
 struct ZoTPageEntry;
 
@@ -12,6 +13,18 @@ struct ZoTPageEntry;
 // id, -1 or a handle that names nothing.
 void GR_Texture_GetUVs(int64_t handle, double out[8]);
 void GR_PageEntry_GetUVs(const ZoTPageEntry* entry, double out[8]);
+
+// The texture object a handle names: a live texture id's, or the page texture
+// of a live page-entry handle; null otherwise.
+GPUTexture* GR_Texture_OfHandle(int64_t handle);
+// texture_set_stage: flushes the batch and binds the handle's texture at the
+// sampler stage (0..7). A page-entry handle that names nothing binds nothing;
+// -1 or an id that names no texture shows the default white texture there.
+void GR_Texture_SetStage(int32_t stage, int64_t handle);
+// texture_get_texel_width / _height: 1 / the texture object's size; 1 when
+// the handle names no texture.
+double GR_Texture_TexelWidth(int64_t handle);
+double GR_Texture_TexelHeight(int64_t handle);
 
 // Makes the result a new one-row array of the n reals.
 void CreateRealArray(RValue* result, int32_t n, const double* values);

@@ -3,6 +3,7 @@
 #include "graphics/window_mapping.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "gamedata/general_info.h"
 #include "graphics/camera_views.h"
@@ -17,6 +18,14 @@ DisplayMapping g_DisplayMapping;
 namespace window_mapping_detail {
 
 constexpr float kMapDegToRad = 0.017453292f;
+
+// A window coordinate as an int32, saturated: room points from scripts may be
+// far outside any window (or not a number, which lands far left and up).
+int32_t WindowInt(double v) {
+    if (!(v >= -2147483648.0)) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
 
 bool Letterboxed(float* sw, float* sh) {
     if (!g_GraphicsBackEnd.keepAspect || !g_DisplayMapping.appSurfaceInUse) return false;
@@ -130,8 +139,8 @@ void GR_MapWindowToView(int32_t n, int32_t wx, int32_t wy, int32_t* outX, int32_
 }
 
 void GR_MapRoomToWindow(int32_t n, int32_t* outX, int32_t* outY, float rx, float ry) {
-    *outX = static_cast<int32_t>(std::lround(rx));
-    *outY = static_cast<int32_t>(std::lround(ry));
+    *outX = WindowInt(std::round(rx));
+    *outY = WindowInt(std::round(ry));
     const ViewPortRecord* r = Usable(n);
     if (r == nullptr || r->viewWidth == 0 || r->viewHeight == 0) return;
     if (g_GeneralInfo.newFormat) {
@@ -140,8 +149,8 @@ void GR_MapRoomToWindow(int32_t n, int32_t* outX, int32_t* outY, float rx, float
         const float xc = v[0] * rx + v[4] * ry + v[12], yc = v[1] * rx + v[5] * ry + v[13];
         const float w = v[3] * rx + v[7] * ry + v[15];
         if (w == 0.0f) return;
-        *outX = static_cast<int32_t>((xc * 0.5f / w + 0.5f) * r->portWidth + r->portX);
-        *outY = static_cast<int32_t>((yc * 0.5f / w + 0.5f) * r->portHeight + r->portY);
+        *outX = WindowInt((xc * 0.5f / w + 0.5f) * r->portWidth + r->portX);
+        *outY = WindowInt((yc * 0.5f / w + 0.5f) * r->portHeight + r->portY);
         return;
     }
     const float xp = (rx - r->viewX) * r->portWidth / r->viewWidth;
@@ -149,12 +158,12 @@ void GR_MapRoomToWindow(int32_t n, int32_t* outX, int32_t* outY, float rx, float
     if (std::fabs(r->angle) >= 0.01f) {
         const float cx = xp - r->portWidth * 0.5f, cy = yp - r->portHeight * 0.5f;
         const float t = r->angle * kMapDegToRad, s = std::sin(t), c = std::cos(t);
-        *outX = static_cast<int32_t>(std::lround(c * cx + r->portX + r->portWidth * 0.5f + s * cy));
-        *outY = static_cast<int32_t>(std::lround(c * cy + r->portY + r->portHeight * 0.5f - s * cx));
+        *outX = WindowInt(std::round(c * cx + r->portX + r->portWidth * 0.5f + s * cy));
+        *outY = WindowInt(std::round(c * cy + r->portY + r->portHeight * 0.5f - s * cx));
         return;
     }
-    *outX = static_cast<int32_t>(std::lround(r->portX + xp));
-    *outY = static_cast<int32_t>(std::lround(r->portY + yp));
+    *outX = WindowInt(std::round(r->portX + xp));
+    *outY = WindowInt(std::round(r->portY + yp));
 }
 
 int32_t GR_GetWindowWidth() { return g_DisplayMapping.windowWidth; }

@@ -37,6 +37,8 @@ protected:
         Shader_FreeAllPrograms();
         Shader_ResetBuiltinIds();
         GL_ClearFunctions();
+        // The GL table is gone: nothing may think the renderer is running.
+        g_RendererState = RendererState{};
     }
     // Reserves n vertices of format 24 and writes x = first, first + 1, ...
     static void Put(int32_t kind, GPUTexture* texture, int32_t n, float first, uint32_t format = 24) {

@@ -280,6 +280,9 @@ TEST_F(Cameras, BuiltinsCreateSetAndReadCameras) {
     EXPECT_EQ(Call("camera_get_active", {}).val, -1.0);
     Call("camera_destroy", {N(id)});
     EXPECT_EQ(Call("camera_get_view_x", {N(id)}).val, -1.0);
+    // The last report goes with the test: later tests read their own.
+    RValue_Release(&g_Error.last);
+    Error_ResetForRelaunch();
     g_Error.headless = headless;
 }
 

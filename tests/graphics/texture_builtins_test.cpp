@@ -86,6 +86,20 @@ TEST_F(TextureBuiltins, TextureQueriesAndSwitches) {
 TEST_F(TextureBuiltins, SurfaceChecks) {
     CallBuiltin("surface_create", {Val(0.0), Val(8.0)});
     EXPECT_NE(TakeError().find("width or height of 0"), std::string::npos);
+    // Negative and oversized sides are refused with the error: no surface.
+    const struct {
+        double w, h;
+    } bad[] = {{-5, 10}, {10, -5}, {8193, 8}, {8, 100000}, {-2147483648.0, 1}};
+    for (const auto& b : bad) {
+        for (const char* name : {"surface_create", "surface_create_special"}) {
+            std::vector<Val> args = {Val(b.w), Val(b.h)};
+            if (name[14] == '_') args.push_back(Val(1.0));
+            EXPECT_EQ(CallBuiltin(name, args).raw().val, -1.0) << name << " " << b.w << " x " << b.h;
+            EXPECT_NE(TakeError().find("Invalid surface dimensions"), std::string::npos) << name << " " << b.w;
+        }
+    }
+    EXPECT_EQ(GR_Surface_Create(-5, 10, -1), -1);
+    EXPECT_EQ(GR_Surface_Create(5, 0, -1), -1);
     const double s = CallBuiltin("surface_create", {Val(16.0), Val(8.0)}).raw().val;
     ASSERT_GE(s, 0);
     Val texture = CallBuiltin("surface_get_texture", {Val(s)});

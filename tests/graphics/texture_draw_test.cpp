@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "batch_fixture.h"
+#include "gamedata/general_info.h"
+#include "graphics/camera_views.h"
 #include "graphics/draw_settings.h"
 #include "graphics/texture_draw.h"
 #include "graphics/texture_page_entry.h"
@@ -145,6 +147,39 @@ TEST_F(TextureDrawTest, TiledPageEntriesCoverTheViewInOneBatch) {
     ASSERT_TRUE(GR_Texture_DrawTiledTPE(&e, false, false, 0xFFFFFF, 0, 0, 5, 10, 1, 1, 1));
     EXPECT_EQ(g_VertexBatch.count, 6);
     EXPECT_FALSE(GR_Texture_DrawTiledTPE(&e, true, true, 0xFFFFFF, 0, 0, 5, 10, 0.00001f, 1, 1));
+}
+
+// A perspective camera sees past the cull rectangle: in layer-era data the
+// entry is then drawn once instead of tiled over the rectangle.
+TEST_F(TextureDrawTest, TiledPageEntriesUnderAPerspectiveCameraDrawOnce) {
+    const int32_t id = GR_Texture_Create(64, 64, false, 0, 0);
+    ZoTPageEntry e{0, 0, 8, 8, 2, 3, 8, 8, 16, 16, static_cast<int16_t>(id)};
+    GR_SetViewCullRect(0, 0, 64, 64, 0);
+    const bool savedFormat = g_GeneralInfo.newFormat;
+    g_GeneralInfo.newFormat = true;
+    CCamera* camera = g_CameraManager.CreateCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetViewWidth(64);
+    camera->SetViewHeight(64);
+    g_CameraManager.SetActiveCamera(camera->GetID());
+    struct Case {
+        bool perspective;
+        int32_t vertices;
+    };
+    for (Case c : {Case{false, 36}, Case{true, 6}}) {
+        if (c.perspective)
+            camera->Build2DViewPerspective(32, 32);
+        else
+            camera->Build2DView(32, 32);
+        ResetVerts();
+        ASSERT_TRUE(GR_Texture_DrawTiledTPE(&e, true, false, 0xFFFFFF, 0, 0, 5, 10, 1, 1, 1));
+        EXPECT_EQ(g_VertexBatch.count, c.vertices) << c.perspective;
+    }
+    // Drawn once, at its place: x + the target offset.
+    EXPECT_FLOAT_EQ(Last(6)[0].x, 5.0f + 2);
+    g_CameraManager.SetActiveCamera(-1);
+    g_CameraManager.DestroyCamera(camera->GetID());
+    g_GeneralInfo.newFormat = savedFormat;
 }
 
 TEST_F(TextureDrawTest, ColoursCutOrRoundTheirAlpha) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "graphics_gl/gl_context.h"
 #include "graphics/frozen_vertex_buffer.h"
 #include "graphics/light_state.h"
@@ -32,6 +33,23 @@ TEST_F(GLTest, EveryBuiltinProgramLinks) {
     EXPECT_EQ(Shader_Get(b.textured[0])->normalLocation, -1);
     EXPECT_GE(Shader_Get(b.textured[3])->builtinUniforms[BU_ALPHA_REF_VALUE], 0);
     EXPECT_GE(Shader_Get(b.coloured[1])->builtinUniforms[BU_FOG_COLOUR], 0);
+}
+
+// Every variant the batch may ask for, the texturedWhite ones too, builds on
+// Mesa with nothing reported (a driver that rejected one would say so).
+TEST_F(GLTest, EveryBuiltinVariantBuildsOnMesa) {
+    TErrStreamConsole console;
+    tagIConsole* saved = g_pReleaseConsole;
+    g_pReleaseConsole = &console;
+    EXPECT_EQ(Shader_BuildEveryBuiltin(), 0);
+    g_pReleaseConsole = saved;
+    EXPECT_EQ(std::string(console.Text()).find("failed to build"), std::string::npos) << console.Text();
+    for (int32_t id : g_BuiltinShaders.texturedWhite) {
+        const ShaderProgram* p = Shader_Get(id);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->positionLocation, 0);
+        EXPECT_GE(p->builtinUniforms[BU_MATRICES], 0);
+    }
 }
 
 // A triangle around the centre of the view, in clip space (the matrices are

@@ -286,3 +286,63 @@ TEST_F(SurfacesGL, ScreenSaveWritesThePixelsOfTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Positions and sizes from scripts near the int32 limits: the reads answer
+// cleanly (no read outside the surface or the back buffer), and a saved part
+// is cut to the surface.
+TEST_F(SurfacesGL, HostileReadsAndSavesAnswerCleanly) {
+    static bool registered = false;
+    if (!registered) {
+        InitDrawFunctions();
+        InitSurfaceFunctions();
+        registered = true;
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("zivuzo_hostile_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    File_SetSaveArea(dir.c_str());
+    const double s = (&CallBuiltin("surface_create", {8.0, 4.0}))->val;
+    ASSERT_GE(s, 0);
+    ASSERT_EQ((&CallBuiltin("surface_set_target", {s}))->val, 1.0);
+    CallBuiltin("draw_clear_alpha", {double(0x0000FF), 1.0});
+    ASSERT_EQ((&CallBuiltin("surface_reset_target", {}))->val, 1.0);
+
+    const double big = 2147483647.0, low = -2147483648.0;
+    struct Point {
+        double x, y;
+    };
+    for (Point p : {Point{big, 0}, Point{0, big}, Point{big, big}, Point{low, 0}, Point{0, low}, Point{8, 0}}) {
+        EXPECT_EQ((&CallBuiltin("surface_getpixel", {s, p.x, p.y}))->val, 0.0) << p.x << "," << p.y;
+        EXPECT_EQ((&CallBuiltin("surface_getpixel_ext", {s, p.x, p.y}))->val, 0.0) << p.x << "," << p.y;
+        EXPECT_EQ((&CallBuiltin("draw_getpixel", {p.x, p.y}))->val, 0.0) << p.x << "," << p.y;
+    }
+    EXPECT_EQ((&CallBuiltin("surface_getpixel", {s, 7.0, 3.0}))->val, double(0x0000FF));
+    EXPECT_EQ(GR_ReadBackbufferPixels(0, 2147483647, 1, 1), nullptr);
+    EXPECT_EQ(GR_Surface_GrabRGBA(static_cast<int32_t>(s), 0, 0, 100000, 100000), nullptr);
+
+    // Parts wholly outside write nothing; a huge part is cut to the 8 x 4 surface.
+    CallBuiltin("surface_save_part", {s, "far.png", big, 0.0, 1.0, 1.0});
+    CallBuiltin("surface_save_part", {s, "low.png", low, low, 2.0, 2.0});
+    EXPECT_FALSE(std::filesystem::exists(dir / "far.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "low.png"));
+    CallBuiltin("surface_save_part", {s, "cut.png", -5.0, -5.0, 100000.0, 100000.0});
+    int w = 0, h = 0;
+    const auto png = DecodePng((dir / "cut.png").string(), &w, &h);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 4);
+    ASSERT_EQ(png.size(), 8u * 4u * 4u);
+    EXPECT_EQ(png[0], 255);
+    EXPECT_EQ(png[3], 255);
+    // x + w of -2^31 + (2^31 - 1) ends left of the screen: nothing to save.
+    CallBuiltin("screen_save_part", {"screen.png", low, low, big, big});
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen.png"));
+    CallBuiltin("screen_save_part", {"whole.png", 1.0, 1.0, big, big});
+    DecodePng((dir / "whole.png").string(), &w, &h);
+    EXPECT_EQ(w, kSize - 1);
+    EXPECT_EQ(h, kSize - 1);
+    File_SetSaveArea(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

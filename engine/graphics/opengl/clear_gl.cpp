@@ -1,5 +1,6 @@
 // Clearing the current render target, through the state cache so that the
 // cache stays true to what GL holds.
+#include "graphics/frame_statistics.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/matrix_maths.h"
 #include "graphics/matrix_state.h"
@@ -33,6 +34,7 @@ void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     }
     RenderStateManager::Flush();
     if (mask == 0) return;
+    GR_TimingBarBegin(kBarClear, "Clear");
     const int32_t* v = g_GraphicsBackEnd.appliedViewport;
     const int32_t bw = g_BackBufferWidth, bh = g_BackBufferHeight;
     const bool whole = v[0] == 0 && v[1] == 0 &&
@@ -40,6 +42,7 @@ void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     if (whole) g_GL.glDisable(GL_SCISSOR_TEST);
     g_GL.glClear(mask);
     if (whole) g_GL.glEnable(GL_SCISSOR_TEST);
+    GR_TimingBarEnd();
 }
 
 // Clearing by drawing a screen quad (for drivers whose clear misbehaves).
@@ -63,6 +66,7 @@ void QuadClear(uint32_t colour, uint32_t flags, float depth) {
         float x, y, z;
         uint32_t c;
     };
+    GR_TimingBarBegin(kBarClear, "Clear");
     auto* out = static_cast<V*>(AllocVerts(PR_TRIANGLESTRIP, nullptr, 16, 4));
     if (out != nullptr) {
         out[0] = V{-1, -1, depth, colour};
@@ -71,6 +75,7 @@ void QuadClear(uint32_t colour, uint32_t flags, float depth) {
         out[3] = V{1, 1, depth, colour};
     }
     FlushVerts();
+    GR_TimingBarEnd();
     RenderStateManager::Pop();
     RenderStateManager::Push();
     GR_SetMatrices(saved[2], saved[0], saved[1]);

@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "graphics/renderer_state.h"
+
 GLFunctionTable g_GL;
 
 bool GL_LoadFunctions(GLProcLoader loader, std::string* missing) {
@@ -22,4 +24,9 @@ bool GL_LoadFunctionsFromSDL(std::string* missing) {
     return GL_LoadFunctions([](const char* name) { return SDL_GL_GetProcAddress(name); }, missing);
 }
 
-void GL_ClearFunctions() { g_GL = GLFunctionTable{}; }
+// Without a table nothing can draw: the renderer is no longer running either,
+// so that no entry point that checks the flag calls through a null pointer.
+void GL_ClearFunctions() {
+    g_GL = GLFunctionTable{};
+    g_RendererState.initialised = false;
+}

@@ -45,5 +45,5 @@ using GLProcLoader = void* (*)(const char* name);
 bool GL_LoadFunctions(GLProcLoader loader, std::string* missing = nullptr);
 // The same through SDL_GL_GetProcAddress; needs a current SDL GL context.
 bool GL_LoadFunctionsFromSDL(std::string* missing = nullptr);
-// Empties the table (every entry null).
+// Empties the table (every entry null) and marks the renderer not running.
 void GL_ClearFunctions();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/console.h"
+#include "gamedata/command_line.h"
 #include "gamedata/general_info.h"
 #include "graphics/debug_overlay.h"
 #include "graphics/frame_statistics.h"
@@ -127,14 +128,17 @@ bool Graphics_InitGL(void*, int32_t, int32_t, uint32_t flags) {
 
 bool GR_D3D_Init(void* window, int32_t width, int32_t height, uint32_t flags) {
     GraphicsBackEnd& b = g_GraphicsBackEnd;
-    if (g_GL.glGetString == nullptr && !GL_LoadFunctionsFromSDL()) {
-        g_pReleaseConsole->Output("OpenGL: entry points missing\n");
+    std::string missing;
+    if (g_GL.glGetString == nullptr && !GL_LoadFunctionsFromSDL(&missing)) {
+        g_pReleaseConsole->Output("OpenGL: entry points missing (%s)\n", missing.empty() ? "?" : missing.c_str());
         return false;
     }
     if (b.displayWidth <= width) width = b.displayWidth;
     if (b.displayHeight <= height) height = b.displayHeight;
     b.screenWidth = width;
     b.screenHeight = height;
+    // -intel: some drivers' clears misbehave; those clear by drawing a quad.
+    b.quadClear = g_RunnerSettings.intelGraphics;
     const bool ok = Graphics_InitGL(window, width, height, flags);
     if (!ok) g_pReleaseConsole->Output("OpenGL: the built-in shaders could not be built\n");
     float identity[16];

@@ -1,5 +1,6 @@
 // Reads and writes of GL pixels: the back buffer (rows turned top first),
 // surfaces through their framebuffers, texture sub-images.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,11 +28,16 @@ using namespace pixel_transfer_detail;
 
 uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!Ready() || w < 1 || h < 1) return nullptr;
+    // 64 bits: a rectangle whose far edge lies past the int32 range cannot be
+    // handed to GL, whose own x + w and y + h would wrap.
+    if (static_cast<int64_t>(x) + w > INT32_MAX || static_cast<int64_t>(y) + h > INT32_MAX) return nullptr;
+    const int64_t glY = static_cast<int64_t>(g_BackBufferHeight) - (static_cast<int64_t>(y) + h);
+    if (glY < INT32_MIN) return nullptr;
     FlushVerts();
     uint8_t* out = NewBuffer(w, h);
     if (out == nullptr) return nullptr;
     g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    g_GL.glReadPixels(x, g_BackBufferHeight - (y + h), w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    g_GL.glReadPixels(x, static_cast<GLint>(glY), w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
     const size_t stride = static_cast<size_t>(w) * 4;
     auto* row = static_cast<uint8_t*>(std::malloc(stride));
     if (row != nullptr) {
@@ -46,6 +52,8 @@ uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 uint32_t GR_GetPixel(int32_t x, int32_t y) {
+    // A point outside the back buffer has no pixel.
+    if (x < 0 || y < 0 || x >= g_BackBufferWidth || y >= g_BackBufferHeight) return 0;
     uint8_t* p = GR_ReadBackbufferPixels(x, y, 1, 1);
     if (p == nullptr) return 0;
     uint32_t c = 0;
@@ -57,6 +65,9 @@ uint32_t GR_GetPixel(int32_t x, int32_t y) {
 uint8_t* Graphics_ReadSurfacePixels(int32_t texture, int32_t x, int32_t y, int32_t w, int32_t h) {
     GPUTexture* t = GR_Texture_Get(texture);
     if (!Ready() || t == nullptr || t->framebuffer == kNoGLName || w < 1 || h < 1) return nullptr;
+    // Only rectangles inside the texture are read (64-bit bounds).
+    if (x < 0 || y < 0 || static_cast<int64_t>(x) + w > t->width || static_cast<int64_t>(y) + h > t->height)
+        return nullptr;
     FlushVerts();
     uint8_t* out = NewBuffer(w, h);
     if (out == nullptr) return nullptr;

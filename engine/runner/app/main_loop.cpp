@@ -192,7 +192,9 @@ int32_t MainLoopIteration() {
             GR_SetSwapInterval(m.swapInterval);
         }
         if (g_ProfilerActive) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_RoomSpeedSync);
+        GR_TimingBarBegin(kBarTimingWait, "TimingWait");
         Timing_Wait(wait);
+        GR_TimingBarEnd();
         if (g_ProfilerActive) Profiler::Pop();
     }
 

@@ -6,6 +6,7 @@
 #include "base/profiler.h"
 #include "base/timing.h"
 #include "graphics/frame.h"
+#include "graphics/frame_statistics.h"
 #include "motion/motion_step.h"
 #include "net/network_step.h"
 #include "platform/input_step.h"
@@ -169,11 +170,15 @@ void GameStep() {
     g_DeltaTime = now - g_StepClockStart;
     g_StepClockStart = now;
 
+    GR_TimingBarBegin(kBarGarbageCollector, "Garbage Collector");
     ObjectGC_Collect();
+    GR_TimingBarEnd();
     RenderState_ForceAll();
     Game_LoadPending();
+    GR_TimingBarBegin(kBarInput, "IO&Zoko");
     IO_Update();
     Platform_StepHook();
+    GR_TimingBarEnd();
 
     if (g_windowResized) {
         g_windowResized = false;
@@ -198,6 +203,7 @@ void GameStep() {
     }
 
     bool physicsRoom = false;
+    GR_TimingBarBegin(kBarUpdate, "Update");
     const bool roomChange =
         RunPhase([] { Run_StepEvents(EVENT_STEP_BEGIN); }) || RunPhase([] {
             Network_ProcessEvents();
@@ -210,19 +216,24 @@ void GameStep() {
         RunPhase(Run_AsyncEvents) || RunPhase([&physicsRoom] {
             if (!physicsRoom) Profiled(PROFILE_HandleCollision, Collision_ProcessEvents);
         }) || RunPhase([] { Run_StepEvents(EVENT_STEP_END); });
+    GR_TimingBarEnd();
     if (roomChange) return;
     Particle_UpdateAll();
 
     RemoveDead();
     if (g_DrawEventsEnabled) {
+        GR_TimingBarBegin(kBarDraw, "Draw");
         Room_Draw(g_RunRoom);
+        GR_TimingBarEnd();
         Run_ApplyPendingChanges();
     }
     if (!g_usageReportSent) {
         g_usageReportSent = true;
         UsageReport_Send();
     }
+    GR_TimingBarBegin(kBarScroll, "Scroll");
     Room_ScrollBackgrounds(g_RunRoom);
+    GR_TimingBarEnd();
     Run_ApplyPendingChanges();
     ++g_GameStepCount;
 }
