@@ -23,6 +23,7 @@
 #include "script/value/value_compare.h"
 #include "script/vm/arguments.h"
 #include "script/vm/event_kinds.h"
+#include "script/vm/host.h"
 #include "script/vm/runtime_error.h"
 #include "world/builtins_action.h"
 #include "world/builtins_action_support.h"
@@ -148,7 +149,9 @@ void F_ActionIfSound(RValue* result, CInstance*, CInstance*, int32_t, RValue* ar
 // ---- Information, the game and resources ----
 
 void F_ActionMessage(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
+    g_ScriptHost.debugModalBegin();  // the IDE stays served while the window waits
     Mac_ShowMessage(Action_Text(&args[0]).c_str(), "", "OK", "");
+    g_ScriptHost.debugModalEnd();
     IO_Clear();
 }
 
