@@ -68,8 +68,9 @@ function(zivuzo_test_area area)
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
   # The whole program once more as one process, as CI and developers run it:
   # a test that passes alone must not leave state that breaks the next one.
-  # Its own temporary folder keeps it apart from the one-test runs beside it.
-  set(whole_tmp ${CMAKE_CURRENT_BINARY_DIR}/whole_tmp)
+  # Its own temporary folder keeps it apart from the one-test runs beside it;
+  # it lies outside the program's folder, which tests treat as the game folder.
+  set(whole_tmp ${CMAKE_BINARY_DIR}/whole_tmp/${area})
   file(MAKE_DIRECTORY ${whole_tmp})
   add_test(NAME test_${area}.whole COMMAND test_${area} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -227,8 +227,8 @@ TEST_F(GameHostTest, VirtualPadHotPlugButtonsAxesAndRumble) {
     host.Step();
     ASSERT_FALSE(host.RumbleLog().empty());
     EXPECT_EQ(host.RumbleLog().back().slot, 0);
-    EXPECT_NEAR(host.RumbleLog().back().left, 0.25, 1e-6);
-    EXPECT_NEAR(host.RumbleLog().back().right, 0.75, 1e-6);
+    EXPECT_NEAR(host.RumbleLog().back().left, 0.25, 1e-4);  // SDL carries motor speeds in 16 bits
+    EXPECT_NEAR(host.RumbleLog().back().right, 0.75, 1e-4);
     host.DetachPad(pad);
     host.Step(2);
     EXPECT_EQ(G("pad_connected"), 0);

@@ -202,7 +202,7 @@ int32_t NoObject(RValue*, const RValue*) { return VM_CONVERT_FAILED; }
         vm_host_detail::ToUint32, vm_host_detail::ToBoolean, vm_host_detail::RelationalCompare,                 \
         vm_host_detail::LooseEquals, vm_host_detail::StrictEquals, vm_host_detail::ThrowAsRuntimeError,         \
         vm_host_detail::ThrowAsRuntimeError, vm_host_detail::FreeHandlerList, vm_host_detail::CallWithoutCode, \
-        vm_host_detail::NoMember, vm_host_detail::NoElement, vm_host_detail::NoPut, vm_host_detail::NoObject,
+        vm_host_detail::NoMember, vm_host_detail::NoElement, vm_host_detail::NoPut, vm_host_detail::NoObject,   \
         vm_host_detail::NoArgumentsObject
 
 // Constant-initialised, so that the defaults hold before any constructor runs.
