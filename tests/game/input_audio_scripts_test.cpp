@@ -110,17 +110,15 @@ private:
     TBuiltinFunction m_saved = nullptr;
 };
 
-void KeepGoing(int) {}
-
 // The real game with a slot for each of its globals. The title's creation
 // code reads the display size that the game's start sets up elsewhere; its
-// error for the unset value is let pass during the start.
+// error for the unset value is kept quiet during the start.
 bool StartGame(GameHost& host, GameHost::Options options = {}) {
     CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());
-    const TVMErrorExitHook saved = g_pVMErrorExitHook;
-    g_pVMErrorExitHook = KeepGoing;
+    g_Error.quietMode = true;
     const bool started = host.Start(options);
-    g_pVMErrorExitHook = saved;
+    g_Error.quietMode = false;
+    g_Error.flag = false;
     return started;
 }
 void StopGame(GameHost& host) {
