@@ -1,0 +1,192 @@
+// The on-screen touch keys stepped tick by tick: press, hold, release, a
+// slide from one key to the next, two devices on one key, a device beyond 2,
+// the edges of a key, delete and add again. The touch devices are faked at
+// the built-in layer (button state and GUI position per device).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "script/vm/arguments.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/compiled_game.h"
+#include "script/vm/runtime_error.h"
+
+using Script = RValue* (*)(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_add_2(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_delete_2(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_delete_all_2(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_check(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_check_pressed(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_check_released(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_tick(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+
+namespace {
+
+using game_test::GameHost;
+
+double Ask(Script script, std::vector<double> args = {}) {
+    std::vector<RValue> values;
+    for (double a : args) values.push_back(RValue_MakeReal(a));
+    std::vector<RValue*> records;
+    for (RValue& v : values) records.push_back(&v);
+    RValue result = RValue_MakeReal(0);
+    script(nullptr, nullptr, &result, static_cast<int32_t>(records.size()), records.data());
+    const double d = RValue_ToReal(&result);
+    RValue_Release(&result);
+    return d;
+}
+
+// Touch devices 0-4: held, went down within the step, position.
+struct Touch {
+    bool down = false, pressed = false;
+    double x = 0, y = 0;
+};
+Touch g_touch[5];
+int Device(RValue* a) { return static_cast<int>(RValue_ToReal(&a[0])); }
+bool Valid(int d) { return d >= 0 && d < 5; }
+void FakeDown(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
+    *r = RValue_MakeReal(Valid(Device(a)) && g_touch[Device(a)].down ? 1 : 0);
+}
+void FakePressed(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
+    *r = RValue_MakeReal(Valid(Device(a)) && g_touch[Device(a)].pressed ? 1 : 0);
+}
+void FakeX(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) { *r = RValue_MakeReal(g_touch[Device(a)].x); }
+void FakeY(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) { *r = RValue_MakeReal(g_touch[Device(a)].y); }
+
+class Replace {
+public:
+    Replace(const Replace&) = delete;
+    Replace& operator=(const Replace&) = delete;
+    Replace(const char* name, TBuiltinFunction f) {
+        int32_t id = -1;
+        Function_Find(name, &id);
+        Function_GetInfo(id, &m_record, &m_saved, nullptr, nullptr);
+        m_record->function = f;
+    }
+    ~Replace() { m_record->function = m_saved; }
+
+private:
+    BuiltinFunction* m_record = nullptr;
+    TBuiltinFunction m_saved = nullptr;
+};
+
+class TouchKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());
+        g_Error.quietMode = true;  // the title's creation code needs the game's display set-up
+        const bool started = host.Start();
+        g_Error.quietMode = false;
+        g_Error.flag = false;
+        ASSERT_TRUE(started);
+        for (Touch& t : g_touch) t = Touch{};
+        host.SetGlobal("virtual_key_last", -1);
+        fakes.push_back(std::make_unique<Replace>("device_mouse_check_button", FakeDown));
+        fakes.push_back(std::make_unique<Replace>("device_mouse_check_button_pressed", FakePressed));
+        fakes.push_back(std::make_unique<Replace>("device_mouse_x_to_gui", FakeX));
+        fakes.push_back(std::make_unique<Replace>("device_mouse_y_to_gui", FakeY));
+    }
+    void TearDown() override {
+        fakes.clear();
+        host.Stop();
+        CompiledGame_SetNameCounts(0, 0, lwl_registration_set());
+    }
+    // down / pressed / released of a key after one tick, as "dpr" digits.
+    std::string Tick(double key) {
+        Ask(lwl_Script_virtual_key_tick);
+        return State(key);
+    }
+    static std::string State(double key) {
+        return std::to_string(static_cast<int>(Ask(lwl_Script_virtual_key_check, {key}))) +
+               std::to_string(static_cast<int>(Ask(lwl_Script_virtual_key_check_pressed, {key}))) +
+               std::to_string(static_cast<int>(Ask(lwl_Script_virtual_key_check_released, {key})));
+    }
+    GameHost host;
+    std::vector<std::unique_ptr<Replace>> fakes;
+};
+
+void Put(int device, bool down, double x, double y) { g_touch[device] = Touch{down, false, x, y}; }
+
+TEST_F(TouchKeysTest, EmptyTableAnswersZero) {
+    for (double k : {0.0, 1.0, 5.0}) EXPECT_EQ(State(k), "000");
+    Put(0, true, 10, 10);
+    EXPECT_EQ(Tick(0), "000");
+}
+
+TEST_F(TouchKeysTest, PressHoldReleaseTickByTick) {
+    ASSERT_EQ(Ask(lwl_Script_virtual_key_add_2, {100, 200, 50, 40, 4}), 4);
+    struct Row {
+        bool down;
+        double x, y;
+        const char* state;
+    };
+    const std::vector<Row> rows = {
+        {false, 0, 0, "000"},     {true, 120, 210, "110"}, {true, 125, 215, "100"}, {true, 150, 240, "100"},
+        {false, 150, 240, "001"}, {false, 0, 0, "000"},    {true, 99, 210, "000"},   {true, 100, 210, "110"},
+        {true, 160, 210, "001"},  {true, 150, 200, "110"}};
+    int tick = 0;
+    for (const Row& r : rows) {
+        Put(0, r.down, r.x, r.y);
+        EXPECT_EQ(Tick(4), r.state) << "tick " << tick++;
+    }
+}
+
+// A slide from key 0 to key 1 releases the first and presses the second at
+// the same tick; a touch that went down and up within a step still presses.
+TEST_F(TouchKeysTest, SlideBetweenKeysAndQuickTap) {
+    Ask(lwl_Script_virtual_key_add_2, {0, 0, 50, 50, 0});
+    Ask(lwl_Script_virtual_key_add_2, {51, 0, 50, 50, 1});
+    Put(0, true, 25, 25);
+    Ask(lwl_Script_virtual_key_tick);
+    EXPECT_EQ(State(0), "110");
+    EXPECT_EQ(State(1), "000");
+    Put(0, true, 75, 25);
+    Ask(lwl_Script_virtual_key_tick);
+    EXPECT_EQ(State(0), "001");
+    EXPECT_EQ(State(1), "110");
+    Put(0, false, 0, 0);
+    Ask(lwl_Script_virtual_key_tick);
+    Ask(lwl_Script_virtual_key_tick);
+    g_touch[0] = Touch{false, true, 25, 25};
+    EXPECT_EQ(Tick(0), "110");
+    g_touch[0] = Touch{};
+    EXPECT_EQ(Tick(0), "001");
+}
+
+TEST_F(TouchKeysTest, TwoDevicesOneKeyAndDevicesBeyondTwo) {
+    Ask(lwl_Script_virtual_key_add_2, {0, 0, 50, 50, 2});
+    Put(0, true, 10, 10);
+    EXPECT_EQ(Tick(2), "110");
+    Put(1, true, 20, 20);
+    EXPECT_EQ(Tick(2), "110");  // the second touch arrives
+    EXPECT_EQ(Tick(2), "100");
+    Put(0, false, 0, 0);
+    EXPECT_EQ(Tick(2), "101");  // one lifts, the other stays
+    EXPECT_EQ(Tick(2), "100");
+    Put(1, false, 0, 0);
+    EXPECT_EQ(Tick(2), "001");
+    Put(3, true, 10, 10);
+    Put(4, true, 10, 10);
+    EXPECT_EQ(Tick(2), "000");
+    EXPECT_EQ(Tick(2), "000");
+}
+
+TEST_F(TouchKeysTest, DeleteAddAgainAndDeleteAll) {
+    Ask(lwl_Script_virtual_key_add_2, {0, 0, 50, 50, 3});
+    Put(0, true, 10, 10);
+    EXPECT_EQ(Tick(3), "110");
+    Ask(lwl_Script_virtual_key_delete_2, {3});
+    EXPECT_EQ(State(3), "000");
+    Ask(lwl_Script_virtual_key_add_2, {0, 0, 50, 50, 3});
+    EXPECT_EQ(State(3), "000");
+    EXPECT_EQ(Tick(3), "110");  // a resting finger gives a new press
+    Ask(lwl_Script_virtual_key_delete_all_2);
+    EXPECT_EQ(State(3), "000");
+    EXPECT_EQ(host.Global("virtual_key_last"), 3);
+}
+
+}  // namespace
