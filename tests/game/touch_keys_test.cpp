@@ -4,6 +4,8 @@
 // the built-in layer (button state and GUI position per device).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ RValue* lwl_Script_virtual_key_check(CInstance*, CInstance*, RValue*, int32_t, R
 RValue* lwl_Script_virtual_key_check_pressed(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_virtual_key_check_released(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_virtual_key_tick(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_scr_toggle_touch_cons(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
 namespace {
 
@@ -187,6 +190,57 @@ TEST_F(TouchKeysTest, DeleteAddAgainAndDeleteAll) {
     Ask(lwl_Script_virtual_key_delete_all_2);
     EXPECT_EQ(State(3), "000");
     EXPECT_EQ(host.Global("virtual_key_last"), 3);
+}
+
+// The switch: off removes the six controls, on lays them out from their
+// positions and touch_size; each switch writes "controls"/"touch_cons" into
+// the current slot's file, keeping the file's other keys.
+TEST_F(TouchKeysTest, ToggleWritesTheSlotFile) {
+    host.SetGlobal("width", 800);
+    host.SetGlobal("height", 600);
+    host.SetGlobal("touch_size", 1.5);
+    host.SetGlobal("profile", 2);
+    host.SetGlobal("vir_left", -1);
+    const char* const names[] = {"left", "right", "up", "down", "use", "interact"};
+    for (int i = 0; i < 6; ++i) {
+        host.SetGlobal(std::string(names[i]) + "_touch_x", 0.1 * i);
+        host.SetGlobal(std::string(names[i]) + "_touch_y", 0.5);
+    }
+    std::filesystem::create_directories(host.GameSaveFolder());
+    const auto file = host.GameSaveFolder() / "Voidtrekker_Save_2";
+    // [Info] last_save="2" : a slot file with another key.
+    { std::ofstream(file, std::ios::binary) << "W0luZm9dDQpsYXN0X3NhdmU9IjIiDQo="; }
+
+    struct Case {
+        double before;
+        double after;
+        bool keys;
+    };
+    for (const Case& c : {Case{0, 1, true}, Case{1, 0, false}, Case{0.5, 1, true}, Case{1, 0, false}}) {
+        host.SetGlobal("touch_cons", c.before);
+        Ask(lwl_Script_scr_toggle_touch_cons);
+        EXPECT_EQ(host.Global("touch_cons"), c.after);
+        EXPECT_EQ(host.Global("vir_left"), c.keys ? 0 : -1);
+        auto keys = GameHost::DecodeSaveFile(file);
+        EXPECT_EQ(keys["controls"]["touch_cons"], c.after == 1 ? "1" : "0");
+        EXPECT_EQ(keys["Info"]["last_save"], "2");
+        for (int code = 0; code < 6; ++code) {
+            // A finger in the middle of each control's rectangle.
+            Put(0, true, 80 * code + 112.5 / 2, 300 + 75.0 / 2);
+            Ask(lwl_Script_virtual_key_tick);
+            EXPECT_EQ(State(code), c.keys ? "110" : "000") << code;
+            if (c.keys) {
+                EXPECT_EQ(host.Global(std::string("vir_") + names[code]), code);
+                // Just beyond the right edge: off the key.
+                Put(0, true, 80 * code + 112.5 + 0.01, 300);
+                Ask(lwl_Script_virtual_key_tick);
+                EXPECT_EQ(State(code), "001") << code;
+            }
+            Put(0, false, 0, 0);
+            Ask(lwl_Script_virtual_key_tick);
+            Ask(lwl_Script_virtual_key_tick);
+        }
+    }
 }
 
 }  // namespace
