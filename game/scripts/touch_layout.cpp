@@ -1,9 +1,9 @@
 // Keeps the touch buttons' layout usable: pulls buttons back from the right
 // and bottom edges and from negative coordinates, and pushes overlapping
-// buttons apart (in the settings room only the one being dragged gives way).
-#include <cmath>
-
+// buttons apart (in the settings room only the one being dragged gives way);
+// raises menu items into a free row above them.
 #include "world/game_api.h"
+#include "world/with_iteration.h"
 
 LWL_VAR(width);
 LWL_VAR(height);
@@ -22,6 +22,10 @@ LWL_VAR(use_touch_x);
 LWL_VAR(use_touch_y);
 LWL_VAR(interact_touch_x);
 LWL_VAR(interact_touch_y);
+LWL_VAR(x);
+LWL_VAR(y);
+
+LWL_FUNC(place_meeting);
 
 namespace {
 constexpr int kSettingsRoom = 9;
@@ -65,5 +69,23 @@ LWL_SCRIPT(scr_button_seperate) {
         global[*kX[k]] = bx[k] / w;
         global[*kY[k]] = by[k] / h;
     }
+    return 0;
+}
+
+// Each instance of the target with no menu item (obj_par_menu_item or a
+// child) one 48-pixel row above it moves up that row.
+LWL_SCRIPT(scr_move_button_up) {
+    constexpr int kMenuItem = 115;  // obj_par_menu_item
+    CInstance* each = self;
+    CInstance* entering = other;
+    WithList list{};
+    if (WithIterator_Begin(&list, &each, &entering, args[0].int32()) > 0) {
+        do {
+            lwl::Frame frame("lwl_Script_scr_move_button_up", each, entering);
+            lwl::Instance item(each);
+            if (!place_meeting(item[x], item[y] - 48, kMenuItem)) item[y] = item[y] - 48;
+        } while (WithIterator_Next(&list, &each));
+    }
+    WithIterator_End(&list, &each, &entering);
     return 0;
 }

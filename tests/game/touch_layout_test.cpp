@@ -13,6 +13,7 @@
 #include "script/vm/runtime_error.h"
 
 RValue* lwl_Script_scr_button_seperate(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_scr_move_button_up(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
 namespace {
 
@@ -155,6 +156,29 @@ TEST_F(TouchLayoutTest, OutsideTheSettingsRoomTheArgumentMakesNoDifference) {
         else
             for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], first[i], 1e-9) << i;
     }
+}
+
+// Option buttons (menu items, 64 x 48) rise one row per call into a free row.
+TEST_F(TouchLayoutTest, MoveButtonUpIntoFreeRows) {
+    auto moveUp = [&](double target) {
+        RValue arg = RValue_MakeReal(target);
+        RValue* args[] = {&arg};
+        RValue result = RValue_MakeReal(0);
+        lwl_Script_scr_move_button_up(caller, caller, &result, 1, args);
+    };
+    const double a = host.Call("instance_create_depth", {5000, 500, 0, 95});
+    moveUp(95);
+    EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(a)), "y"), 452);
+    moveUp(95);
+    EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(a)), "y"), 404);
+    const double b = host.Call("instance_create_depth", {5000, 356, 0, 96});
+    moveUp(95);  // a menu item right above: stays
+    EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(a)), "y"), 404);
+    moveUp(b);  // by instance id
+    EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(b)), "y"), 308);
+    EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(a)), "y"), 404);
+    moveUp(-100);  // names no instance
+    EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(b)), "y"), 308);
 }
 
 }  // namespace
