@@ -52,6 +52,7 @@ protected:
         ASSERT_TRUE(started);
         host.SetGlobal("gamepad_devices", 1);
         host.SetGlobal("touch_cons", 0);
+        host.SetGlobal("virtual_key_last", -1);  // as the global controller starts the key table
         Ask(lwl_Script_scr_remap_gamepads);
     }
     void TearDown() override {
