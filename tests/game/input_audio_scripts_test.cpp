@@ -541,6 +541,51 @@ TEST_F(GameScriptsTest, FamiliesOfRealPads) {
     }
 }
 
+void FakeAlwaysConnected(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(1); }
+
+// Families by description and counts, on Windows (0) and macOS (1): the
+// Windows table's strings and the bare "Wireless Controller" cases.
+TEST_F(GameScriptsTest, FamiliesOfDescriptionsAndCounts) {
+    Replace d("gamepad_get_description", FakeDescription);
+    Replace b("gamepad_button_count", FakeButtons);
+    Replace a("gamepad_axis_count", FakeAxes);
+    Replace c("gamepad_is_connected", FakeAlwaysConnected);
+    struct Case {
+        std::string description;
+        int buttons, axes, os;
+        bool ps, xb, am;
+    };
+    const std::vector<Case> cases = {
+        {"PS3 Controller", 13, 4, 0, true, false, false},
+        {"Sony DualShock 4", 20, 6, 0, true, false, false},
+        {"PS1 USB", 17, 4, 0, true, false, false},
+        {"PS2 USB", 17, 5, 0, true, false, false},
+        {"Wireless Controller", 19, 6, 0, true, false, false},
+        {"Wireless Controller", 19, 6, 1, false, false, false},
+        {"wireless controller", 14, 64, 1, true, false, false},
+        {"Wireless Controller", 16, 62, 1, true, false, false},
+        {"Wireless Controller", 16, 64, 1, false, false, false},
+        {"xbox one", 11, 6, 0, false, true, false},
+        {"X360 pad", 11, 6, 1, false, true, false},
+        {"Amazon Fire Game Controller", 11, 6, 1, false, false, true},
+        {"USB Gamepad ", 10, 5, 0, false, false, false},
+        {"OUYA Controller", 17, 6, 0, false, false, false},
+        {"MayflashPS3Adapter", 12, 4, 0, false, false, false},
+        {"Mayflash PS3 Adapter", 12, 4, 0, true, false, false},
+        {"", 0, 0, 1, false, false, false},
+    };
+    for (const Case& k : cases) {
+        OsTypeAs os(k.os);
+        FakePad::description = k.description;
+        FakePad::buttons = k.buttons;
+        FakePad::axes = k.axes;
+        EXPECT_EQ(Call(lwl_Script_scr_using_ps_controller, {1}).real(), k.ps ? 1 : 0) << k.description << " " << k.os;
+        EXPECT_EQ(Call(lwl_Script_scr_using_xb_controller, {1}).real(), k.xb ? 1 : 0) << k.description;
+        EXPECT_EQ(Call(lwl_Script_scr_using_am_controller, {1}).real(), k.am ? 1 : 0) << k.description;
+        EXPECT_EQ(Call(lwl_Script_scr_using_ps_controller, {-1}).real(), 0);
+    }
+}
+
 // A real pad drives the wrappers through the layout arrays.
 TEST_F(GameScriptsTest, RealPadThroughTheLayout) {
     const int pad = AttachNamedPad(host, "PS4 Controller");
