@@ -93,6 +93,9 @@ struct GamePadReading {
     // buttons 23, 24 and 25 of the pad (gp_select, gp_stickl, gp_stickr).
     bool hasExtraButtons = false;
     float select = 0, stickL = 0, stickR = 0;
+    // The controller's own name (as the system's controller library names
+    // it, e.g. "PS4 Controller"); null or empty: the profile's generic name.
+    const char* name = nullptr;
 };
 
 // The controller feed: the controllers present, in the order they were

@@ -60,9 +60,9 @@ void SendRumble(int32_t i, const LWGamePad* pad) {
     g_GamepadFeed.rumble(i, sent[0], sent[1]);
 }
 
-void Connect(LWGamePad* pad, const char* description) {
+void Connect(LWGamePad* pad, const char* description, const char* name) {
     if (pad->connected) return;
-    pad->SetDeviceId(description);
+    pad->SetDeviceId(name != nullptr && name[0] != '\0' ? name : description);
     pad->SetConnected(true);
 }
 
@@ -90,15 +90,15 @@ void GameControllerUpdate() {
         if (r.profile != kGamePadProfileNone) SendRumble(i, pad);
         if (r.profile == kGamePadProfileExtended) {
             pad->UpdateCounts(g_Extras[i] ? kGamePadExtraButtons : 23, 4);
-            Connect(pad, "iOS Extended Controller");
+            Connect(pad, "iOS Extended Controller", r.name);
             const float axes[4] = {r.leftX, r.leftY, r.rightX, r.rightY};
             pad->Update(buttons, axes);
         } else if (r.profile == kGamePadProfileStandard) {
             pad->UpdateCounts(g_Extras[i] ? kGamePadExtraButtons : 21, 0);
-            Connect(pad, "iOS Standard Controller");
+            Connect(pad, "iOS Standard Controller", r.name);
             pad->Update(buttons, nullptr);
         } else {
-            Connect(pad, "Unrecognised Controller");
+            Connect(pad, "Unrecognised Controller", r.name);
         }
     }
 }
