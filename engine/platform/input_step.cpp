@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gamepad.h"
+#include "platform/input_latch_hook.h"
 #include "platform/input_recording.h"
 #include "platform/input_state.h"
 #include "platform/virtual_buttons.h"
@@ -32,6 +33,7 @@ void IO_Update() {
         return;
     }
     IO_LatchPlatformInput();
+    if (g_InputLatchHook != nullptr) g_InputLatchHook();
     GamePadUpdate();
     IO_UpdateVirtualKeys();
     if (IO_IsRecording()) IO_WriteInputFrame();

@@ -13,6 +13,7 @@
 #include "graphics/texture_table.h"
 #include "graphics/vertex_batch.h"
 #include "motion/particle_draw.h"
+#include "room/default_draw_hook.h"
 #include "room/room.h"
 #include "room/room_draw.h"
 #include "world/events.h"
@@ -30,6 +31,7 @@ bool InstanceDrawable(const CInstance* i) { return i->i_marked == 0 && i->i_deac
 void DrawSprite(CInstance* i, bool floorFrame) {
     if (!Sprite_Exists(i->i_spriteindex)) return;
     const CSprite* s = Sprite_Data(i->i_spriteindex);
+    if (g_DefaultDrawObserver != nullptr) g_DefaultDrawObserver(i);
     g_pDrawingInstance = i;
     if (i->i_imagescalex == 1.0f && i->i_imagescaley == 1.0f && i->i_imageangle == 0.0f &&
         i->i_imageblend == 0xFFFFFF && i->i_imagealpha == 1.0f) {

@@ -58,7 +58,7 @@ TEST_F(SourceFolderTest, PacksWhatTheJsonSays) {
     EXPECT_EQ(g_GeneralInfo.gameSpeed, 50.0f);
     EXPECT_EQ(g_GeneralInfo.guid[15], 15);
     EXPECT_TRUE(g_GeneralInfo.newFormat);
-    EXPECT_EQ(g_Options.windowColour, 0x102030u);
+    EXPECT_EQ(g_Options.windowColour, 0x302010u);  // "#102030": red 0x10, green 0x20, blue 0x30
     EXPECT_EQ(g_Options.drawColour, 255u);
     EXPECT_EQ(g_RunnerSettings.sleepMargin, 3);
     ASSERT_EQ(g_Options.constants.size(), 2u);

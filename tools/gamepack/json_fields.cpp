@@ -122,15 +122,24 @@ std::string JsonPlace::String(const std::string& key, const std::string& fallbac
     return std::string(json_object_get_string(v), static_cast<size_t>(json_object_get_string_len(v)));
 }
 
+bool ParseColourText(const std::string& s, uint32_t& colour) {
+    bool ok = s.size() == 7 && s[0] == '#';
+    for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+    if (!ok) return false;
+    // Written red, green, blue; the runner keeps colours as 0xBBGGRR.
+    const uint32_t rgb = static_cast<uint32_t>(std::strtoul(s.c_str() + 1, nullptr, 16));
+    colour = ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+    return true;
+}
+
 uint32_t JsonPlace::Colour(const std::string& key, uint32_t fallback) const {
     json_object* v = Get(key);
     if (v == nullptr) return fallback;
     if (json_object_is_type(v, json_type_string)) {
-        std::string s = json_object_get_string(v);
-        bool ok = s.size() == 7 && s[0] == '#';
-        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
-        if (!ok) Fail(key, "expected a colour written \"#RRGGBB\" or a number");
-        return static_cast<uint32_t>(std::strtoul(s.c_str() + 1, nullptr, 16));
+        uint32_t colour = 0;
+        if (!ParseColourText(json_object_get_string(v), colour))
+            Fail(key, "expected a colour written \"#RRGGBB\" or a number");
+        return colour;
     }
     return U32(key, fallback);
 }

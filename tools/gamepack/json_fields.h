@@ -29,6 +29,10 @@ private:
     std::string m_name;
 };
 
+// A colour written "#RRGGBB" (red, green, blue) as the runner keeps colours,
+// 0xBBGGRR; false for any other text.
+bool ParseColourText(const std::string& text, uint32_t& colour);
+
 // A position in a document: the file name and the dotted path to an object.
 struct JsonPlace {
     const JsonDocument* doc;

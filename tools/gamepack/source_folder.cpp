@@ -16,7 +16,9 @@
 #include "gamepack/source_fonts.h"
 #include "gamepack/source_objects.h"
 #include "gamepack/source_paths.h"
+#include "gamepack/source_room_text.h"
 #include "gamepack/source_rooms.h"
+#include "gamepack/source_shaders.h"
 #include "gamepack/source_sounds.h"
 #include "gamepack/source_sprites.h"
 
@@ -261,12 +263,19 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         // Rooms: placed instances without an id are numbered after the
         // general counters, which then move past every id the rooms use.
         std::vector<std::optional<RoomSource>> rooms;
-        const bool haveRooms = exists("rooms.json");
+        // Rooms come from rooms.json or from the room files of rooms/, not both.
+        const bool haveRoomFiles = std::filesystem::is_directory(file("rooms"));
+        if (haveRoomFiles && exists("rooms.json"))
+            throw SourceError(sourceDir + ": rooms come from rooms.json or from rooms/, not from both");
+        const bool haveRooms = exists("rooms.json") || haveRoomFiles;
         if (haveRooms) {
             std::vector<std::string> objectNames;
             for (const auto& o : objects) objectNames.push_back(o.has_value() ? o->name : std::string());
-            rooms = ReadRoomsSource(JsonDocument(file("rooms.json"), file("rooms.json")), objectNames,
-                                    static_cast<int32_t>(general.lastInstanceId + 1), codeNames);
+            const int32_t firstId = static_cast<int32_t>(general.lastInstanceId + 1);
+            rooms = haveRoomFiles
+                        ? ReadRoomTextFolder(file("rooms"), objectNames, firstId, codeNames)
+                        : ReadRoomsSource(JsonDocument(file("rooms.json"), file("rooms.json")), objectNames, firstId,
+                                          codeNames);
             for (const auto& r : rooms) {
                 if (!r.has_value()) continue;
                 for (const RoomInstanceSource& i : r->instances)
@@ -282,6 +291,10 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         const bool haveSounds = exists("sounds.json");
         SoundsSource sounds;
         if (haveSounds) sounds = ReadSoundsSource(JsonDocument(file("sounds.json"), file("sounds.json")), sourceDir);
+
+        const bool haveShaders = exists("shaders.json");
+        std::vector<std::optional<ShaderSource>> shaders;
+        if (haveShaders) shaders = ReadShadersSource(JsonDocument(file("shaders.json"), file("shaders.json")), sourceDir);
 
         const bool havePaths = exists("paths.json");
         std::vector<std::optional<PathSource>> paths;
@@ -332,6 +345,7 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
         if (haveCode) order.insert(order.end(), {"CODE", "VARI", "FUNC"});
         if (haveSounds) order.push_back("AUDO");
         if (havePages) order.push_back("TXTR");
+        if (haveShaders) order.push_back("SHDR");
         order.push_back("STRG");
         if (exists("pack.json")) {
             JsonDocument doc(file("pack.json"), file("pack.json"));
@@ -357,6 +371,8 @@ bool BuildFromFolder(const std::string& sourceDir, GameFileWriter& writer, std::
                 WriteRooms(writer, rooms);
             else if (tag == "SCPT" && haveScripts)
                 WriteScripts(writer, scripts);
+            else if (tag == "SHDR" && haveShaders)
+                WriteShaders(writer, shaders);
             else if (tag == "PATH" && havePaths)
                 WritePaths(writer, paths);
             else if (tag == "TMLN" && haveTimelines)

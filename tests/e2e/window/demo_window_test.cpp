@@ -34,7 +34,7 @@ constexpr int kEnter = 13, kEscape = 27, kRight = 39, kDown = 40;
 constexpr int kPlayerId = 100003, kCoinId = 100004;
 constexpr int kBeep = 0;  // snd_beep
 
-const Rgb kTitleBack{0x10, 0x18, 0x30};  // "#301810" is written blue-green-red
+const Rgb kTitleBack{0x10, 0x18, 0x30};  // the title room's "#101830"
 const Rgb kPlayBack{0x20, 0x20, 0x40};
 const Rgb kWhite{255, 255, 255};
 const Rgb kGold{255, 200, 64};  // the title font's colour

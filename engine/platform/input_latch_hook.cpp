@@ -1,0 +1,3 @@
+#include "platform/input_latch_hook.h"
+
+void (*g_InputLatchHook)() = nullptr;

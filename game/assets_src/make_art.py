@@ -1,0 +1,618 @@
+#!/usr/bin/env python3
+"""Draws the game's pictures with Pillow: every sprite of game/data/sprites.txt
+as a horizontal strip of its frames, and the backgrounds of assets.json.
+
+    make_art.py DATA_DIR OUT_DIR
+
+Writes OUT_DIR/sprites/<name>.png and OUT_DIR/backgrounds/<name>.png. One
+palette, hard pixel edges, a dark outline: pictures that read at 1x. Random
+details come from generators seeded by the sprite's name, so every run draws
+the same pixels.
+"""
+import hashlib
+import json
+import math
+import os
+import random
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+# The palette: every colour the pictures use.
+P = {
+    "ink": (26, 28, 44), "navy": (41, 54, 111), "blue": (59, 93, 201), "sky": (65, 166, 246),
+    "cyan": (115, 239, 247), "white": (244, 244, 244), "grey": (148, 176, 194), "slate": (86, 108, 134),
+    "dusk": (51, 60, 87), "plum": (93, 39, 93), "red": (177, 62, 83), "orange": (239, 125, 87),
+    "yellow": (255, 205, 117), "lime": (167, 240, 112), "green": (56, 183, 100), "teal": (37, 113, 121),
+    "brown": (122, 74, 42), "tan": (184, 118, 62), "umber": (74, 47, 31), "pink": (240, 150, 190),
+}
+HUES = ["blue", "sky", "cyan", "plum", "red", "orange", "yellow", "lime", "green", "teal", "pink", "tan"]
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def rgba(name, alpha=255):
+    return P[name] + (alpha,)
+
+
+def seeded(name):
+    return random.Random(int(hashlib.sha1(name.encode()).hexdigest()[:12], 16))
+
+
+def hue_of(name, k=0):
+    return HUES[(int(hashlib.sha1(name.encode()).hexdigest()[:6], 16) + k) % len(HUES)]
+
+
+def font(size):
+    return ImageFont.truetype(FONT, size)
+
+
+def box(d, x0, y0, x1, y1, fill, outline="ink"):
+    d.rectangle([x0, y0, x1, y1], fill=rgba(fill), outline=rgba(outline))
+
+
+def rbox(d, x0, y0, x1, y1, fill, outline="ink", r=3):
+    d.rounded_rectangle([x0, y0, x1, y1], radius=r, fill=rgba(fill), outline=rgba(outline))
+
+
+def text_centre(d, w, h, s, size, fill="white"):
+    f = font(size)
+    l, t, r, b = d.textbbox((0, 0), s, font=f)
+    d.text(((w - (r - l)) / 2 - l, (h - (b - t)) / 2 - t), s, font=f, fill=rgba(fill))
+
+
+# ---- Styles: each draws one frame (index k of n) into a w x h image ----
+
+def hero(d, w, h, k, n, name):
+    facing_left = name.endswith("left")
+    step = [0, 1, 0, -1][k % 4]
+    # legs
+    box(d, 4, 18, 6, 23 - max(step, 0), "navy")
+    box(d, 9, 18, 11, 23 - max(-step, 0), "navy")
+    # suit (drawn white-ish so the game's suit tint shows) and pack
+    rbox(d, 3, 9, 12, 19, "white", r=2)
+    box(d, 12 if not facing_left else 1, 10, 14 if not facing_left else 3, 17, "grey")
+    # helmet and visor
+    d.ellipse([3, 1, 13, 11], fill=rgba("white"), outline=rgba("ink"))
+    vx = 8 if not facing_left else 4
+    d.rectangle([vx, 4, vx + 4, 7], fill=rgba("sky"), outline=rgba("ink"))
+    d.point((vx + 3 if not facing_left else vx + 1, 5), fill=rgba("cyan"))
+
+
+def block(d, w, h, k, n, name):
+    box(d, 0, 0, w - 1, h - 1, "slate")
+    d.line([1, 1, w - 2, 1], fill=rgba("grey"))
+    d.line([1, 1, 1, h - 2], fill=rgba("grey"))
+    d.rectangle([4, 4, w - 5, h - 5], outline=rgba("dusk"))
+
+
+def ground(d, w, h, k, n, name):
+    box(d, 0, 0, w - 1, h - 1, "umber", "umber")
+    r = seeded(name)
+    for _ in range(10):
+        x, y = r.randrange(w), r.randrange(2, h)
+        d.point((x, y), fill=rgba("brown"))
+    d.rectangle([0, 0, w - 1, 2], fill=rgba("green"))
+    d.line([0, 3, w - 1, 3], fill=rgba("teal"))
+
+
+def dirt(d, w, h, k, n, name):
+    box(d, 0, 0, w - 1, h - 1, "brown")
+    r = seeded(name)
+    for _ in range(8):
+        x, y = r.randrange(1, w - 2), r.randrange(1, h - 2)
+        d.rectangle([x, y, x + 1, y], fill=rgba("tan"))
+
+
+def rock(d, w, h, k, n, name):
+    box(d, 0, 0, w - 1, h - 1, "grey")
+    d.line([3, 2, 7, 7, 5, 12], fill=rgba("dusk"))
+    d.line([7, 7, 12, 9, 13, 14], fill=rgba("dusk"))
+    d.line([1, 1, w - 2, 1], fill=rgba("white"))
+
+
+def lava(d, w, h, k, n, name):
+    box(d, 0, 0, w - 1, h - 1, "red", "red")
+    for row in range(0, h, 4):
+        phase = (row // 4 + k) % 4
+        for x in range(phase * 2, w, 8):
+            d.rectangle([x, row, x + 3, row + 1], fill=rgba("orange"))
+    for x in range(0, w, 8):
+        y = 1 + int(1.5 * math.sin((x + k * 4) / 5))
+        d.rectangle([x, 0, x + 5, y], fill=rgba("yellow"))
+
+
+def water(d, w, h, k, n, name):
+    d.rectangle([0, 0, w - 1, h - 1], fill=rgba("blue", 170))
+    for x in range(w):
+        y = int(1 + math.sin((x + k * 4) * math.pi / 8))
+        d.point((x, y), fill=rgba("cyan", 220))
+    d.line([2, 8 + k % 2, 6, 8 + k % 2], fill=rgba("sky", 200))
+
+
+def acorn(d, w, h, k, n, name):
+    tilt = [-1, 0, 1, 0][k % 4]
+    d.ellipse([3 + tilt, 5, 12 + tilt, 15], fill=rgba("tan"), outline=rgba("ink"))
+    d.chord([2, 2, 13, 10], 180, 360, fill=rgba("umber"), outline=rgba("ink"))
+    d.line([7, 0, 8, 3], fill=rgba("umber"))
+    d.point((6 + tilt, 9), fill=rgba("yellow"))
+    d.point((11, 4), fill=rgba("cyan"))
+
+
+def ball(d, w, h, k, n, name):
+    d.ellipse([0, 0, w - 1, h - 1], fill=rgba("red"), outline=rgba("ink"))
+    d.line([w // 2, 1, w // 2, h - 2], fill=rgba("white"))
+    d.arc([6, 2, w - 7, h - 3], 90, 270, fill=rgba("white"))
+    d.ellipse([7, 6, 12, 10], fill=rgba("orange"))
+
+
+def eye(d, x, y, big=False):
+    r = 2 if big else 1
+    d.ellipse([x - r, y - r, x + r + 1, y + r + 1], fill=rgba("white"), outline=rgba("ink"))
+    d.point((x + (1 if big else 0), y), fill=rgba("ink"))
+
+
+def creature(d, w, h, k, n, name):
+    """Each species by its kind of body; frames bob, flap or sway."""
+    kind = name[4:]
+    body, accent = hue_of(name), hue_of(name, 5)
+    bob = k % 2
+    if kind in ("pine_tree", "palm_tree", "jelly_tree", "ninja_tree", "fruit_tree", "tree", "big_one"):
+        box(d, w // 2 - 4, h // 2, w // 2 + 3, h - 1, "brown")
+        if kind == "pine_tree":
+            for i in range(3):
+                y0 = 2 + i * (h // 5)
+                d.polygon([(w // 2, y0), (w - 4 - i * 2 + 2 * (i == 0), y0 + h // 3), (3 + i * 2, y0 + h // 3)],
+                          fill=rgba("teal" if k else "green"), outline=rgba("ink"))
+        elif kind == "palm_tree":
+            box(d, w // 2 - 2, 14, w // 2 + 1, h - 1, "tan")
+            for dx in (-1, 1):
+                d.chord([w // 2 - 2 + dx * 14 - 12, 2 + bob, w // 2 + dx * 14 + 12, 22 + bob], 180, 360,
+                        fill=rgba("lime"), outline=rgba("ink"))
+        elif kind == "jelly_tree":
+            d.ellipse([4, 2 + bob, w - 5, h // 2 + 6], fill=rgba("pink", 200), outline=rgba("plum"))
+            for x in range(10, w - 8, 8):
+                d.line([x, h // 2 + 4, x + (2 if k else -2), h // 2 + 14], fill=rgba("pink"))
+        elif kind == "big_one":
+            d.ellipse([2, 8, w - 3, h - 6], fill=rgba("grey", 160), outline=rgba("slate"))
+            eye(d, w - 14, 22, True)
+        else:
+            d.ellipse([2, 2, w - 3, h // 2 + 10], fill=rgba("green" if kind != "ninja_tree" else "dusk"),
+                      outline=rgba("ink"))
+            if kind == "fruit_tree":
+                for x, y in ((12, 14), (28, 10), (20, 24), (34, 22)):
+                    d.ellipse([x, y, x + 4, y + 4], fill=rgba("orange"))
+            if kind == "ninja_tree":
+                d.rectangle([8, 16, w - 9, 19], fill=rgba("red"))
+                eye(d, 16, 14)
+                eye(d, w - 17, 14)
+    elif kind in ("strewed_mushroom", "pan_mushroom"):
+        box(d, w // 2 - 3, h // 2, w // 2 + 2, h - 1, "white")
+        cap = "red" if kind == "strewed_mushroom" else "tan"
+        d.chord([1, 4 + bob, w - 2, h // 2 + 8 + bob], 180, 360, fill=rgba(cap), outline=rgba("ink"))
+        d.point((7, 9 + bob), fill=rgba("white"))
+        d.point((15, 7 + bob), fill=rgba("white"))
+    elif kind in ("bush", "conrolias", "venus_mousetrap"):
+        d.ellipse([1, 8, w - 2, h - 1], fill=rgba("green"), outline=rgba("ink"))
+        if kind == "venus_mousetrap":
+            gap = 2 + 2 * k
+            d.chord([4, 2, w - 5, 14], 180, 360, fill=rgba("red"), outline=rgba("ink"))
+            d.chord([4, 2 + gap, w - 5, 14 + gap], 0, 180, fill=rgba("red"), outline=rgba("ink"))
+        elif kind == "conrolias":
+            for x in (6, 12, 18):
+                d.ellipse([x - 2, 4 + (x % 4) + bob, x + 2, 8 + (x % 4) + bob], fill=rgba("yellow"))
+        else:
+            d.point((8, 14), fill=rgba("lime"))
+            d.point((15, 12), fill=rgba("lime"))
+    elif kind in ("glow_fish", "fat_lip_female", "fat_lip_male", "electric_eel", "lava_serpent", "sharanarc"):
+        if kind in ("electric_eel", "lava_serpent", "sharanarc"):
+            colour = {"electric_eel": "yellow", "lava_serpent": "orange", "sharanarc": "plum"}[kind]
+            pts = [(x, h // 2 + int(5 * math.sin((x + k * 6) / 5))) for x in range(2, w - 4, 2)]
+            d.line(pts, fill=rgba("ink"), width=7)
+            d.line(pts, fill=rgba(colour), width=5)
+            eye(d, w - 6, pts[-1][1] - 1, big=h > 40)
+        else:
+            d.ellipse([3, 6 + bob, w - 5, h - 6 + bob], fill=rgba(body), outline=rgba("ink"))
+            d.polygon([(3, h // 2 + bob), (0, 6 + bob), (0, h - 6 + bob)], fill=rgba(body), outline=rgba("ink"))
+            eye(d, w - 9, h // 2 - 2 + bob)
+            if kind.startswith("fat_lip"):
+                d.ellipse([w - 6, h // 2 + bob, w - 1, h // 2 + 4 + bob], fill=rgba("pink"), outline=rgba("ink"))
+            else:
+                d.ellipse([w // 2 - 2, 3 + bob, w // 2 + 2, 7 + bob], fill=rgba("yellow"))
+    elif kind in ("balloon_squid", "pixie", "bulbous_elf"):
+        if kind == "balloon_squid":
+            d.ellipse([4, 1 + bob, w - 5, h // 2 + 4 + bob], fill=rgba("pink"), outline=rgba("ink"))
+            for x in range(7, w - 6, 4):
+                d.line([x, h // 2 + 4 + bob, x + (1 if k else -1), h - 2], fill=rgba("plum"))
+            eye(d, w // 2 - 3, h // 3 + bob)
+            eye(d, w // 2 + 3, h // 3 + bob)
+        else:
+            skin = "lime" if kind == "pixie" else "tan"
+            d.ellipse([w // 2 - 4, 4 + bob, w // 2 + 4, 12 + bob], fill=rgba(skin), outline=rgba("ink"))
+            box(d, w // 2 - 3, 12 + bob, w // 2 + 2, h - 3, "teal" if kind == "pixie" else "red")
+            eye(d, w // 2 + 1, 8 + bob)
+            if kind == "pixie":
+                d.ellipse([2, 8 - bob, w // 2 - 3, 14 - bob], fill=rgba("cyan", 160))
+                d.ellipse([w // 2 + 3, 8 - bob, w - 3, 14 - bob], fill=rgba("cyan", 160))
+    elif kind in ("bat", "bat_flight"):
+        flap = (k % 3) * 3
+        d.polygon([(w // 2, 10), (1, 4 + flap), (5, 16), (w // 2, 14)], fill=rgba("dusk"), outline=rgba("ink"))
+        d.polygon([(w // 2, 10), (w - 2, 4 + flap), (w - 6, 16), (w // 2, 14)], fill=rgba("dusk"), outline=rgba("ink"))
+        d.ellipse([w // 2 - 4, 8, w // 2 + 4, 17], fill=rgba("plum"), outline=rgba("ink"))
+        d.point((w // 2 - 2, 11), fill=rgba("red"))
+        d.point((w // 2 + 2, 11), fill=rgba("red"))
+    elif kind in ("sea_woodlouse", "lava_crab", "spider"):
+        colour = {"sea_woodlouse": "slate", "lava_crab": "red", "spider": "ink"}[kind]
+        for i in range(4):
+            x = 4 + i * (w - 8) // 3
+            d.line([x, h // 2 + 2, x + (2 if (i + k) % 2 else -2), h - 2], fill=rgba("ink"))
+        d.ellipse([2, 6 + bob, w - 3, h - 5 + bob], fill=rgba(colour), outline=rgba("ink"))
+        eye(d, w - 8, 10 + bob)
+        if kind == "lava_crab":
+            d.ellipse([0, 2, 6, 8], fill=rgba("orange"), outline=rgba("ink"))
+            d.ellipse([w - 7, 2, w - 1, 8], fill=rgba("orange"), outline=rgba("ink"))
+    elif kind in ("stink_bomb", "slime_ball", "rock_monster", "crystal_beast"):
+        colour = {"stink_bomb": "lime", "slime_ball": "green", "rock_monster": "grey", "crystal_beast": "cyan"}[kind]
+        squash = bob * 2
+        d.ellipse([2, 4 + squash, w - 3, h - 1], fill=rgba(colour), outline=rgba("ink"))
+        if kind == "crystal_beast":
+            for x in (6, 12, 18):
+                d.polygon([(x - 3, 8 + squash), (x, 1 + squash), (x + 3, 8 + squash)], fill=rgba("white"),
+                          outline=rgba("blue"))
+        if kind == "stink_bomb" and k:
+            d.arc([4, 0, 10, 6], 180, 360, fill=rgba("lime"))
+        eye(d, w // 2 - 3, h // 2 + squash // 2)
+        eye(d, w // 2 + 3, h // 2 + squash // 2)
+    else:
+        # walkers: goat, furry beast, wolf, chicken, dinosaurs, dragon, toad
+        colour = {"goat": "white", "furry_beast": "tan", "spirit_wolf": "sky", "giant_chicken": "yellow",
+                  "brachiosaurus": "green", "dragon": "red", "miner_toad": "lime"}.get(kind, body)
+        leg = 2 if k % 2 else -2
+        top = h // 3 if h > 40 else 8
+        d.ellipse([3, top, w - 6, h - 6], fill=rgba(colour), outline=rgba("ink"))
+        for x in (7, w - 12):
+            d.line([x, h - 7, x + leg, h - 1], fill=rgba("ink"), width=2)
+        if kind in ("brachiosaurus", "giant_chicken", "dragon"):
+            d.line([w - 10, top + 4, w - 6, 4], fill=rgba("ink"), width=5)
+            d.line([w - 10, top + 4, w - 6, 4], fill=rgba(colour), width=3)
+            d.ellipse([w - 10, 0, w - 1, 8], fill=rgba(colour), outline=rgba("ink"))
+            eye(d, w - 4, 3)
+            if kind == "dragon":
+                d.polygon([(w // 2, top + 2), (w // 2 - 10, 2 + k * 4), (w // 2 - 4, top + 2)], fill=rgba("orange"),
+                          outline=rgba("ink"))
+            if kind == "giant_chicken":
+                d.polygon([(w - 1, 3), (w + 0, 6), (w - 3, 5)], fill=rgba("orange"))
+        else:
+            d.ellipse([w - 11, top - 4, w - 1, top + 6], fill=rgba(colour), outline=rgba("ink"))
+            eye(d, w - 5, top)
+            if kind == "miner_toad":
+                d.rectangle([w - 10, top - 6, w - 3, top - 3], fill=rgba("yellow"), outline=rgba("ink"))
+            if kind == "goat":
+                d.arc([w - 12, top - 9, w - 5, top - 1], 180, 300, fill=rgba("grey"))
+
+
+TOOL_PICTURES = {
+    "levitation_pad": [("rect", (2, 11, 13, 13), "cyan"), ("line", (5, 9, 5, 3), "white"), ("line", (10, 9, 10, 3), "white")],
+    "shovel": [("line", (11, 2, 5, 10), "tan"), ("poly", ((2, 10), (7, 13), (4, 15), (1, 13)), "grey")],
+    "oxygen_mask": [("ellipse", (3, 3, 12, 12), "grey"), ("rect", (5, 6, 10, 9), "sky")],
+    "mining_laser": [("rect", (2, 6, 11, 9), "slate"), ("rect", (11, 7, 14, 8), "red"), ("rect", (4, 9, 6, 12), "slate")],
+    "inflatable_raft": [("ellipse", (1, 7, 14, 12), "orange")],
+    "invisibility_cloak": [("poly", ((7, 2), (13, 14), (2, 14)), "plum")],
+    "jetpack": [("rect", (4, 3, 7, 11), "grey"), ("rect", (8, 3, 11, 11), "grey"), ("rect", (5, 12, 10, 14), "orange")],
+    "electric_shield": [("poly", ((3, 3), (12, 3), (12, 8), (7, 14), (3, 8)), "sky")],
+    "wooden_crates": [("rect", (3, 4, 12, 13), "tan")],
+    "c4": [("rect", (2, 6, 13, 12), "red"), ("line", (7, 6, 9, 2), "grey")],
+    "speed_boots": [("poly", ((3, 4), (7, 4), (7, 10), (13, 10), (13, 13), (3, 13)), "red")],
+    "shrinking_device": [("rect", (3, 5, 12, 12), "slate"), ("ellipse", (6, 7, 9, 10), "lime")],
+    "teleporter": [("ellipse", (3, 2, 12, 14), "plum"), ("ellipse", (5, 4, 10, 12), "cyan")],
+    "electric_magnet": [("arc", (3, 2, 12, 12), "red"), ("rect", (3, 8, 5, 13), "grey"), ("rect", (10, 8, 12, 13), "grey")],
+    "electric_key": [("ellipse", (2, 5, 7, 10), "yellow"), ("rect", (7, 7, 13, 8), "yellow"), ("rect", (11, 8, 12, 10), "yellow")],
+    "flashlight": [("rect", (2, 6, 9, 10), "slate"), ("poly", ((9, 5), (13, 3), (13, 13), (9, 11)), "yellow")],
+    "heat_resistant_raft": [("ellipse", (1, 7, 14, 12), "red")],
+    "electric_fan": [("ellipse", (3, 2, 12, 11), "grey"), ("rect", (6, 11, 9, 14), "slate")],
+    "pipe": [("rect", (2, 5, 13, 10), "grey"), ("rect", (2, 4, 4, 11), "slate"), ("rect", (11, 4, 13, 11), "slate")],
+}
+
+
+def tool(d, w, h, k, n, name):
+    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=3)
+    key = name[4:].replace("_icon", "")
+    shapes = TOOL_PICTURES.get(key)
+    if shapes is None:
+        initials = "".join(part[0] for part in key.split("_"))[:2].upper()
+        text_centre(d, w, h, initials, 7, "white")
+        return
+    for kind, xy, colour in shapes:
+        if kind == "rect":
+            d.rectangle(xy, fill=rgba(colour), outline=rgba("ink"))
+        elif kind == "ellipse":
+            d.ellipse(xy, fill=rgba(colour), outline=rgba("ink"))
+        elif kind == "poly":
+            d.polygon(xy, fill=rgba(colour), outline=rgba("ink"))
+        elif kind == "line":
+            d.line(xy, fill=rgba(colour), width=2)
+        elif kind == "arc":
+            d.arc(xy, 180, 360, fill=rgba(colour), width=3)
+
+
+def button(d, w, h, k, n, name):
+    rbox(d, 0, 0, w - 1, h - 1, "navy", r=4)
+    d.rounded_rectangle([2, 2, w - 3, h // 2], radius=3, fill=rgba("blue"))
+
+
+def panel(d, w, h, k, n, name):
+    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=6)
+    d.rounded_rectangle([3, 3, w - 4, h - 4], radius=4, outline=rgba("slate"))
+
+
+def planet(d, w, h, k, n, name):
+    colours = [("green", "teal"), ("sky", "blue"), ("orange", "red"), ("white", "grey"), ("lime", "green")]
+    a, b = colours[k % len(colours)]
+    d.ellipse([2, 2, w - 3, h - 3], fill=rgba(a), outline=rgba("ink"))
+    for y in range(10, h - 8, 10):
+        d.chord([2, 2, w - 3, h - 3], 0, 0, fill=None)
+        d.line([8, y, w - 9, y + 3], fill=rgba(b), width=3)
+    d.ellipse([10, 10, 22, 20], fill=rgba("white", 90))
+
+
+def ship(d, w, h, k, n, name):
+    hull = HUES[k % len(HUES)] if n > 1 else "grey"
+    d.polygon([(2, h - 6), (w // 2, 2), (w - 3, h - 6)], fill=rgba(hull), outline=rgba("ink"))
+    box(d, 6, h - 8, w - 7, h - 4, "slate")
+    d.ellipse([w // 2 - 5, 10, w // 2 + 5, 18], fill=rgba("cyan"), outline=rgba("ink"))
+    d.rectangle([8, h - 4, 14, h - 1], fill=rgba("orange"))
+    d.rectangle([w - 15, h - 4, w - 9, h - 1], fill=rgba("orange"))
+
+
+def door(d, w, h, k, n, name):
+    box(d, 0, 0, w - 1, h - 1, "slate")
+    if k == 0:
+        box(d, 3, 3, w - 4, h - 4, "dusk")
+    elif k == 1:
+        box(d, 3, 3, w - 4, h // 2, "dusk")
+    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba(["red", "yellow", "green"][k % 3]))
+
+
+def light(d, w, h, k, n, name):
+    d.ellipse([0, 0, w - 1, h - 1], fill=rgba(["red", "green", "yellow", "sky"][k % 4]), outline=rgba("ink"))
+    d.point((2, 2), fill=rgba("white"))
+
+
+def lever(d, w, h, k, n, name):
+    if k == 0:
+        d.line([w // 2, h - 4, w // 2, 4], fill=rgba("grey"), width=2)
+        d.ellipse([w // 2 - 3, 0, w // 2 + 3, 6], fill=rgba("red"), outline=rgba("ink"))
+    else:
+        box(d, 1, h - 8, w - 2, h - 1, "slate")
+
+
+def logo(d, w, h, k, n, name):
+    text_centre(d, w, h, "VOIDTREKKER", 11, "yellow")
+
+
+def backdrop(d, w, h, k, n, name):
+    base = ["ink", "navy", "plum"][k % 3]
+    d.rectangle([0, 0, w - 1, h - 1], fill=rgba(base))
+    r = seeded(name + str(k))
+    for _ in range(40):
+        x, y = r.randrange(w), r.randrange(h)
+        d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))
+
+
+def flame(d, w, h, k, n, name):
+    sway = [0, 1, 0, -1][k % 4]
+    d.polygon([(w // 2 + sway, 0), (w - 2, h - 4), (w // 2, h - 1), (1, h - 4)], fill=rgba("orange"))
+    d.polygon([(w // 2 + sway, h // 3), (w - 5, h - 4), (4, h - 4)], fill=rgba("yellow"))
+
+
+def dot(colour):
+    def draw(d, w, h, k, n, name):
+        d.ellipse([0, 0, w - 1, h - 1], fill=rgba(colour))
+    return draw
+
+
+def dust(d, w, h, k, n, name):
+    c = "grey" if "rock" in name else "tan"
+    s = max(1, w - 1 - k)
+    d.ellipse([0, 0, s, s], fill=rgba(c))
+
+
+def beam(d, w, h, k, n, name):
+    d.polygon([(w // 2 - 2, 0), (w // 2 + 2, 0), (w - 1, h - 1), (0, h - 1)], fill=rgba("yellow", 90))
+
+
+def laser(d, w, h, k, n, name):
+    d.rectangle([0, 0, w - 1, h - 1], fill=rgba("red"))
+    d.line([w // 2, 0, w // 2, h - 1], fill=rgba("pink"))
+
+
+def camera(d, w, h, k, n, name):
+    if "head" in name:
+        rbox(d, 1, 4, w - 2, h - 5, "grey", r=2)
+        d.ellipse([w - 7, 5, w - 2, 10], fill=rgba("red" if k == 0 else "dusk"), outline=rgba("ink"))
+    else:
+        box(d, w // 2 - 2, 0, w // 2 + 1, h - 1, "slate")
+
+
+def machine(d, w, h, k, n, name):
+    if w <= 32:
+        box(d, 4, 4 + 4 * k, w - 5, h - 1, "grey")
+    else:
+        rbox(d, 0, 8, w - 1, h - 1, "slate", r=3)
+        box(d, 6, 0, 18, 10, "grey")
+        d.ellipse([w - 24, 14, w - 8, 30], fill=rgba("yellow"), outline=rgba("ink"))
+
+
+def tree(d, w, h, k, n, name):
+    box(d, w // 2 - 5, h // 2, w // 2 + 4, h - 1, "brown")
+    d.ellipse([2, 2, w - 3, h // 2 + 10], fill=rgba("green" if k == 0 else "lime"), outline=rgba("ink"))
+
+
+def grass(d, w, h, k, n, name):
+    for x in range(1, w, 3):
+        d.line([x, h - 1, x + (1 if k else -1), h - 6 - (x % 4)], fill=rgba("lime"))
+
+
+def padbuttons(d, w, h, k, n, name):
+    colours = ["green", "red", "blue", "yellow"]
+    letters = ["A", "B", "X", "Y"] if "xbox" in name else (["1", "2", "3", "4"] if "generic" in name else ["x", "o", "s", "t"])
+    d.ellipse([0, 0, w - 1, h - 1], fill=rgba(colours[k % 4]), outline=rgba("ink"))
+    text_centre(d, w, h, letters[k % 4], 9)
+
+
+def padhelp(d, w, h, k, n, name):
+    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=8)
+    rbox(d, 20, 24, w - 21, h - 12, "slate", r=14)
+    d.ellipse([34, 40, 54, 60], fill=rgba("grey"), outline=rgba("ink"))
+    for i, c in enumerate(["green", "red", "blue", "yellow"]):
+        x, y = w - 50 + [0, 10, -10, 0][i], 50 + [8, 0, 0, -8][i]
+        d.ellipse([x, y, x + 8, y + 8], fill=rgba(c), outline=rgba("ink"))
+    text_centre(d, w, 20, ["Controls", "Controles", "Controls", "Controles"][k % 4], 10)
+
+
+def arrows(d, w, h, k, n, name):
+    rbox(d, 0, 0, w - 1, h - 1, "navy", r=5)
+    c, m = w // 2, 8
+    pts = {0: [(m, c), (w - m, m), (w - m, h - m)], 1: [(w - m, c), (m, m), (m, h - m)],
+           2: [(c, m), (m, h - m), (w - m, h - m)], 3: [(c, h - m), (m, m), (w - m, m)]}[k % 4]
+    d.polygon(pts, fill=rgba("white"))
+
+
+def portrait(d, w, h, k, n, name):
+    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=4)
+    if k == 0:  # shopkeeper
+        d.ellipse([8, 8, w - 9, h - 4], fill=rgba("lime"), outline=rgba("ink"))
+        d.ellipse([14, 18, 20, 24], fill=rgba("white"))
+        d.ellipse([w - 21, 18, w - 15, 24], fill=rgba("white"))
+    else:  # the boss
+        d.ellipse([10, 6, w - 11, h - 6], fill=rgba("tan"), outline=rgba("ink"))
+        d.rectangle([14, 18, w - 15, 22], fill=rgba("ink"))
+        d.arc([16, 26, w - 17, 36], 0, 180, fill=rgba("ink"))
+
+
+def cursor(d, w, h, k, n, name):
+    d.polygon([(0, 0), (0, 12), (4, 9), (7, 15), (9, 14), (6, 8), (11, 8)], fill=rgba("white"), outline=rgba("ink"))
+
+
+def zone(d, w, h, k, n, name):
+    d.rectangle([0, 0, w - 1, h - 1], outline=rgba("yellow", 120))
+
+
+def simple(fill):
+    def draw(d, w, h, k, n, name):
+        rbox(d, 0, 0, w - 1, h - 1, fill, r=2)
+        if n > 1:
+            d.rectangle([2, 2, 2 + k, 3], fill=rgba("white"))
+    return draw
+
+
+def fan(d, w, h, k, n, name):
+    box(d, 2, h - 4, w - 3, h - 1, "slate")
+    d.ellipse([1, 1, w - 2, h - 3], fill=rgba("grey"), outline=rgba("ink"))
+    a = k * math.pi / 4
+    c = (w - 1) / 2, (h - 3) / 2
+    for i in range(3):
+        t = a + i * 2 * math.pi / 3
+        d.line([c, (c[0] + 6 * math.cos(t), c[1] + 6 * math.sin(t))], fill=rgba("dusk"), width=2)
+
+
+def crate(d, w, h, k, n, name):
+    box(d, 0, 0, w - 1, h - 1, "tan")
+    d.line([0, 0, w - 1, h - 1], fill=rgba("brown"))
+    d.line([w - 1, 0, 0, h - 1], fill=rgba("brown"))
+
+
+def orb(d, w, h, k, n, name):
+    d.ellipse([1, 1, w - 2, h - 2], fill=rgba("dusk"), outline=rgba("ink"))
+    fill = int((w - 6) * k / max(1, n - 1))
+    if fill:
+        d.ellipse([w // 2 - fill // 2, h // 2 - fill // 2, w // 2 + fill // 2, h // 2 + fill // 2], fill=rgba("yellow"))
+
+
+def diamond(d, w, h, k, n, name):
+    d.polygon([(w // 2, 0), (w - 1, h // 2), (w // 2, h - 1), (0, h // 2)], fill=rgba("cyan"), outline=rgba("ink"))
+
+
+def paddle(d, w, h, k, n, name):
+    c = (w - 1) / 2
+    for i in range(4):
+        t = k * math.pi / 8 + i * math.pi / 2
+        d.line([(c, c), (c + 14 * math.cos(t), c + 14 * math.sin(t))], fill=rgba("tan"), width=3)
+    d.ellipse([c - 3, c - 3, c + 3, c + 3], fill=rgba("brown"))
+
+
+def star_sky(w, h, name, base, dots):
+    im = Image.new("RGBA", (w, h), rgba(base))
+    d = ImageDraw.Draw(im)
+    r = seeded(name)
+    for _ in range(dots):
+        x, y = r.randrange(w), r.randrange(h)
+        c = r.choice(["white", "grey", "cyan", "yellow"])
+        d.point((x, y), fill=rgba(c))
+        if r.random() < 0.1:
+            d.point((x + 1, y), fill=rgba(c))
+    return im, d
+
+
+STYLES = {
+    "hero": hero, "block": block, "ground": ground, "dirt": dirt, "rock": rock, "lava": lava, "water": water,
+    "acorn": acorn, "ball": ball, "creature": creature, "tool": tool, "button": button, "panel": panel,
+    "planet": planet, "ship": ship, "door": door, "light": light, "lever": lever, "logo": logo,
+    "backdrop": backdrop, "flame": flame, "dust": dust, "droplet": dot("sky"), "spark": dot("yellow"),
+    "snow": dot("white"), "fruit": dot("orange"), "beam": beam, "laser": laser, "camera": camera,
+    "machine": machine, "tree": tree, "grass": grass, "padbuttons": padbuttons, "padhelp": padhelp,
+    "arrows": arrows, "portrait": portrait, "cursor": cursor, "zone": zone, "fan": fan, "crate": crate,
+    "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
+    "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
+    "elevator": simple("grey"), "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
+    "pipe": simple("grey"), "teleporter": simple("plum"), "pad": simple("cyan"), "wind": simple("white"),
+    "lavabubble": dot("orange"), "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
+    "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
+    "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
+    "sun": dot("yellow"), "asteroid": dot("grey"), "book": simple("red"), "shaft": beam, "ripple": water,
+    "web": zone, "keycap": simple("grey"), "spare": zone,
+}
+
+
+def draw_sprite(s):
+    w, h, frames = s["width"], s["height"], s["frames"]
+    strip = Image.new("RGBA", (w * frames, h), (0, 0, 0, 0))
+    style = STYLES[s["style"]]
+    for k in range(frames):
+        frame = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        style(ImageDraw.Draw(frame), w, h, k, frames, s["name"])
+        strip.paste(frame, (k * w, 0))
+    return strip
+
+
+def main(data, out):
+    os.makedirs(os.path.join(out, "sprites"), exist_ok=True)
+    os.makedirs(os.path.join(out, "backgrounds"), exist_ok=True)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from build_data import read_sprites
+    for s in read_sprites(os.path.join(data, "sprites.txt")):
+        if s["style"] not in STYLES:
+            sys.exit(f"make_art: {s['name']}: no drawing style {s['style']}")
+        draw_sprite(s).save(os.path.join(out, "sprites", s["name"] + ".png"))
+    with open(os.path.join(data, "assets.json"), encoding="utf-8") as f:
+        assets = json.load(f)
+    for b in assets["backgrounds"]:
+        if not b:
+            continue
+        name = b["name"]
+        if name == "bg_label_plate":
+            im = Image.new("RGBA", (130, 42), (0, 0, 0, 0))
+            rbox(ImageDraw.Draw(im), 0, 0, 129, 41, "dusk", r=6)
+        elif name == "bg_night_sky_snow":
+            im, d = star_sky(256, 256, name, "navy", 90)
+            d.ellipse([180, 30, 212, 62], fill=rgba("white"))
+        else:
+            im, d = star_sky(256, 256, name, "ink", 120)
+            d.ellipse([40, 40, 64, 64], fill=rgba("yellow"))
+            d.ellipse([46, 36, 70, 60], fill=rgba("ink"))
+        im.save(os.path.join(out, "backgrounds", name + ".png"))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
