@@ -38,7 +38,8 @@ void Graphics_Init();
 void GR_Finalise();
 void GR_ShutdownBackEnd();
 // Forgets the GL entry points, last at shutdown: the window's GL library may be
-// unloaded with the window, and the next GR_D3D_Init loads them afresh.
+// unloaded with the window, and the next GR_D3D_Init loads them afresh. No
+// program can be built until then (the renderer's shader flag goes to 0).
 void GR_ForgetEntryPoints();
 
 bool GR_StartFrameGL();

@@ -29,6 +29,7 @@
 #include "platform/sdl/sdl_shell.h"
 #include "platform/shell.h"
 #include "platform/view_input.h"
+#include "platform/view_render_hooks.h"
 #include "room/default_draw_hook.h"
 #include "room/room.h"
 #include "runner/app/graphics_install.h"
@@ -68,6 +69,8 @@ bool (*g_gameFrame)() = nullptr;
 void (*g_gameRunStart)() = nullptr;
 void (*g_gameInitialSize)(uint32_t, uint32_t) = nullptr;
 int64_t g_frames = 0;
+RunnerHooks g_savedRunnerHooks;
+ViewRenderHooks g_savedViewRenderHooks;
 
 bool HostFrame() {
     const int32_t rate = g_MainLoop.frameRate > 0 ? g_MainLoop.frameRate : 60;
@@ -228,6 +231,10 @@ bool GameHost::Start(const Options& options) {
     g_now = 1000000;
     Timing_SetClockForTest(HostClock);
 
+    // What the start installs is put back by Stop, so later runs in this
+    // program (a start without a window) find the hooks as they were.
+    g_savedRunnerHooks = g_RunnerHooks;
+    g_savedViewRenderHooks = g_ViewRenderHooks;
     Runner_InstallModules();
     Runner_InstallShellHooks();
     Runner_InstallGraphicsHooks();
@@ -293,9 +300,8 @@ void GameHost::Stop() {
     g_ShellView = ShellView{};
     g_ShellHooks = ShellHooks{};
     g_Shell = ShellState{};
-    g_RunnerHooks.frame = g_gameFrame;
-    g_RunnerHooks.runStart = g_gameRunStart;
-    g_RunnerHooks.setInitialWindowSize = g_gameInitialSize;
+    g_RunnerHooks = g_savedRunnerHooks;
+    g_ViewRenderHooks = g_savedViewRenderHooks;
     g_RunnerSettings = RunnerSettings{};
     g_GamepadFeed = GamepadFeed{};
     g_InputLatchHook = nullptr;
@@ -303,6 +309,9 @@ void GameHost::Stop() {
     g_originals.clear();
     Dialog_SetAutoResponder(nullptr);
     Timing_SetClockForTest(nullptr);
+    // The shutdown keeps the user-variable names of this game; a later start
+    // of another game in this program must number its own from the start.
+    Variable_ResetNames();
     if (m_hadDataHome) ::setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;

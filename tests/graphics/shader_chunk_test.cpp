@@ -8,6 +8,7 @@
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_shaders.h"
 #include "support/load_helper.h"
+#include "graphics/graphics_backend.h"
 #include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
 #include "graphics/shader_table.h"
@@ -136,4 +137,19 @@ TEST(ShaderAttributes, UsagesOfAttributeNames) {
         EXPECT_EQ(Shader_AttributeUsage(c.name), c.usage) << c.name;
 }
 
+}  // namespace
+
+// A runner that started graphics and shut them down forgets the GL entry
+// points; a later start without a window must not try to build programs
+// through them (it crashed on the null entry points).
+namespace {
+TEST_F(ShaderChunk, NoProgramIsBuiltOnceTheEntryPointsAreForgotten) {
+    g_RendererState.shaderFlag = 1;  // as a run with GL left it
+    GR_ForgetEntryPoints();
+    EXPECT_EQ(g_RendererState.shaderFlag, 0);
+    m_image = Write({GlslShader("sh", "void main(){}", "void main(){}")});
+    LoadResult r = LoadImage(m_image);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(std::string(m_console.Text()).find("NOGL2!!! Shader_Load\n"), std::string::npos);
+}
 }  // namespace

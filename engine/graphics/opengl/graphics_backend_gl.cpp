@@ -173,7 +173,12 @@ void GR_ShutdownBackEnd() {
     Shader_ResetBuiltinIds();
 }
 
-void GR_ForgetEntryPoints() { GL_ClearFunctions(); }
+// Without entry points no program can be built until the back end starts
+// again (a later start without a window would call through null pointers).
+void GR_ForgetEntryPoints() {
+    GL_ClearFunctions();
+    g_RendererState.shaderFlag = 0;
+}
 
 void Graphics_BeginFrame() {
     GraphicsBackEnd& b = g_GraphicsBackEnd;
