@@ -78,6 +78,21 @@ TEST_F(SaveFilesTest, NumbersAreStoredAsTextAndOtherKeysStay) {
     EXPECT_EQ(game_script::Run(lwl_Script_scr_save_file_exists, {"Voidtrekker_Save_4"}).real(), 0);
 }
 
+// A file of many keys is still one base64 line, with no wrapping, and
+// decodes whole.
+TEST_F(SaveFilesTest, LongFileIsOneLine) {
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
+    for (int k = 1; k <= 38; ++k) game_script::Run(lwl_Script_ini_write_real2, {"species", std::to_string(k).c_str(), 1});
+    game_script::Run(lwl_Script_ini_write_real2, {"species", "total", 38});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    const std::string line = Read("Voidtrekker_Save_1");
+    EXPECT_GT(line.size(), 400u);
+    EXPECT_EQ(line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="), std::string::npos);
+    const IniKeys keys = GameHost::DecodeSaveFile(File("Voidtrekker_Save_1"));
+    EXPECT_EQ(keys.at("species").size(), 39u);
+    EXPECT_EQ(keys.at("species").at("38"), "1");
+}
+
 // Only the first line takes part: a second line is ignored, and the file is
 // not treated as damaged.
 TEST_F(SaveFilesTest, OnlyTheFirstLineCounts) {

@@ -13,6 +13,7 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
+#include "script/vm/builtin_variables.h"
 
 namespace {
 
@@ -174,6 +175,32 @@ TEST_F(TitleSlotTest, SlotKeysAreClampedAndRounded) {
         EXPECT_NEAR(Global(c.slot, c.index).real(), c.atStart, 1e-9);
         RoomEnd();
         EXPECT_NEAR(Global(c.slot, c.index).real(), c.atEnd, 1e-9);
+    }
+}
+
+// On Linux the first start keeps the slot's full-screen option for the
+// title's alarm 1, one step later; elsewhere it is applied at once.
+double g_osType = 6;
+bool FakeOsType(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(g_osType);
+    return true;
+}
+TEST_F(TitleSlotTest, LinuxFirstStartDefersFullScreen) {
+    const int32_t row = BuiltInVariable_Find("os_type");
+    ASSERT_GE(row, 0);
+    const PFN_GetVariable old = g_VariableTable.rows[row].getter;
+    g_VariableTable.rows[row].getter = FakeOsType;
+    WriteIni("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n");
+    GameHost::SetVar(title, "alarm", -1);
+    FirstStart();
+    g_VariableTable.rows[row].getter = old;
+    EXPECT_EQ(GameHost::Var(title, "loaded_was_fullscreen"), 0);
+    EXPECT_EQ(GameHost::Var(title, "alarm", 1), 1);
+    EXPECT_EQ(GameHost::Var(title, "alarm", 2), 1);
+    EXPECT_EQ(GameHost::Var(title, "alarm", 3), 1);
+    for (CInstance* m : host.Instances("obj_mouse")) {
+        EXPECT_EQ(GameHost::Var(m, "x"), host.Global("width") / 2);
+        EXPECT_EQ(GameHost::Var(m, "y"), host.Global("height") / 2);
     }
 }
 
