@@ -21,7 +21,15 @@ lwl::Value Script(game_script::ScriptFn fn, std::initializer_list<game_script::A
 class GameScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(host.Start()); }
-    void TearDown() override { host.Stop(); }
+    // The title's first start asks for full screen (a new slot's option);
+    // the wish outlives the runner in this process, so take it back.
+    void TearDown() override {
+        if (host.Running()) {
+            host.Call("window_set_fullscreen", {0});
+            host.Step();
+        }
+        host.Stop();
+    }
     GameHost host;
 };
 

@@ -28,7 +28,15 @@ protected:
         ASSERT_TRUE(host.Start());
         fs::create_directories(host.GameSaveFolder());
     }
-    void TearDown() override { host.Stop(); }
+    // The title's first start asks for full screen (a new slot's option);
+    // the wish outlives the runner in this process, so take it back.
+    void TearDown() override {
+        if (host.Running()) {
+            host.Call("window_set_fullscreen", {0});
+            host.Step();
+        }
+        host.Stop();
+    }
     fs::path File(const std::string& name) const { return host.GameSaveFolder() / name; }
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(File(name), std::ios::binary) << bytes;

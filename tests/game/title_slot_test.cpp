@@ -31,7 +31,15 @@ protected:
         title = game_script::Title();
         ASSERT_NE(title, nullptr);
     }
-    void TearDown() override { host.Stop(); }
+    // The title's first start asks for full screen (a new slot's option);
+    // the wish outlives the runner in this process, so take it back.
+    void TearDown() override {
+        if (host.Running()) {
+            host.Call("window_set_fullscreen", {0});
+            host.Step();
+        }
+        host.Stop();
+    }
     void WriteIni(const std::string& name, const std::string& ini) const {
         std::ofstream(host.GameSaveFolder() / name, std::ios::binary) << game_script::Base64(ini);
     }
