@@ -15,6 +15,7 @@
 
 #include "game_host.h"
 #include "game_script_call.h"
+#include "script/vm/runtime_error.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ TEST_F(SaveFilesTest, WriteFailingHalfWayKeepsTheOldFile) {
 // outside the save area cannot be written (nothing is made outside it), and
 // a slot whose name is taken by a folder is moved aside whole, not lost.
 TEST_F(SaveFilesTest, FailedOpenIsSkipped) {
+    g_Error.occurred = false;
     game_script::Run(lwl_Script_open_savefile, {"../Voidtrekker_Outside"});
     game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 2});
     game_script::Run(lwl_Script_close_savefile, {1});
@@ -185,6 +187,7 @@ TEST_F(SaveFilesTest, FailedOpenIsSkipped) {
     game_script::Run(lwl_Script_close_savefile, {1});
     EXPECT_TRUE(fs::is_directory(File("Voidtrekker_Save_4") / "inner") ||
                 fs::is_directory(File("Voidtrekker_Save_4.bad") / "inner"));
+    EXPECT_FALSE(g_Error.occurred);
     host.Step();
     EXPECT_TRUE(host.Running());
 }
