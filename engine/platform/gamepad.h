@@ -89,6 +89,9 @@ struct GamePadReading {
     float leftX = 0, leftY = 0, rightX = 0, rightY = 0;
     // The start (pause) button went down since the previous read.
     bool pause = false;
+    // The controller's own name (as the system's controller library names
+    // it, e.g. "PS4 Controller"); null or empty: the profile's generic name.
+    const char* name = nullptr;
 };
 
 // The controller feed: the controllers present, in the order they were

@@ -45,9 +45,9 @@ void FillButtons(const GamePadReading& r, float* b) {
     b[22] = r.triggerR;
 }
 
-void Connect(LWGamePad* pad, const char* description) {
+void Connect(LWGamePad* pad, const char* description, const char* name) {
     if (pad->connected) return;
-    pad->SetDeviceId(description);
+    pad->SetDeviceId(name != nullptr && name[0] != '\0' ? name : description);
     pad->SetConnected(true);
 }
 
@@ -71,15 +71,15 @@ void GameControllerUpdate() {
         g_Profile[i] = r.profile;
         if (r.profile == kGamePadProfileExtended) {
             pad->UpdateCounts(23, 4);
-            Connect(pad, "iOS Extended Controller");
+            Connect(pad, "iOS Extended Controller", r.name);
             const float axes[4] = {r.leftX, r.leftY, r.rightX, r.rightY};
             pad->Update(buttons, axes);
         } else if (r.profile == kGamePadProfileStandard) {
             pad->UpdateCounts(21, 0);
-            Connect(pad, "iOS Standard Controller");
+            Connect(pad, "iOS Standard Controller", r.name);
             pad->Update(buttons, nullptr);
         } else {
-            Connect(pad, "Unrecognised Controller");
+            Connect(pad, "Unrecognised Controller", r.name);
         }
     }
 }

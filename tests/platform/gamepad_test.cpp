@@ -194,6 +194,22 @@ TEST_F(GamepadTest, ControllersFillSlotsInAttachOrderAndPostTheirEvents) {
     EXPECT_EQ(p0->ButtonCount(), 0);
 }
 
+// A controller the feed names (SDL's name of a known pad) is described by that
+// name, which the game's family tests read; without one, by its profile.
+TEST_F(GamepadTest, ControllerNamedByTheFeedKeepsItsName) {
+    GamePadReading named = Extended();
+    named.name = "PS4 Controller";
+    GamePadReading empty = Extended();
+    empty.name = "";
+    Listed() = {named, empty};
+    GamePadUpdate();
+    EXPECT_STREQ(GamePad_Get(0)->description, "PS4 Controller");
+    EXPECT_STREQ(GamePad_Get(1)->description, "iOS Extended Controller");
+    Listed().clear();
+    GamePadUpdate();
+    TakeConnectionEvents();
+}
+
 TEST_F(GamepadTest, RestartReportsConnectedPadsAgain) {
     Listed() = {Extended()};
     GamePadUpdate();

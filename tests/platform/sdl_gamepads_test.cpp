@@ -50,7 +50,8 @@ TEST(SDLGamepads, VirtualJoystickIsSlotZeroConnectedWithItsEvent) {
     EXPECT_FALSE(GamePad_Get(1)->connected);
     EXPECT_EQ(TakeEvent(&pad), "gamepad discovered");
     EXPECT_EQ(pad, 0);
-    EXPECT_NE(std::string(p->description), "");
+    // The description is SDL's name of the controller.
+    EXPECT_STREQ(p->description, SDL_GameControllerNameForIndex(device));
 
     // The device's A button (raw button 0) reaches the pad's button 0 and 11.
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));

@@ -82,6 +82,7 @@ bool Read(int32_t i, GamePadReading* out) {
     *out = GamePadReading{};
     SDL_GameController* c = d.controller;
     if (c == nullptr) return true;  // listed, but unrecognised
+    out->name = SDL_GameControllerName(c);
     const bool sticks = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_LEFTX) == SDL_TRUE &&
                         SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_RIGHTX) == SDL_TRUE;
     out->profile = sticks ? kGamePadProfileExtended : kGamePadProfileStandard;
