@@ -23,10 +23,10 @@ LWL_FUNC(room_set_view);
 // most 1366 (1280 on a display under 6.5 inches both ways).
 LWL_SCRIPT(scr_dementions) {
     global[default_touch_size] = 1.75;
-    global[width] = window_get_width();
-    global[height] = window_get_height();
-    lwl::Value w = global[width];
-    lwl::Value h = global[height];
+    lwl::Value w = window_get_width();
+    lwl::Value h = window_get_height();
+    global[width] = w;
+    global[height] = h;
     if (!(w < 1000) && !(h < 1000)) global[default_touch_size] = 2;
     global[small] = 0;
     if (h < 700) global[small] = 1;

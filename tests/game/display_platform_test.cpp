@@ -18,7 +18,7 @@ lwl::Value Script(game_script::ScriptFn fn, std::initializer_list<game_script::A
     return game_script::Run(fn, args, self);
 }
 
-class GameScriptsTest : public ::testing::Test {
+class DisplayPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(host.Start()); }
     // The title's first start asks for full screen (a new slot's option);
@@ -50,7 +50,7 @@ TBuiltinFunction Builtin(const char* name) {
 }
 
 // The real window: its size is what scr_dementions measures.
-TEST_F(GameScriptsTest, DementionsMeasuresTheWindow) {
+TEST_F(DisplayPlatformTest, DementionsMeasuresTheWindow) {
     host.SetWindowSize(1000, 700);
     host.SetDpi(96, 96);
     host.Step();
@@ -61,7 +61,7 @@ TEST_F(GameScriptsTest, DementionsMeasuresTheWindow) {
 }
 
 // scr_dementions on ten windows; scr_set_view_size on five of them.
-TEST_F(GameScriptsTest, DementionsTable) {
+TEST_F(DisplayPlatformTest, DementionsTable) {
     const TBuiltinFunction realWidth = Builtin("window_get_width");
     const TBuiltinFunction realHeight = Builtin("window_get_height");
     ASSERT_NE(realWidth, nullptr);
@@ -122,7 +122,7 @@ bool FakeOsVersion(CInstance*, uint32_t, RValue* out) {
     return true;
 }
 
-TEST_F(GameScriptsTest, PlatformQueriesTable) {
+TEST_F(DisplayPlatformTest, PlatformQueriesTable) {
     // The runner itself: macOS, windowed, may quit.
     EXPECT_EQ(Script(lwl_Script_scr_os, {1}).real(), 1);
     EXPECT_EQ(Script(lwl_Script_scr_os, {1.00000000001}).real(), 1);
@@ -162,7 +162,7 @@ TEST_F(GameScriptsTest, PlatformQueriesTable) {
 }
 
 // scr_destroy_particles frees types and systems 0..99 and nothing above.
-TEST_F(GameScriptsTest, DestroyParticlesFreesTheFirstHundred) {
+TEST_F(DisplayPlatformTest, DestroyParticlesFreesTheFirstHundred) {
     const double type = host.Call("part_type_create");
     const double system = host.Call("part_system_create");
     host.Call("part_emitter_create", {system});
@@ -175,7 +175,7 @@ TEST_F(GameScriptsTest, DestroyParticlesFreesTheFirstHundred) {
 
 // The back button box, normal and with the settings' touch layout editor
 // open, for a release this step, a held button and a release outside.
-TEST_F(GameScriptsTest, BackButtonBoxes) {
+TEST_F(DisplayPlatformTest, BackButtonBoxes) {
     auto click = [&](double x, double y, bool release) {
         host.SetGlobal("width", 1024);
         host.SetGlobal("height", 768);
@@ -217,7 +217,7 @@ TEST_F(GameScriptsTest, BackButtonBoxes) {
 }
 
 // scr_spanish_decimals in English and in Spanish.
-TEST_F(GameScriptsTest, SpanishDecimalsTable) {
+TEST_F(DisplayPlatformTest, SpanishDecimalsTable) {
     const struct {
         const char* in;
         const char* english;

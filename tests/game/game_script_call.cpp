@@ -3,9 +3,29 @@
 #include <gtest/gtest.h>
 
 #include "game/indices.h"
+#include "platform/window_layer.h"
+#include "platform/window_options.h"
 #include "world/instance.h"
 
 namespace game_script {
+
+namespace {
+// The real game's title asks for full screen at its first start (a new
+// slot's option). The wish and the shell's full-screen state outlive a host
+// in this process, where every host makes a new window: each test starts
+// from a window that is not full screen.
+class FreshWindowListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        g_WindowLayer.fullScreen = false;
+        g_WindowShell.fullScreen = false;
+        g_WindowShell.needsResize = false;
+    }
+};
+const bool g_listenerAdded = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshWindowListener);
+    return true;
+}();
+}  // namespace
 
 CInstance* Title() {
     game_test::GameHost* host = game_test::GameHost::Current();
