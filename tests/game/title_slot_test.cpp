@@ -15,6 +15,8 @@
 #include "game_script_call.h"
 #include "script/vm/builtin_variables.h"
 
+void lwl_Object_obj_setup_Other_2(CInstance* self, CInstance* other);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,6 +127,28 @@ TEST_F(TitleSlotTest, RoomEndRecordsSlotAndLanguageForTheNextStart) {
     host.SetGlobal("is_spanish", -1);
     RoomEnd();
     EXPECT_EQ(GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Temp").at("Info").at("lang"), "-1");
+}
+
+// The game's start reads the language from the settings file (rounded,
+// clamped to -1..1; -1 while none is chosen); the title's first start then
+// loads the last slot.
+TEST_F(TitleSlotTest, GameStartRestoresLanguageThenTitleTheSlot) {
+    EXPECT_EQ(host.Global("is_spanish"), -1);
+    const struct {
+        const char* stored;
+        double language;
+    } cases[] = {{"0.6", 1}, {"0", 0}, {"-4", -1}, {"3", 1}};
+    for (const auto& c : cases) {
+        WriteIni("Voidtrekker_Temp", std::string("[Info]\r\nlast_save=\"3\"\r\nlang=\"") + c.stored + "\"\r\n");
+        lwl_Object_obj_setup_Other_2(title, title);
+        EXPECT_EQ(host.Global("is_spanish"), c.language) << c.stored;
+        EXPECT_EQ(host.Global("start"), 1);
+    }
+    WriteIni("Voidtrekker_Save_3", "[tools]\r\ntotal=\"5\"\r\n");
+    lwl_Object_obj_title_Other_4(title, title);
+    EXPECT_EQ(host.Global("profile"), 3);
+    EXPECT_EQ(host.Global("total_tools"), 5);
+    EXPECT_EQ(GameHost::VarText(title, "str_quit_game"), "Salir");
 }
 
 // "last_save" is rounded, then clamped to 1..4.
