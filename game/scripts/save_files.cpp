@@ -1,10 +1,15 @@
-// The save files: one line of base64 whose decoded text is an INI file.
-// open_savefile makes a file's INI the current one, ini_write_real2 writes a
-// number as its text, close_savefile(1) writes the INI back. The write goes
-// to a temporary file in the same folder, closed, then renamed over the
-// old one, so a failed write never leaves half a file; a file that held
-// text but decoded to nothing is kept beside it as NAME.unreadable before it
-// is replaced.
+// The save-file scripts: every read and write of a save slot or of the
+// settings file goes through open_savefile ... close_savefile. A file is one
+// line of base64 holding an INI text; numbers are stored as the text that
+// `string` gives them.
+//
+// Safety: the write-back goes through the text-file built-ins, which write a
+// temporary file beside the target, flush it and rename it over the old one,
+// so an interrupted write leaves the old file whole. A file that exists but
+// could not be read, or whose first line is not base64 text of an INI, is
+// never overwritten: before the next write-back it is moved aside under a
+// ".bad" name (and logged) so the player's progress can be recovered. Opens
+// that fail are logged and skipped, never a runtime error.
 #include <string>
 
 #include "world/game_api.h"
@@ -13,70 +18,131 @@ LWL_VAR(current_file);
 
 LWL_FUNC(file_exists);
 LWL_FUNC(file_text_open_read);
+LWL_FUNC(file_text_open_write);
 LWL_FUNC(file_text_eof);
 LWL_FUNC(file_text_readln);
-LWL_FUNC(file_text_close);
-LWL_FUNC(file_text_open_write);
 LWL_FUNC(file_text_write_string);
+LWL_FUNC(file_text_close);
 LWL_FUNC(file_rename);
-LWL_FUNC(file_copy);
-LWL_FUNC(file_delete);
 LWL_FUNC(base64_decode);
 LWL_FUNC(base64_encode);
 LWL_FUNC(ini_open_from_string);
 LWL_FUNC(ini_close);
 LWL_FUNC(ini_write_string);
-LWL_FUNC_AS(string_of, "string");
+LWL_FUNC(show_debug_message);
+LWL_FUNC_AS(string_, "string");
 
-namespace {
-// Whether the file opened last held text that decoded to nothing.
-bool g_openedUnreadable = false;
-}  // namespace
+namespace save_files_detail {
 
+// The name of the file that the last open_savefile found but could not read
+// or decode ("" when it was fine or missing).
+std::string g_unreadable;
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// True when the text read from a file (lines joined by '#') starts with a
+// whole base64 line: alphabet characters, then at most two '=', then the
+// end of the line. An empty first line (an empty file) counts as fine.
+bool FirstLineIsBase64(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsBase64Char(text[i])) ++i;
+    size_t pad = 0;
+    while (i < text.size() && text[i] == '=') ++i, ++pad;
+    if (pad > 2) return false;
+    if (i < text.size() && text[i] != '#' && text[i] != '\r' && text[i] != '\n') return false;
+    return i % 4 == 0;
+}
+
+// The decoded text of a non-empty line must be INI text, which the writer
+// always begins with a section.
+bool LooksLikeIni(const std::string& decoded) { return decoded.empty() || decoded[0] == '['; }
+
+std::string Text(const lwl::Value& v) { return v.text() != nullptr ? v.text() : std::string(); }
+
+}  // namespace save_files_detail
+
+// open_savefile(name): reads the file's first line, decodes it and makes it
+// the current INI (an empty INI for a missing or unreadable file).
 LWL_SCRIPT(open_savefile) {
+    using namespace save_files_detail;
     global[current_file] = args[0];
+    const std::string name = Text(args[0]);
+    g_unreadable.clear();
     lwl::Value text = "";
+    int lines = 0;
     if (file_exists(args[0])) {
-        const lwl::Value f = file_text_open_read(args[0]);
-        int lines = 0;
-        while (!file_text_eof(f)) {
-            lwl::Value line = file_text_readln(f);
-            if (line.kind() != VALUE_STRING) line = "";
-            text = text + line + "#";
-            if (++lines > 1000000) {
-                text = "";
-                break;
+        lwl::Value f = file_text_open_read(args[0]);
+        if (f < 0) {
+            show_debug_message(("Save file could not be opened for reading: " + name).c_str());
+            g_unreadable = name;
+        } else {
+            while (!file_text_eof(f)) {
+                lwl::Value line = file_text_readln(f);
+                if (line.text() == nullptr) line = "";
+                text = text + line + lwl::Value("#");
+                ++lines;
+                if (lines > 1000000) {
+                    text = "";
+                    break;
+                }
+            }
+            file_text_close(f);
+            const std::string raw = Text(text);
+            if (!raw.empty() && raw[0] != '#' &&
+                (!FirstLineIsBase64(raw) || !LooksLikeIni(Text(base64_decode(text))))) {
+                show_debug_message(("Save file is not readable save data and will be kept aside: " + name).c_str());
+                g_unreadable = name;
             }
         }
-        file_text_close(f);
     }
-    const lwl::Value decoded = base64_decode(text);
-    const std::string raw = text.text() != nullptr ? text.text() : "";
-    const std::string plain = decoded.text() != nullptr ? decoded.text() : "";
-    g_openedUnreadable = raw.find_first_not_of("#\r\n \t") != std::string::npos && plain.empty();
-    ini_open_from_string(decoded);
+    ini_open_from_string(base64_decode(text));
     return 0;
 }
 
+// close_savefile(write): closes the current INI; when write is true, writes
+// it to current_file as one base64 line and empties current_file.
 LWL_SCRIPT(close_savefile) {
-    if (!args[0]) {
+    using namespace save_files_detail;
+    if (args[0] > 0.5) {
+        lwl::Value text = ini_close();
+        text = base64_encode(text);
+        const std::string name = Text(global[current_file]);
+        bool mayWrite = true;
+        if (!name.empty() && name == g_unreadable && file_exists(global[current_file])) {
+            // Keep the file that could not be read under a free ".bad" name.
+            std::string aside = name + ".bad";
+            for (int n = 1; file_exists(aside.c_str()) && n < 1000; ++n) aside = name + ".bad" + std::to_string(n);
+            if (file_rename(global[current_file], aside.c_str())) {
+                show_debug_message(("Unreadable save file kept as " + aside).c_str());
+            } else {
+                show_debug_message(("Unreadable save file could not be kept aside; not overwriting: " + name).c_str());
+                mayWrite = false;
+            }
+        }
+        g_unreadable.clear();
+        if (mayWrite) {
+            lwl::Value f = file_text_open_write(global[current_file]);
+            if (f < 0) {
+                show_debug_message(("Save file could not be opened for writing: " + name).c_str());
+            } else {
+                file_text_write_string(f, text);
+                file_text_close(f);
+            }
+        }
+        global[current_file] = "";
+    } else {
         ini_close();
-        return 0;
     }
-    const lwl::Value text = base64_encode(ini_close());
-    const lwl::Value name = global[current_file];
-    const lwl::Value temp = name + ".tmp";
-    const lwl::Value f = file_text_open_write(temp);
-    file_text_write_string(f, text);
-    file_text_close(f);
-    if (g_openedUnreadable && file_exists(name)) file_copy(name, name + ".unreadable");
-    if (!file_rename(temp, name)) file_delete(temp);
-    g_openedUnreadable = false;
-    global[current_file] = "";
     return 0;
 }
 
+// ini_write_real2(section, key, value): the number as its text.
 LWL_SCRIPT(ini_write_real2) {
-    ini_write_string(args[0], args[1], string_of(args[2]));
+    ini_write_string(args[0], args[1], string_(args[2]));
     return 0;
 }
+
+// scr_save_file_exists(name): whether the file is there.
+LWL_SCRIPT(scr_save_file_exists) { return file_exists(args[0]) ? 1 : 0; }

@@ -123,7 +123,7 @@ bool StartGame(GameHost& host, GameHost::Options options = {}) {
 }
 void StopGame(GameHost& host) {
     host.Stop();
-    CompiledGame_SetNameCounts(0, 0, lwl_registration_set());
+    CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());  // the game's own (game_link.cpp)
 }
 
 class GameScriptsTest : public ::testing::Test {
@@ -372,7 +372,7 @@ TEST_F(GameScriptsTest, UnreadableSettingsFileIsKeptAside) {
     { std::ofstream(file, std::ios::binary) << "[options]\r\nInputMode=\"1\"\r\n"; }
     Call(lwl_Script_scr_change_input_mode, {1});
     EXPECT_EQ(GameHost::DecodeSaveFile(file)["options"]["InputMode"], "1");
-    std::ifstream kept(file.string() + ".unreadable");
+    std::ifstream kept(file.string() + ".bad");
     std::string first;
     std::getline(kept, first);
     EXPECT_EQ(first, "[options]\r");

@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         host.Stop();
-        CompiledGame_SetNameCounts(0, 0, lwl_registration_set());
+        CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());  // the game's own (game_link.cpp)
     }
     GameHost host;
 };

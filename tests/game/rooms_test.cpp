@@ -158,6 +158,9 @@ TEST_F(RealGameTest, TitleAndHubInstanceCreationCode) {
 TEST_F(RealGameTest, HostPlaysTheTitleWithInputSoundAndDrawing) {
     ASSERT_TRUE(host.Start());
     ASSERT_EQ(host.Room(), kTitle);
+    // The first title start holds the slot panels back until the intro is
+    // done; bring them in as the intro does.
+    host.Call("instance_activate_object", {static_cast<double>(GameHost::ObjectIndex("obj_profile"))});
     const int pad = host.AttachPad();
     ASSERT_GE(pad, 0);
     host.Step(2);

@@ -1,0 +1,195 @@
+// The save-file scripts on the real game: the file is one base64 line of the
+// INI text (byte for byte for a one-key file), numbers are stored as `string`
+// gives them, a write that fails half-way leaves the old file whole, a file
+// that cannot be decoded is kept aside rather than replaced, and a failed
+// open is logged and skipped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_host.h"
+#include "game_script_call.h"
+#include "script/vm/runtime_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game_test::GameHost;
+using game_test::IniKeys;
+
+class SaveFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.Start());
+        fs::create_directories(host.GameSaveFolder());
+    }
+    // The title's first start asks for full screen (a new slot's option);
+    // the wish outlives the runner in this process, so take it back.
+    void TearDown() override {
+        if (host.Running()) {
+            host.Call("window_set_fullscreen", {0});
+            host.Step();
+        }
+        host.Stop();
+    }
+    fs::path File(const std::string& name) const { return host.GameSaveFolder() / name; }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(File(name), std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const { return game_script::ReadBytes(File(name)); }
+    GameHost host;
+};
+
+// One key into a missing settings file gives exactly one base64 line of
+// "[Info]\r\nlast_save="3"\r\n", with no line end.
+TEST_F(SaveFilesTest, OneKeyFileIsByteExact) {
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Temp"});
+    game_script::Run(lwl_Script_ini_write_real2, {"Info", "last_save", 3});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    EXPECT_EQ(Read("Voidtrekker_Temp"), game_script::Base64("[Info]\r\nlast_save=\"3\"\r\n"));
+    EXPECT_EQ(host.GlobalText("current_file"), "");
+}
+
+// Numbers as text: whole values plain, others with two decimals; a write of
+// one key keeps the file's other keys; close_savefile(0) writes nothing and
+// keeps current_file.
+TEST_F(SaveFilesTest, NumbersAreStoredAsTextAndOtherKeysStay) {
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_2"});
+    const struct {
+        const char* key;
+        double value;
+        const char* text;
+    } cases[] = {{"a", 12, "12"}, {"b", 0.5, "0.50"}, {"c", -1, "-1"}, {"d", 0.333, "0.33"}, {"e", 999999, "999999"}};
+    for (const auto& c : cases) game_script::Run(lwl_Script_ini_write_real2, {"stats", c.key, c.value});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_2"});
+    game_script::Run(lwl_Script_ini_write_real2, {"tools", "total", 4});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    const std::string before = Read("Voidtrekker_Save_2");
+    EXPECT_EQ(before.find_first_of("\r\n"), std::string::npos);
+
+    const IniKeys keys = GameHost::DecodeSaveFile(File("Voidtrekker_Save_2"));
+    for (const auto& c : cases) EXPECT_EQ(keys.at("stats").at(c.key), c.text) << c.key;
+    EXPECT_EQ(keys.at("tools").at("total"), "4");
+
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_2"});
+    game_script::Run(lwl_Script_ini_write_real2, {"tools", "total", 9});
+    game_script::Run(lwl_Script_close_savefile, {0});
+    EXPECT_EQ(Read("Voidtrekker_Save_2"), before);
+    EXPECT_EQ(host.GlobalText("current_file"), "Voidtrekker_Save_2");
+    EXPECT_EQ(game_script::Run(lwl_Script_scr_save_file_exists, {"Voidtrekker_Save_2"}).real(), 1);
+    EXPECT_EQ(game_script::Run(lwl_Script_scr_save_file_exists, {"Voidtrekker_Save_4"}).real(), 0);
+}
+
+// A file of many keys is still one base64 line, with no wrapping, and
+// decodes whole.
+TEST_F(SaveFilesTest, LongFileIsOneLine) {
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
+    for (int k = 1; k <= 38; ++k) game_script::Run(lwl_Script_ini_write_real2, {"species", std::to_string(k).c_str(), 1});
+    game_script::Run(lwl_Script_ini_write_real2, {"species", "total", 38});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    const std::string line = Read("Voidtrekker_Save_1");
+    EXPECT_GT(line.size(), 400u);
+    EXPECT_EQ(line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="), std::string::npos);
+    const IniKeys keys = GameHost::DecodeSaveFile(File("Voidtrekker_Save_1"));
+    EXPECT_EQ(keys.at("species").size(), 39u);
+    EXPECT_EQ(keys.at("species").at("38"), "1");
+}
+
+// Only the first line takes part: a second line is ignored, and the file is
+// not treated as damaged.
+TEST_F(SaveFilesTest, OnlyTheFirstLineCounts) {
+    Write("Voidtrekker_Save_1", game_script::Base64("[stats]\r\ndeath_count=\"7\"\r\n") + "\nsomething else\n");
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
+    game_script::Run(lwl_Script_ini_write_real2, {"tools", "total", 1});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    const IniKeys keys = GameHost::DecodeSaveFile(File("Voidtrekker_Save_1"));
+    EXPECT_EQ(keys.at("stats").at("death_count"), "7");
+    EXPECT_EQ(keys.at("tools").at("total"), "1");
+    EXPECT_FALSE(fs::exists(File("Voidtrekker_Save_1.bad")));
+}
+
+// A file that exists but does not decode to INI text is never overwritten by
+// a write-back of the keys just set: it is kept aside under ".bad" (then
+// ".bad1"), byte for byte, and the new file holds the new key.
+TEST_F(SaveFilesTest, UndecodableSlotIsKeptAside) {
+    const std::string damaged[] = {
+        "[stats]\r\ndeath_count=5\r\n",  // plain INI text
+        "@@not base64 at all",           // garbage
+        "W3N0YXRzXQ0K*broken",           // base64 that breaks off mid-line
+    };
+    int n = 0;
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes);
+        Write("Voidtrekker_Save_1", bytes);
+        game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
+        game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 6});
+        game_script::Run(lwl_Script_close_savefile, {1});
+        const std::string aside = n == 0 ? "Voidtrekker_Save_1.bad" : "Voidtrekker_Save_1.bad" + std::to_string(n);
+        EXPECT_EQ(Read(aside), bytes);
+        EXPECT_EQ(GameHost::DecodeSaveFile(File("Voidtrekker_Save_1")).at("stats").at("death_count"), "6");
+        ++n;
+    }
+    // A good file read and written again is not moved.
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
+    game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 7});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    EXPECT_FALSE(fs::exists(File("Voidtrekker_Save_1.bad3")));
+    EXPECT_EQ(GameHost::DecodeSaveFile(File("Voidtrekker_Save_1")).at("stats").at("death_count"), "7");
+}
+
+// A write that fails half-way (the process may write no more than a few
+// bytes to a file) leaves the old file byte for byte and no temporary file.
+TEST_F(SaveFilesTest, WriteFailingHalfWayKeepsTheOldFile) {
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_3"});
+    game_script::Run(lwl_Script_ini_write_real2, {"acorns", "current", 12});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    const std::string old = Read("Voidtrekker_Save_3");
+    ASSERT_FALSE(old.empty());
+
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_3"});
+    for (int k = 0; k < 20; ++k) game_script::Run(lwl_Script_ini_write_real2, {"tools", std::to_string(k).c_str(), 1});
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    game_script::Run(lwl_Script_close_savefile, {1});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(Read("Voidtrekker_Save_3"), old);
+    for (const auto& entry : fs::directory_iterator(host.GameSaveFolder()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Opens that fail are logged and skipped, never a runtime error: a name
+// outside the save area cannot be written (nothing is made outside it), and
+// a slot whose name is taken by a folder is moved aside whole, not lost.
+TEST_F(SaveFilesTest, FailedOpenIsSkipped) {
+    g_Error.occurred = false;
+    game_script::Run(lwl_Script_open_savefile, {"../Voidtrekker_Outside"});
+    game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 2});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    EXPECT_FALSE(fs::exists(host.GameSaveFolder().parent_path() / "Voidtrekker_Outside"));
+    EXPECT_EQ(host.GlobalText("current_file"), "");
+
+    fs::create_directories(File("Voidtrekker_Save_4") / "inner");
+    game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_4"});
+    game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 2});
+    game_script::Run(lwl_Script_close_savefile, {1});
+    EXPECT_TRUE(fs::is_directory(File("Voidtrekker_Save_4") / "inner") ||
+                fs::is_directory(File("Voidtrekker_Save_4.bad") / "inner"));
+    EXPECT_FALSE(g_Error.occurred);
+    host.Step();
+    EXPECT_TRUE(host.Running());
+}
+
+}  // namespace
