@@ -378,8 +378,21 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
     using namespace code_linking_detail;
     const GameDataFile& f = g_GameData;
     g_fileOrderCode.clear();
-    if (compiled == nullptr || !f.hasCodeChunk || !GameData_InFile(f.codeTableOffset, 4ull * f.codeCount))
-        return compiled;
+    if (compiled == nullptr) return nullptr;
+    g_boundDescriptor = *compiled;
+    // The file's VARI chunk owns the global slots: the global object is sized
+    // from its count. A compiled game that counts its globals differently is
+    // told so; the file's count stands.
+    const uint32_t fileGlobals = g_VariableCounts.globals;
+    if (fileGlobals > 0) {
+        if (compiled->globalNameCount != 0 && compiled->globalNameCount != fileGlobals)
+            g_pDebugConsole->Output("The compiled game counts %u globals but the game data names %u: the game data's "
+                                    "slots are used\n",
+                                    compiled->globalNameCount, fileGlobals);
+        g_boundDescriptor.globalNameCount = fileGlobals;
+    }
+    if (!f.hasCodeChunk || !GameData_InFile(f.codeTableOffset, 4ull * f.codeCount))
+        return fileGlobals > 0 ? &g_boundDescriptor : compiled;
     g_fileOrderCode.reserve(f.codeCount);
     for (uint32_t i = 0; i < f.codeCount; ++i) {
         uint32_t entry = ReadLE32(f.base + f.codeTableOffset + 4 * i);
@@ -389,7 +402,6 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
         int32_t found = CompiledGame_FindCode(compiled, name);
         g_fileOrderCode.push_back(found >= 0 ? compiled->pCodeTable[found] : CompiledCodeEntry{name, nullptr, nullptr});
     }
-    g_boundDescriptor = *compiled;
     g_boundDescriptor.pCodeTable = g_fileOrderCode.data();
     g_boundDescriptor.codeCount = static_cast<uint32_t>(g_fileOrderCode.size());
     return &g_boundDescriptor;

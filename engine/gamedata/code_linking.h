@@ -83,7 +83,8 @@ const CodeEntryInfo* Code_GetEntry(uint32_t index);
 
 // The compiled game's code table in the order of the file's code entries,
 // matched by name (an entry the compiled game lacks gets no function). With no
-// CODE chunk the descriptor is used as it is. Answers the descriptor that code
+// CODE chunk the code table is used as it is. The global count is the VARI
+// chunk's when it names globals (a different compiled count is logged). Answers the descriptor that code
 // objects bind through (valid until the next call or `CodeLinking_Reset`).
 const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescriptor* compiled);
 
