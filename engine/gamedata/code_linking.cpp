@@ -3,9 +3,11 @@
 // bytecode operands.
 #include "gamedata/code_linking.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/console.h"
@@ -311,6 +313,7 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*
     using namespace code_linking_detail;
     if (!WholeEntries(size, "VARI")) return false;
     ChunkView v{data, size};
+    std::vector<std::pair<const char*, int32_t>> named;
     for (uint32_t at = 0; at < size; at += kReferenceEntrySize) {
         Reference r;
         if (!ReadReference(v, at, "VARI", r)) return false;
@@ -320,6 +323,17 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*
             continue;
         }
         if (!PatchChain("VARI", r, id, ReferenceChain::VariableOld)) return false;
+        if (id >= USER_VARIABLE_BASE) named.emplace_back(r.name, id - USER_VARIABLE_BASE);
+    }
+    // The old form names each variable once, in one list, without its kind:
+    // every name counts as a global at its id's slot, so that the global
+    // object is sized to hold them and a global is found by its name.
+    int32_t slots = 0;
+    for (const auto& n : named) slots = std::max(slots, n.second + 1);
+    if (slots > 0) {
+        Variable_InitTables(slots, Variable_InstanceNameCount());
+        for (const auto& n : named) Variable_AddName(n.first, VARIABLE_KIND_GLOBAL, n.second);
+        g_VariableCounts.globals = static_cast<uint32_t>(slots);
     }
     return true;
 }

@@ -61,7 +61,9 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* ba
 bool Code_LinkFunctions(const uint8_t* data, uint32_t size, const uint8_t* base);
 bool Code_LinkFunctionsOld(const uint8_t* data, uint32_t size, const uint8_t* base);
 
-// The counts of the new-format VARI chunk (instance 0 reads as 2).
+// The counts of the new-format VARI chunk (instance 0 reads as 2). The old
+// form has no counts: each of its names is a global at its id's slot, and
+// the global count covers them.
 struct VariableCounts {
     uint32_t globals = 0;
     uint32_t instances = 0;
