@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "gamedata/code_linking.h"
+#include "gamedata/game_file.h"
+#include "gamedata/general_info.h"
 #include "script/value/script_object.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/compiled_game.h"
@@ -100,6 +104,49 @@ TEST_F(CompiledGlobalsTest, CompiledGlobalsTakeTheFileSlots) {
         EXPECT_GE(g_pGlobalVariables->m_numSlots, 3);
         CodeLinking_Reset();
     }
+}
+
+// The old form of VARI lists names without kinds or slots: each counts as a
+// global at its id's slot (file order), so the global object holds them and
+// a global is found by name; the compiled records, sorted otherwise, agree.
+TEST_F(CompiledGlobalsTest, OldFormNamesAreGlobalsInFileOrder) {
+    const char* const order[] = {"zeta", "achorn", "width"};
+    std::vector<uint8_t> image(4, 0);
+    std::vector<uint32_t> nameAt;
+    for (const char* n : order) {
+        nameAt.push_back(static_cast<uint32_t>(image.size()));
+        image.insert(image.end(), n, n + std::strlen(n) + 1);
+    }
+    const size_t chunk = image.size();
+    for (uint32_t offset : nameAt) {
+        const uint32_t entry[3] = {offset, 0, 0};  // name, no references
+        const auto* bytes = reinterpret_cast<const uint8_t*>(entry);
+        image.insert(image.end(), bytes, bytes + sizeof entry);
+    }
+    GameData_Forget();
+    g_GameData.base = image.data();
+    g_GameData.size = static_cast<uint32_t>(image.size());
+    const bool newBytecode = g_GeneralInfo.newBytecode;
+    g_GeneralInfo.newBytecode = false;
+    ASSERT_TRUE(VARI_Load(image.data() + chunk, static_cast<uint32_t>(image.size() - chunk), image.data()));
+    g_GeneralInfo.newBytecode = newBytecode;
+    EXPECT_EQ(g_VariableCounts.globals, 3u);
+
+    CompiledVariable achorn{"achorn", -1}, width{"width", -1}, zeta{"zeta", -1};
+    CompiledVariable* vars[] = {&achorn, &width, &zeta, nullptr};
+    CompiledCodeDescriptor compiled{};
+    compiled.ppVariables = vars;
+    BindAndLink(compiled);
+    GameData_Forget();
+    EXPECT_EQ(zeta.id, USER_VARIABLE_BASE + 0);
+    EXPECT_EQ(achorn.id, USER_VARIABLE_BASE + 1);
+    EXPECT_EQ(width.id, USER_VARIABLE_BASE + 2);
+    RValue v = RValue_MakeReal(768);
+    Variable_SetGlobal(width.id, 0x80000000u, &v);
+    RValue out = RValue_MakeUndefined();
+    Misc_VariableGlobalGet("width", &out);
+    ASSERT_EQ(out.Kind(), VALUE_REAL);
+    EXPECT_EQ(out.val, 768);
 }
 
 // Without globals named by the file the compiled game's own count still sizes
