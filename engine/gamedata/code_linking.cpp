@@ -3,9 +3,11 @@
 // bytecode operands.
 #include "gamedata/code_linking.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/console.h"
@@ -311,6 +313,7 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*
     using namespace code_linking_detail;
     if (!WholeEntries(size, "VARI")) return false;
     ChunkView v{data, size};
+    std::vector<std::pair<const char*, int32_t>> named;
     for (uint32_t at = 0; at < size; at += kReferenceEntrySize) {
         Reference r;
         if (!ReadReference(v, at, "VARI", r)) return false;
@@ -320,6 +323,17 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*
             continue;
         }
         if (!PatchChain("VARI", r, id, ReferenceChain::VariableOld)) return false;
+        if (id >= USER_VARIABLE_BASE) named.emplace_back(r.name, id - USER_VARIABLE_BASE);
+    }
+    // The old form names each variable once, in one list, without its kind:
+    // every name counts as a global at its id's slot, so that the global
+    // object is sized to hold them and a global is found by its name.
+    int32_t slots = 0;
+    for (const auto& n : named) slots = std::max(slots, n.second + 1);
+    if (slots > 0) {
+        Variable_InitTables(slots, Variable_InstanceNameCount());
+        for (const auto& n : named) Variable_AddName(n.first, VARIABLE_KIND_GLOBAL, n.second);
+        g_VariableCounts.globals = static_cast<uint32_t>(slots);
     }
     return true;
 }
@@ -378,8 +392,21 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
     using namespace code_linking_detail;
     const GameDataFile& f = g_GameData;
     g_fileOrderCode.clear();
-    if (compiled == nullptr || !f.hasCodeChunk || !GameData_InFile(f.codeTableOffset, 4ull * f.codeCount))
-        return compiled;
+    if (compiled == nullptr) return nullptr;
+    g_boundDescriptor = *compiled;
+    // The file's VARI chunk owns the global slots: the global object is sized
+    // from its count. A compiled game that counts its globals differently is
+    // told so; the file's count stands.
+    const uint32_t fileGlobals = g_VariableCounts.globals;
+    if (fileGlobals > 0) {
+        if (compiled->globalNameCount != 0 && compiled->globalNameCount != fileGlobals)
+            g_pDebugConsole->Output("The compiled game counts %u globals but the game data names %u: the game data's "
+                                    "slots are used\n",
+                                    compiled->globalNameCount, fileGlobals);
+        g_boundDescriptor.globalNameCount = fileGlobals;
+    }
+    if (!f.hasCodeChunk || !GameData_InFile(f.codeTableOffset, 4ull * f.codeCount))
+        return fileGlobals > 0 ? &g_boundDescriptor : compiled;
     g_fileOrderCode.reserve(f.codeCount);
     for (uint32_t i = 0; i < f.codeCount; ++i) {
         uint32_t entry = ReadLE32(f.base + f.codeTableOffset + 4 * i);
@@ -389,7 +416,6 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
         int32_t found = CompiledGame_FindCode(compiled, name);
         g_fileOrderCode.push_back(found >= 0 ? compiled->pCodeTable[found] : CompiledCodeEntry{name, nullptr, nullptr});
     }
-    g_boundDescriptor = *compiled;
     g_boundDescriptor.pCodeTable = g_fileOrderCode.data();
     g_boundDescriptor.codeCount = static_cast<uint32_t>(g_fileOrderCode.size());
     return &g_boundDescriptor;

@@ -61,7 +61,9 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* ba
 bool Code_LinkFunctions(const uint8_t* data, uint32_t size, const uint8_t* base);
 bool Code_LinkFunctionsOld(const uint8_t* data, uint32_t size, const uint8_t* base);
 
-// The counts of the new-format VARI chunk (instance 0 reads as 2).
+// The counts of the new-format VARI chunk (instance 0 reads as 2). The old
+// form has no counts: each of its names is a global at its id's slot, and
+// the global count covers them.
 struct VariableCounts {
     uint32_t globals = 0;
     uint32_t instances = 0;
@@ -83,7 +85,8 @@ const CodeEntryInfo* Code_GetEntry(uint32_t index);
 
 // The compiled game's code table in the order of the file's code entries,
 // matched by name (an entry the compiled game lacks gets no function). With no
-// CODE chunk the descriptor is used as it is. Answers the descriptor that code
+// CODE chunk the code table is used as it is. The global count is the VARI
+// chunk's when it names globals (a different compiled count is logged). Answers the descriptor that code
 // objects bind through (valid until the next call or `CodeLinking_Reset`).
 const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescriptor* compiled);
 

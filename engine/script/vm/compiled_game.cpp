@@ -148,7 +148,13 @@ int32_t CompiledGame_Link(const CompiledCodeDescriptor* descriptor) {
     int32_t variableCount = 0;
     while (vars != nullptr && vars[variableCount] != nullptr) ++variableCount;
 
-    if (descriptor->instanceNameCount > 0 || descriptor->globalNameCount > 0) {
+    // Global names entered by the game data's VARI chunk own their slots: the
+    // compiled game's records of those names take id 100000 + slot, whatever
+    // their sorted place, and the name tables are kept as the file gave them.
+    const bool fileGlobals = Variable_GlobalNameCount() > 0;
+    if (fileGlobals) {
+        Variable_AlignUserNamesWithGlobals();
+    } else if (descriptor->instanceNameCount > 0 || descriptor->globalNameCount > 0) {
         const int32_t instanceCount = static_cast<int32_t>(descriptor->instanceNameCount);
         const int32_t globalCount = static_cast<int32_t>(descriptor->globalNameCount);
         Variable_InitTables(globalCount, instanceCount);
@@ -162,7 +168,12 @@ int32_t CompiledGame_Link(const CompiledCodeDescriptor* descriptor) {
     for (int32_t i = 0; i < variableCount; ++i) {
         if (vars[i]->id == -1) vars[i]->id = BuiltInVariable_Find(vars[i]->pName);
     }
-    for (int32_t i = 0; i < variableCount; ++i) vars[i]->id = Variable_FindOrAddGlobal(vars[i]->pName);
+    for (int32_t i = 0; i < variableCount; ++i) {
+        const int32_t slot = fileGlobals && BuiltInVariable_Find(vars[i]->pName) < 0
+                                 ? Variable_FindGlobalName(vars[i]->pName)
+                                 : -1;
+        vars[i]->id = slot >= 0 ? USER_VARIABLE_BASE + slot : Variable_FindOrAddGlobal(vars[i]->pName);
+    }
 
     int32_t unresolved = 0;
     for (CompiledFunctionRef** f = descriptor->ppFunctions; f != nullptr && *f != nullptr; ++f) {

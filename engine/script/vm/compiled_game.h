@@ -62,7 +62,9 @@ int32_t CompiledGame_FindCode(const CompiledCodeDescriptor* descriptor, const ch
 // Binds the records by name: sizes the variable name tables from the
 // descriptor's counts, enters the first names, gives every variable record its
 // id (built-in id, or 100000 + user variable number) and every function record
-// its built-in index. Answers the number of function names that resolved to
+// its built-in index. When the game data already named the globals (its VARI
+// chunk), those names keep the file's slots: a record of a global name gets
+// 100000 + its file slot and the tables are not re-entered. Answers the number of function names that resolved to
 // nothing (their index is -1; each is logged).
 int32_t CompiledGame_Link(const CompiledCodeDescriptor* descriptor);
 

@@ -226,6 +226,34 @@ int32_t Variable_FindOrAddGlobal(const char* name) {
     return Variable_FindOrAddUser(name);
 }
 
+bool Variable_AlignUserNamesWithGlobals() {
+    using namespace variable_names_detail;
+    auto& list = g_UserList;
+    const int32_t globals = g_GlobalNames.count < g_GlobalNames.capacity ? g_GlobalNames.count : g_GlobalNames.capacity;
+    auto nameAt = [](int32_t slot) {
+        const char* n = g_GlobalNames.items[slot];
+        return n != nullptr ? n : "";
+    };
+    if (list.count == 0) {
+        // Appended as they stand (an unnamed slot keeps an empty name), so that
+        // each keeps its own position.
+        for (int32_t slot = 0; slot < globals; ++slot) {
+            if (list.count == list.capacity) {
+                int32_t grown = list.capacity == 0 ? 64 : list.capacity * 2;
+                while (grown < globals) grown *= 2;
+                list.names = static_cast<char**>(MemReAlloc(list.names, sizeof(char*) * grown));
+                list.capacity = grown;
+            }
+            list.names[list.count++] = CopyText(nameAt(slot));
+        }
+    }
+    if (list.count < globals) return false;
+    for (int32_t slot = 0; slot < globals; ++slot) {
+        if (std::strcmp(list.names[slot], nameAt(slot)) != 0) return false;
+    }
+    return true;
+}
+
 const char* Variable_UserName(int32_t id) {
     auto& list = variable_names_detail::g_UserList;
     if (id < USER_VARIABLE_BASE || id - USER_VARIABLE_BASE >= list.count) return variable_names_detail::kUnknown;

@@ -38,6 +38,11 @@ int32_t Variable_AddName(const char* name, int32_t kind, int32_t slot);
 int32_t Variable_FindOrAddGlobal(const char* name);
 int32_t Variable_FindOrAddUser(const char* name);
 int32_t Variable_FindUser(const char* name);
+// Enters the global names, in slot order, as the first user names when none
+// is entered yet, so that a global's user id is 100000 + its slot and later
+// names get ids past the globals. True when the user names begin with the
+// global names.
+bool Variable_AlignUserNamesWithGlobals();
 const char* Variable_UserName(int32_t id);
 int32_t Variable_FindSlot(ZoObjectBase* object, const char* name);
 int32_t Variable_FindOrAddSlot(ZoObjectBase* object, const char* name);
