@@ -92,7 +92,24 @@ protected:
                 text.replace(at + k.size(), end - at - k.size(), "<N>");
             }
         }
-        return text;
+        // zivuzo carries the real game's compiled code, which names built-ins
+        // and globals this fixture lacks: those link lines change with every
+        // game script, so they are left out of the comparison.
+        std::string kept;
+        std::istringstream lines(text);
+        std::string line;
+        bool skipNextUnable = false;
+        while (std::getline(lines, line)) {
+            if (line == "Error on load") { skipNextUnable = true; continue; }
+            if (skipNextUnable && line.rfind("Unable to find function ", 0) == 0) { skipNextUnable = false; continue; }
+            if (skipNextUnable) kept += "Error on load\n";
+            skipNextUnable = false;
+            if (line.rfind("The compiled game counts ", 0) == 0) continue;
+            kept += line + "\n";
+        }
+        if (skipNextUnable) kept += "Error on load\n";
+        if (!text.empty() && text.back() != '\n' && !kept.empty()) kept.pop_back();
+        return kept;
     }
 
     fs::path dir, game;

@@ -49,7 +49,8 @@ TEST_F(GameStartTest, ReachesTheTitleWithTheMenuRoomsSizedToTheDisplay) {
     EXPECT_EQ(Room_Data(game_idx::rm_planet_1)->m_height, 1280);
 }
 
-// The globals the two start events set, read by name (variable_global_get
+// The globals the two start events set (`start` is 0 again once the title
+// has started), read by name (variable_global_get
 // sees what compiled code wrote through the file's global slots), and still
 // held some frames later.
 TEST_F(GameStartTest, StartGlobalsHoldTheirValues) {
@@ -57,7 +58,7 @@ TEST_F(GameStartTest, StartGlobalsHoldTheirValues) {
     const struct {
         const char* name;
         double value;
-    } expected[] = {{"width", 1366},      {"height", 768},          {"start", 1},
+    } expected[] = {{"width", 1366},      {"height", 768},          {"start", 0},
                     {"gamepad_devices", 1}, {"gamepad_go", 0},      {"dialogTime", 0},
                     {"virtual_key_last", -1}, {"is_spanish", -1}};
     for (const auto& e : expected) {

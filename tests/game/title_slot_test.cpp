@@ -16,6 +16,7 @@
 #include "script/vm/builtin_variables.h"
 
 void lwl_Object_obj_setup_Other_2(CInstance* self, CInstance* other);
+void lwl_Object_obj_global_Create_0(CInstance* self, CInstance* other);
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(TitleSlotTest, RoomEndRecordsSlotAndLanguageForTheNextStart) {
     EXPECT_EQ(GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Temp").at("Info").at("lang"), "-1");
 }
 
-// The game's start reads the language from the settings file (rounded,
+// The global controller's creation reads the language from the settings file (rounded,
 // clamped to -1..1; -1 while none is chosen); the title's first start then
 // loads the last slot.
 TEST_F(TitleSlotTest, GameStartRestoresLanguageThenTitleTheSlot) {
@@ -140,6 +141,7 @@ TEST_F(TitleSlotTest, GameStartRestoresLanguageThenTitleTheSlot) {
     } cases[] = {{"0.6", 1}, {"0", 0}, {"-4", -1}, {"3", 1}};
     for (const auto& c : cases) {
         WriteIni("Voidtrekker_Temp", std::string("[Info]\r\nlast_save=\"3\"\r\nlang=\"") + c.stored + "\"\r\n");
+        lwl_Object_obj_global_Create_0(title, title);
         lwl_Object_obj_setup_Other_2(title, title);
         EXPECT_EQ(host.Global("is_spanish"), c.language) << c.stored;
         EXPECT_EQ(host.Global("start"), 1);
