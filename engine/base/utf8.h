@@ -9,6 +9,7 @@
 // missing ones counting as 0. Null texts are taken as empty.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Decodes the character at *text and advances past it. At the terminating
 // zero it answers 0 and does not advance.
@@ -21,6 +22,9 @@ uint16_t UTF8_DecodeCharBounded(const char** text, const char* end);
 uint16_t UTF8_PeekChar(const char* text);
 // Writes code as one to three bytes at *out and advances; writes no terminator.
 void UTF8_EncodeChar(char** out, uint32_t code);
+// Appends code (up to U+10FFFF, one to four bytes) to s, as typed text
+// arrives from the system; codes past U+10FFFF append nothing.
+void UTF8_AppendChar(std::string& s, uint32_t code);
 // Bytes that UTF8_EncodeChar writes for code: 1, 2 or 3.
 int32_t UTF8_EncodedSize(uint32_t code);
 // Number of characters.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/console.h"
+#include "base/utf8.h"
 #include "platform/input_state.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
@@ -96,24 +97,6 @@ void DeleteLast(std::string& s) {
         const unsigned char b = static_cast<unsigned char>(s.back());
         s.pop_back();
         if ((b & 0xC0u) != 0x80u) break;
-    }
-}
-
-void AppendUtf8(std::string& s, uint32_t c) {
-    if (c < 0x80) {
-        s.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-        s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
 
@@ -236,7 +219,7 @@ bool FileChooser_Activate() {
 void FileChooser_TypeCharacter(uint32_t ch) {
     FileChooserState& c = g_FileChooser;
     if (ch == 127) DeleteLast(c.name);
-    else if (ch >= 32 && ch != '/' && c.name.size() < 1024) AppendUtf8(c.name, ch);
+    else if (ch >= 32 && ch != '/' && c.name.size() < 1024) UTF8_AppendChar(c.name, ch);
 }
 
 void FileChooser_TypeKey(int32_t key) {

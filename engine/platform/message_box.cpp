@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/console.h"
+#include "base/utf8.h"
 #include "platform/dialogs.h"
 #include "platform/file_chooser.h"
 #include "platform/input_state.h"
@@ -86,24 +87,6 @@ bool RenderButton(int32_t k, const MessageBoxRect& rect) {
     DrawText(label, 10, maxWidth, rect.x + rect.width / 2 - static_cast<float>(t / 2), rect.y);
     b.mouseWasDownOver = down;
     return clicked;
-}
-
-void AppendUtf8(std::string& s, uint32_t c) {
-    if (c < 0x80) {
-        s.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-        s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 // Removes the last UTF-8 character.
@@ -361,7 +344,7 @@ void Message_TypeCharacter(uint32_t c) {
     }
     std::string& field = FocusedField();
     if (c == 127) DeleteLast(field);
-    else if (c >= 32 && field.size() < 1024) AppendUtf8(field, c);
+    else if (c >= 32 && field.size() < 1024) UTF8_AppendChar(field, c);
 }
 
 void Message_TypeKey(int32_t key) {

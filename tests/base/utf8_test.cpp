@@ -113,6 +113,25 @@ TEST(Utf8, EncodeAllSizes) {
     }
 }
 
+// Typed text can hold characters past 16 bits: four bytes, and nothing past
+// the last code point.
+TEST(Utf8, AppendCharUpToFourBytes) {
+    const struct {
+        uint32_t code;
+        const char* bytes;
+    } cases[] = {{'A', "A"},
+                 {0xE9, "\xC3\xA9"},
+                 {0x20AC, "\xE2\x82\xAC"},
+                 {0x1F600, "\xF0\x9F\x98\x80"},
+                 {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+                 {0x110000, ""}};
+    for (const auto& c : cases) {
+        std::string s = "x";
+        UTF8_AppendChar(s, c.code);
+        EXPECT_EQ(s, std::string("x") + c.bytes) << c.code;
+    }
+}
+
 TEST(Utf8, Length) {
     struct Case {
         const char* text;
