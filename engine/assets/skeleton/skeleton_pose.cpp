@@ -147,6 +147,16 @@ struct ParentFrame {
     }
 };
 
+// Turns a bone's world axes by r radians.
+void TurnWorldAxes(Bone& bone, float r) {
+    const float cs = std::cos(r), sn = std::sin(r);
+    const float a = bone.a, b = bone.b, cc = bone.c, d = bone.d;
+    bone.a = cs * a - sn * cc;
+    bone.b = cs * b - sn * d;
+    bone.c = sn * a + cs * cc;
+    bone.d = sn * b + cs * d;
+}
+
 }  // namespace skeleton_pose_detail
 
 void Skeleton::ApplyIk(const IkConstraintData& c) {
@@ -211,16 +221,10 @@ void Skeleton::ApplyTransform(const TransformConstraintData& c) {
         Bone& bone = bones[static_cast<size_t>(index)];
         if (c.rotateMix != 0.0f) {
             // Turn the bone's world axes towards the target's (plus the offset).
-            const float r = std::remainder(targetRotation - std::atan2(bone.c, bone.a) +
-                                               c.offsetRotation * kDegToRad,
-                                           6.2831853f) *
-                            c.rotateMix;
-            const float cs = std::cos(r), sn = std::sin(r);
-            const float a = bone.a, b = bone.b, cc = bone.c, d = bone.d;
-            bone.a = cs * a - sn * cc;
-            bone.b = cs * b - sn * d;
-            bone.c = sn * a + cs * cc;
-            bone.d = sn * b + cs * d;
+            TurnWorldAxes(bone, std::remainder(targetRotation - std::atan2(bone.c, bone.a) +
+                                                   c.offsetRotation * kDegToRad,
+                                               6.2831853f) *
+                                    c.rotateMix);
         }
         if (c.translateMix != 0.0f) {
             bone.worldX += (ox - bone.worldX) * c.translateMix;
@@ -340,15 +344,9 @@ void Skeleton::ApplyPath(const PathConstraintData& c) {
         if (c.rotateMix != 0.0f) {
             // The offset turns the same way as the skeleton's own angles.
             const float mirror = (bone.a * bone.d - bone.b * bone.c) < 0.0f ? -1.0f : 1.0f;
-            const float r = std::remainder(angle + mirror * c.offsetRotation * kDegToRad - std::atan2(bone.c, bone.a),
-                                           6.2831853f) *
-                            c.rotateMix;
-            const float cs = std::cos(r), sn = std::sin(r);
-            const float a = bone.a, b = bone.b, cc = bone.c, d = bone.d;
-            bone.a = cs * a - sn * cc;
-            bone.b = cs * b - sn * d;
-            bone.c = sn * a + cs * cc;
-            bone.d = sn * b + cs * d;
+            TurnWorldAxes(bone, std::remainder(angle + mirror * c.offsetRotation * kDegToRad - std::atan2(bone.c, bone.a),
+                                               6.2831853f) *
+                                    c.rotateMix);
         }
         moved[static_cast<size_t>(c.bones[i])] = 1;
     }
