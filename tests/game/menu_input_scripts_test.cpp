@@ -114,13 +114,19 @@ TEST_F(MenuInputTest, MousePressedStrictBox) {
     ASSERT_FALSE(cursors.empty());
     CInstance* cursor = cursors[0];
     CInstance* item = nullptr;
+    // Any placed item with a box but the opening, which re-centres itself
+    // every step.
     for (int32_t object = 0; object < game_idx::kObjectCount && item == nullptr; ++object)
         for (CInstance* i : host.Instances(object))
-            if (i != cursor && GameHost::Var(i, "sprite_width") > 1 && GameHost::Var(i, "sprite_height") > 1) {
+            if (i != cursor && object != game_idx::obj_intro && GameHost::Var(i, "sprite_width") > 1 &&
+                GameHost::Var(i, "sprite_height") > 1) {
                 item = i;
                 break;
             }
     ASSERT_NE(item, nullptr);
+    // Hidden, a button ignores the press (the language button would restart
+    // the room).
+    GameHost::SetVar(item, "visible", 0);
     GameHost::SetVar(item, "x", 100);
     GameHost::SetVar(item, "y", 50);
     const double w = GameHost::Var(item, "sprite_width"), h = GameHost::Var(item, "sprite_height");
