@@ -296,6 +296,24 @@ TEST_F(MenuCursorTest, PadMovesThePointer) {
     EXPECT_EQ(CursorY(), host.Global("height") - 6);
 }
 
+// The log book open over a menu stops both pointer scripts (no move, no
+// clamp); outside the statistics room the menu parent does not consult it.
+TEST_F(MenuCursorTest, OpenLogBookHoldsThePointer) {
+    const double book = host.Call("instance_create", {0, 0, static_cast<double>(game_idx::obj_log_book)});
+    CInstance* log = host.Find(static_cast<int32_t>(book));
+    ASSERT_NE(log, nullptr);
+    GameHost::SetVar(log, "logb", 1);
+    host.KeyDown(39);
+    host.Step(1);
+    PlaceCursor(-40, 300);
+    Run(lwl_Script_scr_keyboard_mouse);
+    Run(lwl_Script_scr_gamepad_mouse);
+    EXPECT_EQ(CursorX(), -40);
+    GameHost::SetVar(log, "logb", 0);
+    Run(lwl_Script_scr_keyboard_mouse);
+    EXPECT_EQ(CursorX(), 6);  // moved to -25, then clamped
+}
+
 // The menu parent: hover follows the cursor, the cursor learns the lock, and
 // leaving every item keeps its last value.
 TEST_F(TitleMenusTest, MenuItemHoverFollowsTheCursor) {
