@@ -40,7 +40,10 @@ void FillButtons(const GamePadReading& r, float* b) {
     const float face[4] = {r.a, r.b, r.x, r.y};
     for (int i = 0; i < 4; ++i) b[11 + i] = Pressed(face[i]);
     b[15] = Pressed(r.shoulderL);
-    b[16] = Pressed(r.shoulderR);
+    // Raw 16 answers the back (select) button, where the game's macOS route
+    // reads "go back"; gp_shoulderr reads the right shoulder's value (raw 5)
+    // through the pad's threshold instead.
+    b[16] = Pressed(r.select);
     const float pad[4] = {r.padUp, r.padDown, r.padLeft, r.padRight};
     for (int i = 0; i < 4; ++i) b[17 + i] = Pressed(pad[i]);
     b[21] = r.triggerL;
@@ -112,7 +115,7 @@ int32_t GameControllerTranslateButton(int32_t pad, int32_t code) {
         case kFace3: return 13;
         case kFace4: return 14;
         case kShoulderL: return 15;
-        case kShoulderR: return 16;
+        case kShoulderR: return 5;
         case kShoulderLB: return extended ? 21 : -1;
         case kShoulderRB: return extended ? 22 : -1;
         case kStart: return 6;

@@ -16,9 +16,8 @@
 
 #include "game_host.h"
 #include "script/vm/builtin_functions.h"
+#include "script/value/rvalue.h"
 #include "script/vm/builtin_variables.h"
-#include "script/vm/compiled_game.h"
-#include "script/vm/runtime_error.h"
 #include "game/indices.h"
 #include "script/vm/game_value.h"
 #include "script/vm/variable_names.h"
@@ -110,21 +109,8 @@ private:
     TBuiltinFunction m_saved = nullptr;
 };
 
-// The real game with a slot for each of its globals. The title's creation
-// code reads the display size that the game's start sets up elsewhere; its
-// error for the unset value is kept quiet during the start.
-bool StartGame(GameHost& host, GameHost::Options options = {}) {
-    CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());
-    g_Error.quietMode = true;
-    const bool started = host.Start(options);
-    g_Error.quietMode = false;
-    g_Error.flag = false;
-    return started;
-}
-void StopGame(GameHost& host) {
-    host.Stop();
-    CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());  // the game's own (game_link.cpp)
-}
+bool StartGame(GameHost& host, GameHost::Options options = {}) { return host.Start(options); }
+void StopGame(GameHost& host) { host.Stop(); }
 
 class GameScriptsTest : public ::testing::Test {
 protected:

@@ -8,10 +8,9 @@
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "script/value/rvalue.h"
 #include "script/vm/builtin_variables.h"
-#include "script/vm/compiled_game.h"
 #include "script/vm/game_value.h"
-#include "script/vm/runtime_error.h"
 #include "script/vm/variable_names.h"
 #include "world/instance.h"
 #include "world/variable_access.h"
@@ -22,6 +21,7 @@ RValue* lwl_Script_scr_input_act(CInstance*, CInstance*, RValue*, int32_t, RValu
 RValue* lwl_Script_scr_mouse_pressed(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_use_keys_down(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_gamepad_button_check_released_2(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
 namespace {
 
@@ -42,23 +42,13 @@ double Ask(Script script, std::vector<double> args = {}, CInstance* self = nullp
 class MenuInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A slot for each game global; the title's creation code reads the
-        // display size that the game's start sets up elsewhere.
-        CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());
-        g_Error.quietMode = true;
-        const bool started = host.Start();
-        g_Error.quietMode = false;
-        g_Error.flag = false;
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(host.Start());
         host.SetGlobal("gamepad_devices", 1);
         host.SetGlobal("touch_cons", 0);
         host.SetGlobal("virtual_key_last", -1);  // as the global controller starts the key table
         Ask(lwl_Script_scr_remap_gamepads);
     }
-    void TearDown() override {
-        host.Stop();
-        CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());  // the game's own (game_link.cpp)
-    }
+    void TearDown() override { host.Stop(); }
     GameHost host;
 };
 
@@ -106,6 +96,36 @@ TEST_F(MenuInputTest, PadConfirmOnRelease) {
     host.SetPadButton(pad, game_test::kPadA, false);
     host.Step();
     EXPECT_EQ(Ask(lwl_Script_scr_input_act), 0);  // no slot polled, keyboard not asked either
+}
+
+// On the macOS route the game's select is raw button 16: a real pad's back
+// button answers there on release, and its right shoulder does not.
+TEST_F(MenuInputTest, PadBackButtonIsTheSelectOnTheMacRoute) {
+    const int pad = host.AttachPad();
+    host.Step();
+    Ask(lwl_Script_scr_remap_gamepads);
+    ASSERT_EQ(host.Global("gp_select_2", 0), 16);
+    auto back = [&] { return Ask(lwl_Script_gamepad_button_check_released_2, {0, host.Global("gp_select_2", 0)}); };
+    auto shoulder = [&] {
+        return Ask(lwl_Script_gamepad_button_check_released_2, {0, host.Global("gp_shoulderr_2", 0)});
+    };
+    struct Case {
+        int button;
+        double back, shoulder;  // answers in the release step
+    };
+    for (const Case& c : {Case{game_test::kPadBack, 1, 0}, Case{game_test::kPadRightShoulder, 0, 1}}) {
+        host.SetPadButton(pad, c.button, true);
+        host.Step();
+        EXPECT_EQ(back(), 0) << c.button << " pressed";
+        EXPECT_EQ(shoulder(), 0) << c.button << " pressed";
+        host.SetPadButton(pad, c.button, false);
+        host.Step();
+        EXPECT_EQ(back(), c.back) << c.button << " released";
+        EXPECT_EQ(shoulder(), c.shoulder) << c.button << " released";
+        host.Step();
+        EXPECT_EQ(back(), 0) << c.button << " after";
+        EXPECT_EQ(shoulder(), 0) << c.button << " after";
+    }
 }
 
 // The strict box: an item at (100, 50) and the pointer (obj_mouse) around it.

@@ -13,9 +13,8 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "script/vm/arguments.h"
+#include "script/value/rvalue.h"
 #include "script/vm/builtin_functions.h"
-#include "script/vm/compiled_game.h"
-#include "script/vm/runtime_error.h"
 
 using Script = RValue* (*)(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_virtual_key_add_2(CInstance*, CInstance*, RValue*, int32_t, RValue**);
@@ -80,12 +79,7 @@ private:
 class TouchKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());
-        g_Error.quietMode = true;  // the title's creation code needs the game's display set-up
-        const bool started = host.Start();
-        g_Error.quietMode = false;
-        g_Error.flag = false;
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(host.Start());
         for (Touch& t : g_touch) t = Touch{};
         host.SetGlobal("virtual_key_last", -1);
         fakes.push_back(std::make_unique<Replace>("device_mouse_check_button", FakeDown));
@@ -96,7 +90,6 @@ protected:
     void TearDown() override {
         fakes.clear();
         host.Stop();
-        CompiledGame_SetNameCounts(0, 0, lwl_registration_set());
     }
     // down / pressed / released of a key after one tick, as "dpr" digits.
     std::string Tick(double key) {

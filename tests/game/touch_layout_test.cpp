@@ -8,9 +8,8 @@
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "script/value/rvalue.h"
 #include "script/vm/builtin_variables.h"
-#include "script/vm/compiled_game.h"
-#include "script/vm/runtime_error.h"
 
 RValue* lwl_Script_scr_button_seperate(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_move_button_up(CInstance*, CInstance*, RValue*, int32_t, RValue**);
@@ -43,12 +42,7 @@ private:
 class TouchLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CompiledGame_SetNameCounts(game_idx::kGlobalCount, 0, lwl_registration_set());
-        g_Error.quietMode = true;  // the title's creation code needs the game's display set-up
-        const bool started = host.Start();
-        g_Error.quietMode = false;
-        g_Error.flag = false;
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(host.Start());
         auto cursors = host.Instances(game_idx::obj_mouse);
         ASSERT_FALSE(cursors.empty());
         caller = cursors[0];
@@ -60,7 +54,6 @@ protected:
     }
     void TearDown() override {
         host.Stop();
-        CompiledGame_SetNameCounts(0, 0, lwl_registration_set());
     }
     void Place(int k, double x, double y) {
         host.SetGlobal(std::string(kNames[k]) + "_touch_x", x / 1024);

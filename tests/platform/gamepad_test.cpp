@@ -194,6 +194,50 @@ TEST_F(GamepadTest, ControllersFillSlotsInAttachOrderAndPostTheirEvents) {
     EXPECT_EQ(p0->ButtonCount(), 0);
 }
 
+// Raw button 16 is the back (select) button, where the game reads "go back";
+// gp_shoulderr reads the right shoulder's value (raw 5) through the threshold.
+TEST_F(GamepadTest, RawSixteenIsSelectAndTheRightShoulderReadsRawFive) {
+    struct Case {
+        const char* name;
+        bool hasExtras;
+        float select, shoulderR;
+        bool raw16, shoulderDown;
+    };
+    for (const Case& c : {Case{"select", true, 1, 0, true, false}, Case{"select, no extras", false, 1, 0, true, false},
+                          Case{"shoulder R", true, 0, 1, false, true}, Case{"shoulder R half", true, 0, 0.6f, false, true},
+                          Case{"shoulder R light", true, 0, 0.3f, false, false}}) {
+        GamePadReading r = Extended();
+        r.hasExtraButtons = c.hasExtras;
+        r.select = c.select;
+        r.shoulderR = c.shoulderR;
+        for (int32_t profile : {kGamePadProfileExtended, kGamePadProfileStandard}) {
+            r.profile = profile;
+            Listed() = {GamePadReading{}};
+            Listed()[0].profile = profile;
+            GamePadUpdate();  // everything up first
+            Listed() = {r};
+            GamePadUpdate();
+            LWGamePad* p = GamePad_Get(0);
+            EXPECT_EQ(GamePadTranslateButton(0, 32774), 5) << c.name;
+            EXPECT_EQ(p->ButtonDown(16), c.raw16) << c.name << " " << profile;
+            EXPECT_EQ(p->ButtonPressed(16), c.raw16) << c.name << " " << profile;
+            EXPECT_EQ(Call("gamepad_button_check", {N(0), N(16)}).val, c.raw16 ? 1.0 : 0.0) << c.name;
+            EXPECT_EQ(Call("gamepad_button_check", {N(0), N(32774)}).val, c.shoulderDown ? 1.0 : 0.0) << c.name;
+            EXPECT_EQ(Call("gamepad_button_check_pressed", {N(0), N(32774)}).val, c.shoulderDown ? 1.0 : 0.0)
+                << c.name;
+            Listed() = {GamePadReading{}};
+            Listed()[0].profile = profile;
+            GamePadUpdate();
+            EXPECT_EQ(p->ButtonReleased(16), c.raw16) << c.name << " " << profile;
+            EXPECT_EQ(Call("gamepad_button_check_released", {N(0), N(32774)}).val, c.shoulderDown ? 1.0 : 0.0)
+                << c.name;
+            Listed().clear();
+            GamePadUpdate();
+            TakeConnectionEvents();
+        }
+    }
+}
+
 // A controller the feed names (SDL's name of a known pad) is described by that
 // name, which the game's family tests read; without one, by its profile.
 TEST_F(GamepadTest, ControllerNamedByTheFeedKeepsItsName) {
