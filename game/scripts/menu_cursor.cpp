@@ -35,6 +35,7 @@ LWL_FUNC(gamepad_button_check_2);
 LWL_FUNC(keyboard_check_2);
 LWL_FUNC(scr_set_current_gamepad);
 LWL_FUNC(instance_exists);
+LWL_FUNC(is_array);
 LWL_FUNC(instance_number);
 LWL_FUNC(instance_find);
 LWL_FUNC(clamp);
@@ -72,7 +73,10 @@ bool AnyKeyHeld(std::initializer_list<int> keys) {
 
 LWL_SCRIPT(scr_gamepad_mouse) {
     if (LogBookOpen()) return 0;
-    if (gamepad_is_supported_2() > 0.5 && !instance_exists(game_idx::obj_pause)) {
+    // Before the pads' layouts are matched (no layout arrays yet) no pad
+    // moves the cursor, rather than the step failing on a missing array.
+    if (gamepad_is_supported_2() > 0.5 && !instance_exists(game_idx::obj_pause) &&
+        is_array(global[gp_axislh_2]) > 0.5) {
         for (self[i] = 0; self[i] < global[gamepad_devices]; self[i] += 1) {
             const lwl::Value slot = self[i];
             const int k = slot.int32();

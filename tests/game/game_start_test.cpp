@@ -54,6 +54,9 @@ TEST_F(GameStartTest, ReachesTheTitleWithTheMenuRoomsSizedToTheDisplay) {
 // sees what compiled code wrote through the file's global slots), and still
 // held some frames later.
 TEST_F(GameStartTest, StartGlobalsHoldTheirValues) {
+    // The title measures the window every step; keep it a 1366 x 768 window
+    // (the title's first start asks for full screen, a new slot's option).
+    host.Call("window_set_fullscreen", {0});
     host.Step(5);
     const struct {
         const char* name;

@@ -135,10 +135,11 @@ TEST_F(MenuInputTest, MousePressedStrictBox) {
     CInstance* cursor = cursors[0];
     CInstance* item = nullptr;
     // Any placed item with a box but the opening, which re-centres itself
-    // every step.
+    // every step, and the asteroids, which follow their path.
     for (int32_t object = 0; object < game_idx::kObjectCount && item == nullptr; ++object)
         for (CInstance* i : host.Instances(object))
-            if (i != cursor && object != game_idx::obj_intro && GameHost::Var(i, "sprite_width") > 1 &&
+            if (i != cursor && object != game_idx::obj_intro && object != game_idx::obj_astroids &&
+                GameHost::Var(i, "sprite_width") > 1 &&
                 GameHost::Var(i, "sprite_height") > 1) {
                 item = i;
                 break;

@@ -211,6 +211,7 @@ using MenuCursorTest = TitleMenusTest;
 // Each key moves the pointer 15 pixels while held; keys of one direction
 // move it once.
 TEST_F(MenuCursorTest, KeysMoveThePointer) {
+    // The title's step moves the pointer by the keys held.
     const struct {
         int key;
         double dx, dy;
@@ -220,7 +221,6 @@ TEST_F(MenuCursorTest, KeysMoveThePointer) {
         PlaceCursor(500, 300);
         host.KeyDown(c.key);
         host.Step(1);
-        Run(lwl_Script_scr_keyboard_mouse);
         EXPECT_EQ(CursorX(), 500 + c.dx) << c.key;
         EXPECT_EQ(CursorY(), 300 + c.dy) << c.key;
         host.KeyUp(c.key);
@@ -231,7 +231,6 @@ TEST_F(MenuCursorTest, KeysMoveThePointer) {
     host.KeyDown(87);
     host.KeyDown(38);
     host.Step(1);
-    Run(lwl_Script_scr_keyboard_mouse);
     EXPECT_EQ(CursorY(), 285);
     host.KeyUp(87);
     host.KeyUp(38);
@@ -239,14 +238,12 @@ TEST_F(MenuCursorTest, KeysMoveThePointer) {
     host.KeyDown(37);
     host.KeyDown(39);
     host.Step(1);
-    Run(lwl_Script_scr_keyboard_mouse);
     EXPECT_EQ(CursorX(), 21);
     host.KeyUp(37);
     // The 6-pixel margin.
     const double w = host.Global("width");
     PlaceCursor(w - 10, 300);
     host.Step(1);
-    Run(lwl_Script_scr_keyboard_mouse);
     EXPECT_EQ(CursorX(), w - 6);
 }
 

@@ -1,0 +1,255 @@
+// The title screen on the real game from room 0 (1024 x 768, GUI pixels
+// equal to window pixels, no settings
+// file, English chosen in the language box): the fade in after the intro,
+// the quit control's mouse bounds and the end of the game a step after a
+// click, the asteroid ring on path 1 and its re-placement when the screen
+// size changes, and the layout following a window resize.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "game_script_call.h"
+
+RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+
+namespace {
+
+using game_test::GameHost;
+
+constexpr int kLeft = 1;
+// image_alpha is kept in single precision: twenty steps of 0.05 read back
+// as 1 + 2^-23.
+constexpr double kAlphaTolerance = 1e-6;
+
+class TitleScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameHost::Options o;
+        o.width = 1024;
+        o.height = 768;
+        ASSERT_TRUE(host.Start(o));
+        // rm_setup's Game Start has asked for the title.
+        bool fromSetup = false;
+        for (const auto& r : host.RoomCalls())
+            if (r.room == game_idx::rm_setup && !r.args.empty() && r.args[0] == game_idx::rm_title) fromSetup = true;
+        EXPECT_TRUE(fromSetup);
+        ASSERT_EQ(host.Room(), game_idx::rm_title);
+        // The pads' layout arrays that the confirm input reads; the game's
+        // own call of the layout matching is not in place yet.
+        host.Step(2);
+        game_script::Run(lwl_Script_scr_remap_gamepads, {}, game_script::Title());
+        ASSERT_EQ(host.Global("width"), 1024);
+        ASSERT_EQ(host.Global("height"), 768);
+    }
+    void TearDown() override {
+        if (host.Running()) {
+            host.Call("window_set_fullscreen", {0});
+            host.Step();
+        }
+        host.Stop();
+    }
+    CInstance* Title() const { return host.Instances(game_idx::obj_title).front(); }
+    CInstance* Cursor() const { return host.Instances(game_idx::obj_mouse).front(); }
+    void Click(double x, double y) {
+        host.MouseMove(0, static_cast<int>(x), static_cast<int>(y));
+        host.MouseButton(0, kLeft, true);
+        host.Step(1);
+        host.MouseButton(0, kLeft, false);
+        host.Step(1);
+    }
+    // English from the first-run language box; the title starts again.
+    void ChooseEnglish() {
+        const double w = host.Global("width"), h = host.Global("height");
+        GameHost::SetVar(Cursor(), "x", w / 2 - 50);
+        GameHost::SetVar(Cursor(), "y", h / 2 + 10);
+        Click(w / 2 - 50, h / 2 + 10);
+        ASSERT_EQ(host.Global("is_spanish"), 0);
+        host.Step(1);
+        ASSERT_EQ(host.Room(), game_idx::rm_title);
+    }
+    int Logos() const {
+        int n = 0;
+        for (const auto& d : host.Draws("draw_sprite_ext"))
+            if (d.sprite == 1 && d.object == game_idx::obj_title) ++n;
+        return n;
+    }
+    CInstance* Rock(double n) const {
+        for (CInstance* r : host.Instances(game_idx::obj_astroids))
+            if (GameHost::Var(r, "number") == n) return r;
+        return nullptr;
+    }
+    // Resizes the window and steps until the game's screen size follows
+    // (the window is seen from the next frame); false if it never does.
+    // The title's first start asks for full screen (a new slot's option);
+    // a windowed game is needed for the window's size to matter.
+    bool ResizeTo(int ww, int wh) {
+        host.Call("window_set_fullscreen", {0});
+        const double w = host.Global("width"), h = host.Global("height");
+        host.SetWindowSize(ww, wh);
+        for (int k = 0; k < 4; ++k) {
+            host.ClearLogs();
+            host.Step(1);
+            if (host.Global("width") != w || host.Global("height") != h) return true;
+        }
+        return false;
+    }
+    bool Ended() const {
+        for (const auto& r : host.RoomCalls())
+            if (r.function == "game_end") return true;
+        return !host.Running();
+    }
+    GameHost host;
+};
+
+// Once the intro sets the title's fade, 19 steps leave it hidden and the
+// 20th shows logo and caption at full strength.
+TEST_F(TitleScreenTest, TitleFadesInTwentyStepsAfterTheIntro) {
+    ChooseEnglish();
+    int guard = 0;
+    while (GameHost::Var(Title(), "fade") != 1 && guard++ < 300) host.Step(1);
+    ASSERT_EQ(GameHost::Var(Title(), "fade"), 1);
+    EXPECT_LT(GameHost::Var(Title(), "image_alpha"), 0.06);
+    host.ClearLogs();
+    host.Step(19);
+    EXPECT_EQ(Logos(), 0);
+    EXPECT_LT(GameHost::Var(Title(), "image_alpha"), 1 - kAlphaTolerance);
+    host.ClearLogs();
+    host.Step(1);
+    EXPECT_EQ(Logos(), 1);
+    EXPECT_NEAR(GameHost::Var(Title(), "image_alpha"), 1, kAlphaTolerance);
+    bool caption = false;
+    for (const auto& d : host.Draws("draw_text"))
+        if (d.text == "- Select Save File -") caption = true;
+    EXPECT_TRUE(caption);
+    // Not raised further.
+    host.Step(5);
+    EXPECT_NEAR(GameHost::Var(Title(), "image_alpha"), 1, kAlphaTolerance);
+    // The overlay covers the screen with a pixel to spare.
+    const auto over = host.Draws("draw_sprite_ext");
+    bool overlay = false;
+    for (const auto& d : over)
+        if (d.sprite == 105) {
+            overlay = true;
+            EXPECT_DOUBLE_EQ(d.x, 1024 / 2.0);
+            EXPECT_DOUBLE_EQ(d.xscale, 1026 / 64.0);
+            EXPECT_DOUBLE_EQ(d.yscale, 770 / 64.0);
+        }
+    EXPECT_TRUE(overlay);
+}
+
+// The quit button: a release on its top row 83 px above the bottom misses
+// (the mouse bound is exclusive; the pad's is 85), one inside ends the game
+// a step later.
+TEST_F(TitleScreenTest, ClickInTheQuitBoxEndsTheGameOneStepLater) {
+    ChooseEnglish();
+    // The cursor in mouse mode (the cursor object keeps it once it runs).
+    GameHost::SetVar(Cursor(), "mouse_mode", 0);
+    host.Step(2);
+    const double w = host.Global("width"), h = host.Global("height");
+    host.ClearLogs();
+    bool plate = false;
+    host.Step(1);
+    for (const auto& d : host.Draws("draw_sprite"))
+        if (d.sprite == 5 && d.x == w - 220 && d.y == h - 83) plate = true;
+    EXPECT_TRUE(plate);
+    const double misses[][2] = {{w - 100, h - 83}, {w - 100, h - 84}, {w - 220, h - 50},
+                                {w - 70, h - 50}, {w - 100, h - 33}};
+    for (const auto& m : misses) {
+        Click(m[0], m[1]);
+        host.Step(1);
+        EXPECT_FALSE(Ended()) << m[0] << "," << m[1];
+        EXPECT_LE(GameHost::Var(Title(), "alarm", 0), 0) << m[0] << "," << m[1];
+    }
+    host.MouseMove(0, static_cast<int>(w - 100), static_cast<int>(h - 50));
+    host.MouseButton(0, kLeft, true);
+    host.Step(1);
+    host.MouseButton(0, kLeft, false);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(Title(), "alarm", 0), 1);
+    EXPECT_FALSE(Ended());
+    host.Step(1);
+    EXPECT_TRUE(Ended());
+}
+
+// Ten asteroids, numbers 0 to 9, on path 1 at their tenths; the estimate
+// equals the screen at 1024 x 768 so the first path stays (230 px right of
+// the centre); a new screen size re-places all ten from 250 px right.
+TEST_F(TitleScreenTest, AsteroidsRunAlongTheRingAndFollowTheScreenSize) {
+    const auto rocks = host.Instances(game_idx::obj_astroids);
+    ASSERT_EQ(rocks.size(), 10u);
+    // Numbers 0 to 9 in creation order (ascending instance ids).
+    for (CInstance* a : rocks) {
+        for (CInstance* b : rocks) {
+            if (GameHost::Var(a, "id") < GameHost::Var(b, "id")) {
+                EXPECT_LT(GameHost::Var(a, "number"), GameHost::Var(b, "number"));
+            }
+        }
+    }
+    double sum = 0;
+    for (CInstance* r : rocks) sum += GameHost::Var(r, "number");
+    EXPECT_EQ(sum, 45);
+    double w = host.Global("width"), h = host.Global("height");
+    EXPECT_EQ(GameHost::Var(rocks[0], "width_cur"), w);
+    for (CInstance* r : rocks) {
+        EXPECT_EQ(GameHost::Var(r, "path_index"), 1);
+        EXPECT_NEAR(GameHost::Var(r, "path_position"), GameHost::Var(r, "number") / 10, 0.02);
+    }
+    ASSERT_NE(Rock(0), nullptr);
+    EXPECT_NEAR(GameHost::Var(Rock(0), "x"), w / 2 + 230, 3.5);
+    EXPECT_NEAR(GameHost::Var(Rock(0), "y"), h / 2, 3.5);
+    const double before = GameHost::Var(rocks[3], "path_position");
+    host.Step(10);
+    EXPECT_GT(GameHost::Var(rocks[3], "path_position"), before);
+
+    ASSERT_TRUE(ResizeTo(600, 800));
+    w = host.Global("width");
+    h = host.Global("height");
+    for (CInstance* r : rocks) {
+        EXPECT_EQ(GameHost::Var(r, "width_cur"), w);
+        EXPECT_EQ(GameHost::Var(r, "height_cur"), h);
+        EXPECT_NEAR(GameHost::Var(r, "path_position"), GameHost::Var(r, "number") / 10, 1e-6);
+    }
+    EXPECT_NEAR(GameHost::Var(Rock(0), "x"), w / 2 + 250, 1e-3);
+    EXPECT_NEAR(GameHost::Var(Rock(0), "y"), h / 2, 1e-3);
+    EXPECT_EQ(GameHost::Var(Rock(0), "image_alpha"), GameHost::Var(Title(), "image_alpha"));
+    // Depth by height on the screen: below the middle line in front.
+    host.Step(1);
+    for (CInstance* r : rocks)
+        EXPECT_NEAR(GameHost::Var(r, "depth"), h / 2 - GameHost::Var(r, "y"), 1e-3) << GameHost::Var(r, "number");
+}
+
+// A window resized to another shape lays the title out again: view 0, the
+// anchor, the cursor at the centre, the overlay stretched over the new size.
+TEST_F(TitleScreenTest, LayoutFollowsAWindowResize) {
+    EXPECT_EQ(GameHost::Var(Title(), "x"), 512);
+    EXPECT_EQ(GameHost::Var(Title(), "y"), 384);
+    EXPECT_EQ(GameHost::Var(Title(), "room_started"), 1);
+    GameHost::SetVar(Cursor(), "x", 100);
+    GameHost::SetVar(Cursor(), "y", 100);
+    ASSERT_TRUE(ResizeTo(600, 800));
+    const double w = host.Global("width"), h = host.Global("height");
+    ASSERT_GT(h, w);  // portrait now
+    EXPECT_DOUBLE_EQ(GameHost::Var(Title(), "orient"), h / w);
+    EXPECT_EQ(GameHost::Var(Title(), "x"), w / 2);
+    EXPECT_EQ(GameHost::Var(Title(), "y"), h > 650 ? h / 2 : h - 325);
+    EXPECT_EQ(GameHost::Var(Title(), "view_wport", 0), w);
+    EXPECT_EQ(GameHost::Var(Title(), "view_hview", 0), h);
+    EXPECT_EQ(GameHost::Var(Cursor(), "x"), w / 2);
+    EXPECT_EQ(GameHost::Var(Cursor(), "y"), h / 2);
+    bool overlay = false;
+    for (const auto& d : host.Draws("draw_sprite_ext"))
+        if (d.sprite == 105) {
+            overlay = true;
+            EXPECT_DOUBLE_EQ(d.x, w / 2);
+            EXPECT_DOUBLE_EQ(d.y, h / 2);
+            EXPECT_DOUBLE_EQ(d.xscale, (w + 2) / 64);
+            EXPECT_DOUBLE_EQ(d.yscale, (h + 2) / 64);
+        }
+    EXPECT_TRUE(overlay);
+}
+
+}  // namespace
+
