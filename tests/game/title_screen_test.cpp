@@ -253,3 +253,37 @@ TEST_F(TitleScreenTest, LayoutFollowsAWindowResize) {
 
 }  // namespace
 
+
+namespace {
+
+// A pad's first face button counts while the cursor is over the button,
+// whose top bound for the pad is 85 px above the bottom: at 84 px (where a
+// mouse release misses) the press arms alarm 0 and the game ends a step later.
+TEST_F(TitleScreenTest, PadPressWithTheCursorOverTheQuitButton) {
+    ChooseEnglish();
+    GameHost::SetVar(Cursor(), "mouse_mode", 0);
+    const int pad = host.AttachPad();
+    host.SetGlobal("gamepad_devices", 1);
+    host.Step(2);
+    game_script::Run(lwl_Script_scr_remap_gamepads, {}, game_script::Title());
+    const double w = host.Global("width"), h = host.Global("height");
+    // Elsewhere the press does nothing.
+    GameHost::SetVar(Cursor(), "x", w - 100);
+    GameHost::SetVar(Cursor(), "y", h - 86);
+    host.SetPadButton(pad, game_test::kPadA, true);
+    host.Step(1);
+    host.SetPadButton(pad, game_test::kPadA, false);
+    host.Step(2);
+    EXPECT_FALSE(Ended());
+    GameHost::SetVar(Cursor(), "x", w - 100);
+    GameHost::SetVar(Cursor(), "y", h - 84);
+    host.SetPadButton(pad, game_test::kPadA, true);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(Title(), "alarm", 0), 1);
+    EXPECT_EQ(GameHost::Var(Cursor(), "button_hover"), 1);
+    EXPECT_FALSE(Ended());
+    host.Step(1);
+    EXPECT_TRUE(Ended());
+}
+
+}  // namespace
