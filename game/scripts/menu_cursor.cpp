@@ -30,6 +30,7 @@ LWL_VAR(i);
 LWL_VAR(tmp_axish);
 
 LWL_FUNC(gamepad_is_supported_2);
+LWL_FUNC(is_array);
 LWL_FUNC(gamepad_axis_value_2);
 LWL_FUNC(gamepad_button_check_2);
 LWL_FUNC(keyboard_check_2);
@@ -72,7 +73,9 @@ bool AnyKeyHeld(std::initializer_list<int> keys) {
 
 LWL_SCRIPT(scr_gamepad_mouse) {
     if (LogBookOpen()) return 0;
-    if (gamepad_is_supported_2() > 0.5 && !instance_exists(game_idx::obj_pause)) {
+    // Without the pads' layout arrays (the pads not mapped yet) there is no
+    // stick or d-pad to read.
+    if (gamepad_is_supported_2() > 0.5 && is_array(global[gp_axislh_2]) && !instance_exists(game_idx::obj_pause)) {
         for (self[i] = 0; self[i] < global[gamepad_devices]; self[i] += 1) {
             const lwl::Value slot = self[i];
             const int k = slot.int32();

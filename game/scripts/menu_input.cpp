@@ -22,6 +22,7 @@ LWL_FUNC(keyboard_check_2);
 LWL_FUNC(keyboard_check_pressed_2);
 LWL_FUNC(keyboard_check_released_2);
 LWL_FUNC(gamepad_is_supported_2);
+LWL_FUNC(is_array);
 LWL_FUNC(gamepad_button_check_released_2);
 LWL_FUNC(virtual_key_check);
 LWL_FUNC(virtual_key_check_pressed);
@@ -44,7 +45,9 @@ LWL_SCRIPT(scr_menu_back_keys) {
 
 LWL_SCRIPT(scr_input_act) {
     for (lwl::Value i = 0; i < global[gamepad_devices]; ++i) {
-        if (gamepad_is_supported_2()) {
+        // The pads' layout arrays exist once the input-mode object has mapped
+        // the pads; before that no pad button is known to confirm with.
+        if (gamepad_is_supported_2() && is_array(global[gp_face1_2])) {
             if (gamepad_button_check_released_2(i, global[gp_face1_2][i.int32()]) ||
                 gamepad_button_check_released_2(i, global[gp_start_2][i.int32()]))
                 return 1;
