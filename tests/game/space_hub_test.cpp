@@ -19,6 +19,7 @@ using game_test::GameHost;
 
 constexpr int kLeft = 1;
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
 
 class SpaceHubTest : public ::testing::Test {
 protected:
@@ -155,6 +156,17 @@ TEST_F(SpaceHubTest, ConfirmKeyOnAHoveredButtonLeaves) {
     host.PressKey(kEnter);
     host.Step(2);
     EXPECT_EQ(host.Room(), 8);
+}
+
+TEST_F(SpaceHubTest, BackKeyReturnsToTheTitleTwoStepsLater) {
+    EnterHub();
+    host.PressKey(kEscape);
+    host.Step(1);  // the release: the countdown starts at 2
+    EXPECT_EQ(GameHost::Var(One(game_idx::obj_space), "alarm", 0), 2);
+    host.Step(1);
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    host.Step(1);
+    EXPECT_EQ(host.Room(), game_idx::rm_title);
 }
 
 struct LockCase {
