@@ -169,6 +169,29 @@ TEST_F(SpaceHubTest, BackKeyReturnsToTheTitleTwoStepsLater) {
     EXPECT_EQ(host.Room(), game_idx::rm_title);
 }
 
+// An aspect ratio other than the one last laid out for (the window here
+// stays put, so the hub's record of it is changed instead): the cursor is
+// centred and the items go back to their places from the design layout.
+TEST_F(SpaceHubTest, AnAspectChangeLaysTheHubOutAgain) {
+    EnterHub();
+    CInstance* planet = Planet(0);
+    CInstance* cursor = One(game_idx::obj_mouse);
+    CInstance* hub = One(game_idx::obj_space);
+    host.Step(1);
+    GameHost::SetVar(planet, "x", 1);
+    GameHost::SetVar(cursor, "x", 50);
+    GameHost::SetVar(cursor, "y", 50);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(planet, "x"), 1);  // no change of ratio: no layout pass
+    GameHost::SetVar(hub, "orient", 5);
+    host.Step(1);
+    const double w = host.Global("width"), h = host.Global("height");
+    EXPECT_DOUBLE_EQ(GameHost::Var(planet, "x"), w * GameHost::Var(planet, "xstart") / 640);
+    EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "x"), w / 2);
+    EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "y"), h / 2);
+    EXPECT_DOUBLE_EQ(GameHost::Var(hub, "orient"), h / w);
+}
+
 struct LockCase {
     std::initializer_list<int> tools;
     int lock[5];
