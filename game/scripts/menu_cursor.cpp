@@ -30,6 +30,7 @@ LWL_VAR(i);
 LWL_VAR(tmp_axish);
 
 LWL_FUNC(gamepad_is_supported_2);
+LWL_FUNC(is_array);
 LWL_FUNC(gamepad_axis_value_2);
 LWL_FUNC(gamepad_button_check_2);
 LWL_FUNC(keyboard_check_2);

@@ -1,0 +1,265 @@
+// The space hub on the real game (1366 x 768, no settings file): entering
+// rm_space from the title with slot 1's defaults, again with given globals, the four buttons and the
+// rooms they lead to, the planets' lock and tool-hint table over sets of
+// tools, the species count line, and the journey to an open planet's room.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "script/vm/global_variables.h"
+#include "script/vm/variable_names.h"
+
+namespace {
+
+using game_test::GameHost;
+
+constexpr int kLeft = 1;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+
+class SpaceHubTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameHost::Options o;
+        o.width = 1366;
+        o.height = 768;
+        ASSERT_TRUE(host.Start(o));
+        host.Step(2);
+        ASSERT_EQ(host.Room(), game_idx::rm_title);
+        // The title's room end loads the chosen slot, so the tests change
+        // the globals once in the hub and then enter it again.
+        host.GotoRoom(game_idx::rm_space);
+        host.Step(1);
+        ASSERT_EQ(host.Room(), game_idx::rm_space);
+    }
+    void TearDown() override { host.Stop(); }
+
+    // One element of a game global array, as the slot loader leaves it.
+    static void SetGlobalAt(const char* name, int index, double value) {
+        RValue v = RValue_MakeReal(value);
+        Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
+    }
+    // The tools held: exactly these entries of `gear` are 1.
+    static void HoldTools(std::initializer_list<int> tools) {
+        for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, 0);
+        for (int t : tools) SetGlobalAt("gear", t, 1);
+    }
+    // Into the hub afresh (it is not persistent), with the planets' alarm 0 run.
+    void EnterHub() {
+        host.GotoRoom(game_idx::rm_space);
+        host.Step(2);
+        ASSERT_EQ(host.Room(), game_idx::rm_space);
+    }
+    CInstance* Planet(int frame) const {
+        for (CInstance* p : host.Instances(game_idx::obj_planets))
+            if (GameHost::Var(p, "image_index") == frame) return p;
+        return nullptr;
+    }
+    CInstance* One(int32_t object) const {
+        auto v = host.Instances(object);
+        return v.empty() ? nullptr : v.front();
+    }
+    void PlaceCursorOn(CInstance* item) {
+        CInstance* cursor = One(game_idx::obj_mouse);
+        GameHost::SetVar(cursor, "x", GameHost::Var(item, "x"));
+        GameHost::SetVar(cursor, "y", GameHost::Var(item, "y"));
+    }
+    void Click() {
+        host.MouseButton(0, kLeft, true);
+        host.Step(1);
+        host.MouseButton(0, kLeft, false);
+        host.Step(1);
+    }
+    // The rooms asked for by room_goto since the logs were cleared.
+    std::vector<int> Gotos() const {
+        std::vector<int> rooms;
+        for (const auto& c : host.RoomCalls())
+            if (c.function == "room_goto" && !c.args.empty()) rooms.push_back(static_cast<int>(c.args[0]));
+        return rooms;
+    }
+
+    GameHost host;
+};
+
+TEST_F(SpaceHubTest, EnteringTheHubLaysItOut) {
+    EnterHub();
+    EXPECT_EQ(host.Instances(game_idx::obj_space).size(), 1u);
+    EXPECT_EQ(host.Instances(game_idx::obj_planets).size(), 5u);
+    const double w = host.Global("width"), h = host.Global("height");
+    for (int32_t kind : {game_idx::obj_planets, game_idx::obj_store, game_idx::obj_settings, game_idx::obj_sun,
+                         game_idx::obj_title_back}) {
+        for (CInstance* i : host.Instances(kind)) {
+            EXPECT_DOUBLE_EQ(GameHost::Var(i, "x"), w * GameHost::Var(i, "xstart") / 640) << kind;
+            EXPECT_DOUBLE_EQ(GameHost::Var(i, "y"), h * GameHost::Var(i, "ystart") / 480) << kind;
+        }
+    }
+    CInstance* hub = One(game_idx::obj_space);
+    EXPECT_EQ(GameHost::Var(hub, "room_started"), 1);
+    EXPECT_DOUBLE_EQ(GameHost::Var(hub, "orient"), h / w);
+    EXPECT_EQ(host.Global("view_wport", 0), w);
+    EXPECT_EQ(host.Global("view_hview", 0), h);
+    // Slot 1's defaults: the white suit, a new player's first-visit remark.
+    EXPECT_EQ(host.Global("hero_color"), 16777215);
+    EXPECT_EQ(GameHost::Var(hub, "text"), 1);
+}
+
+TEST_F(SpaceHubTest, SuitColourFollowsTheLastEquippedSuit) {
+    for (int k = 0; k < 8; ++k) SetGlobalAt("costume_mod", k, 0);
+    SetGlobalAt("costume_mod", 0, 2);
+    SetGlobalAt("costume_mod", 5, 2);
+    EnterHub();
+    EXPECT_EQ(host.Global("hero_color"), 65535);
+}
+
+struct ButtonCase {
+    int32_t object;
+    int room;
+    const char* caption;
+};
+
+TEST_F(SpaceHubTest, ButtonsLeadToTheirRooms) {
+    const ButtonCase cases[] = {
+        {game_idx::obj_store, 8, "Store"},
+        {game_idx::obj_settings, 9, "Settings"},
+        {game_idx::obj_sun, 10, "Stats"},
+        {game_idx::obj_title_back, game_idx::rm_title, "Title Screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EnterHub();
+        CInstance* button = One(c.object);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(GameHost::VarText(button, c.object == game_idx::obj_store      ? "str_store"
+                                            : c.object == game_idx::obj_settings ? "str_settings"
+                                            : c.object == game_idx::obj_sun      ? "str_stats"
+                                                                                 : "str_title"),
+                  c.caption);
+        PlaceCursorOn(button);
+        host.ClearLogs();
+        Click();
+        EXPECT_EQ(Gotos(), std::vector<int>{c.room});
+        host.Step(1);
+        EXPECT_EQ(host.Room(), c.room);
+    }
+}
+
+TEST_F(SpaceHubTest, ConfirmKeyOnAHoveredButtonLeaves) {
+    EnterHub();
+    PlaceCursorOn(One(game_idx::obj_store));
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(One(game_idx::obj_store), "mouse_on"), 1);
+    host.ClearLogs();
+    host.PressKey(kEnter);
+    host.Step(2);
+    EXPECT_EQ(host.Room(), 8);
+}
+
+TEST_F(SpaceHubTest, BackKeyReturnsToTheTitleTwoStepsLater) {
+    EnterHub();
+    host.PressKey(kEscape);
+    host.Step(1);  // the release: the countdown starts at 2
+    EXPECT_EQ(GameHost::Var(One(game_idx::obj_space), "alarm", 0), 2);
+    host.Step(1);
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    host.Step(1);
+    EXPECT_EQ(host.Room(), game_idx::rm_title);
+}
+
+// An aspect ratio other than the one last laid out for (the window here
+// stays put, so the hub's record of it is changed instead): the cursor is
+// centred and the items go back to their places from the design layout.
+TEST_F(SpaceHubTest, AnAspectChangeLaysTheHubOutAgain) {
+    EnterHub();
+    CInstance* planet = Planet(0);
+    CInstance* cursor = One(game_idx::obj_mouse);
+    CInstance* hub = One(game_idx::obj_space);
+    host.Step(1);
+    GameHost::SetVar(planet, "x", 1);
+    GameHost::SetVar(cursor, "x", 50);
+    GameHost::SetVar(cursor, "y", 50);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(planet, "x"), 1);  // no change of ratio: no layout pass
+    GameHost::SetVar(hub, "orient", 5);
+    host.Step(1);
+    const double w = host.Global("width"), h = host.Global("height");
+    EXPECT_DOUBLE_EQ(GameHost::Var(planet, "x"), w * GameHost::Var(planet, "xstart") / 640);
+    EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "x"), w / 2);
+    EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "y"), h / 2);
+    EXPECT_DOUBLE_EQ(GameHost::Var(hub, "orient"), h / w);
+}
+
+struct LockCase {
+    std::initializer_list<int> tools;
+    int lock[5];
+    int warn[5];
+};
+
+TEST_F(SpaceHubTest, PlanetLocksAndHintsFollowTheTools) {
+    const LockCase cases[] = {
+        {{}, {0, 1, 1, 1, 1}, {1, 0, 0, 1, 1}},
+        {{2}, {0, 0, 1, 1, 1}, {1, 1, 0, 1, 1}},
+        {{4}, {0, 1, 1, 1, 0}, {1, 0, 0, 1, 1}},
+        {{4, 5}, {0, 1, 0, 0, 0}, {1, 0, 1, 1, 0}},
+        {{0, 1, 2, 3, 4, 5, 10, 14}, {0, 0, 0, 0, 0}, {0, 1, 1, 0, 1}},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::string name = "tools:";
+        for (int t : c.tools) name += " " + std::to_string(t);
+        SCOPED_TRACE(name);
+        HoldTools(c.tools);
+        EnterHub();
+        for (int k = 0; k < 5; ++k) {
+            CInstance* p = Planet(k);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(GameHost::Var(p, "lock"), c.lock[k]) << "planet " << k + 1;
+            EXPECT_EQ(GameHost::Var(p, "warn"), c.warn[k]) << "planet " << k + 1;
+        }
+    }
+}
+
+TEST_F(SpaceHubTest, SpeciesLineCountsThePlanetsSpecies) {
+    for (int s : {2, 3, 10}) SetGlobalAt("species_got", s, 1);
+    EnterHub();
+    EXPECT_EQ(GameHost::Var(Planet(0), "planet_species"), 3);
+    EXPECT_EQ(GameHost::VarText(Planet(0), "total_s"), "7");
+    EXPECT_EQ(GameHost::Var(Planet(4), "planet_species"), 1);
+    EXPECT_EQ(GameHost::VarText(Planet(4), "total_s"), "10");
+    host.ClearLogs();
+    host.Step(1);
+    bool seen = false;
+    for (const auto& d : host.Draws("draw_text")) seen = seen || d.text == "Species: 3/7";
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(SpaceHubTest, AnOpenPlanetLeadsToItsRoom) {
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k + 1);
+        HoldTools({0, 1, 2, 3, 4, 5});
+        EnterHub();
+        PlaceCursorOn(Planet(k));
+        host.ClearLogs();
+        Click();
+        host.Step(1);  // the release starts the journey a step later
+        EXPECT_EQ(Gotos(), std::vector<int>{3 + k});
+        host.Step(1);
+        EXPECT_EQ(host.Room(), 3 + k);
+    }
+}
+
+TEST_F(SpaceHubTest, ALockedPlanetStaysPut) {
+    HoldTools({});
+    EnterHub();
+    PlaceCursorOn(Planet(2));
+    host.ClearLogs();
+    Click();
+    host.Step(2);
+    EXPECT_TRUE(Gotos().empty());
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+}
+
+}  // namespace
