@@ -36,7 +36,6 @@ LWL_FUNC(gamepad_button_check_2);
 LWL_FUNC(keyboard_check_2);
 LWL_FUNC(scr_set_current_gamepad);
 LWL_FUNC(instance_exists);
-LWL_FUNC(is_array);
 LWL_FUNC(instance_number);
 LWL_FUNC(instance_find);
 LWL_FUNC(clamp);
