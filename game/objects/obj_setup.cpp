@@ -36,8 +36,6 @@ LWL_FUNC(window_set_cursor);
 LWL_FUNC(shader_is_compiled);
 LWL_FUNC(shader_set);
 LWL_FUNC(room_goto);
-LWL_FUNC(window_get_width);
-LWL_FUNC(window_get_height);
 
 namespace {
 
@@ -59,17 +57,6 @@ constexpr int kSizedRooms[] = {game_idx::rm_title, game_idx::rm_space, game_idx:
 
 bool OsIs(lwl::Instance self, int os) { return lwl::Value(self[os_type]) == os; }
 
-// Stand-in until the display script scr_dementions has a compiled body: a
-// script without one answers 0 and leaves `width` unset. The window's size is
-// then used as it stands (what the script gives for a window whose sides lie
-// within its limits, such as 1366 x 768). Remove once the script exists.
-void SizeFromWindowWithoutTheDisplayScript(lwl::Globals global) {
-    const uint32_t kind = lwl::Value(global[width]).kind();
-    if (kind != VALUE_UNSET && kind != VALUE_UNDEFINED) return;
-    global[width] = window_get_width();
-    global[height] = window_get_height();
-}
-
 // The menu rooms, then view 0 of the current room, at width x height.
 void SizeRoomsAndView(lwl::Instance self, lwl::Globals global) {
     for (int room : kSizedRooms) {
@@ -90,7 +77,6 @@ LWL_OBJECT_EVENT(obj_setup, Other, 2) {
     global[gamepad_devices] = 1;
     device_mouse_dbclick_enable(0);
     scr_dementions();
-    SizeFromWindowWithoutTheDisplayScript(global);
     surface_resize(self[application_surface], global[width], global[height]);
     display_set_gui_size(global[width], global[height]);
     global[start] = 1;
