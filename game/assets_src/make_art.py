@@ -390,9 +390,24 @@ def logo(d, w, h, k, n, name):
 
 
 def backdrop(d, w, h, k, n, name):
+    r = seeded(name + str(k))
+    if k == 0:
+        # Frame 0 lies over whole screens (the title draws it over its logo
+        # and asteroids): clear in the middle, darkening towards the edges,
+        # with stars kept out of the middle band where logo and caption sit.
+        for y in range(h):
+            for x in range(w):
+                edge = max(abs(x - (w - 1) / 2) / (w / 2), abs(y - (h - 1) / 2) / (h / 2))
+                if edge > 0.6:
+                    d.point((x, y), fill=rgba("ink", int(200 * (edge - 0.6) / 0.4)))
+        for _ in range(40):
+            x, y = r.randrange(w), r.randrange(h)
+            if abs(x - w / 2) < w * 0.3 and abs(y - h / 2) < h * 0.2:
+                continue
+            d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))
+        return
     base = ["ink", "navy", "plum"][k % 3]
     d.rectangle([0, 0, w - 1, h - 1], fill=rgba(base))
-    r = seeded(name + str(k))
     for _ in range(40):
         x, y = r.randrange(w), r.randrange(h)
         d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))

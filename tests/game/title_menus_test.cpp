@@ -88,6 +88,10 @@ TEST_F(TitleMenusTest, FirstRunHoldsTheLanguageBox) {
     EXPECT_FALSE(host.Draws("draw_rectangle_color").empty());
     for (const auto& d : host.Draws("draw_self")) EXPECT_NE(d.object, game_idx::obj_intro);
     EXPECT_FALSE(fs::exists(host.GameSaveFolder() / "Voidtrekker_Temp"));
+    // The language button stays hidden behind the box until a language is chosen.
+    ASSERT_EQ(host.Instances(game_idx::obj_language).size(), 1u);
+    EXPECT_EQ(GameHost::Var(host.Instances(game_idx::obj_language)[0], "visible"), 0);
+    for (const auto& d : host.Draws("draw_text")) EXPECT_NE(d.text, "Language/Idioma");
 }
 
 // A hover over either button marks the cursor with its select-key hint.
