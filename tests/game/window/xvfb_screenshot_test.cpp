@@ -384,10 +384,15 @@ TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleAfterItsFade) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(XDo("key Return"));
     // The splash holds 60 steps and fades over 20, then the title fades in
-    // over 20; the logo is drawn once it is fully in.
+    // over 20; its logo (four times the splash's size) is drawn once it is
+    // fully in.
     gamepack::RgbaImage title;
     ASSERT_TRUE(WaitForPicture(window, title, [](const gamepack::RgbaImage& im) {
-        return OfColour(im, 0, 0, 255).Width() == 0 && OfColour(im, 255, 205, 117).Width() > 100;
+        // The logo's yellow across the middle (stars share the colour).
+        Box middle;
+        middle.x0 = im.width / 2 - 220, middle.x1 = im.width / 2 + 220;
+        middle.y0 = im.height / 2 - 60, middle.y1 = im.height / 2 + 60;
+        return OfColour(im, 0, 0, 255).Width() == 0 && OfColour(Crop(im, middle), 255, 205, 117).Width() > 300;
     })) << "no title";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(WaitForPicture(window, title, [](const gamepack::RgbaImage&) { return true; }));
