@@ -4,8 +4,6 @@
 // whether to overwrite the slot in play. On "yes" the very text that was
 // checked for that question is written as the slot file (still base64) and
 // the game returns to the title, whose slot loader reads it.
-#include <cmath>
-
 #include "game/indices.h"
 #include "world/game_api.h"
 
@@ -68,7 +66,8 @@ bool LogBookOpen() {
 void MoveCursorOff(lwl::Globals global) {
     if (!(instance_exists(game_idx::obj_mouse) > 0.5)) return;
     lwl::Target cursor(game_idx::obj_mouse);
-    if (std::trunc(cursor[mouse_mode].get().real()) > 0 || global[input_mode] == 1) {
+    // A mode whose whole part is above 0: at least 1 (an unset mode is none).
+    if (cursor[mouse_mode].get() >= 1 || global[input_mode] == 1) {
         cursor[x] = cursor[x] + 170;
         cursor[cursor_x] = cursor[x];
     }
