@@ -63,6 +63,7 @@ bool LogBookOpen() {
     return instance_exists(game_idx::obj_log_book) > 0.5 && lwl::Target(game_idx::obj_log_book)[log_open] > 0.5;
 }
 
+// After a confirm by keyboard or pad the cursor steps off the button.
 void MoveCursorOff(lwl::Globals global) {
     if (!(instance_exists(game_idx::obj_mouse) > 0.5)) return;
     lwl::Target cursor(game_idx::obj_mouse);
@@ -96,8 +97,8 @@ LWL_OBJECT_EVENT(obj_restore_save, Create, 0) {
 }
 
 LWL_OBJECT_EVENT(obj_restore_save, Step, 0) {
-    if (self[mouse_on] > 0.5) {
-        if (scr_input_act() > 0.5) event_user(0);
+    if (self[mouse_on] > 0.5 && scr_input_act() > 0.5) {
+        event_user(0);
         MoveCursorOff(global);
     }
 }

@@ -78,6 +78,7 @@ LWL_FUNC(ini_read_real);
 LWL_FUNC(filename_path);
 LWL_FUNC(instance_exists);
 LWL_FUNC(is_array);
+LWL_FUNC(is_real);
 LWL_FUNC(clamp);
 LWL_FUNC_AS(round_, "round");
 LWL_FUNC_AS(floor_, "floor");
@@ -277,5 +278,7 @@ LWL_OBJECT_EVENT(obj_stats_control, Other, 10) {
     } else {
         draw_text(global[width] - 230, global[height] - 25, self[str_press_escape]);
     }
-    if (global[gamepad_go] == 1) draw_sprite(global[spr_gp_buttons_current], 1, global[width] - 180, global[height] - 55);
+    // The pad's picture once a pad family is known (none before any pad was used).
+    if (global[gamepad_go] == 1 && is_real(global[spr_gp_buttons_current]) > 0.5)
+        draw_sprite(global[spr_gp_buttons_current], 1, global[width] - 180, global[height] - 55);
 }

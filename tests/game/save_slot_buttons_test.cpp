@@ -19,6 +19,7 @@ using game_test::GameHost;
 using game_test::IniKeys;
 
 constexpr int kLeft = 1;
+constexpr int kEnter = 13;
 constexpr const char* kMarker = "hollowpine_voidtrekker_save";
 
 class SaveSlotButtonsTest : public ::testing::Test {
@@ -190,8 +191,12 @@ TEST_F(SaveSlotButtonsTest, ChoosingASlot) {
     ASSERT_EQ(keys.at("options").size(), 1u);
     EXPECT_EQ(keys.at("options").at(kMarker), "1");
 
+    // The confirm key with the pointer on a slot.
     EnterTitle();
-    ClickInside(SlotButton(3));
+    Point(GameHost::Var(SlotButton(3), "x") + 10, GameHost::Var(SlotButton(3), "y") + 10);
+    host.Step(1);
+    host.PressKey(kEnter);
+    host.Step(1);
     EXPECT_EQ(host.Global("profile"), 3);
     EXPECT_EQ(host.Room(), game_idx::rm_space);
 }
@@ -227,8 +232,11 @@ TEST_F(SaveSlotButtonsTest, DeleteAskedThenDone) {
     EXPECT_TRUE(fs::exists(Slot(3)));
     for (CInstance* s : host.Instances(game_idx::obj_profile)) EXPECT_EQ(GameHost::Var(s, "enabled"), 1);
 
+    // "Yes" by the confirm key with the pointer on it.
     ClickInside(DeleteButton(2));
-    Click(w / 2 - 50, h / 2 + 10);
+    Point(w / 2 - 50, h / 2 + 10);
+    host.PressKey(kEnter);
+    host.Step(1);
     EXPECT_FALSE(fs::exists(Slot(2)));
     EXPECT_TRUE(fs::exists(Slot(3)));
     EXPECT_EQ(GameHost::Var(SlotButton(2), "alarm", 0), 3);

@@ -26,6 +26,7 @@ using game_test::GameHost;
 
 constexpr int kLeft = 1;
 constexpr int kEscape = 27;
+constexpr int kAndroidEnter = 66;
 
 // ---- The platform seen by the game: os_type and the extension ----
 
@@ -309,6 +310,24 @@ TEST_F(StatisticsScreenTest, ExportHandsTheFileToTheExtension) {
     EnterStatistics(1);
     ASSERT_NE(One(game_idx::obj_backup), nullptr);
     ASSERT_NE(One(game_idx::obj_restore_save), nullptr);
+    // The confirm key (Android's Enter code) in gamepad mode: an export, and
+    // the pointer steps 170 px off the button.
+    host.SetGlobal("input_mode", 1);
+    CInstance* button = One(game_idx::obj_backup);
+    Point(GameHost::Var(button, "x") + 10, GameHost::Var(button, "y") + 10);
+    host.Step(1);
+    host.PressKey(kAndroidEnter);
+    host.Step(1);
+    EXPECT_EQ(g_ext.exportArgs.size(), 3u);
+    CInstance* cursor = One(game_idx::obj_mouse);
+    EXPECT_EQ(GameHost::Var(cursor, "x"), GameHost::Var(button, "x") + 180);
+    EXPECT_EQ(GameHost::Var(cursor, "cursor_x"), GameHost::Var(button, "x") + 180);
+    host.SetGlobal("input_mode", 2);
+    g_ext.exportArgs.clear();
+    Point(0, 0);
+    host.Step(4);
+    Dialog_MessageClosed();
+    g_messages.clear();
     Press(One(game_idx::obj_backup));
     ASSERT_EQ(g_ext.exportArgs.size(), 3u);
     EXPECT_EQ(g_ext.exportArgs[0], game_script::ReadBytes(Slot(1)));
@@ -317,6 +336,7 @@ TEST_F(StatisticsScreenTest, ExportHandsTheFileToTheExtension) {
     host.Step(4);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_NE(g_messages[0].find("Storage Access Framework"), std::string::npos);
+    Dialog_MessageClosed();
 
     fs::remove(Slot(1));
     g_ext.exportArgs.clear();
