@@ -19,6 +19,8 @@
 #include "script/vm/builtin_variables.h"
 #include "script/vm/host.h"
 
+RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -213,8 +215,10 @@ TEST_F(StatisticsScreenTest, LinesFromTheSlotFile) {
 
 // The game's own counts and the save location line.
 TEST_F(StatisticsScreenTest, GlobalsAndLocationLines) {
-    WriteIni(1, "[tools]\r\ntotal=\"2\"\r\n");
+    WriteIni(1, "[tools]\r\ntotal=\"2\"\r\n[store]\r\nship0=\"1\"\r\nship1=\"2\"\r\n");
     EnterStatistics(1);
+    // The title's room end loaded ship 1 as the ship in use: frame 1.
+    EXPECT_EQ(GameHost::Var(Stats(), "image_index"), 1);
     // Set after the title's room end has loaded the slot.
     host.SetGlobal("total_tools", 2);
     host.SetGlobal("achorn", 17);
@@ -269,6 +273,83 @@ TEST_F(StatisticsScreenTest, BackButtonClick) {
     EXPECT_EQ(host.Room(), game_idx::rm_space);
 }
 
+// Pads: face 2 goes back wherever the pointer is; face 1 only with the
+// pointer strictly inside the back button.
+TEST_F(StatisticsScreenTest, PadBackInputs) {
+    game_script::Run(lwl_Script_scr_remap_gamepads, {});
+    const int pad = host.AttachPad();
+    host.SetGlobal("gamepad_devices", 1);
+    EnterStatistics(1);
+    const double w = host.Global("width"), h = host.Global("height");
+    auto tap = [&](int button) {
+        host.SetPadButton(pad, button, true);
+        host.Step(1);
+        host.SetPadButton(pad, button, false);
+        host.Step(4);
+    };
+    Point(w - 155, h - 50);  // on the edge: not inside
+    tap(game_test::kPadA);
+    EXPECT_EQ(host.Room(), game_idx::rm_statistics);
+    Point(w - 120, h - 50);
+    tap(game_test::kPadA);
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+
+    EnterStatistics(1);
+    Point(20, 20);
+    tap(game_test::kPadB);
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+}
+
+// A new window proportion lays view 0 out again and puts the pointer in the
+// middle; the first layout after entering does not move it.
+TEST_F(StatisticsScreenTest, LayoutFollowsTheWindow) {
+    EnterStatistics(1);
+    EXPECT_EQ(GameHost::Var(Stats(), "room_started"), 1);
+    Point(30, 40);
+    host.Step(1);
+    CInstance* cursor = One(game_idx::obj_mouse);
+    EXPECT_EQ(GameHost::Var(cursor, "x"), 30);
+    host.Call("window_set_fullscreen", {0});
+    host.SetWindowSize(768, 1024);
+    host.Step(2);
+    const double w = host.Global("width"), h = host.Global("height");
+    EXPECT_GT(h, w);
+    EXPECT_EQ(GameHost::Var(cursor, "x"), w / 2);
+    EXPECT_EQ(GameHost::Var(cursor, "y"), h / 2);
+    EXPECT_EQ(host.Global("view_wport", 0), w);
+    EXPECT_EQ(host.Global("view_hview", 0), h);
+    EXPECT_DOUBLE_EQ(GameHost::Var(Stats(), "orient"), h / w);
+}
+
+// The export reads at most 10001 lines, each with its line break.
+TEST_F(StatisticsScreenTest, ExportReadsAtMost10001Lines) {
+    Os(4);
+    EnterStatistics(1);
+    {
+        std::ofstream out(Slot(1), std::ios::binary);
+        for (int i = 0; i < 10005; ++i) out << "line" << i << "\n";
+    }
+    Press(One(game_idx::obj_backup));
+    ASSERT_EQ(g_ext.exportArgs.size(), 3u);
+    std::string expected;
+    for (int i = 0; i < 10001; ++i) expected += "line" + std::to_string(i) + "\n";
+    EXPECT_EQ(g_ext.exportArgs[0], expected);
+}
+
+// With the log book open a press on the import or export button starts nothing.
+TEST_F(StatisticsScreenTest, LogBookOpenBlocksExportAndImport) {
+    Os(4);
+    WriteIni(1, "[tools]\r\ntotal=\"1\"\r\n");
+    EnterStatistics(1);
+    OpenLogBook(1);
+    Press(One(game_idx::obj_restore_save));
+    Press(One(game_idx::obj_backup));
+    host.Step(4);
+    for (const std::string& c : g_ext.calls) EXPECT_EQ(c.rfind("saf_available", 0), 0u) << c;
+    EXPECT_EQ(GameHost::Var(One(game_idx::obj_restore_save), "alarm", 0), -1);
+    EXPECT_EQ(GameHost::Var(One(game_idx::obj_backup), "alarm", 0), -1);
+}
+
 // On this system the export button goes, and with it the import button
 // made before it; the replay button stays and leads to the story room,
 // except while the log book is open.
@@ -279,6 +360,13 @@ TEST_F(StatisticsScreenTest, ThisSystemHasNoExportOrImport) {
     CInstance* replay = One(game_idx::obj_story_rewatch);
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(GameHost::VarText(replay, "str_rewatch"), "Rewatch Intro");
+    host.ClearLogs();
+    host.Step(1);
+    bool label = false;
+    for (const auto& d : host.Draws("draw_text_ext"))
+        if (d.object == game_idx::obj_story_rewatch && d.text == "Rewatch Intro")
+            label = d.x == GameHost::Var(replay, "x") + 10 && d.y == GameHost::Var(replay, "y") + 10;
+    EXPECT_TRUE(label);
     OpenLogBook(1);
     Press(replay);
     host.Step(1);
@@ -452,6 +540,18 @@ TEST_F(StatisticsScreenTest, EmptyImportAnswerIsNotASave) {
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "The file is not a valid save file for this game! No changes made.");
     EXPECT_FALSE(fs::exists(Slot(1)));
+
+    // The same through the game's real extension binding (no library here).
+    g_ScriptHost.extensionCall = g_realExtensionCall;
+    Dialog_MessageClosed();
+    host.Step(1);
+    g_messages.clear();
+    Press(One(game_idx::obj_restore_save));
+    host.Step(4);
+    EXPECT_TRUE(g_questions.empty());
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "The file is not a valid save file for this game! No changes made.");
+    EXPECT_EQ(host.Room(), game_idx::rm_statistics);
 }
 
 }  // namespace
