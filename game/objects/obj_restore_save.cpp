@@ -4,6 +4,8 @@
 // whether to overwrite the slot in play. On "yes" the very text that was
 // checked for that question is written as the slot file (still base64) and
 // the game returns to the title, whose slot loader reads it.
+#include <string>
+
 #include "game/indices.h"
 #include "world/game_api.h"
 
@@ -47,6 +49,9 @@ LWL_FUNC(show_message_async_2);
 LWL_FUNC(show_debug_message);
 LWL_FUNC(ds_map_find_value);
 LWL_FUNC(file_text_open_write);
+LWL_FUNC(file_text_open_read);
+LWL_FUNC(file_text_eof);
+LWL_FUNC(file_text_readln);
 LWL_FUNC(file_text_write_string);
 LWL_FUNC(file_text_close);
 LWL_FUNC(audio_stop_all_2);
@@ -72,6 +77,27 @@ void MoveCursorOff(lwl::Globals global) {
         cursor[x] = cursor[x] + 170;
         cursor[cursor_x] = cursor[x];
     }
+}
+
+// Whether the file holds exactly the text as the text-file writer stores it
+// (each line feed not after a carriage return written as both).
+bool HoldsText(const lwl::Value& name, const lwl::Value& text) {
+    std::string expected;
+    const std::string raw = text.text() != nullptr ? text.text() : "";
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) expected += '\r';
+        expected += raw[i];
+    }
+    const lwl::Value f = file_text_open_read(name);
+    if (f < 0) return false;
+    std::string found;
+    while (!(file_text_eof(f) > 0.5)) {
+        const lwl::Value line = file_text_readln(f);
+        if (line.text() != nullptr) found += line.text();
+        if (found.size() > expected.size()) break;
+    }
+    file_text_close(f);
+    return found == expected;
 }
 
 lwl::Value SlotFile(lwl::Globals global) { return lwl::Value("Voidtrekker_Save_") + string_(global[profile]); }
@@ -156,8 +182,14 @@ LWL_OBJECT_EVENT(obj_restore_save, Other, 63) {
         } else {
             file_text_write_string(f, self[import_text]);
             file_text_close(f);
-            audio_stop_all_2();
-            room_goto(game_idx::rm_title);
+            // The write lands on close (temporary file, then rename); only a
+            // slot that now holds the text counts as imported.
+            if (HoldsText(name, self[import_text])) {
+                audio_stop_all_2();
+                room_goto(game_idx::rm_title);
+            } else {
+                show_debug_message(lwl::Value("Save file could not be written by the import: ") + name);
+            }
         }
     }
     self[dlgImport] = -1;

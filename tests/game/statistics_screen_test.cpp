@@ -479,6 +479,19 @@ TEST_F(StatisticsScreenTest, ImportAsksThenWrites) {
     EXPECT_FALSE(host.AudioOps("stop").empty());
 }
 
+// A slot file that cannot be written: nothing is reported as done, the
+// game stays on the statistics screen and raises no error.
+TEST_F(StatisticsScreenTest, ImportIntoAnUnwritableSlot) {
+    Os(4);
+    fs::create_directories(Slot(2) / "blocked");
+    g_ext.importResult = game_script::Base64("[options]\r\nhollowpine_voidtrekker_save=\"1\"\r\n");
+    EnterStatistics(2);
+    Press(One(game_idx::obj_restore_save));
+    host.Step(5);
+    EXPECT_TRUE(fs::is_directory(Slot(2)));
+    EXPECT_EQ(host.Room(), game_idx::rm_statistics);
+}
+
 // A second import while a question is pending: the pending answer writes
 // the text it asked about, never the later result ("canceled"); when the
 // later import asks its own question, the older answer is ignored and the
