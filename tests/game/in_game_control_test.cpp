@@ -103,7 +103,7 @@ struct ParticleCall {
     std::vector<double> args;
 };
 std::vector<ParticleCall> g_particles;
-TBuiltinFunction g_realUpdate, g_realRegion, g_realStream, g_realAutoUpdate, g_realDestroy;
+TBuiltinFunction g_realUpdate, g_realRegion, g_realStream, g_realAutoUpdate, g_realDestroy, g_realDrawit;
 int64_t g_step = 0;
 void Record(const char* name, int32_t argc, RValue* args) {
     ParticleCall c{name, g_step, {}};
@@ -121,6 +121,10 @@ void RecRegion(RValue* r, CInstance* s, CInstance* o, int32_t n, RValue* a) {
 void RecStream(RValue* r, CInstance* s, CInstance* o, int32_t n, RValue* a) {
     Record("stream", n, a);
     g_realStream(r, s, o, n, a);
+}
+void RecDrawit(RValue* r, CInstance* s, CInstance* o, int32_t n, RValue* a) {
+    Record("drawit", n, a);
+    g_realDrawit(r, s, o, n, a);
 }
 void RecDestroy(RValue* r, CInstance* s, CInstance* o, int32_t n, RValue* a) {
     Record("destroy", n, a);
@@ -247,6 +251,9 @@ TEST_F(InGameControlTest, RoomStartPlaysThePlanetMusic) {
         EXPECT_TRUE(plays[0].loop);
         EXPECT_EQ(plays[0].priority, 1);
         EXPECT_EQ(GameHost::Var(Control(), "alarm", 1), 2);
+        // The explosions' system in every planet room, the snow's only in the fourth.
+        EXPECT_EQ(host.Call("part_system_exists", {host.Global("pt_explosion")}), 1);
+        EXPECT_EQ(!std::isnan(GameHost::Var(Control(), "pt_snow")), room == game_idx::rm_planet_4);
     }
     // No music volume: everything stops and nothing starts.
     host.SetGlobal("music", 0);
@@ -372,6 +379,18 @@ TEST_F(InGameControlTest, InterfaceTextsInBothLanguages) {
     EXPECT_EQ(GameHost::VarText(Control(), "str_toggle_gear_menu"), "#Toggle Gear Menu:  9");
 }
 
+// Alarm 0 ends the planet-unlock banner.
+TEST_F(InGameControlTest, BannerEndsWithAlarmZero) {
+    CInstance* control = Control();
+    GameHost::SetVar(control, "planet_unlock", 2);
+    RValue two = RValue_MakeReal(2);
+    Variable_SetValue(control, BuiltInVariable_Find("alarm"), 0, &two);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(control, "planet_unlock"), 2);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(control, "planet_unlock"), 0);
+}
+
 // With a touch screen the room start registers the six touch keys at the
 // player's places (75 x 50 at touch_size 1); when the screen goes away in
 // play they are deleted and vir_left alone marks them gone.
@@ -472,6 +491,17 @@ TEST_F(InGameControlTest, EscapePausesAndResumes) {
     EXPECT_FALSE(GameHost::Active(Control()));
     EXPECT_TRUE(GameHost::Active(One(game_idx::obj_mouse)));
 
+    {
+        // While paused the display follows the window's shape every step.
+        Swap w("window_get_width", FakeWindowWidth);
+        Swap h("window_get_height", FakeWindowHeight);
+        g_winW = 1080;
+        g_winH = 1920;
+        host.Step(1);
+        EXPECT_NEAR(host.Global("width"), 768.375, 1e-9);
+        EXPECT_EQ(host.Global("view_wview", 0), 200);
+        EXPECT_NEAR(host.Global("view_hview", 0), 355.5555556, 1e-4);
+    }
     host.ClearLogs();
     Release(kEscape);
     EXPECT_EQ(GameHost::Var(Pause(), "pause"), 0);
@@ -510,15 +540,35 @@ TEST_F(InGameControlTest, QWhilePausedLeavesForTheHub) {
     EXPECT_EQ(host.Global("gear", 3), -1);  // not one the hero locks
 }
 
-// While a pop-up shows, the player's pause does not open.
+// While a pop-up shows, the player's pause does not open; with the Jetpack
+// in hand the hero's vertical speed is still stopped. With another tool the
+// pause leaves the speed alone.
 TEST_F(InGameControlTest, APopUpRefusesThePlayersPause) {
+    host.SetGlobal("equip", 6);
     Enter(game_idx::rm_planet_1);
     GameHost::SetVar(Control(), "show_pop", 1);
+    host.Step(1);
+    GameHost::SetVar(Hero(), "vspeed", 0.25);
     host.ClearLogs();
-    Release(kEscape);
+    host.KeyDown(kEscape);
+    host.Step(1);
+    GameHost::SetVar(Hero(), "vspeed", 0.25);
+    host.KeyUp(kEscape);
+    host.Step(1);
     EXPECT_EQ(GameHost::Var(Pause(), "pause"), 0);
+    EXPECT_EQ(GameHost::Var(Hero(), "vspeed"), 0);
     EXPECT_TRUE(GameHost::Active(Hero()));
     EXPECT_TRUE(host.AudioOps("pause").empty());
+
+    host.SetGlobal("equip", 15);
+    GameHost::SetVar(Control(), "show_pop", 0);
+    host.KeyDown(kEscape);
+    host.Step(1);
+    GameHost::SetVar(Hero(), "vspeed", 0.25);
+    host.KeyUp(kEscape);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(Pause(), "pause"), 1);
+    EXPECT_EQ(GameHost::Var(Hero(), "vspeed"), 0.25);
 }
 
 // With a pad in use: start pauses and resumes; face 1 held from before the
@@ -615,7 +665,8 @@ TEST_F(InGameControlTest, BackgroundSpeedsThroughPauseAndResume) {
 // The fourth planet's snow: 180 updates in one step two steps after the room
 // starts, none by the game after; the line follows view 0 every step (wider
 // and denser with the Speed Boots); the pause stops its updates, the resume
-// restarts them; the room end destroys the system.
+// restarts them; the room end destroys the system. The explosions are drawn
+// by the controller's draw end.
 TEST_F(InGameControlTest, SnowFillsTheSkyAndFollowsTheView) {
     g_realUpdate = Builtin("part_system_update");
     g_realRegion = Builtin("part_emitter_region");
@@ -627,6 +678,8 @@ TEST_F(InGameControlTest, SnowFillsTheSkyAndFollowsTheView) {
     Swap a("part_system_automatic_update", RecAutoUpdate);
     g_realDestroy = Builtin("part_system_destroy");
     Swap d("part_system_destroy", RecDestroy);
+    g_realDrawit = Builtin("part_system_drawit");
+    Swap di("part_system_drawit", RecDrawit);
     g_particles.clear();
     host.SetGlobal("equip", 0);
     g_step = 0;
@@ -659,6 +712,14 @@ TEST_F(InGameControlTest, SnowFillsTheSkyAndFollowsTheView) {
         const double margin = equip == 10 ? 700 : 128;
         EXPECT_EQ(lastOf("region"), (std::vector<double>{snow, GameHost::Var(Control(), "em_snow"), 500 - margin,
                                                          500 + vw + margin, 172, 172, 3, 0}));
+        // The explosions are drawn by hand once per view (one view here).
+        size_t drawn = 0;
+        for (const auto& c : g_particles)
+            if (c.name == "drawit") {
+                ++drawn;
+                EXPECT_EQ(c.args, std::vector<double>{host.Global("pt_explosion")});
+            }
+        EXPECT_EQ(drawn, 1u);
         const auto stream = lastOf("stream");
         ASSERT_EQ(stream.size(), 4u);
         EXPECT_EQ(stream[3], equip == 10 ? -1 : -3);
@@ -699,6 +760,8 @@ TEST_F(InGameControlTest, RoomEndStopsTheMusicAndTheExplosion) {
         for (double t : Targets("stop"))
             if (t == 8 || (t >= 21 && t <= 25)) stops.push_back(t);
         EXPECT_EQ(stops, c.stops);
+        const std::vector<double> all = Targets("stop");
+        EXPECT_NE(std::find(all.begin(), all.end(), 15), all.end());  // the pause object's jetpack stop
     }
 }
 
