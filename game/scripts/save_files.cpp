@@ -12,6 +12,7 @@
 // that fail are logged and skipped, never a runtime error.
 #include <string>
 
+#include "save_files.h"
 #include "world/game_api.h"
 
 LWL_VAR(current_file);
@@ -37,6 +38,9 @@ namespace save_files_detail {
 // The name of the file that the last open_savefile found but could not read
 // or decode ("" when it was fine or missing).
 std::string g_unreadable;
+// Whether the last open_savefile read one whole line of base64 INI text and
+// nothing else, so that writing the open INI back loses nothing.
+bool g_whole = false;
 
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
@@ -61,7 +65,11 @@ bool LooksLikeIni(const std::string& decoded) { return decoded.empty() || decode
 
 std::string Text(const lwl::Value& v) { return v.text() != nullptr ? v.text() : std::string(); }
 
+bool OnlyLineBreaks(const std::string& s) { return s.find_first_not_of("\r\n") == std::string::npos; }
+
 }  // namespace save_files_detail
+
+bool SaveFile_LastOpenWasWhole() { return save_files_detail::g_whole; }
 
 // open_savefile(name): reads the file's first line, decodes it and makes it
 // the current INI (an empty INI for a missing or unreadable file).
@@ -70,7 +78,9 @@ LWL_SCRIPT(open_savefile) {
     global[current_file] = args[0];
     const std::string name = Text(args[0]);
     g_unreadable.clear();
+    g_whole = false;
     lwl::Value text = "";
+    std::string rest;  // every line after the first, as read
     int lines = 0;
     if (file_exists(args[0])) {
         lwl::Value f = file_text_open_read(args[0]);
@@ -81,6 +91,7 @@ LWL_SCRIPT(open_savefile) {
             while (!file_text_eof(f)) {
                 lwl::Value line = file_text_readln(f);
                 if (line.text() == nullptr) line = "";
+                if (lines > 0) rest += Text(line);
                 text = text + line + lwl::Value("#");
                 ++lines;
                 if (lines > 1000000) {
@@ -94,6 +105,11 @@ LWL_SCRIPT(open_savefile) {
                 (!FirstLineIsBase64(raw) || !LooksLikeIni(Text(base64_decode(text))))) {
                 show_debug_message(("Save file is not readable save data and will be kept aside: " + name).c_str());
                 g_unreadable = name;
+            } else if (OnlyLineBreaks(rest)) {
+                // A tail cut off at a whole base64 group still decodes; the
+                // writer ends every INI text with a line break.
+                const std::string decoded = Text(base64_decode(text));
+                g_whole = decoded.empty() || decoded.back() == '\n';
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/indices.h"
 #include "game_host.h"
 #include "room/room.h"
 #include "room/room_table.h"
@@ -180,10 +181,12 @@ TEST_F(RealGameTest, HostPlaysTheTitleWithInputSoundAndDrawing) {
     EXPECT_EQ(host.AudioOps("play")[0].handle, handle);
     EXPECT_EQ(host.Call("audio_is_playing", {handle}), 1);
 
-    // The slot panels have no draw event of their own: each is drawn as its sprite.
+    // Each slot draws its panel in the GUI.
     int panels = 0;
     for (const game_test::DrawCall& d : host.DrawLog())
-        if (d.object == GameHost::ObjectIndex("obj_profile")) ++panels;
+        if (d.object == GameHost::ObjectIndex("obj_profile") && d.function == "draw_sprite_ext" &&
+            d.sprite == game_idx::spr_slot_panel)
+            ++panels;
     EXPECT_EQ(panels, 4);
 }
 
