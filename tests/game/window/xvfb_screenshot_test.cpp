@@ -170,9 +170,11 @@ protected:
     // SDL then reports the screen's size as the window's: the game lays its
     // picture out for 1600 x 1000 and only the lower left 1280 x 720 of it
     // shows (the language box right of the centre). The runs therefore start
-    // from slot 1 holding full screen off, as a player who chose a window.
+    // from slot 1 holding full screen off, as a player who chose a window
+    // (and who has found tool 2, so the slot leads to the hub rather than
+    // the opening story).
     void Launch(std::vector<std::string> args) {
-        WriteSlot("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n");
+        WriteSlot("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
         std::vector<std::string> all = {"xvfb-run", "-a", "-s",
                                         "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
                                             "x24 -wr -fbdir " + (dir / "fb").string(),
@@ -358,8 +360,10 @@ TEST_F(XvfbScreenshotTest, TheProgramOpensItsWindowOnTheRealGame) {
 // The first start: the language box in the middle of the window, over the
 // still hidden title; then English chosen by keyboard (the cursor a step
 // left onto "English", Enter), the splash and the title's fade in, and the
-// title with logo, caption and asteroids. Both pictures against kept ones.
-TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleAfterItsFade) {
+// title with logo, caption, slots and asteroids; then slot 1 chosen by
+// keyboard and the hub with the boss's remark. Each picture against a kept
+// one.
+TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleThenTheHub) {
     gamepack::RgbaImage shot;
     const Box window = StartGame(shot);
     ASSERT_GT(window.Width(), 0) << Log();
@@ -397,6 +401,25 @@ TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleAfterItsFade) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(WaitForPicture(window, title, [](const gamepack::RgbaImage&) { return true; }));
     ExpectLikeGolden(title, "title");
+
+    // The cursor from the centre down and left onto slot 1 (held keys move
+    // it 15 px a step), Enter: the hub, where the boss's first remark shows
+    // its box (pure blue at its top) at the bottom: tool 2 without tool 3
+    // gives the new-planet remark.
+    ASSERT_TRUE(XDo("keydown Left sleep 0.19 keyup Left"));
+    ASSERT_TRUE(XDo("keydown Down sleep 0.2 keyup Down"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(XDo("key Return"));
+    gamepack::RgbaImage hub;
+    ASSERT_TRUE(WaitForPicture(window, hub, [](const gamepack::RgbaImage& im) {
+        Box bottom;
+        bottom.x0 = 0, bottom.x1 = im.width - 1;
+        bottom.y0 = im.height - 210, bottom.y1 = im.height - 1;
+        return OfColour(Crop(im, bottom), 0, 0, 255).Width() >= 490;
+    })) << "no hub";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitForPicture(window, hub, [](const gamepack::RgbaImage&) { return true; }));
+    ExpectLikeGolden(hub, "hub");
     EXPECT_FALSE(Exited()) << "the program ended by itself";
 }
 
