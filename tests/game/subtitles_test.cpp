@@ -205,6 +205,8 @@ TEST_F(SubtitlesTest, DrawsTheBoxAtTheBottomCentre) {
     ASSERT_EQ(face.size(), 1u);
     EXPECT_EQ(face[0].sprite, game_idx::spr_portraits);
     EXPECT_EQ(face[0].frame, 1);
+    // The store owner, the boss and the hero.
+    EXPECT_EQ(host.Call("sprite_get_number", {game_idx::spr_portraits}), 3);
     EXPECT_EQ(face[0].x, w / 2 - 240);
     EXPECT_EQ(face[0].y, h - 190);
     const auto text = host.Draws("draw_text_ext");

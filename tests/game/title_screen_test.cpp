@@ -200,6 +200,12 @@ TEST_F(TitleScreenTest, AsteroidsRunAlongTheRingAndFollowTheScreenSize) {
     EXPECT_EQ(sum, 45);
     double w = host.Global("width"), h = host.Global("height");
     EXPECT_EQ(GameHost::Var(rocks[0], "width_cur"), w);
+    // One frame of the asteroid sprite each, all ten different frames.
+    EXPECT_GE(host.Call("sprite_get_number", {game_idx::spr_asteroid}), 10);
+    for (CInstance* r : rocks) {
+        EXPECT_EQ(GameHost::Var(r, "image_index"), GameHost::Var(r, "number"));
+        EXPECT_EQ(GameHost::Var(r, "sprite_index"), game_idx::spr_asteroid);
+    }
     for (CInstance* r : rocks) {
         EXPECT_EQ(GameHost::Var(r, "path_index"), 1);
         EXPECT_NEAR(GameHost::Var(r, "path_position"), GameHost::Var(r, "number") / 10, 0.02);
