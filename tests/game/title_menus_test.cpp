@@ -35,8 +35,8 @@ protected:
         ASSERT_TRUE(host.Start(o));
         host.Step(2);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
-        // The pads' layout arrays that the confirm test reads; the game's
-        // own call of the layout matching is not in place yet.
+        // The pads' layout arrays that the confirm test reads, matched once
+        // more here as obj_input_mode does at every begin step.
         Run(lwl_Script_scr_remap_gamepads);
     }
     void TearDown() override { host.Stop(); }
