@@ -424,4 +424,45 @@ TEST_F(SettingsScreenTest, TouchPageDragsTheLeftButton) {
     EXPECT_EQ(GameHost::Var(Control(), "was_held_down"), -1);
 }
 
+// The three pages as the window shows them, kept as screenshots/settings_*.png
+// in the working folder for a person to look at (with a touch screen, so
+// every option button and the touch page are there).
+TEST_F(SettingsScreenTest, PagesScreenshots) {
+    WithTouchScreen();
+    // A window rather than full screen (the slot's default); left-aligned
+    // text, as the title leaves it once a language is chosen (the first
+    // run's language box leaves it centred).
+    host.Call("window_set_fullscreen", {0});
+    host.Call("draw_set_halign", {0});
+    host.Step(1);
+    EnterSettings();
+    host.MouseMove(0, 140, 190);
+    host.Step(3);
+    const fs::path out = fs::current_path() / "screenshots";
+    fs::create_directories(out);
+    auto keep = [&](const char* name) {
+        const std::string file = std::string(name) + ".png";
+        int32_t id = -1;
+        BuiltinFunction* record = nullptr;
+        TBuiltinFunction fn = nullptr;
+        ASSERT_TRUE(Function_Find("screen_save", &id));
+        Function_GetInfo(id, &record, &fn, nullptr, nullptr);
+        lwl::Value arg(file.c_str());
+        RValue result = RValue_MakeReal(0);
+        fn(&result, nullptr, nullptr, 1, arg.ptr());
+        const fs::path saved = host.GameSaveFolder() / file;
+        ASSERT_TRUE(fs::exists(saved)) << saved;
+        fs::copy_file(saved, out / file, fs::copy_options::overwrite_existing);
+        EXPECT_GT(fs::file_size(out / file), 1000u);
+    };
+    keep("settings_main");
+    GameHost::SetVar(Control(), "keyboard", 1);
+    host.Step(3);
+    keep("settings_keys");
+    GameHost::SetVar(Control(), "keyboard", 0);
+    GameHost::SetVar(Control(), "touch", 1);
+    host.Step(3);
+    keep("settings_touch");
+}
+
 }  // namespace
