@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
@@ -353,6 +355,8 @@ TEST_F(SettingsScreenTest, DefaultsRestoreEverything) {
         host.SetGlobal("fx_volume", 0.25);
         host.SetGlobal("opt_gear", 1);
         host.SetGlobal("left_touch_x", 0.5);
+        // A slot file made afresh holds only the defaults, in their order.
+        fs::remove(host.GameSaveFolder() / "Voidtrekker_Save_1");
         CInstance* d = One(game_idx::obj_default);
         // Chosen by the confirm key: its step runs before the controller's
         // end step lays the screen out for the new window size.
@@ -383,11 +387,20 @@ TEST_F(SettingsScreenTest, DefaultsRestoreEverything) {
         "key_interact0", "key_gear_menu0", "key_use1", "key_interact1", "key_gear_menu1", "left_touch_x",
         "left_touch_y", "right_touch_x", "right_touch_y", "up_touch_x", "up_touch_y", "down_touch_x",
         "down_touch_y", "use_touch_x", "use_touch_y", "interact_touch_x", "interact_touch_y", "fullscreen"};
-    // The slot's text: the options section's keys in the order first written.
-    const std::string ini = game_script::ReadBytes(host.GameSaveFolder() / "Voidtrekker_Save_1");
-    EXPECT_FALSE(ini.empty());
-    const IniKeys keys = Slot();
-    for (const auto& k : order) EXPECT_NE(keys.at("options").find(k), keys.at("options").end()) << k;
+    // The slot's text: the options section's keys, written in the table's order.
+    const std::string line = game_script::ReadBytes(host.GameSaveFolder() / "Voidtrekker_Save_1");
+    std::string text(line.size() + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, Base64_Decode(line.c_str(), static_cast<int32_t>(text.size()),
+                                                              text.data(), false))));
+    std::vector<std::string> written;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        const size_t eq = l.find('=');
+        if (eq != std::string::npos) written.push_back(l.substr(0, eq));
+    }
+    // The INI writer puts each new key at the top of its section, so the
+    // text lists them last written first.
+    EXPECT_EQ(written, std::vector<std::string>(order.rbegin(), order.rend())) << text;
     EXPECT_EQ(SlotOption("key_use0"), "90");
     EXPECT_EQ(SlotOption("key_interact1"), "X");
     EXPECT_EQ(SlotOption("interact_touch_y"), "0.35");
