@@ -44,8 +44,8 @@ protected:
             if (r.room == game_idx::rm_setup && !r.args.empty() && r.args[0] == game_idx::rm_title) fromSetup = true;
         EXPECT_TRUE(fromSetup);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
-        // The pads' layout arrays that the confirm input reads; the game's
-        // own call of the layout matching is not in place yet.
+        // The pads' layout arrays that the confirm input reads, matched once
+        // more here as obj_input_mode does at every begin step.
         host.Step(2);
         game_script::Run(lwl_Script_scr_remap_gamepads, {}, game_script::Title());
         ASSERT_EQ(host.Global("width"), 1024);

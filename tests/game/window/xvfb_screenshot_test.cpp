@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/base64.h"
 #include "gamepack/texture_pages.h"
 #include "xwd_image.h"
 
@@ -61,6 +63,19 @@ Box NotWhite(const gamepack::RgbaImage& im) {
             b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
         }
     return b;
+}
+
+// The bounding box of the pixels of one colour.
+Box Colour(const gamepack::RgbaImage& im, int r, int g, int b) {
+    Box out;
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x) {
+            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
+            if (p[0] != r || p[1] != g || p[2] != b) continue;
+            out.x0 = std::min(out.x0, x), out.y0 = std::min(out.y0, y);
+            out.x1 = std::max(out.x1, x), out.y1 = std::max(out.y1, y);
+        }
+    return out;
 }
 
 // Whether any pixel inside the box is not black.
@@ -421,6 +436,61 @@ TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleThenTheHub) {
     ASSERT_TRUE(WaitForPicture(window, hub, [](const gamepack::RgbaImage&) { return true; }));
     ExpectLikeGolden(hub, "hub");
     EXPECT_FALSE(Exited()) << "the program ended by itself";
+}
+
+// The first run's language box on the title, clicked with the X pointer
+// (xdotool on the program's server): "English" is chosen, the settings file
+// appears and the title goes on.
+TEST_F(XvfbScreenshotTest, TheLanguageBoxTakesAMouseClick) {
+    if (!HaveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    // Slot 1 asks for a window, not full screen (the title loads it at its
+    // start); no language is chosen yet.
+    const std::string ini = "[options]\nfullscreen=0\n";
+    std::string line(((ini.size() + 2) / 3) * 4 + 1, '\0');
+    Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), line.data());
+    line.resize(std::strlen(line.c_str()));
+    fs::create_directories(dir / "data" / "Voidtrekker");
+    std::ofstream(dir / "data" / "Voidtrekker" / "Voidtrekker_Save_1") << line << "\n";
+    const std::string displayFile = (dir / "display").string();
+    Launch({"sh", "-c", "printf '%s %s' \"$DISPLAY\" \"$XAUTHORITY\" > '" + displayFile + "'; exec \"$0\" -game \"$1\"",
+            ZIVUZO_EXECUTABLE, ZIVUZO_GAME_FILE});
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+    gamepack::RgbaImage shot;
+    ASSERT_TRUE(WaitForWindow(320, 180, shot)) << Log();
+    // The box is the screen's pure blue; wait (within a limit) for it.
+    Box box;
+    for (int i = 0; i < 150 && box.Width() < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(Screen(shot));
+        box = Colour(shot, 0, 0, 255);
+    }
+    ASSERT_GE(box.Width(), 100) << "no language box";
+    // The title's first start switches to full screen a step later; click
+    // where the box stands once that has settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    ASSERT_TRUE(Screen(shot));
+    box = Colour(shot, 0, 0, 255);
+    Keep(shot, "language_box");
+    std::string display, auth;
+    std::ifstream(displayFile) >> display >> auth;
+    ASSERT_FALSE(display.empty());
+    // "English" lies left of the box's middle, a little below it.
+    const int x = box.x0 + box.Width() * 38 / 100, y = box.y0 + box.Height() * 56 / 100;
+    const std::string xdo = "DISPLAY=" + display + " XAUTHORITY='" + auth + "' xdotool mousemove " + std::to_string(x) + " " +
+                            std::to_string(y) + " sleep 0.3 mousemove " + std::to_string(x + 1) + " " +
+                            std::to_string(y + 1) + " sleep 0.3 mousedown 1 sleep 0.2 mouseup 1";
+    ASSERT_EQ(std::system(xdo.c_str()), 0);
+    bool chosen = false;
+    for (int i = 0; i < 100 && !chosen; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const auto& e : fs::recursive_directory_iterator(dir / "data"))
+            if (e.path().filename() == "Voidtrekker_Temp") chosen = true;
+    }
+    EXPECT_TRUE(chosen) << "the click chose no language at " << x << "," << y << " box " << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(Screen(shot));
+    Keep(shot, "language_chosen");
+    EXPECT_LT(Colour(shot, 0, 0, 255).Width(), 100) << "the box is still shown";
 }
 
 }  // namespace
