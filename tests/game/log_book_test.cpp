@@ -18,6 +18,7 @@
 
 RValue* lwl_Script_scr_log_book_strings_en(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_log_book_strings_es(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
 namespace {
 
@@ -657,6 +658,70 @@ TEST_F(LogBookTest, FractionalWidthKeepsItsFraction) {
     const auto labels = Frame("draw_text_transformed", 0);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_DOUBLE_EQ(labels[0].x, cx + 101);
+}
+
+}  // namespace
+
+namespace {
+
+// A pad in use: the face button opens, the sticks and shoulders switch tabs
+// through the latch, the sticks and d-pad scroll.
+TEST_F(LogBookTest, PadOpensSwitchesAndScrolls) {
+    const int pad = host.AttachPad();
+    host.SetGlobal("gamepad_devices", 1);
+    host.Step(1);
+    game_script::Run(lwl_Script_scr_remap_gamepads, {}, Book());
+    host.SetGlobal("gp", 0);
+    CursorOnBook();
+    host.Step(1);
+    host.SetPadButton(pad, game_test::kPadA, true);
+    host.Step(1);
+    host.SetPadButton(pad, game_test::kPadA, false);
+    EXPECT_EQ(BookVar("logb"), 1);
+    EXPECT_EQ(YView(), 90);
+    PlaceCursor(200, 300);
+    host.Step(1);
+
+    // A stick held right switches once, until a step with no left or right.
+    host.SetPadAxis(pad, game_test::kPadLeftX, 1);
+    host.Step(3);
+    EXPECT_EQ(BookVar("tab"), 1);
+    host.SetPadAxis(pad, game_test::kPadLeftX, 0.3);  // below the threshold
+    host.Step(1);
+    host.SetPadAxis(pad, game_test::kPadLeftX, -1);
+    host.Step(2);
+    EXPECT_EQ(BookVar("tab"), 0);
+    host.SetPadAxis(pad, game_test::kPadLeftX, 0);
+    host.Step(1);
+    // The right stick counts on this system; so does a shoulder.
+    host.SetPadAxis(pad, game_test::kPadRightX, -1);
+    host.Step(1);
+    EXPECT_EQ(BookVar("tab"), 2);
+    host.SetPadAxis(pad, game_test::kPadRightX, 0);
+    host.Step(1);
+    host.SetPadButton(pad, game_test::kPadRightShoulder, true);
+    host.Step(1);
+    host.SetPadButton(pad, game_test::kPadRightShoulder, false);
+    EXPECT_EQ(BookVar("tab"), 0);
+    host.Step(1);
+
+    // Scrolling: the stick's own deflection past 0.35, the d-pad summed with
+    // a small stick value, the d-pad against an up key.
+    host.SetPadAxis(pad, game_test::kPadLeftY, 0.5);
+    host.Step(2);
+    EXPECT_NEAR(YView(), 100, 0.01);
+    host.SetPadAxis(pad, game_test::kPadLeftY, 0.3);
+    host.Step(1);
+    EXPECT_NEAR(YView(), 100, 0.01);
+    host.SetPadAxis(pad, game_test::kPadLeftY, -0.2);
+    host.SetPadButton(pad, game_test::kPadDown, true);
+    host.Step(1);
+    EXPECT_NEAR(YView(), 108, 0.01);
+    host.SetPadAxis(pad, game_test::kPadLeftY, 0);
+    host.KeyDown(kUpKey);
+    host.Step(1);
+    EXPECT_NEAR(YView(), 108, 0.01);
+    EXPECT_EQ(BookVar("the_gp"), 0);
 }
 
 }  // namespace
