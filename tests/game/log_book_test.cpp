@@ -725,3 +725,4 @@ TEST_F(LogBookTest, PadOpensSwitchesAndScrolls) {
 }
 
 }  // namespace
+

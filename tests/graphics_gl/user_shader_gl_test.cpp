@@ -1,6 +1,6 @@
 // A SHDR fixture on Mesa: the game's shaders load with their samplers,
 // uniforms and attributes, a broken one keeps its log, and drawing with a
-// user shader goes through its program.
+// user shader goes through its program, with the matrices in force.
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "script/vm/builtin_functions.h"
 #include "script/vm/runtime_error.h"
 #include "graphics/vertex_format.h"
+#include "graphics/view_area.h"
 
 namespace {
 
@@ -156,6 +157,34 @@ TEST_F(UserShaderGL, DrawingGoesThroughTheUserProgram) {
     Shader_SetWanted(nullptr);
     Shader_Activate();
     EXPECT_EQ(Shader_Active(), nullptr);
+}
+
+// Views and surfaces change the matrices while a shader stays set: the
+// next batch is drawn with the new ones.
+TEST_F(UserShaderGL, MatricesSetAfterTheShaderReachIt) {
+    CShader* s = Shader_GetCShader(0);
+    Shader_SetWanted(s);
+    Shader_Activate();
+    const double white[4] = {1, 1, 1, 1};
+    Shader_SetUniformF(Shader_GetUniformIndex(s, "u_tint"), 4, white);
+    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1};
+    GR_SetMatrices(identity, identity, shifted);
+    auto* v = static_cast<uint8_t*>(AllocVerts(PR_TRIANGLELIST, nullptr, 24, 3));
+    ASSERT_NE(v, nullptr);
+    const float corners[3][2] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {0.0f, 0.25f}};
+    for (int i = 0; i < 3; ++i) {
+        PutFloats(v + 24 * i, {corners[i][0], corners[i][1], 0.0f});
+        PutColour(v + 24 * i + 12, 0xFFFFFFFFu);
+        PutFloats(v + 24 * i + 16, {0.5f, 0.5f});
+    }
+    FlushVerts();
+    GR_SetMatrices(identity, identity, identity);
+    // The triangle sits a quarter of the target up and right of the centre.
+    EXPECT_NE(Pixel(kSize * 3 / 4, kSize * 3 / 4 - 2), (std::array<uint8_t, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2 - 2), (std::array<uint8_t, 4>{0, 0, 0, 255}));
+    Shader_SetWanted(nullptr);
+    Shader_Activate();
 }
 
 TEST_F(UserShaderGL, ShaderBuiltins) {

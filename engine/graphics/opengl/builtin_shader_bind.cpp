@@ -115,6 +115,10 @@ ShaderProgram* BindShaderForFormat(uint32_t format, bool opaqueWhite) {
         Shader_UseProgramNow(id);
         if (p->builtinUniforms[BU_MATRICES] >= 0)
             g_GL.glUniformMatrix4fv(p->builtinUniforms[BU_MATRICES], MATRICES_MAX, GL_FALSE, GR_Matrix_All());
+    } else {
+        // A user shader stays set across views and surfaces, which change the
+        // matrices after it was set: each batch gets the matrices in force.
+        Shader_SetUniformMatrix(user->matricesUniform, MATRICES_MAX, GR_Matrix_All());
     }
     if (m.fogEnable) Shader_SetFogUniforms(p);
     if (m.alphaTestEnable) {

@@ -1,0 +1,171 @@
+// The open log book's three tabs as they reach a real X screen: run by
+// tests/game/window under its own Xvfb (which names the server's frame-buffer
+// folder and where to keep the pictures); skipped elsewhere. Each tab's
+// screen is read back from Xvfb's frame-buffer file, checked at a few points
+// and kept as a PNG for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "gamepack/texture_pages.h"
+#include "script/vm/builtin_variables.h"
+#include "script/vm/global_variables.h"
+#include "world/variable_access.h"
+#include "script/vm/variable_names.h"
+#include "window/xwd_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game_test::GameHost;
+
+// The game fills the Xvfb screen (the title asks for full screen).
+constexpr int kW = 1600, kH = 1000;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class LogBookScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* fb = std::getenv("ZIVUZO_XVFB_FBDIR");
+        const char* out = std::getenv("ZIVUZO_LOG_BOOK_SHOTS");
+        if (fb == nullptr || out == nullptr) GTEST_SKIP() << "run by test_game_window under Xvfb";
+        fbDir = fb;
+        shotDir = out;
+        GameHost::Options o;
+        o.width = kW;
+        o.height = kH;
+        ASSERT_TRUE(host.Start(o));
+        host.Step(2);
+        host.GotoRoom(game_idx::rm_statistics);
+        host.Step(1);
+        host.SetGlobal("is_spanish", 0);
+        // View 0 shows the room one to one on a surface of the game's size
+        // (width x height), stretched over the window, as the statistics
+        // screen sets them.
+        w = host.Global("width");
+        h = host.Global("height");
+        for (const char* v : {"view_wview", "view_wport"}) SetBuiltIn(v, 0, w);
+        for (const char* v : {"view_hview", "view_hport"}) SetBuiltIn(v, 0, h);
+        host.Call("surface_resize", {host.Global("application_surface"), w, h});
+        // The book sets no alignment; the statistics screen leaves texts
+        // aligned left and top.
+        host.Call("draw_set_halign", {0});
+        host.Call("draw_set_valign", {0});
+        host.Step(1);
+    }
+    static void SetBuiltIn(const char* name, int index, double value) {
+        RValue v = RValue_MakeReal(value);
+        Variable_SetValue(nullptr, BuiltInVariable_Find(name), static_cast<uint32_t>(index), &v);
+    }
+    void TearDown() override {
+        if (host.Running()) host.Stop();
+    }
+    static void SetGlobalAt(const char* name, int index, double value) {
+        RValue v = RValue_MakeReal(value);
+        Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
+    }
+    CInstance* Book() const { return host.Instances(game_idx::obj_log_book).front(); }
+    // The screen once the game's last frame has reached it.
+    gamepack::RgbaImage Screen() {
+        gamepack::RgbaImage im;
+        std::string error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_TRUE(game_window_test::ReadXwd(fbDir / "Xvfb_screen0", im, error)) << error;
+        return im;
+    }
+    // The game window's top-left corner on the screen: the first pixel that
+    // is not the white root, scanning rows from the top.
+    static void WindowOrigin(const gamepack::RgbaImage& im, int* x0, int* y0) {
+        *x0 = im.width;
+        *y0 = im.height;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) {
+                const uint8_t* p = &im.pixels[(static_cast<size_t>(y) * im.width + x) * 4];
+                if (p[0] != 255 || p[1] != 255 || p[2] != 255) {
+                    *x0 = std::min(*x0, x);
+                    *y0 = std::min(*y0, y);
+                }
+            }
+    }
+    static Rgb At(const gamepack::RgbaImage& im, int x, int y) {
+        const uint8_t* p = &im.pixels[(static_cast<size_t>(y) * im.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // The window's part of the screen, kept as shotDir/name.png.
+    void Keep(const gamepack::RgbaImage& im, int x0, int y0, const std::string& name) {
+        gamepack::RgbaImage crop;
+        crop.width = std::min(kW, im.width - x0);
+        crop.height = std::min(kH, im.height - y0);
+        crop.pixels.resize(static_cast<size_t>(crop.width) * crop.height * 4);
+        for (int y = 0; y < crop.height; ++y)
+            std::copy_n(&im.pixels[(static_cast<size_t>(y + y0) * im.width + x0) * 4], crop.width * 4,
+                        &crop.pixels[static_cast<size_t>(y) * crop.width * 4]);
+        fs::create_directories(shotDir);
+        const gamepack::Bytes png = gamepack::EncodePng(crop);
+        std::ofstream(shotDir / (name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    // Opens the book on `tab` and checks the frame's colours on the screen.
+    void Shoot(int tab, const std::string& name) {
+        GameHost::SetVar(Book(), "tab", tab);
+        if (GameHost::Var(Book(), "logb") != 1) {
+            GameHost::SetVar(Cursor(), "x", GameHost::Var(Book(), "x") + 8);
+            GameHost::SetVar(Cursor(), "y", GameHost::Var(Book(), "y") + 8);
+            host.MouseButton(0, 1, true);
+            host.Step(1);
+            host.MouseButton(0, 1, false);
+            host.Step(1);
+            ASSERT_EQ(GameHost::Var(Book(), "logb"), 1);
+        }
+        GameHost::SetVar(Cursor(), "x", 40);
+        GameHost::SetVar(Cursor(), "y", kH - 40);
+        host.Step(3);
+        const gamepack::RgbaImage im = Screen();
+        int x0 = 0, y0 = 0;
+        WindowOrigin(im, &x0, &y0);
+        ASSERT_LT(x0 + kW, im.width + 1);
+        // Game pixels to screen pixels.
+        const double sx = kW / w, sy = kH / h, cx = w / 2;
+        const auto at = [&](double gx, double gy) {
+            return At(im, x0 + static_cast<int>(gx * sx), y0 + static_cast<int>(gy * sy));
+        };
+        const auto near = [](Rgb a, Rgb b) {
+            return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24;
+        };
+        const Rgb panel = at(cx - 286, 42);
+        EXPECT_TRUE(near(panel, {128, 0, 128})) << name << " panel " << panel.r << "," << panel.g << "," << panel.b;
+        const Rgb page = at(cx - 275, 93);
+        EXPECT_TRUE(near(page, {0, 0, 128})) << name << " page " << page.r << "," << page.g << "," << page.b;
+        const Rgb face = at(cx + 100 + 60 * tab + 3, 51);
+        EXPECT_TRUE(near(face, {0, 176, 255})) << name << " tab " << face.r << "," << face.g << "," << face.b;
+        const Rgb dim = at(5, h - 5);  // the room, half dimmed
+        EXPECT_LT(dim.r + dim.g + dim.b, 3 * 40) << name;
+        Keep(im, x0, y0, name);
+    }
+    CInstance* Cursor() const { return host.Instances(game_idx::obj_mouse).front(); }
+
+    GameHost host;
+    fs::path fbDir, shotDir;
+    double w = 0, h = 0;
+};
+
+TEST_F(LogBookScreens, EachTab) {
+    for (int s = 0; s < 38; ++s) SetGlobalAt("species_got", s + 1, s < 9 || s == 17 ? 1 : 0);
+    for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, t == 3 || t == 8 || t == 13 ? 0 : 1);
+    Shoot(0, "log_book_species");
+    Shoot(1, "log_book_tools");
+    Shoot(2, "log_book_planets");
+}
+
+}  // namespace
