@@ -76,12 +76,12 @@ protected:
         Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
     }
     CInstance* Book() const { return host.Instances(game_idx::obj_log_book).front(); }
-    // The screen once the game's last frame has reached it.
+    // The screen a moment from now (empty while Xvfb's file cannot be read).
     gamepack::RgbaImage Screen() {
         gamepack::RgbaImage im;
         std::string error;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        EXPECT_TRUE(game_window_test::ReadXwd(fbDir / "Xvfb_screen0", im, error)) << error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!game_window_test::ReadXwd(fbDir / "Xvfb_screen0", im, error)) im = {};
         return im;
     }
     // The game window's top-left corner on the screen: the first pixel that
@@ -131,25 +131,33 @@ protected:
         GameHost::SetVar(Cursor(), "x", 40);
         GameHost::SetVar(Cursor(), "y", kH - 40);
         host.Step(3);
-        const gamepack::RgbaImage im = Screen();
+        // The X server shows the frame a little later: read the screen until
+        // the book is on it (within a limit), then check it.
+        gamepack::RgbaImage im;
         int x0 = 0, y0 = 0;
-        WindowOrigin(im, &x0, &y0);
-        ASSERT_LT(x0 + kW, im.width + 1);
-        // Game pixels to screen pixels.
-        const double sx = kW / w, sy = kH / h, cx = w / 2;
-        const auto at = [&](double gx, double gy) {
-            return At(im, x0 + static_cast<int>(gx * sx), y0 + static_cast<int>(gy * sy));
-        };
+        Rgb panel{}, page{}, face{}, dim{};
+        const double sx = kW / w, sy = kH / h, cx = w / 2;  // game pixels to screen pixels
         const auto near = [](Rgb a, Rgb b) {
             return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24;
         };
-        const Rgb panel = at(cx - 286, 42);
+        for (int k = 0; k < 50; ++k) {
+            im = Screen();
+            if (im.width < kW || im.height < kH) continue;
+            WindowOrigin(im, &x0, &y0);
+            if (x0 + kW > im.width || y0 + kH > im.height) continue;
+            const auto at = [&](double gx, double gy) {
+                return At(im, x0 + static_cast<int>(gx * sx), y0 + static_cast<int>(gy * sy));
+            };
+            panel = at(cx - 286, 42);
+            page = at(cx - 275, 93);
+            face = at(cx + 100 + 60 * tab + 3, 51);
+            dim = at(5, h - 5);  // the room, half dimmed
+            if (near(panel, {128, 0, 128}) && near(page, {0, 0, 128}) && near(face, {0, 176, 255})) break;
+        }
+        ASSERT_GE(im.width, kW);
         EXPECT_TRUE(near(panel, {128, 0, 128})) << name << " panel " << panel.r << "," << panel.g << "," << panel.b;
-        const Rgb page = at(cx - 275, 93);
         EXPECT_TRUE(near(page, {0, 0, 128})) << name << " page " << page.r << "," << page.g << "," << page.b;
-        const Rgb face = at(cx + 100 + 60 * tab + 3, 51);
         EXPECT_TRUE(near(face, {0, 176, 255})) << name << " tab " << face.r << "," << face.g << "," << face.b;
-        const Rgb dim = at(5, h - 5);  // the room, half dimmed
         EXPECT_LT(dim.r + dim.g + dim.b, 3 * 40) << name;
         Keep(im, x0, y0, name);
     }
