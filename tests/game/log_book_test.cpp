@@ -254,6 +254,14 @@ TEST_F(LogBookTest, CreateComposesTheEntriesClosed) {
     Variable_GetValue(b, Variable_FindUser("str_spacies_entry"), 37, e0.ptr());
     EXPECT_EQ(std::string(e0.text()),
               "(38/38) Bola de limo: Una bola pequeña de limo que se encuentra en Dihydrogen Monoxide Prime.");
+
+    // A table element that is not a string adds nothing.
+    SetGlobalAt("str_species_name", 3, 5);
+    EnterStats();
+    Variable_GetValue(Book(), Variable_FindUser("str_spacies_entry"), 3, e0.ptr());
+    EXPECT_EQ(std::string(e0.text()),
+              "(4/38) : Un árbol de hoja perenne que sobrevive al frío eterno. Se encuentra en las colinas nevadas "
+              "de Dihydrogen Monoxide Prime.");
 }
 
 // A click on the book opens it; Space opens it only when the cursor lay on
@@ -493,11 +501,28 @@ TEST_F(LogBookTest, SpeciesTabDrawsFoundEntries) {
         EXPECT_EQ(texts[k].args[4], text_want[k][2]);
         EXPECT_TRUE(StartsWith(texts[k].text, "(" + std::to_string(i + 1) + "/38) ")) << texts[k].text;
     }
-    EXPECT_TRUE(Frame("draw_text", 1).empty() || Frame("draw_text", 1).size() == 2);  // title and book label only
+    EXPECT_EQ(Frame("draw_text", 1).size(), 2u);  // the book's label and the title: no Fat Lip note
 }
 
-// The Fat Lip notes: each entry names the other once both are found.
-TEST_F(LogBookTest, FatLipNotes) {
+// A book made with the Spanish tables: its entries and the Fat Lip notes.
+TEST_F(LogBookTest, FatLipNotesInSpanish) {
+    host.SetGlobal("is_spanish", 1);
+    game_script::Run(lwl_Script_scr_log_book_strings_es, {});
+    EnterStats();
+    Open();
+    Found({7, 17});
+    DrawPage();
+    std::vector<std::string> spanish;
+    for (const DrawCall& d : Frame("draw_text", 1))
+        if (d.x == -900) spanish.push_back(d.text);
+    EXPECT_EQ(spanish, (std::vector<std::string>{"Misma especie que el registro 18", "Misma especie que el registro 8"}));
+    const auto texts = Frame("draw_text_ext", 1);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(StartsWith(texts[0].text, "(8/38) Labio gordo (hembra): ")) << texts[0].text;
+}
+
+// The Fat Lip notes: only with both found, 105 pixels below the box top.
+TEST_F(LogBookTest, FatLipNotesInEnglish) {
     Open();
     const struct {
         std::initializer_list<int> found;
