@@ -123,7 +123,9 @@ constexpr int kPlanetSprite = 7;
 
 double Top(int i) { return i * 180.0; }
 
-void EntryBox(int i) { draw_rectangle_color(-980, Top(i) + 100, -440, Top(i) + 270, c_black, c_black, c_black, c_black, 1); }
+void EntryBox(int i) {
+    draw_rectangle_color(-980, Top(i) + 100, -440, Top(i) + 270, c_black, c_black, c_black, c_black, 1);
+}
 
 // A picture missing from the game data is left out.
 void Draw(const Picture& p, int i) {
@@ -196,7 +198,8 @@ LWL_SCRIPT(scr_log_book) {
     draw_rectangle_color(cx - 293, 37, cx + 293, h - 47, c_black, c_black, c_black, c_black, 0);
     draw_rectangle_color(cx - 290, 40, cx + 290, h - 50, kPanelTop, kPanelTop, kPanelBottom, kPanelBottom, 0);
     draw_text(cx - 280, 50, self[str_log_book]);
-    for (int k = 0; k < 3; ++k) draw_rectangle_color(cx + 99 + 60 * k, 49, cx + 156 + 60 * k, 81, c_black, c_black, c_black, c_black, 0);
+    for (int k = 0; k < 3; ++k)
+        draw_rectangle_color(cx + 99 + 60 * k, 49, cx + 156 + 60 * k, 81, c_black, c_black, c_black, c_black, 0);
     for (int k = 0; k < 3; ++k) {
         const bool chosen = self[tab] == k;
         const double top = chosen ? kChosenTop : kTabTop;

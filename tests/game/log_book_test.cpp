@@ -515,7 +515,8 @@ TEST_F(LogBookTest, FatLipNotesInSpanish) {
     std::vector<std::string> spanish;
     for (const DrawCall& d : Frame("draw_text", 1))
         if (d.x == -900) spanish.push_back(d.text);
-    EXPECT_EQ(spanish, (std::vector<std::string>{"Misma especie que el registro 18", "Misma especie que el registro 8"}));
+    EXPECT_EQ(spanish,
+              (std::vector<std::string>{"Misma especie que el registro 18", "Misma especie que el registro 8"}));
     const auto texts = Frame("draw_text_ext", 1);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_TRUE(StartsWith(texts[0].text, "(8/38) Labio gordo (hembra): ")) << texts[0].text;
