@@ -15,12 +15,15 @@
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "game_script_call.h"
 #include "gamepack/texture_pages.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/global_variables.h"
 #include "world/variable_access.h"
 #include "script/vm/variable_names.h"
 #include "window/xwd_image.h"
+
+RValue* lwl_Script_scr_log_book_strings_es(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
 namespace {
 
@@ -47,12 +50,16 @@ protected:
         o.height = kH;
         ASSERT_TRUE(host.Start(o));
         host.Step(2);
+        host.SetGlobal("is_spanish", 0);
+        EnterStats();
+    }
+    // Into the statistics room (a new book, in the language of the tables).
+    // View 0 shows the room one to one on a surface of the game's size
+    // (width x height), stretched over the window, as the statistics screen
+    // sets them.
+    void EnterStats() {
         host.GotoRoom(game_idx::rm_statistics);
         host.Step(1);
-        host.SetGlobal("is_spanish", 0);
-        // View 0 shows the room one to one on a surface of the game's size
-        // (width x height), stretched over the window, as the statistics
-        // screen sets them.
         w = host.Global("width");
         h = host.Global("height");
         for (const char* v : {"view_wview", "view_wport"}) SetBuiltIn(v, 0, w);
@@ -174,6 +181,12 @@ TEST_F(LogBookScreens, EachTab) {
     Shoot(0, "log_book_species");
     Shoot(1, "log_book_tools");
     Shoot(2, "log_book_planets");
+    // Spanish, with its accented letters.
+    host.SetGlobal("is_spanish", 1);
+    game_script::Run(lwl_Script_scr_log_book_strings_es, {}, Book());
+    EnterStats();
+    for (int s = 0; s < 38; ++s) SetGlobalAt("species_got", s + 1, s < 4 ? 1 : 0);
+    Shoot(0, "log_book_species_es");
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(XvfbScreenshotTest, TheProgramOpensItsWindowOnTheRealGame) {
 // The open log book's three tabs: the game's test program runs its
 // screen test inside this Xvfb (the test host's window is a real X window
 // there), which checks the frame's colours on the screen and keeps
-// screenshots/log_book_{species,tools,planets}.png.
+// screenshots/log_book_{species,tools,planets,species_es}.png.
 TEST_F(XvfbScreenshotTest, LogBookTabs) {
     ::setenv("ZIVUZO_XVFB_FBDIR", (dir / "fb").c_str(), 1);
     ::setenv("ZIVUZO_LOG_BOOK_SHOTS", ZIVUZO_SHOT_DIR, 1);
@@ -222,7 +222,7 @@ TEST_F(XvfbScreenshotTest, LogBookTabs) {
     const std::string log = Log();
     EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;
     EXPECT_EQ(log.find("SKIPPED"), std::string::npos) << log;
-    for (const char* tab : {"species", "tools", "planets"})
+    for (const char* tab : {"species", "tools", "planets", "species_es"})
         EXPECT_TRUE(fs::exists(fs::path(ZIVUZO_SHOT_DIR) / (std::string("log_book_") + tab + ".png"))) << tab;
 }
 
