@@ -167,6 +167,7 @@ TEST_F(TitleMenusTest, LanguageButtonSwitchesToSpanish) {
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_label"), "Language/Idioma");
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_language"), "English");
     EXPECT_EQ(GameHost::Var(buttons[0], "visible"), 1);
+    EXPECT_STREQ(game_script::Global(game_idx::global_str_species_name, 0).text(), "Glow Fish");
     host.ClearLogs();
     // The pointer follows the mouse, which the English choice left elsewhere.
     const double bx = GameHost::Var(buttons[0], "x") + 2, by = GameHost::Var(buttons[0], "y") + 2;
@@ -184,6 +185,9 @@ TEST_F(TitleMenusTest, LanguageButtonSwitchesToSpanish) {
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_label"), "Idioma/Language");
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_language"), "Español");
     EXPECT_EQ(GameHost::VarText(game_script::Title(), "str_quit_game"), "Salir");
+    // The text tables are Spanish too.
+    EXPECT_STREQ(game_script::Global(game_idx::global_str_species_name, 0).text(), "Pez resplandeciente");
+    EXPECT_STREQ(game_script::Global(game_idx::global_str_tool_name, 6).text(), "Mochila propulsora");
 }
 
 // The settings file as the global controller reads it, and what the opening

@@ -231,6 +231,19 @@ protected:
         }
         pid = -1;
     }
+    // Waits (within a limit) for the program to end; its exit status, or -1.
+    int WaitForExit(int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (pid > 0 && std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
     bool Exited() {
         int status = 0;
         if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
@@ -491,6 +504,25 @@ TEST_F(XvfbScreenshotTest, TheLanguageBoxTakesAMouseClick) {
     ASSERT_TRUE(Screen(shot));
     Keep(shot, "language_chosen");
     EXPECT_LT(Colour(shot, 0, 0, 255).Width(), 100) << "the box is still shown";
+}
+
+// The open log book's three tabs: the game's test program runs its
+// screen test inside this Xvfb (the test host's window is a real X window
+// there), which checks the frame's colours on the screen and keeps
+// screenshots/log_book_{species,tools,planets,species_es}.png.
+TEST_F(XvfbScreenshotTest, LogBookTabs) {
+    ::setenv("ZIVUZO_XVFB_FBDIR", (dir / "fb").c_str(), 1);
+    ::setenv("ZIVUZO_LOG_BOOK_SHOTS", ZIVUZO_SHOT_DIR, 1);
+    Launch({ZIVUZO_TEST_GAME, "--gtest_filter=LogBookScreens.*"});
+    ::unsetenv("ZIVUZO_XVFB_FBDIR");
+    ::unsetenv("ZIVUZO_LOG_BOOK_SHOTS");
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+    EXPECT_EQ(WaitForExit(240), 0) << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SKIPPED"), std::string::npos) << log;
+    for (const char* tab : {"species", "tools", "planets", "species_es"})
+        EXPECT_TRUE(fs::exists(fs::path(ZIVUZO_SHOT_DIR) / (std::string("log_book_") + tab + ".png"))) << tab;
 }
 
 }  // namespace
