@@ -124,6 +124,7 @@ LWL_FUNC(virtual_key_check_released);
 LWL_FUNC(scr_use_keys_down);
 LWL_FUNC(scr_right_click);
 LWL_FUNC(scr_set_current_gamepad);
+LWL_FUNC(is_array);
 
 namespace {
 
@@ -145,6 +146,10 @@ bool Flag(const lwl::Value& v) { return v.int32() > 0; }
 bool Pad(int32_t slot, const lwl::Value& button) { return gamepad_button_check_2(slot, button) > 0.5; }
 lwl::Value Axis(int32_t slot, const lwl::Value& axis) { return gamepad_axis_value_2(slot, axis); }
 bool EffectsOn(lwl::Globals global) { return global[fx_volume] > 0; }
+// Pads are read once the input-mode object has laid out their buttons and
+// axes (the layout arrays exist); before that a pad counts as idle.
+bool PadsLaidOut(lwl::Globals global) { return is_array(global[gp_face1_2]) > 0.5; }
+bool PadsReadable(lwl::Globals global) { return gamepad_is_supported_2() > 0.5 && PadsLaidOut(global); }
 
 // Key codes (desktop, Android).
 constexpr int kUp = 38, kDown = 40, kRight = 39, kLeft = 37;
@@ -204,7 +209,7 @@ bool LeftInput(lwl::Globals global) {
 // No sideways input and not in water: the hero shows its standing frame.
 bool Standing(lwl::Instance self, lwl::Globals global) {
     if (global[equip] == kJetpack) return true;
-    if (gamepad_is_supported_2() > 0.5) {
+    if (PadsReadable(global)) {
         const int32_t pad = self[cur_gp].get().int32();
         if (!(abs_(Axis(pad, global[gp_axislh_2][pad])) < 0.35)) return false;
         if (OnMac() && !(abs_(Axis(pad, global[gp_axisrh_2][pad])) < 0.35)) return false;
@@ -280,7 +285,7 @@ LWL_OBJECT_EVENT(obj_hero, Alarm, 3) { TextOnControl(9); }
 LWL_OBJECT_EVENT(obj_hero, Alarm, 4) { self[using_] = 0; }
 
 LWL_OBJECT_EVENT(obj_hero, Alarm, 5) {
-    if (global[gamepad_go] > 0.5) {
+    if (global[gamepad_go] > 0.5 && PadsLaidOut(global)) {
         for (self[i_] = 0; self[i_] < global[gamepad_devices]; self[i_] += 1) gamepad_set_vibration(self[i_], 0, 0);
     }
 }
@@ -295,7 +300,7 @@ LWL_OBJECT_EVENT(obj_hero, Step, 1) {
     self[using_tool] = 0;
     // A slot loop runs while the slot is below gamepad_devices.
     auto inSlots = [&](int32_t i) { return global[gamepad_devices] > i; };
-    if (gamepad_is_supported_2() > 0.5) {
+    if (PadsReadable(global)) {
         for (int32_t i = 0; inSlots(i); ++i) {
             if (Pad(i, global[gp_face2_2][i])) event_user(7);
             if (gamepad_button_check_pressed_2(i, global[gp_face2_2][i]) > 0.5) event_user(6);
@@ -308,7 +313,7 @@ LWL_OBJECT_EVENT(obj_hero, Step, 1) {
         (global[touch_cons] == 0 && scr_right_click(1) > 0.5))
         event_user(6);
 
-    if (global[gamepad_go] > 0.5) {
+    if (global[gamepad_go] > 0.5 && PadsLaidOut(global)) {
         for (int32_t i = 0; inSlots(i); ++i) {
             if (Pad(i, global[gp_face1_2][i]) || (global[equip] == kJetpack && Pad(i, global[gp_padu_2][i]))) {
                 self[was_going_up] = 1;
@@ -339,7 +344,7 @@ LWL_OBJECT_EVENT(obj_hero, Step, 1) {
     }
 
     if (global[equip] == kJetpack) {
-        if (gamepad_is_supported_2() > 0.5) {
+        if (PadsReadable(global)) {
             for (int32_t i = 0; inSlots(i); ++i) {
                 if (Pad(i, global[gp_face2_2][i]) || Pad(i, global[gp_padd_2][i])) {
                     self[was_going_down] = 1;
@@ -407,7 +412,7 @@ LWL_OBJECT_EVENT(obj_hero, Step, 0) {
     if (RightInput(global)) event_user(0);
     else if (LeftInput(global)) event_user(1);
 
-    if (gamepad_is_supported_2() > 0.5) {
+    if (PadsReadable(global)) {
         for (int32_t d = 0; global[gamepad_devices] > d; ++d) {
             const bool right = Pad(d, global[gp_padr_2][d]) || Axis(d, global[gp_axislh_2][d]) > 0.35 ||
                                (OnMac() && Axis(d, global[gp_axisrh_2][d]) > 0.35);
@@ -483,7 +488,7 @@ LWL_OBJECT_EVENT(obj_hero, Collision, 10) {
         self[friction] = 0.1;
         if (self[vspeed] > 2) self[vspeed] = 2;
         const bool touch = global[touch_cons].get().int32() >= 1;
-        const bool pads = gamepad_is_supported_2() > 0.5;
+        const bool pads = PadsReadable(global);
         for (int32_t i = 0; global[gamepad_devices] > i; ++i) {
             const bool down = (touch && virtual_key_check(3) > 0.5) || Held(kDown) || Key(kS[0], kS[1]) ||
                               Key(kKp2[0], kKp2[1]) ||
