@@ -22,6 +22,7 @@ RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, 
 
 namespace {
 
+using game_test::DrawCall;
 using game_test::GameHost;
 namespace fs = std::filesystem;
 
@@ -445,14 +446,259 @@ TEST_F(HeroTest, UnshrinkingRestoresScaleOneAndLiftsFifteenPixelsOnce) {
     EXPECT_FLOAT_EQ(H("y"), 200.4f - 15 + 0.9f + 1.8f);  // falling, not lifted again
 }
 
-TEST_F(HeroTest, Trace) {
-    Enter(kFloorRoom);
-    for (int s = 0; s < 24; ++s) {
+// Touching a ceiling while rising slowly (less than 3 a step) moves the hero
+// 2 px down after the contact move; rising faster it stays at the contact.
+TEST_F(HeroTest, CeilingContactMovesASlowRiserTwoPixelsDown) {
+    const struct {
+        double vspeed, y;
+    } cases[] = {{-2, 17}, {-4, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vspeed);
+        Enter(kShaftRoom, 6);  // no gravity; nothing held keeps the speed
+        host.Call("audio_stop_sound", {game_idx::snd_land});
         host.Step();
-        std::printf("%d y=%.9g vs=%.9g g=%.9g f=%.9g gd=%g\n", s, H("y"), H("vspeed"), H("gravity"), H("friction"),
-                    H("gravity_direction"));
+        GameHost::SetVar(Hero(), "y", 16);
+        GameHost::SetVar(Hero(), "vspeed", c.vspeed);
+        host.Step();
+        EXPECT_EQ(H("y"), c.y);
+        EXPECT_EQ(H("vspeed"), 0);
+        EXPECT_EQ(Plays(game_idx::snd_land), 1);
     }
-    std::printf("land plays %d\n", Plays(game_idx::snd_land));
+}
+
+// The draw event: afterimages of the Speed Boots, the hero in its suit's
+// colour, the held tool by facing, the cloak's alpha from the next frame.
+TEST_F(HeroTest, DrawLogShowsSuitTintHeldToolAfterimagesAndCloak) {
+    Enter(kFloorRoom);
+    host.Step(20);
+    auto heroDraws = [&] {
+        std::vector<DrawCall> out;
+        for (const auto& d : host.Draws("draw_sprite_ext"))
+            if (d.object == game_idx::obj_hero) out.push_back(d);
+        return out;
+    };
+    host.ClearLogs();
+    host.Step();
+    auto d = heroDraws();
+    ASSERT_EQ(d.size(), 1u);  // no tool: the hero alone
+    EXPECT_EQ(d[0].sprite, game_idx::spr_hero_right);
+    EXPECT_EQ(d[0].colour, 255);
+    EXPECT_EQ(d[0].alpha, 1);
+    EXPECT_FLOAT_EQ(d[0].x, 48);
+    EXPECT_FLOAT_EQ(d[0].y, 200.4);
+    for (const auto& drawn : host.Draws("default")) EXPECT_NE(drawn.object, game_idx::obj_hero);
+
+    // Held tools, facing right then left: sprite, frame, offset.
+    struct Held {
+        int tool, sprite, frame;
+        double dx, dy;
+    };
+    const Held right[] = {{1, 82, 0, 5, -1},   {2, 79, 1, 5, 0},    {3, 84, 1, 9, 6},  {6, 88, 1, 0, 0},
+                          {7, 89, 0, 8, 0},    {13, 95, 1, 11, -2}, {14, 97, 1, 10, 5}, {15, 100, 1, 10, 1}};
+    const Held left[] = {{1, 82, 0, -5, -1},  {2, 79, 0, 3, 0},     {3, 84, 0, -3, 6}, {6, 88, 0, 0, 0},
+                         {7, 89, 0, 8, 0},    {13, 95, 0, -12, -2}, {14, 97, 0, -4, 5}, {15, 100, 0, -12, 1}};
+    for (int facing = 0; facing < 2; ++facing) {
+        GameHost::SetVar(Hero(), "sprite_index", facing == 0 ? game_idx::spr_hero_right : game_idx::spr_hero_left);
+        for (const Held& h : facing == 0 ? right : left) {
+            SCOPED_TRACE(h.tool);
+            host.SetGlobal("equip", h.tool);
+            host.ClearLogs();
+            host.Step();
+            d = heroDraws();
+            ASSERT_EQ(d.size(), 2u);
+            EXPECT_EQ(d[1].sprite, h.sprite);
+            EXPECT_EQ(d[1].args[1], h.frame);
+            EXPECT_NEAR(d[1].x - H("x"), h.dx, 1e-4);
+            EXPECT_NEAR(d[1].y - H("y"), h.dy, 1e-4);
+            EXPECT_EQ(d[1].colour, 0xFFFFFF);
+            EXPECT_EQ(d[1].alpha, 1);
+        }
+    }
+    // Another sprite: only the shield has no facing test.
+    GameHost::SetVar(Hero(), "sprite_index", game_idx::spr_hero_right);
+    host.SetGlobal("equip", -1);
+    host.Step();
+
+    // The Speed Boots walking: afterimages 30 px (0.2) and 15 px (0.5)
+    // behind, then the hero, then the boots on the hero's frame.
+    host.SetGlobal("equip", 10);
+    host.KeyDown(kRight);
+    host.Step();
+    host.ClearLogs();
+    host.Step();
+    host.KeyUp(kRight);
+    d = heroDraws();
+    ASSERT_EQ(d.size(), 4u);
+    const double x = H("x");
+    EXPECT_FLOAT_EQ(d[0].x, x - 30);
+    EXPECT_EQ(d[0].alpha, 0.2);
+    EXPECT_FLOAT_EQ(d[1].x, x - 15);
+    EXPECT_EQ(d[1].alpha, 0.5);
+    EXPECT_EQ(d[0].colour, 255);
+    EXPECT_EQ(d[1].colour, 255);
+    EXPECT_FLOAT_EQ(d[2].x, x);
+    EXPECT_EQ(d[3].sprite, 93);
+    EXPECT_EQ(d[3].args[1], -1);
+    // Standing: no afterimage.
+    host.ClearLogs();
+    host.Step();
+    EXPECT_EQ(heroDraws().size(), 2u);
+
+    // The cloak: drawn once more at its old opacity, then at 0.25, no tool sprite.
+    host.SetGlobal("equip", 5);
+    host.ClearLogs();
+    host.Step();
+    d = heroDraws();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].alpha, 1);
+    EXPECT_EQ(H("image_alpha"), 0.25);
+    host.ClearLogs();
+    host.Step();
+    d = heroDraws();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].alpha, 0.25);
+    host.SetGlobal("equip", -1);
+    host.Step();
+    EXPECT_EQ(H("image_alpha"), 1);
+}
+
+// The shield freezes the collision mask; other tools make it follow the sprite.
+TEST_F(HeroTest, TheShieldKeepsTheMaskTheHeroHadWhenItWasEquipped) {
+    Enter(kFloorRoom);
+    host.Step(20);
+    EXPECT_EQ(H("mask_index"), game_idx::spr_hero_right);
+    host.SetGlobal("equip", 7);
+    host.KeyDown(kLeft);
+    host.Step(2);
+    host.KeyUp(kLeft);
+    EXPECT_EQ(H("sprite_index"), game_idx::spr_hero_left);
+    EXPECT_EQ(H("mask_index"), game_idx::spr_hero_right);
+    host.SetGlobal("equip", -1);
+    host.Step();
+    EXPECT_EQ(H("mask_index"), game_idx::spr_hero_left);
+}
+
+// A virtual pad through the real controller feed: the d-pad and the stick
+// walk the hero (the pad becoming cur_gp), face button 1 jumps in gamepad mode.
+TEST_F(HeroTest, AVirtualPadWalksAndJumps) {
+    const int pad = host.AttachPad();
+    ASSERT_GE(pad, 0);
+    Enter(kFloorRoom);
+    host.SetGlobal("input_mode", 1);  // the global controller keeps gamepad_go from it
+    host.Step(20);
+    ASSERT_FLOAT_EQ(H("y"), 200.4);
+    host.SetPadButton(pad, game_test::kPadRight, true);
+    host.Step(2);
+    host.SetPadButton(pad, game_test::kPadRight, false);
+    EXPECT_EQ(H("x"), 58);
+    EXPECT_EQ(H("sprite_index"), game_idx::spr_hero_right);
+    EXPECT_EQ(H("cur_gp"), 0);
+    host.SetPadAxis(pad, game_test::kPadLeftX, -0.5);
+    host.Step();
+    EXPECT_EQ(H("x"), 53);
+    EXPECT_EQ(H("sprite_index"), game_idx::spr_hero_left);
+    EXPECT_NE(H("image_speed"), 0);
+    host.SetPadAxis(pad, game_test::kPadLeftX, 0.2);  // inside the dead zone
+    host.Step();
+    EXPECT_EQ(H("x"), 53);
+    EXPECT_EQ(H("image_speed"), 0);
+    host.SetPadAxis(pad, game_test::kPadLeftX, 0);
+    host.SetPadButton(pad, game_test::kPadA, true);
+    host.Step();
+    EXPECT_EQ(H("vspeed"), -8);
+    EXPECT_EQ(H("was_going_up"), 1);
+    host.Step();
+    EXPECT_NEAR(H("vspeed"), -8.1, 1e-4);  // held: boosted
+    host.SetPadButton(pad, game_test::kPadA, false);
+    // Out of gamepad mode face button 1 does not jump.
+    host.Step(80);
+    host.SetGlobal("input_mode", 0);
+    host.Step();
+    host.SetPadButton(pad, game_test::kPadA, true);
+    host.Step();
+    EXPECT_EQ(H("vspeed"), 0);
+    host.SetPadButton(pad, game_test::kPadA, false);
+}
+
+// Keyboard codes: D and keypad 6 walk right, A and keypad 4 left, W and
+// keypad 8 jump; both sideways keys together walk right.
+TEST_F(HeroTest, EveryWalkingAndJumpKey) {
+    Enter(kFloorRoom);
+    host.Step(20);
+    const struct {
+        std::vector<int> keys;
+        double dx;
+        bool jumps;
+    } cases[] = {{{68}, 5, false}, {{102}, 5, false}, {{65}, -5, false}, {{100}, -5, false},
+                 {{kLeft, kRight}, 5, false}, {{87}, 0, true}, {{104}, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys[0]);
+        host.Step(80);
+        const double x0 = H("x");
+        for (int k : c.keys) host.KeyDown(k);
+        host.Step();
+        for (int k : c.keys) host.KeyUp(k);
+        EXPECT_EQ(H("x") - x0, c.dx);
+        EXPECT_EQ(H("vspeed"), c.jumps ? -8 : 0);
+    }
+}
+
+// Alarms: 0 ends the discovery box and with all 38 species saves JobDone
+// and asks the controller for remark 7; 3 and 6 ask for 9 and 12; 5 stops
+// the pads' motors in gamepad mode; the Fat Lip guard from species 7.
+TEST_F(HeroTest, AlarmsAndTheFatLipGuard) {
+    Enter(kFloorRoom);
+    EXPECT_EQ(H("fat_lip_collide"), 1);
+    SetGlobalAt("species_got", 8, 1);
+    Enter(kFloorRoom);
+    EXPECT_EQ(H("fat_lip_collide"), 0);
+    const double control = host.CallAsGame("instance_create", {0, 0, game_idx::obj_control}, Hero());
+    CInstance* c = host.Find(static_cast<int32_t>(control));
+    ASSERT_NE(c, nullptr);
+    GameHost::SetVar(c, "text", 0);
+    GameHost::SetVar(Hero(), "species_find", 1);
+    SetGlobalAt("species_got", 0, 37);
+    host.CallAsGame("event_perform", {2, 0}, Hero());
+    EXPECT_EQ(H("species_find"), 0);
+    EXPECT_EQ(GameHost::Var(c, "text"), 0);
+    SetGlobalAt("species_got", 0, 38);
+    host.CallAsGame("event_perform", {2, 0}, Hero());
+    EXPECT_EQ(GameHost::Var(c, "text"), 7);
+    const auto slot = GameHost::DecodeSaveFile(host.GameSaveFolder() /
+                                               ("Voidtrekker_Save_" + std::to_string(static_cast<int>(host.Global("profile")))));
+    ASSERT_TRUE(slot.count("species"));
+    EXPECT_EQ(slot.at("species").at("JobDone"), "1");
+    host.CallAsGame("event_perform", {2, 3}, Hero());
+    EXPECT_EQ(GameHost::Var(c, "text"), 9);
+    host.CallAsGame("event_perform", {2, 6}, Hero());
+    EXPECT_EQ(GameHost::Var(c, "text"), 12);
+    // Alarm 1 and 7 end the shovel's offset and the tool pause.
+    GameHost::SetVar(Hero(), "shoff", 6);
+    GameHost::SetVar(Hero(), "can_shoot_laser", 0);
+    host.CallAsGame("event_perform", {2, 1}, Hero());
+    host.CallAsGame("event_perform", {2, 7}, Hero());
+    EXPECT_EQ(H("shoff"), 0);
+    EXPECT_EQ(H("can_shoot_laser"), 1);
+}
+
+TEST_F(HeroTest, AlarmFiveStopsEveryPadsMotorsInGamepadMode) {
+    const int pad = host.AttachPad();
+    ASSERT_GE(pad, 0);
+    Enter(kFloorRoom);
+    host.Step();
+    host.CallAsGame("gamepad_set_vibration", {0, 1, 1}, Hero());
+    host.SetGlobal("input_mode", 0);
+    host.Step();
+    host.CallAsGame("event_perform", {2, 5}, Hero());
+    host.Step();
+    ASSERT_FALSE(host.RumbleLog().empty());
+    EXPECT_EQ(host.RumbleLog().back().left, 1);
+    host.SetGlobal("input_mode", 1);
+    host.Step();
+    host.CallAsGame("event_perform", {2, 5}, Hero());
+    host.Step();
+    EXPECT_EQ(host.RumbleLog().back().left, 0);
+    EXPECT_EQ(host.RumbleLog().back().right, 0);
 }
 
 }  // namespace
