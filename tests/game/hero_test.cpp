@@ -701,4 +701,27 @@ TEST_F(HeroTest, AlarmFiveStopsEveryPadsMotorsInGamepadMode) {
     EXPECT_EQ(host.RumbleLog().back().right, 0);
 }
 
+// Fire within 200 px starts its (unlooped) crackle; beyond 200 a playing one stops.
+TEST_F(HeroTest, FireCrackleStartsNearAFireAndStopsFarFromIt) {
+    Enter(kFloorRoom);
+    host.Step(20);
+    const double fire = host.CallAsGame("instance_create", {H("x") + 100, H("y") + 16, game_idx::obj_fire}, Hero());
+    ASSERT_GT(fire, 100000);
+    host.Step();
+    ASSERT_EQ(Plays(game_idx::snd_fire), 1);
+    for (const auto& a : host.AudioOps("play")) {
+        if (a.target == game_idx::snd_fire) {
+            EXPECT_FALSE(a.loop);
+        }
+    }
+    host.Step(3);
+    EXPECT_EQ(Plays(game_idx::snd_fire), 1);  // still playing: not started again
+    GameHost::SetVar(host.Find(static_cast<int32_t>(fire)), "x", H("x") + 600);
+    host.ClearLogs();
+    host.Step();
+    bool stopped = false;
+    for (const auto& a : host.AudioOps("stop")) stopped = stopped || a.target == game_idx::snd_fire;
+    EXPECT_TRUE(stopped);
+}
+
 }  // namespace
