@@ -724,4 +724,47 @@ TEST_F(HeroTest, FireCrackleStartsNearAFireAndStopsFarFromIt) {
     EXPECT_TRUE(stopped);
 }
 
+// The Jetpack on a pad's stick in gamepad mode: up past -0.5 rises every
+// step, between -0.5 and -0.25 nothing new happens, past -0.25 the rise ends
+// once (hover); down past 0.5 sinks. Keyboard right and pad left in one step
+// walk right and then left.
+TEST_F(HeroTest, JetpackOnAPadStickAndKeyboardAgainstPad) {
+    const int pad = host.AttachPad();
+    ASSERT_GE(pad, 0);
+    Enter(kShaftRoom, 6);
+    host.SetGlobal("input_mode", 1);
+    host.Step(2);
+    host.SetPadAxis(pad, game_test::kPadLeftY, -0.6);
+    host.Step(3);
+    EXPECT_EQ(H("vspeed"), -5);
+    EXPECT_EQ(H("was_going_up"), 1);
+    EXPECT_EQ(H("y"), 425);
+    host.SetPadAxis(pad, game_test::kPadLeftY, -0.3);
+    host.Step(2);
+    EXPECT_EQ(H("vspeed"), -5);  // still rising: neither start nor end
+    EXPECT_EQ(H("y"), 415);
+    host.SetPadAxis(pad, game_test::kPadLeftY, -0.2);
+    host.Step();
+    EXPECT_EQ(H("vspeed"), 0);
+    EXPECT_EQ(H("was_going_up"), 0);
+    EXPECT_EQ(H("y"), 415);
+    host.SetPadAxis(pad, game_test::kPadLeftY, 0.6);
+    host.Step();
+    EXPECT_EQ(H("vspeed"), 5);
+    EXPECT_EQ(H("was_going_down"), 1);
+    host.SetPadAxis(pad, game_test::kPadLeftY, 0);
+    host.Step();
+    EXPECT_EQ(H("vspeed"), 0);
+    EXPECT_EQ(H("was_going_down"), 0);
+    // Keyboard right, then the pad's left, in one step.
+    const double x0 = H("x");
+    host.KeyDown(kRight);
+    host.SetPadButton(pad, game_test::kPadLeft, true);
+    host.Step();
+    host.KeyUp(kRight);
+    host.SetPadButton(pad, game_test::kPadLeft, false);
+    EXPECT_EQ(H("x"), x0);
+    EXPECT_EQ(H("sprite_index"), game_idx::spr_hero_left);
+}
+
 }  // namespace
