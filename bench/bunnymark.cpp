@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +317,10 @@ GLuint Compile(GLenum kind, const char* text) {
 struct FloorGL {
     GLuint program = 0, buffer = 0, texture = 0;
     GLint pos = -1, uv = -1;
+    // The offscreen target of the application surface's size, copied to the
+    // window each frame.
+    GLuint target = 0, targetTexture = 0, depth = 0;
+    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
 
     void Create() {
         const char* vs =
@@ -340,21 +346,42 @@ struct FloorGL {
         g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         g_GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                           im.pixels.data());
+        g_GL.glGenTextures(1, &targetTexture);
+        g_GL.glBindTexture(GL_TEXTURE_2D, targetTexture);
+        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        g_GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kRoomW, kRoomH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        g_GL.glGenRenderbuffers(1, &depth);
+        g_GL.glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        g_GL.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kRoomW, kRoomH);
+        g_GL.glGenFramebuffers(1, &target);
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, target);
+        g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+        g_GL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        blit = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
     }
     void Destroy() {
+        g_GL.glDeleteFramebuffers(1, &target);
+        g_GL.glDeleteRenderbuffers(1, &depth);
+        g_GL.glDeleteTextures(1, &targetTexture);
         g_GL.glDeleteTextures(1, &texture);
         g_GL.glDeleteBuffers(1, &buffer);
         g_GL.glDeleteProgram(program);
     }
-    // One frame: clear, stream every quad into the buffer, one draw call, swap.
+    // One frame: into the offscreen target, clear colour and depth (as the
+    // room's background and its view do), stream every quad into the buffer,
+    // one draw call; copy the target to the window (a framebuffer blit), swap.
     void Frame(const std::vector<Bunny>& bunnies, std::vector<float>& verts) {
         if (g_ShellView.beginRender != nullptr) g_ShellView.beginRender(false);
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, target);
         g_GL.glViewport(0, 0, kRoomW, kRoomH);
+        g_GL.glDisable(GL_SCISSOR_TEST);
         g_GL.glDisable(GL_DEPTH_TEST);
         g_GL.glEnable(GL_BLEND);
         g_GL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         g_GL.glClearColor(0.125f, 0.25f, 0.375f, 1.0f);
-        g_GL.glClear(GL_COLOR_BUFFER_BIT);
+        g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         verts.resize(bunnies.size() * 24);
         float* v = verts.data();
         for (const Bunny& b : bunnies) {
@@ -379,6 +406,12 @@ struct FloorGL {
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(pos));
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(uv));
         g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (blit != nullptr) {
+            g_GL.glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            blit(0, 0, kRoomW, kRoomH, 0, 0, kRoomW, kRoomH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            g_GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         if (g_ShellView.endRender != nullptr) g_ShellView.endRender(true);
     }
 };

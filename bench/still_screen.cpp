@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
