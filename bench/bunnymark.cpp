@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,16 @@ void BM_BunnyStepNoDraw(benchmark::State& state) {
     g_DrawEventsEnabled = true;
 }
 
+// Turns the collision tree option off (the tree goes) or on (the tree is
+// built again); boxes are worked out afresh either way.
+void SetTree(bool on) {
+    g_Options.collisionTree = on;
+    if (!on) Collision_DestroyTree();
+    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
+        i->m_bboxDirty = 1;
+    if (on) Collision_RebuildTree();
+}
+
 // The same step with the collision tree option off: what keeping the tree
 // costs where nothing collides and nothing asks.
 void BM_BunnyStepNoDrawTreeOff(benchmark::State& state) {
@@ -223,16 +234,43 @@ void BM_BunnyStepNoDrawTreeOff(benchmark::State& state) {
     bunnymark::AddBunnies(static_cast<int>(state.range(0)));
     g_DrawEventsEnabled = false;
     GameFrame();
-    g_Options.collisionTree = false;
-    Collision_DestroyTree();
-    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
-        i->m_bboxDirty = 1;
+    SetTree(false);
     for (auto _ : state) GameFrame();
-    g_Options.collisionTree = true;
-    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
-        i->m_bboxDirty = 1;
-    Collision_RebuildTree();
+    SetTree(true);
     g_DrawEventsEnabled = true;
+}
+
+// The tree's cost as one figure on a shared machine: blocks of steps with
+// the tree on and off take turns; counters give each side's time per step
+// and their ratio.
+void BM_BunnyStepTreeRatio(benchmark::State& state) {
+    if (!g_Started || !g_Options.collisionTree) {
+        state.SkipWithError("the runner did not start with the collision tree");
+        return;
+    }
+    constexpr int kWarm = 5, kTimed = 60;
+    bunnymark::AddBunnies(static_cast<int>(state.range(0)));
+    g_DrawEventsEnabled = false;
+    double seconds[2] = {0, 0};
+    for (auto _ : state) {
+        double block = 0;
+        for (int on = 1; on >= 0; --on) {
+            SetTree(on != 0);
+            for (int f = 0; f < kWarm; ++f) GameFrame();
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int f = 0; f < kTimed; ++f) GameFrame();
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            seconds[on] += took;
+            block += took;
+        }
+        state.SetIterationTime(block);
+    }
+    SetTree(true);
+    g_DrawEventsEnabled = true;
+    const double steps = static_cast<double>(state.iterations()) * kTimed;
+    state.counters["on_ms"] = seconds[1] / steps * 1e3;
+    state.counters["off_ms"] = seconds[0] / steps * 1e3;
+    state.counters["ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
 }
 
 // The step with every kind kept in the tree, as after a query that can find
@@ -463,6 +501,7 @@ BENCHMARK(BM_Bunnymark)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_FloorFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepNoDraw)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepNoDrawTreeOff)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BunnyStepTreeRatio)->Arg(50000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_FloorUpdate)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_BunnyStepNoDrawKept)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -470,10 +509,18 @@ BENCHMARK(BM_BunnyStepNoDrawKept)->Arg(50000)->Unit(benchmark::kMillisecond)->Us
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
+    double treeOn = 0, treeOff = 0, treeRatio = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.iterations == 0) continue;
+            ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+            auto ratio = r.counters.find("ratio");
+            if (ratio != r.counters.end()) {
+                treeRatio = ratio->second;
+                treeOn = r.counters.at("on_ms");
+                treeOff = r.counters.at("off_ms");
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -514,8 +561,10 @@ int main(int argc, char** argv) {
                "BM_FloorFrame/50000/", 1.05);
     PrintRatio(reporter, "N = 50000, drawing off: step / floor update", "BM_BunnyStepNoDraw/50000/",
                "BM_FloorUpdate/50000/", 4.0);
-    PrintRatio(reporter, "N = 50000, drawing off: tree on / tree off", "BM_BunnyStepNoDraw/50000/",
-               "BM_BunnyStepNoDrawTreeOff/50000/", 1.1);
+    if (reporter.treeRatio > 0)
+        std::printf("%-44s %9.3f ms / %9.3f ms = %.2fx (target 1.10x: %s)\n",
+                    "N = 50000, drawing off: tree on / off, in turn", reporter.treeOn, reporter.treeOff,
+                    reporter.treeRatio, reporter.treeRatio <= 1.1 ? "met" : "not met");
     PrintRatio(reporter, "N = 50000, drawing off: every kind kept / off", "BM_BunnyStepNoDrawKept/50000/",
                "BM_BunnyStepNoDrawTreeOff/50000/", 0.0);
     benchmark::Shutdown();
