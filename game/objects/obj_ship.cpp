@@ -1,6 +1,8 @@
 // obj_ship: the hero's ship in a planet room, showing the variant equipped
 // in the store (the first entry of `ship_mod` at 2); it never animates.
-// Boarding is the hero's contact with it.
+// With none equipped it shows frame 0 (the engine's first animation advance,
+// before this step stops it, would otherwise leave frame 1). Boarding is the
+// hero's contact with it.
 #include "world/game_api.h"
 
 LWL_VAR(image_speed);
@@ -15,4 +17,5 @@ LWL_OBJECT_EVENT(obj_ship, Step, 0) {
             return;
         }
     }
+    self[image_index] = 0;
 }
