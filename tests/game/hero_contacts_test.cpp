@@ -476,6 +476,59 @@ TEST_F(HeroContactsTest, DeathWriteCutOffHalfWayLeavesTheOldSlot) {
     EXPECT_EQ(SlotKey("acorns", "current"), "12");
 }
 
+// A strip bubbles only with its top open: the upper of two stacked strips
+// and not a strip under a solid block; a bubble only while the hero is near.
+// The lava and the water stand still while a pop-up is shown.
+TEST_F(HeroContactsTest, LavaBubblesFromOpenTopsNearTheHeroAndStandsStillBehindAPopUp) {
+    Enter(kContactRoom);
+    host.Step(2);
+    CInstance* upper = Make(game_idx::obj_lava, 1300, 100);
+    CInstance* lower = Make(game_idx::obj_lava, 1300, 132);
+    CInstance* walled = Make(game_idx::obj_lava, 0, 100);  // the left wall 4 px above it
+    EXPECT_GE(GameHost::Var(upper, "alarm", 0), 0);
+    EXPECT_EQ(GameHost::Var(lower, "alarm", 0), -1);
+    EXPECT_EQ(GameHost::Var(walled, "alarm", 0), -1);
+
+    CInstance* near = Lava();
+    GameHost::SetVar(near, "checkx", 60);
+    GameHost::SetVar(near, "checky", 200);
+    PutHero(900, 280);
+    GameHost::SetVar(near, "alarm", 1);
+    GameHost::SetVar(upper, "alarm", -1);
+    host.Step();
+    ASSERT_EQ(host.Instances(game_idx::obj_lava_bubble).size(), 1u);
+    EXPECT_EQ(GameHost::Var(host.Instances(game_idx::obj_lava_bubble)[0], "y"), 288);
+    EXPECT_GE(GameHost::Var(near, "alarm", 0), 0);
+    PutHero(40, 280);  // 960 px away: far beyond half a view plus 100
+    GameHost::SetVar(near, "alarm", 1);
+    host.Step();
+    EXPECT_LE(host.Instances(game_idx::obj_lava_bubble).size(), 1u);
+
+    EXPECT_FLOAT_EQ(GameHost::Var(near, "image_speed"), 0.15);
+    GameHost::SetVar(Control(), "show_pop", 1);
+    host.Step();
+    EXPECT_EQ(GameHost::Var(near, "image_speed"), 0);
+    GameHost::SetVar(Control(), "show_pop", 0);
+    host.Step();
+    EXPECT_FLOAT_EQ(GameHost::Var(near, "image_speed"), 0.15);
+}
+
+// An acorn created at 29.9 degrees turns by 1 to 30.9, then swings back by 2.
+TEST_F(HeroContactsTest, AcornRocksBetweenThirtyDegrees) {
+    Enter(kContactRoom);
+    CInstance* acorn = host.Instances(game_idx::obj_space_achorn).back();
+    GameHost::SetVar(acorn, "image_angle", 29.9);
+    GameHost::SetVar(acorn, "rot", 1);
+    std::vector<double> angles;
+    for (int s = 0; s < 3; ++s) {
+        host.Step();
+        angles.push_back(GameHost::Var(acorn, "image_angle"));
+    }
+    EXPECT_NEAR(angles[0], 30.9, 1e-4);
+    EXPECT_NEAR(angles[1], 28.9, 1e-4);
+    EXPECT_NEAR(angles[2], 26.9, 1e-4);
+}
+
 // ---- Discovery ----
 
 // Each interact source discovers a species standing at the hero: the first
