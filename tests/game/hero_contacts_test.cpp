@@ -417,6 +417,22 @@ TEST_F(HeroContactsTest, LavaRespawnsAtItsPointAndSavesTheDeath) {
     EXPECT_EQ(G("death_count"), 5);
 }
 
+// A strip whose respawn point was never given (not two numbers) leaves the
+// hero where it is rather than writing a non-number into its position; the
+// death still counts and is saved.
+TEST_F(HeroContactsTest, LavaWithoutARespawnPointLeavesTheHeroInPlace) {
+    Enter(kContactRoom);
+    host.SetGlobal("death_count", 0);
+    host.Step(20);
+    PutHero(1000, 280);
+    const double y = H("y");
+    host.Step();
+    EXPECT_EQ(H("x"), 1000);
+    EXPECT_NEAR(H("y"), y, 1);
+    EXPECT_EQ(G("death_count"), 1);
+    EXPECT_EQ(SlotKey("stats", "death_count"), "1");
+}
+
 // With a pad in use the pad rumbles at (1, 1) and the hero's alarm 5 stops
 // it six steps later.
 TEST_F(HeroContactsTest, LavaDeathRumblesThePadForSixSteps) {
