@@ -38,6 +38,7 @@
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_unpause_game(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_far_from_player(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+RValue* lwl_Script_virtual_key_add_2(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
 namespace {
 
@@ -548,21 +549,25 @@ TEST_F(HeroContactsTest, AcornRocksBetweenThirtyDegrees) {
 // ---- Discovery ----
 
 // Each interact source discovers a species standing at the hero: the first
-// interact key, keypad 7 and the middle button when pressed in the step, a
-// pad's face button 3 while held (even from before the contact). The second
-// interact key and a key held from before do not.
+// interact key, keypad 7, the middle button and the on-screen interact key
+// (touch controls on) when pressed in the step, a pad's face button 3 while
+// held (even from before the contact). The second interact key, a key held
+// from before and the touch key with touch controls off do not.
 TEST_F(HeroContactsTest, DiscoveryByEachInteractSource) {
     const int pad = host.AttachPad();
     ASSERT_GE(pad, 0);
     Enter(kContactRoom);
     SetGlobalAt("key_interact", 1, 90);
+    // The interact touch key (code 5) over the whole screen.
+    game_script::Run(lwl_Script_virtual_key_add_2, {0, 0, 100000, 100000, 5});
     host.Step(20);
     struct Case {
         const char* source;
         bool discovers;
     };
-    const Case cases[] = {{"key", true},        {"keypad7", true},    {"middle", true},  {"pad held", true},
-                          {"second key", false}, {"key held", false}, {"nothing", false}};
+    const Case cases[] = {{"key", true},         {"keypad7", true},    {"middle", true},
+                          {"pad held", true},    {"touch", true},      {"second key", false},
+                          {"key held", false},   {"touch off", false}, {"nothing", false}};
     int s = 0;
     double found = 10;
     for (const Case& c : cases) {
@@ -584,7 +589,10 @@ TEST_F(HeroContactsTest, DiscoveryByEachInteractSource) {
         if (src == "keypad7") host.KeyDown(kKeypad7);
         if (src == "second key") host.KeyDown(90);
         if (src == "middle") host.MouseButton(0, kMiddle, true);
+        host.SetGlobal("touch_cons", src == "touch" ? 1 : 0);
+        if (src.rfind("touch", 0) == 0) host.MouseButton(1, 1, true);
         host.Step();
+        host.MouseButton(1, 1, false);
         host.KeyUp(kInteractKey);
         host.KeyUp(kKeypad7);
         host.KeyUp(90);
