@@ -17,6 +17,7 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
+#include "window/store_walk.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
@@ -659,6 +660,37 @@ TEST_F(StoreTest, VoiceClipsPlay) {
         EXPECT_GT(host.Call("audio_sound_length", {static_cast<double>(game_idx::snd_store1 + n)}), 0.3);
         host.Call("audio_stop_sound", {id});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The key walk that the real program's screenshot plays back reaches the
+// store from the program's start, at the game's own window size.
+TEST(StoreWalkTest, KeysLeadFromTheStartIntoTheStore) {
+    GameHost host;
+    ASSERT_TRUE(host.Start());
+    fs::create_directories(host.GameSaveFolder());
+    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Temp", std::ios::binary)
+        << store_walk::Base64(store_walk::kSettingsIni);
+    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Save_3", std::ios::binary)
+        << store_walk::Base64(store_walk::kSlotIni);
+    // The program's start reads the language before the host could write the
+    // settings file: set as that read gives it.
+    host.SetGlobal("is_spanish", 0);
+    for (int s = 0; s < store_walk::kSteps; ++s) {
+        for (const auto& h : store_walk::kHolds) {
+            if (s == h.first) host.KeyDown(h.key);
+            if (s == h.last + 1) host.KeyUp(h.key);
+        }
+        host.Step(1);
+        if (s == store_walk::kHolds[2].first + 2) {
+            EXPECT_EQ(host.Room(), game_idx::rm_space);
+        }
+    }
+    EXPECT_EQ(host.Room(), game_idx::rm_store);
+    host.Stop();
 }
 
 }  // namespace
