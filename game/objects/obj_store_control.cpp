@@ -121,8 +121,8 @@ const Line kLines[11] = {
      "Ziruziz (Dueño de tienda): ¡Caramba, vaciaste mi inventario!", game_idx::snd_store11, "snd_store11", 90},
 };
 
-void SizeSurfaceAndView(lwl::Instance self, lwl::Globals global) {
-    surface_resize(self[application_surface], global[width], global[height]);
+// View 0 shows the room one to one, port and view the screen's size.
+void SizeView(lwl::Instance self, lwl::Globals global) {
     self[view_wport][0] = global[width];
     self[view_hport][0] = global[height];
     self[view_wview][0] = global[width];
@@ -140,8 +140,9 @@ bool InBackButton(const lwl::Value& px, const lwl::Value& py, lwl::Globals globa
 LWL_OBJECT_EVENT(obj_store_control, Create, 0) {
     using namespace obj_store_control_detail;
     scr_dementions();
+    surface_resize(self[application_surface], global[width], global[height]);
     display_set_gui_size(global[width], global[height]);
-    SizeSurfaceAndView(self, global);
+    SizeView(self, global);
     self[orient] = global[height] > global[width] ? 1 : 0;
     self[image_speed] = 0.1;
     self[voice] = 1;
@@ -185,7 +186,8 @@ LWL_OBJECT_EVENT(obj_store_control, Step, 0) {
             cursor[y] = global[height] / 2;
         }
         self[room_started] = 1;
-        SizeSurfaceAndView(self, global);
+        surface_resize(self[application_surface], global[width], global[height]);
+        SizeView(self, global);
         self[orient] = self[cur_orient];
     }
     scr_gamepad_mouse();

@@ -425,6 +425,33 @@ TEST_F(StoreTest, ItemsFollowTheScreen) {
     }
 }
 
+// A new screen proportion in the store: the surface and view 0 follow, the
+// cursor goes to the centre and the items to two columns; the same
+// proportion at another size moves only the GUI layer, not the cursor.
+TEST_F(StoreTest, AspectChangeLaysTheStoreOutAgain) {
+    Start();
+    EnterStore();
+    Point(50, 50);
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(Cursor(), "x"), 50);  // the first layout left it
+    g_winW = 1152;
+    g_winH = 648;  // 16:9 again
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(Cursor(), "x"), 50);
+    EXPECT_EQ(host.Global("view_wport", 0), 1280);  // not resized
+    EXPECT_EQ(GameHost::Var(Item(true, 0), "x"), 1152 / 2 + 25);
+    g_winW = 720;
+    g_winH = 1280;
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(Cursor(), "x"), 360);
+    EXPECT_EQ(GameHost::Var(Cursor(), "y"), 640);
+    EXPECT_EQ(host.Global("view_wport", 0), 720);
+    EXPECT_EQ(host.Global("view_hview", 0), 1280);
+    EXPECT_DOUBLE_EQ(GameHost::Var(Keeper(), "orient"), 1280.0 / 720);
+    EXPECT_EQ(GameHost::Var(Item(false, 7), "x"), 185);
+    EXPECT_EQ(GameHost::Var(Item(false, 7), "y"), 600);
+}
+
 // One item's drawing and the overlay at 1280 x 720; the Spanish labels.
 TEST_F(StoreTest, ItemAndOverlayDrawing) {
     Start();
