@@ -168,11 +168,15 @@ protected:
         }
         return nullptr;
     }
-    // The menu cursor object (and the pointer) at (x, y).
+    // The menu cursor object at (x, y), handed to the keys (mouse_mode 1) so
+    // that it stays there while the pointer rests where it is.
     void Point(double x, double y) {
-        host.MouseMove(0, static_cast<int>(x), static_cast<int>(y));
-        GameHost::SetVar(Cursor(), "x", x);
-        GameHost::SetVar(Cursor(), "y", y);
+        CInstance* c = Cursor();
+        GameHost::SetVar(c, "mouse_mode", 1);
+        GameHost::SetVar(c, "cursor_x", host.Call("device_mouse_x_to_gui", {0}));
+        GameHost::SetVar(c, "cursor_y", host.Call("device_mouse_y_to_gui", {0}));
+        GameHost::SetVar(c, "x", x);
+        GameHost::SetVar(c, "y", y);
     }
     void PointAt(CInstance* item) { Point(GameHost::Var(item, "x") + 10, GameHost::Var(item, "y") + 10); }
     // A left press, then its release: the logs hold the release's frame.
@@ -241,14 +245,16 @@ TEST_F(StoreTest, PurchaseWalkThrough) {
     for (const auto& a : host.AudioOps("stop")) stopped.push_back(a.target);
     ASSERT_EQ(stopped.size(), 11u);
     for (int n = 0; n < 11; ++n) EXPECT_EQ(stopped[n], game_idx::snd_store1 + n);
+    // The cash sound, then, in the same frame's GUI end, the chosen line's clip.
+    const double text = GameHost::Var(Keeper(), "text");
+    EXPECT_TRUE(text == 2 || text == 7) << text;
     auto plays = host.AudioOps("play");
-    ASSERT_EQ(plays.size(), 1u);
+    ASSERT_EQ(plays.size(), 2u);
     EXPECT_EQ(plays[0].target, game_idx::snd_cash);
     EXPECT_EQ(plays[0].priority, 1);
     EXPECT_FALSE(plays[0].loop);
-    const double text = GameHost::Var(Keeper(), "text");
-    EXPECT_TRUE(text == 2 || text == 7) << text;
-    EXPECT_EQ(GameHost::Var(Keeper(), "voice"), 1);
+    EXPECT_EQ(plays[1].target, game_idx::snd_store1 + text - 1);
+    EXPECT_EQ(GameHost::Var(Keeper(), "voice"), 0);
     // Drawn in the same frame: ship 1 worn, ship 0 to equip, ship 2 priced.
     auto t1 = TextsOf(ship1);
     ASSERT_EQ(t1.size(), 1u);
@@ -337,9 +343,11 @@ TEST_F(StoreTest, ActivationOutcomes) {
         EXPECT_EQ(slot["store"], c.keys);
         EXPECT_EQ(slot["acorns"]["current"], std::to_string(static_cast<int>(c.acornsAfter)));
         EXPECT_EQ(host.Global("achorn"), c.acornsAfter);
-        EXPECT_EQ(c.lines.count(GameHost::Var(Keeper(), "text")), 1u) << GameHost::Var(Keeper(), "text");
-        EXPECT_EQ(GameHost::Var(Keeper(), "voice"), 1);
-        EXPECT_EQ(host.AudioOps("play").size(), c.cash ? 1u : 0u);
+        const double line = GameHost::Var(Keeper(), "text");
+        EXPECT_EQ(c.lines.count(line), 1u) << line;
+        // A new line's clip starts in the same frame's GUI end; no line, no clip.
+        EXPECT_EQ(GameHost::Var(Keeper(), "voice"), line == 0 ? 1 : 0);
+        EXPECT_EQ(host.AudioOps("play").size(), (c.cash ? 1u : 0u) + (line == 0 ? 0u : 1u));
         EXPECT_EQ(host.AudioOps("stop").size(), 11u);
         EXPECT_EQ(GetRow("ship_mod"), c.shipsAfter);
         EXPECT_EQ(GetRow("costume_mod"), c.suitsAfter);
@@ -610,8 +618,8 @@ TEST_F(StoreTest, FiveWaysBack) {
     // The cursor object on the button, the pointer elsewhere.
     enter();
     host.MouseMove(0, 30, 30);
-    GameHost::SetVar(Cursor(), "x", w - 120);
-    GameHost::SetVar(Cursor(), "y", h - 79);
+    host.Step(1);
+    Point(w - 120, h - 79);
     Click();
     EXPECT_EQ(Gotos(), std::vector<int>{game_idx::rm_space});
     host.Step(1);
@@ -619,8 +627,8 @@ TEST_F(StoreTest, FiveWaysBack) {
     // The pointer on the button, the cursor object elsewhere.
     enter();
     host.MouseMove(0, static_cast<int>(w - 81), static_cast<int>(h - 31));
-    GameHost::SetVar(Cursor(), "x", 30);
-    GameHost::SetVar(Cursor(), "y", 30);
+    host.Step(1);
+    Point(30, 30);
     Click();
     EXPECT_EQ(Gotos(), std::vector<int>{game_idx::rm_space});
     host.Step(1);
@@ -634,9 +642,23 @@ TEST_F(StoreTest, ShopkeeperLinesGoToTheSubtitles) {
     Start();
     std::set<double> openings;
     for (int visit = 0; visit < 12; ++visit) {
+        // Leaving the store stops no clip: a greeting still playing from an
+        // earlier visit would not start again.
+        host.Call("audio_stop_all");
+        host.ClearLogs();
         EnterStore();
-        openings.insert(GameHost::Var(Keeper(), "text"));
-        EXPECT_EQ(GameHost::Var(Keeper(), "voice"), 1);
+        const double text = GameHost::Var(Keeper(), "text");
+        openings.insert(text);
+        // The first frame's GUI end started the greeting's clip and showed
+        // its subtitle.
+        EXPECT_EQ(GameHost::Var(Keeper(), "voice"), 0);
+        auto plays = host.AudioOps("play");
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_EQ(plays[0].target, game_idx::snd_store1 + text - 1);
+        bool shown = false;
+        for (const auto& d : host.DrawLog())
+            shown = shown || (d.object == game_idx::obj_store_control && d.text.rfind("Ziruziz (Store Owner): ", 0) == 0);
+        EXPECT_TRUE(shown);
     }
     for (double t : openings) EXPECT_EQ((std::set<double>{1, 4, 8, 9, 10}).count(t), 1u) << t;
     EXPECT_GT(openings.size(), 1u);
