@@ -43,11 +43,27 @@ void WriteStoreWalk(const fs::path& file) {
     }
 }
 
-class StoreWindowTest : public XvfbSession {};
+// A folder of its own: a program of an earlier test in this process, still
+// ending, must not write into this run's save folder.
+class StoreWindowTest : public XvfbSession {
+protected:
+    void SetUp() override {
+        XvfbSession::SetUp();
+        if (IsSkipped()) return;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        dir = fs::temp_directory_path() / ("zivuzo_xvfb_store_" + std::to_string(::getpid()));
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir / "fb");
+        fs::create_directories(dir / "data");
+    }
+};
 
 TEST_F(StoreWindowTest, TheStoreScreen) {
+    // The save folder named outright (an earlier test may have named another).
     const fs::path saves = dir / "data" / "Voidtrekker";
     fs::create_directories(saves);
+    ::setenv("ZIVUZO_SAVE_FOLDER", saves.c_str(), 1);
     std::ofstream(saves / "Voidtrekker_Temp", std::ios::binary) << store_walk::Base64(store_walk::kSettingsIni);
     std::ofstream(saves / "Voidtrekker_Save_3", std::ios::binary) << store_walk::Base64(store_walk::kSlotIni);
     WriteStoreWalk(dir / "walk.rec");
