@@ -511,6 +511,25 @@ def portrait(d, w, h, k, n, name):
         d.arc([16, 26, w - 17, 36], 0, 180, fill=rgba("ink"))
 
 
+def keeper(d, w, h, k, n, name):
+    # The store's keeper, Ziruziz: the green face of the shop portrait on a
+    # body with an apron; frame 1 blinks and raises a hand.
+    rbox(d, 6, 26, w - 7, h - 1, "plum", r=5)
+    box(d, 12, 32, w - 13, h - 4, "tan")
+    d.line([w // 2, 32, w // 2, h - 6], fill=rgba("brown"))
+    d.ellipse([4, 0, w - 5, 30], fill=rgba("lime"), outline=rgba("ink"))
+    for ex in (12, w - 19):
+        if k % 2:
+            d.line([ex, 12, ex + 6, 12], fill=rgba("ink"), width=2)
+        else:
+            d.ellipse([ex, 8, ex + 6, 15], fill=rgba("white"), outline=rgba("ink"))
+            d.point((ex + 3, 12), fill=rgba("ink"))
+    d.arc([13, 16, w - 14, 25], 20, 160, fill=rgba("ink"), width=2)
+    hand = 22 if k % 2 else 36
+    d.ellipse([0, hand, 8, hand + 8], fill=rgba("lime"), outline=rgba("ink"))
+    d.ellipse([w - 9, 36, w - 1, 44], fill=rgba("lime"), outline=rgba("ink"))
+
+
 def asteroid(d, w, h, k, n, name):
     # One lumpy rock, the same outline and craters in every frame, turned by
     # a further step of a full turn from frame to frame.
@@ -603,6 +622,7 @@ STYLES = {
     "snow": dot("white"), "fruit": dot("orange"), "beam": beam, "laser": laser, "camera": camera,
     "machine": machine, "tree": tree, "grass": grass, "padbuttons": padbuttons, "padhelp": padhelp,
     "arrows": arrows, "portrait": portrait, "cursor": cursor, "zone": zone, "fan": fan, "crate": crate,
+    "keeper": keeper,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
     "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
     "elevator": simple("grey"), "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
