@@ -443,7 +443,7 @@ def laser(d, w, h, k, n, name):
 def camera(d, w, h, k, n, name):
     if "head" in name:
         rbox(d, 1, 4, w - 2, h - 5, "grey", r=2)
-        d.ellipse([w - 7, 5, w - 2, 10], fill=rgba("red" if k == 0 else "dusk"), outline=rgba("ink"))
+        d.ellipse([w - 7, 5, w - 2, 10], fill=rgba("red" if k == 2 else "dusk"), outline=rgba("ink"))
     else:
         box(d, w // 2 - 2, 0, w // 2 + 1, h - 1, "slate")
 
