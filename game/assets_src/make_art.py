@@ -544,6 +544,15 @@ def simple(fill):
     return draw
 
 
+def elevator(d, w, h, k, n, name):
+    # The platform fills the bottom 16 rows; the rows above stay clear, so the
+    # instance's y lies above a rider standing on it.
+    top = h - 16
+    rbox(d, 0, top, w - 1, h - 1, "grey", r=2)
+    d.line([2, top + 4, w - 3, top + 4], fill=rgba("slate"))
+    d.line([2, h - 5, w - 3, h - 5], fill=rgba("slate"))
+
+
 def fan(d, w, h, k, n, name):
     box(d, 2, h - 4, w - 3, h - 1, "slate")
     d.ellipse([1, 1, w - 2, h - 3], fill=rgba("grey"), outline=rgba("ink"))
@@ -602,7 +611,7 @@ STYLES = {
     "arrows": arrows, "portrait": portrait, "cursor": cursor, "zone": zone, "fan": fan, "crate": crate,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
     "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
-    "elevator": simple("grey"), "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
+    "elevator": elevator, "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
     "pipe": simple("grey"), "teleporter": simple("plum"), "pad": simple("cyan"), "wind": simple("white"),
     "lavabubble": dot("orange"), "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),

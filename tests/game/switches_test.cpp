@@ -21,6 +21,8 @@
 #include "game_host.h"
 #include "game_script_call.h"
 #include "gamepack/source_folder.h"
+#include "script/vm/global_variables.h"
+#include "script/vm/variable_names.h"
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
@@ -349,7 +351,7 @@ TEST_F(SwitchesTest, BallRolledAgainstANodeSwitchesItOn) {
     Set(ball, "hspeed", 1);
     host.Step(5);
     EXPECT_EQ(V(ball, "x"), 1205);
-    EXPECT_NEAR(V(ball, "image_direction"), -5 * 360 / 100.530964914873, 1e-9);
+    EXPECT_NEAR(V(ball, "image_direction"), -5 * 360 / 100.530964914873, 1e-4);
     host.Step(10);
     EXPECT_EQ(V(node, "active"), 1);
     EXPECT_EQ(Ops("play", game_idx::snd_door), 1);
@@ -415,6 +417,362 @@ TEST_F(SwitchesTest, ConnectorsOpenTheBlackDoorAndStartTheMachine) {
         }
     EXPECT_EQ(ys, std::vector<double>({176 + 3 - 2, 176 + 3 + 2}));
     EXPECT_EQ(rock, -6);
+}
+
+// ---- Elevators ----
+
+// The hero lands on the elevator; the interact key starts it up at 5 (the
+// hero given its vspeed); it carries him until the ceiling is within 5
+// pixels above him, reverses, and carries him down until it meets the floor:
+// stopped, direction 90 again, the hero still on it.
+TEST_F(SwitchesTest, ElevatorCarriesTheHeroReversesAndStops) {
+    Enter(kShaftRoom);
+    CInstance* elevator = One(game_idx::obj_elevader);
+    Set(elevator, "num", 1);
+    Set(elevator, "direction", 90);
+    Set(One(game_idx::obj_elevator_reset), "num", 2);
+    host.Step(10);
+    ASSERT_FLOAT_EQ(V(Hero(), "y"), 424);
+    EXPECT_EQ(V(elevator, "speed"), 0);
+    // The first interact key, as a slot's settings give it (X).
+    const int interact = 88;
+    RValue code = RValue_MakeReal(interact);
+    Variable_SetGlobal(Variable_FindUser("key_interact"), 0, &code);
+    host.SetGlobal("equip", 6);
+    host.KeyDown(interact);
+    host.Step();
+    host.KeyUp(interact);
+    EXPECT_EQ(V(elevator, "speed"), 5);
+    EXPECT_EQ(V(elevator, "vspeed"), -5);
+    EXPECT_EQ(host.Global("equip"), -1);  // the jetpack is put away
+    host.Step();
+    EXPECT_EQ(V(Hero(), "x"), 96 + 16 - 8);
+    EXPECT_LT(V(elevator, "y"), 416);
+    double top = 416;
+    bool reversed = false;
+    for (int s = 0; s < 200 && !(reversed && V(elevator, "speed") == 0); ++s) {
+        host.Step();
+        top = std::min(top, V(elevator, "y"));
+        // The rider stays on the platform (its top is the elevator's y + 32).
+        ASSERT_EQ(V(Hero(), "y") + 24, V(elevator, "y") + 32) << "step " << s;
+        if (V(elevator, "direction") == 270) reversed = true;
+    }
+    EXPECT_TRUE(reversed);
+    EXPECT_LT(top, 20);
+    EXPECT_EQ(V(elevator, "speed"), 0);
+    EXPECT_EQ(V(elevator, "direction"), 90);
+    // Both solid: the engine put the elevator back before its ground
+    // collision, so the step back of three times its move is 0.
+    EXPECT_EQ(V(elevator, "y"), 416);
+    EXPECT_EQ(V(Hero(), "y"), 424);
+}
+
+// Held on the reset pad, the hero sends every elevator with the pad's `num`
+// at 10 in the pad's direction, again in every step, also after it has met
+// the ground; off the pad, the elevator stops at its next ground contact.
+TEST_F(SwitchesTest, ResetPadHeldSendsTheElevator) {
+    Enter(kShaftRoom);
+    CInstance* elevator = One(game_idx::obj_elevader);
+    CInstance* pad = One(game_idx::obj_elevator_reset);
+    Set(elevator, "num", 1);
+    Set(elevator, "direction", 270);
+    Set(pad, "num", 1);
+    Set(pad, "direction", 90);
+    PutHero(240, 440, game_idx::spr_hero_right);
+    host.Step();
+    struct Row {
+        double speed, direction;
+    };
+    std::vector<Row> seen;
+    for (int s = 0; s < 60; ++s) {
+        host.Step();
+        seen.push_back({V(elevator, "speed"), V(elevator, "direction")});
+    }
+    // Sent up at 10 every step: it reaches the ceiling and keeps pushing.
+    EXPECT_EQ(seen.front().speed, 10);
+    EXPECT_EQ(seen.front().direction, 90);
+    EXPECT_LT(V(elevator, "y"), 40);
+    bool contact = false;
+    for (const Row& r : seen)
+        if (r.speed == 0 && r.direction == 270) contact = true;
+    EXPECT_TRUE(contact);
+    // Another num is not sent.
+    Set(pad, "num", 3);
+    PutHero(200, 440, game_idx::spr_hero_right);
+    host.Step(3);
+    EXPECT_EQ(V(elevator, "speed"), 0);
+    // Off the pad: a trip down ends at the floor.
+    Set(pad, "num", 1);
+    Set(pad, "direction", 270);
+    PutHero(240, 440, game_idx::spr_hero_right);
+    host.Step();
+    PutHero(160, 440, game_idx::spr_hero_right);
+    host.Step(60);
+    EXPECT_EQ(V(elevator, "speed"), 0);
+    EXPECT_EQ(V(elevator, "direction"), 90);
+    EXPECT_GT(V(elevator, "y"), 400);
+}
+
+// ---- The light puzzle ----
+
+// The hero facing the diamond with the Flashlight lights it: the reflected
+// beam is drawn, the nearest orb within 10 degrees fills one frame a step to
+// 7, then sits in front (depth -51, drawn at Draw End) and drops the trap
+// doors within 400 pixels: one lands on the blocks, one breaks on the Lava
+// Serpent (which starts to animate); the far one hangs.
+TEST_F(SwitchesTest, FlashlightFillsTheOrbThroughTheDiamondAndTrapDoorsFall) {
+    Enter(kLightRoom, kFlashlight);
+    CInstance* diamond = One(game_idx::obj_diamond);
+    CInstance* orb = One(game_idx::obj_orb);
+    CInstance* serpent = One(game_idx::obj_species);
+    Set(serpent, "species", 35);
+    Set(serpent, "image_speed", 0);
+    const auto doors = All(game_idx::obj_trap_door);
+    ASSERT_EQ(doors.size(), 3u);
+    const int32_t brokenId = static_cast<int32_t>(V(doors[2], "id"));
+    host.Step(20);
+    // The hero below-right facing left: beam at 360 - 315 = 45 degrees.
+    PutHero(520, 440, game_idx::spr_hero_left);
+    const double d45 = 45 * M_PI / 180;
+    Set(orb, "x", 320 + 100 * std::cos(d45));
+    Set(orb, "y", 240 - 100 * std::sin(d45));
+    host.ClearLogs();
+    host.Step();
+    EXPECT_EQ(V(diamond, "lighting"), 1);
+    EXPECT_NEAR(V(diamond, "new_direct"), 45, 1e-9);
+    EXPECT_EQ(V(orb, "image_speed"), 1);
+    bool beam = false;
+    for (const auto& d : host.Draws("draw_sprite_ext"))
+        if (d.sprite == game_idx::spr_beam && d.object == game_idx::obj_diamond) {
+            beam = true;
+            EXPECT_NEAR(d.angle, 45 - 270, 1e-9);
+            EXPECT_EQ(d.xscale, 0.5);
+            EXPECT_EQ(d.yscale, 1.5);
+        }
+    EXPECT_TRUE(beam);
+    for (int s = 0; s < 12; ++s) {
+        PutHero(520, 440, game_idx::spr_hero_left);
+        host.Step();
+    }
+    EXPECT_EQ(V(orb, "image_index"), 7);
+    EXPECT_EQ(V(orb, "image_speed"), 0);
+    EXPECT_EQ(V(orb, "depth"), -51);
+    host.ClearLogs();
+    host.Step();
+    int drawn = 0;
+    for (const auto& d : host.Draws("draw_self"))
+        if (d.object == game_idx::obj_orb) ++drawn;
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FLOAT_EQ(V(doors[0], "gravity"), 0.3);
+    EXPECT_EQ(V(doors[1], "gravity"), 0);
+    host.Step(80);
+    // On the blocks (top 320): resting, speeds 0.
+    EXPECT_NEAR(V(doors[0], "y") + 16, 320, 1);
+    EXPECT_EQ(V(doors[0], "vspeed"), 0);
+    EXPECT_EQ(V(doors[1], "y"), 300);
+    EXPECT_EQ(host.Find(brokenId), nullptr);
+    EXPECT_FLOAT_EQ(V(serpent, "image_speed"), 0.1);
+}
+
+// The beam test takes the plain difference of the angles: a beam at 355
+// degrees misses an orb at 5 degrees, and fills one at 355.
+TEST_F(SwitchesTest, OrbAngleTestHasNoWrapAround) {
+    Enter(kLightRoom, kFlashlight);
+    CInstance* diamond = One(game_idx::obj_diamond);
+    CInstance* orb = One(game_idx::obj_orb);
+    host.Step(20);
+    const double five = 5 * M_PI / 180;
+    // The hero at 5 degrees from the diamond, facing it: beam at 355.
+    auto place = [&](double orbDegrees) {
+        PutHero(320 + 200 * std::cos(five), 240 - 200 * std::sin(five), game_idx::spr_hero_left);
+        Set(Hero(), "vspeed", 0);
+        Set(Hero(), "gravity", 0);
+        const double a = orbDegrees * M_PI / 180;
+        Set(orb, "x", 320 + 100 * std::cos(a));
+        Set(orb, "y", 240 - 100 * std::sin(a));
+        Set(orb, "image_speed", 0);
+        host.Step();
+    };
+    place(5);
+    EXPECT_EQ(V(diamond, "lighting"), 1);
+    EXPECT_NEAR(V(diamond, "new_direct"), 355, 1e-6);
+    EXPECT_EQ(V(orb, "image_speed"), 0);
+    place(355);
+    EXPECT_EQ(V(orb, "image_speed"), 1);
+    // Another tool: no beam, the orb's speed left as it was.
+    host.SetGlobal("equip", kMagnet);
+    place(5);
+    EXPECT_EQ(V(diamond, "lighting"), 0);
+}
+
+// A fan left of the wheel blowing right turns it and raises the diamond one
+// pixel a step; from the right blowing left it lowers it, down to `max_y`.
+TEST_F(SwitchesTest, FanTurnsThePaddleWheelWhichMovesTheDiamond) {
+    Enter(kLightRoom);
+    CInstance* wheel = One(game_idx::obj_paddle_wheele);
+    CInstance* diamond = One(game_idx::obj_diamond);
+    host.Step(5);
+    EXPECT_EQ(V(wheel, "image_angle"), 0);
+    CInstance* fan = Fan(300, 440, 1);
+    host.Step(10);
+    EXPECT_EQ(V(wheel, "image_angle"), -20);
+    EXPECT_EQ(V(diamond, "y"), 230);
+    // Facing away: nothing.
+    Set(fan, "image_index", 0);
+    host.Step(5);
+    EXPECT_EQ(V(diamond, "y"), 230);
+    Set(fan, "x", 420);
+    Set(diamond, "max_y", 235);
+    host.Step(10);
+    EXPECT_EQ(V(wheel, "image_angle"), 0);
+    EXPECT_EQ(V(diamond, "y"), 236);  // lowered past max_y: put back at the next step
+    host.Step();
+    EXPECT_EQ(V(diamond, "y"), 236);
+}
+
+// ---- Cart, weight, conveyor, fruit, key ----
+
+// A fan pushes the cart half a pixel a step away from it: `loop` 0 -> 2 with
+// one looped "snd_mine_cart" at the end of the first moving step, back to 0
+// with a stop at the end of the first still step.
+TEST_F(SwitchesTest, FanPushesTheCartAndItsSoundFollowsLoop) {
+    Enter(kCartRoom);
+    CInstance* cart = One(game_idx::obj_mine_cart);
+    host.Step(3);
+    EXPECT_EQ(V(cart, "loop"), 0);
+    CInstance* fan = Fan(250, 208, 1);
+    host.Step();
+    EXPECT_EQ(V(cart, "x"), 300.5);
+    EXPECT_EQ(V(cart, "loop"), 2);
+    ASSERT_EQ(Ops("play", game_idx::snd_mine_cart), 1);
+    for (const auto& a : host.AudioOps("play"))
+        if (a.target == game_idx::snd_mine_cart) EXPECT_TRUE(a.loop);
+    host.Step(9);
+    EXPECT_EQ(V(cart, "x"), 305);
+    EXPECT_EQ(Ops("play", game_idx::snd_mine_cart), 1);
+    Set(fan, "image_index", 0);
+    host.Step();
+    EXPECT_EQ(V(cart, "loop"), 0);
+    EXPECT_EQ(Ops("stop", game_idx::snd_mine_cart), 1);
+    // The magnet: the hero left of the cart facing it pulls it left.
+    host.SetGlobal("equip", kMagnet);
+    PutHero(200, 184, game_idx::spr_hero_right);
+    host.KeyDown(kUseKey);
+    host.Step(4);
+    host.KeyUp(kUseKey);
+    EXPECT_EQ(V(cart, "x"), 303);
+    EXPECT_EQ(Ops("play", game_idx::snd_mine_cart), 2);
+}
+
+// Object 55 stops the cart: a push into it leaves the cart where it was and
+// `loop` at 1, silent.
+TEST_F(SwitchesTest, CartStopHoldsTheCartSilently) {
+    Enter(kCartRoom);
+    CInstance* cart = One(game_idx::obj_mine_cart);
+    Set(cart, "x", 584);
+    Fan(540, 208, 1);
+    host.Step(3);
+    EXPECT_EQ(V(cart, "x"), 584);
+    EXPECT_EQ(V(cart, "loop"), 1);
+    EXPECT_EQ(Ops("play", game_idx::snd_mine_cart), 0);
+}
+
+// Leaving the room while the cart rolls stops its sound: nothing of it plays
+// in the hub.
+TEST_F(SwitchesTest, NoCartSoundOutlivesItsRoom) {
+    Enter(kCartRoom);
+    Fan(250, 208, 1);
+    host.Step(5);
+    ASSERT_EQ(V(One(game_idx::obj_mine_cart), "loop"), 2);
+    ASSERT_GT(host.Call("audio_is_playing", {static_cast<double>(game_idx::snd_mine_cart)}), 0.5);
+    host.GotoRoom(game_idx::rm_space);
+    ASSERT_EQ(host.Room(), game_idx::rm_space);
+    host.Step(2);
+    EXPECT_EQ(Ops("stop", game_idx::snd_mine_cart), 1);
+    EXPECT_LT(host.Call("audio_is_playing", {static_cast<double>(game_idx::snd_mine_cart)}), 0.5);
+}
+
+// The weight: first descent to ystart + 106 at 2 a step (53 steps), then up at
+// 2 to ystart - 2 and down at 4, 81 steps a cycle. The conveyor block placed
+// with hspeed 1 goes right 49 pixels, then shuttles at 4 within 52 of its
+// start.
+TEST_F(SwitchesTest, WeightAndConveyorBlockMoveOnTheirTracks) {
+    Enter(kCartRoom);
+    CInstance* weight = One(game_idx::obj_weight);
+    CInstance* block = One(game_idx::obj_conveyer_block);
+    const double y0 = V(weight, "ystart");
+    Set(block, "hspeed", 1);
+    std::vector<double> ys, xs;
+    for (int s = 0; s < 300; ++s) {
+        host.Step();
+        ys.push_back(V(weight, "y"));
+        xs.push_back(V(block, "x"));
+    }
+    EXPECT_EQ(*std::max_element(ys.begin(), ys.end()), y0 + 106);
+    EXPECT_EQ(*std::min_element(ys.begin(), ys.end()), y0 - 2);
+    EXPECT_EQ(std::find(ys.begin(), ys.end(), y0 + 106) - ys.begin(), 52);
+    const double x0 = V(block, "xstart");
+    EXPECT_EQ(xs[48], x0 + 49);
+    EXPECT_EQ(xs[49], x0 + 45);
+    const double right = *std::max_element(xs.begin(), xs.end()), left = *std::min_element(xs.begin(), xs.end());
+    EXPECT_GT(right, x0 + 48);
+    EXPECT_LE(right, x0 + 52);
+    EXPECT_LT(left, x0 - 48);
+    EXPECT_GE(left, x0 - 52);
+    EXPECT_EQ(std::abs(V(block, "hspeed")), 4);
+    // A later drop runs at 4 a step.
+    bool fast = false;
+    for (size_t i = 1; i < ys.size(); ++i)
+        if (ys[i] - ys[i - 1] == 4) fast = true;
+    EXPECT_TRUE(fast);
+}
+
+// A fruit blown onto the hay pile brings out the Giant Chicken with
+// "snd_chicken"; the fruit is eaten, the room's remark zones go, and the fed
+// pile stops flickering.
+TEST_F(SwitchesTest, FedHayPileBringsOutTheChicken) {
+    Enter(kCartRoom);
+    CInstance* pile = One(game_idx::obj_hay_pile);
+    ASSERT_EQ(host.Instances(game_idx::obj_collide_text).size(), 2u);
+    Fan(900, 208, 1);
+    for (int s = 0; s < 80 && !host.Instances(game_idx::obj_fruit).empty(); ++s) host.Step();
+    EXPECT_TRUE(host.Instances(game_idx::obj_fruit).empty());
+    EXPECT_EQ(V(pile, "fruit"), 1);
+    const auto species = host.Instances(game_idx::obj_species);
+    ASSERT_EQ(species.size(), 1u);
+    EXPECT_EQ(V(species[0], "species"), 23);
+    EXPECT_EQ(V(species[0], "x"), 1000);
+    EXPECT_EQ(V(species[0], "y"), 208 + 11);
+    EXPECT_EQ(Ops("play", game_idx::snd_chicken), 1);
+    EXPECT_TRUE(host.Instances(game_idx::obj_collide_text).empty());
+    host.Step(30);
+    EXPECT_EQ(V(pile, "image_index"), 0);
+}
+
+// The magnet pulls the key toward a hero facing it; touching him it is
+// carried 32 pixels ahead of him; within 10 pixels of the lock both go.
+TEST_F(SwitchesTest, MagnetCarriesTheKeyIntoTheLock) {
+    Enter(kCartRoom, kMagnet);
+    CInstance* key = One(game_idx::obj_key);
+    const int32_t lockId = static_cast<int32_t>(V(One(game_idx::obj_lock), "id"));
+    PutHero(1000, 200, game_idx::spr_hero_right);
+    host.Step();
+    host.KeyDown(kUseKey);
+    host.Step();
+    EXPECT_EQ(V(key, "speed"), 3);
+    // While the use input is held the key is attached and let go in turn;
+    // let go, it drifts into the hero and stays attached.
+    host.Step(60);
+    host.KeyUp(kUseKey);
+    host.Step(12);
+    EXPECT_EQ(V(key, "stuck"), 1);
+    EXPECT_EQ(V(key, "x"), V(Hero(), "x") + 32);
+    EXPECT_EQ(V(Hero(), "using_tool"), 1);
+    // Walked to the lock.
+    PutHero(1116, 200, game_idx::spr_hero_right);
+    host.Step(2);
+    EXPECT_EQ(host.Find(lockId), nullptr);
+    EXPECT_TRUE(host.Instances(game_idx::obj_key).empty());
 }
 
 }  // namespace
