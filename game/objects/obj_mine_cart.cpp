@@ -80,6 +80,8 @@ LWL_OBJECT_EVENT(obj_mine_cart, Step, 2) {
     }
 }
 
+// The rolling sound is looped: leaving the room while it plays stops it.
 LWL_OBJECT_EVENT(obj_mine_cart, Other, 5) {
     if (self[loop] == 2) audio_stop_sound_2(game_idx::snd_mine_cart, "snd_mine_cart");
+    self[loop] = 0;
 }

@@ -574,6 +574,28 @@ TEST_F(SwitchesTest, FlashlightFillsTheOrbThroughTheDiamondAndTrapDoorsFall) {
     EXPECT_FLOAT_EQ(V(serpent, "image_speed"), 0.1);
 }
 
+// A trap door frees its particle system and type when the room ends, also
+// where their ids lie beyond the range that the room-end sweep of the game
+// frees (0 to 99).
+TEST_F(SwitchesTest, TrapDoorFreesItsParticlesAtRoomEnd) {
+    Enter(kLightRoom);
+    for (int i = 0; i < 100; ++i) {
+        host.Call("part_system_create");
+        host.Call("part_type_create");
+    }
+    const double id = host.Call("instance_create", {700, 100, static_cast<double>(game_idx::obj_trap_door)});
+    CInstance* door = host.Find(static_cast<int32_t>(id));
+    ASSERT_NE(door, nullptr);
+    const double system = V(door, "pt_chunk"), type = V(door, "pt_dust");
+    ASSERT_GE(system, 100);
+    ASSERT_GE(type, 100);
+    host.Step();
+    ASSERT_GT(host.Call("part_system_exists", {system}), 0.5);
+    host.GotoRoom(kCartRoom);
+    EXPECT_LT(host.Call("part_system_exists", {system}), 0.5);
+    EXPECT_LT(host.Call("part_type_exists", {type}), 0.5);
+}
+
 // The beam test takes the plain difference of the angles: a beam at 355
 // degrees misses an orb at 5 degrees, and fills one at 355.
 TEST_F(SwitchesTest, OrbAngleTestHasNoWrapAround) {
