@@ -116,6 +116,7 @@ struct DoorCase {
     int door, source;
     const char* var;      // the source's state variable
     double open, shut;    // its values that open and shut the door
+    int colour;           // the tint of its sprite 130
 };
 
 // Every door kind against its source: shut by the shutting state; the opening
@@ -123,11 +124,11 @@ struct DoorCase {
 // two steps, then rest; the shutting state runs them back with solid 1.
 TEST_F(SwitchesTest, DoorTruthTablePerKind) {
     const DoorCase cases[] = {
-        {"blue", game_idx::obj_door_blue, game_idx::obj_node, "active", 1, 0},
-        {"green", game_idx::obj_door_green, game_idx::obj_node_green, "active", 1, 0},
-        {"yellow check 0", game_idx::obj_door_yellow, game_idx::obj_lever, "active", 0, 1},
-        {"black", game_idx::obj_door_black, game_idx::obj_pipe_connector, "active", 1, 0},
-        {"red", game_idx::obj_door_red, game_idx::obj_node_red, "active", 1, 0},
+        {"blue", game_idx::obj_door_blue, game_idx::obj_node, "active", 1, 0, -1},
+        {"green", game_idx::obj_door_green, game_idx::obj_node_green, "active", 1, 0, 32768},
+        {"yellow check 0", game_idx::obj_door_yellow, game_idx::obj_lever, "active", 0, 1, 65535},
+        {"black", game_idx::obj_door_black, game_idx::obj_pipe_connector, "active", 1, 0, 0},
+        {"red", game_idx::obj_door_red, game_idx::obj_node_red, "active", 1, 0, 255},
     };
     for (const DoorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,9 +157,20 @@ TEST_F(SwitchesTest, DoorTruthTablePerKind) {
         EXPECT_EQ(V(door, "image_index"), 1);
         host.Step();
         EXPECT_EQ(V(door, "image_index"), 2);
+        host.ClearLogs();
         host.Step();
         EXPECT_EQ(V(door, "image_speed"), 0);
         EXPECT_EQ(V(door, "image_index"), 2);
+        // The coloured doors draw sprite 130 at their frame in their colour;
+        // the blue door is drawn from its own sprite.
+        int tinted = 0;
+        for (const auto& d : host.Draws("draw_sprite_ext"))
+            if (d.object == c.door && d.sprite == game_idx::spr_doors) {
+                ++tinted;
+                EXPECT_EQ(d.colour, c.colour);
+                EXPECT_EQ(d.frame, -1);  // the door's own frame
+            }
+        EXPECT_EQ(tinted, c.colour < 0 ? 0 : static_cast<int>(All(c.door).size()));
         for (CInstance* s : All(c.source)) Set(s, c.var, c.shut);
         host.Step();
         EXPECT_EQ(V(door, "solid"), 1);
@@ -282,6 +294,18 @@ TEST_F(SwitchesTest, CameraShutsThePlainDoorOnceWithItsSound) {
     EXPECT_EQ(V(door, "image_index"), 0);
     EXPECT_EQ(Ops("play", game_idx::snd_door), 1);
     EXPECT_EQ(V(cam, "speed"), 0);
+    // The head: frame 2 while scanning, turned toward the hero, 7 px down.
+    host.ClearLogs();
+    host.Step();
+    int heads = 0;
+    for (const auto& d : host.Draws("draw_sprite_ext"))
+        if (d.sprite == game_idx::spr_camera_head) {
+            ++heads;
+            EXPECT_EQ(d.frame, 2);
+            EXPECT_EQ(d.y, 150 + 7);
+            EXPECT_EQ(d.angle, V(cam, "direction"));
+        }
+    EXPECT_EQ(heads, 1);
     // See-through: never seen.
     Set(Hero(), "image_alpha", 0.99);
     host.Step();
@@ -296,7 +320,8 @@ TEST_F(SwitchesTest, CameraShutsThePlainDoorOnceWithItsSound) {
     EXPECT_EQ(V(cam, "scan"), 0);
     host.Step(3);
     EXPECT_EQ(V(door, "image_index"), 2);
-    EXPECT_EQ(Ops("play", game_idx::snd_door), 2);
+    // One sound since the logs were cleared: the shutting when seen again.
+    EXPECT_EQ(Ops("play", game_idx::snd_door), 1);
 }
 
 // The Electric Magnet pulls the lever from the left: `active` 1 from the first
