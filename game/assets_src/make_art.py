@@ -364,16 +364,19 @@ def ship(d, w, h, k, n, name):
 
 
 def door(d, w, h, k, n, name):
-    box(d, 0, 0, w - 1, h - 1, "slate")
+    # Light greys, so the colour the coloured doors are drawn with reads:
+    # frame 0 shut, 1 half open, 2 open (only the frame).
+    box(d, 0, 0, w - 1, h - 1, "grey")
     if k == 0:
-        box(d, 3, 3, w - 4, h - 4, "dusk")
+        box(d, 3, 3, w - 4, h - 4, "white")
     elif k == 1:
-        box(d, 3, 3, w - 4, h // 2, "dusk")
-    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba(["red", "yellow", "green"][k % 3]))
+        box(d, 3, 3, w - 4, h // 2, "white")
+    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba("slate"))
 
 
 def light(d, w, h, k, n, name):
-    d.ellipse([0, 0, w - 1, h - 1], fill=rgba(["red", "green", "yellow", "sky"][k % 4]), outline=rgba("ink"))
+    # A white lamp, bright and dim in turn, tinted by the node or door drawing it.
+    d.ellipse([0, 0, w - 1, h - 1], fill=rgba("white" if k % 2 == 0 else "grey"), outline=rgba("ink"))
     d.point((2, 2), fill=rgba("white"))
 
 
