@@ -382,6 +382,31 @@ TEST_F(SwitchesTest, BallRolledAgainstANodeSwitchesItOn) {
     EXPECT_EQ(Ops("play", game_idx::snd_door), 1);
 }
 
+// The Electric Magnet with the use input held pulls the ball toward a hero
+// facing it at 1 pixel a step; facing away or with another tool, nothing.
+TEST_F(SwitchesTest, MagnetPullsTheBall) {
+    Enter(kDoorRoom, kMagnet);
+    CInstance* ball = One(game_idx::obj_ball);
+    Set(One(game_idx::obj_node, 1), "x", 2000);
+    host.Step(30);
+    ASSERT_EQ(V(ball, "hspeed"), 0);
+    const double x0 = V(ball, "x");
+    PutHero(1100, 200, game_idx::spr_hero_left);
+    host.KeyDown(kUseKey);
+    host.Step(2);
+    EXPECT_EQ(V(ball, "hspeed"), 0);
+    host.SetGlobal("equip", kKeyTool);
+    PutHero(1100, 200, game_idx::spr_hero_right);
+    host.Step(2);
+    EXPECT_EQ(V(ball, "hspeed"), 0);
+    host.SetGlobal("equip", kMagnet);
+    PutHero(1100, 200, game_idx::spr_hero_right);
+    host.Step(4);
+    host.KeyUp(kUseKey);
+    EXPECT_EQ(V(ball, "hspeed"), -1);
+    EXPECT_EQ(V(ball, "x"), x0 - 4);
+}
+
 // A horizontal pipe piece touching a connector at 0 degrees is snapped 16
 // pixels below it and the connector turns on, opening its black door; the
 // machine with the other connector's `num` starts once: its spout and the
@@ -490,6 +515,52 @@ TEST_F(SwitchesTest, ElevatorCarriesTheHeroReversesAndStops) {
     // collision, so the step back of three times its move is 0.
     EXPECT_EQ(V(elevator, "y"), 416);
     EXPECT_EQ(V(Hero(), "y"), 424);
+}
+
+// What starts an elevator: only the first interact key, pressed, by a
+// full-size hero standing on it; a stopped elevator left by its rider stays.
+TEST_F(SwitchesTest, ElevatorStartConditions) {
+    struct Case {
+        const char* name;
+        int key;
+        double yscale;
+        bool onTop;
+        double speed;
+    } cases[] = {
+        {"first interact key", 88, 1, true, 5},
+        {"second interact key", 67, 1, true, 0},
+        {"shrunk hero", 88, 0.5, true, 0},
+        {"no rider", 88, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(kShaftRoom);
+        RValue first = RValue_MakeReal(88), second = RValue_MakeReal(67);
+        Variable_SetGlobal(Variable_FindUser("key_interact"), 0, &first);
+        Variable_SetGlobal(Variable_FindUser("key_interact"), 1, &second);
+        CInstance* elevator = One(game_idx::obj_elevader);
+        Set(elevator, "num", 1);
+        Set(elevator, "direction", 90);
+        Set(One(game_idx::obj_elevator_reset), "num", 2);
+        if (!c.onTop) PutHero(200, 440, game_idx::spr_hero_right);
+        host.Step(3);
+        Set(Hero(), "image_yscale", c.yscale);
+        host.KeyDown(c.key);
+        host.Step();
+        host.KeyUp(c.key);
+        EXPECT_EQ(V(elevator, "speed"), c.speed);
+    }
+    // A carrying elevator whose rider leaves stops at once.
+    Enter(kShaftRoom);
+    CInstance* elevator = One(game_idx::obj_elevader);
+    Set(elevator, "direction", 90);
+    Set(elevator, "speed", 5);
+    host.Step(2);
+    ASSERT_EQ(V(elevator, "speed"), 5);
+    PutHero(200, 440, game_idx::spr_hero_right);
+    host.Step();
+    EXPECT_EQ(V(elevator, "speed"), 0);
+    EXPECT_EQ(V(elevator, "direction"), 90);
 }
 
 // Held on the reset pad, the hero sends every elevator with the pad's `num`
