@@ -367,16 +367,19 @@ def ship(d, w, h, k, n, name):
 
 
 def door(d, w, h, k, n, name):
-    box(d, 0, 0, w - 1, h - 1, "slate")
+    # Light greys, so the colour the coloured doors are drawn with reads:
+    # frame 0 shut, 1 half open, 2 open (only the frame).
+    box(d, 0, 0, w - 1, h - 1, "grey")
     if k == 0:
-        box(d, 3, 3, w - 4, h - 4, "dusk")
+        box(d, 3, 3, w - 4, h - 4, "white")
     elif k == 1:
-        box(d, 3, 3, w - 4, h // 2, "dusk")
-    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba(["red", "yellow", "green"][k % 3]))
+        box(d, 3, 3, w - 4, h // 2, "white")
+    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba("slate"))
 
 
 def light(d, w, h, k, n, name):
-    d.ellipse([0, 0, w - 1, h - 1], fill=rgba(["red", "green", "yellow", "sky"][k % 4]), outline=rgba("ink"))
+    # A white lamp, bright and dim in turn, tinted by the node or door drawing it.
+    d.ellipse([0, 0, w - 1, h - 1], fill=rgba("white" if k % 2 == 0 else "grey"), outline=rgba("ink"))
     d.point((2, 2), fill=rgba("white"))
 
 
@@ -446,7 +449,7 @@ def laser(d, w, h, k, n, name):
 def camera(d, w, h, k, n, name):
     if "head" in name:
         rbox(d, 1, 4, w - 2, h - 5, "grey", r=2)
-        d.ellipse([w - 7, 5, w - 2, 10], fill=rgba("red" if k == 0 else "dusk"), outline=rgba("ink"))
+        d.ellipse([w - 7, 5, w - 2, 10], fill=rgba("red" if k == 2 else "dusk"), outline=rgba("ink"))
     else:
         box(d, w // 2 - 2, 0, w // 2 + 1, h - 1, "slate")
 
@@ -566,6 +569,15 @@ def simple(fill):
     return draw
 
 
+def elevator(d, w, h, k, n, name):
+    # The platform fills the bottom 16 rows; the rows above stay clear, so the
+    # instance's y lies above a rider standing on it.
+    top = h - 16
+    rbox(d, 0, top, w - 1, h - 1, "grey", r=2)
+    d.line([2, top + 4, w - 3, top + 4], fill=rgba("slate"))
+    d.line([2, h - 5, w - 3, h - 5], fill=rgba("slate"))
+
+
 def fan(d, w, h, k, n, name):
     box(d, 2, h - 4, w - 3, h - 1, "slate")
     d.ellipse([1, 1, w - 2, h - 3], fill=rgba("grey"), outline=rgba("ink"))
@@ -625,7 +637,7 @@ STYLES = {
     "keeper": keeper,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
     "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
-    "elevator": simple("grey"), "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
+    "elevator": elevator, "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
     "pipe": simple("grey"), "teleporter": simple("plum"), "pad": simple("cyan"), "wind": simple("white"),
     "lavabubble": dot("orange"), "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
