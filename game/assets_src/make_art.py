@@ -390,9 +390,24 @@ def logo(d, w, h, k, n, name):
 
 
 def backdrop(d, w, h, k, n, name):
+    r = seeded(name + str(k))
+    if k == 0:
+        # Frame 0 lies over whole screens (the title draws it over its logo
+        # and asteroids): clear in the middle, darkening towards the edges,
+        # with stars kept out of the middle band where logo and caption sit.
+        for y in range(h):
+            for x in range(w):
+                edge = max(abs(x - (w - 1) / 2) / (w / 2), abs(y - (h - 1) / 2) / (h / 2))
+                if edge > 0.6:
+                    d.point((x, y), fill=rgba("ink", int(200 * (edge - 0.6) / 0.4)))
+        for _ in range(40):
+            x, y = r.randrange(w), r.randrange(h)
+            if abs(x - w / 2) < w * 0.3 and abs(y - h / 2) < h * 0.2:
+                continue
+            d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))
+        return
     base = ["ink", "navy", "plum"][k % 3]
     d.rectangle([0, 0, w - 1, h - 1], fill=rgba(base))
-    r = seeded(name + str(k))
     for _ in range(40):
         x, y = r.randrange(w), r.randrange(h)
         d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))
@@ -484,6 +499,10 @@ def portrait(d, w, h, k, n, name):
         d.ellipse([8, 8, w - 9, h - 4], fill=rgba("lime"), outline=rgba("ink"))
         d.ellipse([14, 18, 20, 24], fill=rgba("white"))
         d.ellipse([w - 21, 18, w - 15, 24], fill=rgba("white"))
+    elif k == 2:  # the hero in the helmet
+        d.ellipse([8, 6, w - 9, h - 6], fill=rgba("white"), outline=rgba("ink"))
+        d.rounded_rectangle([13, 14, w - 14, 30], radius=5, fill=rgba("sky"), outline=rgba("ink"))
+        d.line([16, 17, 21, 17], fill=rgba("cyan"))
     else:  # the boss
         d.ellipse([10, 6, w - 11, h - 6], fill=rgba("tan"), outline=rgba("ink"))
         d.rectangle([14, 18, w - 15, 22], fill=rgba("ink"))
@@ -543,6 +562,26 @@ def story(d, w, h, k, n, name):
             cell(88, 20, 124, 36, "sky", "ink")
             cell(92, 23, 97, 25, "cyan")
             cell(126, 26, 132, 44, "red", "ink")  # the phone at the helmet
+
+
+def asteroid(d, w, h, k, n, name):
+    # One lumpy rock, the same outline and craters in every frame, turned by
+    # a further step of a full turn from frame to frame.
+    rnd = seeded(name)
+    cx, cy, r = (w - 1) / 2, (h - 1) / 2, min(w, h) / 2 - 1
+    spin = 2 * math.pi * k / n
+    radii = [r * rnd.uniform(0.72, 1.0) for _ in range(11)]
+    outline = [(cx + radii[j] * math.cos(spin + 2 * math.pi * j / 11),
+                cy + radii[j] * math.sin(spin + 2 * math.pi * j / 11)) for j in range(11)]
+    d.polygon(outline, fill=rgba("slate"), outline=rgba("ink"))
+    # Light from the top left: a paler face inside the rim.
+    lit = [(cx + 0.55 * (x - cx) - r * 0.12, cy + 0.55 * (y - cy) - r * 0.12) for x, y in outline]
+    d.polygon(lit, fill=rgba("grey"))
+    for a, dist, size in [(0.4, 0.45, 0.22), (2.5, 0.5, 0.16), (4.2, 0.35, 0.13)]:
+        x = cx + dist * r * math.cos(spin + a)
+        y = cy + dist * r * math.sin(spin + a)
+        s = size * r
+        d.ellipse([x - s, y - s, x + s, y + s], fill=rgba("dusk"))
 
 
 def cursor(d, w, h, k, n, name):
@@ -624,7 +663,7 @@ STYLES = {
     "lavabubble": dot("orange"), "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
-    "sun": dot("yellow"), "asteroid": dot("grey"), "book": simple("red"), "shaft": beam, "ripple": water,
+    "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": beam, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
 }
 

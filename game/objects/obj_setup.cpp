@@ -10,7 +10,6 @@ LWL_VAR(gamepad_devices);
 LWL_VAR(width);
 LWL_VAR(height);
 LWL_VAR(start);
-LWL_VAR(touchscreen_is_connected);
 LWL_VAR(application_surface);
 LWL_VAR(view_wport);
 LWL_VAR(view_hport);
@@ -80,9 +79,6 @@ LWL_OBJECT_EVENT(obj_setup, Other, 2) {
     surface_resize(self[application_surface], global[width], global[height]);
     display_set_gui_size(global[width], global[height]);
     global[start] = 1;
-    // Stand-in until obj_input_mode keeps this from device_touch each step:
-    // the title reads it at its first start.
-    global[touchscreen_is_connected] = 0;
     randomize();
     SizeRoomsAndView(self, global);
 

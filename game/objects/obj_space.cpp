@@ -2,7 +2,8 @@
 // and lays the hub's buttons and planets out again when the aspect ratio
 // changes, steers the menu cursor, goes back to the title on a back input,
 // colours the hero's suit after the equipped suit, runs the menu music,
-// picks the boss's remark for this visit and draws the space backdrop.
+// picks the boss's remark for this visit, draws the space backdrop and
+// speaks the remark with its subtitle.
 #include "game/indices.h"
 #include "world/game_api.h"
 
@@ -37,6 +38,7 @@ LWL_VAR(view_wview);
 LWL_VAR(view_hview);
 LWL_VAR(view_enabled);
 LWL_VAR(view_visible);
+LWL_VAR(is_spanish);
 
 LWL_FUNC(scr_dementions);
 LWL_FUNC(display_set_gui_size);
@@ -52,6 +54,7 @@ LWL_FUNC(room_goto);
 LWL_FUNC(instance_number);
 LWL_FUNC(instance_find);
 LWL_FUNC(draw_sprite_ext);
+LWL_FUNC(scr_subtitles);
 
 namespace {
 
@@ -153,4 +156,28 @@ LWL_OBJECT_EVENT(obj_space, Alarm, 0) { room_goto(game_idx::rm_title); }
 LWL_OBJECT_EVENT(obj_space, Draw, 0) {
     draw_sprite_ext(game_idx::spr_backdrop, 0, global[width] / 2, global[height] / 2, (global[width] + 2) / 64,
                     (global[height] + 2) / 64, 0, c_white, 0.9);
+}
+
+// The boss's remark of this visit, voiced with its subtitle until
+// scr_subtitles ends it (text back to 0).
+LWL_OBJECT_EVENT(obj_space, Draw, 64) {
+    constexpr double kBossPortrait = 1;
+    const bool spanish = global[is_spanish] > 0.5;
+    if (self[text] == 1) {
+        scr_subtitles(kBossPortrait,
+                      spanish ? "Dr. Vidovir (Jefe): Tu trabajo es descubrir especies en estos cinco planetas "
+                                "abandonados. Recoge cualquier artefacto que encuentres, ya que será útil "
+                                "para encontrar especies y más artefactos."
+                              : "Dr. Vidovir (Boss): Your job is to discover species on these five abandoned "
+                                "planets. Collect any artifacts you come across as they will become helpful in "
+                                "finding species and more artifacts.",
+                      game_idx::snd_the_job, "snd_the_job", 320);
+    } else if (self[text] == 2) {
+        scr_subtitles(kBossPortrait,
+                      spanish ? "Dr. Vidovir (Jefe): Buen trabajo, tienes algunos artefactos que te ayudarán a "
+                                "descubrir algunas especies. Se ha desbloqueado un nuevo planeta."
+                              : "Dr. Vidovir (Boss): Good job, you've got some artifacts that will help you "
+                                "discover some species. A new planet has been unlocked.",
+                      game_idx::snd_some_artifacts, "snd_some_artifacts", 185);
+    }
 }

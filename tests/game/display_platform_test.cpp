@@ -10,6 +10,7 @@
 #include "game_script_call.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
+#include "world/variable_access.h"
 
 namespace {
 
@@ -206,12 +207,20 @@ TEST_F(DisplayPlatformTest, BackButtonBoxes) {
 
     host.GotoRoom(game_idx::rm_settings);
     ASSERT_EQ(host.Room(), game_idx::rm_settings);
-    for (CInstance* s : host.Instances("obj_settings_control")) GameHost::SetVar(s, "touch", 1);
     const struct {
         double x, y;
         double answer;
     } editor[] = {{900, 700, 0}, {512, 384, 1}, {488, 384, 1}, {487, 384, 0}, {561, 384, 1}, {562, 384, 0}};
-    for (const auto& c : editor) EXPECT_EQ(click(c.x, c.y, true), c.answer) << c.x << "," << c.y;
+    for (const auto& c : editor) {
+        // The editor open for each click: the controller's own back action
+        // closes it two steps after a click on its back button.
+        for (CInstance* s : host.Instances("obj_settings_control")) {
+            GameHost::SetVar(s, "touch", 1);
+            RValue off = RValue_MakeReal(-1);
+            Variable_SetValue(s, BuiltInVariable_Find("alarm"), 1, &off);
+        }
+        EXPECT_EQ(click(c.x, c.y, true), c.answer) << c.x << "," << c.y;
+    }
     for (CInstance* s : host.Instances("obj_settings_control")) GameHost::SetVar(s, "touch", 0);
     EXPECT_EQ(click(900, 700, true), 1);
 }

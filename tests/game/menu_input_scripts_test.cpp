@@ -90,11 +90,12 @@ TEST_F(MenuInputTest, PadConfirmOnRelease) {
     EXPECT_EQ(Ask(lwl_Script_scr_input_act), 1);
     host.Step();
     EXPECT_EQ(Ask(lwl_Script_scr_input_act), 0);
-    host.SetGlobal("gamepad_devices", 0);
     host.SetPadButton(pad, game_test::kPadA, true);
     host.Step();
     host.SetPadButton(pad, game_test::kPadA, false);
     host.Step();
+    // Set after the step: obj_input_mode counts the slots again every begin step.
+    host.SetGlobal("gamepad_devices", 0);
     EXPECT_EQ(Ask(lwl_Script_scr_input_act), 0);  // no slot polled, keyboard not asked either
 }
 

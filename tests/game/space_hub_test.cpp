@@ -1,7 +1,8 @@
 // The space hub on the real game (1366 x 768, no settings file): entering
 // rm_space from the title with slot 1's defaults, again with given globals, the four buttons and the
 // rooms they lead to, the planets' lock and tool-hint table over sets of
-// tools, the species count line, and the journey to an open planet's room.
+// tools, the species count line, the journey to an open planet's room, and
+// the boss's remark of the visit with its subtitle and clip.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -260,6 +261,79 @@ TEST_F(SpaceHubTest, ALockedPlanetStaysPut) {
     host.Step(2);
     EXPECT_TRUE(Gotos().empty());
     EXPECT_EQ(host.Room(), game_idx::rm_space);
+}
+
+struct RemarkCase {
+    const char* what;
+    std::initializer_list<int> tools;
+    double spanish;
+    int sound;       // -1: no remark
+    const char* opening;
+};
+
+// The boss's remark: which one by the player's progress, in the player's
+// language, its clip played once, its box up for at least its length (320
+// steps) and at most 71 steps longer while the clip still plays.
+TEST_F(SpaceHubTest, TheBossSpeaksTheVisitsRemark) {
+    const RemarkCase cases[] = {
+        {"new player", {}, 0, game_idx::snd_the_job, "Dr. Vidovir (Boss): Your job is to discover species"},
+        {"new player, Spanish", {}, 1, game_idx::snd_the_job, "Dr. Vidovir (Jefe): Tu trabajo es descubrir"},
+        {"no language chosen", {}, -1, game_idx::snd_the_job, "Dr. Vidovir (Boss): Your job"},
+        {"tool 2, not 3", {2}, 0, game_idx::snd_some_artifacts, "Dr. Vidovir (Boss): Good job, you've got some"},
+        {"tool 2, not 3, Spanish", {2}, 1, game_idx::snd_some_artifacts, "Dr. Vidovir (Jefe): Buen trabajo"},
+        {"tools 2 and 3", {2, 3}, 0, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldTools(c.tools);
+        host.SetGlobal("total_tools", static_cast<double>(c.tools.size()));
+        host.SetGlobal("is_spanish", c.spanish);
+        // The last case's clip would still be playing (the hub leaves it on).
+        host.Call("audio_stop_all");
+        host.SetGlobal("dialogTime", 0);
+        host.ClearLogs();
+        EnterHub();
+        const auto plays = host.AudioOps("play");
+        int played = 0;
+        for (const auto& a : plays) {
+            if (a.target == game_idx::snd_the_job || a.target == game_idx::snd_some_artifacts) {
+                ++played;
+                EXPECT_EQ(a.target, c.sound);
+                EXPECT_FALSE(a.loop);
+            }
+        }
+        const auto lines = host.Draws("draw_text_ext");
+        if (c.sound < 0) {
+            EXPECT_EQ(played, 0);
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        EXPECT_EQ(played, 1);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().text.rfind(c.opening, 0), 0u) << lines.back().text;
+        EXPECT_EQ(lines.back().object, game_idx::obj_space);
+    }
+}
+
+TEST_F(SpaceHubTest, TheRemarkLastsItsLengthWithTheRealClip) {
+    EnterHub();
+    CInstance* hub = One(game_idx::obj_space);
+    ASSERT_EQ(GameHost::Var(hub, "text"), 1);
+    host.ClearLogs();
+    int steps = 0;
+    while (GameHost::Var(hub, "text") != 0 && steps < 500) {
+        host.Step(1);
+        ++steps;
+    }
+    // Two GUI frames ran in EnterHub; the box shows 321 to 392 frames.
+    EXPECT_GE(steps + 2, 321);
+    EXPECT_LE(steps + 2, 392);
+    for (const auto& a : host.AudioOps("play")) EXPECT_NE(a.target, game_idx::snd_the_job);  // not started again
+    EXPECT_EQ(GameHost::Var(hub, "voice"), 1);
+    EXPECT_EQ(host.Global("dialogTime"), 0);
+    host.ClearLogs();
+    host.Step(3);
+    EXPECT_TRUE(host.Draws("draw_text_ext").empty());
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ protected:
         ASSERT_TRUE(host.Start(o));
         host.Step(2);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
-        // The pads' layout arrays that the confirm test reads; the game's
-        // own call of the layout matching is not in place yet.
+        // The pads' layout arrays that the confirm test reads, matched once
+        // more here as obj_input_mode does at every begin step.
         Run(lwl_Script_scr_remap_gamepads);
     }
     void TearDown() override { host.Stop(); }
@@ -88,6 +88,10 @@ TEST_F(TitleMenusTest, FirstRunHoldsTheLanguageBox) {
     EXPECT_FALSE(host.Draws("draw_rectangle_color").empty());
     for (const auto& d : host.Draws("draw_self")) EXPECT_NE(d.object, game_idx::obj_intro);
     EXPECT_FALSE(fs::exists(host.GameSaveFolder() / "Voidtrekker_Temp"));
+    // The language button stays hidden behind the box until a language is chosen.
+    ASSERT_EQ(host.Instances(game_idx::obj_language).size(), 1u);
+    EXPECT_EQ(GameHost::Var(host.Instances(game_idx::obj_language)[0], "visible"), 0);
+    for (const auto& d : host.Draws("draw_text")) EXPECT_NE(d.text, "Language/Idioma");
 }
 
 // A hover over either button marks the cursor with its select-key hint.
@@ -163,8 +167,12 @@ TEST_F(TitleMenusTest, LanguageButtonSwitchesToSpanish) {
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_label"), "Language/Idioma");
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_language"), "English");
     EXPECT_EQ(GameHost::Var(buttons[0], "visible"), 1);
+    EXPECT_STREQ(game_script::Global(game_idx::global_str_species_name, 0).text(), "Glow Fish");
     host.ClearLogs();
-    PlaceCursor(GameHost::Var(buttons[0], "x") + 2, GameHost::Var(buttons[0], "y") + 2);
+    // The pointer follows the mouse, which the English choice left elsewhere.
+    const double bx = GameHost::Var(buttons[0], "x") + 2, by = GameHost::Var(buttons[0], "y") + 2;
+    host.MouseMove(0, static_cast<int>(bx), static_cast<int>(by));
+    PlaceCursor(bx, by);
     Click();
     EXPECT_EQ(host.Global("is_spanish"), 1);
     EXPECT_EQ(Settings().at("Info").at("lang"), "1");
@@ -177,6 +185,9 @@ TEST_F(TitleMenusTest, LanguageButtonSwitchesToSpanish) {
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_label"), "Idioma/Language");
     EXPECT_EQ(GameHost::VarText(buttons[0], "str_language"), "Español");
     EXPECT_EQ(GameHost::VarText(game_script::Title(), "str_quit_game"), "Salir");
+    // The text tables are Spanish too.
+    EXPECT_STREQ(game_script::Global(game_idx::global_str_species_name, 0).text(), "Pez resplandeciente");
+    EXPECT_STREQ(game_script::Global(game_idx::global_str_tool_name, 6).text(), "Mochila propulsora");
 }
 
 // The settings file as the global controller reads it, and what the opening
@@ -267,12 +278,13 @@ TEST_F(MenuCursorTest, PadMovesThePointer) {
         {0, 0, 0, game_test::kPadLeft, 1, -15, 0, true},
     };
     for (const auto& c : cases) {
-        host.SetGlobal("input_mode", c.mode);
         host.SetPadAxis(pad, game_test::kPadLeftX, c.lx);
         host.SetPadAxis(pad, game_test::kPadLeftY, c.ly);
         host.SetPadAxis(pad, game_test::kPadRightX, c.rx);
         if (c.button >= 0) host.SetPadButton(pad, c.button, true);
         host.Step(1);
+        // After the step: obj_input_mode switches to the pad in it.
+        host.SetGlobal("input_mode", c.mode);
         PlaceCursor(500, 300);
         GameHost::SetVar(Cursor(), "xold", -1);
         Run(lwl_Script_scr_gamepad_mouse);

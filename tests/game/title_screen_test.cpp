@@ -3,7 +3,9 @@
 // file, English chosen in the language box): the fade in after the intro,
 // the quit control's mouse bounds and the end of the game a step after a
 // click, the asteroid ring on path 1 and its re-placement when the screen
-// size changes, and the layout following a window resize.
+// size changes (and the estimate it starts from, by window size), the layout
+// following a window resize, the music and full-screen alarms, the quit
+// control's button or Escape hint by input kind, and the touch keys' layout.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +14,13 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
+#include "script/vm/builtin_functions.h"
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+void lwl_Object_obj_title_Alarm_1(CInstance*, CInstance*);
+void lwl_Object_obj_title_Alarm_2(CInstance*, CInstance*);
+void lwl_Object_obj_title_Alarm_3(CInstance*, CInstance*);
+void lwl_Object_obj_title_Draw_64(CInstance*, CInstance*);
 
 namespace {
 
@@ -37,8 +44,8 @@ protected:
             if (r.room == game_idx::rm_setup && !r.args.empty() && r.args[0] == game_idx::rm_title) fromSetup = true;
         EXPECT_TRUE(fromSetup);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
-        // The pads' layout arrays that the confirm input reads; the game's
-        // own call of the layout matching is not in place yet.
+        // The pads' layout arrays that the confirm input reads, matched once
+        // more here as obj_input_mode does at every begin step.
         host.Step(2);
         game_script::Run(lwl_Script_scr_remap_gamepads, {}, game_script::Title());
         ASSERT_EQ(host.Global("width"), 1024);
@@ -193,6 +200,12 @@ TEST_F(TitleScreenTest, AsteroidsRunAlongTheRingAndFollowTheScreenSize) {
     EXPECT_EQ(sum, 45);
     double w = host.Global("width"), h = host.Global("height");
     EXPECT_EQ(GameHost::Var(rocks[0], "width_cur"), w);
+    // One frame of the asteroid sprite each, all ten different frames.
+    EXPECT_GE(host.Call("sprite_get_number", {game_idx::spr_asteroid}), 10);
+    for (CInstance* r : rocks) {
+        EXPECT_EQ(GameHost::Var(r, "image_index"), GameHost::Var(r, "number"));
+        EXPECT_EQ(GameHost::Var(r, "sprite_index"), game_idx::spr_asteroid);
+    }
     for (CInstance* r : rocks) {
         EXPECT_EQ(GameHost::Var(r, "path_index"), 1);
         EXPECT_NEAR(GameHost::Var(r, "path_position"), GameHost::Var(r, "number") / 10, 0.02);
@@ -284,6 +297,180 @@ TEST_F(TitleScreenTest, PadPressWithTheCursorOverTheQuitButton) {
     EXPECT_FALSE(Ended());
     host.Step(1);
     EXPECT_TRUE(Ended());
+}
+
+}  // namespace
+
+namespace {
+
+// The title's music alarms: 2 starts the title music (gain, then a looping
+// play) unless it plays; 3 does the same and stops the end-of-game music;
+// with the music off neither starts or stops anything.
+TEST_F(TitleScreenTest, MusicAlarms) {
+    const struct {
+        const char* what;
+        int alarm;
+        double music;
+        bool introPlaying, finishPlaying;
+        bool introStarted, finishStopped;
+    } cases[] = {
+        {"alarm 2", 2, 1, false, false, true, false},
+        {"alarm 2, intro already on", 2, 1, true, false, false, false},
+        {"alarm 2, music off", 2, 0, false, false, false, false},
+        {"alarm 3 with the end music on", 3, 0.5, false, true, true, true},
+        {"alarm 3, intro already on", 3, 1, true, false, false, false},
+        {"alarm 3, music off", 3, 0, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.Call("audio_stop_all");
+        host.Step(1);
+        if (c.introPlaying) host.Call("audio_play_sound", {game_idx::snd_intro, 1, 1});
+        if (c.finishPlaying) host.Call("audio_play_sound", {game_idx::snd_game_finish, 1, 1});
+        host.SetGlobal("music", c.music);
+        host.ClearLogs();
+        (c.alarm == 2 ? lwl_Object_obj_title_Alarm_2 : lwl_Object_obj_title_Alarm_3)(Title(), Title());
+        bool started = false, gainFirst = false, stopped = false;
+        const auto& log = host.AudioLog();
+        for (size_t k = 0; k < log.size(); ++k) {
+            const auto& a = log[k];
+            if (a.op == "play" && a.target == game_idx::snd_intro) {
+                started = true;
+                EXPECT_TRUE(a.loop);
+                EXPECT_EQ(a.priority, 1);
+                gainFirst = k > 0 && log[k - 1].op == "gain" && log[k - 1].target == game_idx::snd_intro &&
+                            log[k - 1].gain == c.music;
+            }
+            if (a.op == "stop" && a.target == game_idx::snd_game_finish) stopped = true;
+        }
+        EXPECT_EQ(started, c.introStarted);
+        if (c.introStarted) {
+            EXPECT_TRUE(gainFirst);
+        }
+        EXPECT_EQ(stopped, c.finishStopped);
+    }
+}
+
+// Alarm 1 applies the full-screen flag the first room start read.
+TEST_F(TitleScreenTest, FullScreenAlarm) {
+    for (double flag : {1.0, 0.0}) {
+        GameHost::SetVar(Title(), "loaded_was_fullscreen", flag);
+        lwl_Object_obj_title_Alarm_1(Title(), Title());
+        EXPECT_EQ(host.Call("window_get_fullscreen"), flag);
+    }
+}
+
+// The quit control's form by input: the button with the cursor in mouse
+// mode or a pad in use, else the Escape hint, which a touch screen shows
+// only in the cursor's mode 1 and which needs a keyboard (has_keys
+// truncated above 0); nothing before a language is chosen.
+TEST_F(TitleScreenTest, QuitButtonOrEscapeHint) {
+    enum Shown { kNothing, kButton, kHint };
+    const struct {
+        double spanish, touch, mode, pad, keys;
+        Shown shown;
+    } cases[] = {
+        {0, 0, 1, 0, 1, kHint},    {0, 0, 1, 0, 0.7, kNothing}, {0, 1, 1, 0, 1, kHint},
+        {0, 1, 0, 0, 1, kButton},  {0, 1, 2, 0, 1, kNothing},   {0, 0, 2, 1, 1, kButton},
+        {0, 0, 2, 0, 1, kHint},    {-1, 0, 0, 0, 1, kNothing},  {1, 0, 1, 0, 1, kHint},
+    };
+    CInstance* cursor = Cursor();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("lang " + std::to_string(c.spanish) + " touch " + std::to_string(c.touch) + " mode " +
+                     std::to_string(c.mode) + " pad " + std::to_string(c.pad) + " keys " + std::to_string(c.keys));
+        host.SetGlobal("is_spanish", c.spanish);
+        host.SetGlobal("touchscreen_is_connected", c.touch);
+        host.SetGlobal("gamepad_go", c.pad);
+        host.SetGlobal("has_keys", c.keys);
+        GameHost::SetVar(cursor, "mouse_mode", c.mode);
+        host.ClearLogs();
+        lwl_Object_obj_title_Draw_64(Title(), Title());
+        const double w = host.Global("width"), h = host.Global("height");
+        bool button = false, hint = false;
+        for (const auto& d : host.Draws("draw_sprite"))
+            if (d.sprite == 5 && d.x == w - 220 && d.y == h - 83) button = true;
+        for (const auto& d : host.Draws("draw_text")) {
+            if (d.text == "Press (Escape) to exit game.") {
+                hint = true;
+                EXPECT_EQ(d.halign, 2);
+                EXPECT_EQ(d.x, w - 5);
+                EXPECT_EQ(d.y, h - 25);
+            }
+        }
+        EXPECT_EQ(button, c.shown == kButton);
+        EXPECT_EQ(hint, c.shown == kHint);
+    }
+}
+
+// With a touch screen a layout pass registers the six touch keys (codes 0
+// to 5) at their fractions of the screen, 75 x 50 times touch_size; a
+// later pass deletes and registers them again at the fractions then held.
+TEST_F(TitleScreenTest, TouchKeysFollowTheLayout) {
+    host.SetGlobal("touchscreen_is_connected", 1);
+    host.SetGlobal("touch_size", 2);
+    GameHost::SetVar(Title(), "gogo", 1);
+    host.Step(1);
+    const double w = host.Global("width"), h = host.Global("height");
+    const char* names[] = {"left", "right", "up", "down", "use", "interact"};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_EQ(host.Global((std::string("vir_") + names[k]).c_str()), k);
+        EXPECT_EQ(host.Global("virtual_key_exists", k), 1);
+        EXPECT_DOUBLE_EQ(host.Global("virtual_key_x", k), host.Global((std::string(names[k]) + "_touch_x").c_str()) * w);
+        EXPECT_DOUBLE_EQ(host.Global("virtual_key_y", k), host.Global((std::string(names[k]) + "_touch_y").c_str()) * h);
+        EXPECT_EQ(host.Global("virtual_key_w", k), 150);
+        EXPECT_EQ(host.Global("virtual_key_h", k), 100);
+    }
+    host.SetGlobal("left_touch_x", 0.5);
+    host.SetGlobal("touch_size", 1);
+    GameHost::SetVar(Title(), "gogo", 1);
+    host.Step(1);
+    EXPECT_EQ(host.Global("vir_left"), 0);
+    EXPECT_EQ(host.Global("virtual_key_exists", 0), 1);
+    EXPECT_DOUBLE_EQ(host.Global("virtual_key_x", 0), 0.5 * w);
+    EXPECT_EQ(host.Global("virtual_key_w", 0), 75);
+}
+
+// The asteroid's first estimate of the screen, by window: a longer side
+// under 1024 is taken up to 1024 keeping the shape; others stay.
+double g_winW = 0, g_winH = 0;
+void FakeWindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winW); }
+void FakeWindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winH); }
+TBuiltinFunction Builtin(const char* name) {
+    int32_t id = -1;
+    if (!Function_Find(name, &id)) return nullptr;
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction f = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Function_GetInfo(id, &record, &f, &argc, &flag);
+    return f;
+}
+
+TEST_F(TitleScreenTest, AsteroidEstimateByWindowSize) {
+    const TBuiltinFunction realW = Builtin("window_get_width");
+    const TBuiltinFunction realH = Builtin("window_get_height");
+    ASSERT_NE(realW, nullptr);
+    Function_Replace("window_get_width", FakeWindowWidth);
+    Function_Replace("window_get_height", FakeWindowHeight);
+    const struct {
+        double w, h, estW, estH;
+    } cases[] = {
+        {800, 600, 1024, 768}, {600, 800, 768, 1024}, {1280, 720, 1280, 720}, {700, 700, 700, 700},
+        {1000, 500, 1024, 512}, {1366, 768, 1366, 768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        g_winW = c.w;
+        g_winH = c.h;
+        CInstance* rock = host.Find(static_cast<int32_t>(host.Call("instance_create", {0, 0, game_idx::obj_astroids})));
+        ASSERT_NE(rock, nullptr);
+        GameHost::SetVar(rock, "number", 0);
+        EXPECT_DOUBLE_EQ(GameHost::Var(rock, "width_cur"), c.estW);
+        EXPECT_DOUBLE_EQ(GameHost::Var(rock, "height_cur"), c.estH);
+    }
+    Function_Replace("window_get_width", realW);
+    Function_Replace("window_get_height", realH);
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ TEST_F(TouchLayoutTest, OutsideTheSettingsRoomTheArgumentMakesNoDifference) {
     }
 }
 
-// Option buttons (menu items, 64 x 48) rise one row per call into a free row.
+// Option buttons (menu items, 40 high) rise one row per call into a free row. Music and
+// effects volume buttons: they stay on every system.
 TEST_F(TouchLayoutTest, MoveButtonUpIntoFreeRows) {
     auto moveUp = [&](double target) {
         RValue arg = RValue_MakeReal(target);
@@ -159,13 +160,13 @@ TEST_F(TouchLayoutTest, MoveButtonUpIntoFreeRows) {
         RValue result = RValue_MakeReal(0);
         lwl_Script_scr_move_button_up(caller, caller, &result, 1, args);
     };
-    const double a = host.Call("instance_create_depth", {5000, 500, 0, 95});
-    moveUp(95);
+    const double a = host.Call("instance_create_depth", {5000, 500, 0, 99});
+    moveUp(99);
     EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(a)), "y"), 452);
-    moveUp(95);
+    moveUp(99);
     EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(a)), "y"), 404);
-    const double b = host.Call("instance_create_depth", {5000, 356, 0, 96});
-    moveUp(95);  // a menu item right above: stays
+    const double b = host.Call("instance_create_depth", {5000, 356, 0, 100});
+    moveUp(99);  // a menu item right above: stays
     EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(a)), "y"), 404);
     moveUp(b);  // by instance id
     EXPECT_EQ(GameHost::Var(host.Find(static_cast<int32_t>(b)), "y"), 308);

@@ -1,6 +1,7 @@
 // A SHDR fixture on Mesa: the game's shaders load with their samplers,
 // uniforms and attributes, a broken one keeps its log, and drawing with a
-// user shader goes through its program.
+// user shader goes through its program with the matrices in force at the
+// draw.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "gamepack/chunk_writers.h"
 #include "gamepack/chunk_writers_shaders.h"
 #include "support/load_helper.h"
+#include "graphics/matrix_state.h"
 #include "graphics/shader_commands.h"
 #include "graphics_gl/gl_context.h"
 #include "script/vm/builtin_functions.h"
@@ -156,6 +158,39 @@ TEST_F(UserShaderGL, DrawingGoesThroughTheUserProgram) {
     Shader_SetWanted(nullptr);
     Shader_Activate();
     EXPECT_EQ(Shader_Active(), nullptr);
+}
+
+// Matrices set after the shader (a view, a surface's flipped projection, the
+// GUI layer) reach the user program at the next draw.
+TEST_F(UserShaderGL, UserProgramDrawsWithTheMatricesOfTheDraw) {
+    CShader* s = Shader_GetCShader(0);
+    Shader_SetWanted(s);
+    Shader_Activate();
+    const double white[4] = {1, 1, 1, 1};
+    Shader_SetUniformF(Shader_GetUniformIndex(s, "u_tint"), 4, white);
+    // Then the view moves everything half the target up and to the right...
+    const float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GR_Matrix_Set(MATRIX_PROJECTION, identity);
+    GR_Matrix_Set(MATRIX_WORLD, identity);
+    GR_Matrix_Set(MATRIX_VIEW, shift);
+    auto quad = [] {
+        auto* v = static_cast<uint8_t*>(AllocVerts(PR_TRIANGLELIST, nullptr, 24, 3));
+        const float corners[3][2] = {{-0.2f, -0.2f}, {0.2f, -0.2f}, {0.0f, 0.2f}};
+        for (int i = 0; i < 3; ++i) {
+            PutFloats(v + 24 * i, {corners[i][0], corners[i][1], 0.0f});
+            PutColour(v + 24 * i + 12, 0xFFFFFFFFu);
+            PutFloats(v + 24 * i + 16, {0.5f, 0.5f});
+        }
+        FlushVerts();
+    };
+    quad();
+    // ... so the triangle sits in the upper right quarter, not at the centre.
+    EXPECT_NE(Pixel(kSize * 3 / 4, kSize * 3 / 4 - 2), (std::array<uint8_t, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(kSize / 2, kSize / 2 - 2), (std::array<uint8_t, 4>{0, 0, 0, 255}));
+    GR_Matrix_Set(MATRIX_VIEW, identity);
+    Shader_SetWanted(nullptr);
+    Shader_Activate();
 }
 
 TEST_F(UserShaderGL, ShaderBuiltins) {

@@ -115,6 +115,12 @@ ShaderProgram* BindShaderForFormat(uint32_t format, bool opaqueWhite) {
         Shader_UseProgramNow(id);
         if (p->builtinUniforms[BU_MATRICES] >= 0)
             g_GL.glUniformMatrix4fv(p->builtinUniforms[BU_MATRICES], MATRICES_MAX, GL_FALSE, GR_Matrix_All());
+    } else if (user->matricesUniform >= 0) {
+        // A user shader sees the matrices of this draw too, not those of the
+        // moment it was set: views, surfaces (drawn upside down into their
+        // textures) and the GUI layer each change them after a shader_set.
+        Shader_UseProgramNow(user->program);
+        Shader_SetUniformMatrix(user->matricesUniform, MATRICES_MAX, GR_Matrix_All());
     }
     if (m.fogEnable) Shader_SetFogUniforms(p);
     if (m.alphaTestEnable) {
