@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -660,6 +661,118 @@ TEST_F(PopupHelpTest, BannersAndTheirSteps) {
     EXPECT_EQ(title[0].valign, 0);
     EXPECT_FALSE(Drew("Species Found: Glow Frog"));
     EXPECT_TRUE(Drew("New Planet Unlocked"));
+}
+
+// The English text of each voice clip, from the game's sound table.
+std::map<std::string, std::string> VoiceTexts() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(std::string(ZIVUZO_GAME_DATA_SOURCE) + "/sounds.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream cols(line);
+        std::string index, name, kind, speaker, frames;
+        if (!(cols >> index >> name >> kind >> speaker >> frames) || kind != "voice") continue;
+        std::string text;
+        std::getline(cols >> std::ws, text);
+        out[name] = text;
+    }
+    return out;
+}
+
+// Each remark number speaks its clip with its portrait and the text the
+// clip says after the speaker's name; Spanish has the Spanish names; 12
+// shows nothing and stays.
+TEST_F(PopupHelpTest, RemarksSpeakTheirClips) {
+    const struct {
+        int frame;
+        double sound;
+        const char* name;
+    } remarks[11] = {
+        {2, 32, "snd_explore"},   {2, 35, "snd_back_to_ship"}, {2, 34, "snd_shoval"},
+        {2, 33, "snd_levatation_pad"}, {2, 37, "snd_hay_pile"}, {2, 36, "snd_three_doors"},
+        {1, 30, "snd_job_done"},  {1, 29, "snd_all_artifacts"}, {2, 38, "snd_fat_lip_fish"},
+        {2, 42, "snd_spider1"},   {2, 44, "snd_flame"},
+    };
+    const auto voices = VoiceTexts();
+    ASSERT_EQ(voices.size(), 34u);
+    for (double lang : {0.0, 1.0}) {
+        host.SetGlobal("is_spanish", lang);
+        Enter(game_idx::rm_planet_1);
+        host.Step(1);
+        for (int n = 1; n <= 11; ++n) {
+            SCOPED_TRACE(std::to_string(lang) + " remark " + std::to_string(n));
+            const auto& r = remarks[n - 1];
+            host.Call("audio_stop_all");
+            host.SetGlobal("dialogTime", 0);
+            GameHost::SetVar(Control(), "voice", 1);
+            GameHost::SetVar(Control(), "text", n);
+            DrawOneFrame();
+            const auto lines = GuiDraws("draw_text_ext");
+            ASSERT_EQ(lines.size(), 1u);
+            const std::string prefix = r.frame == 2 ? (lang > 0.5 ? "Zavo (Héroe): " : "Zavo (Hero): ")
+                                                    : (lang > 0.5 ? "Dr. Vidovir (Jefe): " : "Dr. Vidovir (Boss): ");
+            EXPECT_EQ(lines[0].text.rfind(prefix, 0), 0u);
+            if (lang == 0) EXPECT_EQ(lines[0].text, prefix + voices.at(r.name));
+            const auto portrait = GuiDraws("draw_sprite");
+            ASSERT_EQ(portrait.size(), 1u);
+            EXPECT_EQ(portrait[0].frame, r.frame);
+            const auto plays = host.AudioOps("play");
+            ASSERT_EQ(plays.size(), 1u);
+            EXPECT_EQ(plays[0].target, r.sound);
+            EXPECT_FALSE(plays[0].loop);
+            EXPECT_EQ(Ctl("voice"), 0);
+        }
+    }
+    host.Call("audio_stop_all");
+    GameHost::SetVar(Control(), "voice", 1);
+    GameHost::SetVar(Control(), "text", 12);
+    DrawOneFrame();
+    EXPECT_TRUE(GuiDraws("draw_text_ext").empty());
+    EXPECT_TRUE(host.AudioOps("play").empty());
+    EXPECT_EQ(Ctl("text"), 12);
+}
+
+// Remark 1 with its real clip: the box stays for at least its 91 calls, the
+// clip starts once, and the remark ends with text back at 0. Remark 2 waits
+// while the last pop-up was the help, and plays over an open pop-up.
+TEST_F(PopupHelpTest, RemarkRunsItsCourse) {
+    host.Step(1);
+    GameHost::SetVar(Control(), "text", 1);
+    host.ClearLogs();
+    int frames = 0;
+    for (int n = 0; n < 400 && Ctl("text") == 1; ++n) {
+        host.Step(1);
+        ++frames;
+    }
+    EXPECT_EQ(Ctl("text"), 0);
+    EXPECT_GE(frames, 91);
+    int boxes = 0;
+    for (const DrawCall& d : host.DrawLog())
+        if (d.object == game_idx::obj_control && d.function == "draw_text_ext") ++boxes;
+    EXPECT_EQ(boxes, frames);
+    const auto plays = host.AudioOps("play");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].target, 32);
+    EXPECT_EQ(Ctl("voice"), 1);
+    EXPECT_EQ(host.Global("dialogTime"), 0);
+
+    ShowHelp();
+    DismissHelp();
+    GameHost::SetVar(Control(), "text", 2);
+    DrawOneFrame();
+    EXPECT_TRUE(GuiDraws("draw_text_ext").empty());
+    EXPECT_EQ(Ctl("text"), 2);
+    OpenToolPopup("Shovel");
+    DrawOneFrame();
+    const auto& log = host.DrawLog();
+    size_t box = log.size(), remark = 0;
+    for (size_t k = 0; k < log.size(); ++k) {
+        if (log[k].function == "draw_text_transformed" && box == log.size()) box = k;
+        if (log[k].function == "draw_text_ext") remark = k;
+    }
+    ASSERT_LT(box, log.size());
+    EXPECT_GT(remark, box);
+    EXPECT_EQ(log[remark].text.rfind("Zavo (Hero): It looks like there isn't anything else", 0), 0u);
 }
 
 }  // namespace
