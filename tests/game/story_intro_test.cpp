@@ -198,14 +198,14 @@ TEST_F(StoryIntroTest, LinesInBothLanguages) {
     }
 }
 
-// With the real clips every line lasts at least its shortest time and the
-// scene still reaches the hub.
+// With the real clips every line lasts at least its alarm's wait (one step
+// short, as above) and the scene still reaches the hub.
 TEST_F(StoryIntroTest, RealClipsStillReachTheHub) {
     host.GotoRoom(game_idx::rm_story);
     const Run run = PlayUntilLeaving(608 + 5 * 75 + 10);
     ASSERT_EQ(run.lineStarts.size(), 5u);
-    EXPECT_GE(run.lineStarts[1] - run.lineStarts[0], 30);
-    EXPECT_GE(run.lineStarts[4] - run.lineStarts[3], 241);
+    EXPECT_GE(run.lineStarts[1] - run.lineStarts[0], 29);
+    EXPECT_GE(run.lineStarts[4] - run.lineStarts[3], 249);
     EXPECT_GE(run.leave, 603);
 }
 
