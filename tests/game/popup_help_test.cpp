@@ -775,4 +775,38 @@ TEST_F(PopupHelpTest, RemarkRunsItsCourse) {
     EXPECT_EQ(log[remark].text.rfind("Zavo (Hero): It looks like there isn't anything else", 0), 0u);
 }
 
+// On Android (os_type 4, the built-in's getter stood in) Enter's desktop
+// code does not toggle, the two Android codes do; the keyboard help takes
+// its short wording there.
+bool FakeAndroid(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(4);
+    return true;
+}
+
+TEST_F(PopupHelpTest, AndroidKeysToggleTheHelp) {
+    host.Step(1);
+    const int32_t row = BuiltInVariable_Find("os_type");
+    ASSERT_GE(row, 0);
+    const PFN_GetVariable old = g_VariableTable.rows[row].getter;
+    g_VariableTable.rows[row].getter = FakeAndroid;
+    Press(kEnter);
+    const double afterEnter = Ctl("show_pop");
+    Press(66);
+    const double after66 = Ctl("show_pop");
+    DrawOneFrame();
+    std::string help;
+    for (const DrawCall& d : GuiDraws("draw_text_ext_transformed"))
+        if (d.y == 195) help = d.text;
+    Press(160);
+    const double after160 = Ctl("show_pop");
+    g_VariableTable.rows[row].getter = old;
+    EXPECT_EQ(afterEnter, 0);
+    EXPECT_EQ(after66, 1);
+    EXPECT_EQ(after160, 0);
+    EXPECT_EQ(help.rfind("Walk/Jump:              Arrows or A,W,S,D#Select Tool:              Click on it#Use "
+                         "Tool:                  Z#Interact:                   X#Change Tool:",
+                         0),
+              0u);
+}
+
 }  // namespace
