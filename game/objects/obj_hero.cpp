@@ -1,0 +1,644 @@
+// obj_hero: the player character of the planet rooms. Create builds its record
+// and the Jetpack's exhaust; the alarms end its timers; the begin step reads
+// the use, jump and Jetpack controls; the step sets gravity from what lies
+// around the hero and walks it; the end step runs the exhaust, the fire
+// crackle and the tools locked under water. Touching ground stops it, water
+// makes it swim. User events 0 to 5 walk, jump and fly; room end frees the
+// exhaust; the draw event tints the hero with its suit and draws the held tool.
+#include "game/indices.h"
+#include "../scripts/os_type.h"
+#include "world/game_api.h"
+#include "world/with_iteration.h"
+
+// Hero instance variables.
+LWL_VAR(species_find);
+LWL_VAR(species_name);
+LWL_VAR(shoff);
+LWL_VAR(bubble);
+LWL_VAR(swimming);
+LWL_VAR(extra_jump);
+LWL_VAR(fat_lip_collide);
+LWL_VAR(using_tool);
+LWL_VAR(can_shoot_laser);
+LWL_VAR(was_going_up);
+LWL_VAR(was_going_down);
+LWL_VAR(pt_spark);
+LWL_VAR(pt_tp_spark);
+LWL_VAR(em_spark);
+LWL_VAR_AS(using_, "using");
+LWL_VAR(cur_gp);
+LWL_VAR_AS(i_, "i");
+LWL_VAR(text);
+// Built-in instance variables.
+LWL_VAR(x);
+LWL_VAR(y);
+LWL_VAR(xprevious);
+LWL_VAR(yprevious);
+LWL_VAR(hspeed);
+LWL_VAR(vspeed);
+LWL_VAR(direction);
+LWL_VAR(gravity);
+LWL_VAR(gravity_direction);
+LWL_VAR(friction);
+LWL_VAR(sprite_index);
+LWL_VAR(image_index);
+LWL_VAR(image_speed);
+LWL_VAR(image_xscale);
+LWL_VAR(image_yscale);
+LWL_VAR(image_alpha);
+LWL_VAR(mask_index);
+LWL_VAR(solid);
+LWL_VAR(id);
+LWL_VAR(alarm);
+// Game globals.
+LWL_VAR(equip);
+LWL_VAR(gear);
+LWL_VAR(species_got);
+LWL_VAR(profile);
+LWL_VAR(fx_volume);
+LWL_VAR(gamepad_go);
+LWL_VAR(gamepad_devices);
+LWL_VAR(gp);
+LWL_VAR(touch_cons);
+LWL_VAR(hero_color);
+LWL_VAR(key_use);
+LWL_VAR(gp_face1_2);
+LWL_VAR(gp_face2_2);
+LWL_VAR(gp_padu_2);
+LWL_VAR(gp_padd_2);
+LWL_VAR(gp_padl_2);
+LWL_VAR(gp_padr_2);
+LWL_VAR(gp_axislh_2);
+LWL_VAR(gp_axisrh_2);
+LWL_VAR(gp_axislv_2);
+
+LWL_FUNC(draw_texture_flush);
+LWL_FUNC(draw_sprite);
+LWL_FUNC(draw_sprite_ext);
+LWL_FUNC(part_system_create);
+LWL_FUNC(part_system_position);
+LWL_FUNC(part_system_depth);
+LWL_FUNC(part_system_destroy);
+LWL_FUNC(part_type_create);
+LWL_FUNC(part_type_sprite);
+LWL_FUNC(part_type_speed);
+LWL_FUNC(part_type_direction);
+LWL_FUNC(part_type_orientation);
+LWL_FUNC(part_type_size);
+LWL_FUNC(part_type_life);
+LWL_FUNC(part_type_gravity);
+LWL_FUNC(part_emitter_create);
+LWL_FUNC(part_emitter_region);
+LWL_FUNC(part_emitter_stream);
+LWL_FUNC(part_emitter_clear);
+LWL_FUNC(place_meeting);
+LWL_FUNC(place_free);
+LWL_FUNC(collision_point);
+LWL_FUNC(distance_to_object);
+LWL_FUNC(move_contact_solid);
+LWL_FUNC(instance_create);
+LWL_FUNC(instance_exists);
+LWL_FUNC(instance_nearest);
+LWL_FUNC(event_user);
+LWL_FUNC(gamepad_set_vibration);
+LWL_FUNC(choose);
+LWL_FUNC_AS(abs_, "abs");
+LWL_FUNC_AS(string_, "string");
+LWL_FUNC(open_savefile);
+LWL_FUNC(ini_write_real2);
+LWL_FUNC(close_savefile);
+LWL_FUNC(audio_play_sound_2);
+LWL_FUNC(audio_is_playing_2);
+LWL_FUNC(audio_stop_sound_2);
+LWL_FUNC(gamepad_is_supported_2);
+LWL_FUNC(gamepad_axis_value_2);
+LWL_FUNC(gamepad_button_check_2);
+LWL_FUNC(gamepad_button_check_pressed_2);
+LWL_FUNC(gamepad_button_check_released_2);
+LWL_FUNC(keyboard_check_2);
+LWL_FUNC(keyboard_check_pressed_2);
+LWL_FUNC(keyboard_check_released_2);
+LWL_FUNC(virtual_key_check);
+LWL_FUNC(virtual_key_check_pressed);
+LWL_FUNC(virtual_key_check_released);
+LWL_FUNC(scr_use_keys_down);
+LWL_FUNC(scr_right_click);
+LWL_FUNC(scr_set_current_gamepad);
+LWL_FUNC(is_array);
+
+namespace {
+
+using game_idx::obj_water;
+
+constexpr int kMask = 2, kShield = 7, kCloak = 5, kJetpack = 6, kBoots = 10, kShrink = 11;
+// The tools that cannot be used under water, in the order they are locked and given back.
+constexpr int kWaterLocked[7] = {6, 0, 11, 12, 17, 8, 16};
+constexpr double kWhite = 16777215;
+
+bool Android() { return game_scripts::OsType() == 4; }
+bool OnMac() { return game_scripts::OsType() == 1; }
+bool Key(int desktop, int android) { return keyboard_check_2(-1, Android() ? android : desktop) > 0.5; }
+bool Held(int code) { return keyboard_check_2(-1, code) > 0.5; }
+bool Released(int desktop, int android) { return keyboard_check_released_2(-1, Android() ? android : desktop) > 0.5; }
+// Touch keys count while touch_cons, cut to a whole number, is above 0.
+bool TouchOn(lwl::Globals global) { return global[touch_cons].get().int32() > 0; }
+bool Flag(const lwl::Value& v) { return v.int32() > 0; }
+bool Pad(int32_t slot, const lwl::Value& button) { return gamepad_button_check_2(slot, button) > 0.5; }
+lwl::Value Axis(int32_t slot, const lwl::Value& axis) { return gamepad_axis_value_2(slot, axis); }
+bool EffectsOn(lwl::Globals global) { return global[fx_volume] > 0; }
+// Pads are read once the input-mode object has laid out their buttons and
+// axes (the layout arrays exist); before that a pad counts as idle.
+bool PadsLaidOut(lwl::Globals global) { return is_array(global[gp_face1_2]) > 0.5; }
+bool PadsReadable(lwl::Globals global) { return gamepad_is_supported_2() > 0.5 && PadsLaidOut(global); }
+
+// Key codes (desktop, Android).
+constexpr int kUp = 38, kDown = 40, kRight = 39, kLeft = 37;
+constexpr int kW[2] = {87, 51}, kS[2] = {83, 47}, kKp8[2] = {104, 152}, kKp2[2] = {98, 146}, kKp9[2] = {105, 153};
+constexpr int kD[2] = {68, 32}, kA[2] = {65, 29}, kKp6[2] = {102, 150}, kKp4[2] = {100, 148};
+
+// The Jetpack does nothing while the nearest elevator goes down.
+bool ElevatorDescending(lwl::Instance self) {
+    if (!(instance_exists(game_idx::obj_elevader) > 0.5)) return false;
+    const lwl::Value nearest = instance_nearest(self[x], self[y], game_idx::obj_elevader);
+    if (nearest < 1) return false;
+    return lwl::Target(nearest)[vspeed] == 5;
+}
+
+// Rising wind close to the hero lifts it: every levitation-pad streak
+// (direction 90) less than 8 pixels away, measured from the streak.
+void WindLift(lwl::Instance self) {
+    CInstance* each = self;
+    CInstance* entering = self;
+    WithList list{};
+    if (WithIterator_Begin(&list, &each, &entering, game_idx::obj_wind) > 0) {
+        do {
+            lwl::Frame frame("lwl_Object_obj_hero_Step_0", each, self);
+            lwl::Instance wind(each);
+            if (wind[direction] == 90 && distance_to_object(self[id]) < 8) {
+                self[gravity] = 0;
+                self[vspeed] = -2;
+                self[extra_jump] = 1;
+            }
+        } while (WithIterator_Next(&list, &each));
+    }
+    WithIterator_End(&list, &each, &entering);
+}
+
+// A walking step of user events 0 (sign 1) and 1 (sign -1).
+void Walk(lwl::Instance self, lwl::Globals global, int sign, int facing) {
+    if (global[equip] == kBoots) {
+        self[image_speed] = 1;
+        if (place_free(self[x] + 15 * sign, self[y]) > 0.5) self[x] += 15 * sign;
+        else if (place_free(self[x] + 5 * sign, self[y]) > 0.5) self[x] += 5 * sign;
+    } else {
+        self[image_speed] = 0.25;
+        if (place_free(self[x] + 5 * sign, self[y]) > 0.5) self[x] += 5 * sign;
+    }
+    self[sprite_index] = facing;
+}
+
+bool RightInput(lwl::Globals global) {
+    return (TouchOn(global) && virtual_key_check(1) > 0.5) || Held(kRight) || Key(kD[0], kD[1]) ||
+           Key(kKp6[0], kKp6[1]);
+}
+bool LeftInput(lwl::Globals global) {
+    return (TouchOn(global) && virtual_key_check(0) > 0.5) || Held(kLeft) || Key(kA[0], kA[1]) ||
+           Key(kKp4[0], kKp4[1]);
+}
+
+// No sideways input and not in water: the hero shows its standing frame.
+bool Standing(lwl::Instance self, lwl::Globals global) {
+    if (global[equip] == kJetpack) return true;
+    if (PadsReadable(global)) {
+        const int32_t pad = self[cur_gp].get().int32();
+        if (!(abs_(Axis(pad, global[gp_axislh_2][pad])) < 0.35)) return false;
+        if (OnMac() && !(abs_(Axis(pad, global[gp_axisrh_2][pad])) < 0.35)) return false;
+        if (Pad(pad, global[gp_padl_2][pad]) || Pad(pad, global[gp_padr_2][pad])) return false;
+    }
+    if (global[touch_cons] > 0.5 && (virtual_key_check(0) > 0.5 || virtual_key_check(1) > 0.5)) return false;
+    if (Held(kLeft) || Held(kRight) || Key(kD[0], kD[1]) || Key(kKp6[0], kKp6[1]) || Key(kKp4[0], kKp4[1]) ||
+        Key(kA[0], kA[1]))
+        return false;
+    return !(place_meeting(self[x], self[y], obj_water) > 0.5);
+}
+
+void TextOnControl(int remark) { lwl::Target(game_idx::obj_control)[text] = remark; }
+
+}  // namespace
+
+LWL_OBJECT_EVENT(obj_hero, Create, 0) {
+    self[species_find] = 0;
+    self[species_name] = "";
+    // Sprite 42's texture goes back to the card at once after the flush.
+    draw_texture_flush();
+    draw_sprite(42, 0, 0, 0);
+    self[shoff] = 0;
+    self[bubble] = 0;
+    self[swimming] = 0;
+    self[extra_jump] = 0;
+    self[fat_lip_collide] = global[species_got][8] > 0.5 ? 0 : 1;
+    self[using_tool] = 0;
+    self[can_shoot_laser] = 1;
+    self[was_going_up] = 0;
+    self[was_going_down] = 0;
+    self[pt_spark] = part_system_create();
+    part_system_position(self[pt_spark], self[x], self[y]);
+    part_system_depth(self[pt_spark], 1);
+    self[pt_tp_spark] = part_type_create();
+    part_type_sprite(self[pt_tp_spark], 33, false, false, false);
+    part_type_speed(self[pt_tp_spark], 3, 4, -0.4, -0.1);
+    part_type_direction(self[pt_tp_spark], 270, 270, 0, 0);
+    part_type_orientation(self[pt_tp_spark], 0, 360, 1, 1, true);
+    part_type_size(self[pt_tp_spark], 1, 1, -0.1, 0.1);
+    part_type_life(self[pt_tp_spark], 2, 5);
+    part_type_gravity(self[pt_tp_spark], 0.001, 270);
+    self[em_spark] = part_emitter_create(self[pt_spark]);
+    part_emitter_region(self[pt_spark], self[em_spark], 0, 0, 0, 0, 3, 1);
+    self[using_] = 0;
+    self[cur_gp] = 0;
+}
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 0) {
+    self[species_find] = 0;
+    if (global[species_got][0] == 38) {
+        open_savefile(lwl::Value("Voidtrekker_Save_") + string_(global[profile]));
+        ini_write_real2("species", "JobDone", 1);
+        close_savefile(1);
+        TextOnControl(7);
+    }
+}
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 1) { self[shoff] = 0; }
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 2) {
+    if (global[equip] == kMask && place_meeting(self[x], self[y], obj_water) > 0.5) {
+        instance_create(self[x] + 8, self[y], game_idx::obj_bubble);
+        self[alarm][2] = 20;
+        if (EffectsOn(global)) audio_play_sound_2(game_idx::snd_bubble, 1, false, "snd_bubble");
+    } else {
+        self[bubble] = 0;
+    }
+}
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 3) { TextOnControl(9); }
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 4) { self[using_] = 0; }
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 5) {
+    if (global[gamepad_go] > 0.5 && PadsLaidOut(global)) {
+        for (self[i_] = 0; self[i_] < global[gamepad_devices]; self[i_] += 1) gamepad_set_vibration(self[i_], 0, 0);
+    }
+}
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 6) { TextOnControl(12); }
+
+LWL_OBJECT_EVENT(obj_hero, Alarm, 7) { self[can_shoot_laser] = 1; }
+
+// Begin step: water flag, use, jump and Jetpack controls.
+LWL_OBJECT_EVENT(obj_hero, Step, 1) {
+    self[swimming] = place_meeting(self[x], self[y], obj_water) > 0.5 ? 1 : 0;
+    self[using_tool] = 0;
+    // A slot loop runs while the slot is below gamepad_devices.
+    auto inSlots = [&](int32_t i) { return global[gamepad_devices] > i; };
+    if (PadsReadable(global)) {
+        for (int32_t i = 0; inSlots(i); ++i) {
+            if (Pad(i, global[gp_face2_2][i])) event_user(7);
+            if (gamepad_button_check_pressed_2(i, global[gp_face2_2][i]) > 0.5) event_user(6);
+        }
+    }
+    if (scr_use_keys_down(0) > 0.5) event_user(7);
+    if ((TouchOn(global) && virtual_key_check_pressed(4) > 0.5) ||
+        keyboard_check_pressed_2(-1, global[key_use][0]) > 0.5 ||
+        keyboard_check_pressed_2(-1, Android() ? kKp9[1] : kKp9[0]) > 0.5 ||
+        (global[touch_cons] == 0 && scr_right_click(1) > 0.5))
+        event_user(6);
+
+    if (global[gamepad_go] > 0.5 && PadsLaidOut(global)) {
+        for (int32_t i = 0; inSlots(i); ++i) {
+            if (Pad(i, global[gp_face1_2][i]) || (global[equip] == kJetpack && Pad(i, global[gp_padu_2][i]))) {
+                self[was_going_up] = 1;
+                event_user(2);
+                break;
+            }
+            if (global[equip] == kJetpack && Axis(i, global[gp_axislv_2][i]) < -0.5) {
+                self[was_going_up] = 1;
+                event_user(2);
+                break;
+            }
+            if (global[equip] == kJetpack &&
+                ((Flag(self[was_going_up]) && Axis(i, global[gp_axislv_2][i]) > -0.25) ||
+                 gamepad_button_check_released_2(i, global[gp_face1_2][i]) > 0.5 ||
+                 gamepad_button_check_released_2(i, global[gp_padu_2][i]) > 0.5)) {
+                self[was_going_up] = 0;
+                event_user(3);
+            }
+        }
+    }
+
+    if ((TouchOn(global) && virtual_key_check(2) > 0.5) || Held(kUp) || Key(kW[0], kW[1]) || Key(kKp8[0], kKp8[1])) {
+        event_user(2);
+    } else if (global[equip] == kJetpack &&
+               ((TouchOn(global) && virtual_key_check_released(2) > 0.5) || Released(kUp, kUp) ||
+                Released(kW[0], kW[1]) || Released(kKp8[0], kKp8[1]))) {
+        event_user(3);
+    }
+
+    if (global[equip] == kJetpack) {
+        if (PadsReadable(global)) {
+            for (int32_t i = 0; inSlots(i); ++i) {
+                if (Pad(i, global[gp_face2_2][i]) || Pad(i, global[gp_padd_2][i])) {
+                    self[was_going_down] = 1;
+                    event_user(4);
+                    break;
+                }
+                if (Axis(i, global[gp_axislv_2][i]) > 0.5) {
+                    self[was_going_down] = 1;
+                    event_user(4);
+                    break;
+                }
+                if (gamepad_button_check_released_2(i, global[gp_face2_2][i]) > 0.5 ||
+                    (Flag(self[was_going_down]) && Axis(i, global[gp_axislv_2][i]) < 0.25) ||
+                    gamepad_button_check_released_2(i, global[gp_padd_2][i]) > 0.5) {
+                    self[was_going_down] = 0;
+                    event_user(5);
+                }
+            }
+        }
+        if ((TouchOn(global) && virtual_key_check(3) > 0.5) || Held(kDown) || Key(kS[0], kS[1]) ||
+            Key(kKp2[0], kKp2[1])) {
+            event_user(4);
+        } else if ((TouchOn(global) && virtual_key_check_released(3) > 0.5) || Released(kDown, kDown) ||
+                   Released(kS[0], kS[1]) || Released(kKp2[0], kKp2[1])) {
+            event_user(5);
+        }
+    }
+}
+
+// Step: gravity from the surroundings, wind lift, standing frame, the
+// Shrinking Device's scale undone, then walking.
+LWL_OBJECT_EVENT(obj_hero, Step, 0) {
+    WindLift(self);
+
+    if (global[equip] == kJetpack) {
+        self[gravity] = 0;
+    } else if (place_free(self[x], self[y] + 1) > 0.5 &&
+               collision_point(self[x], self[y] + 8, obj_water, false, true) < 1) {
+        self[gravity_direction] = 270;
+        self[gravity] = 0.9;
+        self[friction] = 0;
+    } else if (self[gravity_direction] != 90 && !(place_free(self[x], self[y] + 1) > 0.5)) {
+        self[gravity_direction] = 270;
+        self[gravity] = 0;
+        self[friction] = 0;
+        if (self[vspeed] > 9) self[vspeed] = 9;
+    } else if (global[equip] != kMask && !(place_free(self[x], self[y] - 1) > 0.5)) {
+        self[gravity_direction] = 270;
+        self[gravity] = 0;
+        self[friction] = 0;
+        if (self[vspeed] > 5) self[vspeed] = 5;
+    }
+
+    if (Standing(self, global)) {
+        self[image_speed] = 0;
+        self[image_index] = 0;
+    }
+
+    if (global[equip] != kShrink && self[image_xscale] != 1) {
+        self[image_xscale] = 1;
+        self[image_yscale] = 1;
+        self[y] = self[y] - 15;
+    }
+
+    if (RightInput(global)) event_user(0);
+    else if (LeftInput(global)) event_user(1);
+
+    if (PadsReadable(global)) {
+        for (int32_t d = 0; global[gamepad_devices] > d; ++d) {
+            const bool right = Pad(d, global[gp_padr_2][d]) || Axis(d, global[gp_axislh_2][d]) > 0.35 ||
+                               (OnMac() && Axis(d, global[gp_axisrh_2][d]) > 0.35);
+            const bool left = !right && (Pad(d, global[gp_padl_2][d]) || Axis(d, global[gp_axislh_2][d]) < -0.35 ||
+                                         (OnMac() && Axis(d, global[gp_axisrh_2][d]) < -0.35));
+            if (!right && !left) continue;
+            event_user(right ? 0 : 1);
+            self[cur_gp] = d;
+            if (global[gp] != d) scr_set_current_gamepad(d);
+            return;
+        }
+    }
+
+    WindLift(self);
+}
+
+// End step: Jetpack exhaust and sound, fire crackle, tools locked under water.
+LWL_OBJECT_EVENT(obj_hero, Step, 2) {
+    if (global[equip] == kJetpack) {
+        if (self[sprite_index] == game_idx::spr_hero_left)
+            part_system_position(self[pt_spark], self[x] + 14, self[y] + 13);
+        else if (self[sprite_index] == game_idx::spr_hero_right)
+            part_system_position(self[pt_spark], self[x] + 1, self[y] + 13);
+        part_emitter_stream(self[pt_spark], self[em_spark], self[pt_tp_spark], 10);
+        if (EffectsOn(global) && !(audio_is_playing_2(game_idx::snd_jetpack, "snd_jetpack") > 0.5))
+            audio_play_sound_2(game_idx::snd_jetpack, 1, true, "snd_jetpack");
+    } else {
+        part_emitter_clear(self[pt_spark], self[em_spark]);
+        audio_stop_sound_2(game_idx::snd_jetpack, "snd_jetpack");
+    }
+
+    if (EffectsOn(global)) {
+        const lwl::Value near = distance_to_object(game_idx::obj_fire);
+        const bool playing = audio_is_playing_2(game_idx::snd_fire, "snd_fire") > 0.5;
+        if (near < 200 && !playing) audio_play_sound_2(game_idx::snd_fire, 1, false, "snd_fire");
+        else if (near > 200 && playing) audio_stop_sound_2(game_idx::snd_fire, "snd_fire");
+    }
+
+    bool locked = false;
+    for (int t : kWaterLocked) locked = locked || global[equip] == t;
+    if (locked && place_meeting(self[x], self[y] - 5, obj_water) > 0.5) global[equip] = -1;
+    if (!(place_meeting(self[x], self[y], obj_water) > 0.5)) {
+        for (int t : kWaterLocked)
+            if (global[gear][t] == -1) global[gear][t] = 1;
+    }
+}
+
+// Ground: the engine has put the hero back; bring it up to the solid along
+// its motion, stop it and play the landing sound.
+LWL_OBJECT_EVENT(obj_hero, Collision, 9) {
+    if (!(other[solid] > 0.5)) return;
+    move_contact_solid(self[direction], 8);
+    if (self[vspeed] > -3 && self[vspeed] < 0 && place_meeting(self[x], self[y] - 8, other[id]) > 0.5)
+        self[y] += 2;
+    self[vspeed] = 0;
+    self[hspeed] = 0;
+    if (EffectsOn(global) && audio_is_playing_2(game_idx::snd_land, "snd_land") == 0)
+        audio_play_sound_2(game_idx::snd_land, 1, false, "snd_land");
+}
+
+// Water: buoyant without the Oxygen Mask; with it the hero sinks slowly,
+// swims up and down and breathes out bubbles. Seven tools are switched off.
+LWL_OBJECT_EVENT(obj_hero, Collision, 10) {
+    self[extra_jump] = 1;
+    if (global[equip] != kMask) {
+        self[gravity_direction] = 90;
+        self[gravity] = 0.2;
+        self[friction] = 0.1;
+        if (self[vspeed] > 3) self[vspeed] = 3;
+    } else {
+        self[gravity_direction] = 270;
+        self[gravity] = 0.2;
+        self[friction] = 0.1;
+        if (self[vspeed] > 2) self[vspeed] = 2;
+        const bool touch = global[touch_cons].get().int32() >= 1;
+        const bool pads = PadsReadable(global);
+        for (int32_t i = 0; global[gamepad_devices] > i; ++i) {
+            const bool down = (touch && virtual_key_check(3) > 0.5) || Held(kDown) || Key(kS[0], kS[1]) ||
+                              Key(kKp2[0], kKp2[1]) ||
+                              (pads && (Axis(i, global[gp_axislv_2][i]) > 0.35 || Pad(i, global[gp_padd_2][i]) ||
+                                        Pad(i, global[gp_face2_2][i])));
+            if (down && place_free(self[x], self[y] + 2) > 0.5) {
+                self[vspeed] = 2;
+                break;
+            }
+            const bool up = (touch && virtual_key_check(2) > 0.5) || Held(kUp) || Key(kW[0], kW[1]) ||
+                            Key(kKp8[0], kKp8[1]) ||
+                            (pads && (Axis(i, global[gp_axislv_2][i]) < -0.35 || Pad(i, global[gp_padu_2][i]) ||
+                                      Pad(i, global[gp_face1_2][i])));
+            if (up && collision_point(self[x], self[y] - 2, obj_water, false, true) > 0 &&
+                place_free(self[x], self[y] - 2) > 0.5) {
+                self[vspeed] = -2;
+                break;
+            }
+        }
+        if (self[bubble] == 0) {
+            self[alarm][2] = 30;
+            self[bubble] = 1;
+        }
+    }
+    self[image_speed] = 0.3;
+    for (int t : kWaterLocked)
+        if (global[gear][t] == 1) global[gear][t] = -1;
+}
+
+LWL_OBJECT_EVENT(obj_hero, Other, 5) {
+    part_system_destroy(self[pt_spark]);
+    audio_stop_sound_2(game_idx::snd_jetpack, "snd_jetpack");
+}
+
+LWL_OBJECT_EVENT(obj_hero, Other, 10) { Walk(self, global, 1, game_idx::spr_hero_right); }
+
+LWL_OBJECT_EVENT(obj_hero, Other, 11) { Walk(self, global, -1, game_idx::spr_hero_left); }
+
+// Jump, or the Jetpack's rise; a held jump is boosted while the hero rises.
+LWL_OBJECT_EVENT(obj_hero, Other, 12) {
+    bool boost = true;
+    if (global[equip] == kJetpack) {
+        if (!ElevatorDescending(self)) {
+            if (place_free(self[x], self[y] - 5) > 0.5) {
+                self[vspeed] = -5;
+                self[extra_jump] = 1;
+                boost = false;
+            } else if (place_free(self[x], self[y] - 2) > 0.5) {
+                self[vspeed] = -2;
+                self[extra_jump] = 1;
+                boost = false;
+            }
+        }
+    } else if (!(collision_point(self[x], self[y], obj_water, false, true) >= 1)) {
+        if (!(place_free(self[x], self[y] + 1) > 0.5)) {
+            self[vspeed] = -8;
+            self[extra_jump] = 0;
+            boost = false;
+        } else if (collision_point(self[x], self[y] + 16, obj_water, false, true) > 1 &&
+                   place_free(self[x], self[y] - 8) > 0.5) {
+            self[vspeed] = -8;
+            self[extra_jump] = 1;
+            boost = false;
+        }
+    }
+    if (boost && self[extra_jump] < 1 && self[vspeed] < 0) {
+        self[vspeed] -= 1;
+        self[extra_jump] += 0.125;
+    }
+}
+
+LWL_OBJECT_EVENT(obj_hero, Other, 13) {
+    if (self[vspeed] != 0 && global[equip] == kJetpack && !ElevatorDescending(self) &&
+        place_free(self[x], self[y] + 5) > 0.5)
+        self[vspeed] = 0;
+}
+
+LWL_OBJECT_EVENT(obj_hero, Other, 14) {
+    if (global[equip] != kJetpack || ElevatorDescending(self)) return;
+    if (place_free(self[x], self[y] + 5) > 0.5) self[vspeed] = 5;
+    else if (place_free(self[x], self[y] + 2) > 0.5) self[vspeed] = 2;
+}
+
+LWL_OBJECT_EVENT(obj_hero, Other, 15) {
+    if (global[equip] == kJetpack && !ElevatorDescending(self)) self[vspeed] = 0;
+}
+
+namespace {
+
+// One held-tool sprite: frame (-1: the hero's frame) and offset; choose
+// frames are drawn at random from two.
+struct HeldSprite {
+    int sprite;
+    int frame;
+    double dx, dy;
+};
+
+void DrawHeld(lwl::Instance self, const HeldSprite& s, double xs = 1, double ys = 1) {
+    draw_sprite_ext(s.sprite, s.frame, self[x] + s.dx, self[y] + s.dy, xs, ys, 0, kWhite, 1);
+}
+
+}  // namespace
+
+// Draw: boots' afterimages, the tinted hero, its mask and cloak, the held tool.
+LWL_OBJECT_EVENT(obj_hero, Draw, 0) {
+    const lwl::Value tool = global[equip];
+    if (tool == kBoots && self[xprevious] != self[x]) {
+        draw_sprite_ext(self[sprite_index], -1, self[x] - 2 * (self[x] - self[xprevious]),
+                        self[y] - 2 * (self[y] - self[yprevious]), 1, 1, 0, global[hero_color], 0.2);
+        draw_sprite_ext(self[sprite_index], -1, self[xprevious], self[yprevious], 1, 1, 0, global[hero_color], 0.5);
+    }
+    draw_sprite_ext(self[sprite_index], -1, self[x], self[y], self[image_xscale], self[image_yscale], 0,
+                    global[hero_color], self[image_alpha]);
+    if (tool != kShield) self[mask_index] = self[sprite_index];
+    self[image_alpha] = tool == kCloak ? 0.25 : 1;
+
+    const bool right = self[sprite_index] == game_idx::spr_hero_right;
+    const bool left = !right && self[sprite_index] == game_idx::spr_hero_left;
+    if (tool == kShield) {
+        DrawHeld(self, {89, 0, 8, 0});
+        return;
+    }
+    if (!right && !left) return;
+    const bool inUse = self[using_tool] > 0.5;
+    const double sh = self[shoff].get().real();
+    switch (tool.int32()) {
+        case 1: DrawHeld(self, right ? HeldSprite{82, 0, 5, -1 + sh} : HeldSprite{82, 0, -5, -1 + sh}); break;
+        case 2: DrawHeld(self, right ? HeldSprite{79, 1, 5, 0} : HeldSprite{79, 0, 3, 0}); break;
+        case 3: DrawHeld(self, right ? HeldSprite{84, 1, 9, 6} : HeldSprite{84, 0, -3, 6}); break;
+        case 6: DrawHeld(self, right ? HeldSprite{88, 1, 0, 0} : HeldSprite{88, 0, 0, 0}); break;
+        case 10: DrawHeld(self, right ? HeldSprite{93, -1, 0, 0} : HeldSprite{92, -1, 0, 0}); break;
+        case 11: {
+            const double xs = self[image_xscale].get().real(), ys = self[image_yscale].get().real();
+            DrawHeld(self, right ? HeldSprite{86, -1, 11 * xs, 3 * ys} : HeldSprite{86, -1, -2 * xs, 3 * ys}, xs, ys);
+            break;
+        }
+        case 13:
+            if (inUse) {
+                const int frame = right ? choose(1, 3).int32() : choose(0, 2).int32();
+                DrawHeld(self, right ? HeldSprite{96, frame, 11, -2} : HeldSprite{96, frame, -16, -2});
+            } else {
+                DrawHeld(self, right ? HeldSprite{95, 1, 11, -2} : HeldSprite{95, 0, -12, -2});
+            }
+            break;
+        case 14: {
+            const int spr = inUse ? 98 : 97;
+            DrawHeld(self, right ? HeldSprite{spr, 1, 10, 5} : HeldSprite{spr, 0, -4, 5});
+            break;
+        }
+        case 15: DrawHeld(self, right ? HeldSprite{100, 1, 10, 1} : HeldSprite{100, 0, -12, 1}); break;
+        default: break;
+    }
+}

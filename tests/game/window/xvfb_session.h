@@ -1,0 +1,171 @@
+// The real program in an X window of its own Xvfb server (xvfb-run): start
+// it, read its screen from Xvfb's frame-buffer file, keep screenshots, end it.
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gamepack/texture_pages.h"
+#include "xwd_image.h"
+
+extern char** environ;
+
+namespace game_window_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenW = 1600, kScreenH = 1000;  // larger than the game's window, so its edges show
+
+inline bool HaveProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The bounding box of the pixels that are not the white root window.
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    int Width() const { return x1 >= x0 ? x1 - x0 + 1 : 0; }
+    int Height() const { return y1 >= y0 ? y1 - y0 + 1 : 0; }
+};
+inline Box NotWhite(const gamepack::RgbaImage& im) {
+    Box b;
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x) {
+            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+            b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+            b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+        }
+    return b;
+}
+
+// Whether any pixel inside the box is not black.
+inline bool HasColour(const gamepack::RgbaImage& im, const Box& b) {
+    for (int y = b.y0; y <= b.y1; ++y)
+        for (int x = b.x0; x <= b.x1; ++x) {
+            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0) return true;
+        }
+    return false;
+}
+
+class XvfbSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveProgram("xvfb-run") || !HaveProgram("Xvfb")) GTEST_SKIP() << "xvfb-run is not installed";
+        dir = fs::temp_directory_path() / ("zivuzo_xvfb_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "fb");
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        Stop();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // xvfb-run with a white root window and its screen in dir/fb, running
+    // the program with `args`; in a process group of its own.
+    void Launch(std::vector<std::string> args) {
+        std::vector<std::string> all = {"xvfb-run", "-a", "-s",
+                                        "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
+                                            "x24 -wr -fbdir " + (dir / "fb").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        const std::string log = (dir / "run.log").string();
+        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        const int rc = posix_spawnp(&pid, "xvfb-run", &files, &attr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attr);
+        if (rc != 0) pid = -1;
+    }
+    // Ends the whole group (xvfb-run, its server and the program).
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(-pid, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        pid = -1;
+    }
+    bool Exited() {
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return true;
+        }
+        return pid <= 0;
+    }
+    // The screen now (false while Xvfb has not written its file).
+    bool Screen(gamepack::RgbaImage& im) {
+        std::string error;
+        return ReadXwd(dir / "fb" / "Xvfb_screen0", im, error);
+    }
+    // Waits (within a limit) until the program's window shows on the screen
+    // with at least `w` x `h` pixels that are not the root's white.
+    bool WaitForWindow(int w, int h, gamepack::RgbaImage& im) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+            if (Screen(im)) {
+                const Box b = NotWhite(im);
+                // Until the server paints its white root the file may be all black.
+                if (b.Width() >= w && b.Height() >= h && b.Width() < im.width) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    std::string Log() const {
+        std::ifstream in(dir / "run.log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static void Keep(const gamepack::RgbaImage& im, const std::string& name) {
+        fs::create_directories(ZIVUZO_SHOT_DIR);
+        const gamepack::Bytes png = gamepack::EncodePng(im);
+        std::ofstream(fs::path(ZIVUZO_SHOT_DIR) / (name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    fs::path dir;
+    pid_t pid = -1;
+};
+
+}  // namespace game_window_test
