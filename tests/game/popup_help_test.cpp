@@ -97,7 +97,9 @@ protected:
         ASSERT_TRUE(host.Start(o));
         host.Step(2);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
-        Enter(game_idx::rm_planet_1);
+        // The title's room end loads the slot and the hub gives the suit's
+        // colour: the globals are set after them.
+        host.GotoRoom(game_idx::rm_space);
         host.SetGlobal("music", 0);
         host.SetGlobal("fx_volume", 1);
         host.SetGlobal("profile", 3);
