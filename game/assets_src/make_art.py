@@ -321,6 +321,9 @@ def tool(d, w, h, k, n, name):
         initials = "".join(part[0] for part in key.split("_"))[:2].upper()
         text_centre(d, w, h, initials, 7, "white")
         return
+    if key == "pipe" and k == 1:
+        # The pipe's second frame is the vertical pipe: the picture turned on its diagonal.
+        shapes = [(kind, (xy[1], xy[0], xy[3], xy[2]), colour) for kind, xy, colour in shapes]
     for kind, xy, colour in shapes:
         if kind == "rect":
             d.rectangle(xy, fill=rgba(colour), outline=rgba("ink"))
