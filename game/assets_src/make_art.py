@@ -487,7 +487,8 @@ def padhelp(d, w, h, k, n, name):
     for i, c in enumerate(["green", "red", "blue", "yellow"]):
         x, y = w - 50 + [0, 10, -10, 0][i], 50 + [8, 0, 0, -8][i]
         d.ellipse([x, y, x + 8, y + 8], fill=rgba(c), outline=rgba("ink"))
-    text_centre(d, w, 20, ["Controls", "Controles", "Controls", "Controles"][k % 4], 10)
+    # Frames 0 and 1 English, 2 and 3 Spanish (the gear menu as a box, then as a bar).
+    text_centre(d, w, 20, ["Controls", "Controls", "Controles", "Controles"][k % 4], 10)
 
 
 def arrows(d, w, h, k, n, name):
@@ -531,6 +532,61 @@ def keeper(d, w, h, k, n, name):
     hand = 22 if k % 2 else 36
     d.ellipse([0, hand, 8, hand + 8], fill=rgba("lime"), outline=rgba("ink"))
     d.ellipse([w - 9, 36, w - 1, 44], fill=rgba("lime"), outline=rgba("ink"))
+
+
+def story(d, w, h, k, n, name):
+    """The opening phone call, drawn on a grid of 8-pixel cells: frame 0 the
+    ship's cabin with the phone ringing, 1 the hero answering, 2 the boss in
+    his office."""
+    c = 8
+
+    def cell(x0, y0, x1, y1, fill, outline=None):
+        d.rectangle([x0 * c, y0 * c, x1 * c + c - 1, y1 * c + c - 1], fill=rgba(fill),
+                    outline=rgba(outline) if outline else None)
+
+    def disc(x0, y0, x1, y1, fill, outline="ink"):
+        d.ellipse([x0 * c, y0 * c, x1 * c + c - 1, y1 * c + c - 1], fill=rgba(fill), outline=rgba(outline), width=c // 2)
+
+    r = seeded(name + str(k))
+    cols, rows = w // c + 1, h // c + 1
+    if k == 2:  # the boss's office: panelled wall, a desk, the boss in his coat
+        cell(0, 0, cols, rows, "umber")
+        for x in range(0, cols, 12):
+            cell(x, 0, x, rows, "brown")
+        cell(10, 10, 60, 40, "navy", "ink")  # a screen with the galaxy on it
+        for _ in range(60):
+            x, y = r.randrange(11, 60), r.randrange(11, 40)
+            cell(x, y, x, y, r.choice(["white", "cyan", "yellow"]))
+        cell(88, 32, 132, 63, "slate", "ink")  # the coat
+        cell(104, 32, 116, 40, "white", "ink")
+        disc(94, 6, 126, 32, "tan")  # the head
+        cell(98, 16, 122, 18, "ink")  # dark glasses
+        cell(104, 26, 116, 27, "red")
+        cell(124, 16, 128, 28, "ink")  # the phone
+        cell(0, 64, cols, rows, "brown", "ink")  # the desk
+        cell(20, 56, 40, 63, "grey", "ink")
+    else:  # the hero's cabin: stars through a round window, the phone on a table
+        cell(0, 0, cols, rows, "dusk")
+        disc(8, 8, 58, 58, "ink", "slate")
+        for _ in range(40):
+            x, y = r.randrange(18, 50), r.randrange(18, 50)
+            cell(x, y, x, y, r.choice(["white", "grey", "cyan", "yellow"]))
+        disc(30, 30, 40, 40, "orange")  # a planet
+        cell(0, 70, cols, rows, "slate", "ink")  # the table
+        if k == 0:
+            cell(120, 62, 134, 69, "red", "ink")  # the phone, ringing
+            for i, colour in enumerate(["yellow", "orange"]):
+                d.arc([(112 - 4 * i) * c, (52 - 4 * i) * c, (142 + 4 * i) * c, (72 + 4 * i) * c], 200, 340,
+                      fill=rgba(colour), width=c)
+            cell(76, 40, 96, 69, "white", "ink")  # the hero, seated
+            disc(74, 22, 98, 44, "white")
+            cell(84, 30, 95, 35, "sky", "ink")
+        else:
+            cell(70, 46, 130, 69, "white", "ink")  # the hero, close up
+            disc(72, 6, 128, 56, "white")
+            cell(88, 20, 124, 36, "sky", "ink")
+            cell(92, 23, 97, 25, "cyan")
+            cell(126, 26, 132, 44, "red", "ink")  # the phone at the helmet
 
 
 def asteroid(d, w, h, k, n, name):
@@ -645,6 +701,9 @@ STYLES = {
     "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": beam, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
 }
+
+
+STYLES["story"] = story
 
 
 def draw_sprite(s):
