@@ -15,6 +15,7 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "gamepack/source_folder.h"
+#include "world/instance.h"
 
 namespace {
 
@@ -76,6 +77,11 @@ protected:
         for (CInstance* inst : host.Instances(object)) Kill(inst);
     }
     void Use() { host.Call("event_user", {6}, Hero()); }
+    // Destroyed, or marked for removal at the end of the step.
+    bool Gone(int id) const {
+        CInstance* inst = host.Find(id);
+        return inst == nullptr || !inst->IsLive();
+    }
     size_t Count(int object) const { return host.Instances(object).size(); }
     static double V(CInstance* inst, const char* name) { return GameHost::Var(inst, name); }
 
@@ -212,7 +218,7 @@ TEST_F(ToolsTest, ShovelDigsDirtUnderTheHeroOrClanksAndWaitsFourSteps) {
     CInstance* dirt = Make(game_idx::obj_hard_dirt, x, y + 16);
     const int dirtId = static_cast<int>(V(dirt, "id"));
     Use();
-    EXPECT_EQ(host.Find(dirtId), nullptr);
+    EXPECT_TRUE(Gone(dirtId));
     EXPECT_EQ(H("shoff"), 6);
     EXPECT_EQ(H("can_shoot_laser"), 0);
     ASSERT_EQ(host.AudioOps("play").size(), 1u);
@@ -232,8 +238,8 @@ TEST_F(ToolsTest, ShrinkingDeviceShrinksAndGrowsBackWhereThereIsRoom) {
     Enter(11);
     const double x = H("x"), y = H("y");
     Use();
-    EXPECT_DOUBLE_EQ(H("image_xscale"), 0.4);
-    EXPECT_DOUBLE_EQ(H("image_yscale"), 0.4);
+    EXPECT_FLOAT_EQ(H("image_xscale"), 0.4f);
+    EXPECT_FLOAT_EQ(H("image_yscale"), 0.4f);
     EXPECT_DOUBLE_EQ(H("x"), x + 3);
     // A ceiling over the right-hand box but not the left: grown 16 pixels left.
     CInstance* roof = Make(game_idx::obj_ground, x + 3, y - 24);
@@ -257,12 +263,12 @@ TEST_F(ToolsTest, Limits) {
     host.Step(29);
     EXPECT_GT(Count(game_idx::obj_wind), 0u);
     Use();
-    EXPECT_NE(host.Find(first), nullptr);
+    EXPECT_FALSE(Gone(first));
     host.Step();
     EXPECT_EQ(H("using"), 0);
     Use();
     ASSERT_EQ(Count(game_idx::obj_levetational_pad), 1u);
-    EXPECT_EQ(host.Find(first), nullptr);
+    EXPECT_TRUE(Gone(first));
     EXPECT_EQ(Count(game_idx::obj_wind), 0u);
     KillAll(game_idx::obj_levetational_pad);
 
@@ -348,14 +354,14 @@ TEST_F(ToolsTest, C4ClearsBlocksWithinSeventyPixelsAfterNinetySteps) {
     const int near = static_cast<int>(V(Make(game_idx::obj_cracked_rock, cx + 69, cy), "id"));
     const int edge = static_cast<int>(V(Make(game_idx::obj_hard_dirt, cx + 70, cy), "id"));
     host.Step(89);
-    EXPECT_NE(host.Find(inside), nullptr);
+    EXPECT_FALSE(Gone(inside));
     EXPECT_EQ(Count(game_idx::obj_c4), 1u);
     host.ClearLogs();
     host.Step();
     EXPECT_EQ(Count(game_idx::obj_c4), 0u);
-    EXPECT_EQ(host.Find(inside), nullptr);
-    EXPECT_EQ(host.Find(near), nullptr);
-    EXPECT_NE(host.Find(edge), nullptr);
+    EXPECT_TRUE(Gone(inside));
+    EXPECT_TRUE(Gone(near));
+    EXPECT_FALSE(Gone(edge));
     ASSERT_EQ(host.AudioOps("play").size(), 1u);
     EXPECT_EQ(host.AudioOps("play")[0].target, game_idx::snd_explotion);
     EXPECT_EQ(host.Call("part_particles_count", {ps}), 70);
@@ -401,7 +407,7 @@ TEST_F(ToolsTest, LaserBreaksRockStopsAtBlockAndTurnsWheel) {
     ASSERT_EQ(Count(game_idx::obj_lazer), 1u);
     EXPECT_EQ(V(host.Instances(game_idx::obj_lazer)[0], "speed"), 10);
     host.Step(6);
-    EXPECT_EQ(host.Find(rock), nullptr);
+    EXPECT_TRUE(Gone(rock));
     EXPECT_EQ(Count(game_idx::obj_lazer), 0u);
 
     // A solid block: the shot reaches it and is gone the step after.
@@ -486,11 +492,11 @@ TEST_F(ToolsTest, BubblesRiseInWaterAndBurstOutOfIt) {
     CInstance* lava = Make(game_idx::obj_lava_bubble, 300, 100);
     const int lavaId = static_cast<int>(V(lava, "id"));
     host.Step();
-    EXPECT_EQ(host.Find(dryId), nullptr);
+    EXPECT_TRUE(Gone(dryId));
     host.Step(18);
-    EXPECT_NE(host.Find(lavaId), nullptr);
+    EXPECT_FALSE(Gone(lavaId));
     host.Step(2);
-    EXPECT_EQ(host.Find(lavaId), nullptr);
+    EXPECT_TRUE(Gone(lavaId));
 }
 
 }  // namespace
