@@ -385,7 +385,7 @@ TEST_F(ToolsTest, TeleporterPairMovesHeroKeysAndFruit) {
     GameHost::SetVar(Hero(), "y", V(a, "y"));
     host.Step();
     EXPECT_DOUBLE_EQ(H("x"), bx);
-    EXPECT_NEAR(H("y"), by - 9, 1);
+    EXPECT_DOUBLE_EQ(H("y"), by - 9);
     EXPECT_EQ(V(b, "collide"), 1);
     EXPECT_DOUBLE_EQ(V(key1, "x"), bx);
     EXPECT_DOUBLE_EQ(V(key2, "x"), bx);
