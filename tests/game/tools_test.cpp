@@ -500,3 +500,92 @@ TEST_F(ToolsTest, BubblesRiseInWaterAndBurstOutOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The begin step raises tool use on the press of a use key and marks the tool
+// held (using_tool) in every step the key is down.
+TEST_F(ToolsTest, UseKeyPressPlacesOnceAndHoldingMarksTheToolInUse) {
+    Enter(9);
+    constexpr int kNumpad9 = 105;
+    host.KeyDown(kNumpad9);
+    host.Step();
+    EXPECT_EQ(Count(game_idx::obj_c4), 1u);
+    EXPECT_EQ(H("using_tool"), 1);
+    host.Step(3);
+    EXPECT_EQ(Count(game_idx::obj_c4), 1u);
+    EXPECT_EQ(H("using_tool"), 1);
+    host.KeyUp(kNumpad9);
+    host.Step();
+    EXPECT_EQ(H("using_tool"), 0);
+}
+
+// Preview details: the Teleporter shows the next port's frame; the heat raft's
+// own probe (to +64, -5) turns red where the placement probe (to +64, +3) is
+// clear, and the raft is placed all the same.
+TEST_F(ToolsTest, TeleporterPreviewFrameAndHeatRaftRedWherePlacementSucceeds) {
+    Enter(12);
+    GameHost::SetVar(Hero(), "sprite_index", kRight);
+    Use();
+    host.ClearLogs();
+    host.Step();
+    auto preview = [&]() {
+        std::vector<DrawCall> out;
+        for (const DrawCall& d : host.Draws("draw_sprite_ext"))
+            if (d.object == game_idx::obj_hero && d.alpha == 0.5) out.push_back(d);
+        return out;
+    };
+    ASSERT_EQ(preview().size(), 1u);
+    EXPECT_EQ(preview()[0].sprite, 81);
+    EXPECT_EQ(preview()[0].frame, 1);
+
+    host.SetGlobal("equip", 16);
+    GameHost::SetVar(Hero(), "sprite_index", kRight);
+    const double x = H("x"), y = H("y");
+    Make(game_idx::obj_ground, x + 50, y - 17);  // rows y-17 .. y-2
+    host.ClearLogs();
+    host.Step();
+    ASSERT_EQ(preview().size(), 1u);
+    EXPECT_EQ(preview()[0].sprite, 103);
+    EXPECT_EQ(preview()[0].colour, kRed);
+    Use();
+    EXPECT_EQ(Count(game_idx::obj_heat_raft), 1u);
+}
+
+// A rising raft is cut back to 2 past 3; at 3 it is left alone; it stops when
+// the hero is within 8 pixels above it.
+TEST_F(ToolsTest, RaftSpeedClampAndStopUnderTheHero) {
+    Enter(-1);
+    struct Case {
+        double vspeed, after;
+    };
+    for (const Case c : {Case{-4, -2}, Case{-3, -3}, Case{4, 2}}) {
+        CInstance* raft = Make(game_idx::obj_raft, 400, 100);
+        GameHost::SetVar(raft, "gravity", 0);
+        GameHost::SetVar(raft, "vspeed", c.vspeed);
+        host.Call("event_perform", {3, 0}, raft);  // its Step alone
+        EXPECT_EQ(V(raft, "vspeed"), c.after) << c.vspeed;
+        Kill(raft);
+    }
+    CInstance* raft = Make(game_idx::obj_raft, H("x"), H("y") + 28);
+    GameHost::SetVar(raft, "gravity", 0);
+    GameHost::SetVar(raft, "vspeed", -1);
+    host.Call("event_perform", {3, 2}, raft);  // End Step
+    EXPECT_EQ(V(raft, "speed"), 0);
+}
+
+// A crate on a pad is not solid; once neither the pad nor the hero overlaps
+// it, it is solid again at the end of that step.
+TEST_F(ToolsTest, CrateLosesSolidityOnAPadAndRegainsItOffIt) {
+    Enter(-1);
+    CInstance* pad = Make(game_idx::obj_levetational_pad, 400, 216);
+    CInstance* crate = Make(game_idx::obj_cube, 404, 210);
+    GameHost::SetVar(crate, "solid", 1);
+    host.Step();
+    EXPECT_EQ(V(crate, "solid"), 0);
+    Kill(pad);
+    host.Step();
+    EXPECT_EQ(V(crate, "solid"), 1);
+}
+
+}  // namespace
