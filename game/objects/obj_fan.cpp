@@ -40,7 +40,9 @@ void StopHum() { audio_stop_sound_2(game_idx::snd_fan, "snd_fan"); }
 LWL_OBJECT_EVENT(obj_fan, Create, 0) {
     self[gravity_direction] = 270;
     self[gravity] = 0.5;
-    if (lwl::Target(game_idx::obj_hero)[sprite_index] == game_idx::spr_hero_right) self[image_index] = 1;
+    if (instance_exists(game_idx::obj_hero) > 0.5 &&
+        lwl::Target(game_idx::obj_hero)[sprite_index] == game_idx::spr_hero_right)
+        self[image_index] = 1;
     self[image_speed] = 0;
     if (global[fx_volume] > 0) audio_play_sound_2(game_idx::snd_fan, 1, true, "snd_fan");
 }
