@@ -1,6 +1,7 @@
 // The dust of the breakable blocks (hard dirt, cracked rock): each block keeps
 // a particle system, a dust type and an emitter over its own area, bursts
-// dust when destroyed, and frees its system and type when the room ends.
+// dust when destroyed, and frees its system and type when the room ends; a
+// destroyed block leaves them (its dust still flying) to a block that stays.
 #pragma once
 #include "world/game_api.h"
 

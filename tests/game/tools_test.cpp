@@ -469,20 +469,23 @@ TEST_F(ToolsTest, PadUnderOpenSkyKeepsABoundedNumberOfStreaks) {
 }
 
 // A block frees its particle system and dust type when the room ends; a
-// destroyed block bursts 10 dust particles per unit of width.
+// destroyed block bursts 10 dust particles per unit of width and leaves its
+// system (the dust still flying) to a block that stays, which frees it too.
 TEST_F(ToolsTest, BlocksBurstDustAndFreeTheirSystemsAtRoomEnd) {
     Enter(-1);
-    CInstance* wide = Make(game_idx::obj_cracked_rock, 300, 100);
-    GameHost::SetVar(wide, "image_xscale", 3);
-    const double wideSystem = V(wide, "pt_chunk");
-    Kill(wide);
-    EXPECT_EQ(host.Call("part_particles_count", {wideSystem}), 30);
     CInstance* dirt = Make(game_idx::obj_hard_dirt, 300, 100);
     const double system = V(dirt, "pt_chunk"), type = V(dirt, "pt_dust");
+    CInstance* wide = Make(game_idx::obj_cracked_rock, 340, 100);
+    GameHost::SetVar(wide, "image_xscale", 3);
+    const double wideSystem = V(wide, "pt_chunk"), wideType = V(wide, "pt_dust");
+    Kill(wide);
+    EXPECT_EQ(host.Call("part_particles_count", {wideSystem}), 30);
+    host.Step(5);
+    EXPECT_GT(host.Call("part_particles_count", {wideSystem}), 0);
     ASSERT_EQ(host.Call("part_system_exists", {system}), 1);
     host.GotoRoom(kOtherRoom);
-    EXPECT_EQ(host.Call("part_system_exists", {system}), 0);
-    EXPECT_EQ(host.Call("part_type_exists", {type}), 0);
+    for (double s : {system, wideSystem}) EXPECT_EQ(host.Call("part_system_exists", {s}), 0) << s;
+    for (double t : {type, wideType}) EXPECT_EQ(host.Call("part_type_exists", {t}), 0) << t;
 }
 
 TEST_F(ToolsTest, BubblesRiseInWaterAndBurstOutOfIt) {
