@@ -650,6 +650,72 @@ def crate(d, w, h, k, n, name):
     d.line([w - 1, 0, 0, h - 1], fill=rgba("brown"))
 
 
+def raft(d, w, h, k, n, name):
+    # An inflatable (orange) or heat-proof (red, riveted) raft seen from the side.
+    heat = "heat" in name
+    rbox(d, 0, 1, w - 1, h - 1, "red" if heat else "orange", r=3)
+    d.line([2, 2, w - 3, 2], fill=rgba("yellow" if heat else "white"))
+    for x in range(4, w - 3, 6):
+        d.point((x, h - 3), fill=rgba("ink" if heat else "tan"))
+
+
+def charge(d, w, h, k, n, name):
+    # A C4 brick with a fuse wire and a small light.
+    box(d, 1, 6, w - 2, h - 2, "red")
+    d.line([1, 10, w - 2, 10], fill=rgba("ink"))
+    box(d, 5, 7, 10, 9, "grey")
+    d.line([7, 6, 9, 2], fill=rgba("slate"), width=1)
+    d.point((10, 1), fill=rgba("yellow"))
+
+
+def pipe_piece(d, w, h, k, n, name):
+    # Frame 0 lies horizontal, frame 1 stands vertical: a tube with two collars.
+    if k == 0:
+        box(d, 0, 4, w - 1, h - 5, "grey")
+        box(d, 0, 3, 2, h - 4, "slate")
+        box(d, w - 3, 3, w - 1, h - 4, "slate")
+    else:
+        box(d, 4, 0, w - 5, h - 1, "grey")
+        box(d, 3, 0, w - 4, 2, "slate")
+        box(d, 3, h - 3, w - 4, h - 1, "slate")
+
+
+def teleporter(d, w, h, k, n, name):
+    # A pad with a glowing column; frame 0 is port 1 (cyan), frame 1 port 2 (pink).
+    glow = "cyan" if k == 0 else "pink"
+    d.rectangle([3, 2, w - 4, h - 6], fill=rgba(glow, 110))
+    box(d, 1, h - 6, w - 2, h - 1, "plum")
+    box(d, 1, 0, w - 2, 2, "plum")
+    d.text((w // 2 - 2, h - 6), str(k + 1), font=font(5), fill=rgba("white"))
+
+
+def lev_pad(d, w, h, k, n, name):
+    # A flat plate with three lift vents.
+    rbox(d, 0, 2, w - 1, h - 1, "slate", r=2)
+    for x in range(5, w - 4, 10):
+        d.rectangle([x, 1, x + 4, 3], fill=rgba("cyan"))
+
+
+def wind(d, w, h, k, n, name):
+    # A pale, fading streak.
+    for x in range(w):
+        d.point((x, h // 2), fill=rgba("white", 40 + 160 * x // w))
+    d.line([w // 2, h // 2 - 1, w - 2, h // 2 - 1], fill=rgba("white", 90))
+
+
+def lava_bubble(d, w, h, k, n, name):
+    # A bubble that swells over the frames and pops on the last.
+    r = 2 + k * 2
+    c = w // 2, h - 1 - r
+    if k < n - 1:
+        d.ellipse([c[0] - r, c[1] - r, c[0] + r, c[1] + r], fill=rgba("orange"), outline=rgba("red"))
+        d.point((c[0] - r // 2, c[1] - r // 2), fill=rgba("yellow"))
+    else:
+        for a in range(0, 360, 60):
+            t = math.radians(a)
+            d.point((c[0] + r * math.cos(t), c[1] + r * math.sin(t)), fill=rgba("orange"))
+
+
 def orb(d, w, h, k, n, name):
     d.ellipse([1, 1, w - 2, h - 2], fill=rgba("dusk"), outline=rgba("ink"))
     fill = int((w - 6) * k / max(1, n - 1))
@@ -693,9 +759,9 @@ STYLES = {
     "keeper": keeper,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
     "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
-    "elevator": elevator, "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
-    "pipe": simple("grey"), "teleporter": simple("plum"), "pad": simple("cyan"), "wind": simple("white"),
-    "lavabubble": dot("orange"), "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
+    "elevator": elevator, "raft": raft, "heatraft": raft, "c4": charge,
+    "pipe": pipe_piece, "teleporter": teleporter, "pad": lev_pad, "wind": wind,
+    "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
     "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": beam, "ripple": water,
