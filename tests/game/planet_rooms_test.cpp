@@ -3,7 +3,8 @@
 // instance; and over the packed game, every placed instance of every planet
 // room carries a code of its room's run whose values suit its object kind,
 // the rooms hold one hero, controller, pause and mouse each, every hazard
-// has a respawn point and the tool pickups sit where the game puts them.
+// has a respawn point outside the lava, beams and laser makers are turned
+// by 0 or -90 only, and the tool pickups sit where the game puts them.
 // A planet room whose creation code is not written yet gets a note in
 // place of the checks that need the code's values.
 #include <gtest/gtest.h>
@@ -292,6 +293,15 @@ TEST_F(PlanetCreationCodeTest, EveryPlanetRoomAgreesWithItsCreationCode) {
         std::map<std::string, int> count;
         std::set<int32_t> placedCodes;
         std::vector<double> tools;
+        struct Respawn {
+            double x, y;
+            int32_t code;
+        };
+        struct Box {
+            double left, top, right, bottom;
+        };
+        std::vector<Respawn> respawns;
+        std::vector<Box> lava;
         for (int32_t i = 0; i < data->m_InstanceRecords.m_count; ++i) {
             const RoomInstanceRecord& r = data->m_InstanceRecords.m_pItems[i];
             if (r.objectIndex < 0) continue;
@@ -309,7 +319,14 @@ TEST_F(PlanetCreationCodeTest, EveryPlanetRoomAgreesWithItsCreationCode) {
                 sets = RunOnFreshInstance(host, codes.at(code->m_index), &allReal);
                 const std::set<std::string> kinds = KindsFor(sets);
                 EXPECT_TRUE(kinds.empty() || kinds.count(kind)) << "code " << code->m_index << " does not suit it";
-                if (sets.count("tool")) tools.push_back(sets.at("tool"));
+                if (sets.count("tool") && kind == "obj_tool") tools.push_back(sets.at("tool"));
+                if (sets.count("checkx") && sets.count("checky"))
+                    respawns.push_back({sets.at("checkx"), sets.at("checky"), code->m_index});
+            }
+            if (kind == "obj_lava")
+                lava.push_back({double(r.x), double(r.y), r.x + 32.0 * r.scaleX, r.y + 32.0 * r.scaleY});
+            if (kind == "obj_lazer_maker" || kind == "obj_sucurity_lazer") {
+                EXPECT_TRUE(r.angle == 0.0f || r.angle == -90.0f) << "a beam turned by " << r.angle;
             }
             if (written && hazards.count(kind)) {
                 EXPECT_TRUE(sets.count("checkx") && sets.count("checky")) << "a hazard with no respawn point";
@@ -318,6 +335,12 @@ TEST_F(PlanetCreationCodeTest, EveryPlanetRoomAgreesWithItsCreationCode) {
         EXPECT_EQ(placedCodes.size(), static_cast<size_t>(p.last - p.first + 1)) << "every code placed once";
         for (const char* one : {"obj_hero", "obj_control", "obj_pause", "obj_mouse"})
             EXPECT_EQ(count[one], 1) << one;
+        // A kill must not put the hero back into lava.
+        for (const Respawn& at : respawns)
+            for (const Box& b : lava)
+                EXPECT_FALSE(at.x >= b.left && at.x < b.right && at.y >= b.top && at.y < b.bottom)
+                    << "respawn point of code " << at.code << " (" << at.x << ", " << at.y << ") lies in lava at "
+                    << b.left << "," << b.top;
         if (written) {
             std::sort(tools.begin(), tools.end());
             EXPECT_EQ(tools, p.tools);
