@@ -381,16 +381,19 @@ TEST_F(ToolsTest, TeleporterPairMovesHeroKeysAndFruit) {
     CInstance* key1 = Make(game_idx::obj_key, V(a, "x"), V(a, "y"));
     CInstance* key2 = Make(game_idx::obj_key, 40, 120);
     CInstance* fruit = Make(game_idx::obj_fruit, V(a, "x"), V(a, "y"));
+    // The keys and the fruit go first: a fruit the hero touches rolls away
+    // from him.
+    host.Step();
+    EXPECT_DOUBLE_EQ(V(key1, "x"), bx);
+    EXPECT_DOUBLE_EQ(V(key2, "x"), bx);
+    EXPECT_DOUBLE_EQ(V(fruit, "x"), bx);
+    EXPECT_EQ(V(b, "collide2"), 1);
     GameHost::SetVar(Hero(), "x", V(a, "x"));
     GameHost::SetVar(Hero(), "y", V(a, "y"));
     host.Step();
     EXPECT_DOUBLE_EQ(H("x"), bx);
     EXPECT_DOUBLE_EQ(H("y"), by - 9);
     EXPECT_EQ(V(b, "collide"), 1);
-    EXPECT_DOUBLE_EQ(V(key1, "x"), bx);
-    EXPECT_DOUBLE_EQ(V(key2, "x"), bx);
-    EXPECT_DOUBLE_EQ(V(fruit, "x"), bx);
-    EXPECT_EQ(V(b, "collide2"), 1);
     // Standing on port 2 does not send the hero back.
     host.Step(3);
     EXPECT_DOUBLE_EQ(H("x"), bx);
