@@ -283,4 +283,46 @@ TEST_F(PlanetCodes35Test, RoomsPlaceEachCodeOnItsObjectKind) {
     }
 }
 
+// What the values do in their rooms after the first step: the lever of
+// number 11 starts off, so the yellow door that wants it off (812) unlocks
+// and the other (811) stays locked; the elevators only face their first
+// ride; the conveyor blocks set off right (916) and left (917).
+TEST_F(PlanetCodes35Test, ValuesActInTheirRoomsFromTheFirstStep) {
+    auto placed = [](int32_t room, int32_t code) {
+        CRoom* data = Room_Data(room);
+        for (int32_t i = 0; data != nullptr && i < data->m_InstanceRecords.m_count; ++i) {
+            const RoomInstanceRecord& rec = data->m_InstanceRecords.m_pItems[i];
+            const CCode* c = rec.objectIndex >= 0 ? Code_GetByIndex(rec.creationCode) : nullptr;
+            if (c != nullptr && c->m_index == code) return rec;
+        }
+        return RoomInstanceRecord{};
+    };
+    host.SetGlobal("hero_color", 16777215);  // the suit colour the hub sets
+    host.GotoRoom(5);
+    ASSERT_EQ(host.Room(), 5);
+    host.Step();
+    CInstance* open = host.Find(placed(5, 812).id);
+    CInstance* shut = host.Find(placed(5, 811).id);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(shut, nullptr);
+    EXPECT_EQ(GameHost::Var(open, "lock"), 0);
+    EXPECT_EQ(GameHost::Var(shut, "lock"), 1);
+    for (int32_t code : {728, 734, 790}) {
+        CInstance* elevator = host.Find(placed(5, code).id);
+        ASSERT_NE(elevator, nullptr) << code;
+        EXPECT_EQ(GameHost::Var(elevator, "speed"), 0) << code;
+        EXPECT_EQ(GameHost::Var(elevator, "y"), placed(5, code).y) << code;
+    }
+
+    host.GotoRoom(7);
+    ASSERT_EQ(host.Room(), 7);
+    host.Step();
+    for (const auto& [code, dx] : {std::pair{916, 1}, std::pair{917, -1}}) {
+        const RoomInstanceRecord rec = placed(7, code);
+        CInstance* block = host.Find(rec.id);
+        ASSERT_NE(block, nullptr) << code;
+        EXPECT_EQ(GameHost::Var(block, "x"), rec.x + dx) << code;
+    }
+}
+
 }  // namespace
