@@ -39,7 +39,8 @@ struct IOState {
     uint16_t liveKeyboardString[kIOStringChars + 1];
     int32_t liveStringLength;
     uint32_t liveButtons;      // bit 0 left, bit 1 right
-    uint32_t previousButtons;  // liveButtons at the previous latch
+    uint32_t previousButtons;  // the buttons as the previous latch reported them
+    uint32_t liveButtonsPressed;  // buttons that went down since the previous latch
     uint8_t liveWheelUp;
     uint8_t liveWheelDown;
     int32_t liveMouseX;

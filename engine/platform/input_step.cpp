@@ -43,7 +43,11 @@ void IO_LatchPlatformInput() {
     IOState& s = g_IOState;
     s.mouseX[0] = s.liveMouseX;
     s.mouseY[0] = s.liveMouseY;
-    const uint32_t w = s.liveButtons;
+    // A button pressed and released again since the previous latch (a quick
+    // click or a touchpad tap) is reported held and pressed in this step and
+    // released in the next, so that no click is lost between two steps.
+    const uint32_t quick = s.liveButtonsPressed & ~s.liveButtons & ~s.previousButtons & 3u;
+    const uint32_t w = s.liveButtons | quick;
     for (int32_t bit = 0; bit < 2; ++bit) {
         const uint32_t now = (w >> bit) & 1u;
         s.mouseDown[bit] = static_cast<uint8_t>(now);
@@ -52,6 +56,7 @@ void IO_LatchPlatformInput() {
             else s.mouseReleased[bit] = 1;
         }
     }
+    s.liveButtonsPressed = 0;
     s.wheelUp[0] = s.liveWheelUp;
     s.wheelDown[0] = (s.liveWheelDown != 0 && s.liveWheelUp == 0) ? 1 : 0;
     s.liveWheelUp = s.liveWheelDown = 0;

@@ -135,6 +135,7 @@ void View_MouseButton(int32_t button, bool down, bool control) {
     IOState& s = g_IOState;
     if (down) {
         s.liveButtons |= bit;
+        s.liveButtonsPressed |= bit;
         view_input_detail::g_NewMouseDown = true;
     } else {
         s.liveButtons &= ~bit;

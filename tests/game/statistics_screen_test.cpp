@@ -6,6 +6,8 @@
 // answered by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -251,6 +253,36 @@ TEST_F(StatisticsScreenTest, EscapeClosesTheLogBookThenLeaves) {
     host.PressKey(kEscape);
     host.Step(3);
     EXPECT_EQ(host.Room(), game_idx::rm_space);
+}
+
+// The open log book lies over the statistics screen: in the room's view the
+// screen's background, sprite, panel and texts are drawn before the book's
+// first draw (its dimming and frame cover them), the back button after it.
+TEST_F(StatisticsScreenTest, OpenLogBookIsDrawnOverTheScreen) {
+    EnterStatistics(1);
+    OpenLogBook(1);
+    host.Step(1);
+    host.ClearLogs();
+    host.Step(1);
+    size_t firstBook = SIZE_MAX, lastScreen = 0, screenDraws = 0, backButton = 0;
+    const std::vector<game_test::DrawCall>& log = host.DrawLog();
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i].view != 0) continue;
+        if (log[i].object == game_idx::obj_log_book) firstBook = std::min(firstBook, i);
+        if (log[i].object != game_idx::obj_stats_control) continue;
+        const bool purple = log[i].function == "draw_rectangle_color" && log[i].args.size() > 4 &&
+                            log[i].args[4] == 8388736;
+        if (purple || (log[i].function == "draw_text" &&
+                       (log[i].text == "Back" || log[i].text == "Press (Escape) to go back."))) {
+            backButton = i;
+            continue;
+        }
+        lastScreen = i, ++screenDraws;
+    }
+    ASSERT_NE(firstBook, SIZE_MAX);
+    ASSERT_GT(screenDraws, 0u);
+    EXPECT_LT(lastScreen, firstBook);
+    EXPECT_GT(backButton, firstBook);
 }
 
 // The back button: drawn over the log book when it is open; a left release

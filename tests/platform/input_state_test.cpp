@@ -49,21 +49,37 @@ TEST_F(InputStateTest, LiveInputIsInvisibleUntilTheNextLatch) {
     EXPECT_TRUE(IO_KeyPressed(66));
 }
 
-TEST_F(InputStateTest, ClickWithinOneStepLeavesNoTrace) {
-    View_MouseButton(1, true, false);
-    View_MouseButton(1, false, false);
-    IO_Update();
-    EXPECT_FALSE(IO_ButtonDown(1, 0));
-    EXPECT_FALSE(IO_ButtonPressed(1, 0));
-    EXPECT_FALSE(IO_ButtonReleased(1, 0));
+// A click that starts and ends between two steps is held and pressed in the
+// next step and released in the one after, for each button; a button held
+// across the latch keeps its usual edges.
+TEST_F(InputStateTest, ClickWithinOneStepIsPressedThenReleased) {
+    for (int32_t button : {1, 2}) {
+        View_MouseButton(button, true, false);
+        View_MouseButton(button, false, false);
+        IO_Update();
+        EXPECT_TRUE(IO_ButtonDown(button, 0)) << button;
+        EXPECT_TRUE(IO_ButtonPressed(button, 0)) << button;
+        EXPECT_FALSE(IO_ButtonReleased(button, 0)) << button;
+        IO_Update();
+        EXPECT_FALSE(IO_ButtonDown(button, 0)) << button;
+        EXPECT_FALSE(IO_ButtonPressed(button, 0)) << button;
+        EXPECT_TRUE(IO_ButtonReleased(button, 0)) << button;
+        IO_Update();
+        EXPECT_FALSE(IO_ButtonReleased(button, 0)) << button;
+    }
     View_MouseButton(1, true, false);
     IO_Update();
     EXPECT_TRUE(IO_ButtonDown(1, 0));
     EXPECT_TRUE(IO_ButtonPressed(1, 0));
+    IO_Update();
+    EXPECT_TRUE(IO_ButtonDown(1, 0));
+    EXPECT_FALSE(IO_ButtonPressed(1, 0));
     View_MouseButton(1, false, false);
     IO_Update();
     EXPECT_TRUE(IO_ButtonReleased(1, 0));
     EXPECT_FALSE(IO_ButtonDown(1, 0));
+    IO_Update();
+    EXPECT_FALSE(IO_ButtonReleased(1, 0));
 }
 
 TEST_F(InputStateTest, WheelBothWaysCountsAsUp) {

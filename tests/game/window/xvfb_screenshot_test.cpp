@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/base64.h"
 #include "gamepack/texture_pages.h"
 #include "xwd_image.h"
 
@@ -453,17 +452,11 @@ TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleThenTheHub) {
 
 // The first run's language box on the title, clicked with the X pointer
 // (xdotool on the program's server): "English" is chosen, the settings file
-// appears and the title goes on.
+// appears in the save folder and the title goes on.
 TEST_F(XvfbScreenshotTest, TheLanguageBoxTakesAMouseClick) {
     if (!HaveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    // Slot 1 asks for a window, not full screen (the title loads it at its
-    // start); no language is chosen yet.
-    const std::string ini = "[options]\nfullscreen=0\n";
-    std::string line(((ini.size() + 2) / 3) * 4 + 1, '\0');
-    Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), line.data());
-    line.resize(std::strlen(line.c_str()));
-    fs::create_directories(dir / "data" / "Voidtrekker");
-    std::ofstream(dir / "data" / "Voidtrekker" / "Voidtrekker_Save_1") << line << "\n";
+    // Launch gives slot 1 a window, not full screen (the title loads it at
+    // its start), in the save folder dir/save; no language is chosen yet.
     const std::string displayFile = (dir / "display").string();
     Launch({"sh", "-c", "printf '%s %s' \"$DISPLAY\" \"$XAUTHORITY\" > '" + displayFile + "'; exec \"$0\" -game \"$1\"",
             ZIVUZO_EXECUTABLE, ZIVUZO_GAME_FILE});
@@ -496,8 +489,7 @@ TEST_F(XvfbScreenshotTest, TheLanguageBoxTakesAMouseClick) {
     bool chosen = false;
     for (int i = 0; i < 100 && !chosen; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        for (const auto& e : fs::recursive_directory_iterator(dir / "data"))
-            if (e.path().filename() == "Voidtrekker_Temp") chosen = true;
+        chosen = fs::exists(dir / "save" / "Voidtrekker_Temp");
     }
     EXPECT_TRUE(chosen) << "the click chose no language at " << x << "," << y << " box " << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
