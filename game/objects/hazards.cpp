@@ -1,0 +1,5 @@
+#include "hazards.h"
+
+namespace game_hazards {
+HeroKillFn g_HeroKill = nullptr;
+}
