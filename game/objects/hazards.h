@@ -9,9 +9,9 @@ namespace game_hazards {
 // The hero-kill sequence (respawn point, speed reset): its owner installs it
 // at start-up; until then a hazard's kill does nothing. Tests install a
 // recorder to see which hazard asked for a kill and with what.
-using HeroKillFn = void (*)(double rx, double ry, bool reset_speed);
+using HeroKillFn = void (*)(const lwl::Value& rx, const lwl::Value& ry, bool reset_speed);
 extern HeroKillFn g_HeroKill;
-inline void HeroKill(double rx, double ry, bool reset_speed) {
+inline void HeroKill(const lwl::Value& rx, const lwl::Value& ry, bool reset_speed) {
     if (g_HeroKill != nullptr) g_HeroKill(rx, ry, reset_speed);
 }
 

@@ -49,7 +49,7 @@ LWL_OBJECT_EVENT(obj_fire, Step, 0) {
     }
     if (place_meeting(self[x], self[y], game_idx::obj_hero) > 0.5) {
         if (global[equip] == kShield) instance_destroy();
-        else game_hazards::HeroKill(self[checkx].get().real(), self[checky].get().real(), true);
+        else game_hazards::HeroKill(self[checkx], self[checky], true);
     }
 }
 

@@ -35,5 +35,5 @@ LWL_OBJECT_EVENT(obj_fire_tube, Step, 0) {
     }
     if (global[equip] != 7 && !(place_meeting(self[x], self[y], game_idx::obj_cube) > 0.5) &&
         place_meeting(self[x], self[y], game_idx::obj_hero) > 0.5)
-        game_hazards::HeroKill(self[checkx].get().real(), self[checky].get().real(), true);
+        game_hazards::HeroKill(self[checkx], self[checky], true);
 }

@@ -1,0 +1,184 @@
+// Hazards, remark zones and scenery on small test rooms packed with the real
+// game's data and code: the five planet rooms are swapped for one layout (a
+// 1280 x 720 room, a 480 x 270 view, a floor along the bottom and the hero at
+// (200, 100)), written by the suite. Objects are made where a test needs them.
+// Kills go to a recorder in place of the hero-kill sequence, so each test sees
+// which hazard asked for a kill, with which respawn point and speed reset.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/indices.h"
+#include "game/objects/hazards.h"
+#include "game_host.h"
+#include "gamepack/source_folder.h"
+#include "script/vm/global_variables.h"
+#include "script/vm/variable_names.h"
+
+namespace {
+
+using game_test::GameHost;
+namespace fs = std::filesystem;
+
+struct Kill {
+    double x, y;
+    bool reset;
+};
+std::vector<Kill> g_kills;
+void RecordKill(const lwl::Value& rx, const lwl::Value& ry, bool reset) { g_kills.push_back({rx.real(), ry.real(), reset}); }
+
+constexpr int kFloorTop = 704;
+
+class HazardsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = fs::temp_directory_path() / ("zivuzo_hazards_" + std::to_string(::getpid()));
+        fs::remove_all(s_dir);
+        fs::create_directories(s_dir);
+        const fs::path stage = s_dir / "stage";
+        fs::copy(ZIVUZO_GAME_STAGE, stage, fs::copy_options::recursive);
+        const char* names[] = {"rm_planet_1", "rm_planet_2", "rm_planet_3", "rm_planet_4", "rm_planet_5"};
+        for (int r = 0; r < 5; ++r) {
+            std::ofstream f(stage / "rooms" / ("0" + std::to_string(r + 3) + "_" + names[r] + ".room"));
+            f << "room " << names[r] << "\nsize 1280 720\nspeed 60\ncolour #203040\n"
+              << "view 0 0 0 480 270 0 0 480 270\nlegend\n# obj_ground\ngrid\n";
+            for (int row = 0; row < 45; ++row) f << std::string(80, row == 44 ? '#' : '.') << "\n";
+            f << "end\nplace obj_hero 200 100\n";
+        }
+        s_game = (s_dir / "hazards.ios").string();
+        std::string error;
+        s_packed = gamepack::PackFolder(stage.string(), s_game, error);
+        if (!s_packed) s_error = error;
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_packed) << s_error;
+        GameHost::Options o;
+        o.game = s_game;
+        ASSERT_TRUE(host.Start(o));
+        host.Step(2);
+        ASSERT_EQ(host.Room(), game_idx::rm_title);
+        g_kills.clear();
+        game_hazards::g_HeroKill = &RecordKill;
+    }
+    void TearDown() override {
+        game_hazards::g_HeroKill = nullptr;
+        host.Stop();
+    }
+
+    void Enter(int room = game_idx::rm_planet_1, int tool = -1) {
+        host.GotoRoom(room);
+        ASSERT_EQ(host.Room(), room);
+        host.SetGlobal("equip", tool);
+        host.SetGlobal("hero_color", 255);
+        host.ClearLogs();
+        g_kills.clear();
+    }
+    static void SetGlobalAt(const char* name, int index, double value) {
+        RValue v = RValue_MakeReal(value);
+        Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
+    }
+    CInstance* Hero() const {
+        auto v = host.Instances(game_idx::obj_hero);
+        return v.empty() ? nullptr : v.front();
+    }
+    // Puts the hero at (x, y) at rest.
+    void PlaceHero(double x, double y) const {
+        GameHost::SetVar(Hero(), "x", x);
+        GameHost::SetVar(Hero(), "y", y);
+        GameHost::SetVar(Hero(), "speed", 0);
+    }
+    CInstance* Make(int object, double x, double y) {
+        return host.Find(static_cast<int32_t>(host.Call("instance_create", {x, y, double(object)})));
+    }
+    static double V(CInstance* i, const char* name, int index = -1) { return GameHost::Var(i, name, index); }
+    size_t Count(int object) const { return host.Instances(object).size(); }
+
+    GameHost host;
+    static fs::path s_dir;
+    static std::string s_game, s_error;
+    static bool s_packed;
+};
+fs::path HazardsTest::s_dir;
+std::string HazardsTest::s_game, HazardsTest::s_error;
+bool HazardsTest::s_packed = false;
+
+
+// A flame grows nine steps from 0.1 to 1 (rising 0.2, 0.4, ... px, speed
+// -10 x scale, a new random angle each time), then keeps its speed and angle
+// and flies away from its direction.
+TEST_F(HazardsTest, FlameGrowsNineStepsThenKeepsSpeedAndAngle) {
+    Enter();
+    CInstance* f = Make(game_idx::obj_fire, 600, 300);
+    EXPECT_FLOAT_EQ(V(f, "image_xscale"), 0.1);
+    EXPECT_FLOAT_EQ(V(f, "speed"), 1);
+    EXPECT_EQ(V(f, "alarm", 0), 1);
+    GameHost::SetVar(f, "direction", 0);
+    GameHost::SetVar(f, "length", 2);  // lives 18 steps at least
+    double y = 300, x = 600;
+    std::set<double> angles;
+    for (int s = 1; s <= 9; ++s) {
+        host.Step();
+        const double scale = 0.1 * (s + 1);
+        y -= 0.2 * s;
+        x -= 10 * scale;
+        ASSERT_NEAR(V(f, "image_xscale"), scale, 1e-5) << "step " << s;
+        ASSERT_NEAR(V(f, "image_yscale"), scale, 1e-5) << "step " << s;
+        ASSERT_NEAR(V(f, "speed"), -10 * scale, 1e-4) << "step " << s;
+        ASSERT_NEAR(V(f, "y"), y, 1e-3) << "step " << s;
+        ASSERT_NEAR(V(f, "x"), x, 1e-3) << "step " << s;
+        angles.insert(V(f, "image_angle"));
+    }
+    EXPECT_GE(angles.size(), 8u);
+    for (double a : angles) EXPECT_TRUE(a >= 0 && a < 360) << a;
+    const double angle = V(f, "image_angle");
+    for (int s = 0; s < 3; ++s) {
+        host.Step();
+        x -= 10;
+        ASSERT_NEAR(V(f, "image_xscale"), 1, 1e-5);
+        ASSERT_NEAR(V(f, "y"), y, 1e-3);
+        ASSERT_NEAR(V(f, "x"), x, 1e-3);
+        EXPECT_EQ(V(f, "image_angle"), angle);
+        EXPECT_NEAR(V(f, "speed"), -10, 1e-4);
+    }
+}
+
+// Lifetimes over many flames from the seeded generator: alarm 0 one step
+// after creation arms alarm 1 with choose(9, 10, 11) x length, every value of
+// the choice turns up, and each flame goes exactly when its alarm runs out.
+TEST_F(HazardsTest, FlameLifetimesFromTheSeededGenerator) {
+    Enter();
+    for (double length : {1.0, 2.0}) {
+        std::vector<std::pair<int32_t, int>> flames;  // id, alarm 1
+        std::vector<CInstance*> made;
+        for (int i = 0; i < 40; ++i) {
+            CInstance* f = Make(game_idx::obj_fire, 300 + 20 * i, 300);
+            GameHost::SetVar(f, "direction", 270);
+            GameHost::SetVar(f, "length", length);
+            made.push_back(f);
+        }
+        host.Step();
+        std::set<int> seen;
+        for (CInstance* f : made) {
+            // Armed in this step's alarm phase, alarm 1 has already counted
+            // once there: the flame goes in the step a after its creation.
+            flames.push_back({int32_t(V(f, "id")), int(V(f, "alarm", 1)) + 1});
+            seen.insert(flames.back().second);
+        }
+        EXPECT_EQ(seen, (std::set<int>{int(9 * length), int(10 * length), int(11 * length)})) << length;
+        for (int step = 2; step <= int(11 * length) + 1; ++step) {
+            host.Step();
+            for (const auto& [id, a] : flames)
+                ASSERT_EQ(host.Find(id) != nullptr, step < a) << "length " << length << " step " << step;
+        }
+        EXPECT_EQ(Count(game_idx::obj_fire), 0u);
+    }
+}
+
+}  // namespace
