@@ -181,4 +181,103 @@ TEST_F(HazardsTest, FlameLifetimesFromTheSeededGenerator) {
     }
 }
 
+// Fire tube and spinning fire bodies: three steps of contact are three kills
+// at the maker's respawn point with the speed reset, unless the hero holds the
+// Electric Shield or (tube only) a crate covers the tube; the jets keep
+// blowing meanwhile. The jets point away from the hero, so only the bodies
+// touch him.
+TEST_F(HazardsTest, FireJetBodiesKillAnUnshieldedHeroOnly) {
+    struct Case {
+        int object, equip;
+        bool crate;
+        size_t kills;
+    } cases[] = {
+        {game_idx::obj_fire_tube, -1, false, 3},      {game_idx::obj_fire_tube, 7, false, 0},
+        {game_idx::obj_fire_tube, -1, true, 0},       {game_idx::obj_fire_tube, 15, true, 0},
+        {game_idx::obj_fire_sprinning, -1, false, 3}, {game_idx::obj_fire_sprinning, 7, false, 0},
+        {game_idx::obj_fire_sprinning, -1, true, 3},
+    };
+    for (const Case& c : cases) {
+        Enter(game_idx::rm_planet_1, c.equip);
+        host.Step(40);  // the hero lands
+        const double cx = (V(Hero(), "bbox_left") + V(Hero(), "bbox_right")) / 2;
+        const double cy = (V(Hero(), "bbox_top") + V(Hero(), "bbox_bottom")) / 2;
+        CInstance* jet = c.object == game_idx::obj_fire_tube ? Make(c.object, cx - 8, cy - 8) : Make(c.object, cx, cy - 4);
+        EXPECT_EQ(V(jet, "length"), 1);
+        GameHost::SetVar(jet, "checkx", 64);
+        GameHost::SetVar(jet, "checky", 32);
+        if (c.crate) Make(game_idx::obj_cube, cx - 8, cy - 8);
+        g_kills.clear();
+        host.Step(3);
+        ASSERT_EQ(g_kills.size(), c.kills) << c.object << " equip " << c.equip << " crate " << c.crate;
+        for (const Kill& k : g_kills) {
+            EXPECT_EQ(k.x, 64);
+            EXPECT_EQ(k.y, 32);
+            EXPECT_TRUE(k.reset);
+        }
+        EXPECT_GE(Count(game_idx::obj_fire), c.object == game_idx::obj_fire_tube ? 3u : 6u);
+    }
+}
+
+// Where the jets start and which way they fly: a tube at 90 blows from 10 px
+// below its origin, moving down; a spinning fire at 0 blows at x - 10 moving
+// left and at x + 10 moving right (a flame's speed turns negative in its
+// first step), and turns a degree every step. Each flame
+// carries its maker's respawn point and length (3: lifetimes 27, 30, 33).
+TEST_F(HazardsTest, JetStartPointsDirectionsAndLength) {
+    Enter();
+    CInstance* tube = Make(game_idx::obj_fire_tube, 400, 200);
+    GameHost::SetVar(tube, "image_angle", 90);
+    GameHost::SetVar(tube, "length", 3);
+    GameHost::SetVar(tube, "checkx", 11);
+    GameHost::SetVar(tube, "checky", 22);
+    host.Step();
+    auto flames = host.Instances(game_idx::obj_fire);
+    ASSERT_EQ(flames.size(), 1u);
+    CInstance* f = flames[0];
+    EXPECT_EQ(V(f, "direction"), 90);
+    EXPECT_EQ(V(f, "checkx"), 11);
+    EXPECT_EQ(V(f, "checky"), 22);
+    EXPECT_EQ(V(f, "length"), 3);
+    // Made at (400, 210); the motion of its creation step (speed 1 toward 90)
+    // has moved it a pixel up.
+    EXPECT_NEAR(V(f, "x"), 400, 1e-4);
+    EXPECT_NEAR(V(f, "y"), 209, 1e-4);
+    host.Step();
+    EXPECT_GT(V(f, "y"), 209);
+    // Each new flame's alarm 1, one step after it was made.
+    std::set<int> lives;
+    std::set<int32_t> known, fresh;
+    for (CInstance* g : host.Instances(game_idx::obj_fire)) known.insert(int32_t(V(g, "id")));
+    for (int i = 0; i < 60; ++i) {
+        for (CInstance* g : host.Instances(game_idx::obj_fire))
+            if (fresh.count(int32_t(V(g, "id")))) lives.insert(int(V(g, "alarm", 1)) + 1);
+        fresh.clear();
+        for (CInstance* g : host.Instances(game_idx::obj_fire))
+            if (known.insert(int32_t(V(g, "id"))).second) fresh.insert(int32_t(V(g, "id")));
+        host.Step();
+    }
+    EXPECT_EQ(lives, (std::set<int>{27, 30, 33}));
+    host.Call("instance_destroy", {}, tube);
+    for (CInstance* g : host.Instances(game_idx::obj_fire)) host.Call("instance_destroy", {}, g);
+    host.Step();
+
+    CInstance* spin = Make(game_idx::obj_fire_sprinning, 400, 200);
+    GameHost::SetVar(spin, "image_angle", 0);
+    host.Step();
+    flames = host.Instances(game_idx::obj_fire);
+    ASSERT_EQ(flames.size(), 2u);
+    // Made at x 390 toward 0 and at x 410 toward -180 (kept as 180), each
+    // moved a pixel along its direction in its creation step.
+    std::set<std::pair<double, double>> made;
+    for (CInstance* g : flames) {
+        made.insert({std::round(V(g, "x") * 1000) / 1000, V(g, "direction")});
+        EXPECT_NEAR(V(g, "y"), 200, 1e-4);
+    }
+    EXPECT_EQ(made, (std::set<std::pair<double, double>>{{391, 0}, {409, 180}}));
+    EXPECT_EQ(V(spin, "image_angle"), 1);
+    host.Step(359);
+    EXPECT_EQ(V(spin, "image_angle"), 360);
+}
+
 }  // namespace
