@@ -30,7 +30,8 @@ struct Kill {
     bool reset;
 };
 std::vector<Kill> g_kills;
-void RecordKill(const lwl::Value& rx, const lwl::Value& ry, bool reset) { g_kills.push_back({rx.real(), ry.real(), reset}); }
+double Number(const lwl::Value& v) { return v.kind() == VALUE_REAL ? v.real() : NAN; }
+void RecordKill(const lwl::Value& rx, const lwl::Value& ry, bool reset) { g_kills.push_back({Number(rx), Number(ry), reset}); }
 
 constexpr int kFloorTop = 704;
 
@@ -278,6 +279,113 @@ TEST_F(HazardsTest, JetStartPointsDirectionsAndLength) {
     EXPECT_EQ(V(spin, "image_angle"), 1);
     host.Step(359);
     EXPECT_EQ(V(spin, "image_angle"), 360);
+}
+
+// A flame on the hero: each step of contact is a kill at the flame's own
+// respawn point with the speed reset, and the flame lives on; with the
+// Electric Shield the flame goes out and nobody dies.
+TEST_F(HazardsTest, FlameOnTheHeroKillsUnlessShielded) {
+    for (int equip : {-1, 7}) {
+        Enter(game_idx::rm_planet_1, equip);
+        host.Step(40);
+        const double cx = (V(Hero(), "bbox_left") + V(Hero(), "bbox_right")) / 2;
+        const double cy = (V(Hero(), "bbox_top") + V(Hero(), "bbox_bottom")) / 2;
+        CInstance* f = Make(game_idx::obj_fire, cx, cy + 4);
+        GameHost::SetVar(f, "checkx", 5);
+        GameHost::SetVar(f, "checky", 6);
+        GameHost::SetVar(f, "length", 1);
+        GameHost::SetVar(f, "direction", 90);  // flies down, through the hero
+        GameHost::SetVar(f, "speed", 0);
+        const int32_t id = int32_t(V(f, "id"));
+        host.Step();
+        if (equip == 7) {
+            EXPECT_TRUE(g_kills.empty());
+            EXPECT_EQ(host.Find(id), nullptr);
+        } else {
+            ASSERT_EQ(g_kills.size(), 1u);
+            EXPECT_EQ(g_kills[0].x, 5);
+            EXPECT_EQ(g_kills[0].y, 6);
+            EXPECT_TRUE(g_kills[0].reset);
+            EXPECT_NE(host.Find(id), nullptr);
+        }
+    }
+}
+
+// A flame born on the ground, a weight or a conveyor block is gone at the end
+// of its first step; one in the open air is not.
+TEST_F(HazardsTest, FlameGoesOutOnGroundWeightAndConveyor) {
+    Enter();
+    struct Case {
+        int object;
+        bool out;
+    } cases[] = {{game_idx::obj_ground, true}, {game_idx::obj_weight, true}, {game_idx::obj_conveyer_block, true},
+                 {game_idx::obj_cube, false}, {-1, false}};
+    double x = 400;
+    for (const Case& c : cases) {
+        if (c.object >= 0) Make(c.object, x, 300);
+        CInstance* f = Make(game_idx::obj_fire, x + 8, 310);
+        GameHost::SetVar(f, "length", 1);
+        GameHost::SetVar(f, "direction", 270);
+        const int32_t id = int32_t(V(f, "id"));
+        host.Step();
+        EXPECT_EQ(host.Find(id) == nullptr, c.out) << c.object;
+        x += 100;
+    }
+}
+
+// A web holds the touching hero 5 px below its origin with no speed or
+// gravity, step after step, and sends every spider (species 32), and no other
+// species, toward him at 5 px a step, turned to its heading + 90. A flame
+// through the web burns it, and the hero falls again.
+TEST_F(HazardsTest, WebPinsTheHeroUntilAFlameBurnsIt) {
+    Enter();
+    host.Step(40);
+    CInstance* web = Make(game_idx::obj_spider_web, 560, 300);
+    CInstance* spider = Make(game_idx::obj_species, 900, 300);
+    CInstance* goat = Make(game_idx::obj_species, 900, 400);
+    GameHost::SetVar(spider, "species", 32);
+    GameHost::SetVar(goat, "species", 3);
+    PlaceHero(565, 310);
+    for (int s = 0; s < 5; ++s) {
+        host.Step();
+        ASSERT_EQ(V(Hero(), "y"), 305) << s;
+        EXPECT_EQ(V(Hero(), "speed"), 0);
+        EXPECT_EQ(V(Hero(), "gravity"), 0);
+    }
+    EXPECT_EQ(V(spider, "speed"), 5);
+    // Heading for the pinned hero at (565, 305), 5 px a step: the web's call
+    // comes in the collision phase, after the step's motion, so four moves.
+    EXPECT_GT(V(spider, "direction"), 175);
+    EXPECT_LT(V(spider, "direction"), 185);
+    EXPECT_NEAR(V(spider, "image_angle"), V(spider, "direction") + 90, 1e-3);
+    EXPECT_NEAR(V(spider, "x"), 880, 0.1);
+    EXPECT_EQ(V(goat, "speed"), 0);
+    EXPECT_TRUE(g_kills.empty());
+    CInstance* f = Make(game_idx::obj_fire, 580, 320);
+    GameHost::SetVar(f, "length", 1);
+    GameHost::SetVar(f, "direction", 0);
+    const int32_t webId = int32_t(V(web, "id"));
+    host.Step();
+    EXPECT_EQ(host.Find(webId), nullptr);
+    host.Step(3);
+    EXPECT_GT(V(Hero(), "y"), 306);
+}
+
+// Shock water: every touch is a kill at (960, 316) without the speed reset,
+// shield or not.
+TEST_F(HazardsTest, ShockWaterKillsAtTheFixedPointKeepingSpeed) {
+    for (int equip : {-1, 7}) {
+        Enter(game_idx::rm_planet_1, equip);
+        host.Step(40);
+        Make(game_idx::obj_shock, V(Hero(), "bbox_left"), V(Hero(), "bbox_top") + 4);
+        host.Step(2);
+        ASSERT_EQ(g_kills.size(), 2u) << equip;
+        for (const Kill& k : g_kills) {
+            EXPECT_EQ(k.x, 960);
+            EXPECT_EQ(k.y, 316);
+            EXPECT_FALSE(k.reset);
+        }
+    }
 }
 
 }  // namespace
