@@ -388,4 +388,46 @@ TEST_F(HazardsTest, ShockWaterKillsAtTheFixedPointKeepingSpeed) {
     }
 }
 
+// A new beam moves 2 px a step toward 180 with its frame held, arms alarm 0
+// for the next step and owns a spark system and a spark type of its own.
+TEST_F(HazardsTest, SecurityBeamCreateMovesAndOwnsItsSparks) {
+    Enter();
+    CInstance* a = Make(game_idx::obj_sucurity_lazer, 300, 200);
+    CInstance* b = Make(game_idx::obj_sucurity_lazer, 500, 200);
+    EXPECT_EQ(V(a, "image_speed"), 0);
+    EXPECT_EQ(V(a, "direction"), 180);
+    EXPECT_EQ(V(a, "speed"), 2);
+    EXPECT_EQ(V(a, "alarm", 0), 1);
+    for (CInstance* beam : {a, b}) {
+        EXPECT_EQ(host.Call("part_system_exists", {V(beam, "pt_spark")}), 1);
+        EXPECT_EQ(host.Call("part_type_exists", {V(beam, "pt_tp_spark")}), 1);
+    }
+    EXPECT_NE(V(a, "pt_spark"), V(b, "pt_spark"));
+    EXPECT_NE(V(a, "pt_tp_spark"), V(b, "pt_tp_spark"));
+    EXPECT_NE(V(a, "em_spark"), V(a, "em_spark2"));
+    host.Step();
+    EXPECT_FLOAT_EQ(V(a, "x"), 298);
+    EXPECT_FLOAT_EQ(V(a, "y"), 200);
+    // One beam's system gone leaves the other's.
+    host.Call("part_system_destroy", {V(a, "pt_spark")});
+    EXPECT_EQ(host.Call("part_system_exists", {V(b, "pt_spark")}), 1);
+}
+
+// Leaving the room frees each beam's spark type with its system, also where
+// the handles lie past the range the room-end clean-up covers.
+TEST_F(HazardsTest, SecurityBeamFreesItsSparkTypeAtRoomEnd) {
+    Enter();
+    std::vector<double> spare;
+    for (int i = 0; i < 120; ++i) spare.push_back(host.Call("part_type_create"));
+    for (int i = 0; i < 120; ++i) host.Call("part_system_create");
+    CInstance* beam = Make(game_idx::obj_sucurity_lazer, 300, 200);
+    const double type = V(beam, "pt_tp_spark"), system = V(beam, "pt_spark");
+    ASSERT_GE(type, 100);
+    host.Step();
+    host.GotoRoom(game_idx::rm_planet_2);
+    EXPECT_EQ(host.Call("part_type_exists", {type}), 0);
+    EXPECT_EQ(host.Call("part_system_exists", {system}), 0);
+    EXPECT_EQ(host.Call("part_type_exists", {spare.back()}), 1);
+}
+
 }  // namespace
