@@ -430,4 +430,74 @@ TEST_F(HazardsTest, SecurityBeamFreesItsSparkTypeAtRoomEnd) {
     EXPECT_EQ(host.Call("part_type_exists", {spare.back()}), 1);
 }
 
+// The wind blower's push by bounding-box distance d: 6 px a step up to 112,
+// 16 / (3 (d - 112)) beyond, never more than 6 (just past 112 the fall-off
+// would throw the hero about 1,195 px at d = 112.0045), none from 144 on;
+// none for a hero to its right, or 16 px or more above its origin.
+TEST_F(HazardsTest, WindBlowerPushByDistanceNeverAboveSix) {
+    Enter();
+    host.Step(40);
+    const double hx = V(Hero(), "x"), hy = V(Hero(), "y");
+    const double R = V(Hero(), "bbox_right"), T = V(Hero(), "bbox_top");
+    CInstance* blower = Make(game_idx::obj_puzzle, 0, 0);
+    struct Row {
+        double bx, by;  // the blower's place, from the hero's box
+        double d, push;  // d -1: not checked
+    } rows[] = {
+        {R + 50, T, 51, 6},
+        {R + 111, T, 112, 6},
+        {R + 111, T - 16, 112.0045, 6},
+        {R + 112, T, 113, 16.0 / 3},
+        {R + 115, T, 116, 4.0 / 3},
+        {R + 119, T, 120, 2.0 / 3},
+        {R + 127, T, 128, 1.0 / 3},
+        {R + 142, T, 143, 16.0 / 93},
+        {R + 143, T, 144, 0},
+        {hx - 40, T, -1, 0},         // the hero to its right
+        {R + 50, hy + 16, -1, 0},    // the hero 16 px above its origin
+        {R + 50, hy + 15, -1, 6},    // 15 px above
+        {R + 50, hy - 63, -1, 6},    // 63 px below
+        {R + 50, hy - 64, -1, 0},    // 64 px below
+    };
+    for (const Row& r : rows) {
+        PlaceHero(hx, hy);
+        GameHost::SetVar(blower, "x", r.bx);
+        GameHost::SetVar(blower, "y", r.by);
+        const double d = host.Call("distance_to_object", {double(game_idx::obj_hero)}, blower);
+        if (r.d >= 0) {
+            EXPECT_NEAR(d, r.d, 1e-4) << r.bx - R << " " << r.by - T;
+        }
+        host.Step();
+        const double push = hx - V(Hero(), "x");
+        EXPECT_NEAR(push, r.push, 1e-4) << "d " << d;
+        EXPECT_LE(push, 6);
+    }
+}
+
+// Every step the blower sends a streak left from 21 px right of its origin, at
+// a random height 1 to 47 px below it: speed 20, angle 90, direction 180,
+// alarm 8; also with nobody to push.
+TEST_F(HazardsTest, WindBlowerSendsAStreakEveryStep) {
+    Enter();
+    CInstance* blower = Make(game_idx::obj_puzzle, 600, 300);
+    std::set<double> heights;
+    for (int s = 1; s <= 10; ++s) {
+        host.Step();
+        auto streaks = host.Instances(game_idx::obj_wind);
+        ASSERT_EQ(streaks.size(), size_t(s));
+        CInstance* w = streaks.back();
+        for (CInstance* each : streaks)
+            if (V(each, "id") > V(w, "id")) w = each;
+        // Moved once at 20 px toward 180 since it was made at x + 21.
+        EXPECT_NEAR(V(w, "x"), V(blower, "x") + 21 - 20, 1e-3);
+        EXPECT_EQ(V(w, "speed"), 20);
+        EXPECT_EQ(V(w, "image_angle"), 90);
+        EXPECT_EQ(V(w, "direction"), 180);
+        EXPECT_GE(V(w, "y"), 301);
+        EXPECT_LT(V(w, "y"), 347);
+        heights.insert(V(w, "y"));
+    }
+    EXPECT_GT(heights.size(), 5u);
+}
+
 }  // namespace
