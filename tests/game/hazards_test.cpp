@@ -500,4 +500,24 @@ TEST_F(HazardsTest, WindBlowerSendsAStreakEveryStep) {
     EXPECT_GT(heights.size(), 5u);
 }
 
+// The block trigger: while the hero touches it every hard dirt block of the
+// room goes, near or far; cracked rock stays; without the hero nothing goes.
+TEST_F(HazardsTest, BlockTriggerDestroysEveryHardDirtBlockOnTouch) {
+    Enter();
+    host.Step(40);
+    for (double x : {400.0, 800.0, 1200.0}) Make(game_idx::obj_hard_dirt, x, 100);
+    Make(game_idx::obj_cracked_rock, 600, 100);
+    CInstance* trigger = Make(game_idx::obj_block_destroy, 700, 400);
+    host.Step(3);
+    EXPECT_EQ(Count(game_idx::obj_hard_dirt), 3u);
+    GameHost::SetVar(trigger, "x", V(Hero(), "bbox_left"));
+    GameHost::SetVar(trigger, "y", V(Hero(), "bbox_top") + 4);
+    host.Step();
+    EXPECT_EQ(Count(game_idx::obj_hard_dirt), 0u);
+    EXPECT_EQ(Count(game_idx::obj_cracked_rock), 1u);
+    EXPECT_EQ(Count(game_idx::obj_block_destroy), 1u);
+    host.Step();
+    EXPECT_EQ(Count(game_idx::obj_block_destroy), 1u);
+}
+
 }  // namespace
