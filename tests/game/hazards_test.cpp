@@ -520,4 +520,147 @@ TEST_F(HazardsTest, BlockTriggerDestroysEveryHardDirtBlockOnTouch) {
     EXPECT_EQ(Count(game_idx::obj_block_destroy), 1u);
 }
 
+// The darkness over the 480 x 270 view at (0, 0): alpha (hero y - 450) / 200,
+// nothing drawn at 450, drawn with at most 1; the beam frame follows the
+// Flashlight and the hero's facing, and stays for any other sprite.
+TEST_F(HazardsTest, DarknessAlphaByDepthAndTheFlashlight) {
+    Enter();
+    host.Step(40);
+    CInstance* dark = Make(game_idx::obj_darkness, 0, 0);
+    const double hx = V(Hero(), "x");
+    struct Row {
+        double y, alpha;  // alpha -1: nothing drawn
+    } rows[] = {{450, -1}, {550, 0.5}, {600, 0.75}, {900, 1}};
+    for (const Row& r : rows) {
+        // A ledge under the hero's feet holds him at y.
+        Make(game_idx::obj_ground, hx, std::floor(r.y + 22.6) + 1);
+        PlaceHero(hx, r.y);
+        host.ClearLogs();
+        host.Step();
+        ASSERT_FLOAT_EQ(V(Hero(), "y"), r.y);
+        auto draws = host.Draws("draw_sprite_ext");
+        std::vector<game_test::DrawCall> mine;
+        for (const auto& d : draws)
+            if (d.object == game_idx::obj_darkness) mine.push_back(d);
+        if (r.alpha < 0) {
+            EXPECT_TRUE(mine.empty()) << r.y;
+            continue;
+        }
+        ASSERT_EQ(mine.size(), 1u) << r.y;
+        EXPECT_EQ(mine[0].sprite, game_idx::spr_backdrop);
+        EXPECT_EQ(mine[0].frame, 0);
+        EXPECT_FLOAT_EQ(mine[0].alpha, r.alpha);
+        EXPECT_EQ(mine[0].x, 240);
+        EXPECT_EQ(mine[0].y, 135);
+        EXPECT_DOUBLE_EQ(mine[0].xscale, 482.0 / 64);
+        EXPECT_DOUBLE_EQ(mine[0].yscale, 272.0 / 64);
+        EXPECT_EQ(mine[0].colour, 16777215);
+        EXPECT_FLOAT_EQ(V(dark, "image_alpha"), (r.y - 450) / 200);
+    }
+    struct Light {
+        int equip, sprite, frame;
+    } lights[] = {{15, game_idx::spr_hero_left, 1},  {15, game_idx::spr_hero_right, 2}, {15, game_idx::spr_leaf, 2},
+                  {15, game_idx::spr_hero_left, 1},  {-1, game_idx::spr_hero_left, 0},  {7, game_idx::spr_hero_right, 0}};
+    for (const Light& l : lights) {
+        host.SetGlobal("equip", l.equip);
+        GameHost::SetVar(Hero(), "sprite_index", l.sprite);
+        host.ClearLogs();
+        host.Step();
+        EXPECT_EQ(V(dark, "flash_light"), l.frame) << l.equip << " " << l.sprite;
+        for (const auto& d : host.Draws("draw_sprite_ext")) {
+            if (d.object == game_idx::obj_darkness) {
+                EXPECT_EQ(d.frame, l.frame);
+            }
+        }
+    }
+}
+
+// The night sky in rooms 6 and 7: nothing in its first frame but a move to
+// depth 9999999, then background 23 (room 6) or 25 (room 7) once a frame,
+// scaled to the view's width and pinned to the view; nothing elsewhere.
+TEST_F(HazardsTest, NightSkyBehindRoomsSixAndSeven) {
+    struct Case {
+        int room, background;
+    } cases[] = {{game_idx::rm_planet_4, 23}, {game_idx::rm_planet_5, 25}, {game_idx::rm_planet_3, -1}};
+    for (const Case& c : cases) {
+        Enter(c.room);
+        CInstance* sky = Make(game_idx::obj_night_sky, 0, 0);
+        host.ClearLogs();
+        host.Step();
+        EXPECT_TRUE(host.Draws("draw_background_ext").empty());
+        EXPECT_EQ(V(sky, "depth"), 9999999);
+        host.ClearLogs();
+        host.Step(3);
+        const auto draws = host.Draws("draw_background_ext");
+        if (c.background < 0) {
+            EXPECT_TRUE(draws.empty());
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 3u) << c.room;
+        const double scale = 480.0 / 365;
+        const double w = host.Global("width"), h = host.Global("height");
+        for (const auto& d : draws) {
+            EXPECT_EQ(d.sprite, c.background);
+            EXPECT_EQ(d.x, 0);
+            EXPECT_NEAR(d.y, (480 * (h / w - 1)) / 2 - 183 * scale, 1e-9);
+            EXPECT_NEAR(d.xscale, scale, 1e-9);
+            EXPECT_NEAR(d.yscale, scale, 1e-9);
+            EXPECT_EQ(d.alpha, 1);
+        }
+        EXPECT_NEAR(V(sky, "back_scale"), scale, 1e-9);
+    }
+    // Made at 9999998 it draws in Draw Begin first, then in Draw: once a frame.
+    Enter(game_idx::rm_planet_4);
+    CInstance* sky = Make(game_idx::obj_night_sky, 0, 0);
+    GameHost::SetVar(sky, "depth", 9999998);
+    host.ClearLogs();
+    host.Step(3);
+    EXPECT_EQ(host.Draws("draw_background_ext").size(), 3u);
+}
+
+// Sun shafts and ripples animate at half a frame a step and stand still while
+// the pause or a pop-up is up; the ripple draws itself between linear
+// filtering on and off; a pine tree shows frame 1 in room 6, else 0, still.
+TEST_F(HazardsTest, AnimatedSceneryHoldsWhilePausedAndPineTreesByRoom) {
+    Enter();
+    CInstance* shaft = Make(game_idx::obj_sun_shaft, 100, 100);
+    CInstance* ripple = Make(game_idx::obj_water_ripple, 200, 100);
+    EXPECT_EQ(V(shaft, "image_speed"), 0.5);
+    EXPECT_EQ(V(ripple, "image_speed"), 0.5);
+    host.ClearLogs();
+    host.Step(2);
+    EXPECT_EQ(V(ripple, "image_index"), 1);
+    // The ripple's draw: interpolation on, itself, off.
+    std::vector<std::string> order;
+    for (const auto& d : host.DrawLog())
+        if (d.object == game_idx::obj_water_ripple) order.push_back(d.function);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(std::count(order.begin(), order.end(), std::string("draw_self")), 2);
+    EXPECT_EQ(std::count(order.begin(), order.end(), std::string("default")), 0);
+    CInstance* control = Make(game_idx::obj_control, 0, 0);
+    CInstance* pause = Make(game_idx::obj_pause, 0, 0);
+    struct Row {
+        double pause, pop, speed;
+    } rows[] = {{0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, {0.7, 0, 0.5}, {0, 1.2, 0}, {0, 0, 0.5}};
+    // The frame advances early in the step, by the speed the previous step set.
+    double speed = 0.5;
+    for (const Row& r : rows) {
+        GameHost::SetVar(pause, "pause", r.pause);
+        GameHost::SetVar(control, "show_pop", r.pop);
+        const double frame = V(ripple, "image_index");
+        host.Step();
+        EXPECT_EQ(V(shaft, "image_speed"), r.speed) << r.pause << " " << r.pop;
+        EXPECT_EQ(V(ripple, "image_speed"), r.speed);
+        EXPECT_EQ(V(ripple, "image_index"), std::fmod(frame + speed, 4));
+        speed = r.speed;
+    }
+    for (int room : {game_idx::rm_planet_4, game_idx::rm_planet_5}) {
+        Enter(room);
+        CInstance* tree = Make(game_idx::obj_pine_tree, 300, 300);
+        host.Step(3);
+        EXPECT_EQ(V(tree, "image_speed"), 0);
+        EXPECT_EQ(V(tree, "image_index"), room == game_idx::rm_planet_4 ? 1 : 0);
+    }
+}
+
 }  // namespace
