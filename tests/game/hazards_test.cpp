@@ -663,4 +663,52 @@ TEST_F(HazardsTest, AnimatedSceneryHoldsWhilePausedAndPineTreesByRoom) {
     }
 }
 
+// A leaf runs the leaf path (2) from where it was made at 1 px a step, fading
+// 0.01 a step, and goes at the path's end or at its 100th step at most.
+TEST_F(HazardsTest, LeafRunsTheLeafPathAndFades) {
+    Enter();
+    CInstance* leaf = Make(game_idx::obj_leaf, 500, 200);
+    const int32_t id = int32_t(V(leaf, "id"));
+    EXPECT_EQ(V(leaf, "path_index"), game_idx::path_leaf);
+    EXPECT_EQ(V(leaf, "path_speed"), 1);
+    const double length = host.Call("path_get_length", {double(game_idx::path_leaf)});
+    const double x0 = host.Call("path_get_x", {double(game_idx::path_leaf), 0});
+    const double y0 = host.Call("path_get_y", {double(game_idx::path_leaf), 0});
+    const int life = std::min(100, int(std::ceil(length)));
+    for (int s = 1; s < life; ++s) {
+        host.Step();
+        ASSERT_NE(host.Find(id), nullptr) << s;
+        EXPECT_NEAR(V(leaf, "image_alpha"), 1 - 0.01 * s, 1e-5);
+        const double t = V(leaf, "path_position");
+        EXPECT_NEAR(V(leaf, "x"), 500 + host.Call("path_get_x", {double(game_idx::path_leaf), t}) - x0, 1e-3);
+        EXPECT_NEAR(V(leaf, "y"), 200 + host.Call("path_get_y", {double(game_idx::path_leaf), t}) - y0, 1e-3);
+    }
+    host.Step(2);
+    EXPECT_EQ(host.Find(id), nullptr);
+}
+
+// Spawners drop a leaf at their own place when their alarm runs out and arm
+// it again; the delay is never below one step, so no spawner stops for good
+// (an alarm stored as 0 never runs, and random(120) is 0.5 or less once in
+// 240 draws). The hero stands near enough for every spawner.
+TEST_F(HazardsTest, LeafSpawnersNeverStop) {
+    Enter();
+    std::vector<CInstance*> spawners;
+    for (int i = 0; i < 600; ++i) spawners.push_back(Make(game_idx::obj_leaf_spawner, 20 + (i % 60) * 20, 20 + (i / 60) * 20));
+    for (CInstance* sp : spawners) ASSERT_GE(V(sp, "alarm", 0), 1);
+    // Each spawner's first leaf appears where it stands, when its alarm ends.
+    CInstance* first = spawners[0];
+    const int wait = int(V(first, "alarm", 0));
+    host.Step(wait);
+    bool found = false;
+    for (CInstance* l : host.Instances(game_idx::obj_leaf))
+        if (V(l, "xstart") == V(first, "x") && V(l, "ystart") == V(first, "y")) found = true;
+    EXPECT_TRUE(found);
+    for (int s = 0; s < 240; ++s) {
+        host.Step();
+        for (CInstance* sp : spawners) ASSERT_GE(V(sp, "alarm", 0), 1) << "step " << s;
+    }
+    EXPECT_GT(Count(game_idx::obj_leaf), 0u);
+}
+
 }  // namespace
