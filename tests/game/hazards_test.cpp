@@ -227,7 +227,8 @@ TEST_F(HazardsTest, FireJetBodiesKillAnUnshieldedHeroOnly) {
 // carries its maker's respawn point and length (3: lifetimes 27, 30, 33).
 TEST_F(HazardsTest, JetStartPointsDirectionsAndLength) {
     Enter();
-    CInstance* tube = Make(game_idx::obj_fire_tube, 400, 200);
+    host.Step(40);  // the hero lands at (200, 680.4), near both makers
+    CInstance* tube = Make(game_idx::obj_fire_tube, 400, 500);
     GameHost::SetVar(tube, "image_angle", 90);
     GameHost::SetVar(tube, "length", 3);
     GameHost::SetVar(tube, "checkx", 11);
@@ -240,12 +241,12 @@ TEST_F(HazardsTest, JetStartPointsDirectionsAndLength) {
     EXPECT_EQ(V(f, "checkx"), 11);
     EXPECT_EQ(V(f, "checky"), 22);
     EXPECT_EQ(V(f, "length"), 3);
-    // Made at (400, 210); the motion of its creation step (speed 1 toward 90)
+    // Made at (400, 510); the motion of its creation step (speed 1 toward 90)
     // has moved it a pixel up.
     EXPECT_NEAR(V(f, "x"), 400, 1e-4);
-    EXPECT_NEAR(V(f, "y"), 209, 1e-4);
+    EXPECT_NEAR(V(f, "y"), 509, 1e-4);
     host.Step();
-    EXPECT_GT(V(f, "y"), 209);
+    EXPECT_GT(V(f, "y"), 509);
     // Each new flame's alarm 1, one step after it was made.
     std::set<int> lives;
     std::set<int32_t> known, fresh;
@@ -263,7 +264,7 @@ TEST_F(HazardsTest, JetStartPointsDirectionsAndLength) {
     for (CInstance* g : host.Instances(game_idx::obj_fire)) host.Call("instance_destroy", {}, g);
     host.Step();
 
-    CInstance* spin = Make(game_idx::obj_fire_sprinning, 400, 200);
+    CInstance* spin = Make(game_idx::obj_fire_sprinning, 400, 600);
     GameHost::SetVar(spin, "image_angle", 0);
     host.Step();
     flames = host.Instances(game_idx::obj_fire);
@@ -273,7 +274,7 @@ TEST_F(HazardsTest, JetStartPointsDirectionsAndLength) {
     std::set<std::pair<double, double>> made;
     for (CInstance* g : flames) {
         made.insert({std::round(V(g, "x") * 1000) / 1000, V(g, "direction")});
-        EXPECT_NEAR(V(g, "y"), 200, 1e-4);
+        EXPECT_NEAR(V(g, "y"), 600, 1e-4);
     }
     EXPECT_EQ(made, (std::set<std::pair<double, double>>{{391, 0}, {409, 180}}));
     EXPECT_EQ(V(spin, "image_angle"), 1);
@@ -479,7 +480,8 @@ TEST_F(HazardsTest, WindBlowerPushByDistanceNeverAboveSix) {
 // alarm 8; also with nobody to push.
 TEST_F(HazardsTest, WindBlowerSendsAStreakEveryStep) {
     Enter();
-    CInstance* blower = Make(game_idx::obj_puzzle, 600, 300);
+    host.Step(40);
+    CInstance* blower = Make(game_idx::obj_puzzle, 500, 500);
     std::set<double> heights;
     for (int s = 1; s <= 10; ++s) {
         host.Step();
@@ -493,8 +495,8 @@ TEST_F(HazardsTest, WindBlowerSendsAStreakEveryStep) {
         EXPECT_EQ(V(w, "speed"), 20);
         EXPECT_EQ(V(w, "image_angle"), 90);
         EXPECT_EQ(V(w, "direction"), 180);
-        EXPECT_GE(V(w, "y"), 301);
-        EXPECT_LT(V(w, "y"), 347);
+        EXPECT_GE(V(w, "y"), 501);
+        EXPECT_LT(V(w, "y"), 547);
         heights.insert(V(w, "y"));
     }
     EXPECT_GT(heights.size(), 5u);
@@ -694,7 +696,9 @@ TEST_F(HazardsTest, LeafRunsTheLeafPathAndFades) {
 TEST_F(HazardsTest, LeafSpawnersNeverStop) {
     Enter();
     std::vector<CInstance*> spawners;
-    for (int i = 0; i < 600; ++i) spawners.push_back(Make(game_idx::obj_leaf_spawner, 20 + (i % 60) * 20, 20 + (i / 60) * 20));
+    host.Step(40);  // the hero lands at (200, 680.4); every spawner is within reach
+    for (int i = 0; i < 600; ++i)
+        spawners.push_back(Make(game_idx::obj_leaf_spawner, 20 + (i % 20) * 18, 420 + (i / 20) * 9));
     for (CInstance* sp : spawners) ASSERT_GE(V(sp, "alarm", 0), 1);
     // Each spawner's first leaf appears where it stands, when its alarm ends.
     CInstance* first = spawners[0];
