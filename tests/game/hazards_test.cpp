@@ -715,4 +715,85 @@ TEST_F(HazardsTest, LeafSpawnersNeverStop) {
     EXPECT_GT(Count(game_idx::obj_leaf), 0u);
 }
 
+// A remark zone asks the controller for its remark when the hero walks in, at
+// most twice: it waits for the remark to end (every zone's talk -1, as the
+// subtitles do) and for the hero to be outside before it can ask again.
+TEST_F(HazardsTest, RemarkZoneAsksAtMostTwice) {
+    Enter();
+    host.Step(40);
+    CInstance* control = Make(game_idx::obj_control, 0, 0);
+    CInstance* zone = Make(game_idx::obj_collide_text, V(Hero(), "bbox_left"), V(Hero(), "bbox_top") + 4);
+    GameHost::SetVar(zone, "num", 4);
+    EXPECT_EQ(V(zone, "talk"), 0);
+    EXPECT_EQ(V(zone, "talk_count"), 0);
+    auto endRemark = [&] {
+        GameHost::SetVar(control, "text", 0);
+        GameHost::SetVar(zone, "talk", -1);
+    };
+    const double inside = V(Hero(), "x"), outside = inside + 300;
+    struct Visit {
+        double text;
+        int count;
+    } visits[] = {{4, 1}, {4, 2}, {0, 2}};
+    for (const Visit& v : visits) {
+        host.Step();
+        EXPECT_EQ(V(control, "text"), v.text);
+        EXPECT_EQ(V(zone, "talk_count"), v.count);
+        host.Step(5);  // staying inside asks nothing more
+        EXPECT_EQ(V(zone, "talk_count"), v.count);
+        endRemark();
+        host.Step(3);  // still inside: waits
+        EXPECT_EQ(V(zone, "talk"), -1);
+        EXPECT_EQ(V(control, "text"), 0);
+        PlaceHero(outside, V(Hero(), "y"));
+        host.Step();
+        EXPECT_EQ(V(zone, "talk"), 0);
+        PlaceHero(inside, V(Hero(), "y"));
+    }
+    // Leaving while the remark plays does not re-arm it.
+    CInstance* other = Make(game_idx::obj_collide_text, V(Hero(), "bbox_left"), V(Hero(), "bbox_top") + 4);
+    GameHost::SetVar(other, "num", 9);
+    host.Step();
+    EXPECT_EQ(V(control, "text"), 9);
+    PlaceHero(outside, V(Hero(), "y"));
+    host.Step(2);
+    PlaceHero(inside, V(Hero(), "y"));
+    host.Step();
+    EXPECT_EQ(V(other, "talk"), 1);
+    EXPECT_EQ(V(other, "talk_count"), 1);
+}
+
+// The retire rules: C4 found clears every zone of rm_planet_1; the Giant
+// Chicken every zone of rm_planet_5; in rm_planet_3 the Spider zone 10 and
+// the Rock Monster zone 11 only. A zone destroyed in its step collides with
+// nothing from then on, so one that retires with the hero inside asks nothing.
+TEST_F(HazardsTest, RemarkZonesRetireByTheirRoomsRules) {
+    struct Case {
+        int room, num;
+        int gearIndex, speciesIndex;  // -1: none found
+        bool gone;
+    } cases[] = {
+        {game_idx::rm_planet_1, 3, 9, -1, true},   {game_idx::rm_planet_1, 3, -1, 24, false},
+        {game_idx::rm_planet_2, 3, 9, -1, false},  {game_idx::rm_planet_5, 5, -1, 24, true},
+        {game_idx::rm_planet_5, 5, 9, -1, false},  {game_idx::rm_planet_3, 10, -1, 33, true},
+        {game_idx::rm_planet_3, 10, 9, -1, false}, {game_idx::rm_planet_3, 11, -1, 33, false},
+        {game_idx::rm_planet_3, 11, -1, 34, true}, {game_idx::rm_planet_3, 10, -1, 34, false},
+    };
+    for (const Case& c : cases) {
+        Enter(c.room);
+        host.Step(40);
+        for (int i = 0; i < 20; ++i) SetGlobalAt("gear", i, i == c.gearIndex ? 1 : 0);
+        for (int i = 0; i < 40; ++i) SetGlobalAt("species_got", i, i == c.speciesIndex ? 1 : 0);
+        CInstance* control = Make(game_idx::obj_control, 0, 0);
+        GameHost::SetVar(control, "text", 0);
+        CInstance* zone = Make(game_idx::obj_collide_text, V(Hero(), "bbox_left"), V(Hero(), "bbox_top") + 4);
+        GameHost::SetVar(zone, "num", c.num);
+        Make(game_idx::obj_collide_text, 900, 100);
+        host.Step();
+        EXPECT_EQ(Count(game_idx::obj_collide_text), c.gone ? (c.num >= 10 ? 1u : 0u) : 2u)
+            << c.room << " " << c.num << " " << c.gearIndex << " " << c.speciesIndex;
+        EXPECT_EQ(V(control, "text"), c.gone ? 0 : c.num);
+    }
+}
+
 }  // namespace
