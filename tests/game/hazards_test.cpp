@@ -66,10 +66,11 @@ protected:
         host.Step(2);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
         g_kills.clear();
+        m_kill = game_hazards::g_HeroKill;
         game_hazards::g_HeroKill = &RecordKill;
     }
     void TearDown() override {
-        game_hazards::g_HeroKill = nullptr;
+        game_hazards::g_HeroKill = m_kill;
         host.Stop();
     }
 
@@ -102,6 +103,7 @@ protected:
     size_t Count(int object) const { return host.Instances(object).size(); }
 
     GameHost host;
+    game_hazards::HeroKillFn m_kill = nullptr;
     static fs::path s_dir;
     static std::string s_game, s_error;
     static bool s_packed;
@@ -794,6 +796,23 @@ TEST_F(HazardsTest, RemarkZonesRetireByTheirRoomsRules) {
             << c.room << " " << c.num << " " << c.gearIndex << " " << c.speciesIndex;
         EXPECT_EQ(V(control, "text"), c.gone ? 0 : c.num);
     }
+}
+
+// Without a hero: the blower still sends a streak every step, and the
+// darkness keeps its starting alpha of 1 and covers the view.
+TEST_F(HazardsTest, BlowerAndDarknessWithoutAHero) {
+    Enter();
+    Make(game_idx::obj_puzzle, 500, 300);
+    CInstance* dark = Make(game_idx::obj_darkness, 0, 0);
+    host.Call("instance_destroy", {}, Hero());
+    host.ClearLogs();
+    host.Step(3);
+    EXPECT_EQ(Count(game_idx::obj_wind), 3u);
+    EXPECT_EQ(V(dark, "image_alpha"), 1);
+    size_t drawn = 0;
+    for (const auto& d : host.Draws("draw_sprite_ext"))
+        if (d.object == game_idx::obj_darkness && d.alpha == 1) ++drawn;
+    EXPECT_EQ(drawn, 3u);
 }
 
 }  // namespace
