@@ -32,6 +32,10 @@ LWL_OBJECT_EVENT(obj_fire, Create, 0) {
     self[image_yscale] = 0.1;
     self[speed] = self[image_xscale] * 10;
     self[alarm][0] = 1;
+    // Makers set length right after creating the flame; one made without a
+    // maker (or by one that sets no length) burns the usual 9 to 11 steps
+    // rather than stopping the game on an unset value.
+    self[length] = 1;
 }
 
 // One step after creation, once the maker has set length.

@@ -122,6 +122,7 @@ TEST_F(HazardsTest, FlameGrowsNineStepsThenKeepsSpeedAndAngle) {
     EXPECT_FLOAT_EQ(V(f, "image_xscale"), 0.1);
     EXPECT_FLOAT_EQ(V(f, "speed"), 1);
     EXPECT_EQ(V(f, "alarm", 0), 1);
+    EXPECT_EQ(V(f, "length"), 1);  // until its maker sets its own
     GameHost::SetVar(f, "direction", 0);
     GameHost::SetVar(f, "length", 2);  // lives 18 steps at least
     double y = 300, x = 600;
