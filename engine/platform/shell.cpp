@@ -239,9 +239,22 @@ void Shell_TimerTick() {
         return;
     }
     Shell_PerformGameStep();
-    // The splash states only watch the clock: let the processor rest.
-    if (g_Shell.engineState >= kStateSplashDelay && g_Shell.engineState <= kStateSplashHold)
-        shell_detail::SleepMicros(1000);
+    // The splash states only watch the clock: they draw at the display's
+    // rate and rest in between.
+    if (g_Shell.engineState >= kStateSplashDelay && g_Shell.engineState <= kStateSplashHold) Shell_SplashWait();
+}
+
+void Shell_SplashWait() {
+    ShellState& s = g_Shell;
+    const auto period = static_cast<int64_t>(1000000.0 / Shell_GetDisplayRefreshRate());
+    const int64_t now = Shell_Now();
+    // Frames keep to their grid while on time; the first, one a whole frame
+    // late or a clock that went back starts the grid again from now.
+    int64_t next = s.splashNextFrame;
+    if (next <= now - period || next > now + period) next = now + period;
+    while (next <= now) next += period;
+    s.splashNextFrame = next;
+    Shell_Sleep(next - now);
 }
 
 int32_t Shell_Main(bool headless) {

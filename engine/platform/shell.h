@@ -105,6 +105,7 @@ struct ShellState {
     float displayRefreshRate = 0.0f;
     int64_t refreshEpoch = 0;
     uint32_t lastFlipRefreshCount = 0;
+    int64_t splashNextFrame = 0;  // the splash's next frame time on the shell clock
     // Time source and sleep (microseconds); tests replace them.
     int64_t (*clock)() = nullptr;
     void (*sleep)(int64_t microseconds) = nullptr;
@@ -118,6 +119,9 @@ int32_t Shell_Main(bool headless);
 void Shell_StartGame();
 // One pass of the engine-state machine (unless the window is minimised).
 void Shell_TimerTick();
+// The rest between two splash passes: until the splash's next frame at the
+// display's refresh rate (60 Hz when unknown), at most one frame.
+void Shell_SplashWait();
 void Shell_PerformGameStep();
 void Shell_EnterState(int32_t state);
 bool Shell_BeenInStateForSecs(float seconds);

@@ -8,10 +8,12 @@
 #include "gamedata/scripts.h"
 #include "graphics/d3d_mode.h"
 #include "graphics/draw_settings.h"
+#include "graphics/graphics_backend.h"
 #include "graphics/matrix_state.h"
 #include "graphics/render_state.h"
 #include "graphics/shader_commands.h"
 #include "graphics/shader_table.h"
+#include "graphics/surfaces.h"
 #include "graphics/textures.h"
 #include "graphics/vertex_batch.h"
 #include "motion/particle_draw.h"
@@ -25,6 +27,8 @@
 #include "world/instance.h"
 #include "world/object_kinds.h"
 
+bool g_RoomFillByClear = true;
+
 namespace layer_draw_detail {
 
 // Float edges of a drawn rectangle against the view rectangle.
@@ -33,8 +37,42 @@ bool OutsideRect(const int32_t r[4], float x, float y, float w, float h) {
            std::max(x, x + w) < static_cast<float>(r[0]) || std::max(y, y + h) < static_cast<float>(r[1]);
 }
 
+// True when a colour clear of the viewport puts exactly the pixels the strip
+// below would: an opaque colour written plainly (the built-in program; no
+// fog, lighting, alpha, stencil or depth test; every channel; blending off or
+// the usual source-alpha blend, which gives the source for an opaque one) and
+// a clear that covers the viewport alone (the scissor box is always the
+// viewport; a viewport of the window's size clears the whole target, which
+// must then be of that size).
+bool FillIsClear(uint32_t colour) {
+    if (!g_RoomFillByClear || (colour >> 24) != 255u) return false;
+    using RSM = RenderStateManager;
+    if (RSM::GetRenderState(RS_ZTESTENABLE) != 0 || RSM::GetRenderState(RS_FOGENABLE) != 0 ||
+        RSM::GetRenderState(RS_LIGHTINGENABLE) != 0 || RSM::GetRenderState(RS_ALPHATESTENABLE) != 0 ||
+        RSM::GetRenderState(RS_STENCILENABLE) != 0 || RSM::GetRenderState(RS_COLORWRITEENABLE) != 15)
+        return false;
+    if (RSM::GetRenderState(RS_BLENDENABLE) != 0 &&
+        (RSM::GetRenderState(RS_SRCBLEND) != 5 || RSM::GetRenderState(RS_DESTBLEND) != 6 ||
+         RSM::GetRenderState(RS_SEPALPHAENABLE) != 0))
+        return false;
+    if (Shader_Wanted() != nullptr || g_GraphicsBackEnd.quadClear) return false;
+    const int32_t* v = g_GraphicsBackEnd.appliedViewport;
+    const int32_t bw = g_BackBufferWidth, bh = g_BackBufferHeight;
+    const bool whole = v[0] == 0 && v[1] == 0 && ((v[2] == bw && v[3] == bh) || (v[2] == bh && v[3] == bw));
+    if (whole) {
+        const int32_t target = GR_Surface_GetTarget(0);
+        if (target >= 0 && (GR_Surface_GetWidth(target) != v[2] || GR_Surface_GetHeight(target) != v[3]))
+            return false;
+    }
+    return true;
+}
+
 // One untextured strip over the whole target in normalised coordinates.
 void FillTarget(uint32_t colour) {
+    if (FillIsClear(colour)) {
+        GR_Clear(colour, 0, 1, 1.0f);
+        return;
+    }
     float world[16], view[16], projection[16];
     const float* current = GR_Matrix_Get(MATRIX_WORLD);
     std::copy(current, current + 16, world);

@@ -15,6 +15,9 @@ class CCamera;
 
 // Draws the current room's frame.
 void Room_Draw(CRoom* room);
+// A colour background layer over the whole view is drawn as a clear of the
+// viewport where that gives the same pixels (tests turn it off to compare).
+extern bool g_RoomFillByClear;
 // Draws the room inside the visible room rectangle (left, top, right, bottom).
 void Room_DrawView(CRoom* room, const int32_t rect[4]);
 

@@ -69,7 +69,7 @@ CInstance* RunWalk(ShapeQuery& q) {
 // The tree search of a rectangle or segment query. The segment searches its
 // bounding rectangle; the shape test decides, as for the rectangle.
 CInstance* RunTree(ShapeQuery& q) {
-    Collision_UpdateDirtyInstances();
+    Collision_PrepareQuery(q.target);
     const auto left = static_cast<int32_t>(std::trunc(std::min(q.x1, q.x2)));
     const auto top = static_cast<int32_t>(std::trunc(std::min(q.y1, q.y2)));
     const auto right = static_cast<int32_t>(std::trunc(std::max(q.x1, q.x2)));

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <vector>
 
 #include "assets/runtime_sprites.h"
 #include "world/instance.h"
@@ -115,7 +117,78 @@ uint32_t ShapeStamp() {
 }
 
 bool KindCollides(const CInstance* instance) {
-    return instance->m_pObject != nullptr && (instance->m_pObject->m_flags & OBJECT_FLAG_COLLISIONS) != 0;
+    return instance->m_pObject != nullptr && (instance->m_pObject->m_flags & OBJECT_FLAG_COLLISIONS) != 0 &&
+           instance->m_pObject->m_treeSkip == 0;
+}
+
+// A box deferred while the instance was kept is the box of its present
+// position once it is out of the tree's care.
+void SettleDeferredBox(CInstance* instance) {
+    if (!instance->m_bboxDeferred) return;
+    if (!instance->IsLive()) instance->Compute_BoundingBox(0);
+    instance->m_bboxDeferred = 0;
+    instance->m_bboxDirty = 1;
+}
+
+// Takes an instance of a skipped kind out of the tree and both lists.
+void Evict(CInstance* instance) {
+    SettleDeferredBox(instance);
+    if (Collision_InTree(instance)) TreeRemove(instance);
+    g_Collision.dirty.Remove(instance);
+    g_Collision.moved.Remove(instance);
+}
+
+bool HasCollisionState(const CInstance* instance) {
+    return instance->m_bboxDeferred || (instance->m_workSlot[0] | instance->m_workSlot[1]) != 0 ||
+           Collision_InTree(instance);
+}
+
+// Kinds whose m_treeSkip is 2 join: the flag clears and their live
+// instances go on both lists as if they had just moved, so the next update
+// enters them and the next pass looks for their collisions.
+void JoinMarkedKinds() {
+    if (g_RunInstances != nullptr) {
+        for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+            const CObject* kind = i->m_pObject;
+            if (kind == nullptr || kind->m_treeSkip != 2 || !i->IsLive()) continue;
+            i->m_bboxDirty = 1;
+            g_Collision.dirty.PushFront(i);
+            g_Collision.moved.PushFront(i);
+        }
+    }
+    for (int32_t k = 0; k < g_ObjectCount; ++k) {
+        CObject* kind = Object_Get(k);
+        if (kind != nullptr && kind->m_treeSkip == 2) kind->m_treeSkip = 0;
+    }
+}
+
+// Takes every instance of a skipped kind out of the tree and the lists.
+void EvictSkippedKinds() {
+    for (CollisionWorkList* list : {&g_Collision.dirty, &g_Collision.moved}) {
+        for (int32_t slot = list->SlotCount() - 1; slot >= 0; --slot) {
+            CInstance* i = list->At(slot);
+            if (i != nullptr && Collision_KindSkipped(i)) list->RemoveAt(slot);
+        }
+    }
+    if (g_Collision.tree == nullptr) return;
+    std::vector<CInstance*> leaving;
+    CollisionTree::Rect everything;
+    everything.m_min[0] = everything.m_min[1] = INT32_MIN;
+    everything.m_max[0] = everything.m_max[1] = INT32_MAX;
+    g_Collision.tree->Search(
+        everything,
+        [](CInstance* item, void* context) {
+            if (Collision_KindSkipped(item)) static_cast<std::vector<CInstance*>*>(context)->push_back(item);
+            return true;
+        },
+        &leaving);
+    for (CInstance* i : leaving) Evict(i);
+    // Deferred boxes of instances neither entered nor listed.
+    if (g_RunInstances != nullptr) {
+        for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+            if (Collision_KindSkipped(i)) SettleDeferredBox(i);
+        }
+    }
 }
 
 }  // namespace collision_tree_detail
@@ -139,7 +212,7 @@ CollisionTree::Rect Collision_InstanceRect(const CInstance* instance) {
 
 void Collision_AddInstance(CInstance* instance) {
     using namespace collision_tree_detail;
-    if (!g_Options.collisionTree) return;
+    if (!g_Options.collisionTree || Collision_KindSkipped(instance)) return;
     EnsureTree();
     instance->Compute_BoundingBox(1);
     g_Collision.moved.PushFront(instance);
@@ -172,11 +245,19 @@ void Collision_RemoveInstance(CInstance* instance) {
     g_Collision.moved.Remove(instance);
 }
 
+void Collision_KindChanged(CInstance* instance) {
+    using namespace collision_tree_detail;
+    if (Collision_KindSkipped(instance) && HasCollisionState(instance)) Evict(instance);
+}
+
 void Collision_MarkInstanceDirty(CInstance* instance) {
     using namespace collision_tree_detail;
     // Boxes are deferred only while the option is on (with it off, a box
     // computes at the present position anyway).
     if (!g_Options.collisionTree) return;
+    // A skipped kind's move costs nothing (an instance that came from a kept
+    // kind left the tree when its kind changed).
+    if (Collision_KindSkipped(instance)) return;
     if (instance->m_bboxDeferred) {
         // A destroyed or deactivated instance keeps the box it had when the
         // last update passed: searches still hand it out by that box.
@@ -225,6 +306,52 @@ void Collision_UpdateDirtyInstances() {
         CInstance_RecordBoxHold(instance);
     }
     g_Collision.updateShapes = shapes;
+}
+
+void Collision_PrepareQuery(int32_t target) {
+    if (g_Options.collisionTree) {
+        CObject* object = target >= 0 ? Object_Get(target) : nullptr;
+        uint32_t& at = object != nullptr ? object->m_treeQueriedAt : g_Collision.allQueriedAt;
+        if (at != g_Collision.skipGeneration) {
+            bool joining = false;
+            for (int32_t k = 0; k < g_ObjectCount; ++k) {
+                CObject* kind = Object_Get(k);
+                if (kind == nullptr) continue;
+                if (object != nullptr && k != target && !Object_InheritsFrom(k, target)) continue;
+                kind->m_treeQueried = 1;
+                if (kind->m_treeSkip != 0) {
+                    kind->m_treeSkip = 2;
+                    joining = true;
+                }
+            }
+            if (joining) collision_tree_detail::JoinMarkedKinds();
+            at = g_Collision.skipGeneration;
+        }
+    }
+    Collision_UpdateDirtyInstances();
+}
+
+void Collision_ChooseKeptKinds(bool (*mayPair)(int32_t kind, void* context), void* context) {
+    using namespace collision_tree_detail;
+    if (!g_Options.collisionTree) return;
+    bool skipping = false, joining = false;
+    for (int32_t k = 0; k < g_ObjectCount; ++k) {
+        CObject* kind = Object_Get(k);
+        if (kind == nullptr) continue;
+        const bool keep = kind->m_treeQueried != 0 || mayPair(k, context);
+        if (keep && kind->m_treeSkip != 0) {
+            kind->m_treeSkip = 2;
+            joining = true;
+        } else if (!keep && kind->m_treeSkip == 0) {
+            kind->m_treeSkip = 1;
+            skipping = true;
+        }
+    }
+    if (skipping) {
+        ++g_Collision.skipGeneration;
+        EvictSkippedKinds();
+    }
+    if (joining) JoinMarkedKinds();
 }
 
 void Collision_DestroyTree() {

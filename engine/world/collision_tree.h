@@ -10,6 +10,7 @@
 #include "base/memory_manager.h"
 #include "world/collision_tree_lists.h"
 #include "world/instance.h"
+#include "world/object_kinds.h"
 
 struct CInstance;
 
@@ -375,6 +376,10 @@ struct CollisionState {
     // The sprites' shape generation and rounding mode at the end of the last
     // box update: deferrals made under others are not trusted.
     uint32_t updateShapes = 0;
+    // Grows each time kinds are skipped: a query's record of having made its
+    // kinds kept (CObject::m_treeQueriedAt) holds while this is unchanged.
+    uint32_t skipGeneration = 1;
+    uint32_t allQueriedAt = 0;  // the same for queries of every kind
 };
 extern CollisionState g_Collision;
 // A purge of at least this many destroyed instances rebuilds the tree in
@@ -393,7 +398,24 @@ void Collision_AddInstance(CInstance* instance);
 void Collision_UpdateInstance(CInstance* instance, const int32_t* oldBox);
 void Collision_RemoveInstance(CInstance* instance);
 void Collision_MarkInstanceDirty(CInstance* instance);
+// Brings the boxes and entries of the kept kinds' moved instances up to date.
 void Collision_UpdateDirtyInstances();
+// Before a tree search for target (an object index, or every kind): the
+// kinds it can find are kept from now on (skipped ones join the tree with
+// all their instances), then the moved instances are brought up to date.
+void Collision_PrepareQuery(int32_t target);
+// After the instance's kind changed: an instance now of a skipped kind
+// leaves the tree and both lists.
+void Collision_KindChanged(CInstance* instance);
+// True while the instance's kind is kept out of the tree.
+inline bool Collision_KindSkipped(const CInstance* instance) {
+    return instance->m_pObject != nullptr && instance->m_pObject->m_treeSkip != 0;
+}
+// At a collision event pass: kinds that no collision event can pair
+// (mayPair answers false) and that no tree query has looked for leave the
+// tree and its work lists, and their moves cost nothing from then on; kinds
+// that can pair again, or skipped ones, join with all their instances.
+void Collision_ChooseKeptKinds(bool (*mayPair)(int32_t kind, void* context), void* context);
 void Collision_ResetTree();
 void Collision_RebuildTree();
 // Destroys the tree without making a new one (before a purge that rebuilds).

@@ -126,6 +126,7 @@ void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {
     i_persistent = (kind->m_flags & 4) ? 1 : 0;
     SetSpriteIndex(kind->m_spriteIndex);
     m_bboxDirty = 1;
+    Collision_KindChanged(this);
     Collision_MarkInstanceDirty(this);
 }
 

@@ -209,6 +209,7 @@ struct InstanceIdMap {
 
 // Collision and activation services of the runner core.
 void Collision_MarkInstanceDirty(CInstance* instance);
+void Collision_KindChanged(CInstance* instance);
 void Collision_RemoveInstance(CInstance* instance);
 bool Collision_TreeInUse();
 void Instance_RemovePendingActivation(CInstance* instance);

@@ -302,6 +302,7 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
     if (!g_GeneralInfo.newFormat) PendingDepthChanges.Add(self);
     // The old kind's body goes; the new kind's is built in the current room's world.
     CInstance_RebuildPhysicsBody(self, g_InstancePhysicsWorld());
+    Collision_KindChanged(self);
     MarkDirty(self);
 }
 

@@ -50,6 +50,7 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->i_persistent = src->i_persistent;
     self->i_objindex = src->i_objindex;
     self->m_pObject = src->m_pObject;
+    Collision_KindChanged(self);
     if (addToObjectList && self->m_pObject != nullptr) Object_AddInstance(self->m_pObject, self);
     for (int k = 0; k < INSTANCE_ALARM_COUNT; ++k) self->i_timer[k] = src->i_timer[k];
     if (src->m_slotMap != nullptr) self->CopySlotMap(src);

@@ -8,6 +8,7 @@
 #include "world/collision_tree.h"
 #include "world/instance.h"
 #include "world/instance_collision.h"
+#include "world/instance_iterator.h"
 #include "world/instance_lists.h"
 #include "world/instance_motion.h"
 #include "world/instance_queries.h"
@@ -38,7 +39,7 @@ bool PlaceClear(CInstance* self, float x, float y, bool solidOnly) {
     FreeSearch s{self, solidOnly, true};
     if (Collision_TreeInUse()) {
         // Brings self's box and tree entry up to date with the others.
-        Collision_UpdateDirtyInstances();
+        Collision_PrepareQuery(kTargetAll);
         if (self->m_bboxDirty) self->Compute_BoundingBox(1);
         const int32_t* b = self->i_bbox;
         Collision_SearchRect(b[0], b[1], b[2], b[3], FreeVisit, &s);

@@ -160,7 +160,7 @@ CInstance* Command_InstancePlace(CInstance* self, int32_t target, InstanceFoundL
     CObject* object = nullptr;
     const int32_t mode = Collision_QueryMode(target, &object);
     if (mode == 1) {
-        Collision_UpdateDirtyInstances();
+        Collision_PrepareQuery(target);
         FreshBox(self);
         const int32_t* b = self->i_bbox;
         Collision_SearchRect(b[0], b[1], b[2], b[3], PlaceTreeVisit, &q);
@@ -232,7 +232,7 @@ bool Game_PositionMeeting(CInstance* self, CInstance* other, int32_t target, flo
     switch (Collision_QueryMode(target, &object)) {
         case 2: return Command_PositionMeeting(target, x, y);
         case 1: {
-            Collision_UpdateDirtyInstances();
+            Collision_PrepareQuery(target);
             const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
             PointQuery q{x, y, nullptr, nullptr, target};
             Collision_SearchRect(px, py, px, py, PointTreeVisit, &q);

@@ -416,6 +416,8 @@ void CObject::Clear() {
     m_parentIndex = -1;
     m_maskIndex = -1;
     m_physics = m_sensor = m_awake = m_kinematic = 0;
+    m_treeSkip = m_treeQueried = 0;
+    m_treeQueriedAt = 0;
     m_shape = m_group = m_pointCount = 0;
     m_density = m_restitution = m_linearDamping = m_angularDamping = m_friction = 0.0f;
     m_pParent = nullptr;

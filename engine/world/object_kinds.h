@@ -59,6 +59,12 @@ struct CObject {
     float m_friction = 0.0f;
     uint8_t m_awake = 0;
     uint8_t m_kinematic = 0;
+    // Collision tree upkeep of the kind's instances: skipped (kept out of
+    // the tree and its work lists) while no collision event can pair the
+    // kind and no tree query has looked for it; queried from the first tree
+    // query that could find it on.
+    uint8_t m_treeSkip = 0;
+    uint8_t m_treeQueried = 0;
     int32_t m_pointCount = 0;
     float* m_pPoints = nullptr;  // m_pointCount (x, y) pairs, owned
     CObject* m_pParent = nullptr;
@@ -71,6 +77,9 @@ struct CObject {
     ObjectInstanceNode* m_pInstancesRecursiveFirst = nullptr;
     ObjectInstanceNode* m_pInstancesRecursiveLast = nullptr;
     int32_t m_instanceRecursiveCount = 0;
+    // The skip generation of the tree state when a query of this kind last
+    // made sure every kind it reaches is kept up to date.
+    uint32_t m_treeQueriedAt = 0;
 
     explicit CObject(int32_t index);
     ~CObject();

@@ -321,6 +321,9 @@ def tool(d, w, h, k, n, name):
         initials = "".join(part[0] for part in key.split("_"))[:2].upper()
         text_centre(d, w, h, initials, 7, "white")
         return
+    if key == "pipe" and k == 1:
+        # The pipe's second frame is the vertical pipe: the picture turned on its diagonal.
+        shapes = [(kind, (xy[1], xy[0], xy[3], xy[2]), colour) for kind, xy, colour in shapes]
     for kind, xy, colour in shapes:
         if kind == "rect":
             d.rectangle(xy, fill=rgba(colour), outline=rgba("ink"))
@@ -364,16 +367,19 @@ def ship(d, w, h, k, n, name):
 
 
 def door(d, w, h, k, n, name):
-    box(d, 0, 0, w - 1, h - 1, "slate")
+    # Light greys, so the colour the coloured doors are drawn with reads:
+    # frame 0 shut, 1 half open, 2 open (only the frame).
+    box(d, 0, 0, w - 1, h - 1, "grey")
     if k == 0:
-        box(d, 3, 3, w - 4, h - 4, "dusk")
+        box(d, 3, 3, w - 4, h - 4, "white")
     elif k == 1:
-        box(d, 3, 3, w - 4, h // 2, "dusk")
-    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba(["red", "yellow", "green"][k % 3]))
+        box(d, 3, 3, w - 4, h // 2, "white")
+    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba("slate"))
 
 
 def light(d, w, h, k, n, name):
-    d.ellipse([0, 0, w - 1, h - 1], fill=rgba(["red", "green", "yellow", "sky"][k % 4]), outline=rgba("ink"))
+    # A white lamp, bright and dim in turn, tinted by the node or door drawing it.
+    d.ellipse([0, 0, w - 1, h - 1], fill=rgba("white" if k % 2 == 0 else "grey"), outline=rgba("ink"))
     d.point((2, 2), fill=rgba("white"))
 
 
@@ -453,7 +459,7 @@ def laser(d, w, h, k, n, name):
 def camera(d, w, h, k, n, name):
     if "head" in name:
         rbox(d, 1, 4, w - 2, h - 5, "grey", r=2)
-        d.ellipse([w - 7, 5, w - 2, 10], fill=rgba("red" if k == 0 else "dusk"), outline=rgba("ink"))
+        d.ellipse([w - 7, 5, w - 2, 10], fill=rgba("red" if k == 2 else "dusk"), outline=rgba("ink"))
     else:
         box(d, w // 2 - 2, 0, w // 2 + 1, h - 1, "slate")
 
@@ -518,6 +524,25 @@ def portrait(d, w, h, k, n, name):
         d.arc([16, 26, w - 17, 36], 0, 180, fill=rgba("ink"))
 
 
+def keeper(d, w, h, k, n, name):
+    # The store's keeper, Ziruziz: the green face of the shop portrait on a
+    # body with an apron; frame 1 blinks and raises a hand.
+    rbox(d, 6, 26, w - 7, h - 1, "plum", r=5)
+    box(d, 12, 32, w - 13, h - 4, "tan")
+    d.line([w // 2, 32, w // 2, h - 6], fill=rgba("brown"))
+    d.ellipse([4, 0, w - 5, 30], fill=rgba("lime"), outline=rgba("ink"))
+    for ex in (12, w - 19):
+        if k % 2:
+            d.line([ex, 12, ex + 6, 12], fill=rgba("ink"), width=2)
+        else:
+            d.ellipse([ex, 8, ex + 6, 15], fill=rgba("white"), outline=rgba("ink"))
+            d.point((ex + 3, 12), fill=rgba("ink"))
+    d.arc([13, 16, w - 14, 25], 20, 160, fill=rgba("ink"), width=2)
+    hand = 22 if k % 2 else 36
+    d.ellipse([0, hand, 8, hand + 8], fill=rgba("lime"), outline=rgba("ink"))
+    d.ellipse([w - 9, 36, w - 1, 44], fill=rgba("lime"), outline=rgba("ink"))
+
+
 def asteroid(d, w, h, k, n, name):
     # One lumpy rock, the same outline and craters in every frame, turned by
     # a further step of a full turn from frame to frame.
@@ -552,6 +577,15 @@ def simple(fill):
         if n > 1:
             d.rectangle([2, 2, 2 + k, 3], fill=rgba("white"))
     return draw
+
+
+def elevator(d, w, h, k, n, name):
+    # The platform fills the bottom 16 rows; the rows above stay clear, so the
+    # instance's y lies above a rider standing on it.
+    top = h - 16
+    rbox(d, 0, top, w - 1, h - 1, "grey", r=2)
+    d.line([2, top + 4, w - 3, top + 4], fill=rgba("slate"))
+    d.line([2, h - 5, w - 3, h - 5], fill=rgba("slate"))
 
 
 def fan(d, w, h, k, n, name):
@@ -650,9 +684,10 @@ STYLES = {
     "snow": dot("white"), "fruit": dot("orange"), "beam": beam, "laser": laser, "camera": camera,
     "machine": machine, "tree": tree, "grass": grass, "padbuttons": padbuttons, "padhelp": padhelp,
     "arrows": arrows, "portrait": portrait, "cursor": cursor, "zone": zone, "fan": fan, "crate": crate,
+    "keeper": keeper,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
     "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
-    "elevator": simple("grey"), "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
+    "elevator": elevator, "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
     "pipe": simple("grey"), "teleporter": simple("plum"), "pad": simple("cyan"), "wind": simple("white"),
     "lavabubble": dot("orange"), "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),

@@ -5,7 +5,11 @@
 // crackle and the tools locked under water. Touching ground stops it, water
 // makes it swim. User events 0 to 5 walk, jump and fly; room end frees the
 // exhaust; the draw event tints the hero with its suit and draws the held tool.
+// Contacts: species and the great tree are discovered by the interact
+// control, the ship is boarded by its release, a closed door stops the hero,
+// tools and space acorns are picked up and saved at once.
 #include "game/indices.h"
+#include "../scripts/hero_kill.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
 #include "world/with_iteration.h"
@@ -29,6 +33,21 @@ LWL_VAR_AS(using_, "using");
 LWL_VAR(cur_gp);
 LWL_VAR_AS(i_, "i");
 LWL_VAR(text);
+LWL_VAR_AS(is_, "is");
+// Variables of the instances touched.
+LWL_VAR(species);
+LWL_VAR(name);
+LWL_VAR(interactable);
+LWL_VAR(checkx);
+LWL_VAR(checky);
+LWL_VAR(tool);
+LWL_VAR(cur_planet);
+LWL_VAR(acorn_id);
+LWL_VAR(lock);
+LWL_VAR(show_pop);
+LWL_VAR(show_title);
+LWL_VAR(show_body);
+LWL_VAR(gear_menu);
 // Built-in instance variables.
 LWL_VAR(x);
 LWL_VAR(y);
@@ -36,6 +55,7 @@ LWL_VAR(xprevious);
 LWL_VAR(yprevious);
 LWL_VAR(hspeed);
 LWL_VAR(vspeed);
+LWL_VAR(speed);
 LWL_VAR(direction);
 LWL_VAR(gravity);
 LWL_VAR(gravity_direction);
@@ -71,6 +91,13 @@ LWL_VAR(gp_padr_2);
 LWL_VAR(gp_axislh_2);
 LWL_VAR(gp_axisrh_2);
 LWL_VAR(gp_axislv_2);
+LWL_VAR(gp_face3_2);
+LWL_VAR(key_interact);
+LWL_VAR(total_tools);
+LWL_VAR(str_tool_name);
+LWL_VAR(str_tool_info);
+LWL_VAR(achorn);
+LWL_VAR(total_acorns);
 
 LWL_FUNC(draw_texture_flush);
 LWL_FUNC(draw_sprite);
@@ -125,6 +152,12 @@ LWL_FUNC(scr_use_keys_down);
 LWL_FUNC(scr_right_click);
 LWL_FUNC(scr_set_current_gamepad);
 LWL_FUNC(is_array);
+LWL_FUNC(max);
+LWL_FUNC(room_goto);
+LWL_FUNC(instance_destroy);
+LWL_FUNC(device_mouse_check_button_pressed);
+LWL_FUNC(device_mouse_check_button_released);
+LWL_FUNC(scr_pause_game);
 
 namespace {
 
@@ -641,4 +674,174 @@ LWL_OBJECT_EVENT(obj_hero, Draw, 0) {
         case 15: DrawHeld(self, right ? HeldSprite{100, 1, 10, 1} : HeldSprite{100, 0, -12, 1}); break;
         default: break;
     }
+}
+
+namespace {
+
+// Runs body once for each active instance the target designates (an object
+// kind or one instance id), that instance as self: a `with` block.
+template <class Body>
+void With(lwl::Instance self, int32_t target, const char* frameName, Body body) {
+    CInstance* each = self;
+    CInstance* entering = self;
+    WithList list{};
+    if (WithIterator_Begin(&list, &each, &entering, target) > 0) {
+        do {
+            lwl::Frame frame(frameName, each, self);
+            body(lwl::Instance(each));
+        } while (WithIterator_Next(&list, &each));
+    }
+    WithIterator_End(&list, &each, &entering);
+}
+
+lwl::Value SlotFile(lwl::Globals global) { return lwl::Value("Voidtrekker_Save_") + string_(global[profile]); }
+
+// The interact control pressed this step (species, great tree): touch key 5,
+// the first interact key, keypad 7 and the middle mouse button are tested
+// on the first pass; a pad's face button 3 counts while it is held. At least
+// one pass is made, with no pad at all.
+bool InteractPressed(lwl::Globals global) {
+    const bool pads = PadsReadable(global);
+    const int32_t passes = max(global[gamepad_devices], 1).int32();
+    for (int32_t i = 0; i < passes; ++i) {
+        if (i == 0 && ((TouchOn(global) && virtual_key_check_pressed(5) > 0.5) ||
+                       keyboard_check_pressed_2(-1, global[key_interact][0]) > 0.5 ||
+                       keyboard_check_pressed_2(-1, Android() ? 151 : 103) > 0.5 ||
+                       device_mouse_check_button_pressed(0, 3) > 0.5))
+            return true;
+        if (pads && Pad(i, global[gp_face3_2][i])) return true;
+    }
+    return false;
+}
+
+// The interact control released this step (the ship): the pads first (no
+// pass without a pad slot), then touch, keys and the middle mouse button.
+bool InteractReleased(lwl::Globals global) {
+    if (PadsReadable(global)) {
+        for (int32_t i = 0; global[gamepad_devices] > i; ++i)
+            if (gamepad_button_check_released_2(i, global[gp_face3_2][i]) > 0.5) return true;
+    }
+    return (TouchOn(global) && virtual_key_check_released(5) > 0.5) ||
+           keyboard_check_released_2(-1, global[key_interact][0]) > 0.5 ||
+           keyboard_check_released_2(-1, Android() ? 151 : 103) > 0.5 || device_mouse_check_button_released(0, 3) > 0.5;
+}
+
+// A species found: counted, flagged, named in the notice and saved at once.
+void Discover(lwl::Instance self, lwl::Globals global, const lwl::Value& s, const lwl::Value& shownName, int notice) {
+    global[species_got][0] += 1;
+    global[species_got][(s + 1).int32()] = 1;
+    self[species_name] = shownName;
+    self[species_find] = 1;
+    self[alarm][0] = notice;
+    open_savefile(SlotFile(global));
+    ini_write_real2("species", string_(s + 1), 1);
+    ini_write_real2("species", "total", global[species_got][0]);
+    close_savefile(1);
+}
+
+constexpr int kFatLipFemale = 7, kFatLipMaleFlag = 18, kMousetrap = 28, kFlashlight = 15;
+constexpr double kAcornsInGame = 535, kAcornsHeldMax = 999999;
+
+}  // namespace
+
+// Species: discovery by the interact control, the Fat Lip remark, the Venus
+// Mousetrap that holds and kills a shrunk hero.
+LWL_OBJECT_EVENT(obj_hero, Collision, 15) {
+    const lwl::Value s = other[species];
+    self[is_] = s;
+    const int32_t flag = (s + 1).int32();
+    if (flag >= 1 && flag <= 38 && global[species_got][flag] == 0 && InteractPressed(global)) {
+        Discover(self, global, s, other[name], 50);
+        other[interactable] = 0;
+        With(self, game_idx::obj_species, "lwl_Object_obj_hero_Collision_15", [&](lwl::Instance each) {
+            if (each[species] == self[is_]) each[interactable] = 0;
+        });
+        if (s == kFatLipFemale) {
+            self[alarm][3] = 50;
+            self[fat_lip_collide] = 1;
+        }
+    }
+    if (s == kFatLipFemale && !(self[fat_lip_collide] > 0.5) && !(global[species_got][kFatLipMaleFlag] > 0.5) &&
+        global[equip] != kFlashlight) {
+        self[alarm][3] = 20;
+        self[fat_lip_collide] = 1;
+    }
+    if (s == kMousetrap) {
+        if (self[image_xscale] < 0.5) {
+            self[speed] = 0;
+            self[gravity] = 0;
+            self[x] = other[x] - 3;
+            self[y] = other[y] - 3;
+            other[image_speed] = 0.1;
+            if (other[image_index] >= 2.9) HeroKill(other[checkx], other[checky], false);
+        } else {
+            other[image_speed] = 0;
+        }
+    }
+}
+
+// Great tree: discovered like a species, with a longer notice.
+LWL_OBJECT_EVENT(obj_hero, Collision, 19) {
+    const lwl::Value s = other[species];
+    const int32_t flag = (s + 1).int32();
+    if (flag < 1 || flag > 38 || global[species_got][flag] != 0) return;
+    if (!InteractPressed(global)) return;
+    Discover(self, global, s, "Great Tree", 100);
+    other[interactable] = 0;
+}
+
+// Ship: releasing interact beside it leaves for the space hub.
+LWL_OBJECT_EVENT(obj_hero, Collision, 17) {
+    if (InteractReleased(global)) room_goto(game_idx::rm_space);
+}
+
+// Door: a closed one stops the hero against it.
+LWL_OBJECT_EVENT(obj_hero, Collision, 43) {
+    if (other[lock] == 1) {
+        move_contact_solid(self[direction], 8);
+        self[vspeed] = 0;
+        self[hspeed] = 0;
+    }
+}
+
+// Tool pickup: found, shown in the controller's pop-up behind a pause, saved.
+// The pause leaves the pickup deactivated, so it goes in its own step once
+// play resumes. A pickup holding no tool index 0-19 is refused.
+LWL_OBJECT_EVENT(obj_hero, Collision, 16) {
+    const lwl::Value given = other[tool];
+    if (!IsNumber(given) || !(given > -1 && given < 20)) return;
+    const int32_t t = given.int32();  // truncated toward zero
+    const bool control = instance_exists(game_idx::obj_control) > 0.5;
+    lwl::Target controller(game_idx::obj_control);
+    if (control) controller[gear_menu] = 1;
+    global[gear][t] = 1;
+    if (control) {
+        controller[show_pop] = 1;
+        controller[show_title] = global[str_tool_name][t];
+        controller[show_body] = global[str_tool_info][t];
+    }
+    With(self, game_idx::obj_control, "lwl_Object_obj_hero_Collision_16", [](lwl::Instance) { scr_pause_game(1); });
+    With(self, other[id].get().int32(), "lwl_Object_obj_hero_Collision_16", [](lwl::Instance) { instance_destroy(); });
+    global[total_tools] += 1;
+    open_savefile(SlotFile(global));
+    ini_write_real2("tools", "total", global[total_tools]);
+    ini_write_real2("tools", string_(given), 1);
+    close_savefile(1);
+}
+
+// Space acorn: gone at once with its sound; counted and saved while below
+// the limits, its own key only while not every acorn has been counted.
+LWL_OBJECT_EVENT(obj_hero, Collision, 14) {
+    With(self, other[id].get().int32(), "lwl_Object_obj_hero_Collision_14", [](lwl::Instance) { instance_destroy(); });
+    if (EffectsOn(global)) audio_play_sound_2(game_idx::snd_acorn, 1, false, "snd_acorn");
+    if (!(global[achorn] < kAcornsHeldMax)) return;
+    open_savefile(SlotFile(global));
+    global[achorn] += 1;
+    ini_write_real2("acorns", "current", global[achorn]);
+    if (global[total_acorns] < kAcornsInGame) {
+        global[total_acorns] += 1;
+        ini_write_real2("acorns", "total", global[total_acorns]);
+        ini_write_real2("acorns", lwl::Value("n_") + string_(other[cur_planet]) + "_" + string_(other[acorn_id]), 1);
+    }
+    close_savefile(1);
 }

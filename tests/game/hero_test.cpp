@@ -381,14 +381,22 @@ TEST_F(HeroTest, JetpackRisesAndSinksAtFixedSpeedsAndStopsOverADescendingElevato
     // A descending elevator anywhere in the room: nothing moves the hero.
     const double elevator = host.CallAsGame("instance_create", {16, 200, game_idx::obj_elevader}, Hero());
     ASSERT_GT(elevator, 100000);
-    GameHost::SetVar(host.Find(static_cast<int32_t>(elevator)), "vspeed", 5);
+    // The elevator's own step stops it without a rider, after the hero's
+    // step has seen it: it is set descending again before every step.
+    CInstance* lift = host.Find(static_cast<int32_t>(elevator));
+    auto descendingSteps = [&](int n) {
+        for (int s = 0; s < n; ++s) {
+            GameHost::SetVar(lift, "vspeed", 5);
+            host.Step();
+        }
+    };
     const double y1 = H("y");
     host.KeyDown(kDown);
-    host.Step(3);
+    descendingSteps(3);
     EXPECT_EQ(H("y"), y1);
     host.KeyUp(kDown);
     host.KeyDown(kUp);
-    host.Step(3);
+    descendingSteps(3);
     EXPECT_EQ(H("y"), y1);
     host.KeyUp(kUp);
     GameHost::SetVar(host.Find(static_cast<int32_t>(elevator)), "vspeed", -5);

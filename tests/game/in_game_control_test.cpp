@@ -144,8 +144,12 @@ protected:
         ASSERT_TRUE(host.Start(o));
         host.Step(2);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
-        // The title's room end loads the slot: the tests set their globals
-        // once in a planet room and then enter the room they test.
+        // The title's room end loads the slot and the hub's room start
+        // dresses the hero in the worn suit, as in play: the tests set their
+        // globals once in a planet room and then enter the room they test.
+        host.GotoRoom(game_idx::rm_space);
+        host.Step(1);
+        ASSERT_EQ(host.Room(), game_idx::rm_space);
         Enter(game_idx::rm_planet_1);
         host.Step(1);
         host.SetGlobal("total_tools", 5);
@@ -469,8 +473,6 @@ TEST_F(InGameControlTest, InstructionsPauseEverythingButTheKeptKinds) {
 TEST_F(InGameControlTest, EscapePausesAndResumes) {
     Enter(game_idx::rm_planet_1);
     host.Step(2);
-    GameHost::SetVar(Hero(), "x", 321);
-    GameHost::SetVar(Hero(), "y", 654);
     // An instance its owner has switched off comes back with the resume too.
     host.Call("instance_create", {0, 0, double(game_idx::obj_shock)});
     host.Call("instance_deactivate_object", {double(game_idx::obj_shock)});
@@ -480,6 +482,10 @@ TEST_F(InGameControlTest, EscapePausesAndResumes) {
     host.KeyDown(kEscape);
     host.Step(1);
     EXPECT_EQ(GameHost::Var(Pause(), "pause"), 0);  // not on the press
+    // Where the hero stands when the player pauses (its own step would move
+    // it on, falling, in any step before).
+    GameHost::SetVar(Hero(), "x", 321);
+    GameHost::SetVar(Hero(), "y", 654);
     host.KeyUp(kEscape);
     host.Step(1);
     EXPECT_EQ(GameHost::Var(Pause(), "pause"), 1);

@@ -14,6 +14,7 @@
 #include "game_host.h"
 #include "game_script_call.h"
 #include "script/value/ref_array.h"
+#include "script/vm/builtin_functions.h"
 #include "script/vm/variable_names.h"
 
 RValue* lwl_Script_scr_log_book_strings_en(CInstance*, CInstance*, RValue*, int32_t, RValue**);
@@ -126,6 +127,36 @@ TEST_F(LogBookTextsTest, SpanishReplacesEveryEnglishEntry) {
 }
 
 // ---- The book in the statistics room ----
+
+// A window taller than the offscreen display, 1024 wide and g_winH high,
+// as window_get_width / window_get_height answer while it lives.
+double g_winH = 768;
+void FakeWindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(1024); }
+void FakeWindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winH); }
+TBuiltinFunction Builtin(const char* name) {
+    int32_t id = -1;
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction f = nullptr;
+    if (!Function_Find(name, &id)) return nullptr;
+    Function_GetInfo(id, &record, &f, nullptr, nullptr);
+    return f;
+}
+class TallWindow {
+public:
+    TallWindow() : m_w(Builtin("window_get_width")), m_h(Builtin("window_get_height")) {
+        Function_Replace("window_get_width", FakeWindowWidth);
+        Function_Replace("window_get_height", FakeWindowHeight);
+    }
+    ~TallWindow() {
+        Function_Replace("window_get_width", m_w);
+        Function_Replace("window_get_height", m_h);
+    }
+    TallWindow(const TallWindow&) = delete;
+    TallWindow& operator=(const TallWindow&) = delete;
+
+private:
+    TBuiltinFunction m_w, m_h;
+};
 
 class LogBookTest : public ::testing::Test {
 protected:
@@ -377,19 +408,23 @@ TEST_F(LogBookTest, ScrollingIsClampedPerTab) {
 
 TEST_F(LogBookTest, TallPageViewCannotScrollThePlanets) {
     // The step sizes the page view from `height` before the pre-draw clamp;
-    // a height of 1100 (more than the offscreen display has) gives 920.
+    // a height of 1100 (more than the offscreen display has) gives 920. The
+    // statistics room measures the window every step, so the window is
+    // 1024 x 1100 (then 1099) as the display scripts read it.
     Open();
+    const TallWindow tall;
     GameHost::SetVar(Book(), "tab", 2);
-    host.SetGlobal("height", 1100);
+    g_winH = 1100;
     host.MouseWheel(0, -1);
     host.Step(1);
+    ASSERT_EQ(host.Global("height"), 1100);
     EXPECT_EQ(YView(), 90);
-    host.SetGlobal("height", 1099);
+    g_winH = 1099;
     host.MouseWheel(0, -1);
     host.Step(1);
     EXPECT_EQ(YView(), 91);  // 1010 - 919
     GameHost::SetVar(Book(), "tab", 0);
-    host.SetGlobal("height", 1100);
+    g_winH = 1100;
     host.MouseWheel(0, -1);
     host.Step(1);
     EXPECT_EQ(YView(), 141);

@@ -301,13 +301,18 @@ TEST_F(StatisticsScreenTest, PadBackInputs) {
 }
 
 // A new window proportion lays view 0 out again and puts the pointer in the
-// middle; the first layout after entering does not move it.
+// middle; the first layout after entering does not move it. A pad steers
+// the pointer and the mouse stays where it was, off the window: a mouse on
+// the window takes the pointer back at every step, and a new proportion
+// moves the mouse's place on the GUI.
 TEST_F(StatisticsScreenTest, LayoutFollowsTheWindow) {
     EnterStatistics(1);
     EXPECT_EQ(GameHost::Var(Stats(), "room_started"), 1);
-    Point(30, 40);
-    host.Step(1);
+    host.SetGlobal("input_mode", 1);
     CInstance* cursor = One(game_idx::obj_mouse);
+    GameHost::SetVar(cursor, "x", 30);
+    GameHost::SetVar(cursor, "y", 40);
+    host.Step(1);
     EXPECT_EQ(GameHost::Var(cursor, "x"), 30);
     host.Call("window_set_fullscreen", {0});
     host.SetWindowSize(768, 1024);
@@ -398,11 +403,16 @@ TEST_F(StatisticsScreenTest, ExportHandsTheFileToTheExtension) {
     EnterStatistics(1);
     ASSERT_NE(One(game_idx::obj_backup), nullptr);
     ASSERT_NE(One(game_idx::obj_restore_save), nullptr);
-    // The confirm key (Android's Enter code) in gamepad mode: an export, and
-    // the pointer steps 170 px off the button.
-    host.SetGlobal("input_mode", 1);
+    // The confirm key (Android's Enter code) while the keys steer the
+    // pointer: an export, and the pointer steps 170 px off the button. The
+    // mouse is brought there first (a mouse move hands the pointer back to
+    // the mouse), then the keys take the pointer, as the cursor keys do.
+    // The key itself hands the game to the keyboard before the button's
+    // step, so a pad mode would be gone by then.
     CInstance* button = One(game_idx::obj_backup);
     Point(GameHost::Var(button, "x") + 10, GameHost::Var(button, "y") + 10);
+    host.Step(1);
+    GameHost::SetVar(One(game_idx::obj_mouse), "mouse_mode", 1);
     host.Step(1);
     host.PressKey(kAndroidEnter);
     host.Step(1);

@@ -334,6 +334,8 @@ TEST_F(TitleMenusTest, MenuItemHoverFollowsTheCursor) {
     const double cx = (GameHost::Var(item, "bbox_left") + GameHost::Var(item, "bbox_right")) / 2;
     const double cy = (GameHost::Var(item, "bbox_top") + GameHost::Var(item, "bbox_bottom")) / 2;
     GameHost::SetVar(item, "lock", 0);
+    // The pointer follows the mouse, which moves along with it.
+    host.MouseMove(0, static_cast<int>(cx), static_cast<int>(cy));
     PlaceCursor(cx, cy);
     host.Step(1);
     EXPECT_EQ(GameHost::Var(item, "mouse_on"), 1);
@@ -342,7 +344,9 @@ TEST_F(TitleMenusTest, MenuItemHoverFollowsTheCursor) {
     PlaceCursor(cx, cy);
     host.Step(1);
     EXPECT_EQ(GameHost::Var(Cursor(), "item_is_locked"), 1);
-    PlaceCursor(host.Global("width") - 6, host.Global("height") - 6);
+    const double ex = host.Global("width") - 6, ey = host.Global("height") - 6;
+    host.MouseMove(0, static_cast<int>(ex), static_cast<int>(ey));
+    PlaceCursor(ex, ey);
     host.Step(1);
     EXPECT_EQ(GameHost::Var(item, "mouse_on"), 0);
     EXPECT_EQ(GameHost::Var(Cursor(), "item_is_locked"), 1);

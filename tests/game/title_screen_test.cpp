@@ -15,6 +15,7 @@
 #include "game_host.h"
 #include "game_script_call.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/builtin_variables.h"
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 void lwl_Object_obj_title_Alarm_1(CInstance*, CInstance*);
@@ -402,10 +403,41 @@ TEST_F(TitleScreenTest, QuitButtonOrEscapeHint) {
     }
 }
 
+// A Windows 8 tablet while it lives: the input-mode object, which measures
+// the touch screen at every begin step, finds one.
+double g_osType = 1;
+bool FakeOsType(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(g_osType);
+    return true;
+}
+void AnswerOne(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(1); }
+TBuiltinFunction Builtin(const char* name);
+class TouchTablet {
+public:
+    TouchTablet() : m_row(BuiltInVariable_Find("os_type")), m_touch(Builtin("win8_device_touchscreen_available")) {
+        m_os = g_VariableTable.rows[m_row].getter;
+        g_osType = 9;
+        g_VariableTable.rows[m_row].getter = FakeOsType;
+        Function_Replace("win8_device_touchscreen_available", AnswerOne);
+    }
+    ~TouchTablet() {
+        Function_Replace("win8_device_touchscreen_available", m_touch);
+        g_VariableTable.rows[m_row].getter = m_os;
+    }
+    TouchTablet(const TouchTablet&) = delete;
+    TouchTablet& operator=(const TouchTablet&) = delete;
+
+private:
+    int32_t m_row;
+    TBuiltinFunction m_touch;
+    PFN_GetVariable m_os = nullptr;
+};
+
 // With a touch screen a layout pass registers the six touch keys (codes 0
 // to 5) at their fractions of the screen, 75 x 50 times touch_size; a
 // later pass deletes and registers them again at the fractions then held.
 TEST_F(TitleScreenTest, TouchKeysFollowTheLayout) {
+    const TouchTablet tablet;
     host.SetGlobal("touchscreen_is_connected", 1);
     host.SetGlobal("touch_size", 2);
     GameHost::SetVar(Title(), "gogo", 1);

@@ -194,3 +194,41 @@ TEST_F(ShellTest, RefreshWaitReachesTheTargetAndNeverExceedsTwoFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The splash draws at the display's rate: over its 3.4 s on a 60 Hz display
+// about 204 frames, each wait a frame's period at most, none spinning in
+// small steps.
+TEST_F(ShellTest, SplashDrawsAtTheDisplayRate) {
+    static int ends = 0;
+    ends = 0;
+    g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
+    g_ShellView.contextCreated = [] { return true; };
+    g_ShellView.endRender = [](bool) { ++ends; };
+    Shell_SetDisplayRefreshRate(60.0f);
+    Shell_StartGame();
+    const int64_t start = g_now;
+    int ticks = 0;
+    while (g_Shell.engineState != kStateStartup && ticks < 10000) {
+        Shell_TimerTick();
+        ++ticks;
+    }
+    EXPECT_EQ(g_Shell.engineState, kStateStartup);
+    const double seconds = static_cast<double>(g_now - start) / 1e6;
+    EXPECT_NEAR(seconds, 3.4, 0.05);
+    EXPECT_NEAR(ticks, 3.4 * 60, 4);
+    for (int64_t us : g_sleeps) {
+        EXPECT_GT(us, 0);
+        EXPECT_LE(us, 16667);
+    }
+    // A frame that runs late starts the grid again instead of catching up.
+    g_Shell.engineState = kStateSplashHold;
+    g_sleeps.clear();
+    g_now += 50000;
+    Shell_SplashWait();
+    ASSERT_EQ(g_sleeps.size(), 1u);
+    EXPECT_EQ(g_sleeps[0], 16666);
+}
+
+}  // namespace

@@ -142,8 +142,13 @@ void TreeMode() {
     CInstance** kept = keptFirst;
     int32_t keptCount = 0, keptCapacity = 64;
     if (g_Collision.tree != nullptr) {
-        Collision_UpdateDirtyInstances();
         g_pairingKinds.Reset();
+        // Kinds no collision event can pair and no query looked for stay
+        // out of the tree; the rest is brought up to date for the searches.
+        Collision_ChooseKeptKinds(
+            [](int32_t kind, void* kinds) { return static_cast<PairingKinds*>(kinds)->MayPair(kind); },
+            &g_pairingKinds);
+        Collision_UpdateDirtyInstances();
         // From the front. Nothing here adds to the moved list, so it is
         // emptied as a whole afterwards.
         const CollisionWorkList& moved = g_Collision.moved;

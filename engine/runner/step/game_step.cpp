@@ -2,6 +2,7 @@
 #include "runner/step/game_step.h"
 
 #include "assets/sprite_playback.h"
+#include "assets/sprite_record.h"
 #include "world/instance.h"
 #include "base/profiler.h"
 #include "base/timing.h"
@@ -72,10 +73,33 @@ void Run_WindowResized() { game_step_detail::g_windowResized = true; }
 namespace game_step_detail {
 
 // The object kind last seen without an animation-end event of its own or
-// inherited. Only running an event can change the event tables, so the
-// answer holds until an event runs.
+// inherited, and the sprite record last looked up with the frame rate of the
+// step. Only running an event can change the event tables or the sprites, so
+// the answers hold until an event runs.
 struct AnimationEndLookup {
     int32_t objectWithout = INT32_MIN;
+    int32_t spriteIndex = INT32_MIN;
+    const CSprite* sprite = nullptr;
+    bool haveFps = false;
+    float fps = 0.0f;
+    const CSprite* Sprite(int32_t index) {
+        if (index != spriteIndex) {
+            spriteIndex = index;
+            sprite = Sprite_Data(index);
+        }
+        return sprite;
+    }
+    float Fps() {
+        if (!haveFps) {
+            fps = static_cast<float>(g_RunnerGlobals.m_frameTimer.GetFPS());
+            haveFps = true;
+        }
+        return fps;
+    }
+    void Forget() {
+        objectWithout = spriteIndex = INT32_MIN;
+        sprite = nullptr;
+    }
 };
 
 void AdvanceImage(CInstance* instance, AnimationEndLookup& lookup);
@@ -89,19 +113,22 @@ void Run_AdvanceImage(CInstance* instance) {
 
 void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
     float step = instance->i_imagespeed;
-    float speed = 0.0f;
-    int32_t speedType = SPRITE_SPEED_FRAMES_PER_GAME_FRAME;
-    if (g_GeneralInfo.newFormat && Sprite_GetPlaybackSpeed(instance->i_spriteindex, &speed, &speedType)) {
-        if (speedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME) {
+    const CSprite* sprite = lookup.Sprite(instance->i_spriteindex);
+    if (g_GeneralInfo.newFormat && sprite != nullptr) {
+        const float speed = sprite->m_playbackSpeed;
+        if (sprite->m_playbackSpeedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME) {
             step = speed * instance->i_imagespeed;
         } else {
-            const float fps = static_cast<float>(g_RunnerGlobals.m_frameTimer.GetFPS());
+            const float fps = lookup.Fps();
             step = fps == 0.0f ? 0.0f : speed / fps * instance->i_imagespeed;
         }
     }
     instance->i_imageindex += step;
     const auto n = static_cast<int32_t>(instance->i_imageindex);
-    const int32_t count = instance->GetImageNumber();
+    // A skeleton's frame count comes from its pose state.
+    const int32_t count = sprite == nullptr                           ? 0
+                          : sprite->m_type == SPRITE_TYPE_SKELETON ? instance->GetImageNumber()
+                                                                   : sprite->m_frameCount;
     if (n >= count) {
         instance->i_imageindex -= static_cast<float>(count);
     } else if (instance->i_imageindex < 0.0f) {
@@ -117,7 +144,7 @@ void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& loo
         lookup.objectWithout = object;
         return;
     }
-    lookup.objectWithout = INT32_MIN;
+    lookup.Forget();
     Perform_Event(instance, instance, EVENT_OTHER, kAnimationEnd);
 }
 
