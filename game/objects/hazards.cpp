@@ -1,5 +1,7 @@
 #include "hazards.h"
 
+#include "../scripts/hero_kill.h"
+
 namespace game_hazards {
-HeroKillFn g_HeroKill = nullptr;
+HeroKillFn g_HeroKill = &::HeroKill;
 }

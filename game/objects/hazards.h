@@ -6,9 +6,9 @@
 
 namespace game_hazards {
 
-// The hero-kill sequence (respawn point, speed reset): its owner installs it
-// at start-up; until then a hazard's kill does nothing. Tests install a
-// recorder to see which hazard asked for a kill and with what.
+// The hero-kill sequence (respawn point, speed reset) the hazards run: the
+// game's own (scripts/hero_kill.h) unless a test puts a recorder in its place
+// to see which hazard asked for a kill and with what; null runs nothing.
 using HeroKillFn = void (*)(const lwl::Value& rx, const lwl::Value& ry, bool reset_speed);
 extern HeroKillFn g_HeroKill;
 inline void HeroKill(const lwl::Value& rx, const lwl::Value& ry, bool reset_speed) {

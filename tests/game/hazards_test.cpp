@@ -816,4 +816,82 @@ TEST_F(HazardsTest, BlowerAndDarknessWithoutAHero) {
     EXPECT_EQ(drawn, 3u);
 }
 
+// With the game's own kill: shock water puts the hero at (960, 316) keeping
+// his fall, and a fire tube's body puts him at its respawn point stopped;
+// each counts one death.
+TEST_F(HazardsTest, RealKillsByShockWaterAndAFireTube) {
+    game_hazards::g_HeroKill = m_kill;
+    ASSERT_NE(m_kill, nullptr);
+    struct Case {
+        int object;
+        double rx, ry;
+        bool keepsSpeed;
+    } cases[] = {{game_idx::obj_shock, 960, 316, true}, {game_idx::obj_fire_tube, 64, 96, false}};
+    for (const Case& c : cases) {
+        Enter();
+        host.SetGlobal("death_count", 3);
+        host.Step(6);  // falling
+        ASSERT_GT(V(Hero(), "vspeed"), 3);
+        CInstance* hazard = Make(c.object, V(Hero(), "bbox_left"), V(Hero(), "bbox_top") + 12);
+        GameHost::SetVar(hazard, "checkx", c.rx);
+        GameHost::SetVar(hazard, "checky", c.ry);
+        host.Step();
+        EXPECT_EQ(V(Hero(), "x"), c.rx) << c.object;
+        if (c.keepsSpeed) {
+            // Shock water acts in the collision phase, after the step's motion.
+            EXPECT_EQ(V(Hero(), "y"), c.ry);
+            EXPECT_GT(V(Hero(), "speed"), 3);
+        } else {
+            // The tube acts in the step: stopped there, the hero then falls
+            // one step of gravity from rest.
+            EXPECT_FLOAT_EQ(V(Hero(), "y"), c.ry + 0.9f);
+            EXPECT_FLOAT_EQ(V(Hero(), "speed"), 0.9f);
+        }
+        EXPECT_EQ(host.Global("death_count"), 4);
+    }
+}
+
+// Far from the hero (half the 480 x 270 view plus the margin, strictly):
+// a spawner 390 px to the right (margin 150) drops its leaf, one at 391 does
+// not; a blower 440 px away (margin 200) sends a streak, one at 441 none; a
+// tube at 496 (margin 256) blows, at 497 not; a spinning fire at 390 (margin
+// 150) blows, at 391 not but keeps turning.
+TEST_F(HazardsTest, NothingIsMadeFarFromTheHero) {
+    Enter();
+    host.Step(40);
+    const double hx = V(Hero(), "x"), hy = V(Hero(), "y");
+    struct Case {
+        int object, made;
+        double dx;
+        bool far;
+    } cases[] = {
+        {game_idx::obj_leaf_spawner, game_idx::obj_leaf, 390, false},
+        {game_idx::obj_leaf_spawner, game_idx::obj_leaf, 391, true},
+        {game_idx::obj_puzzle, game_idx::obj_wind, 440, false},
+        {game_idx::obj_puzzle, game_idx::obj_wind, 441, true},
+        {game_idx::obj_fire_tube, game_idx::obj_fire, 496, false},
+        {game_idx::obj_fire_tube, game_idx::obj_fire, 497, true},
+        {game_idx::obj_fire_sprinning, game_idx::obj_fire, 390, false},
+        {game_idx::obj_fire_sprinning, game_idx::obj_fire, 391, true},
+    };
+    for (const Case& c : cases) {
+        PlaceHero(hx, hy);
+        CInstance* maker = Make(c.object, hx + c.dx, hy - 100);
+        const double newest = V(maker, "id");
+        // A spawner acts when its alarm runs out, the others every step.
+        host.Step(c.object == game_idx::obj_leaf_spawner ? int(V(maker, "alarm", 0)) : 1);
+        bool made = false;
+        for (CInstance* i : host.Instances(c.made)) made = made || V(i, "id") > newest;
+        EXPECT_EQ(made, !c.far) << c.object << " at " << c.dx;
+        if (c.object == game_idx::obj_fire_sprinning) {
+            EXPECT_EQ(V(maker, "image_angle"), 1);
+        }
+        if (c.object == game_idx::obj_leaf_spawner) {
+            EXPECT_GE(V(maker, "alarm", 0), 1);
+        }
+        host.Call("instance_destroy", {}, maker);
+        host.Step();
+    }
+}
+
 }  // namespace
