@@ -50,7 +50,10 @@ int32_t Instance_CollectObjectKind(int32_t objectIndex, CInstance** out, int32_t
     using namespace with_iteration_detail;
     CObject* kind = Object_Get(objectIndex);
     if (kind == nullptr) return 0;
-    for (ObjectInstanceNode* n = kind->m_pInstancesFirst; n != nullptr && n->m_pInstance != nullptr; n = n->m_pNext) {
+    // The kind's instances with those of its descendants: `with (parent)`
+    // reaches every child kind's instances, as the waiting lists below do.
+    for (ObjectInstanceNode* n = kind->m_pInstancesRecursiveFirst; n != nullptr && n->m_pInstance != nullptr;
+         n = n->m_pNext) {
         if (n->m_pInstance->IsLive()) Collect(n->m_pInstance);
     }
     CollectWaiting(PendingObjectChanges, objectIndex);

@@ -33,7 +33,8 @@ bool WithIterator_Next(WithList* list, CInstance** self);
 // Frees the list and restores self and other.
 void WithIterator_End(WithList* list, CInstance** self, CInstance** other);
 
-// The active instances of an object kind (its own list, then the instances of
+// The active instances of an object kind and its descendants (its list with
+// descendants, then the instances of
 // the kind waiting in the object-change and reactivation lists), each once, in
 // collection order. Writes at most `capacity` into `out` (may be null) and
 // answers the number collected.

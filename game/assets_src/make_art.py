@@ -497,7 +497,8 @@ def padhelp(d, w, h, k, n, name):
     for i, c in enumerate(["green", "red", "blue", "yellow"]):
         x, y = w - 50 + [0, 10, -10, 0][i], 50 + [8, 0, 0, -8][i]
         d.ellipse([x, y, x + 8, y + 8], fill=rgba(c), outline=rgba("ink"))
-    text_centre(d, w, 20, ["Controls", "Controles", "Controls", "Controles"][k % 4], 10)
+    # Frames 0 and 1 English, 2 and 3 Spanish (the gear menu as a box, then as a bar).
+    text_centre(d, w, 20, ["Controls", "Controls", "Controles", "Controles"][k % 4], 10)
 
 
 def arrows(d, w, h, k, n, name):
@@ -541,6 +542,61 @@ def keeper(d, w, h, k, n, name):
     hand = 22 if k % 2 else 36
     d.ellipse([0, hand, 8, hand + 8], fill=rgba("lime"), outline=rgba("ink"))
     d.ellipse([w - 9, 36, w - 1, 44], fill=rgba("lime"), outline=rgba("ink"))
+
+
+def story(d, w, h, k, n, name):
+    """The opening phone call, drawn on a grid of 8-pixel cells: frame 0 the
+    ship's cabin with the phone ringing, 1 the hero answering, 2 the boss in
+    his office."""
+    c = 8
+
+    def cell(x0, y0, x1, y1, fill, outline=None):
+        d.rectangle([x0 * c, y0 * c, x1 * c + c - 1, y1 * c + c - 1], fill=rgba(fill),
+                    outline=rgba(outline) if outline else None)
+
+    def disc(x0, y0, x1, y1, fill, outline="ink"):
+        d.ellipse([x0 * c, y0 * c, x1 * c + c - 1, y1 * c + c - 1], fill=rgba(fill), outline=rgba(outline), width=c // 2)
+
+    r = seeded(name + str(k))
+    cols, rows = w // c + 1, h // c + 1
+    if k == 2:  # the boss's office: panelled wall, a desk, the boss in his coat
+        cell(0, 0, cols, rows, "umber")
+        for x in range(0, cols, 12):
+            cell(x, 0, x, rows, "brown")
+        cell(10, 10, 60, 40, "navy", "ink")  # a screen with the galaxy on it
+        for _ in range(60):
+            x, y = r.randrange(11, 60), r.randrange(11, 40)
+            cell(x, y, x, y, r.choice(["white", "cyan", "yellow"]))
+        cell(88, 32, 132, 63, "slate", "ink")  # the coat
+        cell(104, 32, 116, 40, "white", "ink")
+        disc(94, 6, 126, 32, "tan")  # the head
+        cell(98, 16, 122, 18, "ink")  # dark glasses
+        cell(104, 26, 116, 27, "red")
+        cell(124, 16, 128, 28, "ink")  # the phone
+        cell(0, 64, cols, rows, "brown", "ink")  # the desk
+        cell(20, 56, 40, 63, "grey", "ink")
+    else:  # the hero's cabin: stars through a round window, the phone on a table
+        cell(0, 0, cols, rows, "dusk")
+        disc(8, 8, 58, 58, "ink", "slate")
+        for _ in range(40):
+            x, y = r.randrange(18, 50), r.randrange(18, 50)
+            cell(x, y, x, y, r.choice(["white", "grey", "cyan", "yellow"]))
+        disc(30, 30, 40, 40, "orange")  # a planet
+        cell(0, 70, cols, rows, "slate", "ink")  # the table
+        if k == 0:
+            cell(120, 62, 134, 69, "red", "ink")  # the phone, ringing
+            for i, colour in enumerate(["yellow", "orange"]):
+                d.arc([(112 - 4 * i) * c, (52 - 4 * i) * c, (142 + 4 * i) * c, (72 + 4 * i) * c], 200, 340,
+                      fill=rgba(colour), width=c)
+            cell(76, 40, 96, 69, "white", "ink")  # the hero, seated
+            disc(74, 22, 98, 44, "white")
+            cell(84, 30, 95, 35, "sky", "ink")
+        else:
+            cell(70, 46, 130, 69, "white", "ink")  # the hero, close up
+            disc(72, 6, 128, 56, "white")
+            cell(88, 20, 124, 36, "sky", "ink")
+            cell(92, 23, 97, 25, "cyan")
+            cell(126, 26, 132, 44, "red", "ink")  # the phone at the helmet
 
 
 def asteroid(d, w, h, k, n, name):
@@ -602,6 +658,72 @@ def crate(d, w, h, k, n, name):
     box(d, 0, 0, w - 1, h - 1, "tan")
     d.line([0, 0, w - 1, h - 1], fill=rgba("brown"))
     d.line([w - 1, 0, 0, h - 1], fill=rgba("brown"))
+
+
+def raft(d, w, h, k, n, name):
+    # An inflatable (orange) or heat-proof (red, riveted) raft seen from the side.
+    heat = "heat" in name
+    rbox(d, 0, 1, w - 1, h - 1, "red" if heat else "orange", r=3)
+    d.line([2, 2, w - 3, 2], fill=rgba("yellow" if heat else "white"))
+    for x in range(4, w - 3, 6):
+        d.point((x, h - 3), fill=rgba("ink" if heat else "tan"))
+
+
+def charge(d, w, h, k, n, name):
+    # A C4 brick with a fuse wire and a small light.
+    box(d, 1, 6, w - 2, h - 2, "red")
+    d.line([1, 10, w - 2, 10], fill=rgba("ink"))
+    box(d, 5, 7, 10, 9, "grey")
+    d.line([7, 6, 9, 2], fill=rgba("slate"), width=1)
+    d.point((10, 1), fill=rgba("yellow"))
+
+
+def pipe_piece(d, w, h, k, n, name):
+    # Frame 0 lies horizontal, frame 1 stands vertical: a tube with two collars.
+    if k == 0:
+        box(d, 0, 4, w - 1, h - 5, "grey")
+        box(d, 0, 3, 2, h - 4, "slate")
+        box(d, w - 3, 3, w - 1, h - 4, "slate")
+    else:
+        box(d, 4, 0, w - 5, h - 1, "grey")
+        box(d, 3, 0, w - 4, 2, "slate")
+        box(d, 3, h - 3, w - 4, h - 1, "slate")
+
+
+def teleporter(d, w, h, k, n, name):
+    # A pad with a glowing column; frame 0 is port 1 (cyan), frame 1 port 2 (pink).
+    glow = "cyan" if k == 0 else "pink"
+    d.rectangle([3, 2, w - 4, h - 6], fill=rgba(glow, 110))
+    box(d, 1, h - 6, w - 2, h - 1, "plum")
+    box(d, 1, 0, w - 2, 2, "plum")
+    d.text((w // 2 - 2, h - 6), str(k + 1), font=font(5), fill=rgba("white"))
+
+
+def lev_pad(d, w, h, k, n, name):
+    # A flat plate with three lift vents.
+    rbox(d, 0, 2, w - 1, h - 1, "slate", r=2)
+    for x in range(5, w - 4, 10):
+        d.rectangle([x, 1, x + 4, 3], fill=rgba("cyan"))
+
+
+def wind(d, w, h, k, n, name):
+    # A pale, fading streak.
+    for x in range(w):
+        d.point((x, h // 2), fill=rgba("white", 40 + 160 * x // w))
+    d.line([w // 2, h // 2 - 1, w - 2, h // 2 - 1], fill=rgba("white", 90))
+
+
+def lava_bubble(d, w, h, k, n, name):
+    # A bubble that swells over the frames and pops on the last.
+    r = 2 + k * 2
+    c = w // 2, h - 1 - r
+    if k < n - 1:
+        d.ellipse([c[0] - r, c[1] - r, c[0] + r, c[1] + r], fill=rgba("orange"), outline=rgba("red"))
+        d.point((c[0] - r // 2, c[1] - r // 2), fill=rgba("yellow"))
+    else:
+        for a in range(0, 360, 60):
+            t = math.radians(a)
+            d.point((c[0] + r * math.cos(t), c[1] + r * math.sin(t)), fill=rgba("orange"))
 
 
 def orb(d, w, h, k, n, name):
@@ -687,9 +809,9 @@ STYLES = {
     "keeper": keeper,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
     "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
-    "elevator": elevator, "raft": simple("orange"), "heatraft": simple("red"), "c4": simple("red"),
-    "pipe": simple("grey"), "teleporter": simple("plum"), "pad": simple("cyan"), "wind": simple("white"),
-    "lavabubble": dot("orange"), "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
+    "elevator": elevator, "raft": raft, "heatraft": raft, "c4": charge,
+    "pipe": pipe_piece, "teleporter": teleporter, "pad": lev_pad, "wind": wind,
+    "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
     "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": beam, "ripple": water,
@@ -698,6 +820,9 @@ STYLES = {
 
 # The hazards' and the scenery's own pictures.
 STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spinfire, "leaf": leaf})
+
+
+STYLES["story"] = story
 
 
 def draw_sprite(s):

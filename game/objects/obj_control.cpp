@@ -3,8 +3,11 @@
 // view 0 and the touch keys at room start and whenever the screen's aspect
 // changes, starts the planet's music, records the species job once per slot,
 // opens the first-run instructions, keeps the snow line above the view and
-// stops the music at room end.
+// stops the music at room end. Before drawing it reads the help toggle and
+// the help and continue buttons; its GUI draws the pop-up with the control
+// help, the species and planet banners and the voiced remarks.
 #include "game/indices.h"
+#include "../scripts/os_type.h"
 #include "world/game_api.h"
 
 LWL_VAR(show_pop);
@@ -91,6 +94,17 @@ LWL_VAR(str_new_planet);
 LWL_VAR(str_two_planets);
 LWL_VAR(str_press_continue);
 
+LWL_VAR(species_find);
+LWL_VAR(species_name);
+LWL_VAR(gamepad_devices);
+LWL_VAR(gp_face4_2);
+LWL_VAR(gamepad_go);
+LWL_VAR(touch_cons);
+LWL_VAR(small);
+LWL_VAR(opt_gear);
+LWL_VAR(key_use);
+LWL_VAR(spr_gp_buttons_current);
+
 LWL_FUNC(part_system_create);
 LWL_FUNC(part_system_position);
 LWL_FUNC(part_system_depth);
@@ -131,6 +145,28 @@ LWL_FUNC(ini_read_real);
 LWL_FUNC(ini_write_real2);
 LWL_FUNC(close_savefile);
 LWL_FUNC(string);
+LWL_FUNC_AS(floor_, "floor");
+LWL_FUNC(is_array);
+LWL_FUNC(instance_exists);
+LWL_FUNC(keyboard_check_pressed_2);
+LWL_FUNC(gamepad_is_supported_2);
+LWL_FUNC(gamepad_button_check_pressed_2);
+LWL_FUNC(scr_help_button_click);
+LWL_FUNC(scr_dismiss_button_click);
+LWL_FUNC(scr_show_help);
+LWL_FUNC(scr_dismiss_help);
+LWL_FUNC(scr_subtitles);
+LWL_FUNC(scr_gamepad_mouse);
+LWL_FUNC(draw_set_alpha);
+LWL_FUNC(draw_set_halign);
+LWL_FUNC(draw_set_valign);
+LWL_FUNC(draw_rectangle_color);
+LWL_FUNC(draw_line_width_color);
+LWL_FUNC(draw_text);
+LWL_FUNC(draw_text_transformed);
+LWL_FUNC(draw_text_ext_transformed);
+LWL_FUNC(draw_sprite);
+LWL_FUNC(draw_sprite_ext);
 
 namespace {
 
@@ -401,3 +437,271 @@ LWL_OBJECT_EVENT(obj_control, Other, 5) {
 
 // The explosions, drawn by hand over each view (their system does not draw itself).
 LWL_OBJECT_EVENT(obj_control, Draw, 73) { part_system_drawit(global[pt_explosion]); }
+
+// ---- The help toggle and the pop-up's buttons, read before drawing ----
+
+namespace {
+
+constexpr int kAndroid = 4;
+
+bool OnAndroid() { return game_scripts::OsType() == kAndroid; }
+
+bool Holds(const lwl::Value& v) { return v.int64() > 0; }
+
+// The help toggle this step: Enter (Android's two codes there) for slot 0,
+// else face button 4 of the slot's pad once the pads' layout arrays exist.
+bool HelpToggled(lwl::Globals global, const lwl::Value& slot) {
+    if (slot == 0) {
+        if (OnAndroid()) {
+            if (Holds(keyboard_check_pressed_2(-1, 66)) || Holds(keyboard_check_pressed_2(-1, 160))) return true;
+        } else if (Holds(keyboard_check_pressed_2(-1, 13))) {
+            return true;
+        }
+    }
+    return Holds(gamepad_is_supported_2()) && is_array(global[gp_face4_2]) > 0.5 &&
+           Holds(gamepad_button_check_pressed_2(slot, global[gp_face4_2][slot.int32()]));
+}
+
+}  // namespace
+
+// The help toggle closes a showing pop-up or opens the help; a toggle skips
+// the buttons for this step. Then the help button, then the continue button.
+LWL_OBJECT_EVENT(obj_control, Draw, 76) {
+    for (lwl::Value i = 0; i < global[gamepad_devices]; i = i + 1) {
+        if (!HelpToggled(global, i)) continue;
+        if (self[show_pop] == 1) scr_dismiss_help();
+        else scr_show_help();
+        return;
+    }
+    if (scr_help_button_click() > 0.5) scr_show_help();
+    if (scr_dismiss_button_click() > 0.5) scr_dismiss_help();
+}
+
+// ---- The GUI ----
+
+namespace {
+
+constexpr double c_black = 0, c_white = 16777215;
+constexpr double c_blue = 16711680, c_dark_blue = 11468800;
+constexpr double c_purple = 8388736, c_dark_purple = 4784201;
+constexpr double c_green = 32768, c_dark_green = 17408;
+constexpr double c_red = 255, c_dark_red = 137;
+
+// The keyboard help's pieces: K1 (mouse and short wordings), the use key,
+// K2, K3, the interact key, K4, then K5 to K8.
+struct KeyboardHelp {
+    const char* k1Mouse;
+    const char* k1Short;
+    const char* k2;
+    const char* k3;
+    const char* k4;
+    const char* k5to8;
+};
+const KeyboardHelp kKeyboardEn = {
+    "Walk/Jump:              Arrows or A,W,S,D#Select Tool:              Left Click on it#Use Tool:                  ",
+    "Walk/Jump:              Arrows or A,W,S,D#Select Tool:              Click on it#Use Tool:                  ",
+    " or Right Click#",
+    "Interact:                   ",
+    " or Middle Click#",
+    "Change Tool:            1 & 2#"
+    "Clear Tool:                3#"
+    "Pause:                       Backspace, & Escape#"
+    "In-Game Help:         Enter",
+};
+const KeyboardHelp kKeyboardEs = {
+    "Caminar/Saltar:              Flechas o A,W,S,D#Seleccionar equipo:      Clic izquierdo en equipo#Usar "
+    "equipo:                    ",
+    "Caminar/Saltar:              Flechas o A,W,S,D#Seleccionar equipo:      Clic en equipo#Usar "
+    "equipo:                    ",
+    " o Clic derecho#",
+    "Interactuar:                      ",
+    " o Clic central#",
+    "Cambiar equipo:            1 y 2#"
+    "Desequipar equipo:      3#"
+    "Pausa:                                 Retroceso y escape#"
+    "Ayuda en el juego:        Intro",
+};
+
+const char* const kTouchHelpEn =
+    "Controls: Use the arrow buttons to walk and the up button to jump. Use the down button to descend while "
+    "flying or swimming. The \"Interact\" button is shown while Zavo touches something he can interact with, and "
+    "the \"Use\" button is shown when specific tools are equipped.";
+const char* const kTouchHelpEs =
+    "Controles: Usa las flechas para caminar/saltar/nadar. El botón \"Interactuar\" aparece mientras Zavo toca "
+    "algo con lo que puede interactuar, y el botón \"Usar\" aparece con ciertos equipos equipados.";
+const char* const kTouchGearEn = " Press the gear button to open and close the gear menu.";
+const char* const kTouchGearEs = " Presiona el botón equipar para abrir y cerrar el menú de equipo.";
+const char* const kLogbookTipEn =
+    "Logbook: You can see information about tools, species, and planets you have found in the logbook. To view "
+    "it, interact with your ship and select \"Stats,\" and then \"Logbook.\"";
+const char* const kLogbookTipEs =
+    "Diario: Puede ver información sobre equipos, especies y planetas que haya encontrado en el diario. Para "
+    "verlo, vaya al menú principal y seleccione \"Estadísticas\" y luego \"Diario\".";
+
+// The remarks by number: portrait frame (2 the hero, 1 the boss), clip,
+// shortest time in steps and the two texts. The English texts are what the
+// clips say (game/data/sounds.txt) after the speaker's name.
+struct Remark {
+    int frame;
+    int32_t sound;
+    const char* soundName;
+    int steps;
+    const char* en;
+    const char* es;
+};
+const Remark kRemarks[11] = {
+    {2, game_idx::snd_explore, "snd_explore", 90,
+     "Zavo (Hero): I should start exploring. They're not going to pay me to just sit around.",
+     "Zavo (Héroe): Debería empezar a explorar. Nadie me va a pagar por quedarme sentado."},
+    {2, game_idx::snd_back_to_ship, "snd_back_to_ship", 215,
+     "Zavo (Hero): It looks like there isn't anything else on this planet that I can reach as of now. I should go "
+     "back to my ship and explore other planets.",
+     "Zavo (Héroe): Parece que no hay nada más en este planeta que pueda alcanzar por ahora. Debería volver a mi "
+     "nave y explorar otros planetas."},
+    {2, game_idx::snd_shoval, "snd_shoval", 125,
+     "Zavo (Hero): This shovel must have been left behind by the previous visitors. I wonder what they were "
+     "digging for.",
+     "Zavo (Héroe): Esta pala debe haber sido dejada atrás por los visitantes anteriores. Me pregunto qué "
+     "estaban buscando."},
+    {2, game_idx::snd_levatation_pad, "snd_levatation_pad", 90,
+     "Zavo (Hero): This levitation pad will allow me to reach high places.",
+     "Zavo (Héroe): Esta plataforma de levitación me permitirá llegar a lugares altos."},
+    {2, game_idx::snd_hay_pile, "snd_hay_pile", 160,
+     "Zavo (Hero): Something is moving in this pile of hay. It may be dangerous. I should get some food to lure "
+     "it out at a safe distance.",
+     "Zavo (Héroe): Algo se mueve en este montón de heno. Puede ser peligroso. Debería conseguir comida para "
+     "sacarlo a una distancia segura."},
+    {2, game_idx::snd_three_doors, "snd_three_doors", 110,
+     "Zavo (Hero): I'm going to need multiple tools to reach those three doors in time.",
+     "Zavo (Héroe): Voy a necesitar múltiples equipos para llegar a esas tres puertas a tiempo."},
+    {1, game_idx::snd_job_done, "snd_job_done", 190,
+     "Dr. Vidovir (Boss): You've found enough species to finish the job. You can explore the planets in search "
+     "for more space acorns if you wish.",
+     "Dr. Vidovir (Jefe): Has encontrado suficientes especies para terminar el trabajo. Puedes explorar los "
+     "planetas en busca de más bellotas espaciales si quieres."},
+    {1, game_idx::snd_all_artifacts, "snd_all_artifacts", 210,
+     "Dr. Vidovir (Boss): You've got all the artifacts you're going to need on the rest of your adventure. Use "
+     "these to discover any remaining species.",
+     "Dr. Vidovir (Jefe): Tienes todos los artefactos que vas a necesitar en el resto de tu aventura. Úsalos "
+     "para descubrir las especies restantes."},
+    {2, game_idx::snd_fat_lip_fish, "snd_fat_lip_fish", 225,
+     "Zavo (Hero): The Fat Lip fish is attracted to light. I may be able to lure more out into the open in the "
+     "nearby area using some sort of light.",
+     "Zavo (Héroe): El pez labio gordo se siente atraído por la luz. Quizás pueda atraer a más de ellos por "
+     "aquí cerca con algún tipo de luz."},
+    {2, game_idx::snd_spider1, "snd_spider1", 100,
+     "Zavo (Hero): That spider looks dangerous! I better not get caught in its web!",
+     "Zavo (Héroe): ¡Esa araña parece peligrosa! Será mejor que no quede atrapado en su red."},
+    {2, game_idx::snd_flame, "snd_flame", 70, "Zavo (Hero): Getting past that flame will be pretty tricky.",
+     "Zavo (Héroe): Superar esa llama será bastante complicado."},
+};
+
+bool Spanish(lwl::Globals global) { return global[is_spanish] > 0.5; }
+
+// The gear menu's box layout: a tall screen, or the box chosen in the options.
+bool GearMenuIsBox(lwl::Globals global) { return global[height] > global[width] || global[opt_gear] == 1; }
+
+// Keyboard and mouse, or touch: the controls as text under the hint.
+void DrawControlHelp(lwl::Instance self, lwl::Globals global, bool isBox) {
+    const bool es = Spanish(global);
+    const lwl::Value logbookTip = es ? kLogbookTipEs : kLogbookTipEn;
+    const bool help = self[show_title] == self[str_help];
+    lwl::Value body;
+    if (global[touch_cons] == 0 && help) {
+        const KeyboardHelp& k = es ? kKeyboardEs : kKeyboardEn;
+        const bool mouse = !OnAndroid();
+        const lwl::Value gearLine = isBox ? lwl::Value(self[str_toggle_gear_menu]) : lwl::Value("");
+        body = lwl::Value(mouse ? k.k1Mouse : k.k1Short) + string(global[key_use][1]) +
+               lwl::Value(mouse ? k.k2 : "#") + lwl::Value(k.k3) + string(global[key_interact][1]) +
+               lwl::Value(mouse ? k.k4 : "#") + lwl::Value(k.k5to8) + gearLine + lwl::Value("##") + logbookTip;
+    } else if (global[touch_cons] == 1 && help) {
+        const lwl::Value gearLine = isBox ? lwl::Value(es ? kTouchGearEs : kTouchGearEn) : lwl::Value("");
+        body = lwl::Value(es ? kTouchHelpEs : kTouchHelpEn) + gearLine + lwl::Value("##") + logbookTip;
+    } else {
+        return;
+    }
+    const lwl::Value k = 1.5 - global[small] / 3;
+    draw_text_ext_transformed(120, 195 + 75 * floor_(self[cur_orient]), body, 18, (global[width] - 240) / k, k, k,
+                              0);
+}
+
+// The pop-up: frame, face, title and body, then the continue button (or
+// the pad's button picture) and the control help of the help pop-up.
+void DrawPopup(lwl::Instance self, lwl::Globals global, bool isBox) {
+    const lwl::Value w = global[width], h = global[height];
+    const bool help = self[show_title] == self[str_help];
+    draw_set_alpha(1);
+    draw_rectangle_color(97, 97, w - 97, h - 97, c_black, c_black, c_black, c_black, 0);
+    draw_rectangle_color(100, 100, w - 100, h - 100, c_blue, c_blue, c_dark_blue, c_dark_blue, 0);
+    draw_text_transformed(120, 95, self[show_title], 2, 2, 0);
+    const int bodyDy = help ? 0 : 8;
+    const lwl::Value s = 1.5 - global[small] / 3;
+    draw_text_ext_transformed(120, 135 + bodyDy, self[show_body], 18, (w - 240) / s, s, s, 0);
+    // A pad in use (gamepad_go unset before the input mode first runs counts as none).
+    if (!(global[gamepad_go] > 0.5)) {
+        draw_rectangle_color(w / 2 - 53, h - 123, w / 2 + 58, h - 67, c_black, c_black, c_black, c_black, 0);
+        draw_rectangle_color(w / 2 - 50, h - 120, w / 2 + 55, h - 70, c_purple, c_purple, c_dark_purple,
+                             c_dark_purple, 0);
+        draw_text(w / 2 - 45, h - 110, global[touch_cons] > 0.5 ? self[str_continue] : self[str_press_enter]);
+        DrawControlHelp(self, global, isBox);
+        return;
+    }
+    draw_sprite(global[spr_gp_buttons_current], 2, w / 2 - 41, h - 120);
+    draw_text(w / 2 - 105, h - 135, self[str_press_continue]);
+    if (!help) return;
+    const double shrink = h < 700 ? 0.5 : 0;
+    // English frames 0 and 1, Spanish 2 and 3 (a language not yet chosen is English).
+    const int frame = 2 * (Spanish(global) ? 1 : 0) + (GearMenuIsBox(global) ? 0 : 1);
+    draw_sprite_ext(game_idx::spr_gamepad_help, frame, w / 2, h / 2 + 5, 3 - shrink, 3 - shrink, 0, c_white, 1);
+}
+
+// A species just catalogued (while no pop-up shows), and planets unlocked.
+void DrawBanners(lwl::Instance self, lwl::Globals global) {
+    const lwl::Value w = global[width], h = global[height];
+    draw_set_alpha(1);
+    lwl::Target hero(game_idx::obj_hero);
+    // The first hero's flag; none, or one not set yet, shows nothing.
+    const lwl::Value find = instance_exists(game_idx::obj_hero) > 0.5 ? hero[species_find].get() : lwl::Value();
+    if (!(self[show_pop] > 0.5) && find.kind() != VALUE_UNDEFINED && find.kind() != VALUE_UNSET && !(find == 0)) {
+        draw_set_halign(1);
+        draw_line_width_color(-1, h / 2, w + 1, h / 2, 106, c_black, c_black);
+        draw_line_width_color(w / 2, h / 2 - 50, w / 2, h / 2 + 50, w + 2, c_green, c_dark_green);
+        draw_text(w / 2, h / 2 - 23, self[str_species_found] + string(hero[species_name]));
+        draw_text(w / 2, h / 2 + 3, self[str_total] + string(global[species_got][0]) + lwl::Value("/38"));
+        draw_set_halign(0);
+    }
+    if (!(self[planet_unlock] == 0)) {
+        draw_set_valign(1);
+        draw_set_halign(1);
+        draw_line_width_color(-1, h / 2 - 60, w + 1, h / 2 - 60, 106, c_black, c_black);
+        draw_line_width_color(w / 2, h / 2 - 110, w / 2, h / 2 - 10, w + 2, c_red, c_dark_red);
+        if (self[planet_unlock] == 1) draw_text(w / 2, h / 2 - 60, self[str_new_planet]);
+        else if (self[planet_unlock] == 2) draw_text(w / 2, h / 2 - 60, self[str_two_planets]);
+        draw_set_valign(0);
+        draw_set_halign(0);
+    }
+}
+
+// The remark `text` names, through the voice channel. Remark 2 waits while
+// the last pop-up opened was the help.
+void VoiceRemark(lwl::Instance self, lwl::Globals global) {
+    for (int n = 1; n <= 11; ++n) {
+        if (!(self[text] == n)) continue;
+        if (n == 2 && self[show_title] == self[str_help]) continue;
+        const Remark& r = kRemarks[n - 1];
+        scr_subtitles(r.frame, Spanish(global) ? r.es : r.en, r.sound, r.soundName, r.steps);
+        return;
+    }
+}
+
+}  // namespace
+
+// The HUD: the pop-up when one shows, then the banners and the remark over
+// everything, and last the pad's pointer.
+LWL_OBJECT_EVENT(obj_control, Draw, 64) {
+    const bool isBox = GearMenuIsBox(global);
+    if (self[show_pop] > 0.5) DrawPopup(self, global, isBox);
+    DrawBanners(self, global);
+    VoiceRemark(self, global);
+    scr_gamepad_mouse();
+}

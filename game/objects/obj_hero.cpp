@@ -8,11 +8,14 @@
 // Contacts: species and the great tree are discovered by the interact
 // control, the ship is boarded by its release, a closed door stops the hero,
 // tools and space acorns are picked up and saved at once.
+// Tools: user event 6 uses the equipped tool and 7 marks it held; Draw End
+// shows where a placed tool would go.
 #include "game/indices.h"
 #include "../scripts/hero_kill.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
 #include "world/with_iteration.h"
+#include "with_each.h"
 
 // Hero instance variables.
 LWL_VAR(species_find);
@@ -158,6 +161,9 @@ LWL_FUNC(instance_destroy);
 LWL_FUNC(device_mouse_check_button_pressed);
 LWL_FUNC(device_mouse_check_button_released);
 LWL_FUNC(scr_pause_game);
+LWL_FUNC(collision_line);
+LWL_FUNC(collision_rectangle);
+LWL_FUNC(instance_number);
 
 namespace {
 
@@ -844,4 +850,177 @@ LWL_OBJECT_EVENT(obj_hero, Collision, 14) {
         ini_write_real2("acorns", lwl::Value("n_") + string_(other[cur_planet]) + "_" + string_(other[acorn_id]), 1);
     }
     close_savefile(1);
+}
+
+namespace {
+
+// A placed tool: the probe segment on each side (from, to), the spot on each
+// side, the object made there and the kind cleared first (-1 none).
+struct Placement {
+    int tool;
+    double rsx, rsy, rex, rey, rx, ry;
+    double lsx, lsy, lex, ley, lx, ly;
+    int object, clears;
+};
+constexpr Placement kPlacements[] = {
+    {0, 0, 0, 48, 3, 16, 3, 0, 0, -32, 3, -32, 3, game_idx::obj_levetational_pad, game_idx::obj_levetational_pad},
+    {4, 0, 0, 48, 7, 16, -5, 0, 0, -32, 7, -32, -5, game_idx::obj_raft, game_idx::obj_raft},
+    {8, 0, 0, 32, 3, 16, -5, 0, 0, -16, 3, -16, -5, game_idx::obj_cube, -1},
+    {12, 0, 0, 48, 3, 16, 3, 0, 0, -32, 3, -32, 3, game_idx::obj_telaporter, -1},
+    {16, 0, 0, 64, 3, 16, -5, 0, 0, -48, 3, -48, -5, game_idx::obj_heat_raft, -1},
+    {17, 0, 0, 32, -2, 16, -2, 0, 0, -16, -2, -16, -2, game_idx::obj_fan, game_idx::obj_fan},
+    {18, 2, 5, 32, 7, 16, 0, -2, 5, -16, 7, -16, 0, game_idx::obj_pipe, -1},
+};
+
+// No ground on the segment from (x + sx, y + sy) to (x + ex, y + ey).
+bool ClearWay(lwl::Instance self, double sx, double sy, double ex, double ey) {
+    return collision_line(self[x] + sx, self[y] + sy, self[x] + ex, self[y] + ey, game_idx::obj_ground, false, true) <
+           1;
+}
+
+void DestroyAll(lwl::Instance self, int object) {
+    game_objects::WithEach("lwl_Object_obj_hero_Other_16", self, object, [](lwl::Instance) { instance_destroy(); });
+}
+
+void PlaceTool(lwl::Instance self, const Placement& p) {
+    const bool right = self[sprite_index] == game_idx::spr_hero_right;
+    const bool left = !right && self[sprite_index] == game_idx::spr_hero_left;
+    if (!right && !left) return;
+    if (right ? !ClearWay(self, p.rsx, p.rsy, p.rex, p.rey) : !ClearWay(self, p.lsx, p.lsy, p.lex, p.ley)) return;
+    const bool pad = p.tool == 0;
+    if (pad && self[using_] != 0) return;
+    if (p.clears >= 0) DestroyAll(self, p.clears);
+    instance_create(self[x] + (right ? p.rx : p.lx), self[y] + (right ? p.ry : p.ly), p.object);
+    if (pad) {
+        // The old pad's rising streaks go with it.
+        game_objects::WithEach("lwl_Object_obj_hero_Other_16", self, game_idx::obj_wind, [](lwl::Instance wind) {
+            if (wind[direction] == 90) instance_destroy();
+        });
+        self[using_] = 1;
+        self[alarm][4] = 30;
+    }
+}
+
+void Dig(lwl::Instance self, lwl::Globals global) {
+    const lwl::Value dirt =
+        collision_rectangle(self[x], self[y] + 16, self[x] + 16, self[y] + 24, game_idx::obj_hard_dirt, false, true);
+    self[shoff] = 6;
+    self[alarm][1] = 4;
+    if (dirt > 0) {
+        instance_destroy(dirt);
+        if (EffectsOn(global)) audio_play_sound_2(game_idx::snd_crunch, 1, false, "snd_crunch");
+    } else if (EffectsOn(global)) {
+        audio_play_sound_2(game_idx::snd_clank, 1, false, "snd_clank");
+    }
+    self[can_shoot_laser] = 0;
+    self[alarm][7] = 4;
+}
+
+void FireLaser(lwl::Instance self) {
+    if (self[sprite_index] == game_idx::spr_hero_left) {
+        const lwl::Value shot = instance_create(self[x], self[y] + 6, game_idx::obj_lazer);
+        const lwl::Target fired(shot);
+        fired[image_xscale] = -1;
+        fired[direction] = 180;
+    } else {
+        instance_create(self[x] + 16, self[y] + 6, game_idx::obj_lazer);
+    }
+    self[can_shoot_laser] = 0;
+    self[alarm][7] = 4;
+}
+
+// The Shrinking Device: shrink, or grow back where the room above allows.
+void Shrink(lwl::Instance self) {
+    if (self[image_yscale] == 1) {
+        self[image_xscale] = 0.4;
+        self[image_yscale] = 0.4;
+        self[x] += 3;
+        return;
+    }
+    auto roomy = [&](double x0, double x1) {
+        return collision_rectangle(self[x] + x0, self[y] - 10, self[x] + x1, self[y] + 5, game_idx::obj_ground, true,
+                                   true) < 1;
+    };
+    if (roomy(0, 15)) {
+    } else if (roomy(-16, -3)) {
+        self[x] -= 16;
+    } else {
+        return;
+    }
+    self[image_xscale] = 1;
+    self[image_yscale] = 1;
+    self[y] -= 10;
+}
+
+}  // namespace
+
+// Tool use: place, dig, fire or shrink with the equipped tool.
+LWL_OBJECT_EVENT(obj_hero, Other, 16) {
+    const lwl::Value tool = global[equip];
+    for (const Placement& p : kPlacements) {
+        if (p.tool == 18 ? tool > 17 : tool == p.tool) {
+            PlaceTool(self, p);
+            return;
+        }
+    }
+    if (tool == 9) {
+        if (instance_number(game_idx::obj_c4) < 4) {
+            const bool right = self[sprite_index] == game_idx::spr_hero_right;
+            instance_create(self[x] + (right ? 16 : -8), self[y], game_idx::obj_c4);
+        }
+    } else if (tool == 1) {
+        if (self[can_shoot_laser] > 0.5) Dig(self, global);
+    } else if (tool == 3) {
+        if (self[can_shoot_laser] > 0.5) FireLaser(self);
+    } else if (tool == kShrink) {
+        if (self[vspeed] == 0) Shrink(self);
+    }
+}
+
+// The use control is held this step.
+LWL_OBJECT_EVENT(obj_hero, Other, 17) { self[using_tool] = 1; }
+
+namespace {
+
+// A placement preview: sprite, frame per side, probe per side, spot per side.
+struct Preview {
+    int tool, sprite, rframe, lframe;
+    double rsx, rsy, rex, rey, rx, ry;
+    double lsx, lsy, lex, ley, lx, ly;
+    bool probed;
+};
+// Tested in this order; the Teleporter's frame is the number of teleporters.
+constexpr Preview kPreviews[] = {
+    {0, 80, 0, 0, 0, 0, 48, 3, 16, 3, 0, 0, -32, 3, -32, 3, true},
+    {4, 87, 0, 0, 0, 0, 48, 7, 16, -5, 0, 0, -32, 7, -32, -5, true},
+    {8, 90, 0, 0, 0, 0, 32, 3, 16, -5, 0, 0, -16, 3, -16, -5, true},
+    {9, 91, 1, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, -8, 0, false},
+    // The heat raft and the pipes preview with probes of their own, so red
+    // here does not always mean the placement fails.
+    {16, 103, 0, 0, 0, 0, 64, -5, 16, -5, 0, 0, -48, -5, -48, -5, true},
+    {17, 102, 1, 0, 0, 0, 32, -2, 16, -2, 0, 0, -16, -2, -16, -2, true},
+    {18, 101, 0, 0, 0, 0, 32, 7, 16, 0, 0, 0, -16, 7, -16, 0, true},
+    {19, 101, 1, 1, 2, 0, 32, 7, 16, 0, -2, 0, -16, 7, -16, 0, true},
+    {12, 81, -1, -1, 0, 0, 48, 3, 16, 3, 0, 0, -32, 3, -32, 3, true},
+};
+constexpr double kRed = 255;
+
+}  // namespace
+
+// Draw End: a half-transparent preview of the placed tool at its spot, white
+// where the way is clear and red where ground is in it.
+LWL_OBJECT_EVENT(obj_hero, Draw, 73) {
+    const lwl::Value tool = global[equip];
+    for (const Preview& p : kPreviews) {
+        if (!(tool == p.tool)) continue;
+        const bool right = self[sprite_index] == 108;
+        if (!right && !(self[sprite_index] == 107)) return;
+        const bool free = !p.probed || (right ? ClearWay(self, p.rsx, p.rsy, p.rex, p.rey)
+                                              : ClearWay(self, p.lsx, p.lsy, p.lex, p.ley));
+        const lwl::Value frame =
+            p.rframe < 0 ? instance_number(game_idx::obj_telaporter) : lwl::Value(right ? p.rframe : p.lframe);
+        draw_sprite_ext(p.sprite, frame, self[x] + (right ? p.rx : p.lx), self[y] + (right ? p.ry : p.ly), 1, 1, 0,
+                        free ? kWhite : kRed, 0.5);
+        return;
+    }
 }

@@ -111,6 +111,7 @@ LWL_FUNC(draw_set_alpha_test);
 LWL_FUNC(draw_set_alpha_test_ref_value);
 LWL_FUNC(texture_set_interpolation);
 LWL_FUNC(instance_create);
+LWL_FUNC(instance_exists);
 LWL_FUNC(instance_deactivate_object);
 LWL_FUNC(game_end_2);
 LWL_FUNC(scr_gamepad_mouse);
@@ -430,6 +431,8 @@ LWL_OBJECT_EVENT(obj_title, Other, 4) {
     self[alarm][3] = 1;
     self[view_enabled] = 1;
     self[view_visible][0] = 1;
+    // The voice clean-up lives on through every room: one is enough.
+    if (!(instance_exists(game_idx::obj_dialog_end) > 0.5)) instance_create(self[x], self[y], game_idx::obj_dialog_end);
 }
 
 // Room End.

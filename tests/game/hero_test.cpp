@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,12 +306,25 @@ TEST_F(HeroTest, WaterWithTheMaskSinksSlowlyAndSwimsUpAndDown) {
         }
     }
     host.KeyUp(kUp);
-    // The first bubble 30 steps after the first contact, 8 px right of the hero.
-    host.Step(30);
-    const auto bubbles = host.Instances(game_idx::obj_bubble);
-    ASSERT_GE(bubbles.size(), 1u);
-    EXPECT_EQ(GameHost::Var(bubbles.front(), "x"), 208);
-    EXPECT_EQ(Plays(game_idx::snd_bubble), static_cast<int>(bubbles.size()));
+    // A bubble 30 steps after the first contact, then every 20: each made 8 px
+    // right of the hero (its xstart: it rises and zig-zags from there) with one
+    // bubbling sound.
+    std::set<double> seen;
+    for (CInstance* b : host.Instances(game_idx::obj_bubble)) seen.insert(GameHost::Var(b, "id"));
+    int made = 0;
+    for (int s = 0; s < 30; ++s) {
+        const int plays = Plays(game_idx::snd_bubble);
+        host.Step();
+        int fresh = 0;
+        for (CInstance* b : host.Instances(game_idx::obj_bubble)) {
+            if (!seen.insert(GameHost::Var(b, "id")).second) continue;
+            ++fresh;
+            EXPECT_EQ(GameHost::Var(b, "xstart"), 208);
+        }
+        EXPECT_EQ(Plays(game_idx::snd_bubble) - plays, fresh) << s;
+        made += fresh;
+    }
+    EXPECT_GE(made, 1);
 }
 
 TEST_F(HeroTest, WaterLocksSevenToolsUntilTheHeroIsOut) {

@@ -43,6 +43,10 @@ class MenuInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.Start());
+        // On the title a released back key ends the game (the voice clean-up
+        // object does it): the tests release it there, so it goes.
+        host.Step();
+        for (CInstance* quit : host.Instances(game_idx::obj_dialog_end)) host.Call("instance_destroy", {}, quit);
         host.SetGlobal("gamepad_devices", 1);
         host.SetGlobal("touch_cons", 0);
         host.SetGlobal("virtual_key_last", -1);  // as the global controller starts the key table

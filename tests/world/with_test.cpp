@@ -117,3 +117,22 @@ TEST_F(WithTest, ContextStackOnlyWorksWithTheScriptObjectModel) {
     FreeObject(o);
     ZoObjectBase_PurgeFreeList();
 }
+
+// A parent kind's target reaches the instances of its child kinds, in the
+// order they were added (visited from the last), without duplicates.
+TEST_F(WithTest, ParentKindVisitsInstancesOfItsDescendants) {
+    Object_Define(1, "obj_parent", -1);
+    Object_Define(2, "obj_child", 1);
+    Object_Define(3, "obj_grandchild", 2);
+    Object_Define(4, "obj_other", -1);
+    CInstance* first = Spawn(100001, 2);
+    Spawn(100002, 3);
+    Spawn(100003, 1);
+    Spawn(100004, 4);
+    auto [n, visited] = Run(1, first, first);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(visited, (std::vector<int32_t>{100003, 100002, 100001}));
+    auto [m, childOnly] = Run(2, first, first);
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(childOnly, (std::vector<int32_t>{100002, 100001}));
+}
