@@ -16,9 +16,12 @@
 #include "game/indices.h"
 #include "game/objects/hazards.h"
 #include "game_host.h"
+#include "game_script_call.h"
 #include "gamepack/source_folder.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
+
+RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
 namespace {
 
@@ -65,6 +68,9 @@ protected:
         ASSERT_TRUE(host.Start(o));
         host.Step(2);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
+        // The pads' layout arrays, as the input-mode object keeps them (the
+        // controller's pointer reads them).
+        game_script::Run(lwl_Script_scr_remap_gamepads, {});
         g_kills.clear();
         m_kill = game_hazards::g_HeroKill;
         game_hazards::g_HeroKill = &RecordKill;
@@ -95,6 +101,13 @@ protected:
         GameHost::SetVar(Hero(), "x", x);
         GameHost::SetVar(Hero(), "y", y);
         GameHost::SetVar(Hero(), "speed", 0);
+    }
+    // The in-game controller made mid-room as the holder of `text` and
+    // `show_pop`: hidden, since its GUI needs the set-up of a room start.
+    CInstance* MakeControl() {
+        CInstance* control = Make(game_idx::obj_control, 0, 0);
+        GameHost::SetVar(control, "visible", 0);
+        return control;
     }
     CInstance* Make(int object, double x, double y) {
         return host.Find(static_cast<int32_t>(host.Call("instance_create", {x, y, double(object)})));
@@ -219,7 +232,8 @@ TEST_F(HazardsTest, FireJetBodiesKillAnUnshieldedHeroOnly) {
             EXPECT_EQ(k.y, 32);
             EXPECT_TRUE(k.reset);
         }
-        EXPECT_GE(Count(game_idx::obj_fire), c.object == game_idx::obj_fire_tube ? 3u : 6u);
+        // The jets keep blowing (a crate puts out the flames that touch it).
+        EXPECT_GE(Count(game_idx::obj_fire), c.crate ? 1u : c.object == game_idx::obj_fire_tube ? 3u : 6u);
     }
 }
 
@@ -316,14 +330,15 @@ TEST_F(HazardsTest, FlameOnTheHeroKillsUnlessShielded) {
 }
 
 // A flame born on the ground, a weight or a conveyor block is gone at the end
-// of its first step; one in the open air is not.
+// of its first step (on a crate too, by the crate's own collision); one in
+// the open air is not.
 TEST_F(HazardsTest, FlameGoesOutOnGroundWeightAndConveyor) {
     Enter();
     struct Case {
         int object;
         bool out;
     } cases[] = {{game_idx::obj_ground, true}, {game_idx::obj_weight, true}, {game_idx::obj_conveyer_block, true},
-                 {game_idx::obj_cube, false}, {-1, false}};
+                 {game_idx::obj_cube, true}, {-1, false}};
     double x = 400;
     for (const Case& c : cases) {
         if (c.object >= 0) Make(c.object, x, 300);
@@ -480,7 +495,7 @@ TEST_F(HazardsTest, WindBlowerPushByDistanceNeverAboveSix) {
 
 // Every step the blower sends a streak left from 21 px right of its origin, at
 // a random height 1 to 47 px below it: speed 20, angle 90, direction 180,
-// alarm 8; also with nobody to push.
+// alarm 8 (which ends it); also with nobody to push.
 TEST_F(HazardsTest, WindBlowerSendsAStreakEveryStep) {
     Enter();
     host.Step(40);
@@ -489,7 +504,9 @@ TEST_F(HazardsTest, WindBlowerSendsAStreakEveryStep) {
     for (int s = 1; s <= 10; ++s) {
         host.Step();
         auto streaks = host.Instances(game_idx::obj_wind);
-        ASSERT_EQ(streaks.size(), size_t(s));
+        // Each streak's alarm 8 ends it in the seventh step after the one
+        // that made it.
+        ASSERT_EQ(streaks.size(), size_t(std::min(s, 7)));
         CInstance* w = streaks.back();
         for (CInstance* each : streaks)
             if (V(each, "id") > V(w, "id")) w = each;
@@ -642,7 +659,7 @@ TEST_F(HazardsTest, AnimatedSceneryHoldsWhilePausedAndPineTreesByRoom) {
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(std::count(order.begin(), order.end(), std::string("draw_self")), 2);
     EXPECT_EQ(std::count(order.begin(), order.end(), std::string("default")), 0);
-    CInstance* control = Make(game_idx::obj_control, 0, 0);
+    CInstance* control = MakeControl();
     CInstance* pause = Make(game_idx::obj_pause, 0, 0);
     struct Row {
         double pause, pop, speed;
@@ -724,7 +741,7 @@ TEST_F(HazardsTest, LeafSpawnersNeverStop) {
 TEST_F(HazardsTest, RemarkZoneAsksAtMostTwice) {
     Enter();
     host.Step(40);
-    CInstance* control = Make(game_idx::obj_control, 0, 0);
+    CInstance* control = MakeControl();
     CInstance* zone = Make(game_idx::obj_collide_text, V(Hero(), "bbox_left"), V(Hero(), "bbox_top") + 4);
     GameHost::SetVar(zone, "num", 4);
     EXPECT_EQ(V(zone, "talk"), 0);
@@ -787,7 +804,7 @@ TEST_F(HazardsTest, RemarkZonesRetireByTheirRoomsRules) {
         host.Step(40);
         for (int i = 0; i < 20; ++i) SetGlobalAt("gear", i, i == c.gearIndex ? 1 : 0);
         for (int i = 0; i < 40; ++i) SetGlobalAt("species_got", i, i == c.speciesIndex ? 1 : 0);
-        CInstance* control = Make(game_idx::obj_control, 0, 0);
+        CInstance* control = MakeControl();
         GameHost::SetVar(control, "text", 0);
         CInstance* zone = Make(game_idx::obj_collide_text, V(Hero(), "bbox_left"), V(Hero(), "bbox_top") + 4);
         GameHost::SetVar(zone, "num", c.num);
