@@ -412,11 +412,21 @@ def backdrop(d, w, h, k, n, name):
                 continue
             d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))
         return
-    base = ["ink", "navy", "plum"][k % 3]
-    d.rectangle([0, 0, w - 1, h - 1], fill=rgba(base))
-    for _ in range(40):
-        x, y = r.randrange(w), r.randrange(h)
-        d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))
+    # Frames 1 and 2: the darkness of deep rooms with the Flashlight's cone
+    # cut out from the middle toward the left (1) or the right (2).
+    facing = math.pi if k == 1 else 0.0
+    cx, cy = (w - 1) / 2, (h - 1) / 2
+    for y in range(h):
+        for x in range(w):
+            dx, dy = x - cx, y - cy
+            dist = math.hypot(dx, dy)
+            off = abs((math.atan2(-dy, dx) - facing + math.pi) % (2 * math.pi) - math.pi)
+            light = 0.0
+            if dist < 3:
+                light = 1.0
+            elif off < 0.45 and dist < w * 0.45:
+                light = min(1.0, (0.45 - off) / 0.15) * min(1.0, (w * 0.45 - dist) / 6)
+            d.point((x, y), fill=rgba("ink", int(235 * (1 - light))))
 
 
 def flame(d, w, h, k, n, name):
@@ -735,6 +745,46 @@ def paddle(d, w, h, k, n, name):
     d.ellipse([c - 3, c - 3, c + 3, c + 3], fill=rgba("brown"))
 
 
+def web(d, w, h, k, n, name):
+    c = (w - 1) / 2, (h - 1) / 2
+    for i in range(8):
+        t = i * math.pi / 4 + 0.2
+        d.line([c, (c[0] + w * 0.7 * math.cos(t), c[1] + h * 0.7 * math.sin(t))], fill=rgba("white", 160))
+    for rad in (4, 8, 12, 15):
+        pts = [(c[0] + rad * math.cos(i * math.pi / 4 + 0.2), c[1] + rad * math.sin(i * math.pi / 4 + 0.2))
+               for i in range(9)]
+        d.line(pts, fill=rgba("grey", 150))
+
+
+def shock(d, w, h, k, n, name):
+    water(d, w, h, k, n, name)
+    r = seeded(name + str(k))
+    x, y = r.randrange(2, w - 6), r.randrange(4, h - 6)
+    d.line([(x, y), (x + 2, y + 3), (x + 1, y + 3), (x + 4, y + 6)], fill=rgba("yellow"))
+
+
+def firetube(d, w, h, k, n, name):
+    box(d, 3, 3, w - 1, h - 4, "slate")
+    d.line([4, 5, w - 2, 5], fill=rgba("grey"))
+    box(d, 0, 2, 3, h - 3, "dusk")
+    d.rectangle([1, 5, 2, h - 6], fill=rgba("orange"))
+
+
+def spinfire(d, w, h, k, n, name):
+    box(d, 0, h // 2 - 2, w - 1, h // 2 + 1, "slate")
+    d.rectangle([0, h // 2 - 1, 1, h // 2], fill=rgba("orange"))
+    d.rectangle([w - 2, h // 2 - 1, w - 1, h // 2], fill=rgba("orange"))
+    d.ellipse([w // 2 - 4, h // 2 - 4, w // 2 + 3, h // 2 + 3], fill=rgba("grey"), outline=rgba("ink"))
+
+
+def leaf(d, w, h, k, n, name):
+    if k % 2 == 0:
+        d.polygon([(0, h - 1), (w // 2, 0), (w - 1, 1), (w // 2 + 1, h // 2)], fill=rgba("lime"), outline=rgba("green"))
+    else:
+        d.polygon([(0, h // 2), (w // 2, 1), (w - 1, h // 2), (w // 2, h - 2)], fill=rgba("lime"), outline=rgba("green"))
+    d.line([1, h - 2, w - 2, 1] if k % 2 == 0 else [0, h // 2, w - 1, h // 2], fill=rgba("green"))
+
+
 def star_sky(w, h, name, base, dots):
     im = Image.new("RGBA", (w, h), rgba(base))
     d = ImageDraw.Draw(im)
@@ -767,6 +817,9 @@ STYLES = {
     "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": beam, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
 }
+
+# The hazards' and the scenery's own pictures.
+STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spinfire, "leaf": leaf})
 
 
 STYLES["story"] = story
