@@ -399,11 +399,14 @@ LWL_OBJECT_EVENT(obj_species, Step, 0) {
 LWL_OBJECT_EVENT(obj_species, Step, 2) {
     const int s = SpeciesOf(self);
     if (s == kSerpent) {
-        if (self[image_speed] == 0.1 && self[image_index] > 3) {
+        // The instance keeps its animation speed in single precision: the
+        // speeds set as 0.1 and -0.1 read back as those floats.
+        constexpr double kOpening = static_cast<double>(0.1f), kClosing = static_cast<double>(-0.1f);
+        if (self[image_speed] == kOpening && self[image_index] > 3) {
             self[alarm][7] = 90;
             self[image_speed] = 0;
         }
-        if (self[image_speed] == -0.1 && self[image_index] < 1) self[image_speed] = 0;
+        if (self[image_speed] == kClosing && self[image_index] < 1) self[image_speed] = 0;
         if (self[image_index] > 2.9) {
             With(self, game_idx::obj_heat_raft, "lwl_Object_obj_species_Step_2", [&](lwl::Instance raft) {
                 if (raft[y] < self[y] + 64 && abs_(raft[x] - self[x]) < 96) instance_destroy();
