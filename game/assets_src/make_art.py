@@ -439,7 +439,12 @@ def beam(d, w, h, k, n, name):
 
 
 def laser(d, w, h, k, n, name):
-    d.rectangle([0, 0, w - 1, h - 1], fill=rgba("red"))
+    # Frames 0-2 flicker (a beam picks one); frame 3 is the steady beam.
+    if k == 3:
+        d.rectangle([0, 0, w - 1, h - 1], fill=rgba("red"))
+        d.line([w // 2, 0, w // 2, h - 1], fill=rgba("white"))
+        return
+    d.rectangle([0, 0, w - 1, h - 1], fill=rgba("red", 150 + 40 * k))
     d.line([w // 2, 0, w // 2, h - 1], fill=rgba("pink"))
 
 

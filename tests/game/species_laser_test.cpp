@@ -497,12 +497,15 @@ TEST_F(SpeciesLaserTest, BeamCatchesAHeroMovingThroughIt) {
 // Two beams crossing the hero in one step count two deaths.
 TEST_F(SpeciesLaserTest, TwoBeamsInOneStepCountTwoDeaths) {
     GameHost::SetVar(Hero(), "gravity", 0);
-    PutHero(400, 200);
+    PutHero(40, 280);  // beyond the 200-px gate while the beams settle
+    // Respawning inside the beams: the second beam tests the hero where
+    // the first has put him.
     CInstance* a = MakeBeam(408, 180, 0, 1, 1, 400, 200);
     CInstance* b = MakeBeam(408, 180, 0, 1, 1, 400, 200);
     host.Step();
     GameHost::SetVar(a, "speed", 0);
     GameHost::SetVar(b, "speed", 0);
+    EXPECT_EQ(host.Global("death_count"), 4);
     PutHero(400, 200);
     host.Step();
     EXPECT_EQ(host.Global("death_count"), 6);
@@ -528,13 +531,11 @@ TEST_F(SpeciesLaserTest, BeamWithoutRespawnPointLeavesHeroInPlace) {
     CInstance* maker = Make(game_idx::obj_lazer_maker, 408, 180);
     SetAt(maker, "alarm", 0, 1);
     host.Step();
-    auto beams = host.Instances(game_idx::obj_sucurity_lazer);
-    ASSERT_EQ(beams.size(), 1u);
-    GameHost::SetVar(beams[0], "speed", 0);
-    PutHero(400, 200);
-    host.Step();
+    ASSERT_EQ(host.Instances(game_idx::obj_sucurity_lazer).size(), 1u);
     EXPECT_EQ(host.Global("death_count"), 5);
+    EXPECT_EQ(SlotKey("stats", "death_count"), "5");
     EXPECT_NEAR(H("x"), 400, 1);
+    EXPECT_NEAR(H("y"), 200, 1);
 }
 
 }  // namespace
