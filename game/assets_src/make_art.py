@@ -210,6 +210,9 @@ def creature(d, w, h, k, n, name):
             d.line(pts, fill=rgba("ink"), width=7)
             d.line(pts, fill=rgba(colour), width=5)
             eye(d, w - 6, pts[-1][1] - 1, big=h > 40)
+            if kind == "lava_serpent" and k:  # the mouth opens over frames 1-4
+                mx, my = w - 4, pts[-1][1] + 4
+                d.polygon([(mx - 10, my), (mx, my - 2 * k), (mx, my + 2 * k)], fill=rgba("red"), outline=rgba("ink"))
         else:
             d.ellipse([3, 6 + bob, w - 5, h - 6 + bob], fill=rgba(body), outline=rgba("ink"))
             d.polygon([(3, h // 2 + bob), (0, 6 + bob), (0, h - 6 + bob)], fill=rgba(body), outline=rgba("ink"))

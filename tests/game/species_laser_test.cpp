@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -536,6 +537,59 @@ TEST_F(SpeciesLaserTest, BeamWithoutRespawnPointLeavesHeroInPlace) {
     EXPECT_EQ(SlotKey("stats", "death_count"), "5");
     EXPECT_NEAR(H("x"), 400, 1);
     EXPECT_NEAR(H("y"), 200, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The Lava Serpent's mouth: opened at 0.1 from outside, held once past
+// frame 3 (alarm 7 in 90 steps, one flame per end step towards (1152, 224)
+// and the heat rafts near it destroyed), then closing at -0.1 and stopping
+// below frame 1. The speeds read back in single precision still match.
+TEST_F(SpeciesLaserTest, LavaSerpentOpensHoldsAndCloses) {
+    CInstance* serpent = MakeSpecies(35, 800, 100);
+    CInstance* near = Make(game_idx::obj_heat_raft, 850, 120);
+    CInstance* far = Make(game_idx::obj_heat_raft, 900, 120);
+    host.Step();
+    GameHost::SetVar(serpent, "image_speed", 0.1);
+    for (int i = 0; i < 40 && V(serpent, "image_speed") != 0; ++i) host.Step();
+    EXPECT_EQ(V(serpent, "image_speed"), 0);
+    EXPECT_GT(V(serpent, "image_index"), 3);
+    EXPECT_EQ(V(serpent, "alarm", 7), 90);
+    const auto alive = host.Instances(game_idx::obj_heat_raft, false, true);
+    EXPECT_EQ(std::count(alive.begin(), alive.end(), near), 0);
+    EXPECT_EQ(std::count(alive.begin(), alive.end(), far), 1);
+    auto flames = host.Instances(game_idx::obj_fire, false, true);
+    ASSERT_FALSE(flames.empty());
+    EXPECT_EQ(V(flames.back(), "checkx"), 1152);
+    EXPECT_EQ(V(flames.back(), "checky"), 224);
+    EXPECT_EQ(V(flames.back(), "length"), 2);
+    host.Step(90);
+    EXPECT_NEAR(V(serpent, "image_speed"), -0.1, 1e-6);
+    for (int i = 0; i < 60 && V(serpent, "image_speed") != 0; ++i) host.Step();
+    EXPECT_EQ(V(serpent, "image_speed"), 0);
+    EXPECT_LT(V(serpent, "image_index"), 1);
+}
+
+// The Spider hangs from its white thread; the Lava Crab is drawn only in
+// the end-draw phase.
+TEST_F(SpeciesLaserTest, SpiderThreadAndCrabDrawnLast) {
+    MakeSpecies(32, 1400, 120);
+    CInstance* crab = MakeSpecies(36, 1300, 120);
+    host.Step();
+    host.ClearLogs();
+    host.Step();
+    bool thread = false;
+    int crabDraws = 0;
+    for (const auto& d : host.DrawLog()) {
+        if (d.function == "draw_line_width_colour" && d.args.size() >= 7 && d.args[0] == 1424 && d.args[1] == 64 &&
+            d.args[2] == 1400 && d.args[3] == 120 && d.args[5] == 16777215 && d.args[6] == 16777215)
+            thread = true;
+        if (d.instance == static_cast<int32_t>(V(crab, "id"))) ++crabDraws;
+    }
+    EXPECT_EQ(crabDraws, 1);  // once, from its end draw
+    EXPECT_TRUE(thread);
 }
 
 }  // namespace
