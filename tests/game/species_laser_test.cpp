@@ -593,3 +593,59 @@ TEST_F(SpeciesLaserTest, SpiderThreadAndCrabDrawnLast) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Ninja Tree moves along its path only while the hero is more than
+// 400 px away; the Pixie flies at 3; the Spirit Wolf fades near an opaque
+// hero (0.05 a step) and comes back when he is far (0.1 a step); the leash
+// puts a species back at its start beyond 400 px.
+TEST_F(SpeciesLaserTest, NinjaTreePixieWolfAndLeash) {
+    const double hx = H("x"), hy = H("y");
+    CInstance* tree = MakeSpecies(18, hx + 60, hy - 40);
+    CInstance* pixie = MakeSpecies(16, 1200, 100);
+    CInstance* wolf = MakeSpecies(24, hx + 40, hy - 10);
+    host.Step(2);
+    EXPECT_EQ(V(tree, "path_speed"), 0);
+    EXPECT_EQ(V(pixie, "speed"), 3);
+    const double a = V(wolf, "image_alpha");
+    EXPECT_LT(a, 1);
+    host.Step();
+    EXPECT_NEAR(V(wolf, "image_alpha"), a - 0.05, 1e-6);
+    GameHost::SetVar(wolf, "walk", 0);
+    GameHost::SetVar(wolf, "speed", 0);
+    SetAt(wolf, "alarm", 0, -1);
+    SetAt(wolf, "alarm", 1, -1);
+    GameHost::SetVar(Hero(), "gravity", 0);
+    PutHero(hx + 900, hy - 200);
+    host.Step();
+    EXPECT_EQ(V(tree, "path_speed"), 1);
+    const double b = V(wolf, "image_alpha");
+    host.Step();
+    EXPECT_NEAR(V(wolf, "image_alpha"), std::min(1.0, b + 0.1), 1e-6);
+
+    CInstance* bush = MakeSpecies(14, 1000, 100);
+    host.Step();
+    GameHost::SetVar(bush, "x", 1401);
+    host.Step();
+    EXPECT_EQ(V(bush, "x"), 1000);
+    GameHost::SetVar(bush, "x", 1400.5);
+    GameHost::SetVar(bush, "xstart", 1000.5);
+    host.Step();
+    EXPECT_EQ(V(bush, "x"), 1400.5);  // exactly 400 away: left alone
+}
+
+// The Bat: frightened by the Flashlight within 300 px it takes flight 6
+// (sprite 40); at rest again it shows sprite 41.
+TEST_F(SpeciesLaserTest, BatFleesTheFlashlight) {
+    const double hx = H("x"), hy = H("y");
+    CInstance* bat = MakeSpecies(26, hx + 100, hy - 100);
+    host.Step(2);
+    EXPECT_EQ(V(bat, "sprite_index"), 41);
+    host.SetGlobal("equip", 15);
+    host.Step();
+    EXPECT_EQ(V(bat, "sprite_index"), 40);
+    EXPECT_EQ(V(bat, "path_index"), 6);
+}
+
+}  // namespace
