@@ -649,3 +649,28 @@ TEST_F(SpeciesLaserTest, BatFleesTheFlashlight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A beam is drawn twice a frame (the default drawing and its end draw);
+// the Stink Bomb's particle system goes with its room.
+TEST_F(SpeciesLaserTest, BeamDrawnTwiceStinkBombSystemFreedAtRoomEnd) {
+    CInstance* beam = MakeBeam(900, 40, 0, 1, 1, 0, 0);
+    host.Step();
+    host.ClearLogs();
+    host.Step();
+    int draws = 0;
+    for (const auto& d : host.DrawLog())
+        if (d.instance == static_cast<int32_t>(V(beam, "id"))) ++draws;
+    EXPECT_EQ(draws, 2);
+
+    CInstance* bomb = MakeSpecies(11, 300, 100);
+    host.Step();
+    host.CallAsGame("event_perform", {7, 4}, bomb);
+    const double ps = V(bomb, "pt_puff");
+    EXPECT_EQ(host.Call("part_system_exists", {ps}), 1);
+    host.CallAsGame("event_perform", {7, 5}, bomb);  // its room end
+    EXPECT_EQ(host.Call("part_system_exists", {ps}), 0);
+}
+
+}  // namespace
