@@ -172,7 +172,12 @@ void With(lwl::Instance self, int32_t target, const char* frameName, Body body) 
     WithIterator_End(&list, &each, &entering);
 }
 
-int SpeciesOf(lwl::Instance self) { return self[species].get().int32(); }
+// The species number; -1 while none is given (a placed instance whose
+// creation code gives none), which matches no species rule.
+int SpeciesOf(lwl::Instance self) {
+    const lwl::Value s = self[species];
+    return IsNumber(s) ? s.int32() : -1;
+}
 
 bool TouchesHero(lwl::Instance self) { return place_meeting(self[x], self[y], game_idx::obj_hero) > 0.5; }
 
@@ -235,6 +240,7 @@ LWL_OBJECT_EVENT(obj_species, Alarm, 1) {
 // The per-species set-up, once `species` is in place.
 LWL_OBJECT_EVENT(obj_species, Alarm, 2) {
     const int s = SpeciesOf(self);
+    if (s < 0 || s > 37) return;  // no species given: the object's own look
     self[interactable] = global[species_got][s + 1] > 0.5 ? 0 : 1;
     self[image_index] = 0;
     if (global[species_got][10] == 1 && s == kGrass) {
@@ -292,7 +298,10 @@ LWL_OBJECT_EVENT(obj_species, Alarm, 6) {
 LWL_OBJECT_EVENT(obj_species, Alarm, 7) { self[image_speed] = -0.1; }
 
 // The display name, in the language of the moment.
-LWL_OBJECT_EVENT(obj_species, Alarm, 8) { self[name] = global[str_species_name][SpeciesOf(self)]; }
+LWL_OBJECT_EVENT(obj_species, Alarm, 8) {
+    const int s = SpeciesOf(self);
+    if (s >= 0 && s < 38) self[name] = global[str_species_name][s];
+}
 
 LWL_OBJECT_EVENT(obj_species, Step, 1) {
     const int s = SpeciesOf(self);

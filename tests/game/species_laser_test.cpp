@@ -674,3 +674,17 @@ TEST_F(SpeciesLaserTest, BeamDrawnTwiceStinkBombSystemFreedAtRoomEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A species never numbered (a placed instance whose creation code gives
+// none) runs its events without error and keeps the object's own look.
+TEST_F(SpeciesLaserTest, UnnumberedSpeciesKeepsItsDefaults) {
+    CInstance* sp = Make(game_idx::obj_species, 800, 100);
+    host.CallAsGame("event_perform", {7, 4}, sp);
+    host.Step(3);
+    EXPECT_EQ(V(sp, "sprite_index"), game_idx::spr_goat);
+    EXPECT_EQ(GameHost::VarText(sp, "name"), "");
+}
+
+}  // namespace
