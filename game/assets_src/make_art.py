@@ -210,6 +210,9 @@ def creature(d, w, h, k, n, name):
             d.line(pts, fill=rgba("ink"), width=7)
             d.line(pts, fill=rgba(colour), width=5)
             eye(d, w - 6, pts[-1][1] - 1, big=h > 40)
+            if kind == "lava_serpent" and k:  # the mouth opens over frames 1-4
+                mx, my = w - 4, pts[-1][1] + 4
+                d.polygon([(mx - 10, my), (mx, my - 2 * k), (mx, my + 2 * k)], fill=rgba("red"), outline=rgba("ink"))
         else:
             d.ellipse([3, 6 + bob, w - 5, h - 6 + bob], fill=rgba(body), outline=rgba("ink"))
             d.polygon([(3, h // 2 + bob), (0, 6 + bob), (0, h - 6 + bob)], fill=rgba(body), outline=rgba("ink"))
@@ -452,7 +455,12 @@ def beam(d, w, h, k, n, name):
 
 
 def laser(d, w, h, k, n, name):
-    d.rectangle([0, 0, w - 1, h - 1], fill=rgba("red"))
+    # Frames 0-2 flicker (a beam picks one); frame 3 is the steady beam.
+    if k == 3:
+        d.rectangle([0, 0, w - 1, h - 1], fill=rgba("red"))
+        d.line([w // 2, 0, w // 2, h - 1], fill=rgba("white"))
+        return
+    d.rectangle([0, 0, w - 1, h - 1], fill=rgba("red", 150 + 40 * k))
     d.line([w // 2, 0, w // 2, h - 1], fill=rgba("pink"))
 
 

@@ -137,9 +137,18 @@ protected:
     CInstance* Make(int32_t object, double x, double y) {
         return host.Find(static_cast<int32_t>(host.Call("instance_create", {x, y, static_cast<double>(object)})));
     }
-    // A species instance at the hero, with what its own set-up would give it.
+    // A species instance without its set-up and naming alarms.
+    static void Disarm(CInstance* sp) {
+        for (int a : {2, 8}) {
+            RValue v = RValue_MakeReal(-1);
+            Variable_SetValue(sp, BuiltInVariable_Find("alarm"), static_cast<uint32_t>(a), &v);
+        }
+    }
+    // A species instance at the hero, with what its own set-up would give it
+    // (its set-up and naming alarms disarmed, so the test's values stay).
     CInstance* MakeSpecies(int s, const char* name) {
         CInstance* sp = Make(game_idx::obj_species, H("x"), H("y"));
+        Disarm(sp);
         GameHost::SetVar(sp, "species", s);
         SetText(sp, "name", name);
         GameHost::SetVar(sp, "interactable", 1);
@@ -583,6 +592,7 @@ TEST_F(HeroContactsTest, DiscoveryByEachInteractSource) {
         }
         CInstance* sp = MakeSpecies(s, "Test Creature");
         CInstance* twin = Make(game_idx::obj_species, 900, 100);
+        Disarm(twin);
         GameHost::SetVar(twin, "species", s);
         GameHost::SetVar(twin, "interactable", 1);
         if (src == "key") host.KeyDown(kInteractKey);
@@ -632,7 +642,8 @@ TEST_F(HeroContactsTest, DiscoveryByEachInteractSource) {
 TEST_F(HeroContactsTest, LastSpeciesIsSavedUnderKey38) {
     Enter(kContactRoom);
     host.Step(20);
-    MakeSpecies(37, "Last");
+    CInstance* slime = MakeSpecies(37, "Last");
+    GameHost::SetVar(slime, "direction", 180);  // facing left, its mask over the hero
     host.KeyDown(kInteractKey);
     host.Step();
     EXPECT_EQ(SlotKey("species", "38"), "1");
