@@ -254,6 +254,8 @@ protected:
         }
         ASSERT_EQ(g_Shell.engineState, kStateRun);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // The splash rests through the same sleep: count the test's turns only.
+        g_turns = 0;
     }
     void TearDown() override {
         g_ask = nullptr;
