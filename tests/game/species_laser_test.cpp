@@ -551,6 +551,8 @@ TEST_F(SpeciesLaserTest, LavaSerpentOpensHoldsAndCloses) {
     CInstance* serpent = MakeSpecies(35, 800, 100);
     CInstance* near = Make(game_idx::obj_heat_raft, 850, 120);
     CInstance* far = Make(game_idx::obj_heat_raft, 900, 120);
+    // Held in the air beside the mouth (a heat raft falls by itself).
+    for (CInstance* raft : {near, far}) GameHost::SetVar(raft, "gravity", 0);
     host.Step();
     GameHost::SetVar(serpent, "image_speed", 0.1);
     for (int i = 0; i < 40 && V(serpent, "image_speed") != 0; ++i) host.Step();

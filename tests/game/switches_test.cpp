@@ -661,13 +661,19 @@ TEST_F(SwitchesTest, FlashlightFillsTheOrbThroughTheDiamondAndTrapDoorsFall) {
     EXPECT_EQ(drawn, 1);
     EXPECT_FLOAT_EQ(V(doors[0], "gravity"), 0.3);
     EXPECT_EQ(V(doors[1], "gravity"), 0);
-    host.Step(80);
+    // The broken door opens the serpent's mouth (its own step later holds
+    // and closes it again).
+    bool opened = false;
+    for (int i = 0; i < 80; ++i) {
+        host.Step();
+        opened = opened || static_cast<float>(V(serpent, "image_speed")) == 0.1f;
+    }
+    EXPECT_TRUE(opened);
     // On the blocks (top 320): resting, speeds 0.
     EXPECT_NEAR(V(doors[0], "y") + 16, 320, 1);
     EXPECT_EQ(V(doors[0], "vspeed"), 0);
     EXPECT_EQ(V(doors[1], "y"), 300);
     EXPECT_EQ(host.Find(brokenId), nullptr);
-    EXPECT_FLOAT_EQ(V(serpent, "image_speed"), 0.1);
 }
 
 // A trap door frees its particle system and type when the room ends, also
