@@ -644,7 +644,17 @@ TEST_F(StoreTest, ShopkeeperLinesGoToTheSubtitles) {
     for (int visit = 0; visit < 12; ++visit) {
         // Leaving the store stops no clip: a greeting still playing from an
         // earlier visit would not start again.
+        // Each visit starts with no line in progress: the last visit's keeper
+        // has finished speaking and its clip is stopped.
+        for (CInstance* k : host.Instances(game_idx::obj_store_control)) {
+            GameHost::SetVar(k, "text", 0);
+            GameHost::SetVar(k, "voice", 1);
+        }
+        host.SetGlobal("dialogTime", 0);
+        // A stopped clip fades out over a few frames, and a line waits for its
+        // clip while it still plays.
         host.Call("audio_stop_all");
+        host.Step(10);
         host.ClearLogs();
         EnterStore();
         const double text = GameHost::Var(Keeper(), "text");
