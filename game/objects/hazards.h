@@ -2,7 +2,7 @@
 // sequence's entry point and a `with` block over an object kind.
 #pragma once
 #include "world/game_api.h"
-#include "world/with_iteration.h"
+#include "world/game_with.h"
 
 namespace game_hazards {
 
@@ -15,20 +15,6 @@ inline void HeroKill(const lwl::Value& rx, const lwl::Value& ry, bool reset_spee
     if (g_HeroKill != nullptr) g_HeroKill(rx, ry, reset_speed);
 }
 
-// Runs body with each instance of the object kind as self and the entering
-// instance as other (a `with` block); frame names the calling event.
-template <class Body>
-void With(lwl::Instance self, int object, const char* frame, Body body) {
-    CInstance* each = self;
-    CInstance* entering = self;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &entering, object) > 0) {
-        do {
-            lwl::Frame f(frame, each, self);
-            body(lwl::Instance(each));
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &entering);
-}
+using lwl::With;
 
 }  // namespace game_hazards

@@ -14,7 +14,7 @@
 #include "../scripts/hero_kill.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
-#include "world/with_iteration.h"
+#include "world/game_with.h"
 #include "with_each.h"
 
 // Hero instance variables.
@@ -206,21 +206,13 @@ bool ElevatorDescending(lwl::Instance self) {
 // Rising wind close to the hero lifts it: every levitation-pad streak
 // (direction 90) less than 8 pixels away, measured from the streak.
 void WindLift(lwl::Instance self) {
-    CInstance* each = self;
-    CInstance* entering = self;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &entering, game_idx::obj_wind) > 0) {
-        do {
-            lwl::Frame frame("lwl_Object_obj_hero_Step_0", each, self);
-            lwl::Instance wind(each);
-            if (wind[direction] == 90 && distance_to_object(self[id]) < 8) {
-                self[gravity] = 0;
-                self[vspeed] = -2;
-                self[extra_jump] = 1;
-            }
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &entering);
+    lwl::With(self, game_idx::obj_wind, "lwl_Object_obj_hero_Step_0", [&](lwl::Instance wind) {
+        if (wind[direction] == 90 && distance_to_object(self[id]) < 8) {
+            self[gravity] = 0;
+            self[vspeed] = -2;
+            self[extra_jump] = 1;
+        }
+    });
 }
 
 // A walking step of user events 0 (sign 1) and 1 (sign -1).
@@ -684,21 +676,7 @@ LWL_OBJECT_EVENT(obj_hero, Draw, 0) {
 
 namespace {
 
-// Runs body once for each active instance the target designates (an object
-// kind or one instance id), that instance as self: a `with` block.
-template <class Body>
-void With(lwl::Instance self, int32_t target, const char* frameName, Body body) {
-    CInstance* each = self;
-    CInstance* entering = self;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &entering, target) > 0) {
-        do {
-            lwl::Frame frame(frameName, each, self);
-            body(lwl::Instance(each));
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &entering);
-}
+using lwl::With;
 
 lwl::Value SlotFile(lwl::Globals global) { return lwl::Value("Voidtrekker_Save_") + string_(global[profile]); }
 

@@ -9,7 +9,7 @@
 #include "game/indices.h"
 #include "../scripts/hero_kill.h"
 #include "world/game_api.h"
-#include "world/with_iteration.h"
+#include "world/game_with.h"
 
 LWL_VAR(x);
 LWL_VAR(y);
@@ -156,21 +156,7 @@ constexpr SetUp kSetUp[38] = {
 // The five fruit of the Fruit Tree, as offsets from the tree.
 constexpr double kFruit[5][2] = {{32, 5}, {20, 10}, {25, 21}, {10, 15}, {40, 20}};
 
-// A `with` block: body once for each instance the target designates, that
-// instance as self and the caller as other.
-template <class Body>
-void With(lwl::Instance self, int32_t target, const char* frameName, Body body) {
-    CInstance* each = self;
-    CInstance* entering = self;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &entering, target) > 0) {
-        do {
-            lwl::Frame frame(frameName, each, self);
-            body(lwl::Instance(each));
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &entering);
-}
+using lwl::With;
 
 // The species number; -1 while none is given (a placed instance whose
 // creation code gives none), which matches no species rule.

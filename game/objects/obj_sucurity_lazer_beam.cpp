@@ -6,7 +6,7 @@
 #include "game/indices.h"
 #include "../scripts/hero_kill.h"
 #include "world/game_api.h"
-#include "world/with_iteration.h"
+#include "world/game_with.h"
 
 LWL_VAR(x);
 LWL_VAR(y);
@@ -45,19 +45,7 @@ namespace {
 
 constexpr int kShield = 7, kDiamond = 2, kGaussian = 1;
 
-template <class Body>
-void With(lwl::Instance self, int32_t target, const char* frameName, Body body) {
-    CInstance* each = self;
-    CInstance* entering = self;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &entering, target) > 0) {
-        do {
-            lwl::Frame frame(frameName, each, self);
-            body(lwl::Instance(each));
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &entering);
-}
+using lwl::With;
 
 }  // namespace
 

@@ -3,22 +3,13 @@
 // the entering instance as other, as the built-ins see them.
 #pragma once
 #include "world/game_api.h"
-#include "world/with_iteration.h"
+#include "world/game_with.h"
 
 namespace game_objects {
 
 template <class Body>
 void WithEach(const char* code, lwl::Instance self, int32_t target, Body body) {
-    CInstance* each = self;
-    CInstance* entering = self;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &entering, target) > 0) {
-        do {
-            lwl::Frame frame(code, each, self);
-            body(lwl::Instance(each));
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &entering);
+    lwl::With(self, target, code, body);
 }
 
 }  // namespace game_objects
