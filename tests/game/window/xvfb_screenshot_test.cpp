@@ -429,14 +429,14 @@ TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleThenTheHub) {
     ASSERT_TRUE(WaitForPicture(window, title, [](const gamepack::RgbaImage&) { return true; }));
     ExpectLikeGolden(title, "title");
 
-    // The cursor from the centre down and left onto slot 1 (held keys move
-    // it 15 px a step), Enter: the hub, where the boss's first remark shows
-    // its box (pure blue at its top) at the bottom: tool 2 without tool 3
-    // gives the new-planet remark.
-    ASSERT_TRUE(XDo("keydown Left sleep 0.19 keyup Left"));
-    ASSERT_TRUE(XDo("keydown Down sleep 0.2 keyup Down"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(XDo("key Return"));
+    // A click on slot 1 (the pointer follows the mouse, whatever the
+    // machine's speed): the hub, where the boss's first remark shows its box
+    // (pure blue at its top) at the bottom: tool 2 without tool 3 gives the
+    // new-planet remark.
+    const int slotX = window.x0 + window.Width() * 464 / 1280, slotY = window.y0 + window.Height() * 552 / 720;
+    ASSERT_TRUE(XDo("mousemove " + std::to_string(slotX) + " " + std::to_string(slotY) + " sleep 0.3 mousemove " +
+                    std::to_string(slotX + 1) + " " + std::to_string(slotY + 1) +
+                    " sleep 0.3 mousedown 1 sleep 0.2 mouseup 1"));
     gamepack::RgbaImage hub;
     ASSERT_TRUE(WaitForPicture(window, hub, [](const gamepack::RgbaImage& im) {
         Box bottom;
