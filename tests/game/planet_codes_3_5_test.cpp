@@ -255,6 +255,7 @@ TEST_F(PlanetCodes35Test, RoomsPlaceEachCodeOnItsObjectKind) {
         for (int32_t n = r.first; n <= r.last; ++n) rowOf[n] = &r;
     for (const PlanetRoom& pr : kRooms) {
         SCOPED_TRACE(pr.name);
+        host.SetGlobal("level_acorns", 0);  // the acorn count the hub starts at each visit
         host.GotoRoom(pr.room);
         ASSERT_EQ(host.Room(), pr.room);
         CRoom* data = Room_Data(pr.room);
@@ -298,6 +299,7 @@ TEST_F(PlanetCodes35Test, ValuesActInTheirRoomsFromTheFirstStep) {
         return RoomInstanceRecord{};
     };
     host.SetGlobal("hero_color", 16777215);  // the suit colour the hub sets
+    host.SetGlobal("level_acorns", 0);       // and the acorn count it starts
     host.GotoRoom(5);
     ASSERT_EQ(host.Room(), 5);
     host.Step();
