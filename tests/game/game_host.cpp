@@ -577,10 +577,11 @@ void GameHost::RecordDraw(const char* name, CInstance* self, int32_t argc, const
     } else if (!c.args.empty()) {
         c.x = a(0), c.y = a(1);
     }
-    m_draws.push_back(std::move(c));
+    if (m_options.recordDraws) m_draws.push_back(std::move(c));
 }
 
 void GameHost::RecordDefaultDraw(CInstance* i) {
+    if (!m_options.recordDraws) return;
     DrawCall c;
     c.function = "default";
     c.step = m_steps;

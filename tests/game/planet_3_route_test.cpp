@@ -28,7 +28,10 @@ constexpr int kPlanet3Species[] = {16, 19, 26, 28, 32, 33, 35, 36};
 class Planet3RouteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(host.Start());
+        GameHost::Options o;
+        o.recordDraws = false;  // thousands of rock cells a step: the checks read state, not drawing
+        o.width = 320, o.height = 180;
+        ASSERT_TRUE(host.Start(o));
         host.Step(2);
         ASSERT_EQ(host.Room(), game_idx::rm_title);
         // Slot 1 as a save of a player who has finished planets 1 and 2.
