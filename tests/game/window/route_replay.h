@@ -1,7 +1,7 @@
 // A planet's route in the real program under Xvfb. The in-process route test
 // (tests/game/planet_K_route_test.cpp) plays the route through the test host
 // and writes the keys of each step as a replay (route_setup.h's
-// RouteReplayPath); this fixture runs that test when the replay is missing,
+// RouteReplayPath); this fixture runs that test first,
 // starts `zivuzo` with the replay armed for the planet's room
 // (ZIVUZO_INPUT_REPLAY, _ROOM, _DONE), clicks slot 1 on the title and the
 // planet in the hub with xdotool at the places the in-process start clicks,
@@ -117,11 +117,19 @@ protected:
     // a failure, which has been reported).
     IniKeys Play(const RouteWindow& w) {
         const fs::path replay = game_test::RouteReplayPath(w.entry.planet);
-        if (!fs::exists(replay) || fs::last_write_time(replay) < fs::last_write_time(ZIVUZO_TEST_GAME)) {
+        // The route test runs first each time, so the replay is the route's as it is now.
+        {
+            fs::remove(replay);
             const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
                                     ZIVUZO_TEST_GAME + " --gtest_filter='" + w.routeTest + "' > " +
                                     (dir / "route_test.log").string() + " 2>&1";
-            EXPECT_EQ(std::system(cmd.c_str()), 0) << "the route test failed: see " << (dir / "route_test.log");
+            if (std::system(cmd.c_str()) != 0) {
+                std::ifstream in(dir / "route_test.log");
+                std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const size_t keep = 3000;
+                ADD_FAILURE() << "the route test failed:\n" << (log.size() > keep ? log.substr(log.size() - keep) : log);
+                return {};
+            }
         }
         if (!fs::exists(replay)) {
             ADD_FAILURE() << "no replay at " << replay;
