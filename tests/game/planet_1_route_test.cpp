@@ -7,11 +7,15 @@
 // the tools the route has collected by then.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
 #include "route_driver.h"
+#include "room_reach.h"
 #include "route_setup.h"
 
 namespace {
@@ -30,6 +34,30 @@ TEST(Planet1Route, FromTheShipToEveryToolAndBack) {
     ASSERT_TRUE(run.ok) << run.error;
     ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(1), entry.seed));
     host.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+const std::set<std::string> kKinds = {"obj_species", "obj_space_achorn", "obj_tool"};
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& l : v) s += l + "\n";
+    return s;
+}
+
+// Every tool pickup, species and acorn is reachable from the ship with no
+// tool at all (the pond's bottom too: the hero dips in before it floats).
+TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(3);
+    const game_test::ReachResult bare = game_test::ComputeReach(room, {});
+    EXPECT_FALSE(bare.truncated);
+    EXPECT_TRUE(bare.Unreached(room, kKinds).empty()) << Lines(bare.Unreached(room, kKinds));
+    size_t acorns = 0;
+    for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
+    EXPECT_EQ(acorns, 100u);
 }
 
 }  // namespace
