@@ -33,6 +33,17 @@ TEST(Planet1Route, FromTheShipToEveryToolAndBack) {
     const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_1.route");
     ASSERT_TRUE(run.ok) << run.error;
     ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(1), entry.seed));
+    // Aboard: the hub again, every tool of the planet in the gear and in the slot.
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Save_1");
+    for (int tool : {0, 1, 2, 4, 9}) {
+        EXPECT_EQ(host.Global("gear", tool), 1) << "tool " << tool;
+        ASSERT_TRUE(slot.count("tools"));
+        EXPECT_EQ(slot.at("tools").count(std::to_string(tool)) ? slot.at("tools").at(std::to_string(tool)) : "",
+                  "1")
+            << "tool " << tool;
+    }
+    EXPECT_EQ(slot.at("tools").at("total"), "5");
     host.Stop();
 }
 
