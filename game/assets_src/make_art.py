@@ -832,6 +832,8 @@ STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spi
 
 STYLES["story"] = story
 
+from planet_1_art import STYLES as P1; STYLES.update(P1)  # noqa: E402
+
 
 def draw_sprite(s):
     w, h, frames = s["width"], s["height"], s["frames"]
