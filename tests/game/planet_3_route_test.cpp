@@ -1,75 +1,79 @@
-// Planet 3 (rm_planet_3, Vulcan) played by keys alone: from the ship with
-// the tools of planets 1 and 2 in slot 1, the route rides the three
-// elevators, picks up the four tool pickups of the planet, scans a species
-// of each kind living there and returns to the ship, which takes the hero
-// back to the hub; the slot file then holds the tools found.
+// Planet 3 (rm_planet_3, Vulcan) by keys alone: slot 1 holds the tools of
+// planets 1 and 2 and the cloak; from the title's slot and the hub (route_setup.h) the
+// route of routes/planet_3.route rides the three elevators, picks up the
+// four tool pickups, scans a species of each kind living there and returns
+// to the ship, which takes the hero back to the hub; the slot then holds
+// the tools and species found. The keys of each step are written as the
+// replay of the Xvfb test (window/planet_3_window_test.cpp). The room's
+// acorns, species and pickups are shown reachable (room_reach.h). And the
+// hero lands on an elevator as on the ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
-#include "game_script_call.h"
+#include "room_reach.h"
 #include "route_driver.h"
+#include "route_setup.h"
 
 namespace {
 
 using game_test::GameHost;
 using game_test::RouteRun;
 
-// The tools found on planets 1 and 2, and those picked up on planet 3.
-constexpr int kEarlierTools[] = {0, 1, 2, 4, 9, 3, 8, 11, 13, 15};
+// The tools found on planets 1 and 2, with the Invisibility Cloak of planet 5
+// that the hub asks for before it opens planet 3; and those picked up here.
+constexpr int kEarlierTools[] = {0, 1, 2, 4, 9, 3, 8, 11, 13, 15, 5};
 constexpr int kPlanet3Tools[] = {14, 17, 16, 6};
 // The kinds of species living on planet 3.
 constexpr int kPlanet3Species[] = {16, 19, 26, 28, 32, 33, 35, 36};
 
-class Planet3RouteTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameHost::Options o;
-        o.recordDraws = false;  // thousands of rock cells a step: the checks read state, not drawing
-        o.width = 320, o.height = 180;
-        ASSERT_TRUE(host.Start(o));
-        host.Step(2);
-        ASSERT_EQ(host.Room(), game_idx::rm_title);
-        // Slot 1 as a save of a player who has finished planets 1 and 2.
-        const std::string slot = "Voidtrekker_Save_" + std::to_string(static_cast<int>(host.Global("profile")));
-        game_script::Run(lwl_Script_open_savefile, {slot.c_str()});
-        for (int t : kEarlierTools) game_script::Run(lwl_Script_ini_write_real2, {"tools", std::to_string(t).c_str(), 1});
-        game_script::Run(lwl_Script_ini_write_real2, {"tools", "total", static_cast<int>(std::size(kEarlierTools))});
-        game_script::Run(lwl_Script_close_savefile, {1});
-        slotFile = host.GameSaveFolder() / slot;
-        // The title's room end loads the slot; the hub sets the suit colour.
-        host.GotoRoom(game_idx::rm_space);
-        host.Step(2);
-        ASSERT_EQ(host.Room(), game_idx::rm_space);
-        for (int t : kEarlierTools) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t;
-        host.GotoRoom(game_idx::rm_planet_3);
-        ASSERT_EQ(host.Room(), game_idx::rm_planet_3);
-    }
-    void TearDown() override { host.Stop(); }
+game_test::PlanetEntry Planet3Entry() {
+    game_test::PlanetEntry entry;
+    entry.planet = 3;
+    entry.slotIni = "[species]\r\ntotal=\"1\"\r\n[tools]\r\ntotal=\"" + std::to_string(std::size(kEarlierTools)) + "\"\r\n";
+    for (int t : kEarlierTools) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
+    // Thousands of rock cells a step: the checks read the game's state, not its drawing.
+    entry.recordDraws = false;
+    return entry;
+}
 
+std::string At(const game_test::IniKeys& keys, const std::string& section, const std::string& key) {
+    const auto s = keys.find(section);
+    if (s == keys.end()) return "";
+    const auto k = s->second.find(key);
+    return k == s->second.end() ? "" : k->second;
+}
+
+TEST(Planet3Route, FromTheShipThroughTheElevatorsToEveryToolAndBack) {
     GameHost host;
-    std::filesystem::path slotFile;
-};
-
-TEST_F(Planet3RouteTest, RouteRidesTheElevatorsCollectsTheToolsAndReturnsToTheShip) {
+    const game_test::PlanetEntry entry = Planet3Entry();
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+    for (int t : kEarlierTools) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t;
     const RouteRun run = game_test::RunRouteFile(host, "planet_3.route");
     ASSERT_TRUE(run.ok) << run.error;
+    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(3), entry.seed));
     EXPECT_EQ(host.Room(), game_idx::rm_space);
     for (int t : kPlanet3Tools) EXPECT_EQ(host.Global("gear", t), 1) << "tool " << t;
     for (int s : kPlanet3Species) EXPECT_EQ(host.Global("species_got", s + 1), 1) << "species " << s;
-    game_test::IniKeys keys = GameHost::DecodeSaveFile(slotFile);
-    for (int t : kPlanet3Tools) EXPECT_EQ(keys["tools"][std::to_string(t)], "1") << "tool " << t;
-    EXPECT_EQ(keys["tools"]["total"], std::to_string(std::size(kEarlierTools) + std::size(kPlanet3Tools)));
-    for (int s : kPlanet3Species) EXPECT_EQ(keys["species"][std::to_string(s + 1)], "1") << "species " << s;
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Save_1");
+    for (int t : kPlanet3Tools) EXPECT_EQ(At(slot, "tools", std::to_string(t)), "1") << "tool " << t;
+    EXPECT_EQ(At(slot, "tools", "total"), std::to_string(std::size(kEarlierTools) + std::size(kPlanet3Tools)));
+    for (int s : kPlanet3Species) EXPECT_EQ(At(slot, "species", std::to_string(s + 1)), "1") << "species " << s;
+    host.Stop();
 }
 
 // A hero dropped onto a resting elevator stands on its platform, as on the
 // ground, instead of sinking into it; it starts the elevator from there.
-TEST_F(Planet3RouteTest, HeroLandsOnAnElevatorsPlatform) {
+TEST(Planet3Route, HeroLandsOnAnElevatorsPlatform) {
+    GameHost host;
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, Planet3Entry(), &error)) << error;
     host.Step(2);
     CInstance* elevator = nullptr;
     for (CInstance* e : host.Instances(game_idx::obj_elevader))
@@ -91,6 +95,7 @@ TEST_F(Planet3RouteTest, HeroLandsOnAnElevatorsPlatform) {
     EXPECT_TRUE(run.ok) << run.error;
     EXPECT_EQ(GameHost::Var(elevator, "speed"), 5);
     EXPECT_EQ(GameHost::Var(hero, "y"), GameHost::Var(elevator, "y") + 8);
+    host.Stop();
 }
 
 }  // namespace
