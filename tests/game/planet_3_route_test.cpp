@@ -99,3 +99,81 @@ TEST(Planet3Route, HeroLandsOnAnElevatorsPlatform) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& l : v) s += l + "\n";
+    return s;
+}
+
+// Where a placed instance with creation code `code` stands in the room.
+size_t IndexOfCode(const game_test::ReachRoom& room, int32_t code) {
+    for (size_t i = 0; i < room.instances.size(); ++i)
+        if (room.instances[i].code == code) return i;
+    return room.instances.size();
+}
+
+// Every acorn, species and tool pickup of the room is reachable from the
+// ship without a tool (the Jetpack, picked up last, is not needed). The
+// model walks and jumps but does not ride, so the elevators join its runs:
+// from the ship it reaches elevator 1's call pad; from elevator 1's upper
+// landing, elevator 2 at the foot of its shaft; from elevator 2's upper
+// landing, elevator 3 at the head of its shaft; and from elevator 3's lower
+// landing the rest. The pocket behind the yellow door 811 opens once the
+// lever is pulled with the Electric Magnet (planet 2's). The room holds
+// planet 3's share of the acorns.
+TEST(Planet3Reach, EveryAcornSpeciesAndToolFromTheShip) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(game_idx::rm_planet_3);
+    struct Leg {
+        const char* from;
+        double x, y;     // start (-1: the ship)
+        int32_t leadsTo; // the code of the elevator or pad this run must reach
+    } legs[] = {
+        {"the ship", -1, -1, 793},
+        {"elevator 1's upper landing", 376, 1016, 790},
+        {"elevator 2's upper landing", 192, 296, 734},
+        {"elevator 3's lower landing", 1184, 712, -1},
+    };
+    std::vector<bool> reached(room.instances.size(), false);
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.from);
+        game_test::ReachOptions o;
+        o.startX = leg.x, o.startY = leg.y;
+        const game_test::ReachResult r = game_test::ComputeReach(room, o);
+        EXPECT_FALSE(r.truncated);
+        for (size_t i = 0; i < reached.size(); ++i) reached[i] = reached[i] || r.reached[i];
+        if (leg.leadsTo >= 0) {
+            const size_t k = IndexOfCode(room, leg.leadsTo);
+            ASSERT_LT(k, room.instances.size());
+            EXPECT_TRUE(r.reached[k]) << "code " << leg.leadsTo << " not reached";
+        }
+    }
+    {
+        SCOPED_TRACE("the ship, the lever pulled");
+        game_test::ReachRoom pulled = room;
+        const size_t door = IndexOfCode(pulled, 811);
+        ASSERT_LT(door, pulled.instances.size());
+        pulled.instances[door].object = "obj_collide_text";  // open: nothing to stop the hero
+        const game_test::ReachResult r = game_test::ComputeReach(pulled, {});
+        EXPECT_FALSE(r.truncated);
+        EXPECT_TRUE(r.reached[IndexOfCode(room, 810)]) << "the lever";
+        for (size_t i = 0; i < reached.size(); ++i) reached[i] = reached[i] || r.reached[i];
+    }
+    game_test::ReachResult all;
+    all.reached = reached;
+    const std::set<std::string> kinds = {"obj_species", "obj_space_achorn", "obj_tool"};
+    EXPECT_TRUE(all.Unreached(room, kinds).empty()) << Lines(all.Unreached(room, kinds));
+    size_t acorns = 0, species = 0, tools = 0;
+    for (const game_test::ReachInstance& i : room.instances) {
+        acorns += i.object == "obj_space_achorn";
+        species += i.object == "obj_species";
+        tools += i.object == "obj_tool";
+    }
+    EXPECT_EQ(acorns, 125u);
+    EXPECT_EQ(species, 26u);
+    EXPECT_EQ(tools, 4u);
+}
+
+}  // namespace
