@@ -119,6 +119,7 @@ EFFECTS = {
 }
 
 from planet_1_music import track as planet_1_track  # noqa: E402
+from planet_3_music import track as planet_3_track  # noqa: E402
 
 # Music: key (MIDI note of the tonic), scale, tempo, chord roots by bar, bars,
 # lead seed; or a function of a planet's own music file that makes the loop.
@@ -127,7 +128,7 @@ TRACKS = {
     "intro": (57, MINOR, 84, [0, 5, 3, 4], 8, 1),
     "planet_1": planet_1_track,
     "planet_2": (62, DORIAN, 96, [0, 3, 0, 4], 8, 3),
-    "planet_3": (52, MINOR, 120, [0, 5, 6, 4], 8, 4),
+    "planet_3": planet_3_track,
     "planet_4": (64, MINOR, 76, [0, 2, 5, 4], 8, 5),
     "planet_5": (55, MAJOR, 104, [0, 4, 5, 3], 8, 6),
     "finale": (60, MAJOR, 92, [0, 4, 5, 3], 8, 7),
