@@ -833,6 +833,7 @@ STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spi
 STYLES["story"] = story
 
 from planet_1_art import STYLES as P1; STYLES.update(P1)  # noqa: E402
+from planet_3_art import STYLES as P3; STYLES.update(P3)  # noqa: E402
 
 
 def draw_sprite(s):

@@ -21,7 +21,7 @@ TEST_F(Planet3Window, TheRoutePlaysInTheRealProgram) {
         w.entry.slotIni += std::string(t) + "=\"1\"\r\n";
     w.routeTest = "Planet3Route.FromTheShip*";
     // The ship's cave, the lava lake with its crab, the laser hall.
-    w.shots = {{60, "planet_3_ship"}, {1905, "planet_3_lava_lake"}, {2900, "planet_3_laser_hall"}};
+    w.shots = {{60, "planet_3_ship"}, {1995, "planet_3_lava_lake"}, {2900, "planet_3_laser_hall"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"14", "17", "16", "6"})
