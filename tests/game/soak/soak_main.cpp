@@ -51,6 +51,7 @@ public:
         GameHost::Options o;
         o.width = 1280;
         o.height = 720;
+        o.logDraws = false;  // the runner's own frame, not the host's bookkeeping
         if (!m_host.Start(o)) return false;
         Step(2);
         return true;
