@@ -1,0 +1,594 @@
+// The in-play HUD's gear menu and tool switching on the real game (1024 x
+// 768, the offscreen display's size), taken from the title into a planet
+// room: the tool stepped by keys and pads, chosen by a pointer held on its
+// cell, put away with the placed tools; the box's toggle; the side buttons,
+// the interaction prompt, the touch keys and the gear menu's cells and
+// pictures in the draw log. The hero's and the input mode's own code are not
+// part of these tests: where the HUD reads them, the test sets their
+// variables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "game_script_call.h"
+#include "script/vm/builtin_functions.h"
+#include "script/vm/builtin_variables.h"
+#include "script/vm/global_variables.h"
+#include "script/vm/variable_names.h"
+#include "world/variable_access.h"
+
+void lwl_Object_obj_control_Step_1(CInstance* self, CInstance* other);
+void lwl_Object_obj_control_Draw_64(CInstance* self, CInstance* other);
+RValue* lwl_Script_scr_gear_menu_is_box(CInstance*, CInstance*, RValue*, int32_t, RValue**);
+
+namespace {
+
+using game_test::DrawCall;
+using game_test::GameHost;
+
+constexpr int kLeft = 1;
+constexpr int kOne = 49, kTwo = 50, kThree = 51;
+constexpr int kMultiply = 106, kAdd = 107, kSubtract = 109, kDivide = 111;
+constexpr double kPurple = 8388736, kDarkPurple = 4784201, kOrange = 4235519;
+constexpr double kBlue = 16711680, kDarkBlue = 11468800;
+
+void SetGlobalAt(const char* name, int index, double value) {
+    RValue v = RValue_MakeReal(value);
+    Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
+}
+void SetGlobalTextAt(const char* name, int index, const std::string& text) {
+    RValue v = RValue_MakeUndefined();
+    RValue_SetString(&v, text.c_str());
+    Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
+    RValue_Release(&v);
+}
+
+TBuiltinFunction Builtin(const char* name) {
+    int32_t id = -1;
+    if (!Function_Find(name, &id)) return nullptr;
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction f = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Function_GetInfo(id, &record, &f, &argc, &flag);
+    return f;
+}
+
+// A built-in swapped for a stand-in for one scope.
+class Swap {
+public:
+    Swap(const char* name, TBuiltinFunction f) : m_name(name), m_old(Builtin(name)) { Function_Replace(name, f); }
+    ~Swap() { Function_Replace(m_name, m_old); }
+    Swap(const Swap&) = delete;
+    Swap& operator=(const Swap&) = delete;
+
+private:
+    const char* m_name;
+    TBuiltinFunction m_old;
+};
+
+class GearMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameHost::Options o;
+        o.width = 1024;
+        o.height = 768;
+        ASSERT_TRUE(host.Start(o));
+        host.Step(2);
+        ASSERT_EQ(host.Room(), game_idx::rm_title);
+        host.GotoRoom(game_idx::rm_space);
+        host.SetGlobal("music", 0);
+        host.SetGlobal("fx_volume", 0);
+        host.SetGlobal("profile", 3);
+        host.SetGlobal("is_spanish", 0);
+        host.SetGlobal("gp", -1);
+        host.SetGlobal("input_mode", 0);
+        host.SetGlobal("touch_cons", 0);
+        host.SetGlobal("touch_alpha", 1);
+        host.SetGlobal("opt_gear", 0);
+        host.SetGlobal("achorn", 7);
+        host.SetGlobal("equip", -1);
+        SetGlobalAt("key_gear_menu", 0, 32);
+        SetGlobalTextAt("key_gear_menu", 1, "SPACE");
+        SetGlobalTextAt("key_interact", 1, "X");
+        SetGlobalTextAt("key_use", 1, "Z");
+        Tools({0, 1, 3, 5, 10});  // no instructions pop-up
+        Enter(game_idx::rm_planet_1);
+    }
+    void TearDown() override {
+        if (host.Running()) {
+            host.Call("window_set_fullscreen", {0});
+            host.Step();
+        }
+        host.Stop();
+    }
+
+    void Enter(int room) {
+        host.GotoRoom(room);
+        ASSERT_EQ(host.Room(), room);
+        if (Hero() != nullptr) {
+            const double spark = host.Call("part_system_create");
+            GameHost::SetVar(Hero(), "pt_spark", spark);
+            GameHost::SetVar(Hero(), "em_spark", host.Call("part_emitter_create", {spark}));
+            GameHost::SetVar(Hero(), "species_find", 0);
+        }
+        if (Cursor() != nullptr) GameHost::SetVar(Cursor(), "mouse_mode", 0);
+    }
+    void Tools(const std::vector<int>& found, double value = 1) {
+        for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, 0);
+        for (int t : found) SetGlobalAt("gear", t, value);
+        host.SetGlobal("total_tools", found.empty() ? 2 : static_cast<double>(found.size()));
+    }
+    CInstance* One(int32_t object) const {
+        auto v = host.Instances(object, false, true);
+        return v.empty() ? nullptr : v.front();
+    }
+    CInstance* Control() const { return One(game_idx::obj_control); }
+    CInstance* Hero() const { return One(game_idx::obj_hero); }
+    CInstance* Cursor() const { return One(game_idx::obj_mouse); }
+    double Ctl(const char* var) const { return GameHost::Var(Control(), var); }
+    double Equip() const { return host.Global("equip"); }
+    CInstance* Make(int object, double x, double y) {
+        return host.Find(static_cast<int32_t>(host.Call("instance_create", {x, y, double(object)})));
+    }
+    void Press(int key) {
+        host.KeyDown(key);
+        host.Step(1);
+        host.KeyUp(key);
+    }
+    std::vector<DrawCall> GuiDraws(const std::string& function) const {
+        std::vector<DrawCall> out;
+        for (const DrawCall& d : host.DrawLog())
+            if (d.object == game_idx::obj_control && d.function == function) out.push_back(d);
+        return out;
+    }
+    void DrawOneFrame() {
+        host.ClearLogs();
+        host.Step(1);
+    }
+
+    GameHost host;
+};
+
+// Pointer devices 0-4 stood in at the built-in layer: held, went down this
+// step, GUI position.
+struct Pointer {
+    bool down = false, pressed = false;
+    double x = -100, y = -100;
+};
+Pointer g_pointer[5];
+int Dev(RValue* a) {
+    const int d = static_cast<int>(RValue_ToReal(&a[0]));
+    return d >= 0 && d < 5 ? d : -1;
+}
+void FakeHeld(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
+    *r = RValue_MakeReal(Dev(a) >= 0 && g_pointer[Dev(a)].down ? 1 : 0);
+}
+void FakePressed(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
+    *r = RValue_MakeReal(Dev(a) >= 0 && g_pointer[Dev(a)].pressed ? 1 : 0);
+}
+void FakeGuiX(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
+    *r = RValue_MakeReal(Dev(a) >= 0 ? g_pointer[Dev(a)].x : 0);
+}
+void FakeGuiY(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
+    *r = RValue_MakeReal(Dev(a) >= 0 ? g_pointer[Dev(a)].y : 0);
+}
+class FakePointers {
+public:
+    FakePointers() {
+        for (Pointer& p : g_pointer) p = Pointer{};
+    }
+
+private:
+    Swap m_held{"device_mouse_check_button", FakeHeld};
+    Swap m_pressed{"device_mouse_check_button_pressed", FakePressed};
+    Swap m_x{"device_mouse_x_to_gui", FakeGuiX};
+    Swap m_y{"device_mouse_y_to_gui", FakeGuiY};
+};
+
+// The window the display scripts measure, for shapes the offscreen display
+// cannot take.
+double g_winW = 0, g_winH = 0;
+void FakeWindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winW); }
+void FakeWindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winH); }
+
+// A Windows 8 tablet while alive: the input mode finds a touch screen.
+bool FakeWin8(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(9);
+    return true;
+}
+void AnswerOne(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(1); }
+class TouchScreen {
+public:
+    TouchScreen() : m_row(BuiltInVariable_Find("os_type")), m_old(g_VariableTable.rows[m_row].getter) {
+        g_VariableTable.rows[m_row].getter = FakeWin8;
+    }
+    ~TouchScreen() { g_VariableTable.rows[m_row].getter = m_old; }
+    TouchScreen(const TouchScreen&) = delete;
+    TouchScreen& operator=(const TouchScreen&) = delete;
+
+private:
+    Swap m_query{"win8_device_touchscreen_available", AnswerOne};
+    int32_t m_row;
+    PFN_GetVariable m_old;
+};
+
+// The box's layout of the menu: a tall GUI, or the box chosen in the options.
+TEST_F(GearMenuTest, BoxLayoutByShapeAndOption) {
+    const struct {
+        double w, h, opt, box;
+    } cases[] = {{1024, 768, 0, 0}, {1024, 768, 1, 1}, {768, 1024, 0, 1}, {768, 768, 0, 0},
+                 {768, 768, 1, 1},  {1024, 768, 2, 0}, {1024, 768, 0.9999999999999, 1}};
+    for (const auto& c : cases) {
+        host.SetGlobal("width", c.w);
+        host.SetGlobal("height", c.h);
+        host.SetGlobal("opt_gear", c.opt);
+        EXPECT_EQ(game_script::Run(lwl_Script_scr_gear_menu_is_box, {}, Control()).real(), c.box)
+            << c.w << "x" << c.h << " " << c.opt;
+    }
+}
+
+// Every way of stepping the tool: keys 1, 2, - and +, and the triggers of
+// the pads in slots 0 and 1, over a table of tools found and in hand.
+TEST_F(GearMenuTest, ToolSteppingTable) {
+    const int pad0 = host.AttachPad();
+    const int pad1 = host.AttachPad();
+    host.Step(2);
+    ASSERT_EQ(host.Global("gamepad_devices"), 2);
+    struct Input {
+        const char* name;
+        bool next;
+        int key;  // 0: a pad trigger
+        int pad;
+    };
+    const Input inputs[] = {
+        {"1", false, kOne, -1},           {"-", false, kSubtract, -1},       {"2", true, kTwo, -1},
+        {"+", true, kAdd, -1},            {"pad 0 LT", false, 0, pad0},      {"pad 0 RT", true, 0, pad0},
+        {"pad 1 LT", false, 0, pad1},     {"pad 1 RT", true, 0, pad1},
+    };
+    const struct {
+        std::vector<int> found;
+        double start, previous, next;
+    } cases[] = {
+        {{}, -1, -1, -1},          {{5}, -1, -1, -1},      {{0, 1}, -1, 0, 0},    {{0, 1}, 0, 1, 1},
+        {{0, 1}, 1, 0, 0},         {{3, 7}, 3, 7, 7},      {{3, 7}, 7, 3, 3},     {{6}, 6, 6, 6},
+        {{1, 4, 9}, 4, 1, 9},      {{1, 4, 9}, 9, 4, 1},   {{1, 4, 9}, -1, 1, 1}, {{2, 19}, 19, 2, 2},
+        {{19}, 19, 19, 19},        {{0, 3}, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Tools(c.found);
+        for (const Input& in : inputs) {
+            std::string found;
+            for (int t : c.found) found += std::to_string(t) + " ";
+            SCOPED_TRACE(std::string("found ") + found + "in hand " + std::to_string(c.start) + " by " + in.name);
+            host.SetGlobal("equip", c.start);
+            if (in.key != 0) {
+                host.KeyDown(in.key);
+            } else {
+                host.SetPadAxis(in.pad, in.next ? game_test::kPadRightTrigger : game_test::kPadLeftTrigger, 1);
+            }
+            host.Step(1);
+            EXPECT_EQ(Equip(), in.next ? c.next : c.previous);
+            if (in.key != 0) host.KeyUp(in.key);
+            else host.SetPadAxis(in.pad, in.next ? game_test::kPadRightTrigger : game_test::kPadLeftTrigger, 0);
+            host.Step(1);
+        }
+    }
+}
+
+// Choosing the Jetpack stops every hero: its speed and gravity go to 0.
+TEST_F(GearMenuTest, JetpackStopsTheHero) {
+    Tools({6});
+    host.SetGlobal("equip", 6);
+    for (int key : {kOne, kTwo}) {
+        host.KeyDown(key);
+        host.Step(1);
+        // The key is still latched as pressed: the event again with the hero moving.
+        GameHost::SetVar(Hero(), "speed", 3);
+        GameHost::SetVar(Hero(), "gravity", 0.5);
+        lwl_Object_obj_control_Step_1(Control(), Control());
+        EXPECT_EQ(Equip(), 6);
+        EXPECT_EQ(GameHost::Var(Hero(), "speed"), 0);
+        EXPECT_EQ(GameHost::Var(Hero(), "gravity"), 0);
+        host.KeyUp(key);
+        host.Step(1);
+    }
+    // Another tool leaves the hero moving.
+    Tools({3, 7});
+    host.SetGlobal("equip", 3);
+    host.KeyDown(kTwo);
+    host.Step(1);
+    host.SetGlobal("equip", 3);
+    GameHost::SetVar(Hero(), "speed", 3);
+    GameHost::SetVar(Hero(), "gravity", 0.5);
+    lwl_Object_obj_control_Step_1(Control(), Control());
+    EXPECT_EQ(Equip(), 7);
+    EXPECT_EQ(GameHost::Var(Hero(), "speed"), 3);
+    EXPECT_EQ(GameHost::Var(Hero(), "gravity"), 0.5);
+    host.KeyUp(kTwo);
+}
+
+// No switching while the hero is shrunk or a pop-up shows; the box still
+// opens then.
+TEST_F(GearMenuTest, ShrunkHeroOrPopUpSwitchesNothing) {
+    Tools({3, 11});
+    host.SetGlobal("equip", 11);  // the hero keeps its scale with the Shrinking Device in hand
+    GameHost::SetVar(Hero(), "image_xscale", 0.4);
+    for (int key : {kTwo, kOne, kThree}) {
+        Press(key);
+        EXPECT_EQ(Equip(), 11) << key;
+        host.Step(1);
+    }
+    GameHost::SetVar(Hero(), "image_xscale", 1);
+    host.SetGlobal("equip", 3);
+    GameHost::SetVar(Control(), "show_pop", 1);
+    for (int key : {kTwo, kOne, kThree}) {
+        Press(key);
+        EXPECT_EQ(Equip(), 3) << key;
+        host.Step(1);
+    }
+    host.SetGlobal("opt_gear", 1);
+    host.Step(1);
+    const double open = Ctl("gear_menu");
+    Press(kMultiply);
+    EXPECT_EQ(Ctl("gear_menu"), 1 - open);
+    GameHost::SetVar(Control(), "show_pop", 0);
+    Press(kTwo);
+    EXPECT_EQ(Equip(), 11);
+}
+
+// Putting away: nothing in hand, every placed tool gone with the pads'
+// rising air; sideways gusts stay, those of a fan destroyed with it too.
+TEST_F(GearMenuTest, PutAwayDestroysThePlacedTools) {
+    const int placed[] = {game_idx::obj_raft, game_idx::obj_fan, game_idx::obj_heat_raft, game_idx::obj_telaporter,
+                          game_idx::obj_levetational_pad, game_idx::obj_cube, game_idx::obj_c4, game_idx::obj_pipe};
+    FakePointers pointers;
+    const int pad = host.AttachPad();
+    host.Step(1);
+    auto place = [&]() {
+        double x = 400;
+        for (int kind : placed) {
+            ASSERT_NE(Make(kind, x, 1100), nullptr);
+            x += 80;
+        }
+        CInstance* up = Make(game_idx::obj_wind, 300, 1100);
+        GameHost::SetVar(up, "direction", 90);
+        CInstance* side = Make(game_idx::obj_wind, 300, 1150);
+        GameHost::SetVar(side, "direction", 180);
+        CInstance* other = Make(game_idx::obj_wind, 300, 1180);
+        GameHost::SetVar(other, "direction", 0);
+    };
+    auto count = [&](int kind) { return host.Instances(kind).size(); };
+    auto winds = [&](double direction) {
+        size_t n = 0;
+        for (CInstance* w : host.Instances(game_idx::obj_wind))
+            if (GameHost::Var(w, "direction") == direction) ++n;
+        return n;
+    };
+    const struct {
+        const char* what;
+        int key;
+        bool padButton;
+        double px, py, optGear;
+    } ways[] = {
+        {"key 3", kThree, false, -1, -1, 0},
+        {"key /", kDivide, false, -1, -1, 0},
+        {"pad right shoulder", 0, true, -1, -1, 0},
+        {"pointer on the bar's button", 0, false, 1024 - 100, 100, 0},
+        {"pointer on the box's button", 0, false, 200, 300, 1},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.what);
+        host.SetGlobal("opt_gear", w.optGear);
+        host.SetGlobal("input_mode", w.padButton ? 1 : 0);
+        Tools({0, 3});
+        host.SetGlobal("equip", 3);
+        GameHost::SetVar(Control(), "gear_menu", 1);
+        place();
+        host.Step(1);  // the fan blows, the pad lifts
+        ASSERT_EQ(host.Global("equip"), 3);
+        const size_t sideways = winds(180) + winds(0);
+        ASSERT_GE(sideways, 2u);
+        if (w.key != 0) host.KeyDown(w.key);
+        if (w.padButton) host.SetPadButton(pad, game_test::kPadRightShoulder, true);
+        if (w.px >= 0) g_pointer[0] = Pointer{true, false, w.px, w.py};
+        host.Step(1);
+        EXPECT_EQ(Equip(), -1);
+        for (int kind : placed) EXPECT_EQ(count(kind), 0u) << kind;
+        EXPECT_EQ(winds(90), 0u);
+        EXPECT_GE(winds(180) + winds(0), sideways);
+        if (w.key != 0) host.KeyUp(w.key);
+        if (w.padButton) host.SetPadButton(pad, game_test::kPadRightShoulder, false);
+        g_pointer[0] = Pointer{};
+        host.Step(1);
+        for (CInstance* wind : host.Instances(game_idx::obj_wind)) host.Call("instance_destroy", {}, wind);
+    }
+    // With nothing placed it only empties the hand.
+    Tools({3});
+    host.SetGlobal("equip", 3);
+    Press(kThree);
+    EXPECT_EQ(Equip(), -1);
+}
+
+// A square GUI shows the bar, whose put-away button does not answer the
+// pointer; the key still puts the tool away.
+TEST_F(GearMenuTest, SquareGuiBarButtonIsDead) {
+    Swap ww("window_get_width", FakeWindowWidth);
+    Swap wh("window_get_height", FakeWindowHeight);
+    g_winW = 768;
+    g_winH = 768;
+    Enter(game_idx::rm_planet_1);
+    host.Step(1);
+    ASSERT_EQ(host.Global("width"), host.Global("height"));
+    FakePointers pointers;
+    Tools({3});
+    host.SetGlobal("equip", 3);
+    const double w = host.Global("width");
+    g_pointer[0] = Pointer{true, false, w - 100, 100};
+    host.Step(2);
+    EXPECT_EQ(Ctl("gear_menu"), 1);
+    EXPECT_EQ(Equip(), 3);
+    g_pointer[0] = Pointer{};
+    Press(kThree);
+    EXPECT_EQ(Equip(), -1);
+}
+
+// The box opens and closes on the first of consecutive steps with a toggle
+// input (the key, *, a pad's left shoulder, a press on the menu button);
+// the bar stays open whatever comes.
+TEST_F(GearMenuTest, BoxToggleNeedsAQuietStepBetween) {
+    FakePointers pointers;
+    const int pad = host.AttachPad();
+    host.SetGlobal("opt_gear", 1);
+    host.Step(1);
+    ASSERT_EQ(Ctl("gear_menu"), 0);
+    auto menuButton = [&](int device, bool on) { g_pointer[device] = on ? Pointer{true, true, 50, 40} : Pointer{}; };
+    // One input a step, three steps running: one toggle.
+    host.KeyDown(32);
+    host.Step(1);
+    EXPECT_EQ(Ctl("gear_menu"), 1);
+    host.KeyUp(32);
+    host.KeyDown(kMultiply);
+    host.Step(1);
+    EXPECT_EQ(Ctl("gear_menu"), 1);
+    EXPECT_EQ(Ctl("gear_press"), 2);
+    host.KeyUp(kMultiply);
+    menuButton(0, true);
+    host.Step(1);
+    EXPECT_EQ(Ctl("gear_menu"), 1);
+    menuButton(0, false);
+    host.Step(1);  // a step without input
+    EXPECT_EQ(Ctl("gear_press"), 0);
+    menuButton(0, true);
+    host.Step(1);
+    EXPECT_EQ(Ctl("gear_menu"), 0);
+    menuButton(0, false);
+    host.Step(1);
+    host.SetPadButton(pad, game_test::kPadLeftShoulder, true);
+    host.Step(1);
+    EXPECT_EQ(Ctl("gear_menu"), 1);
+    host.SetPadButton(pad, game_test::kPadLeftShoulder, false);
+    host.Step(1);
+    // The menu button's edges do nothing.
+    for (auto xy : std::vector<std::pair<double, double>>{{21, 40}, {96, 40}, {50, 21}, {50, 66}}) {
+        g_pointer[0] = Pointer{true, true, xy.first, xy.second};
+        host.Step(1);
+        g_pointer[0] = Pointer{};
+        host.Step(1);
+        EXPECT_EQ(Ctl("gear_menu"), 1) << xy.first << "," << xy.second;
+    }
+    // Pointer device 1 toggles only while a second pad slot is polled.
+    ASSERT_EQ(host.Global("gamepad_devices"), 1);
+    menuButton(1, true);
+    host.Step(1);
+    menuButton(1, false);
+    host.Step(1);
+    EXPECT_EQ(Ctl("gear_menu"), 1);
+    host.AttachPad();
+    host.Step(1);
+    ASSERT_EQ(host.Global("gamepad_devices"), 2);
+    menuButton(1, true);
+    host.Step(1);
+    menuButton(1, false);
+    host.Step(1);
+    EXPECT_EQ(Ctl("gear_menu"), 0);
+    // The bar: always open, toggles do nothing.
+    host.SetGlobal("opt_gear", 0);
+    for (int n = 0; n < 3; ++n) {
+        Press(kMultiply);
+        EXPECT_EQ(Ctl("gear_menu"), 1);
+        host.Step(1);
+        EXPECT_EQ(Ctl("gear_menu"), 1);
+    }
+}
+
+// A pointer held on a found tool's cell equips it, in every step while
+// held; the lowest found slot under it wins where bar cells overlap.
+TEST_F(GearMenuTest, PointerHeldOnACellEquipsItsTool) {
+    FakePointers pointers;
+    host.SetGlobal("opt_gear", 1);
+    GameHost::SetVar(Control(), "gear_menu", 1);
+    Tools({5, 7});
+    host.Step(1);
+    // Box: slot 7 is column 2, row 1: x 222..284, y 67..131 (edges out).
+    const struct {
+        double x, y, equip;
+    } box[] = {{223, 68, 7}, {283, 130, 7}, {222, 100, -1}, {284, 100, -1}, {250, 67, -1}, {250, 131, -1},
+               {120, 100, 5}, {120, 30, -1}};
+    for (const auto& c : box) {
+        host.SetGlobal("equip", -1);
+        g_pointer[0] = Pointer{true, false, c.x, c.y};
+        host.Step(1);
+        EXPECT_EQ(Equip(), c.equip) << c.x << "," << c.y;
+        g_pointer[0] = Pointer{};
+        host.Step(1);
+    }
+    // Device 3 chooses too, though only one pad slot is polled; a pointer
+    // not held chooses nothing.
+    host.SetGlobal("equip", -1);
+    g_pointer[3] = Pointer{true, false, 250, 100};
+    host.Step(1);
+    EXPECT_EQ(Equip(), 7);
+    g_pointer[3] = Pointer{false, false, 200, 30};
+    host.Step(1);
+    EXPECT_EQ(Equip(), 7);
+    g_pointer[3] = Pointer{};
+    // Closed box: nothing.
+    GameHost::SetVar(Control(), "gear_menu", 0);
+    host.SetGlobal("equip", -1);
+    g_pointer[0] = Pointer{true, false, 250, 100};
+    host.Step(1);
+    EXPECT_EQ(Equip(), -1);
+    g_pointer[0] = Pointer{};
+    // The bar on 1024 px: cells 51.2 px apart, 62 wide, so slots 0 and 1
+    // overlap at x 52..61.
+    host.SetGlobal("opt_gear", 0);
+    const struct {
+        std::vector<int> found;
+        double x, equip;
+    } bar[] = {{{0, 1}, 55, 0}, {{1}, 55, 1}, {{0, 1}, 30, 0}, {{0, 1}, 100, 1}, {{19}, 1024 - 30, 19}};
+    for (const auto& c : bar) {
+        Tools(c.found);
+        host.SetGlobal("equip", -1);
+        g_pointer[0] = Pointer{true, false, c.x, 30};
+        host.Step(1);
+        EXPECT_EQ(Equip(), c.equip) << c.x;
+        EXPECT_NEAR(Ctl("iw"), 51.2, 1e-9);
+        g_pointer[0] = Pointer{};
+        host.Step(1);
+    }
+    // The Jetpack held on its cell stops the hero in every step.
+    Tools({6});
+    g_pointer[0] = Pointer{true, false, 6 * 51.2 + 30, 30};
+    for (int n = 0; n < 3; ++n) {
+        host.Step(1);
+        EXPECT_EQ(Equip(), 6);
+        GameHost::SetVar(Hero(), "speed", 2);
+        lwl_Object_obj_control_Step_1(Control(), Control());
+        EXPECT_EQ(GameHost::Var(Hero(), "speed"), 0);
+    }
+    g_pointer[0] = Pointer{};
+}
+
+// The real mouse (device 0 through the window) on a box cell.
+TEST_F(GearMenuTest, MouseHeldOnABoxCell) {
+    host.SetGlobal("opt_gear", 1);
+    Tools({3, 7});
+    host.Step(1);
+    GameHost::SetVar(Control(), "gear_menu", 1);
+    host.MouseMove(0, 250, 100);
+    host.MouseButton(0, kLeft, true);
+    host.Step(1);
+    EXPECT_EQ(Equip(), 7);
+    host.MouseMove(0, 90 + 3 * 66 + 30, 30);
+    host.Step(1);
+    EXPECT_EQ(Equip(), 3);
+    host.MouseButton(0, kLeft, false);
+    host.Step(1);
+}
+
+}  // namespace
