@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -589,6 +590,321 @@ TEST_F(GearMenuTest, MouseHeldOnABoxCell) {
     EXPECT_EQ(Equip(), 3);
     host.MouseButton(0, kLeft, false);
     host.Step(1);
+}
+
+// The rectangles' arguments: the two corners, the four corner colours.
+std::vector<double> Rect(double l, double t, double r, double b, double top, double bottom) {
+    return {l, t, r, b, top, top, bottom, bottom, 0};
+}
+std::vector<double> Black(double l, double t, double r, double b) { return Rect(l, t, r, b, 0, 0); }
+
+// The tools' pictures: sprite, frame, x offset in the box (pitch 66), y
+// offset, scale; the x offsets in 67ths of the pitch where they scale.
+struct Picture {
+    int sprite, frame;
+    double boxDx;
+    int dx67;  // 0: a fixed offset (the jetpack's is -round(1273 / pitch))
+    double dy, scale;
+};
+const Picture kPictures[20] = {
+    {game_idx::spr_levitation_pad_icon, 0, 0, 0, 27, 2},
+    {game_idx::spr_shovel_icon, 0, 9, 9, 6, 3},
+    {game_idx::spr_oxygen_mask_icon, 0, 16, 16, 19, 4},
+    {game_idx::spr_mining_laser_icon, 0, 12, 12, 25, 4},
+    {game_idx::spr_inflatable_raft_icon, 0, 1, 0, 0, 2},
+    {game_idx::spr_invisibility_cloak_icon, 0, 5, 5, -1, 2},
+    {game_idx::spr_jetpack_icon, 0, -19, 0, -1, 4},
+    {game_idx::spr_electric_shield_icon, 0, 32, 32, 17, 2},
+    {game_idx::spr_wooden_crates_icon, 0, 17, 17, 17, 2},
+    {game_idx::spr_c4_icon, 0, 18, 18, 20, 4},
+    {game_idx::spr_speed_boots_icon, 0, 6, 6, 17, 4},
+    {game_idx::spr_shrinking_device_icon, 0, 19, 19, 12, 4},
+    {game_idx::spr_teleporter_icon, 0, 0, 0, 27, 2},
+    {game_idx::spr_electric_magnet_icon, 0, 17, 17, 15, 2},
+    {game_idx::spr_electric_key_icon, 0, 17, 17, 25, 4},
+    {game_idx::spr_flashlight_icon, 0, 17, 17, 25, 4},
+    {game_idx::spr_heat_resistant_raft_icon, 0, 9, 9, 25, 1},
+    {game_idx::spr_electric_fan_icon, 0, 0, 0, 0, 4},
+    {game_idx::spr_pipe_icon, 0, 1, 0, 0, 4},
+    {game_idx::spr_pipe_icon, 1, 0, 0, 1, 4},
+};
+bool IsToolPicture(const DrawCall& d) {
+    for (const Picture& p : kPictures)
+        if (d.sprite == p.sprite) return true;
+    return false;
+}
+
+// The controller's GUI rectangles from the gear menu's frame on: the frame
+// (box) or bar, the put-away button, then the twenty cells.
+std::vector<DrawCall> MenuRects(const std::vector<DrawCall>& rects, const std::vector<double>& first) {
+    for (size_t k = 0; k < rects.size(); ++k)
+        if (rects[k].args == first) return std::vector<DrawCall>(rects.begin() + k, rects.end());
+    return {};
+}
+
+// The column at the left edge: Help and Pause always, Gear with the box, the
+// pad's pictures while a pad is in use, Show/Hide Controls on a touch screen
+// with keys, the acorn counter under the last button.
+TEST_F(GearMenuTest, SideButtonsAndAcornCounter) {
+    const struct {
+        const char* what;
+        double optGear, inputMode;
+        bool tablet;
+        double lang;
+    } cases[] = {
+        {"bar, keyboard", 0, 0, false, 0},    {"box, keyboard", 1, 0, false, 0}, {"box, pad", 1, 1, false, 0},
+        {"bar, pad", 0, 1, false, 0},         {"tablet", 0, 0, true, 0},         {"tablet, Spanish", 1, 0, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TouchScreen> tablet;
+        if (c.tablet) tablet = std::make_unique<TouchScreen>();
+        host.SetGlobal("opt_gear", c.optGear);
+        host.SetGlobal("input_mode", c.inputMode);
+        host.SetGlobal("is_spanish", c.lang);
+        Enter(game_idx::rm_planet_1);
+        host.Step(1);
+        DrawOneFrame();
+        const bool box = c.optGear == 1, pad = c.inputMode == 1;
+        const auto rects = GuiDraws("draw_rectangle_color");
+        std::vector<std::vector<double>> want;
+        if (box) want.push_back(Black(2, 18, 83, 69)), want.push_back(Rect(5, 21, 80, 66, kBlue, kDarkBlue));
+        want.push_back(Black(2, 76, 83, 127));
+        want.push_back(Rect(5, 79, 80, 124, kBlue, kDarkBlue));
+        want.push_back(Black(2, 134, 83, 185));
+        want.push_back(Rect(5, 137, 80, 182, kBlue, kDarkBlue));
+        if (c.tablet) want.push_back(Black(2, 192, 83, 243)), want.push_back(Rect(5, 195, 80, 240, kBlue, kDarkBlue));
+        ASSERT_GE(rects.size(), want.size());
+        for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(rects[k].args, want[k]) << k;
+        const auto texts = GuiDraws("draw_text");
+        ASSERT_GE(texts.size(), 3u);
+        size_t t = 0;
+        const bool es = c.lang == 1;
+        if (box) {
+            EXPECT_EQ(texts[t].text, es ? "Equipo" : "Gear");
+            EXPECT_EQ(texts[t].x, 10);
+            EXPECT_EQ(texts[t++].y, 26);
+        }
+        EXPECT_EQ(texts[t].text, es ? "Ayuda" : "Help");
+        EXPECT_EQ(texts[t].x, 10);
+        EXPECT_EQ(texts[t++].y, 84);
+        EXPECT_EQ(texts[t].text, es ? "Pausa" : "Pause");
+        EXPECT_EQ(texts[t].x, 10);
+        EXPECT_EQ(texts[t++].y, 142);
+        const double acornY = c.tablet ? 270 : 212;
+        EXPECT_EQ(texts[t].args[2], 7);  // the number of acorns held
+        EXPECT_EQ(texts[t].x, 55);
+        EXPECT_EQ(texts[t].y, acornY);
+        EXPECT_NEAR(texts[t].alpha, 1, 1e-6);
+        const auto ext = GuiDraws("draw_text_ext");
+        if (c.tablet) {
+            ASSERT_EQ(ext.size(), 1u);
+            EXPECT_EQ(ext[0].text, es ? "Mostrar#ontroles" : "Show#Controls");
+            EXPECT_EQ(ext[0].x, 7);
+            EXPECT_EQ(ext[0].y, 196);
+            EXPECT_EQ(ext[0].args[3], 17);
+            EXPECT_EQ(ext[0].args[4], 200);
+        } else {
+            EXPECT_TRUE(ext.empty());
+        }
+        std::vector<DrawCall> acorn, padPictures;
+        for (const DrawCall& d : GuiDraws("draw_sprite_ext")) {
+            if (d.sprite == game_idx::spr_acorn_icon) acorn.push_back(d);
+            if (d.sprite == game_idx::spr_gp_buttons_generic && d.x < 100) padPictures.push_back(d);
+        }
+        ASSERT_EQ(acorn.size(), 1u);
+        EXPECT_EQ(acorn[0].x, 25);
+        EXPECT_EQ(acorn[0].y, acornY);
+        EXPECT_EQ(acorn[0].xscale, 4);
+        EXPECT_EQ(acorn[0].angle, 30);
+        std::vector<std::vector<double>> pictures;  // frame, x, y, scale
+        if (pad && box) pictures.push_back({8, 70, 63, 2});
+        if (pad) pictures.push_back({2, 73, 114, 1}), pictures.push_back({5, 90, 175, 2});
+        ASSERT_EQ(padPictures.size(), pictures.size());
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            EXPECT_EQ(padPictures[k].frame, pictures[k][0]);
+            EXPECT_EQ(padPictures[k].x, pictures[k][1]);
+            EXPECT_EQ(padPictures[k].y, pictures[k][2]);
+            EXPECT_EQ(padPictures[k].xscale, pictures[k][3]);
+        }
+    }
+}
+
+// The HUD fades near the top of the room: the side buttons down to nothing,
+// the touch keys and the gear menu not below 0.1.
+TEST_F(GearMenuTest, HudFadesNearTheTop) {
+    const TouchScreen tablet;
+    host.Step(1);
+    host.SetGlobal("touch_cons", 1);
+    host.SetGlobal("opt_gear", 0);
+    host.Step(1);
+    const struct {
+        double heroY, touchAlpha, buttons, keys;
+    } cases[] = {{50, 0.8, 0.4, 0.4}, {5, 0.8, 0.04, 0.1}, {100, 0.8, 0.8, 0.8},
+                 {0, 1, 0, 0.1},      {50, 1, 0.5, 0.5},   {300, 0.05, 0.05, 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heroY) + " " + std::to_string(c.touchAlpha));
+        host.SetGlobal("touch_alpha", c.touchAlpha);
+        GameHost::SetVar(Hero(), "y", c.heroY);
+        host.ClearLogs();
+        lwl_Object_obj_control_Draw_64(Control(), Control());
+        const auto rects = GuiDraws("draw_rectangle_color");
+        ASSERT_GE(rects.size(), 4u);
+        // The draw alpha is kept in 8 bits.
+        EXPECT_NEAR(rects[0].alpha, c.buttons, 1 / 255.0);  // Help's frame
+        // The touch keys' frames follow the side buttons (Show/Hide among them).
+        const double leftX = host.Global("left_touch_x") * host.Global("width");
+        bool key = false, cell = false;
+        for (const DrawCall& r : rects) {
+            if (!key && r.args[0] == leftX - 3) {
+                EXPECT_NEAR(r.alpha, c.keys, 1 / 255.0);
+                key = true;
+            }
+            if (!cell && r.args == Rect(0, 0, 1024 / 20.0 - 4, 64, kPurple, kDarkPurple)) {
+                EXPECT_NEAR(r.alpha, c.keys, 1 / 255.0);
+                cell = true;
+            }
+        }
+        EXPECT_TRUE(key);
+        EXPECT_TRUE(cell);
+        EXPECT_NEAR(host.Call("draw_get_alpha"), 1, 1e-6);
+    }
+}
+
+// The box: its frame, the purple put-away button and its label, the cells
+// at (90 + 66 c, 67 r) with the tool in hand orange, the found tools'
+// pictures at their offsets and the red pictures of seven locked tools.
+TEST_F(GearMenuTest, BoxCellsAndToolPictures) {
+    host.SetGlobal("opt_gear", 1);
+    GameHost::SetVar(Control(), "gear_menu", 1);
+    host.Step(1);
+    // The hero unlocks locked tools in its step out of water: the frame is
+    // drawn right after they are set.
+    auto drawFrame = [&]() {
+        host.ClearLogs();
+        lwl_Object_obj_control_Draw_64(Control(), Control());
+    };
+    for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, 1);
+    SetGlobalAt("gear", 0, -1);
+    SetGlobalAt("gear", 3, -1);  // no locked picture for the laser
+    SetGlobalAt("gear", 6, -1);
+    SetGlobalAt("gear", 17, -1);
+    SetGlobalAt("gear", 10, 0);
+    SetGlobalAt("gear", 13, 2);
+    host.SetGlobal("equip", 7);
+    drawFrame();
+    const auto rects = MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333));
+    ASSERT_EQ(rects.size(), 22u);
+    EXPECT_EQ(rects[1].args, Rect(90, 268, 415, 328, kPurple, kDarkPurple));
+    for (int slot = 0; slot < 20; ++slot) {
+        const double cx = 90 + 66 * (slot % 5), cy = 67 * (slot / 5);
+        EXPECT_EQ(rects[2 + slot].args, Rect(cx, cy, cx + 62, cy + 64, slot == 7 ? kOrange : kPurple, kDarkPurple))
+            << slot;
+    }
+    EXPECT_EQ(rects[2 + 7].args, Rect(222, 67, 284, 131, kOrange, kDarkPurple));
+    bool label = false;
+    for (const DrawCall& d : GuiDraws("draw_text"))
+        if (d.text == "Unequip selected tools") label = d.x == 110 && d.y == 285;
+    EXPECT_TRUE(label);
+    std::vector<DrawCall> pictures;
+    for (const DrawCall& d : GuiDraws("draw_sprite_ext"))
+        if (IsToolPicture(d)) pictures.push_back(d);
+    std::vector<int> slots;
+    for (int t = 0; t < 20; ++t)
+        if (t != 3 && t != 10 && t != 13) slots.push_back(t);
+    ASSERT_EQ(pictures.size(), slots.size());
+    for (size_t k = 0; k < slots.size(); ++k) {
+        const int t = slots[k];
+        SCOPED_TRACE(t);
+        const Picture& p = kPictures[t];
+        const bool locked = t == 0 || t == 6 || t == 17;
+        const double cx = 90 + 66 * (t % 5), cy = 67 * (t / 5);
+        EXPECT_EQ(pictures[k].sprite, p.sprite);
+        EXPECT_EQ(pictures[k].frame, p.frame);
+        EXPECT_EQ(pictures[k].x, cx + (t == 17 && locked ? -4 : p.boxDx));
+        EXPECT_EQ(pictures[k].y, cy + p.dy);
+        EXPECT_EQ(pictures[k].xscale, p.scale);
+        EXPECT_EQ(pictures[k].yscale, p.scale);
+        EXPECT_EQ(pictures[k].args[7], locked ? 255 : 16777215);
+        EXPECT_EQ(pictures[k].args[8], locked ? 0.5 : 1);
+    }
+    // The jetpack's, as the box places it: (137, 66) at scale 4.
+    ASSERT_EQ(pictures[5].sprite, game_idx::spr_jetpack_icon);
+    EXPECT_EQ(pictures[5].x, 137);
+    EXPECT_EQ(pictures[5].y, 66);
+
+    // Nothing in hand: every cell purple; a pop-up hides the whole menu.
+    host.SetGlobal("equip", -1);
+    drawFrame();
+    const auto purple = MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333));
+    ASSERT_EQ(purple.size(), 22u);
+    for (const DrawCall& r : purple) EXPECT_NE(r.args[4], kOrange);
+    GameHost::SetVar(Control(), "show_pop", 1);
+    drawFrame();
+    EXPECT_TRUE(MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333)).empty());
+    GameHost::SetVar(Control(), "show_pop", 0);
+    // A closed box draws no menu.
+    GameHost::SetVar(Control(), "gear_menu", 2);
+    drawFrame();
+    EXPECT_TRUE(MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333)).empty());
+}
+
+// The bar on a 1280-wide GUI: cells 64 px apart along the top, the put-away
+// button at the right end (its pad hint while a pad is in use), the
+// pictures' offsets scaled to the pitch; the Spanish label 10 px higher.
+TEST_F(GearMenuTest, BarOnA1280WideGui) {
+    Swap ww("window_get_width", FakeWindowWidth);
+    Swap wh("window_get_height", FakeWindowHeight);
+    g_winW = 1280;
+    g_winH = 720;
+    host.SetGlobal("input_mode", 1);
+    Enter(game_idx::rm_planet_1);
+    for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, 1);
+    host.SetGlobal("equip", 19);
+    host.Step(1);
+    DrawOneFrame();
+    ASSERT_EQ(host.Global("width"), 1280);
+    const auto rects = MenuRects(GuiDraws("draw_rectangle_color"), Black(-1, -1, 1281, 69));
+    ASSERT_EQ(rects.size(), 23u);
+    EXPECT_EQ(rects[1].args, Black(1062, 68, 1278, 132));
+    EXPECT_EQ(rects[2].args, Rect(1066, 69, 1275, 129, kPurple, kDarkPurple));
+    for (int slot = 0; slot < 20; ++slot)
+        EXPECT_EQ(rects[3 + slot].args, Rect(64 * slot, 0, 64 * slot + 60, 64, slot == 19 ? kOrange : kPurple,
+                                             kDarkPurple))
+            << slot;
+    std::vector<DrawCall> pictures, hint;
+    for (const DrawCall& d : GuiDraws("draw_sprite_ext")) {
+        if (IsToolPicture(d)) pictures.push_back(d);
+        if (d.sprite == game_idx::spr_gp_buttons_generic && d.frame == 9) hint.push_back(d);
+    }
+    ASSERT_EQ(pictures.size(), 20u);
+    for (int t = 0; t < 20; ++t) {
+        const Picture& p = kPictures[t];
+        const double dx = t == 6 ? -20 : p.dx67 != 0 ? std::round(p.dx67 * 64 / 67.0) : p.boxDx;
+        EXPECT_EQ(pictures[t].x, 64 * t + dx) << t;
+        EXPECT_EQ(pictures[t].y, p.dy) << t;
+    }
+    EXPECT_EQ(pictures[7].x, 7 * 64 + 31);
+    EXPECT_EQ(pictures[19].x, 1216);
+    EXPECT_EQ(pictures[19].y, 1);
+    EXPECT_EQ(pictures[19].frame, 1);
+    ASSERT_EQ(hint.size(), 1u);
+    EXPECT_EQ(hint[0].x, 1062);
+    EXPECT_EQ(hint[0].y, 132);
+    EXPECT_EQ(hint[0].xscale, 2);
+    auto label = [&]() {
+        for (const DrawCall& d : GuiDraws("draw_text"))
+            if (d.x == 1280 - 209) return d;
+        return DrawCall{};
+    };
+    EXPECT_EQ(label().text, "Unequip selected tools");
+    EXPECT_EQ(label().y, 86);
+    host.SetGlobal("is_spanish", 1);
+    Enter(game_idx::rm_planet_1);
+    host.Step(1);
+    DrawOneFrame();
+    EXPECT_EQ(label().text, "Desequipar equipo#seleccionado");
+    EXPECT_EQ(label().y, 76);
 }
 
 }  // namespace
