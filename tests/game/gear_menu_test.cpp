@@ -8,6 +8,7 @@
 // variables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -905,6 +906,241 @@ TEST_F(GearMenuTest, BarOnA1280WideGui) {
     DrawOneFrame();
     EXPECT_EQ(label().text, "Desequipar equipo#seleccionado");
     EXPECT_EQ(label().y, 76);
+}
+
+// os_type answering Android while alive.
+bool FakeAndroid(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(4);
+    return true;
+}
+class Android {
+public:
+    Android() : m_row(BuiltInVariable_Find("os_type")), m_old(g_VariableTable.rows[m_row].getter) {
+        g_VariableTable.rows[m_row].getter = FakeAndroid;
+    }
+    ~Android() { g_VariableTable.rows[m_row].getter = m_old; }
+    Android(const Android&) = delete;
+    Android& operator=(const Android&) = delete;
+
+private:
+    int32_t m_row;
+    PFN_GetVariable m_old;
+};
+
+// The prompt in the middle of the screen while the hero overlaps an
+// interactable object or stands on an elevator at rest (1 px under it),
+// worded by the input in use. Frames are drawn right after the scene is set
+// (the GUI event called as the runner calls it), so nothing moves between.
+TEST_F(GearMenuTest, InteractionPrompt) {
+    host.Step(1);
+    const double w = host.Global("width"), h = host.Global("height");
+    CInstance* hero = Hero();
+    const double hx = GameHost::Var(hero, "x"), hy = GameHost::Var(hero, "y");
+    auto prompts = [&]() {
+        host.ClearLogs();
+        lwl_Object_obj_control_Draw_64(Control(), Control());
+        std::vector<DrawCall> out;
+        for (const DrawCall& d : GuiDraws("draw_text"))
+            if (d.text.find("to interact") != std::string::npos || d.text.find("para interactuar") != std::string::npos)
+                out.push_back(d);
+        return out;
+    };
+    ASSERT_TRUE(prompts().empty());
+    CInstance* lever = Make(game_idx::obj_lever, hx + 8, hy + 20);
+    ASSERT_NE(lever, nullptr);
+    GameHost::SetVar(lever, "interactable", 1);
+    auto shown = prompts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Press (X) or (Mouse-Middle) to interact");
+    EXPECT_EQ(shown[0].x, w / 2 - 100);
+    EXPECT_EQ(shown[0].y, h / 2);
+    {
+        const Android android;
+        shown = prompts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Press (X) to interact");
+        EXPECT_EQ(shown[0].x, w / 2 - 70);
+    }
+    host.SetGlobal("gamepad_go", 1);
+    shown = prompts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Press           to interact");
+    EXPECT_EQ(shown[0].x, w / 2 - 70);
+    std::vector<DrawCall> button;
+    for (const DrawCall& d : GuiDraws("draw_sprite"))
+        if (d.frame == 3) button.push_back(d);
+    ASSERT_EQ(button.size(), 1u);
+    EXPECT_EQ(button[0].sprite, host.Global("spr_gp_buttons_current"));
+    EXPECT_EQ(button[0].x, w / 2);
+    EXPECT_EQ(button[0].y, h / 2 + 15);
+    host.SetGlobal("gamepad_go", 0);
+    GameHost::SetVar(lever, "interactable", 0);
+    EXPECT_TRUE(prompts().empty());
+    host.Call("instance_destroy", {}, lever);
+
+    // An elevator: its platform `gap` px under the hero's feet.
+    const struct {
+        const char* what;
+        double gap, speed, yscale;
+        bool prompt;
+    } elevator[] = {
+        {"touching, at rest", 0, 0, 1, true}, {"2 px under", 2, 0, 1, false}, {"moving", 0, 5, 1, false},
+        {"hero upside down", 0, 0, -1, false},
+    };
+    for (const auto& c : elevator) {
+        SCOPED_TRACE(c.what);
+        // The platform is the elevator picture's lower part, from 32 px below
+        // its origin; the hero's feet are 23 px below the hero's.
+        CInstance* lift = Make(game_idx::obj_elevader, hx - 8, hy - 8 + c.gap);
+        ASSERT_NE(lift, nullptr);
+        GameHost::SetVar(lift, "speed", c.speed);
+        GameHost::SetVar(hero, "image_yscale", c.yscale);
+        GameHost::SetVar(hero, "y", hy);
+        if (c.yscale == 1) {
+            ASSERT_EQ(host.Call("place_meeting", {hx, hy + 1, double(game_idx::obj_elevader)}, hero) > 0.5,
+                      c.gap == 0);
+            ASSERT_GT(host.Call("place_meeting", {hx, hy + 5, double(game_idx::obj_elevader)}, hero), 0.5);
+        }
+        ASSERT_GT(hy, GameHost::Var(lift, "y"));
+        EXPECT_EQ(prompts().size(), c.prompt ? 1u : 0u);
+        GameHost::SetVar(hero, "image_yscale", 1);
+        host.Call("instance_destroy", {}, lift);
+    }
+}
+
+// The touch keys: left, right and up always (frames, then faces, then their
+// arrows), Use by the tool in hand, Interact where the hero could interact
+// (an elevator within 5 px), Down with the Jetpack or the mask in water.
+TEST_F(GearMenuTest, TouchKeysByToolAndHero) {
+    const TouchScreen tablet;
+    host.Step(1);
+    host.SetGlobal("touch_cons", 1);
+    host.Step(1);
+    ASSERT_EQ(host.Global("touch_cons"), 1);
+    const double w = host.Global("width"), h = host.Global("height");
+    CInstance* hero = Hero();
+    const double hx = GameHost::Var(hero, "x"), hy = GameHost::Var(hero, "y");
+    struct Key {
+        double x, y, size;
+        double cx() const { return x + 75 * size / 2; }
+        double cy() const { return y + 50 * size / 2; }
+    };
+    auto key = [&](const char* name) {
+        const std::string n(name);
+        return Key{host.Global(n + "_touch_x") * w, host.Global(n + "_touch_y") * h, host.Global("touch_size")};
+    };
+    auto frame = [&]() {
+        host.ClearLogs();
+        lwl_Object_obj_control_Draw_64(Control(), Control());
+    };
+    auto drewAt = [&](const std::string& function, double x, double y, double frameNo = -1) {
+        for (const DrawCall& d : GuiDraws(function))
+            if (d.x == x && d.y == y && (frameNo < 0 || d.frame == frameNo)) return true;
+        return false;
+    };
+    for (double size : {1.0, 2.0}) {
+        SCOPED_TRACE(size);
+        host.SetGlobal("touch_size", size);
+        host.SetGlobal("equip", -1);
+        frame();
+        const Key left = key("left"), right = key("right"), up = key("up");
+        // The three frames, then the three faces.
+        const auto rects = GuiDraws("draw_rectangle_color");
+        size_t first = rects.size();
+        for (size_t k = 0; k < rects.size(); ++k)
+            if (rects[k].args[0] == left.x - 3 && rects[k].args[1] == left.y - 3) first = std::min(first, k);
+        ASSERT_LE(first + 6, rects.size());
+        const double s = size;
+        EXPECT_EQ(rects[first].args, Black(left.x - 3, left.y - 3, left.x + 75 * s + 3, left.y + 50 * s + 3));
+        EXPECT_EQ(rects[first + 1].args, Black(right.x - 3, right.y - 3, right.x + 75 * s + 3, right.y + 50 * s + 3));
+        EXPECT_EQ(rects[first + 2].args, Black(up.x - 3, up.y - 3, up.x + 75 * s + 3, up.y + 50 * s + 3));
+        EXPECT_EQ(rects[first + 3].args, Rect(left.x, left.y, left.x + 75 * s, left.y + 50 * s, kBlue, kDarkBlue));
+        EXPECT_EQ(rects[first + 5].args, Rect(up.x, up.y, up.x + 75 * s, up.y + 50 * s, kBlue, kDarkBlue));
+        for (int f = 0; f < 3; ++f) {
+            const Key k = f == 0 ? left : f == 1 ? right : up;
+            EXPECT_TRUE(drewAt("draw_sprite", k.cx(), k.cy(), f)) << f;
+        }
+        for (const DrawCall& d : GuiDraws("draw_sprite"))
+            if (d.sprite == game_idx::spr_touch_arrows) {
+                EXPECT_EQ(d.halign, 0);
+            }
+        EXPECT_NEAR(host.Call("draw_get_alpha"), 1, 1e-6);
+        // Use: only for the tools whose use it carries.
+        const Key use = key("use");
+        for (int tool = -1; tool < 20; ++tool) {
+            host.SetGlobal("equip", tool);
+            frame();
+            const bool wanted = !(tool == -1 || tool == 2 || tool == 5 || tool == 6 || tool == 7 || tool == 10 ||
+                                  tool == 15);
+            bool drawn = false;
+            for (const DrawCall& d : GuiDraws("draw_text"))
+                if (d.text == "Use") {
+                    drawn = true;
+                    EXPECT_EQ(d.x, use.cx());
+                    EXPECT_EQ(d.y, use.cy());
+                    EXPECT_EQ(d.halign, 1);
+                    EXPECT_EQ(d.valign, 1);
+                }
+            EXPECT_EQ(drawn, wanted) << tool;
+            // Down: the Jetpack anywhere.
+            EXPECT_EQ(drewAt("draw_sprite", key("down").cx(), key("down").cy(), 3), tool == 6) << tool;
+        }
+    }
+    host.SetGlobal("touch_size", 1);
+    // The mask shows Down only in water.
+    host.SetGlobal("equip", 2);
+    CInstance* water = Make(game_idx::obj_water, hx - 8, hy - 8);
+    GameHost::SetVar(hero, "y", hy);
+    frame();
+    EXPECT_TRUE(drewAt("draw_sprite", key("down").cx(), key("down").cy(), 3));
+    host.Call("instance_destroy", {}, water);
+    frame();
+    EXPECT_FALSE(drewAt("draw_sprite", key("down").cx(), key("down").cy(), 3));
+
+    // Interact: an elevator 2 px under the hero's feet is within the key's 5 px
+    // (the prompt's 1 px does not reach it).
+    const Key interact = key("interact");
+    auto interactLabel = [&]() {
+        for (const DrawCall& d : host.DrawLog())
+            if (d.object == game_idx::obj_control && (d.text == "Interact" || d.text == "Interactuar")) return d;
+        return DrawCall{};
+    };
+    frame();
+    EXPECT_EQ(interactLabel().text, "");
+    CInstance* lift = Make(game_idx::obj_elevader, hx - 8, hy - 6);
+    GameHost::SetVar(hero, "y", hy);
+    frame();
+    EXPECT_EQ(interactLabel().text, "Interact");
+    EXPECT_EQ(interactLabel().function, "draw_text");
+    EXPECT_EQ(interactLabel().x, interact.cx());
+    EXPECT_EQ(interactLabel().y, interact.cy());
+    bool face = false;
+    for (const DrawCall& d : GuiDraws("draw_rectangle_color"))
+        face = face || d.args == Rect(interact.x, interact.y, interact.x + 75, interact.y + 50, kBlue, kDarkBlue);
+    EXPECT_TRUE(face);
+    // No prompt text with the touch keys on.
+    for (const DrawCall& d : GuiDraws("draw_text")) EXPECT_EQ(d.text.find("to interact"), std::string::npos);
+    // Spanish below touch size 1.3: the label at 0.8.
+    host.SetGlobal("is_spanish", 1);
+    {  // the label as the room start sets it in Spanish
+        RValue v = RValue_MakeUndefined();
+        RValue_SetString(&v, "Interactuar");
+        Variable_SetValue(Control(), Variable_FindUser("str_interact"), lwl::NO_INDEX, &v);
+        RValue_Release(&v);
+    }
+    for (double size : {1.29, 1.3}) {
+        host.SetGlobal("touch_size", size);
+        GameHost::SetVar(hero, "y", hy);
+        frame();
+        const DrawCall d = interactLabel();
+        EXPECT_EQ(d.text, "Interactuar") << size;
+        EXPECT_EQ(d.function, size < 1.3 ? "draw_text_transformed" : "draw_text") << size;
+        if (size < 1.3) {
+            EXPECT_EQ(d.xscale, 0.8);
+            EXPECT_EQ(d.yscale, 0.8);
+        }
+    }
+    host.Call("instance_destroy", {}, lift);
 }
 
 }  // namespace
