@@ -1143,4 +1143,101 @@ TEST_F(GearMenuTest, TouchKeysByToolAndHero) {
     host.Call("instance_destroy", {}, lift);
 }
 
+// The touch controls by the devices: a tap inside the Show/Hide button
+// (edges out), on by themselves on a touch screen without keys, off while a
+// pad is in use (keys kept, nothing saved), off without a touch screen.
+TEST_F(GearMenuTest, TouchControlsFollowTheDevices) {
+    const auto slot = host.GameSaveFolder() / "Voidtrekker_Save_3";
+    auto saved = [&]() {
+        auto keys = GameHost::DecodeSaveFile(slot);
+        return keys["controls"]["touch_cons"];
+    };
+    {
+        const TouchScreen tablet;
+        FakePointers pointers;
+        host.Step(2);
+        ASSERT_EQ(host.Global("touchscreen_is_connected"), 1);
+        ASSERT_EQ(host.Global("has_keys"), 1);
+        ASSERT_EQ(host.Global("touch_cons"), 0);
+        auto tap = [&](double x, double y) {
+            g_pointer[0] = Pointer{true, true, x, y};
+            host.Step(1);
+            g_pointer[0] = Pointer{};
+            host.Step(1);
+        };
+        for (auto xy : std::vector<std::pair<double, double>>{{83, 200}, {2, 200}, {40, 243}, {40, 192}}) {
+            tap(xy.first, xy.second);
+            EXPECT_EQ(host.Global("touch_cons"), 0) << xy.first << "," << xy.second;
+        }
+        tap(40, 200);
+        EXPECT_EQ(host.Global("touch_cons"), 1);
+        EXPECT_EQ(saved(), "1");
+        EXPECT_NE(host.Global("vir_left"), -1);
+        tap(40, 200);
+        EXPECT_EQ(host.Global("touch_cons"), 0);
+        EXPECT_EQ(saved(), "0");
+        EXPECT_EQ(host.Global("vir_left"), -1);
+        // A pad in use: the tap still toggles, and the same frame turns the
+        // controls off again without taking the keys away or saving.
+        host.SetGlobal("gamepad_go", 1);
+        g_pointer[0] = Pointer{true, true, 40, 200};
+        host.ClearLogs();
+        lwl_Object_obj_control_Draw_64(Control(), Control());
+        g_pointer[0] = Pointer{};
+        EXPECT_EQ(host.Global("touch_cons"), 0);
+        EXPECT_EQ(saved(), "1");
+        EXPECT_NE(host.Global("vir_left"), -1);
+        // No keyboard: the controls come on by themselves, in the begin step
+        // and in the GUI event.
+        host.SetGlobal("gamepad_go", 0);
+        host.SetGlobal("has_keys", 0);
+        host.SetGlobal("touch_cons", 0);
+        lwl_Object_obj_control_Step_1(Control(), Control());
+        EXPECT_EQ(host.Global("touch_cons"), 1);
+        host.SetGlobal("touch_cons", 0);
+        lwl_Object_obj_control_Draw_64(Control(), Control());
+        EXPECT_EQ(host.Global("touch_cons"), 1);
+        EXPECT_EQ(saved(), "1");
+        host.SetGlobal("has_keys", 1);
+    }
+    // No touch screen: off in the begin step.
+    host.Step(2);
+    EXPECT_EQ(host.Global("touchscreen_is_connected"), 0);
+    EXPECT_EQ(host.Global("touch_cons"), 0);
+}
+
+// The normal branch's order: side buttons, then the prompt (or the touch
+// keys), then the gear menu, then the banners; a pop-up draws none of the
+// play HUD.
+TEST_F(GearMenuTest, DrawingOrder) {
+    host.Step(1);
+    CInstance* hero = Hero();
+    CInstance* lever = Make(game_idx::obj_lever, GameHost::Var(hero, "x") + 8, GameHost::Var(hero, "y") + 20);
+    GameHost::SetVar(lever, "interactable", 1);
+    GameHost::SetVar(Control(), "planet_unlock", 1);
+    GameHost::SetVar(Control(), "gear_menu", 1);
+    host.ClearLogs();
+    lwl_Object_obj_control_Draw_64(Control(), Control());
+    std::vector<std::string> order;
+    for (const DrawCall& d : host.DrawLog()) {
+        if (d.object != game_idx::obj_control) continue;
+        std::string what;
+        if (d.text == "Help") what = "buttons";
+        else if (d.text.find("to interact") != std::string::npos) what = "prompt";
+        else if (d.text == "Unequip selected tools") what = "gear menu";
+        else if (d.text == "New Planet Unlocked") what = "banner";
+        if (!what.empty()) order.push_back(what);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"buttons", "prompt", "gear menu", "banner"}));
+    GameHost::SetVar(Control(), "show_pop", 1);
+    host.ClearLogs();
+    lwl_Object_obj_control_Draw_64(Control(), Control());
+    for (const DrawCall& d : host.DrawLog()) {
+        EXPECT_NE(d.text, "Help");
+        EXPECT_EQ(d.text.find("to interact"), std::string::npos);
+        EXPECT_NE(d.text, "Unequip selected tools");
+    }
+    GameHost::SetVar(Control(), "show_pop", 0);
+}
+
 }  // namespace
