@@ -6,6 +6,8 @@
 // stops the music at room end. Before drawing it reads the help toggle and
 // the help and continue buttons; its GUI draws the pop-up with the control
 // help, the species and planet banners and the voiced remarks.
+#include <algorithm>
+
 #include "game/indices.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
@@ -571,7 +573,8 @@ bool StepTools(lwl::Instance self, lwl::Globals global, const GearKeys& k) {
                 if (found(0)) return EquipTool(self, global, 0), true;
                 if (found(1)) return EquipTool(self, global, 1), true;
             } else {
-                for (int j = global[equip].get().int32(); j >= 0; --j)
+                // (a slot past the table would be read as a fault: the search starts within it)
+                for (int j = std::min(global[equip].get().int32(), 19); j >= 0; --j)
                     if (found(j) && j < global[equip]) return EquipTool(self, global, j), true;
                 for (int j = 19; j >= 0; --j)
                     if (found(j)) return EquipTool(self, global, j), true;

@@ -977,6 +977,11 @@ TEST_F(GearMenuTest, InteractionPrompt) {
     GameHost::SetVar(lever, "interactable", 0);
     EXPECT_TRUE(prompts().empty());
     host.Call("instance_destroy", {}, lever);
+    // One made after the room started has no `interactable` yet: no prompt.
+    CInstance* late = Make(game_idx::obj_lever, hx + 8, hy + 20);
+    ASSERT_TRUE(std::isnan(GameHost::Var(late, "interactable")));
+    EXPECT_TRUE(prompts().empty());
+    host.Call("instance_destroy", {}, late);
 
     // An elevator: its platform `gap` px under the hero's feet.
     const struct {
