@@ -3,9 +3,13 @@
 // view 0 and the touch keys at room start and whenever the screen's aspect
 // changes, starts the planet's music, records the species job once per slot,
 // opens the first-run instructions, keeps the snow line above the view and
-// stops the music at room end. Before drawing it reads the help toggle and
-// the help and continue buttons; its GUI draws the pop-up with the control
-// help, the species and planet banners and the voiced remarks.
+// stops the music at room end. Its begin step runs the gear menu: the box
+// opened and closed, the tool in hand stepped, chosen by pointer or put away
+// with the tools the hero placed. Before drawing it reads the help toggle and
+// the help and continue buttons; its GUI switches the touch controls by the
+// devices and draws either the pop-up with the control help or the play HUD
+// (side buttons, touch keys or the interaction prompt, the gear menu), then
+// the species and planet banners and the voiced remarks.
 #include <algorithm>
 
 #include "game/indices.h"
@@ -464,202 +468,6 @@ LWL_OBJECT_EVENT(obj_control, Step, 0) {
     }
 }
 
-// ---- The gear menu and tool switching (begin step) ----
-
-namespace {
-
-constexpr int kAndroidOs = 4;
-constexpr int kJetpack = 6;
-constexpr int kMouseLeft = 1;
-
-// The kinds the hero places with its tools, destroyed when the tool is put away.
-const int32_t kPlacedKinds[] = {game_idx::obj_raft,  game_idx::obj_fan,  game_idx::obj_heat_raft,
-                                game_idx::obj_telaporter, game_idx::obj_levetational_pad, game_idx::obj_cube,
-                                game_idx::obj_c4,    game_idx::obj_pipe};
-
-bool Truth(const lwl::Value& v) { return v.int64() > 0; }
-
-bool IsAndroid() { return game_scripts::OsType() == kAndroidOs; }
-
-// The keys of the menu, by platform: the desktop codes, or Android's.
-struct GearKeys {
-    int multiply, add, subtract, divide, one, two, three;
-};
-GearKeys Keys() {
-    if (IsAndroid()) return {155, 157, 156, 154, 8, 9, 10};
-    return {106, 107, 109, 111, 49, 50, 51};
-}
-
-bool KeyPressed(const lwl::Value& key) { return Truth(keyboard_check_pressed_2(-1, key)); }
-
-// A pad button of slot p from one of the layout arrays, pressed this step;
-// no pad counts before the input mode has laid the arrays out.
-bool PadPressed(lwl::Globals global, lwl::Var& layout, int p) {
-    if (!(is_array(global[layout]) > 0.5) || !(array_length_1d(global[layout]) > p)) return false;
-    return Truth(gamepad_button_check_pressed_2(p, global[layout][p]));
-}
-
-bool PadsSupported() { return Truth(gamepad_is_supported_2()); }
-
-bool InBox(lwl::Globals global) { return global[height] > global[width] || global[opt_gear] == 1; }
-
-// The tool in hand: t, and the Jetpack stops every hero.
-void EquipTool(lwl::Instance self, lwl::Globals global, int t) {
-    global[equip] = t;
-    if (t != kJetpack) return;
-    lwl::With(self, game_idx::obj_hero, "lwl_Object_obj_control_Step_1", [](lwl::Instance hero) {
-        hero[speed] = 0;
-        hero[gravity] = 0;
-    });
-}
-
-// No tool in hand: every placed tool goes, and the rising air of the pads
-// (the sideways gusts of fans and puzzles stay).
-void PutToolAway(lwl::Instance self, lwl::Globals global) {
-    global[equip] = -1;
-    for (int32_t kind : kPlacedKinds)
-        lwl::With(self, kind, "lwl_Object_obj_control_Step_1", [](lwl::Instance) { instance_destroy(); });
-    lwl::With(self, game_idx::obj_wind, "lwl_Object_obj_control_Step_1", [](lwl::Instance wind) {
-        if (wind[direction] == 90) instance_destroy();
-    });
-}
-
-// Switching needs the hero at its full size and no pop-up on screen.
-bool MaySwitch(lwl::Instance self) {
-    if (self[show_pop] > 0.5) return false;
-    if (!(instance_exists(game_idx::obj_hero) > 0.5)) return false;
-    return lwl::Target(game_idx::obj_hero)[image_xscale] == 1;
-}
-
-// Stage 1: the box opens and closes on the first of consecutive steps with a
-// toggle input; the bar is always open. True when the event ends here.
-bool ToggleMenu(lwl::Instance self, lwl::Globals global, const GearKeys& k) {
-    if (!InBox(global)) {
-        self[gear_menu] = 1;
-        return false;
-    }
-    for (int p = 0; p < global[gamepad_devices]; ++p) {
-        bool toggle = p == 0 && (KeyPressed(global[key_gear_menu][0]) || KeyPressed(k.multiply));
-        toggle = toggle || (PadsSupported() && PadPressed(global, gp_shoulderl_2, p));
-        toggle = toggle || (p < 4 && device_mouse_x_to_gui_2(p) > 21 && device_mouse_x_to_gui_2(p) < 96 &&
-                            device_mouse_y_to_gui_2(p) > 21 && device_mouse_y_to_gui_2(p) < 66 &&
-                            Truth(device_mouse_check_button_pressed(p, kMouseLeft)));
-        if (toggle) {
-            self[gear_press] += 1;
-            if (self[gear_menu] == 0 && self[gear_press] == 1) self[gear_menu] = 1;
-            else if (self[gear_press] == 1) self[gear_menu] = 0;
-            return true;
-        }
-        self[gear_press] = 0;
-    }
-    return false;
-}
-
-// Stage 3: previous and next tool by keys and every pad, then the put-away
-// key. True when the event ends here.
-bool StepTools(lwl::Instance self, lwl::Globals global, const GearKeys& k) {
-    const bool android = IsAndroid();
-    auto found = [&](int j) { return global[gear][j] == 1; };
-    for (int p = 0; p < global[gamepad_devices]; ++p) {
-        const bool prevKeys =
-            p == 0 && ((!android && KeyPressed(k.one)) ||
-                       (android && !Truth(self[key_one_was_pressed]) && achievement_login_status() == -1) ||
-                       KeyPressed(k.subtract));
-        const bool prev = prevKeys || (PadsSupported() && (PadPressed(global, gp_shoulderlb_2, p) ||
-                                                           (android && Truth(gamepad_button_check_pressed_2(p, 21)))));
-        if (prev) {
-            self[key_one_was_pressed] = 1;
-            if (global[equip] == -1) {
-                if (found(0)) return EquipTool(self, global, 0), true;
-                if (found(1)) return EquipTool(self, global, 1), true;
-            } else {
-                // (a slot past the table would be read as a fault: the search starts within it)
-                for (int j = std::min(global[equip].get().int32(), 19); j >= 0; --j)
-                    if (found(j) && j < global[equip]) return EquipTool(self, global, j), true;
-                for (int j = 19; j >= 0; --j)
-                    if (found(j)) return EquipTool(self, global, j), true;
-            }
-        }
-        const bool next = (p == 0 && (KeyPressed(k.two) || KeyPressed(k.add))) ||
-                          (PadsSupported() && (PadPressed(global, gp_shoulderrb_2, p) ||
-                                               (android && Truth(gamepad_button_check_pressed_2(p, 18)))));
-        if (next) {
-            if (global[equip] == -1) {
-                if (found(0)) return EquipTool(self, global, 0), true;
-                if (found(1)) return EquipTool(self, global, 1), true;
-            } else {
-                for (int j = global[equip].get().int32() + 1; j < 20; ++j)
-                    if (found(j)) return EquipTool(self, global, j), true;
-                for (int j = 0; j < 19; ++j)
-                    if (found(j)) return EquipTool(self, global, j), true;
-            }
-        }
-    }
-    if (KeyPressed(k.three) || KeyPressed(k.divide)) {
-        PutToolAway(self, global);
-        return true;
-    }
-    return false;
-}
-
-// Stage 5: a pointer held on a found tool's cell equips it, one held on the
-// put-away button puts the tool away; so does a pad's right shoulder.
-void PointTools(lwl::Instance self, lwl::Globals global) {
-    const bool box = InBox(global);
-    const lwl::Value pads = global[gamepad_devices];
-    const int n = max_(pads, 4).int32();
-    for (int d = 0; d < n; ++d) {
-        if (self[gear_menu] == 1 && d < 4 && Truth(device_mouse_check_button(d, kMouseLeft))) {
-            for (int t = 0; t < 20; ++t) {
-                self[mx] = device_mouse_x_to_gui_2(d);
-                self[my] = device_mouse_y_to_gui_2(d);
-                const int col = box ? t - t / 5 * 5 : t;
-                const int row = box ? t / 5 : 0;
-                const double left = box ? 90 : 0;
-                self[iw] = box ? lwl::Value(66) : global[width] / 20;
-                const lwl::Value cx = self[iw] * col + left;
-                if (self[mx] > cx && self[mx] < cx + 62 && self[my] > row * 67 && self[my] < row * 67 + 64 &&
-                    global[gear][t] == 1) {
-                    EquipTool(self, global, t);
-                    return;
-                }
-            }
-            const lwl::Value x = self[mx], y = self[my];
-            const bool bar = x > global[width] - 218 && y > 69 && y < 132 && global[width] > global[height] &&
-                             global[opt_gear] == 0;
-            const bool strip = x > 90 && x < 415 && y > 268 && y < 328 &&
-                               (global[width] < global[height] || !(global[opt_gear] == 0));
-            if (bar || strip) {
-                PutToolAway(self, global);
-                return;
-            }
-        }
-        if (global[gamepad_go].get().int64() >= 1 && d < pads && PadPressed(global, gp_shoulderr_2, d)) {
-            PutToolAway(self, global);
-            return;
-        }
-    }
-}
-
-}  // namespace
-
-// The gear menu: the box's toggle, the touch controls by the devices, the
-// tool stepped by keys and pads, chosen by pointer or put away.
-LWL_OBJECT_EVENT(obj_control, Step, 1) {
-    const GearKeys k = Keys();
-    if (ToggleMenu(self, global, k)) return;
-    if (Truth(global[touchscreen_is_connected])) {
-        if (global[gamepad_go] == 0 && !Truth(global[has_keys])) global[touch_cons] = 1;
-    } else {
-        global[touch_cons] = 0;
-    }
-    if (MaySwitch(self) && StepTools(self, global, k)) return;
-    if (IsAndroid() && self[key_one_was_pressed].get().int64() >= 1 && achievement_login_status() == 0)
-        self[key_one_was_pressed] = 0;
-    if (!MaySwitch(self)) return;
-    PointTools(self, global);
-}
-
 // Room end: the planet music and the explosion sound end with the room (each
 // only when its volume could have started it), and the snow system goes.
 LWL_OBJECT_EVENT(obj_control, Other, 5) {
@@ -710,6 +518,197 @@ LWL_OBJECT_EVENT(obj_control, Draw, 76) {
     }
     if (scr_help_button_click() > 0.5) scr_show_help();
     if (scr_dismiss_button_click() > 0.5) scr_dismiss_help();
+}
+
+// ---- The gear menu and tool switching (begin step) ----
+
+namespace {
+
+constexpr int kJetpack = 6;
+constexpr int kMouseLeft = 1;
+
+// The kinds the hero places with its tools, destroyed when the tool is put away.
+const int32_t kPlacedKinds[] = {game_idx::obj_raft,  game_idx::obj_fan,  game_idx::obj_heat_raft,
+                                game_idx::obj_telaporter, game_idx::obj_levetational_pad, game_idx::obj_cube,
+                                game_idx::obj_c4,    game_idx::obj_pipe};
+
+// The keys of the menu, by platform: the desktop codes, or Android's.
+struct GearKeys {
+    int multiply, add, subtract, divide, one, two, three;
+};
+GearKeys Keys() {
+    if (OnAndroid()) return {155, 157, 156, 154, 8, 9, 10};
+    return {106, 107, 109, 111, 49, 50, 51};
+}
+
+bool KeyPressed(const lwl::Value& key) { return Holds(keyboard_check_pressed_2(-1, key)); }
+
+// A pad button of slot p from one of the layout arrays, pressed this step;
+// no pad counts before the input mode has laid the arrays out.
+bool PadPressed(lwl::Globals global, lwl::Var& layout, int p) {
+    if (!(is_array(global[layout]) > 0.5) || !(array_length_1d(global[layout]) > p)) return false;
+    return Holds(gamepad_button_check_pressed_2(p, global[layout][p]));
+}
+
+bool PadsSupported() { return Holds(gamepad_is_supported_2()); }
+
+bool InBox(lwl::Globals global) { return global[height] > global[width] || global[opt_gear] == 1; }
+
+// The tool in hand: t, and the Jetpack stops every hero.
+void EquipTool(lwl::Instance self, lwl::Globals global, int t) {
+    global[equip] = t;
+    if (t != kJetpack) return;
+    lwl::With(self, game_idx::obj_hero, "lwl_Object_obj_control_Step_1", [](lwl::Instance hero) {
+        hero[speed] = 0;
+        hero[gravity] = 0;
+    });
+}
+
+// No tool in hand: every placed tool goes, and the rising air of the pads
+// (the sideways gusts of fans and puzzles stay).
+void PutToolAway(lwl::Instance self, lwl::Globals global) {
+    global[equip] = -1;
+    for (int32_t kind : kPlacedKinds)
+        lwl::With(self, kind, "lwl_Object_obj_control_Step_1", [](lwl::Instance) { instance_destroy(); });
+    lwl::With(self, game_idx::obj_wind, "lwl_Object_obj_control_Step_1", [](lwl::Instance wind) {
+        if (wind[direction] == 90) instance_destroy();
+    });
+}
+
+// Switching needs the hero at its full size and no pop-up on screen.
+bool MaySwitch(lwl::Instance self) {
+    if (self[show_pop] > 0.5) return false;
+    if (!(instance_exists(game_idx::obj_hero) > 0.5)) return false;
+    return lwl::Target(game_idx::obj_hero)[image_xscale] == 1;
+}
+
+// Stage 1: the box opens and closes on the first of consecutive steps with a
+// toggle input; the bar is always open. True when the event ends here.
+bool ToggleMenu(lwl::Instance self, lwl::Globals global, const GearKeys& k) {
+    if (!InBox(global)) {
+        self[gear_menu] = 1;
+        return false;
+    }
+    for (int p = 0; p < global[gamepad_devices]; ++p) {
+        bool toggle = p == 0 && (KeyPressed(global[key_gear_menu][0]) || KeyPressed(k.multiply));
+        toggle = toggle || (PadsSupported() && PadPressed(global, gp_shoulderl_2, p));
+        toggle = toggle || (p < 4 && device_mouse_x_to_gui_2(p) > 21 && device_mouse_x_to_gui_2(p) < 96 &&
+                            device_mouse_y_to_gui_2(p) > 21 && device_mouse_y_to_gui_2(p) < 66 &&
+                            Holds(device_mouse_check_button_pressed(p, kMouseLeft)));
+        if (toggle) {
+            self[gear_press] += 1;
+            if (self[gear_menu] == 0 && self[gear_press] == 1) self[gear_menu] = 1;
+            else if (self[gear_press] == 1) self[gear_menu] = 0;
+            return true;
+        }
+        self[gear_press] = 0;
+    }
+    return false;
+}
+
+// Stage 3: previous and next tool by keys and every pad, then the put-away
+// key. True when the event ends here.
+bool StepTools(lwl::Instance self, lwl::Globals global, const GearKeys& k) {
+    const bool android = OnAndroid();
+    auto found = [&](int j) { return global[gear][j] == 1; };
+    for (int p = 0; p < global[gamepad_devices]; ++p) {
+        const bool prevKeys =
+            p == 0 && ((!android && KeyPressed(k.one)) ||
+                       (android && !Holds(self[key_one_was_pressed]) && achievement_login_status() == -1) ||
+                       KeyPressed(k.subtract));
+        const bool prev = prevKeys || (PadsSupported() && (PadPressed(global, gp_shoulderlb_2, p) ||
+                                                           (android && Holds(gamepad_button_check_pressed_2(p, 21)))));
+        if (prev) {
+            self[key_one_was_pressed] = 1;
+            if (global[equip] == -1) {
+                if (found(0)) return EquipTool(self, global, 0), true;
+                if (found(1)) return EquipTool(self, global, 1), true;
+            } else {
+                // (a slot past the table would be read as a fault: the search starts within it)
+                for (int j = std::min(global[equip].get().int32(), 19); j >= 0; --j)
+                    if (found(j) && j < global[equip]) return EquipTool(self, global, j), true;
+                for (int j = 19; j >= 0; --j)
+                    if (found(j)) return EquipTool(self, global, j), true;
+            }
+        }
+        const bool next = (p == 0 && (KeyPressed(k.two) || KeyPressed(k.add))) ||
+                          (PadsSupported() && (PadPressed(global, gp_shoulderrb_2, p) ||
+                                               (android && Holds(gamepad_button_check_pressed_2(p, 18)))));
+        if (next) {
+            if (global[equip] == -1) {
+                if (found(0)) return EquipTool(self, global, 0), true;
+                if (found(1)) return EquipTool(self, global, 1), true;
+            } else {
+                for (int j = global[equip].get().int32() + 1; j < 20; ++j)
+                    if (found(j)) return EquipTool(self, global, j), true;
+                for (int j = 0; j < 19; ++j)
+                    if (found(j)) return EquipTool(self, global, j), true;
+            }
+        }
+    }
+    if (KeyPressed(k.three) || KeyPressed(k.divide)) {
+        PutToolAway(self, global);
+        return true;
+    }
+    return false;
+}
+
+// Stage 5: a pointer held on a found tool's cell equips it, one held on the
+// put-away button puts the tool away; so does a pad's right shoulder.
+void PointTools(lwl::Instance self, lwl::Globals global) {
+    const bool box = InBox(global);
+    const lwl::Value pads = global[gamepad_devices];
+    const int n = max_(pads, 4).int32();
+    for (int d = 0; d < n; ++d) {
+        if (self[gear_menu] == 1 && d < 4 && Holds(device_mouse_check_button(d, kMouseLeft))) {
+            for (int t = 0; t < 20; ++t) {
+                self[mx] = device_mouse_x_to_gui_2(d);
+                self[my] = device_mouse_y_to_gui_2(d);
+                const int col = box ? t - t / 5 * 5 : t;
+                const int row = box ? t / 5 : 0;
+                const double left = box ? 90 : 0;
+                self[iw] = box ? lwl::Value(66) : global[width] / 20;
+                const lwl::Value cx = self[iw] * col + left;
+                if (self[mx] > cx && self[mx] < cx + 62 && self[my] > row * 67 && self[my] < row * 67 + 64 &&
+                    global[gear][t] == 1) {
+                    EquipTool(self, global, t);
+                    return;
+                }
+            }
+            const lwl::Value x = self[mx], y = self[my];
+            const bool bar = x > global[width] - 218 && y > 69 && y < 132 && global[width] > global[height] &&
+                             global[opt_gear] == 0;
+            const bool strip = x > 90 && x < 415 && y > 268 && y < 328 &&
+                               (global[width] < global[height] || !(global[opt_gear] == 0));
+            if (bar || strip) {
+                PutToolAway(self, global);
+                return;
+            }
+        }
+        if (global[gamepad_go].get().int64() >= 1 && d < pads && PadPressed(global, gp_shoulderr_2, d)) {
+            PutToolAway(self, global);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// The gear menu: the box's toggle, the touch controls by the devices, the
+// tool stepped by keys and pads, chosen by pointer or put away.
+LWL_OBJECT_EVENT(obj_control, Step, 1) {
+    const GearKeys k = Keys();
+    if (ToggleMenu(self, global, k)) return;
+    if (Holds(global[touchscreen_is_connected])) {
+        if (global[gamepad_go] == 0 && !Holds(global[has_keys])) global[touch_cons] = 1;
+    } else {
+        global[touch_cons] = 0;
+    }
+    if (MaySwitch(self) && StepTools(self, global, k)) return;
+    if (OnAndroid() && self[key_one_was_pressed].get().int64() >= 1 && achievement_login_status() == 0)
+        self[key_one_was_pressed] = 0;
+    if (!MaySwitch(self)) return;
+    PointTools(self, global);
 }
 
 // ---- The GUI ----
