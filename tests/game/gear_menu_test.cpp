@@ -1245,4 +1245,49 @@ TEST_F(GearMenuTest, DrawingOrder) {
     GameHost::SetVar(Control(), "show_pop", 0);
 }
 
+// The platform's sign-in reading, stood in: -1 is Android's previous-tool
+// signal.
+double g_login = 0;
+void FakeLogin(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_login); }
+
+// On Android the keys are Android's codes (the desktop's 1 is not read) and a
+// reading of -1 gives one previous-tool press, the next one only after a
+// reading of 0.
+TEST_F(GearMenuTest, AndroidKeysAndTheSignal) {
+    Tools({3, 7, 9});
+    host.SetGlobal("equip", 9);
+    host.Step(1);
+    const Android android;
+    const Swap login("achievement_login_status", FakeLogin);
+    g_login = 0;
+    Press(kOne);
+    EXPECT_EQ(Equip(), 9);
+    host.Step(1);
+    Press(9);  // Android's 2
+    EXPECT_EQ(Equip(), 3);
+    host.Step(1);
+    // Android's minus (its 1, code 8, is the desktop's pause key); its press
+    // latches the signal, which then waits for a reading of 0.
+    Press(156);
+    EXPECT_EQ(Equip(), 9);
+    EXPECT_EQ(GameHost::Var(Control(), "key_one_was_pressed"), 1);
+    g_login = -1;
+    host.Step(2);
+    EXPECT_EQ(Equip(), 9);
+    g_login = 0;
+    host.Step(1);
+    EXPECT_EQ(GameHost::Var(Control(), "key_one_was_pressed"), 0);
+    const double steps[] = {-1, -1, -1, 0, -1};
+    const double want[] = {7, 7, 7, 7, 3};
+    for (int n = 0; n < 5; ++n) {
+        g_login = steps[n];
+        host.Step(1);
+        EXPECT_EQ(Equip(), want[n]) << n;
+    }
+    g_login = 0;
+    host.Step(1);
+    Press(10);  // Android's 3
+    EXPECT_EQ(Equip(), -1);
+}
+
 }  // namespace
