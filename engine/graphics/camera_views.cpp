@@ -54,13 +54,17 @@ CCamera* CCameraManager::GetCamera(int32_t id) {
 
 void CCameraManager::DestroyCamera(int32_t id) {
     const int32_t k = Find(id);
-    if (k >= 0) {
-        if (m_active == m_cameras[k]) m_active = nullptr;
-        delete m_cameras[k];
-        m_cameras.erase(m_cameras.begin() + k);
-        m_lastFound = -1;
-    }
-    RefreshCache();
+    if (k < 0) return;
+    CCamera* gone = m_cameras[k];
+    if (m_active == gone) m_active = nullptr;
+    // The cache only speeds up finding cameras by id: it loses the destroyed
+    // one and keeps the rest (rooms freed together destroy their view cameras
+    // one after another, each without a walk of the others).
+    for (CCamera*& c : m_cache)
+        if (c == gone) c = nullptr;
+    delete gone;
+    m_cameras.erase(m_cameras.begin() + k);
+    m_lastFound = -1;
 }
 
 CCamera* CCameraManager::SetActiveCamera(int32_t id) {
