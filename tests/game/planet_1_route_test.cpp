@@ -26,8 +26,9 @@ TEST(Planet1Route, FromTheShipToEveryToolAndBack) {
     GameHost host;
     game_test::PlanetEntry entry;
     entry.planet = 1;
-    // A player who has seen the opening story (a species found elsewhere).
-    entry.slotIni = "[species]\r\ntotal=\"1\"\r\n";
+    // A player who has seen the opening story: the Glow Fish (species 0) found
+    // elsewhere, no tool yet.
+    entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_1.route");

@@ -38,7 +38,7 @@ game_test::PlanetEntry Planet3Entry() {
     entry.slotIni = "[species]\r\ntotal=\"1\"\r\n[tools]\r\ntotal=\"" + std::to_string(std::size(kEarlierTools)) + "\"\r\n";
     for (int t : kEarlierTools) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
     // Thousands of rock cells a step: the checks read the game's state, not its drawing.
-    entry.recordDraws = false;
+    entry.logDraws = false;
     return entry;
 }
 

@@ -49,7 +49,7 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
     GameHost::Options o;
     o.width = entry.width, o.height = entry.height;
     o.seed = entry.seed;
-    o.recordDraws = entry.recordDraws;
+    o.logDraws = entry.logDraws;
     if (!host.Start(o)) return fail("the game did not start");
     std::filesystem::create_directories(host.GameSaveFolder());
     std::ofstream(host.GameSaveFolder() / "Voidtrekker_Temp", std::ios::binary)

@@ -18,7 +18,7 @@ struct PlanetEntry {
     std::string slotIni;     // slot 1's INI after its options: "[tools]\r\ntotal=\"5\"\r\n0=\"1\"\r\n..."
     uint32_t seed = 20261214;
     int32_t width = 1280, height = 720;  // the window (the real program's own size)
-    bool recordDraws = true;             // the host's draw log (a big room's long route may skip it)
+    bool logDraws = true;                // the host's draw log (a big room's long route may skip it)
 };
 
 // Slot 1's whole INI text: full screen off, then the entry's text.

@@ -13,10 +13,10 @@ class Planet1Window : public route_replay::RouteWindowTest {};
 TEST_F(Planet1Window, TheRoutePlaysInTheRealProgram) {
     route_replay::RouteWindow w;
     w.entry.planet = 1;
-    w.entry.slotIni = "[species]\r\ntotal=\"1\"\r\n";
+    w.entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";
     w.routeTest = "Planet1Route.*";
-    // The ship at the start, the lava pit on the plateau, the deep cave.
-    w.shots = {{40, "planet_1_ship"}, {420, "planet_1_plateau"}, {1400, "planet_1_deep_cave"}};
+    // The plateau's lava pit, the deep cave west of its lava pit, the ship on the way back.
+    w.shots = {{312, "planet_1_plateau"}, {1040, "planet_1_deep_cave"}, {1915, "planet_1_ship"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"0", "1", "2", "4", "9"}) {
