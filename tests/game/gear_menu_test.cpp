@@ -351,17 +351,18 @@ TEST_F(GearMenuTest, PutAwayDestroysThePlacedTools) {
     FakePointers pointers;
     const int pad = host.AttachPad();
     host.Step(1);
+    // In planet 1's deep cave, open from (640, 896) to (1631, 1039).
     auto place = [&]() {
-        double x = 400;
+        double x = 800;
         for (int kind : placed) {
-            ASSERT_NE(Make(kind, x, 1100), nullptr);
+            ASSERT_NE(Make(kind, x, 950), nullptr);
             x += 80;
         }
-        CInstance* up = Make(game_idx::obj_wind, 300, 1100);
+        CInstance* up = Make(game_idx::obj_wind, 700, 950);
         GameHost::SetVar(up, "direction", 90);
-        CInstance* side = Make(game_idx::obj_wind, 300, 1150);
+        CInstance* side = Make(game_idx::obj_wind, 700, 1000);
         GameHost::SetVar(side, "direction", 180);
-        CInstance* other = Make(game_idx::obj_wind, 300, 1180);
+        CInstance* other = Make(game_idx::obj_wind, 700, 1030);
         GameHost::SetVar(other, "direction", 0);
     };
     auto count = [&](int kind) { return host.Instances(kind).size(); };
