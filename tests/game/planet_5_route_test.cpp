@@ -8,6 +8,7 @@
 // reachability model, stage by stage as the route opens the way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -122,6 +123,23 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     // which the reachability model leaves to the route.
     ASSERT_TRUE(slot.count("acorns"));
     EXPECT_GE(std::stod(slot.at("acorns").at("total")), 13);
+}
+
+// The first stretch, which needs no tool switched: the cloak is found and
+// saved, the camera keeps its door shut before the uncloaked hero, and the
+// hero boards again. With ZIVUZO_PLANET5_REPLAY naming a file, the run's
+// keys are written there for the real program to replay (the window test).
+TEST_F(Planet5RouteTest, TheGroveStretchFindsTheCloakAndBoardsAgain) {
+    host.SetGlobal("equip", -1);
+    const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_5_grove.route");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / kSlot);
+    ASSERT_TRUE(slot.count("tools"));
+    EXPECT_EQ(std::stod(slot.at("tools").at("5")), 1);
+    EXPECT_EQ(std::stod(slot.at("tools").at("total")), 17);
+    if (const char* out = std::getenv("ZIVUZO_PLANET5_REPLAY"))
+        EXPECT_TRUE(game_test::WriteInputReplay(run, out, GameHost::Options{}.seed));
 }
 
 // The reachability model over the room's layout, in the stages the route
