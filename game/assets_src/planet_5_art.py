@@ -174,27 +174,32 @@ def rg_conveyor(d, w, h, k, n, name):
 
 
 def forest_sky():
-    """Deep blue night over a black forest line, stars and a green moon."""
-    w, h = 256, 256
-    im, d = star_sky(w, h, "bg_night_sky_forest", "ink", 140)
-    for y in range(120, h):  # a faint glow near the horizon, stars kept
-        t = 0.5 * (y - 120) / 136
+    """Deep blue night over a black forest line, stars and a green moon.
+    365 pixels wide as the sky object scales it to the view's width; it puts
+    row 183 some way above the view, so a wide view shows rows ~260-470:
+    the moon, the hills and the forest's tops sit there, the rest is sky
+    above and forest floor below for taller views."""
+    w, h = 365, 640
+    im, d = star_sky(w, h, "bg_night_sky_forest", "ink", 420)
+    for y in range(300, h):  # a faint glow toward the horizon, stars kept
+        t = min(1.0, 0.5 * (y - 300) / 140)
         glow = tuple(int(a + (b - a) * t) for a, b in zip(P["ink"], P["navy"])) + (255,)
         for x in range(w):
             if im.getpixel((x, y))[:3] == P["ink"]:
                 im.putpixel((x, y), glow)
-    d.ellipse([186, 28, 214, 56], fill=rgba("lime"))
-    d.ellipse([192, 30, 218, 54], fill=rgba("ink"))
+    d.ellipse([262, 272, 292, 302], fill=rgba("lime"))
+    d.ellipse([269, 274, 297, 300], fill=rgba("ink"))
     rng = seeded("rii-gosa hills")
-    far = [(x, 178 + int(10 * math.sin(x / 23.0)) + rng.randint(-2, 2)) for x in range(0, w + 8, 8)]
+    far = [(x, 400 + int(12 * math.sin(x / 29.0)) + rng.randint(-2, 2)) for x in range(0, w + 8, 8)]
     d.polygon([(0, h)] + far + [(w, h)], fill=rgba("dusk"))
-    near = [(x, 206 + int(8 * math.sin(x / 11.0 + 1)) + rng.randint(-3, 3)) for x in range(0, w + 4, 4)]
-    d.polygon([(0, h)] + near + [(w, h)], fill=(20, 30, 38, 255))
-    for x in range(6, w, 19):  # pointed tree tops along the near line
-        top = 186 + rng.randint(-6, 6)
-        d.polygon([(x - 6, 214), (x, top), (x + 6, 214)], fill=(20, 30, 38, 255))
-    for _ in range(14):  # fireflies
-        x, y = rng.randrange(w), rng.randint(196, h - 4)
+    forest = (20, 30, 38, 255)
+    near = [(x, 440 + int(9 * math.sin(x / 13.0 + 1)) + rng.randint(-3, 3)) for x in range(0, w + 4, 4)]
+    d.polygon([(0, h)] + near + [(w, h)], fill=forest)
+    for x in range(5, w, 17):  # pointed tree tops along the near line
+        top = 414 + rng.randint(-8, 8)
+        d.polygon([(x - 7, 450), (x, top), (x + 7, 450)], fill=forest)
+    for _ in range(30):  # fireflies
+        x, y = rng.randrange(w), rng.randint(430, h - 4)
         d.point((x, y), fill=rgba("yellow"))
     return im
 

@@ -4,8 +4,10 @@
 // in-process route test, replayed by the program from the room's first step:
 // the cloak is found and saved in the slot, the camera keeps its door shut,
 // the hero boards again. Three pictures of the room along the way are kept
-// (planet_5_ship, planet_5_grove, planet_5_arch) for a person to look at.
+// (planet_5_part1..3, screenshots/) for a person to look at.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "base/base64.h"
 #include "xvfb_session.h"
@@ -109,10 +111,11 @@ TEST_F(Planet5WindowTest, TheGroveStretchReplayedInTheRealProgram) {
     // pictures go to the session folder while the replay runs, taken until
     // the replay says it is done.
     std::vector<fs::path> pictures;
+    std::vector<size_t> stillness;
     bool finished = false, inRoom = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     for (int tick = 0; std::chrono::steady_clock::now() < deadline && !Exited() && !finished; ++tick) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(inRoom ? 100 : 400));
         finished = fs::exists(done);
         if (!Screen(shot)) continue;
         inRoom = inRoom || GroundShows(shot, window);
@@ -125,21 +128,37 @@ TEST_F(Planet5WindowTest, TheGroveStretchReplayedInTheRealProgram) {
             }
             continue;
         }
+        // Every picture is kept with how much a second read a moment later
+        // differs: a moving view tears the frame-buffer file between reads,
+        // so the stillest pictures are the clean ones.
+        gamepack::RgbaImage again;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (!Screen(again) || again.pixels.size() != shot.pixels.size() || !GroundShows(again, window)) continue;
+        size_t differ = 0;
+        for (size_t i = 0; i < shot.pixels.size(); i += 4)
+            differ += std::memcmp(&shot.pixels[i], &again.pixels[i], 3) != 0;
         const fs::path f = dir / ("room_" + std::to_string(pictures.size()) + ".png");
-        const gamepack::Bytes png = gamepack::EncodePng(shot);
+        const gamepack::Bytes png = gamepack::EncodePng(again);
         std::ofstream(f, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         pictures.push_back(f);
+        stillness.push_back(differ);
     }
     ASSERT_TRUE(finished) << "the replay did not finish\n" << Log();
-    // Three places: at the ship, on the grove hill, under the arch.
+    // Three places: the stillest picture of each third of the replay (the
+    // route holds the hero still at the ship, on the grove hill and under
+    // the arch; where each lands depends on the machine's speed).
     ASSERT_GE(pictures.size(), 3u);
-    const char* const names[] = {"planet_5_ship", "planet_5_grove", "planet_5_arch"};
-    const size_t at[] = {0, pictures.size() * 3 / 10, pictures.size() * 6 / 10};
+    const char* const names[] = {"planet_5_part1", "planet_5_part2", "planet_5_part3"};
     fs::create_directories(ZIVUZO_SHOT_DIR);
-    for (int i = 0; i < 3; ++i)
-        fs::copy_file(pictures[at[i]], fs::path(ZIVUZO_SHOT_DIR) / (std::string(names[i]) + ".png"),
+    for (size_t part = 0; part < 3; ++part) {
+        const size_t from = pictures.size() * part / 3, to = pictures.size() * (part + 1) / 3;
+        size_t best = from;
+        for (size_t i = from; i < to; ++i)
+            if (stillness[i] < stillness[best]) best = i;
+        fs::copy_file(pictures[best], fs::path(ZIVUZO_SHOT_DIR) / (std::string(names[part]) + ".png"),
                       fs::copy_options::overwrite_existing);
+    }
 
     // The cloak is in the slot, saved at its pickup.
     std::string saved;
