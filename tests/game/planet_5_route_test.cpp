@@ -1,7 +1,8 @@
 // Rii-Gosa (rm_planet_5) played by keys alone: the route of
 // routes/planet_5.route from the ship, with the tools of planets 1-4 in the
 // slot as a save holds them, collects the Invisibility Cloak, the Electric
-// Shield, the Vertical Pipe and the Teleporter and boards the ship again;
+// Shield, the Vertical Pipe and the Teleporter, starts the machine with a
+// pipe and scans the great tree it grows, and boards the ship again;
 // the slot file then holds the four tools. (Until the gear menu's keys
 // switch tools, the test sets `equip` where the route presses them.) And the room's layout: every
 // species, acorn and tool pickup lies where the hero can get, by the
@@ -119,6 +120,10 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     ASSERT_TRUE(slot.count("tools"));
     for (int t : kPlanet5Tools) EXPECT_EQ(std::stod(slot.at("tools").at(std::to_string(t))), 1) << "tool " << t;
     EXPECT_EQ(std::stod(slot.at("tools").at("total")), 20);
+    // The machine, started with a pipe, grew the great tree (species 31),
+    // and the hero's scan of it is saved.
+    ASSERT_TRUE(slot.count("species"));
+    EXPECT_EQ(std::stod(slot.at("species").at("32")), 1);
     // The walk through the lava pits picked up the acorns over the lava,
     // which the reachability model leaves to the route.
     ASSERT_TRUE(slot.count("acorns"));
