@@ -3,8 +3,9 @@
 // slot as a save holds them, collects the Invisibility Cloak, the Electric
 // Shield, the Vertical Pipe and the Teleporter, starts the machine with a
 // pipe and scans the great tree it grows, and boards the ship again;
-// the slot file then holds the four tools. (Until the gear menu's keys
-// switch tools, the test sets `equip` where the route presses them.) And the room's layout: every
+// the slot file then holds the four tools; with ZIVUZO_PLANET5_REPLAY
+// naming a file, its keys are written there for the real program (the
+// window test). And the room's layout: every
 // species, acorn and tool pickup lies where the hero can get, by the
 // reachability model, stage by stage as the route opens the way.
 #include <gtest/gtest.h>
@@ -63,43 +64,6 @@ protected:
     }
     void TearDown() override { host.Stop(); }
 
-    // Whether the gear keys switch tools yet: "2" pressed and released.
-    bool GearKeysSwitchTools() {
-        const double before = host.Global("equip");
-        const game_test::RouteRun probe = game_test::RunRoute(host, "press 2\npress 1\n", "gear keys");
-        return probe.ok && host.Global("equip") != before;
-    }
-
-    // The route with the gear keys stood in for: their presses left out and,
-    // at each "expect global.equip == N", `equip` set to N as the gear menu
-    // would. Everything else is the route's own keys.
-    game_test::RouteRun RunWithGearStandIn(const fs::path& file) {
-        std::ifstream in(game_test::RoutesFolder() / file);
-        std::string line, part;
-        int parts = 0;
-        game_test::RouteRun all;
-        auto runPart = [&] {
-            if (!all.ok) return;
-            const game_test::RouteRun r = game_test::RunRoute(host, part, file.string() + " part " + std::to_string(++parts));
-            all.ok = r.ok;
-            all.error = r.error;
-            all.frames.insert(all.frames.end(), r.frames.begin(), r.frames.end());
-            part.clear();
-        };
-        const std::string equip = "expect global.equip == ";
-        while (std::getline(in, line)) {
-            if (line == "press 1" || line == "press 2") continue;
-            if (line.rfind(equip, 0) == 0) {
-                runPart();
-                host.SetGlobal("equip", std::stod(line.substr(equip.size())));
-                continue;
-            }
-            part += line + "\n";
-        }
-        runPart();
-        return all;
-    }
-
     GameHost host;
 };
 
@@ -107,12 +71,8 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     for (int t : kEarlierTools) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t << " loaded from the slot";
     for (int t : kPlanet5Tools) ASSERT_EQ(host.Global("gear", t), 0) << "tool " << t;
     ASSERT_EQ(host.Instances(game_idx::obj_tool).size(), kPlanet5Tools.size());
-    // Until the in-play gear menu switches tools by its keys, the test sets
-    // `equip` where the route presses them.
-    const bool gearKeys = GearKeysSwitchTools();
     host.SetGlobal("equip", -1);
-    const game_test::RouteRun run =
-        gearKeys ? game_test::RunRouteFile(host, "planet_5.route") : RunWithGearStandIn("planet_5.route");
+    const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_5.route");
     ASSERT_TRUE(run.ok) << run.error;
     EXPECT_EQ(host.Room(), game_idx::rm_space);
     for (int t : kPlanet5Tools) EXPECT_EQ(host.Global("gear", t), 1) << "tool " << t;
@@ -128,12 +88,13 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     // which the reachability model leaves to the route.
     ASSERT_TRUE(slot.count("acorns"));
     EXPECT_GE(std::stod(slot.at("acorns").at("total")), 13);
+    if (const char* out = std::getenv("ZIVUZO_PLANET5_REPLAY"))
+        EXPECT_TRUE(game_test::WriteInputReplay(run, out, GameHost::Options{}.seed));
 }
 
 // The first stretch, which needs no tool switched: the cloak is found and
 // saved, the camera keeps its door shut before the uncloaked hero, and the
-// hero boards again. With ZIVUZO_PLANET5_REPLAY naming a file, the run's
-// keys are written there for the real program to replay (the window test).
+// hero boards again.
 TEST_F(Planet5RouteTest, TheGroveStretchFindsTheCloakAndBoardsAgain) {
     host.SetGlobal("equip", -1);
     const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_5_grove.route");
@@ -143,8 +104,6 @@ TEST_F(Planet5RouteTest, TheGroveStretchFindsTheCloakAndBoardsAgain) {
     ASSERT_TRUE(slot.count("tools"));
     EXPECT_EQ(std::stod(slot.at("tools").at("5")), 1);
     EXPECT_EQ(std::stod(slot.at("tools").at("total")), 17);
-    if (const char* out = std::getenv("ZIVUZO_PLANET5_REPLAY"))
-        EXPECT_TRUE(game_test::WriteInputReplay(run, out, GameHost::Options{}.seed));
 }
 
 // The reachability model over the room's layout, in the stages the route

@@ -1,9 +1,9 @@
 // Rii-Gosa (rm_planet_5) in the real program under Xvfb: the title's slot 1
 // (holding the tools of planets 1-4) and the hub's planet 5 chosen with the
-// X pointer, then the keys of routes/planet_5_grove.route, recorded by the
+// X pointer, then the keys of routes/planet_5.route, recorded by the
 // in-process route test, replayed by the program from the room's first step:
-// the cloak is found and saved in the slot, the camera keeps its door shut,
-// the hero boards again. Three pictures of the room along the way are kept
+// the four tools and the great tree are found and saved in the slot, and the
+// hero boards again. Three pictures of the room along the way are kept
 // (planet_5_part1..3, screenshots/) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -71,12 +71,12 @@ protected:
     }
 };
 
-TEST_F(Planet5WindowTest, TheGroveStretchReplayedInTheRealProgram) {
+TEST_F(Planet5WindowTest, TheRouteReplayedInTheRealProgram) {
     // The keys of the route, recorded in process.
-    const fs::path replay = dir / "grove.replay";
+    const fs::path replay = dir / "route.replay";
     const std::string record = "ZIVUZO_PLANET5_REPLAY=" + replay.string() +
                                " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + ZIVUZO_TEST_GAME +
-                               " --gtest_filter=Planet5RouteTest.TheGroveStretchFindsTheCloakAndBoardsAgain > " +
+                               " --gtest_filter=Planet5RouteTest.TheRouteCollectsTheFourToolsAndReturnsToTheShip > " +
                                (dir / "record.log").string() + " 2>&1";
     ASSERT_EQ(std::system(record.c_str()), 0) << "the in-process route failed";
     ASSERT_TRUE(fs::exists(replay));
@@ -113,7 +113,7 @@ TEST_F(Planet5WindowTest, TheGroveStretchReplayedInTheRealProgram) {
     std::vector<fs::path> pictures;
     std::vector<size_t> stillness;
     bool finished = false, inRoom = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(420);
     for (int tick = 0; std::chrono::steady_clock::now() < deadline && !Exited() && !finished; ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(inRoom ? 100 : 400));
         finished = fs::exists(done);
@@ -145,9 +145,7 @@ TEST_F(Planet5WindowTest, TheGroveStretchReplayedInTheRealProgram) {
         stillness.push_back(differ);
     }
     ASSERT_TRUE(finished) << "the replay did not finish\n" << Log();
-    // Three places: the stillest picture of each third of the replay (the
-    // route holds the hero still at the ship, on the grove hill and under
-    // the arch; where each lands depends on the machine's speed).
+    // Three places: the stillest picture of each third of the replay.
     ASSERT_GE(pictures.size(), 3u);
     const char* const names[] = {"planet_5_part1", "planet_5_part2", "planet_5_part3"};
     fs::create_directories(ZIVUZO_SHOT_DIR);
@@ -160,13 +158,19 @@ TEST_F(Planet5WindowTest, TheGroveStretchReplayedInTheRealProgram) {
                       fs::copy_options::overwrite_existing);
     }
 
-    // The cloak is in the slot, saved at its pickup.
+    // The four tools and the great tree are in the slot, each saved when found.
+    const char* const found[] = {"\n5=\"1", "\n7=\"1", "\n12=\"1", "\n19=\"1", "\n32=\"1"};
     std::string saved;
-    for (int i = 0; i < 50 && saved.find("\n5=\"1") == std::string::npos; ++i) {
+    auto all = [&] {
+        for (const char* f : found)
+            if (saved.find(f) == std::string::npos) return false;
+        return true;
+    };
+    for (int i = 0; i < 50 && !all(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         saved = ReadFile("Voidtrekker_Save_1");
     }
-    EXPECT_NE(saved.find("\n5=\"1"), std::string::npos) << saved;
+    for (const char* f : found) EXPECT_NE(saved.find(f), std::string::npos) << f + 1 << "\n" << saved;
     EXPECT_FALSE(Exited()) << "the program ended by itself\n" << Log();
 }
 
