@@ -37,12 +37,13 @@ bool ParseInt(const std::string& word, int64_t lo, int64_t hi, int64_t* out) {
     return true;
 }
 
-void WriteDone(const State& s) {
+// "playing N" while it plays (every 15 steps), "done N" at the end.
+void WriteProgress(const State& s, const char* word) {
     if (s.doneFile.empty()) return;
     const std::string tmp = s.doneFile + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << "done " << s.frame << "\n";
+        out << word << " " << s.frame << "\n";
     }
     std::rename(tmp.c_str(), s.doneFile.c_str());
 }
@@ -169,9 +170,10 @@ void InputReplay_BeforeStep(void (*key)(int32_t code, bool down)) {
         ++s.next;
     }
     ++s.frame;
+    if (s.frame % 15 == 1 && s.next < s.script.changes.size()) WriteProgress(s, "playing");
     if (s.next >= s.script.changes.size()) {
         s.finished = true;
-        WriteDone(s);
+        WriteProgress(s, "done");
         g_pReleaseConsole->Output("Input replay: done after %d steps\n", s.frame);
     }
 }

@@ -6,8 +6,9 @@
 //   ZIVUZO_INPUT_REPLAY=FILE          the replay (format below)
 //   ZIVUZO_INPUT_REPLAY_ROOM=NAME     the room it starts in (name or index;
 //                                     default: the first room the game runs)
-//   ZIVUZO_INPUT_REPLAY_DONE=FILE     written ("done STEPS") once the last
-//                                     frame has been played
+//   ZIVUZO_INPUT_REPLAY_DONE=FILE     its progress: "playing STEPS" every 15
+//                                     steps, "done STEPS" once the last frame
+//                                     has been played
 // The file, as the game tests' route driver writes it:
 //   zivuzo-replay 1
 //   seed S

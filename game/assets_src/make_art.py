@@ -837,6 +837,7 @@ STYLES["story"] = story
 # Planet art modules import their helpers from this module, also when it runs as a script.
 sys.modules.setdefault("make_art", sys.modules[__name__])
 BACKGROUNDS = {}  # background name -> function returning its picture
+from planet_1_art import STYLES as P1; STYLES.update(P1)  # noqa: E402
 from planet_5_art import STYLES as P5, BACKGROUNDS as P5B; STYLES.update(P5); BACKGROUNDS.update(P5B)  # noqa: E402
 
 
