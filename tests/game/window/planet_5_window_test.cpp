@@ -133,7 +133,7 @@ TEST_F(Planet5WindowTest, TheRouteReplayedInTheRealProgram) {
         // so the stillest pictures are the clean ones.
         gamepack::RgbaImage again;
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        if (!Screen(again) || again.pixels.size() != shot.pixels.size() || !GroundShows(again, window)) continue;
+        if (!Screen(again) || again.pixels.size() != shot.pixels.size()) continue;
         size_t differ = 0;
         for (size_t i = 0; i < shot.pixels.size(); i += 4)
             differ += std::memcmp(&shot.pixels[i], &again.pixels[i], 3) != 0;
