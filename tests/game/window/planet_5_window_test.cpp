@@ -116,7 +116,11 @@ TEST_F(Planet5WindowTest, TheRouteReplayedInTheRealProgram) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(420);
     for (int tick = 0; std::chrono::steady_clock::now() < deadline && !Exited() && !finished; ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(inRoom ? 100 : 400));
-        finished = fs::exists(done);
+        {  // "playing N" while it plays, "done N" at the end
+            std::ifstream in(done);
+            std::string word;
+            finished = (in >> word) && word == "done";
+        }
         if (!Screen(shot)) continue;
         inRoom = inRoom || GroundShows(shot, window);
         if (!inRoom) {
