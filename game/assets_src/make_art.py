@@ -834,8 +834,12 @@ STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spi
 
 STYLES["story"] = story
 
+# Planet art modules import their helpers from this module, also when it runs as a script.
+sys.modules.setdefault("make_art", sys.modules[__name__])
+BACKGROUNDS = {}  # background name -> function returning its picture
 from planet_1_art import STYLES as P1; STYLES.update(P1)  # noqa: E402
 from planet_3_art import STYLES as P3; STYLES.update(P3)  # noqa: E402
+from planet_5_art import STYLES as P5, BACKGROUNDS as P5B; STYLES.update(P5); BACKGROUNDS.update(P5B)  # noqa: E402
 
 
 def draw_sprite(s):
@@ -864,7 +868,9 @@ def main(data, out):
         if not b:
             continue
         name = b["name"]
-        if name == "bg_label_plate":
+        if name in BACKGROUNDS:
+            im = BACKGROUNDS[name]()
+        elif name == "bg_label_plate":
             im = Image.new("RGBA", (130, 42), (0, 0, 0, 0))
             rbox(ImageDraw.Draw(im), 0, 0, 129, 41, "dusk", r=6)
         elif name == "bg_night_sky_snow":

@@ -130,13 +130,19 @@ TRACKS = {
     "planet_2": (62, DORIAN, 96, [0, 3, 0, 4], 8, 3),
     "planet_3": planet_3_track,
     "planet_4": (64, MINOR, 76, [0, 2, 5, 4], 8, 5),
-    "planet_5": (55, MAJOR, 104, [0, 4, 5, 3], 8, 6),
+    "planet_5": (55, MAJOR, 80, [0, 4, 1, 4], 8, 6),  # stand-in; planet_5_music.py makes the loop
     "finale": (60, MAJOR, 92, [0, 4, 5, 3], 8, 7),
 }
 
 
 def note_freq(midi):
     return 440.0 * 2 ** ((midi - 69) / 12)
+
+
+# Planets whose music has its own generator (game/assets_src/planet_K_music.py).
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from planet_5_music import music as planet_5_music  # noqa: E402
+MUSIC = {"planet_5": lambda: planet_5_music(tone, noise, note_freq, RATE)}
 
 
 def degree(key, scale, d):
@@ -229,8 +235,12 @@ def main(data, out, *only):
     from build_data import read_sounds
     folder = os.path.join(out, "sounds")
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.abspath(__file__), "rb") as f:
-        own = hashlib.sha1(f.read()).hexdigest()
+    own = hashlib.sha1()
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name in [os.path.basename(__file__)] + sorted(f for f in os.listdir(here) if f.endswith("_music.py")):
+        with open(os.path.join(here, name), "rb") as f:
+            own.update(f.read())
+    own = own.hexdigest()
     for index, s in enumerate(read_sounds(os.path.join(data, "sounds.txt"))):
         if only and s["name"] not in only:
             continue
@@ -247,9 +257,9 @@ def main(data, out, *only):
         else:
             tmp = os.path.join(folder, f"{s['name']}.tmp.wav")
             if s["kind"] == "music":
-                if s["recipe"] not in TRACKS:
+                if s["recipe"] not in TRACKS and s["recipe"] not in MUSIC:
                     sys.exit(f"make_sounds: {s['name']}: no music track {s['recipe']}")
-                write_wav(tmp, music(s["recipe"]))
+                write_wav(tmp, MUSIC[s["recipe"]]() if s["recipe"] in MUSIC else music(s["recipe"]))
             else:
                 speak(s["text"], s["speaker"], s["frames"], tmp)
             encode_ogg(tmp, target, 1000 + index)

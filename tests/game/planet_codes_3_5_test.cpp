@@ -120,11 +120,11 @@ const std::vector<Row>& Table() {
         {884, 886, "obj_lava", {{"checkx", 848}, {"checky", 480}}},
         {887, 887, "obj_species", {{"species", 37}}},
         {888, 888, "obj_species", {{"species", 34}}},
-        {889, 889, "obj_node", {{"num", 5}}},
+        {889, 889, "obj_camera", {{"num", 5}}},
         {890, 890, "obj_node", {{"num", 2}}},
         {891, 891, "obj_node", {{"num", 0}}},
         {892, 892, "obj_node", {{"num", 1}}},
-        {893, 893, "obj_node", {{"num", 5}}},
+        {893, 893, "obj_door", {{"num", 5}}},
         {894, 894, "obj_tool", {{"tool", 5}}},
         {895, 895, "obj_species", {{"species", 10}}},
         {896, 896, "obj_species", {{"species", 11}}},
@@ -135,9 +135,9 @@ const std::vector<Row>& Table() {
         {916, 916, "obj_conveyer_block", {{"hspeed", 1}}},
         {917, 917, "obj_conveyer_block", {{"hspeed", -1}}},
         {918, 921, "obj_fire_tube", {{"checkx", 944}, {"checky", 248}, {"length", 2}}},
-        {922, 922, "obj_node", {{"num", 2}}},
-        {923, 923, "obj_node", {{"num", 0}}},
-        {924, 924, "obj_node", {{"num", 1}}},
+        {922, 922, "obj_door_blue", {{"num", 2}}},
+        {923, 923, "obj_door_blue", {{"num", 0}}},
+        {924, 924, "obj_door_blue", {{"num", 1}}},
         {925, 925, "obj_species", {{"species", 25}}},
         {926, 951, "obj_species", {{"species", 9}}},
         {952, 954, "obj_species", {{"species", 29}}},
@@ -145,8 +145,9 @@ const std::vector<Row>& Table() {
         {956, 956, "obj_tool", {{"tool", 7}}},
         {957, 957, "obj_tool", {{"tool", 19}}},
         {958, 958, "obj_tool", {{"tool", 12}}},
-        {959, 960, "obj_node", {{"num", 10}}},
-        {961, 961, "obj_node", {{"num", 5}}},
+        {959, 959, "obj_pipe_connector", {{"num", 10}}},
+        {960, 960, "obj_machine", {{"num", 10}}},
+        {961, 961, "obj_collide_text", {{"num", 5}}},
     };
     return rows;
 }
@@ -185,7 +186,15 @@ bool Same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == 
 
 class PlanetCodes35Test : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(host.Start()); }
+    void SetUp() override {
+        ASSERT_TRUE(host.Start());
+        // What loading a slot gives before a planet room: its acorns read
+        // the slot file at room start.
+        host.SetGlobal("profile", 1);
+        host.SetGlobal("total_acorns", 0);
+        host.SetGlobal("achorn", 0);
+        host.SetGlobal("level_acorns", 0);
+    }
     void TearDown() override { host.Stop(); }
     GameHost host;
 };

@@ -1,0 +1,163 @@
+// Rii-Gosa (rm_planet_5) played by keys alone: the route of
+// routes/planet_5.route from the ship, with the tools of planets 1-4 in the
+// slot as a save holds them, collects the Invisibility Cloak, the Electric
+// Shield, the Vertical Pipe and the Teleporter, starts the machine with a
+// pipe and scans the great tree it grows, and boards the ship again;
+// the slot file then holds the four tools; with ZIVUZO_PLANET5_REPLAY
+// naming a file, its keys are written there for the real program (the
+// window test). And the room's layout: every
+// species, acorn and tool pickup lies where the hero can get, by the
+// reachability model, stage by stage as the route opens the way.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "game_script_call.h"
+#include "room_reach.h"
+#include "route_driver.h"
+
+namespace {
+
+using game_test::GameHost;
+namespace fs = std::filesystem;
+
+constexpr int kPlanet5 = 7;
+const char* const kSlot = "Voidtrekker_Save_1";
+// The tools of planets 1 to 4 and those of planet 5.
+const std::vector<int> kEarlierTools = {0, 1, 2, 4, 9, 3, 8, 11, 13, 15, 6, 14, 16, 17, 10, 18};
+const std::vector<int> kPlanet5Tools = {5, 7, 12, 19};
+
+// A slot file as the game writes it: one line of base64 INI.
+void WriteSlot(const fs::path& file, const std::vector<int>& tools) {
+    std::string ini = "[tools]\n";
+    for (int t : tools) ini += std::to_string(t) + "=\"1.000000\"\n";
+    ini += "total=\"" + std::to_string(tools.size()) + ".000000\"\n";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << game_script::Base64(ini);
+}
+
+class Planet5RouteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameHost::Options o;
+        o.width = 1024;
+        o.height = 768;
+        ASSERT_TRUE(host.Start(o));
+        host.Step(2);
+        ASSERT_EQ(host.Room(), game_idx::rm_title);
+        // Slot 1 holds the earlier planets' tools; the title's room end loads
+        // it and the hub numbers the planet's acorns from 0.
+        WriteSlot(host.GameSaveFolder() / kSlot, kEarlierTools);
+        host.SetGlobal("profile", 1);
+        host.GotoRoom(game_idx::rm_space);
+        host.Step(1);
+        ASSERT_EQ(host.Room(), game_idx::rm_space);
+        host.GotoRoom(kPlanet5);
+        ASSERT_EQ(host.Room(), kPlanet5);
+    }
+    void TearDown() override { host.Stop(); }
+
+    GameHost host;
+};
+
+TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
+    for (int t : kEarlierTools) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t << " loaded from the slot";
+    for (int t : kPlanet5Tools) ASSERT_EQ(host.Global("gear", t), 0) << "tool " << t;
+    ASSERT_EQ(host.Instances(game_idx::obj_tool).size(), kPlanet5Tools.size());
+    host.SetGlobal("equip", -1);
+    const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_5.route");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    for (int t : kPlanet5Tools) EXPECT_EQ(host.Global("gear", t), 1) << "tool " << t;
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / kSlot);
+    ASSERT_TRUE(slot.count("tools"));
+    for (int t : kPlanet5Tools) EXPECT_EQ(std::stod(slot.at("tools").at(std::to_string(t))), 1) << "tool " << t;
+    EXPECT_EQ(std::stod(slot.at("tools").at("total")), 20);
+    // The machine, started with a pipe, grew the great tree (species 31),
+    // and the hero's scan of it is saved.
+    ASSERT_TRUE(slot.count("species"));
+    EXPECT_EQ(std::stod(slot.at("species").at("32")), 1);
+    // The walk through the lava pits picked up the acorns over the lava,
+    // which the reachability model leaves to the route.
+    ASSERT_TRUE(slot.count("acorns"));
+    EXPECT_GE(std::stod(slot.at("acorns").at("total")), 13);
+    if (const char* out = std::getenv("ZIVUZO_PLANET5_REPLAY"))
+        EXPECT_TRUE(game_test::WriteInputReplay(run, out, GameHost::Options{}.seed));
+}
+
+// The first stretch, which needs no tool switched: the cloak is found and
+// saved, the camera keeps its door shut before the uncloaked hero, and the
+// hero boards again.
+TEST_F(Planet5RouteTest, TheGroveStretchFindsTheCloakAndBoardsAgain) {
+    host.SetGlobal("equip", -1);
+    const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_5_grove.route");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / kSlot);
+    ASSERT_TRUE(slot.count("tools"));
+    EXPECT_EQ(std::stod(slot.at("tools").at("5")), 1);
+    EXPECT_EQ(std::stod(slot.at("tools").at("total")), 17);
+}
+
+// The reachability model over the room's layout, in the stages the route
+// opens: from the ship with the earlier tools (the Jetpack among them);
+// past the fire tubes, where the Electric Shield takes the hero through the
+// flames; past the lava tunnel, which the shield wades. The blue doors of
+// the three huts open with the Electric Key at their nodes, so they are
+// left out. The acorns in the lava pits are the route's (the model ends a
+// path in lava), checked above.
+TEST(Planet5ReachTest, EverySpeciesAcornAndToolIsReachable) {
+    game_test::ReachRoom room = game_test::LoadGameRoom(kPlanet5);
+    std::vector<game_test::ReachInstance> kept;
+    for (const auto& inst : room.instances)
+        if (inst.object != "obj_door_blue") kept.push_back(inst);
+    room.instances = kept;
+
+    game_test::ReachOptions tools;
+    for (int t : kEarlierTools) tools.tools.insert(t);
+    std::vector<bool> reached(room.instances.size(), false);
+    auto stage = [&](double x, double y) {
+        game_test::ReachOptions o = tools;
+        o.startX = x;
+        o.startY = y;
+        const game_test::ReachResult r = game_test::ComputeReach(room, o);
+        EXPECT_FALSE(r.truncated);
+        for (size_t i = 0; i < reached.size(); ++i) reached[i] = reached[i] || r.reached[i];
+    };
+    stage(-1, -1);      // the ship
+    stage(1232, 248);   // past the fire tubes
+    stage(1808, 280);   // past the lava tunnel
+
+    std::vector<std::string> missed;
+    int acornsInLava = 0;
+    for (size_t i = 0; i < room.instances.size(); ++i) {
+        const auto& inst = room.instances[i];
+        if (inst.object != "obj_species" && inst.object != "obj_space_achorn" && inst.object != "obj_tool") continue;
+        if (reached[i]) continue;
+        // In a lava pit: an acorn in the cells under the lava's top (y 304-335) of the tunnel.
+        if (inst.object == "obj_space_achorn" && inst.y == 304 && inst.x >= 1472 && inst.x < 1792) {
+            ++acornsInLava;
+            continue;
+        }
+        missed.push_back(inst.object + " " + std::to_string(inst.x) + " " + std::to_string(inst.y));
+    }
+    EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
+    EXPECT_EQ(acornsInLava, 13);
+}
+
+// The room's share of the game's 535 acorns.
+TEST(Planet5ReachTest, TheRoomHoldsItsShareOfAcorns) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(kPlanet5);
+    int acorns = 0;
+    for (const auto& inst : room.instances) acorns += inst.object == "obj_space_achorn";
+    EXPECT_EQ(acorns, 120);
+}
+
+}  // namespace
