@@ -832,6 +832,10 @@ STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spi
 
 STYLES["story"] = story
 
+# Per-planet pictures: drawing styles and backgrounds of their own.
+BACKGROUNDS = {}
+from planet_2_art import STYLES as P2, BACKGROUNDS as P2B; STYLES.update(P2); BACKGROUNDS.update(P2B)  # noqa: E402,E702
+
 
 def draw_sprite(s):
     w, h, frames = s["width"], s["height"], s["frames"]
@@ -859,7 +863,9 @@ def main(data, out):
         if not b:
             continue
         name = b["name"]
-        if name == "bg_label_plate":
+        if name in BACKGROUNDS:
+            im = BACKGROUNDS[name]()
+        elif name == "bg_label_plate":
             im = Image.new("RGBA", (130, 42), (0, 0, 0, 0))
             rbox(ImageDraw.Draw(im), 0, 0, 129, 41, "dusk", r=6)
         elif name == "bg_night_sky_snow":
