@@ -110,6 +110,10 @@ public:
         uint32_t seed = 12345;             // random seed set once the first room has started
         std::vector<std::string> extraArgs;
         bool autoAnswerDialogs = true;     // confirm every dialog at once
+        bool logDraws = true;              // keep the draw log (a long run may not want it)
+        // A save folder kept across runs (made when missing, never emptied
+        // or removed); empty: a fresh temporary one, removed by Stop().
+        std::filesystem::path saveRoot;
     };
 
     GameHost();

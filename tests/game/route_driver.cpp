@@ -47,7 +47,8 @@ int32_t KeyCode(GameHost& host, const std::string& name) {
 
 class Driver {
 public:
-    Driver(GameHost& host, std::string name) : m_host(host), m_name(std::move(name)) {}
+    Driver(GameHost& host, std::string name, RouteStep step)
+        : m_host(host), m_name(std::move(name)), m_step(std::move(step)) {}
 
     RouteRun Run(const std::string& text) {
         std::istringstream in(text);
@@ -106,7 +107,8 @@ private:
 
     void Step(const std::set<int32_t>& keys) {
         Hold(keys);
-        m_host.Step();
+        if (m_step) m_step();
+        else m_host.Step();
         m_run.frames.emplace_back(keys.begin(), keys.end());
     }
 
@@ -263,6 +265,7 @@ private:
 
     GameHost& m_host;
     std::string m_name;
+    RouteStep m_step;
     RouteRun m_run;
     std::set<int32_t> m_held;
     int m_line = 0;
@@ -270,13 +273,13 @@ private:
 
 }  // namespace
 
-RouteRun RunRoute(GameHost& host, const std::string& text, const std::string& name) {
-    return Driver(host, name).Run(text);
+RouteRun RunRoute(GameHost& host, const std::string& text, const std::string& name, const RouteStep& step) {
+    return Driver(host, name, step).Run(text);
 }
 
 std::filesystem::path RoutesFolder() { return std::filesystem::path(ZIVUZO_TEST_SOURCE_DIR) / "routes"; }
 
-RouteRun RunRouteFile(GameHost& host, const std::filesystem::path& file) {
+RouteRun RunRouteFile(GameHost& host, const std::filesystem::path& file, const RouteStep& step) {
     const std::filesystem::path path = file.is_relative() ? RoutesFolder() / file : file;
     std::ifstream in(path);
     if (!in) {
@@ -287,7 +290,7 @@ RouteRun RunRouteFile(GameHost& host, const std::filesystem::path& file) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return RunRoute(host, text.str(), path.filename().string());
+    return RunRoute(host, text.str(), path.filename().string(), step);
 }
 
 bool WriteInputReplay(const RouteRun& run, const std::filesystem::path& file, uint32_t seed) {

@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ struct RouteRun {
     std::vector<std::vector<int32_t>> frames;    // the key codes held in each step run
 };
 
-RouteRun RunRoute(GameHost& host, const std::string& text, const std::string& name = "route");
+// `step` runs one frame in place of host.Step() (e.g. to time it).
+using RouteStep = std::function<void()>;
+RouteRun RunRoute(GameHost& host, const std::string& text, const std::string& name = "route",
+                  const RouteStep& step = {});
 // A route file; a relative path is read from the routes folder of the tests.
-RouteRun RunRouteFile(GameHost& host, const std::filesystem::path& file);
+RouteRun RunRouteFile(GameHost& host, const std::filesystem::path& file, const RouteStep& step = {});
 std::filesystem::path RoutesFolder();
 
 // The frames of a run as the real program's input replay reads them:
