@@ -7,12 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
 #include "planet_2_route.h"
+#include "room_reach.h"
 #include "route_driver.h"
 
 namespace {
@@ -66,6 +70,56 @@ TEST_F(Planet2RouteTest, PlanetOneToolsReachEveryToolWorkTheLeverAndBringTheHero
     EXPECT_EQ(SlotKey("tools", "total"), "10");
     // Boarding the ship took the hero to the hub.
     EXPECT_EQ(host.Room(), game_idx::rm_space);
+}
+
+}  // namespace
+
+namespace {
+
+const std::set<std::string> kKinds = {"obj_species", "obj_space_achorn", "obj_tool"};
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& l : v) s += l + "\n";
+    return s;
+}
+
+// Every tool pickup, species and acorn is reachable with planet 1's Levitation
+// Pad and Oxygen Mask: from the ship, and from the parts the route opens with
+// this planet's tools, which the check does not model: the lava hall behind
+// door 706 (open until the lever is pulled) and the laser's rocks, the lower
+// gallery behind door 705 (opened by the lever), and the vault room behind
+// the one-row tunnel (the Shrinking Device) with the red and blue doors (the
+// Electric Key of planet 3 opens them on a later visit).
+TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(4);
+    const struct Start {
+        const char* part;
+        double x, y;
+    } starts[] = {{"the ship", -1, -1},       {"the lava hall", 1816, 440}, {"the lower gallery", 2100, 648},
+                  {"the vault room", 1600, 552}, {"behind the blue door", 1464, 552},
+                  {"behind the red door", 1400, 552}};
+    std::vector<bool> reached(room.instances.size(), false);
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.part);
+        game_test::ReachOptions options;
+        options.tools = {0, 2};
+        options.startX = s.x;
+        options.startY = s.y;
+        const game_test::ReachResult r = game_test::ComputeReach(room, options);
+        EXPECT_FALSE(r.truncated);
+        for (size_t i = 0; i < reached.size(); ++i) reached[i] = reached[i] || r.reached[i];
+    }
+    std::vector<std::string> unreached;
+    size_t acorns = 0;
+    for (size_t i = 0; i < room.instances.size(); ++i) {
+        const game_test::ReachInstance& in = room.instances[i];
+        acorns += in.object == "obj_space_achorn";
+        if (kKinds.count(in.object) && !reached[i])
+            unreached.push_back(in.object + " " + std::to_string(in.x) + " " + std::to_string(in.y));
+    }
+    EXPECT_TRUE(unreached.empty()) << Lines(unreached);
+    EXPECT_EQ(acorns, 90u);
 }
 
 }  // namespace
