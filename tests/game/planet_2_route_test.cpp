@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,12 +19,17 @@
 #include "planet_2_route.h"
 #include "room_reach.h"
 #include "route_driver.h"
+#include "route_setup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game_test::GameHost;
 using game_test::RouteRun;
+
+// Slot 1 after planet 1: its five tools.
+const char* const kPlanetOneTools =
+    "[tools]\r\ntotal=\"5\"\r\n0=\"1\"\r\n1=\"1\"\r\n2=\"1\"\r\n4=\"1\"\r\n9=\"1\"\r\n";
 
 class Planet2RouteTest : public ::testing::Test {
 protected:
@@ -120,6 +126,31 @@ TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
     }
     EXPECT_TRUE(unreached.empty()) << Lines(unreached);
     EXPECT_EQ(acorns, 90u);
+}
+
+}  // namespace
+
+namespace {
+
+// The tour of routes/planet_2_tour.route, entered through the title and the
+// hub as the real program is: its keys are the replay that the Xvfb test
+// (window/planet_2_window_test.cpp) plays, with screenshots along the way.
+TEST(Planet2Tour, FromTheShipOverTheHillsDownTheRamp) {
+    GameHost host;
+    game_test::PlanetEntry entry;
+    entry.planet = 2;
+    entry.slotIni = kPlanetOneTools;
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+    const RouteRun run = game_test::RunRouteFile(host, "planet_2_tour.route");
+    ASSERT_TRUE(run.ok) << run.error;
+    std::cout << "[   NOTE   ] the tour takes " << run.frames.size() << " steps\n";
+    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(2), entry.seed));
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Save_1");
+    ASSERT_TRUE(slot.count("acorns"));
+    EXPECT_EQ(slot.at("acorns").at("current"), std::to_string(static_cast<int>(host.Global("achorn"))));
+    EXPECT_GE(host.Global("achorn"), 10);
+    host.Stop();
 }
 
 }  // namespace
