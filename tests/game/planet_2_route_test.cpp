@@ -35,23 +35,15 @@ class Planet2RouteTest : public ::testing::Test {
 protected:
     void TearDown() override { host.Stop(); }
 
-    // Slot 1 holds `tools`; the title loads it on the way to the hub, and the
-    // hub's planet 2 is entered as the game does after the hub.
-    void EnterWith(const std::vector<int>& tools) {
-        ASSERT_TRUE(host.Start());
-        host.Step(2);
-        ASSERT_EQ(host.Room(), game_idx::rm_title);
-        host.SetGlobal("profile", 1);
-        std::ostringstream ini;
-        ini << "[tools]\r\ntotal=\"" << tools.size() << "\"\r\n";
-        for (int t : tools) ini << t << "=\"1\"\r\n";
-        std::ofstream(SlotPath(), std::ios::binary) << game_script::Base64(ini.str());
-        host.GotoRoom(game_idx::rm_space);
-        host.Step(1);
-        ASSERT_EQ(host.Room(), game_idx::rm_space);
-        for (int t : tools) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t;
-        host.GotoRoom(game_idx::rm_planet_2);
+    // Slot 1 holds planet 1's tools; the title's slot and the hub's planet 2
+    // are chosen by mouse clicks, as in the real program's replay.
+    void Enter() {
+        entry.planet = 2;
+        entry.slotIni = kPlanetOneTools;
+        std::string error;
+        ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
         ASSERT_EQ(host.Room(), game_idx::rm_planet_2);
+        for (int t : {0, 1, 2, 4, 9}) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t;
     }
     fs::path SlotPath() const { return host.GameSaveFolder() / "Voidtrekker_Save_1"; }
     std::string SlotKey(const std::string& section, const std::string& key) const {
@@ -59,13 +51,16 @@ protected:
         return keys[section][key];
     }
     GameHost host;
+    game_test::PlanetEntry entry;
 };
 
 TEST_F(Planet2RouteTest, PlanetOneToolsReachEveryToolWorkTheLeverAndBringTheHeroBackToTheShip) {
-    EnterWith({0, 1, 2, 4, 9});
+    Enter();
     const fs::path file = game_test::RoutesFolder() / "planet_2.route";
     const game_test::Planet2Run run = game_test::RunPlanet2Route(host, file);
     ASSERT_TRUE(run.route.ok) << run.route.error;
+    // The keys of every step, for the real program's replay under Xvfb.
+    ASSERT_TRUE(game_test::WriteInputReplay(run.route, game_test::RouteReplayPath(2), entry.seed));
     if (run.equipFallback)
         std::cout << "[   NOTE   ] tools were equipped by setting `equip`: the keys do not switch tools yet\n";
     // Every tool of the planet is in the slot and in `gear`.
@@ -133,8 +128,7 @@ TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
 namespace {
 
 // The tour of routes/planet_2_tour.route, entered through the title and the
-// hub as the real program is: its keys are the replay that the Xvfb test
-// (window/planet_2_window_test.cpp) plays, with screenshots along the way.
+// hub: no tool switched, the hills' acorns saved on the way.
 TEST(Planet2Tour, FromTheShipOverTheHillsDownTheRamp) {
     GameHost host;
     game_test::PlanetEntry entry;
@@ -144,8 +138,6 @@ TEST(Planet2Tour, FromTheShipOverTheHillsDownTheRamp) {
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const RouteRun run = game_test::RunRouteFile(host, "planet_2_tour.route");
     ASSERT_TRUE(run.ok) << run.error;
-    std::cout << "[   NOTE   ] the tour takes " << run.frames.size() << " steps\n";
-    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(2), entry.seed));
     const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Save_1");
     ASSERT_TRUE(slot.count("acorns"));
     EXPECT_EQ(slot.at("acorns").at("current"), std::to_string(static_cast<int>(host.Global("achorn"))));
