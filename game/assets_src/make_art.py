@@ -840,6 +840,7 @@ BACKGROUNDS = {}  # background name -> function returning its picture
 from planet_1_art import STYLES as P1; STYLES.update(P1)  # noqa: E402
 from planet_3_art import STYLES as P3; STYLES.update(P3)  # noqa: E402
 from planet_5_art import STYLES as P5, BACKGROUNDS as P5B; STYLES.update(P5); BACKGROUNDS.update(P5B)  # noqa: E402
+from planet_2_art import STYLES as P2, BACKGROUNDS as P2B; STYLES.update(P2); BACKGROUNDS.update(P2B)  # noqa: E402,E702
 
 
 def draw_sprite(s):

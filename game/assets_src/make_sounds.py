@@ -127,7 +127,7 @@ MAJOR, MINOR, DORIAN = [0, 2, 4, 5, 7, 9, 11], [0, 2, 3, 5, 7, 8, 10], [0, 2, 3,
 TRACKS = {
     "intro": (57, MINOR, 84, [0, 5, 3, 4], 8, 1),
     "planet_1": planet_1_track,
-    "planet_2": (62, DORIAN, 96, [0, 3, 0, 4], 8, 3),
+    "planet_2": (62, DORIAN, 88, [0, 6, 3, 4, 0, 5, 3, 4], 16, 23),  # Samiar: slow, rainy, eight chords
     "planet_3": planet_3_track,
     "planet_4": (64, MINOR, 76, [0, 2, 5, 4], 8, 5),
     "planet_5": (55, MAJOR, 80, [0, 4, 1, 4], 8, 6),  # stand-in; planet_5_music.py makes the loop

@@ -43,6 +43,7 @@ creation 7
 view 0 0 0 48 32 0 0 96 64 follow obj_hero 20 10
 view 1 -990 0 40 30 5 5 40 30 hidden
 background 0 3
+background 1 4 -10 10
 legend
 # obj_ground
 L obj_lava 32
@@ -76,6 +77,13 @@ place obj_tool 40 4 code 9
     EXPECT_EQ(r.views[1].xview, -990);
     EXPECT_TRUE(r.backgrounds[0].visible);
     EXPECT_EQ(r.backgrounds[0].index, 3);
+    EXPECT_EQ(r.backgrounds[0].hspeed, 0);
+    EXPECT_FALSE(r.backgrounds[0].vtiled);
+    EXPECT_TRUE(r.backgrounds[1].visible);
+    EXPECT_EQ(r.backgrounds[1].index, 4);
+    EXPECT_EQ(r.backgrounds[1].hspeed, -10);
+    EXPECT_EQ(r.backgrounds[1].vspeed, 10);
+    EXPECT_TRUE(r.backgrounds[1].htiled && r.backgrounds[1].vtiled);
     struct Want {
         int32_t object, x, y, id, code;
     };
@@ -112,6 +120,7 @@ TEST_F(RoomTextTest, ErrorsNameTheFileAndLine) {
         {"room rm\ncolour 204060\n", "rooms/00_rm.room:2"},
         {"room rm\nplace obj_nobody 0 0\n", "rooms/00_rm.room:2"},
         {"room rm\nwobble 3\n", "rooms/00_rm.room:2"},
+        {"room rm\nbackground 0 3 -1\n", "rooms/00_rm.room:2"},
         {"room rm\nlegend\n# obj_ground\ngrid\n#x\nend\n", "column 2"},
         {"room rm\nlegend\n# obj_ground\ngrid\n##\n", "no \"end\""},
         {"size 10 10\n", "no \"room NAME\""},

@@ -147,13 +147,20 @@ RoomSource ReadRoomText(const std::string& path, const std::string& displayName,
             }
             room.viewsEnabled = true;
         } else if (key == "background") {
-            r.Count(w, 3, 3, "background SLOT INDEX");
+            r.Count(w, 3, 5, "background SLOT INDEX [HSPEED VSPEED]");
+            if (w.size() == 4) r.Fail("expected: background SLOT INDEX [HSPEED VSPEED]");
             const int32_t n = r.Int(w[1]);
             if (n < 0 || n >= 8) r.Fail("a room has background slots 0 to 7");
             RoomBackgroundSource& b = room.backgrounds[static_cast<size_t>(n)];
             b.visible = true;
             b.index = r.Int(w[2]);
             b.vtiled = false;
+            // A scrolling background tiles both ways, so it always covers the room.
+            if (w.size() == 5) {
+                b.hspeed = r.Int(w[3]);
+                b.vspeed = r.Int(w[4]);
+                b.vtiled = true;
+            }
         } else if (key == "legend") {
             r.Count(w, 1, 1, "legend");
             section = Legend;

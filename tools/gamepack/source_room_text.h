@@ -13,6 +13,8 @@
 //                                       view N: x y w h of the view, then of
 //                                       the port; followed object and borders
 //   background 0 23                     background slot N shows background 23
+//   background 1 24 -10 10              ... scrolling by (hspeed, vspeed) pixels
+//                                       a step, tiled both ways
 //   cell 16                             cell size in pixels (default 16)
 //   legend                              then one line per grid character:
 //   # obj_ground                        CHARACTER OBJECT [UNIT], UNIT the
