@@ -12,6 +12,8 @@
 #include "game/indices.h"
 #include "game_host.h"
 
+namespace input_mode_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -202,3 +204,5 @@ TEST_F(InputModeTest, PointerAndPromptAreDrawn) {
 }
 
 }  // namespace
+
+}  // namespace input_mode_test

@@ -34,6 +34,8 @@
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace species_laser_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -690,3 +692,5 @@ TEST_F(SpeciesLaserTest, UnnumberedSpeciesKeepsItsDefaults) {
 }
 
 }  // namespace
+
+}  // namespace species_laser_test

@@ -18,6 +18,8 @@
 #include "script/vm/variable_names.h"
 #include "world/variable_access.h"
 
+namespace story_intro_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -302,3 +304,5 @@ TEST_F(StoryIntroTest, BackKeyEndsTheGameOnlyOnTheTitle) {
 }
 
 }  // namespace
+
+}  // namespace story_intro_test
