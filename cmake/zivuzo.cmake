@@ -52,6 +52,10 @@ function(zivuzo_unity_test target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # In a batch every test file is an included file, for which GCC warns that
+  # a TEST_F class (with linkage) derives from a fixture of the file's
+  # anonymous namespace; as the file's own translation unit it did not.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   get_target_property(sources ${target} SOURCES)
   foreach(src IN LISTS sources)
     get_filename_component(path ${src} ABSOLUTE)

@@ -714,7 +714,7 @@ TEST_F(PopupHelpTest, RemarksSpeakTheirClips) {
             const std::string prefix = r.frame == 2 ? (lang > 0.5 ? "Zavo (Héroe): " : "Zavo (Hero): ")
                                                     : (lang > 0.5 ? "Dr. Vidovir (Jefe): " : "Dr. Vidovir (Boss): ");
             EXPECT_EQ(lines[0].text.rfind(prefix, 0), 0u);
-            if (lang == 0) EXPECT_EQ(lines[0].text, prefix + voices.at(r.name));
+            if (lang == 0) { EXPECT_EQ(lines[0].text, prefix + voices.at(r.name)); }
             const auto portrait = GuiDraws("draw_sprite");
             ASSERT_EQ(portrait.size(), 1u);
             EXPECT_EQ(portrait[0].frame, r.frame);

@@ -195,7 +195,7 @@ TEST_F(StoryIntroTest, LinesInBothLanguages) {
     bool picture = false;
     for (const auto& d : host.DrawLog()) {
         if (d.object != game_idx::obj_story_start) continue;
-        if (!picture) EXPECT_EQ(d.sprite, game_idx::spr_story_call) << d.function;
+        if (!picture) { EXPECT_EQ(d.sprite, game_idx::spr_story_call) << d.function; }
         picture = true;
     }
 }
