@@ -40,6 +40,34 @@ function(zivuzo_engine_folder name)
   endif()
 endfunction()
 
+# zivuzo_unity_test(TARGET): a test program compiled as a unity build too (its
+# sources in batches), as the engine folders are: most of a test file's
+# compile time is the engine and GoogleTest headers it includes, parsed once
+# per batch instead of once per file. A file of compiled game code (handlers
+# and built-in handles made by the LWL_ macros, one registration set per
+# file) keeps a translation unit of its own; so does a file its folder marks
+# SKIP_UNITY_BUILD_INCLUSION.
+function(zivuzo_unity_test target)
+  if(NOT ZIVUZO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # In a batch every test file is an included file, for which GCC warns that
+  # a TEST_F class (with linkage) derives from a fixture of the file's
+  # anonymous namespace; as the file's own translation unit it did not.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    get_filename_component(path ${src} ABSOLUTE)
+    if(path MATCHES "\\.cpp$" AND EXISTS ${path})
+      file(STRINGS ${path} game_code REGEX "^[ \t]*LWL_(REGISTRATION_SET|OBJECT_EVENT|FUNC)" LIMIT_COUNT 1)
+      if(game_code)
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # zivuzo_test_area(AREA [LABELS l...]): one GoogleTest executable test_AREA from
 # every .cpp below tests/AREA.
 function(zivuzo_test_area area)
@@ -51,6 +79,7 @@ function(zivuzo_test_area area)
   add_executable(test_${area} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/host_environment.cpp
                  ${CMAKE_SOURCE_DIR}/tests/support/memory_pools_environment.cpp)
   target_link_libraries(test_${area} PRIVATE ${ARG_LIBS} zivuzo_engine GTest::gtest GTest::gtest_main)
+  zivuzo_unity_test(test_${area})
   target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Fixture files are found from the area's source folder, not from __FILE__,
   # which a compiler cache may turn into a relative path.

@@ -13,6 +13,7 @@
 // those on a pool's free list.
 #include "base/memory_manager.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -421,8 +422,28 @@ bool MemoryManager_RegisterBlock(void* first, void* last) {
                                                    reinterpret_cast<uintptr_t>(last));
 }
 
+namespace memory_manager_detail {
+
+// The heap keeps what a frame frees for the next frame. Every frame the GL
+// driver allocates and frees the same few megabytes of draw data; with the C
+// library's default the freed top of the heap went back to the system at
+// once, and each frame took it back page by page (page faults and zeroing,
+// most of a frame's own time with 50,000 sprites). Blocks up to 32 MB come
+// from the heap (the default's own ceiling, which a fixed trim threshold
+// would otherwise freeze at 128 KB); a free top of up to 128 MB stays.
+constexpr int kHeapTrimThreshold = 128 << 20;
+constexpr int kHeapMapThreshold = 32 << 20;
+
+void KeepFreedHeap() {
+    mallopt(M_MMAP_THRESHOLD, kHeapMapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+}
+
+}  // namespace memory_manager_detail
+
 void MemoryManager::Init() {
     memory_manager_detail::ManagerMutex();
+    memory_manager_detail::KeepFreedHeap();
     SetPoolsEnabled(true);
 }
 

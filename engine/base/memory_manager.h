@@ -17,7 +17,8 @@ class CBucketBase;
 
 class MemoryManager {
 public:
-    // Enables the pools; makes the mutex before other threads run.
+    // Enables the pools; makes the mutex before other threads run; sets the C
+    // heap to keep freed memory for reuse (no trim below 128 MB of free top).
     static void Init();
     // Size 0 answers null; clear zeroes the first size bytes.
     static void* Alloc(uint64_t size, const char* file, int line, bool clear);

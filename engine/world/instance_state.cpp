@@ -3,6 +3,8 @@
 // yet: their hooks are least stand-ins.
 #include <cmath>
 
+#include "gamedata/options_chunk.h"
+#include "world/collision_tree.h"
 #include "world/instance.h"
 #include "world/instance_pending_lists.h"
 #include "world/instance_lists.h"
@@ -21,9 +23,11 @@ double Snap(double v) {
     return std::fabs(v - r) < 0.0001 ? r : v;
 }
 
+// Without the tree, or for a kind the tree skips, a move only marks the box
+// (the tree's own test, made here before the call: every move comes here).
 void MarkDirty(CInstance* self) {
     self->m_bboxDirty = 1;
-    Collision_MarkInstanceDirty(self);
+    if (g_Options.collisionTree && !Collision_KindSkipped(self)) Collision_MarkInstanceDirty(self);
 }
 
 }  // namespace instance_runner_detail

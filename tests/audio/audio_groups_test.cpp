@@ -11,6 +11,8 @@
 #include "base/file_names.h"
 #include "audio_events_fixture.h"
 
+namespace audio_groups_test {
+
 namespace {
 
 class AudioGroups : public AudioEvents {
@@ -47,12 +49,12 @@ protected:
     void WriteGroupFile(int32_t n, int32_t sounds, const char* tag = "AUDO") {
         std::vector<uint8_t> wav = Wav16(1, 48000, std::vector<int16_t>(480, 2000));
         std::vector<uint8_t> body;
-        PutU32(body, static_cast<uint32_t>(sounds));
+        ::PutU32(body, static_cast<uint32_t>(sounds));
         const uint32_t first = 16 + 4 + 4 * static_cast<uint32_t>(sounds);
         for (int32_t k = 0; k < sounds; ++k)
-            PutU32(body, first + static_cast<uint32_t>(k) * (4 + static_cast<uint32_t>(wav.size())));
+            ::PutU32(body, first + static_cast<uint32_t>(k) * (4 + static_cast<uint32_t>(wav.size())));
         for (int32_t k = 0; k < sounds; ++k) {
-            PutU32(body, static_cast<uint32_t>(wav.size()));
+            ::PutU32(body, static_cast<uint32_t>(wav.size()));
             body.insert(body.end(), wav.begin(), wav.end());
         }
         std::vector<uint8_t> file = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
@@ -137,3 +139,5 @@ TEST_F(AudioGroups, LoadPreparesOnTheLoaderThreadAndPostsItsEvent) {
 }
 
 }  // namespace
+
+}  // namespace audio_groups_test

@@ -8,6 +8,8 @@
 #include "audio/manual_device.h"
 #include "audio_fixture.h"
 
+namespace panning_test {
+
 namespace {
 constexpr float kHalfPower = 0.70710677f;
 
@@ -138,3 +140,5 @@ TEST(Formats, ChannelsAndBytes) {
     }
 }
 }  // namespace
+
+}  // namespace panning_test

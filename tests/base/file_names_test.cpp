@@ -11,6 +11,8 @@
 #include "base/memory_manager.h"
 #include "base/text_lines.h"
 
+namespace file_names_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -232,3 +234,5 @@ TEST_F(FileAreas, TempNamesAndEnvironment) {
     EXPECT_EQ(Platform_GetEnv("ZIVUZO_TEST_VARIABLE"), nullptr);
     EXPECT_EQ(Platform_GetEnv(nullptr), nullptr);
 }
+
+}  // namespace file_names_test

@@ -5,6 +5,8 @@
 
 #include "base/timing.h"
 
+namespace timing_test {
+
 namespace {
 
 // A simulated clock: each read advances it by g_step microseconds (or moves
@@ -149,3 +151,5 @@ TEST(TimingRealClock, NeverGoesBack) {
         previous = now;
     }
 }
+
+}  // namespace timing_test

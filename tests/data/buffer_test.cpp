@@ -10,6 +10,8 @@
 #include "base/memory_manager.h"
 #include "script/script_test_support.h"
 
+namespace buffer_test {
+
 namespace {
 
 int32_t WriteNum(IBuffer& b, int32_t type, double v) {
@@ -225,3 +227,5 @@ TEST(Buffer, WrappingForeignMemory) {
 }
 
 }  // namespace
+
+}  // namespace buffer_test

@@ -10,6 +10,8 @@
 #include "data/ds_nested.h"
 #include "data/ds_test_calls.h"
 
+namespace ds_hostile_test {
+
 namespace {
 
 using DsHostile = DsCallTest;
@@ -195,3 +197,5 @@ TEST_F(DsHostile, JsonEncodeWritesNonFiniteRealsAsNull) {
 }
 
 }  // namespace
+
+}  // namespace ds_hostile_test

@@ -10,6 +10,8 @@
 #include "data/zip_unzip.h"
 #include "file_call_test.h"
 
+namespace zip_unzip_test {
+
 namespace {
 
 struct Entry {
@@ -131,3 +133,5 @@ TEST_F(ZipUnzip, DamagedEntryIsSkippedAndReported) {
 }
 
 }  // namespace
+
+}  // namespace zip_unzip_test

@@ -13,6 +13,8 @@
 #include "net/network_slots.h"
 #include "script/vm/vm_test_support.h"
 
+namespace watches_test {
+
 namespace {
 
 using namespace debug_test;
@@ -187,3 +189,5 @@ TEST(DebugPing, AnnouncesTheLinkToALoopbackIdeOnlyEveryHalfSecond) {
 }
 
 }  // namespace
+
+}  // namespace watches_test

@@ -14,6 +14,8 @@
 #include "gamepack/source_folder.h"
 #include "support/child_process.h"
 
+namespace startup_e2e_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,3 +177,5 @@ TEST_F(StartupE2eTest, RandomCorruptionNeverCrashes) {
 }
 
 }  // namespace
+
+}  // namespace startup_e2e_test

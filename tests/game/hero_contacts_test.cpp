@@ -307,7 +307,7 @@ TEST_F(HeroContactsTest, EachToolShowsItsPicture) {
             EXPECT_EQ(GameHost::Var(p, "sprite_index"), sprites[t]);
             EXPECT_EQ(GameHost::Var(p, "image_speed"), t < 2 ? 1 : 0);
         }
-        if (t == 18) EXPECT_EQ(GameHost::Var(p, "image_index"), 0);
+        if (t == 18) { EXPECT_EQ(GameHost::Var(p, "image_index"), 0); }
         if (t == 19) {
             host.Step(3);
             EXPECT_EQ(GameHost::Var(p, "image_index"), 1);
@@ -803,8 +803,9 @@ TEST_F(HeroContactsTest, GreatTreeIsDiscoveredOnceAndBothTreesGrow) {
         const double a = GameHost::Var(tree, "image_yscale");
         EXPECT_EQ(GameHost::Var(tree, "image_xscale"), a);
         EXPECT_EQ(GameHost::Var(tree2, "image_xscale"), GameHost::Var(tree2, "image_yscale"));
-        if (GameHost::Var(tree2, "image_yscale") < 1)  // while both grow
+        if (GameHost::Var(tree2, "image_yscale") < 1) {  // while both grow
             EXPECT_NEAR(GameHost::Var(tree2, "image_yscale") - a, 0.01, 1e-5);
+        }
         if (a < 1 - 1e-6) ++grown;
         host.Step();
     }

@@ -21,6 +21,8 @@
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace hero_test {
+
 namespace {
 
 using game_test::DrawCall;
@@ -790,3 +792,5 @@ TEST_F(HeroTest, JetpackOnAPadStickAndKeyboardAgainstPad) {
 }
 
 }  // namespace
+
+}  // namespace hero_test

@@ -33,6 +33,8 @@
 #include "script/vm/variable_names.h"
 #include "world/variable_access.h"
 
+namespace in_game_control_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -852,3 +854,5 @@ TEST_F(PauseScreenTest, PauseScreenAndItsPointerButtons) {
 }
 
 }  // namespace
+
+}  // namespace in_game_control_test

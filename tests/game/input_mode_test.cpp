@@ -12,6 +12,8 @@
 #include "game/indices.h"
 #include "game_host.h"
 
+namespace input_mode_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -106,7 +108,7 @@ TEST_F(InputModeTest, TransitionsStoreOnlyANewMode) {
         host.Step(1);
         EXPECT_EQ(host.Global("input_mode"), r.after) << r.what;
         EXPECT_EQ(fs::exists(SettingsFile()), r.written) << r.what;
-        if (r.written) EXPECT_EQ(StoredMode(), r.after == 1 ? "1" : "0") << r.what;
+        if (r.written) { EXPECT_EQ(StoredMode(), r.after == 1 ? "1" : "0") << r.what; }
         host.KeyUp(kSpace);
         host.SetPadButton(pad, game_test::kPadA, false);
         host.SetPadButton(pad, game_test::kPadLeftShoulder, false);
@@ -202,3 +204,5 @@ TEST_F(InputModeTest, PointerAndPromptAreDrawn) {
 }
 
 }  // namespace
+
+}  // namespace input_mode_test

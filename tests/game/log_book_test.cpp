@@ -21,6 +21,8 @@ RValue* lwl_Script_scr_log_book_strings_en(CInstance*, CInstance*, RValue*, int3
 RValue* lwl_Script_scr_log_book_strings_es(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace log_book_test {
+
 namespace {
 
 using game_test::DrawCall;
@@ -787,3 +789,4 @@ TEST_F(LogBookTest, PadOpensSwitchesAndScrolls) {
 
 }  // namespace
 
+}  // namespace log_book_test

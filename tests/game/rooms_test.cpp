@@ -21,6 +21,8 @@
 // The real game's room creation code of rm_setup, called directly.
 void lwl_Room_rm_setup_Create(CInstance* self, CInstance* other);
 
+namespace rooms_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -191,3 +193,5 @@ TEST_F(RealGameTest, HostPlaysTheTitleWithInputSoundAndDrawing) {
 }
 
 }  // namespace
+
+}  // namespace rooms_test

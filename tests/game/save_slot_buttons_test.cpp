@@ -12,6 +12,8 @@
 #include "game_host.h"
 #include "game_script_call.h"
 
+namespace save_slot_buttons_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -259,3 +261,5 @@ TEST_F(SaveSlotButtonsTest, DeleteAskedThenDone) {
 }
 
 }  // namespace
+
+}  // namespace save_slot_buttons_test

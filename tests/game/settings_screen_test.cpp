@@ -22,6 +22,8 @@
 #include "script/vm/global_variables.h"
 #include "world/variable_access.h"
 
+namespace settings_screen_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -479,3 +481,5 @@ TEST_F(SettingsScreenTest, PagesScreenshots) {
 }
 
 }  // namespace
+
+}  // namespace settings_screen_test

@@ -14,6 +14,8 @@
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
 
+namespace space_hub_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -337,3 +339,5 @@ TEST_F(SpaceHubTest, TheRemarkLastsItsLengthWithTheRealClip) {
 }
 
 }  // namespace
+
+}  // namespace space_hub_test

@@ -34,6 +34,8 @@
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace species_laser_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -182,10 +184,10 @@ TEST_F(SpeciesLaserTest, SetUpTableGivesEachSpeciesItsLook) {
         EXPECT_EQ(GameHost::VarText(sp, "name"), "");
         host.Step();
         EXPECT_EQ(V(sp, "sprite_index"), c.sprite);
-        if (c.imageSpeed != kLeft) EXPECT_NEAR(V(sp, "image_speed"), c.imageSpeed, 1e-6);
-        if (c.depth != kLeft) EXPECT_EQ(V(sp, "depth"), c.depth);
+        if (c.imageSpeed != kLeft) { EXPECT_NEAR(V(sp, "image_speed"), c.imageSpeed, 1e-6); }
+        if (c.depth != kLeft) { EXPECT_EQ(V(sp, "depth"), c.depth); }
         EXPECT_EQ(V(sp, "path_index"), c.path);
-        if (c.pathScale != kLeft) EXPECT_NEAR(V(sp, "path_scale"), c.pathScale, 1e-6);
+        if (c.pathScale != kLeft) { EXPECT_NEAR(V(sp, "path_scale"), c.pathScale, 1e-6); }
         EXPECT_EQ(V(sp, "walk") >= 1 ? 1 : 0, c.walk);
         EXPECT_EQ(V(sp, "visible"), c.visible);
         EXPECT_EQ(V(sp, "interactable"), c.s == 4 ? 0 : 1);
@@ -471,7 +473,7 @@ TEST_F(SpeciesLaserTest, BeamKillGateAndShield) {
             ++deaths;
         }
         EXPECT_EQ(host.Global("death_count"), deaths);
-        if (c.dies) EXPECT_EQ(SlotKey("stats", "death_count"), std::to_string(static_cast<int>(deaths)));
+        if (c.dies) { EXPECT_EQ(SlotKey("stats", "death_count"), std::to_string(static_cast<int>(deaths))); }
         host.Call("instance_destroy", {V(beam, "id")});
     }
 }
@@ -690,3 +692,5 @@ TEST_F(SpeciesLaserTest, UnnumberedSpeciesKeepsItsDefaults) {
 }
 
 }  // namespace
+
+}  // namespace species_laser_test

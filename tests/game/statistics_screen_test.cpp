@@ -23,6 +23,8 @@
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace statistics_screen_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -610,3 +612,5 @@ TEST_F(StatisticsScreenTest, EmptyImportAnswerIsNotASave) {
 }
 
 }  // namespace
+
+}  // namespace statistics_screen_test

@@ -25,6 +25,8 @@
 
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace store_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -753,3 +755,5 @@ TEST(StoreWalkTest, KeysLeadFromTheStartIntoTheStore) {
 }
 
 }  // namespace
+
+}  // namespace store_test

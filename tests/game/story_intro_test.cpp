@@ -18,6 +18,8 @@
 #include "script/vm/variable_names.h"
 #include "world/variable_access.h"
 
+namespace story_intro_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -193,7 +195,7 @@ TEST_F(StoryIntroTest, LinesInBothLanguages) {
     bool picture = false;
     for (const auto& d : host.DrawLog()) {
         if (d.object != game_idx::obj_story_start) continue;
-        if (!picture) EXPECT_EQ(d.sprite, game_idx::spr_story_call) << d.function;
+        if (!picture) { EXPECT_EQ(d.sprite, game_idx::spr_story_call) << d.function; }
         picture = true;
     }
 }
@@ -302,3 +304,5 @@ TEST_F(StoryIntroTest, BackKeyEndsTheGameOnlyOnTheTitle) {
 }
 
 }  // namespace
+
+}  // namespace story_intro_test

@@ -18,6 +18,8 @@
 
 RValue* lwl_Script_scr_subtitles(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace subtitles_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -222,3 +224,5 @@ TEST_F(SubtitlesTest, DrawsTheBoxAtTheBottomCentre) {
 }
 
 }  // namespace
+
+}  // namespace subtitles_test

@@ -770,7 +770,7 @@ TEST_F(SwitchesTest, FanPushesTheCartAndItsSoundFollowsLoop) {
     EXPECT_EQ(V(cart, "loop"), 2);
     ASSERT_EQ(Ops("play", game_idx::snd_mine_cart), 1);
     for (const auto& a : host.AudioOps("play"))
-        if (a.target == game_idx::snd_mine_cart) EXPECT_TRUE(a.loop);
+        if (a.target == game_idx::snd_mine_cart) { EXPECT_TRUE(a.loop); }
     host.Step(9);
     EXPECT_EQ(V(cart, "x"), 305);
     EXPECT_EQ(Ops("play", game_idx::snd_mine_cart), 1);

@@ -18,6 +18,8 @@ RValue* lwl_Script_scr_gamepad_mouse(CInstance*, CInstance*, RValue*, int32_t, R
 RValue* lwl_Script_scr_remap_gamepads(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 void lwl_Object_obj_global_Create_0(CInstance* self, CInstance* other);
 
+namespace title_menus_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -353,3 +355,5 @@ TEST_F(TitleMenusTest, MenuItemHoverFollowsTheCursor) {
 }
 
 }  // namespace
+
+}  // namespace title_menus_test

@@ -23,6 +23,8 @@ void lwl_Object_obj_title_Alarm_2(CInstance*, CInstance*);
 void lwl_Object_obj_title_Alarm_3(CInstance*, CInstance*);
 void lwl_Object_obj_title_Draw_64(CInstance*, CInstance*);
 
+namespace title_screen_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -506,3 +508,5 @@ TEST_F(TitleScreenTest, AsteroidEstimateByWindowSize) {
 }
 
 }  // namespace
+
+}  // namespace title_screen_test

@@ -9,6 +9,8 @@
 #include "gamepack/source_folder.h"
 #include "support/load_helper.h"
 
+namespace source_folder_test {
+
 namespace {
 
 using namespace gamepack_test;
@@ -102,3 +104,5 @@ TEST_F(SourceFolderTest, ErrorsNameFileAndField) {
 }
 
 }  // namespace
+
+}  // namespace source_folder_test

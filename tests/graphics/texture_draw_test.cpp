@@ -14,6 +14,8 @@
 #include "graphics/textures.h"
 #include "graphics/view_area.h"
 
+namespace texture_draw_test {
+
 namespace {
 
 struct Vtx {
@@ -231,3 +233,5 @@ TEST(TextureMips, LevelsAverageBlocksOrPairs) {
 }
 
 }  // namespace
+
+}  // namespace texture_draw_test

@@ -18,6 +18,8 @@
 #include "graphics/vertex_format.h"
 #include "graphics_gl/back_end_fixture.h"
 
+namespace model_gl_test {
+
 namespace {
 
 constexpr int kSurface = 32;
@@ -177,3 +179,5 @@ TEST_F(ModelGL, FrozenBufferDrawsTheSamePixelsAsUnfrozen) {
 }
 
 }  // namespace
+
+}  // namespace model_gl_test

@@ -20,6 +20,8 @@
 #include "graphics/view_area.h"
 #include "graphics_gl/back_end_fixture.h"
 
+namespace sprite_draw_gl_test {
+
 namespace {
 
 constexpr int kSize = 64;
@@ -177,3 +179,5 @@ TEST_F(SpriteDrawGL, CameraMirrorsYOnTheBackBufferOnly) {
 }
 
 }  // namespace
+
+}  // namespace sprite_draw_gl_test

@@ -31,6 +31,8 @@
 #include "script/vm/runtime_error.h"
 #include "graphics_gl/back_end_fixture.h"
 
+namespace surfaces_gl_test {
+
 namespace {
 
 constexpr int kSize = 64;
@@ -346,3 +348,5 @@ TEST_F(SurfacesGL, HostileReadsAndSavesAnswerCleanly) {
 }
 
 }  // namespace
+
+}  // namespace surfaces_gl_test

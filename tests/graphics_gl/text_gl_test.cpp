@@ -28,6 +28,8 @@
 #include "graphics_gl/back_end_fixture.h"
 #include "support/load_helper.h"
 
+namespace text_gl_test {
+
 namespace {
 
 using Rgba = std::array<uint8_t, 4>;
@@ -284,3 +286,5 @@ TEST_F(TextGL, TrueTypeMonochromeGlyphsHaveOnlyFullAndNoCoverage) {
 }
 
 }  // namespace
+
+}  // namespace text_gl_test

@@ -29,6 +29,8 @@
 #include "graphics/view_area.h"
 #include "graphics_gl/back_end_fixture.h"
 
+namespace texture_gl_test {
+
 namespace {
 
 constexpr int kSize = 64;
@@ -390,3 +392,5 @@ TEST_F(BackEndGL, RecordedGeometryIsDrawnFromBuffersAtItsPosition) {
 }
 
 }  // namespace
+
+}  // namespace texture_gl_test

@@ -16,6 +16,8 @@
 #include "script/vm/runtime_error.h"
 #include "graphics/vertex_format.h"
 
+namespace user_shader_gl_test {
+
 namespace {
 
 using namespace gamepack;
@@ -249,3 +251,5 @@ TEST_F(UserShaderGL, ShaderBuiltins) {
 }
 
 }  // namespace
+
+}  // namespace user_shader_gl_test

@@ -2,6 +2,8 @@
 #include "base/crc32.h"
 #include "net_fixture.h"
 
+namespace udp_test {
+
 namespace {
 
 using namespace net_test;
@@ -93,3 +95,5 @@ TEST_F(NetLoopback, ReliablePeersAreCappedAndAcknowledgedAt254) {
 }
 
 }  // namespace
+
+}  // namespace udp_test

@@ -3,6 +3,7 @@
 
 #include <json-c/json.h>
 
+#include <map>
 #include <string>
 
 #include "js_fixture.h"
@@ -48,15 +49,21 @@ protected:
         ForInIterator it;
         JS_ForInIterator_Init(&it, v.pObj, 1);
         RValue name = RValue_MakeUndefined();
-        bool first = true;
+        // Members by name: the enumeration follows the slot map, whose order
+        // depends on the names other tests of the program made first.
+        std::map<std::string, std::string> members;
         while (JS_ForInIterator_Next(&it, &name)) {
             RValue member;
             JS_GetOwnProperty(v.pObj, &member, RValue_GetString(&name));
-            out += (first ? "" : ",") + Text(name) + ":" + Tree(member);
-            first = false;
+            members[Text(name)] = Tree(member);
             RValue_Release(&name);
         }
         JS_ForInIterator_Free(&it);
+        bool first = true;
+        for (const auto& [key, tree] : members) {
+            out += (first ? "" : ",") + key + ":" + tree;
+            first = false;
+        }
         return out + "}";
     }
 };

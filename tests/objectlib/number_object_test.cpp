@@ -9,6 +9,8 @@
 #include "js_fixture.h"
 #include "objectlib/js_number.h"
 
+namespace number_object_test {
+
 namespace {
 
 using js_test::JsFixture;
@@ -186,3 +188,5 @@ TEST(JsNumberFormat, ConversionsIgnoreTheProcessLocale) {
 }
 
 }  // namespace
+
+}  // namespace number_object_test

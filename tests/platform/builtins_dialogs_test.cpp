@@ -19,6 +19,9 @@ namespace {
 class DialogBuiltins : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Records other tests of the program queued (gamepad connections)
+        // would come first on the request list.
+        HttpRequests_FreeAll();
         Function_Free();
         Function_Dialogs_Init();
         Function_Highscore_Init();

@@ -19,6 +19,8 @@
 #include "platform/shell.h"
 #include "platform/view_input.h"
 
+namespace shell_window_test {
+
 namespace {
 
 struct StepRecord {
@@ -242,3 +244,5 @@ TEST_F(ShellWindowTest, ProportionalBlitLetterboxesInBothPaths) {
 }
 
 }  // namespace
+
+}  // namespace shell_window_test

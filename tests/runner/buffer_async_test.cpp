@@ -22,6 +22,8 @@
 #include "runner/step_world_fixture.h"
 #include "script/script_test_support.h"
 
+namespace buffer_async_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -207,3 +209,5 @@ TEST_F(BufferAsync, OnlyFoldersInsideTheSaveAreaBecomeWritable) {
 }
 
 }  // namespace
+
+}  // namespace buffer_async_test

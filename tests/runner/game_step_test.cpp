@@ -34,12 +34,14 @@ TEST_F(GameStepTest, PhasesRunInOrderAndSkipInstancesMadeOrDestroyedDuringThem) 
     On(0, 3, 1, [q](CInstance*, CInstance*) { Command_InstanceDestroy(q); });
     On(0, 3, 0, [&made](CInstance*, CInstance*) { made = Command_InstanceCreate(1, 5, 5)->i_id; });
     const std::string pid = Id(p), qid = Id(q);
+    // Other tests of the program step too: the step adds one to the count.
+    const int32_t stepsBefore = g_GameStepCount;
     GameStep();
     const std::string nid = std::to_string(made);
     EXPECT_EQ(Take(), (Trace{"obj_p:3:1:" + pid, "obj_q:1:0:" + qid, "obj_p:2:0:" + pid, "obj_p:3:0:" + pid,
                              "obj_q:0:0:" + nid, "obj_p:3:2:" + pid, "obj_q:3:2:" + nid}));
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{p->i_id, made}));
-    EXPECT_EQ(g_GameStepCount, 1);
+    EXPECT_EQ(g_GameStepCount, stepsBefore + 1);
 }
 
 TEST_F(GameStepTest, AlarmsCountDownOnlyWithAnEventAndFireAtZero) {

@@ -38,6 +38,8 @@
 #include "runner/app/shell_install.h"
 #include "support/child_process.h"
 
+namespace graphics_wiring_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,3 +224,5 @@ TEST_F(GraphicsWiringTest, ProgramLogsTheBackEndStartUp) {
 }
 
 }  // namespace
+
+}  // namespace graphics_wiring_test

@@ -8,6 +8,8 @@
 #include "script/value/ref_array.h"
 #include "script/script_test_support.h"
 
+namespace value_operators_test {
+
 namespace {
 
 Val I32(int32_t n) { return Val(RValue_MakeInt32(n)); }
@@ -245,3 +247,5 @@ TEST_F(ValueOperators, ArrayIndexForCompiledCode) {
 }
 
 }  // namespace
+
+}  // namespace value_operators_test

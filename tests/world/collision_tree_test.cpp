@@ -20,6 +20,8 @@
 #include "gamedata/options_chunk.h"
 #include "collision_world_fixture.h"
 
+namespace collision_tree_test {
+
 namespace {
 
 typedef RTree<int, int, float, 6, 2> IntTree;
@@ -262,3 +264,5 @@ TEST_F(CollisionIndexTest, RebuildTakesMembersOnly) {
 }
 
 }  // namespace
+
+}  // namespace collision_tree_test

@@ -30,6 +30,8 @@
 #include "world/builtins_resource.h"
 #include "world/game_world_fixture.h"
 
+namespace resource_builtins_test {
+
 namespace {
 
 // What a call must answer.
@@ -564,3 +566,5 @@ TEST_F(ResourceBuiltins, SpriteUVsOfATrimmedFrame) {
 }
 
 }  // namespace
+
+}  // namespace resource_builtins_test

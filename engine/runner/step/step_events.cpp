@@ -7,7 +7,10 @@
 #include "gamedata/general_info.h"
 #include "world/instance_motion.h"
 #include "world/game_state.h"
+#include "script/vm/code.h"
+#include "script/vm/compiled_game.h"
 #include "script/vm/host.h"
+#include "gamedata/event_record.h"
 #include "gamedata/timelines.h"
 #include "world/events.h"
 #include "script/vm/runtime_error.h"
@@ -36,6 +39,26 @@ int32_t LastMomentUpTo(const CTimeLine* line, float t) {
     return lo - 1;
 }
 
+// Runs an object kind's own event with the instance as self and other. A
+// compiled handler is called straight, as CEvent::Execute and Code_Execute
+// would call it (the relative flag cleared and put back, the error flag
+// cleared; such a handler gives no result): the calls between are the most
+// of a step event's cost over many instances.
+void RunOwnEvent(CEvent* event, CInstance* instance) {
+    const CCode* code = event->m_pCode;
+    const CompiledCodeEntry* compiled = code->m_pCompiled;
+    if (compiled != nullptr && compiled->pEvent != nullptr &&
+        (code->m_kind == CODE_KIND_CODE || code->m_kind == CODE_KIND_EXPRESSION) && !g_ProfilerActive) {
+        const bool relative = Code_GetArgumentRelative();
+        Code_SetArgumentRelative(0);
+        g_Error.flag = false;
+        compiled->pEvent(instance, instance);
+        Code_SetArgumentRelative(relative ? 1 : 0);
+        return;
+    }
+    event->Execute(instance, instance);
+}
+
 }  // namespace step_events_detail
 
 void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
@@ -48,7 +71,7 @@ void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int3
             g_CurrentEvent.m_object = object->m_index;
             g_CurrentEvent.m_type = kind;
             g_CurrentEvent.m_number = sub;
-            event->Execute(instance, instance);
+            step_events_detail::RunOwnEvent(event, instance);
             g_CurrentEvent.m_object = saved.m_object;
             g_CurrentEvent.m_type = saved.m_type;
             g_CurrentEvent.m_number = saved.m_number;

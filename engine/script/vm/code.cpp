@@ -154,6 +154,3 @@ void* Code_Realloc(void* block, uint64_t size) { return MemReAlloc(block, size);
 
 void Code_Free(void* block) { MemFree(block); }
 
-bool Code_GetArgumentRelative() { return code_detail::g_ArgumentRelative; }
-
-void Code_SetArgumentRelative(int32_t value) { code_detail::g_ArgumentRelative = value == 1; }

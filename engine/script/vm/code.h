@@ -74,5 +74,10 @@ const char* CCode_GetText(const CCode* code);
 void* Code_Alloc(uint64_t size);
 void* Code_Realloc(void* block, uint64_t size);
 void Code_Free(void* block);
-bool Code_GetArgumentRelative();
-void Code_SetArgumentRelative(int32_t value);
+// The argument-relative flag of the action being run (inline: every event
+// run saves, clears and restores it).
+namespace code_detail {
+extern bool g_ArgumentRelative;
+}
+inline bool Code_GetArgumentRelative() { return code_detail::g_ArgumentRelative; }
+inline void Code_SetArgumentRelative(int32_t value) { code_detail::g_ArgumentRelative = value == 1; }

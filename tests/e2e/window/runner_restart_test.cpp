@@ -13,6 +13,8 @@
 #include "runner/app/runner_startup.h"
 #include "window_capture.h"
 
+namespace runner_restart_test {
+
 namespace {
 
 using namespace window_test;
@@ -107,3 +109,5 @@ TEST(RunnerRestart, StartsAgainAfterAShutdown) {
 }
 
 }  // namespace
+
+}  // namespace runner_restart_test
