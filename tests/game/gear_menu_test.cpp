@@ -27,6 +27,8 @@ void lwl_Object_obj_control_Step_1(CInstance* self, CInstance* other);
 void lwl_Object_obj_control_Draw_64(CInstance* self, CInstance* other);
 RValue* lwl_Script_scr_gear_menu_is_box(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace gear_menu_test {
+
 namespace {
 
 using game_test::DrawCall;
@@ -1292,3 +1294,5 @@ TEST_F(GearMenuTest, AndroidKeysAndTheSignal) {
 }
 
 }  // namespace
+
+}  // namespace gear_menu_test

@@ -42,6 +42,8 @@ RValue* lwl_Script_scr_unpause_game(CInstance*, CInstance*, RValue*, int32_t, RV
 RValue* lwl_Script_scr_far_from_player(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_virtual_key_add_2(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace hero_contacts_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -983,3 +985,5 @@ TEST_F(HeroContactsTest, FarFromPlayerMeasuresFromTheHero) {
 }
 
 }  // namespace
+
+}  // namespace hero_contacts_test

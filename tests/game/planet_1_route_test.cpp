@@ -18,6 +18,8 @@
 #include "room_reach.h"
 #include "route_setup.h"
 
+namespace planet_1_route_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -73,3 +75,5 @@ TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
 }
 
 }  // namespace
+
+}  // namespace planet_1_route_test

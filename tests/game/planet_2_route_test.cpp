@@ -21,6 +21,8 @@
 #include "route_driver.h"
 #include "route_setup.h"
 
+namespace planet_2_route_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,3 +148,5 @@ TEST(Planet2Tour, FromTheShipOverTheHillsDownTheRamp) {
 }
 
 }  // namespace
+
+}  // namespace planet_2_route_test

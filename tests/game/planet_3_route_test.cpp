@@ -20,6 +20,8 @@
 #include "route_driver.h"
 #include "route_setup.h"
 
+namespace planet_3_route_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -177,3 +179,5 @@ TEST(Planet3Reach, EveryAcornSpeciesAndToolFromTheShip) {
 }
 
 }  // namespace
+
+}  // namespace planet_3_route_test

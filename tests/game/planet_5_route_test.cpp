@@ -23,6 +23,8 @@
 #include "room_reach.h"
 #include "route_driver.h"
 
+namespace planet_5_route_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -161,3 +163,5 @@ TEST(Planet5ReachTest, TheRoomHoldsItsShareOfAcorns) {
 }
 
 }  // namespace
+
+}  // namespace planet_5_route_test

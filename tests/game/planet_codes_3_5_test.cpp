@@ -18,6 +18,8 @@
 #include "script/vm/compiled_game.h"
 #include "world/instance.h"
 
+namespace planet_codes_3_5_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -337,3 +339,5 @@ TEST_F(PlanetCodes35Test, ValuesActInTheirRoomsFromTheFirstStep) {
 }
 
 }  // namespace
+
+}  // namespace planet_codes_3_5_test

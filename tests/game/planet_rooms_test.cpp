@@ -28,6 +28,8 @@
 #include "world/instance.h"
 #include "world/variable_access.h"
 
+namespace planet_rooms_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -378,3 +380,5 @@ TEST_F(PlanetCreationCodeTest, ThePlanetRoomsHoldThe535Acorns) {
 }
 
 }  // namespace
+
+}  // namespace planet_rooms_test

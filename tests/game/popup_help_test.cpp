@@ -27,6 +27,8 @@ RValue* lwl_Script_scr_show_help(CInstance*, CInstance*, RValue*, int32_t, RValu
 RValue* lwl_Script_scr_dismiss_help(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 RValue* lwl_Script_scr_pause_button_click(CInstance*, CInstance*, RValue*, int32_t, RValue**);
 
+namespace popup_help_test {
+
 namespace {
 
 using game_test::DrawCall;
@@ -847,3 +849,5 @@ TEST_F(PopupHelpTest, AndroidKeysToggleTheHelp) {
 }
 
 }  // namespace
+
+}  // namespace popup_help_test

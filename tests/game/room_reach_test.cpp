@@ -14,6 +14,8 @@
 #include "gamepack/source_folder.h"
 #include "room_reach.h"
 
+namespace room_reach_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -148,3 +150,5 @@ TEST(RoomReach, LedgesPocketsAndTheJetpack) {
 }
 
 }  // namespace
+
+}  // namespace room_reach_test

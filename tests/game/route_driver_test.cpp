@@ -14,6 +14,8 @@
 #include "gamepack/source_folder.h"
 #include "route_driver.h"
 
+namespace route_driver_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -114,3 +116,5 @@ TEST_F(RouteDriverTest, ReplayHasOneLinePerChangeAndEndsReleased) {
 }
 
 }  // namespace
+
+}  // namespace route_driver_test

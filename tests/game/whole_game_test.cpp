@@ -14,6 +14,8 @@
 #include "game/indices.h"
 #include "game_host.h"
 
+namespace whole_game_test {
+
 namespace {
 
 using game_test::GameHost;
@@ -116,3 +118,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, WholeGameTest, ::testing::Values(false, true
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Spanish" : "English"; });
 
 }  // namespace
+
+}  // namespace whole_game_test
