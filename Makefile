@@ -11,7 +11,7 @@ BUILD ?= build
 override CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: all deps configure build test run bench fuzz clean
+.PHONY: all deps configure build test run bench soak fuzz clean
 
 all: build
 
@@ -41,6 +41,15 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# An hour of frames of scripted play through every room (not part of `make
+# test`): fails when memory grows after the first cycle or a frame stalls
+# past 100 ms. SOAK_FRAMES shortens it; the figures go to $(BUILD)/soak.txt.
+SOAK_FRAMES ?= 216000
+soak: build
+	@cmake --build $(BUILD) -j $(JOBS) --target game_soak
+	@SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
+	  $(BUILD)/tests/game/soak/game_soak --frames $(SOAK_FRAMES) --report $(BUILD)/soak.txt
 
 # Runs every fuzz target for FUZZ_SECONDS each (clang with libFuzzer). New
 # inputs go to build-fuzz/corpus/; crashes to build-fuzz/crash-*: copy each into

@@ -508,6 +508,7 @@ void GameHost::SetPadAxis(int32_t number, int32_t axis, double value) {
 // ---- Logs ----
 
 void GameHost::RecordDraw(const char* name, CInstance* self, int32_t argc, const RValue* args) {
+    if (!m_options.logDraws) return;
     DrawCall c;
     c.function = name;
     c.step = m_steps;
@@ -581,6 +582,7 @@ void GameHost::RecordDraw(const char* name, CInstance* self, int32_t argc, const
 }
 
 void GameHost::RecordDefaultDraw(CInstance* i) {
+    if (!m_options.logDraws) return;
     DrawCall c;
     c.function = "default";
     c.step = m_steps;

@@ -110,6 +110,7 @@ public:
         uint32_t seed = 12345;             // random seed set once the first room has started
         std::vector<std::string> extraArgs;
         bool autoAnswerDialogs = true;     // confirm every dialog at once
+        bool logDraws = true;              // keep the draw log (a long run may not want it)
     };
 
     GameHost();

@@ -1,0 +1,50 @@
+// Routes: the hero driven by keys alone, written as a short text so a planet's
+// path reads like a walkthrough. Each command holds a set of keys for some
+// steps; conditions read the game's state but never change it.
+//
+//   hold KEYS N                     KEYS held for N steps ("left+up", "none")
+//   hold KEYS until COND [max N]    held until COND holds (default max 1200)
+//   wait N | wait until COND [max N]
+//   walk X [with KEYS]              left/right toward x = X until within 3 px
+//                                   of it or past it
+//   press KEYS                      held one step, released one step
+//   expect COND                     the route fails unless COND holds now
+//
+// COND is `LHS OP NUMBER`, joined by `and`; LHS is hero.VAR, global.NAME,
+// global.NAME[i], room, count.OBJ or OBJ.VAR (its first instance); OP one of
+// < <= > >= == !=. Keys: left right up down space enter escape shift, a..z,
+// 0..9, minus plus slash, use and interact (the slot's own keys), vkNN.
+// Blank lines and text after # are skipped.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game_test {
+
+class GameHost;
+
+struct RouteRun {
+    bool ok = true;
+    std::string error;                           // "name:line: what failed (hero at x, y)"
+    std::vector<std::vector<int32_t>> frames;    // the key codes held in each step run
+};
+
+// `step` runs one frame in place of host.Step() (e.g. to time it).
+using RouteStep = std::function<void()>;
+RouteRun RunRoute(GameHost& host, const std::string& text, const std::string& name = "route",
+                  const RouteStep& step = {});
+// A route file; a relative path is read from the routes folder of the tests.
+RouteRun RunRouteFile(GameHost& host, const std::filesystem::path& file, const RouteStep& step = {});
+std::filesystem::path RoutesFolder();
+
+// The frames of a run as the real program's input replay reads them:
+//   zivuzo-replay 1
+//   seed S
+//   F k1 k2 ...      from step F (0: the first) on, exactly these keys held
+// with a line only where the held set changes.
+bool WriteInputReplay(const RouteRun& run, const std::filesystem::path& file, uint32_t seed);
+
+}  // namespace game_test

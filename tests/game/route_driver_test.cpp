@@ -1,0 +1,116 @@
+// The route driver on the hero tests' floor room (a floor between two walls,
+// no controller): its commands move the hero by keys alone, record what was
+// held each step, stop on unmet conditions with the line and the hero's
+// place, and write the replay the real program reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "gamepack/source_folder.h"
+#include "route_driver.h"
+
+namespace {
+
+using game_test::GameHost;
+using game_test::RouteRun;
+namespace fs = std::filesystem;
+
+class RouteDriverTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = fs::temp_directory_path() / ("zivuzo_route_" + std::to_string(::getpid()));
+        fs::remove_all(s_dir);
+        const fs::path stage = s_dir / "stage";
+        fs::create_directories(s_dir);
+        fs::copy(ZIVUZO_GAME_STAGE, stage, fs::copy_options::recursive);
+        fs::copy_file(fs::path(ZIVUZO_TEST_SOURCE_DIR) / "fixtures/hero/03_rm_planet_1.room",
+                      stage / "rooms" / "03_rm_planet_1.room", fs::copy_options::overwrite_existing);
+        s_game = (s_dir / "route.ios").string();
+        std::string error;
+        s_packed = gamepack::PackFolder(stage.string(), s_game, error);
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_packed);
+        GameHost::Options o;
+        o.game = s_game;
+        ASSERT_TRUE(host.Start(o));
+        host.Step(2);
+        host.GotoRoom(game_idx::rm_planet_1);
+        host.SetGlobal("equip", -1);
+        host.SetGlobal("hero_color", 255);
+    }
+    void TearDown() override { host.Stop(); }
+    double HeroX() { return GameHost::Var(host.Instances(game_idx::obj_hero).front(), "x"); }
+
+    GameHost host;
+    static fs::path s_dir;
+    static std::string s_game;
+    static bool s_packed;
+};
+fs::path RouteDriverTest::s_dir;
+std::string RouteDriverTest::s_game;
+bool RouteDriverTest::s_packed = false;
+
+TEST_F(RouteDriverTest, WalksWaitsAndRecordsTheKeysOfEachStep) {
+    const RouteRun run = game_test::RunRoute(host,
+                                             "# land, walk right, jump, come back\n"
+                                             "wait until hero.vspeed == 0 and hero.y > 150\n"
+                                             "walk 200\n"
+                                             "expect hero.x >= 197 and room == 3\n"
+                                             "hold up 1\n"
+                                             "wait until hero.vspeed == 0 max 200\n"
+                                             "walk 100\n"
+                                             "expect count.obj_hero == 1 and obj_hero.x <= 103\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_NEAR(HeroX(), 100, 5);
+    // The walk right held only the right arrow, and the jump's step only up.
+    bool sawRight = false, sawUp = false;
+    for (const auto& keys : run.frames) {
+        if (keys == std::vector<int32_t>{39}) sawRight = true;
+        if (keys == std::vector<int32_t>{38}) sawUp = true;
+    }
+    EXPECT_TRUE(sawRight);
+    EXPECT_TRUE(sawUp);
+    EXPECT_EQ(static_cast<int64_t>(run.frames.size()), host.Steps() - 2 - 1);
+}
+
+TEST_F(RouteDriverTest, FailuresNameTheLineAndWhereTheHeroStood) {
+    struct Case {
+        const char* route;
+        const char* error;
+    } cases[] = {
+        {"wait 1\nexpect hero.x > 5000\n", "route:2: expected hero.x > 5000 (hero.x is 48)"},
+        {"wait until hero.y < -100 max 3\n", "route:1: \"hero.y < -100\" not reached in 3 steps"},
+        {"hold jumpkey 2\n", "route:1: unknown key \"jumpkey\""},
+        {"fly 3\n", "route:1: unknown command \"fly\""},
+        {"expect hero.x >\n", "route:1: malformed condition"},
+        {"expect nothing.x > 1\n", "route:1: unknown value \"nothing.x\""},
+    };
+    for (const Case& c : cases) {
+        host.GotoRoom(game_idx::rm_planet_1);
+        const RouteRun run = game_test::RunRoute(host, c.route);
+        EXPECT_FALSE(run.ok) << c.route;
+        EXPECT_EQ(run.error.rfind(c.error, 0), 0u) << run.error;
+        EXPECT_NE(run.error.find("(hero at "), std::string::npos) << run.error;
+    }
+}
+
+TEST_F(RouteDriverTest, ReplayHasOneLinePerChangeAndEndsReleased) {
+    RouteRun run;
+    run.frames = {{}, {39}, {39}, {38, 39}, {}, {}};
+    const fs::path file = s_dir / "replay.txt";
+    ASSERT_TRUE(game_test::WriteInputReplay(run, file, 77));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "zivuzo-replay 1\nseed 77\n0\n1 39\n3 38 39\n4\n6\n");
+}
+
+}  // namespace
