@@ -9,6 +9,7 @@
 #include "base/console.h"
 #include "gamedata/general_info.h"
 #include "platform/http_bridge.h"
+#include "platform/input_replay.h"
 #include "platform/input_state.h"
 #include "platform/view_input.h"
 #include "platform/window_layer.h"
@@ -155,6 +156,12 @@ void StateClosing() {
     }
 }
 
+// Without a back end's event queue a replayed key goes to the view at once.
+void ReplayKey(int32_t key, bool down) {
+    if (down) View_KeyDown(key);
+    else View_KeyUp(key);
+}
+
 }  // namespace shell_detail
 
 const char* Mac_GetExecutablePath() {
@@ -232,6 +239,9 @@ void Shell_PerformGameStep() {
 }
 
 void Shell_TimerTick() {
+    // A replayed frame's keys go in ahead of the events this step reads.
+    if (g_Shell.engineState == kStateRun && !g_Shell.messageMode && InputReplay_Armed())
+        InputReplay_BeforeStep(g_ShellView.queueKey != nullptr ? g_ShellView.queueKey : shell_detail::ReplayKey);
     if (g_ShellView.pumpEvents) g_ShellView.pumpEvents();
     if (g_ShellView.isMinimised != nullptr && g_ShellView.isMinimised()) {
         // In the Dock nothing runs; wait for the window to come back.
@@ -265,6 +275,7 @@ int32_t Shell_Main(bool headless) {
     fresh.clock = g_Shell.clock;
     fresh.sleep = g_Shell.sleep;
     g_Shell = fresh;
+    InputReplay_StartFromEnvironment();
     Shell_StartGame();
     while (g_Shell.engineState != kStateTerminate) Shell_TimerTick();
     if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();

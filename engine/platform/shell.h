@@ -55,6 +55,9 @@ struct ShellView {
     bool (*createWindow)(int32_t width, int32_t height) = nullptr;
     void (*destroyWindow)() = nullptr;
     void (*pumpEvents)() = nullptr;   // feeds the view handlers and the shell's close/focus rules
+    // Queues a key event (engine key code) as the back end's own event, read
+    // by the next pumpEvents: the input replay's keys.
+    void (*queueKey)(int32_t key, bool down) = nullptr;
     bool (*isMinimised)() = nullptr;
     bool (*contextCreated)() = nullptr;
     void (*beginRender)(bool drawSplash) = nullptr;

@@ -32,4 +32,20 @@ TEST(SDLKeyMap, PhysicalKeysGiveTheirEngineCodes) {
     EXPECT_EQ(ShellSDL_KeyForScancode(SDL_NUM_SCANCODES), 0);
 }
 
+// The replay's way back: an engine code gives a scancode that maps to it.
+TEST(SDLKeyMap, EngineCodesGiveAScancodeOfTheirKey) {
+    EXPECT_EQ(ShellSDL_ScancodeForKey(39), SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(ShellSDL_ScancodeForKey(65), SDL_SCANCODE_A);
+    EXPECT_EQ(ShellSDL_ScancodeForKey(48), SDL_SCANCODE_0);
+    EXPECT_EQ(ShellSDL_ScancodeForKey(16), SDL_SCANCODE_LSHIFT);
+    EXPECT_EQ(ShellSDL_ScancodeForKey(0), SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(ShellSDL_ScancodeForKey(250), SDL_SCANCODE_UNKNOWN);
+    for (int32_t key = 1; key < 256; ++key) {
+        const int32_t sc = ShellSDL_ScancodeForKey(key);
+        if (sc != SDL_SCANCODE_UNKNOWN && key > 18) {
+            EXPECT_EQ(ShellSDL_KeyForScancode(sc), key) << key;
+        }
+    }
+}
+
 }  // namespace

@@ -138,6 +138,23 @@ void ShellSDL_ReadMousePosition() {
     sdl_events_detail::MousePos(x, y);
 }
 
+void ShellSDL_QueueKey(int32_t key, bool down) {
+    const int32_t sc = ShellSDL_ScancodeForKey(key);
+    if (sc == SDL_SCANCODE_UNKNOWN) return;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.timestamp = SDL_GetTicks();
+    SDL_Window* w = static_cast<SDL_Window*>(ShellSDL_Window());
+    e.key.windowID = w != nullptr ? SDL_GetWindowID(w) : 0;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
+    e.key.keysym.mod = KMOD_NONE;
+    SDL_PushEvent(&e);
+}
+
 void ShellSDL_PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) ShellSDL_HandleEvent(&e);

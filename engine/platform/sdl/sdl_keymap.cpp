@@ -54,3 +54,16 @@ int32_t ShellSDL_KeyForScancode(int32_t scancode) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
     return table[static_cast<size_t>(scancode)];
 }
+
+int32_t ShellSDL_ScancodeForKey(int32_t key) {
+    switch (key) {
+        case 16: return SDL_SCANCODE_LSHIFT;
+        case 17: return SDL_SCANCODE_LCTRL;
+        case 18: return SDL_SCANCODE_LALT;
+        default: break;
+    }
+    if (key <= 0) return SDL_SCANCODE_UNKNOWN;
+    for (int32_t sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+        if (ShellSDL_KeyForScancode(sc) == key) return sc;
+    return SDL_SCANCODE_UNKNOWN;
+}

@@ -5,3 +5,6 @@
 #include <cstdint>
 
 int32_t ShellSDL_KeyForScancode(int32_t scancode);
+// The scancode of an engine key code (the first in the table; shift,
+// control and alt by their left keys); SDL_SCANCODE_UNKNOWN (0) for none.
+int32_t ShellSDL_ScancodeForKey(int32_t key);

@@ -11,6 +11,8 @@ void* ShellSDL_Window();
 void* ShellSDL_Context();
 // Pumps and handles every pending SDL event.
 void ShellSDL_PumpEvents();
+// Pushes a key event (engine key code) onto SDL's queue: the input replay.
+void ShellSDL_QueueKey(int32_t key, bool down);
 // Reads the pointer outside the event stream into the view.
 void ShellSDL_ReadMousePosition();
 // Forgets key presses still waiting for their text (a new window).

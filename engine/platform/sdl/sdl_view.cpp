@@ -281,6 +281,7 @@ void ShellSDL_Install() {
     s.createWindow = CreateWindow;
     s.destroyWindow = DestroyWindow;
     s.pumpEvents = ShellSDL_PumpEvents;
+    s.queueKey = ShellSDL_QueueKey;
     s.isMinimised = IsMinimised;
     s.contextCreated = ContextCreated;
     s.beginRender = BeginRender;

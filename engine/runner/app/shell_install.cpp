@@ -3,12 +3,16 @@
 #include "runner/app/shell_install.h"
 
 #include "net/debug_link.h"
+#include "platform/input_replay.h"
 #include "platform/input_state.h"
 #include "platform/shell.h"
 #include "platform/window_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/prepare_sequence.h"
 #include "runner/app/runner_startup.h"
+#include "room/room.h"
+#include "room/room_table.h"
+#include "world/game_state.h"
 
 namespace shell_install_detail {
 
@@ -37,6 +41,9 @@ bool Startup() {
     return ok;
 }
 
+// The room the coming step runs in, for the input replay.
+int32_t CurrentRoom() { return g_RunRoom != nullptr ? g_RunnerGlobals.m_currentRoom : -1; }
+
 bool StartPending() { return g_RunnerStartup.restartRequested; }
 
 // While the loop holds presentation to the display, the swap waits for its
@@ -62,4 +69,6 @@ void Runner_InstallShellHooks() {
     h.refreshesPerFrame = RefreshesPerFrame;
     h.exitStatus = ExitStatus;
     h.serviceWhileWaiting = Debug_PollServer;
+    g_InputReplayHooks.currentRoom = CurrentRoom;
+    g_InputReplayHooks.roomIndex = Room_Find;
 }

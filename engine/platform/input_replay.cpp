@@ -1,0 +1,179 @@
+// Input replay of recorded held keys, frame by frame from a named room's
+// first step (see input_replay.h).
+#include "platform/input_replay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "base/console.h"
+#include "base/random.h"
+
+InputReplayHooks g_InputReplayHooks;
+
+namespace input_replay_detail {
+
+struct State {
+    bool armed = false;
+    bool started = false;
+    bool finished = false;
+    InputReplayScript script;
+    std::string room;
+    std::string doneFile;
+    int32_t target = -1;     // room index, resolved when first needed
+    int32_t frame = 0;       // next frame to play
+    size_t next = 0;         // next change to apply
+    std::vector<int32_t> held;
+};
+State g_State;
+
+bool ParseInt(const std::string& word, int64_t lo, int64_t hi, int64_t* out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    const long long v = std::strtoll(word.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0' || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+// "playing N" while it plays (every 15 steps), "done N" at the end.
+void WriteProgress(const State& s, const char* word) {
+    if (s.doneFile.empty()) return;
+    const std::string tmp = s.doneFile + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << word << " " << s.frame << "\n";
+    }
+    std::rename(tmp.c_str(), s.doneFile.c_str());
+}
+
+}  // namespace input_replay_detail
+
+bool InputReplay_Parse(const std::string& text, InputReplayScript* out, std::string* error) {
+    using input_replay_detail::ParseInt;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    InputReplayScript script;
+    bool header = false, seed = false;
+    const auto fail = [&](const std::string& why) {
+        if (error != nullptr) *error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        if (!header) {
+            if (w.size() != 2 || w[0] != "zivuzo-replay" || w[1] != "1") return fail("not a replay (version 1)");
+            header = true;
+            continue;
+        }
+        if (w[0] == "seed") {
+            int64_t v = 0;
+            if (seed || w.size() != 2 || !ParseInt(w[1], 0, 0xFFFFFFFFll, &v)) return fail("bad seed line");
+            script.seed = static_cast<uint32_t>(v);
+            seed = true;
+            continue;
+        }
+        InputReplayChange c;
+        int64_t v = 0;
+        if (!ParseInt(w[0], 0, 100000000, &v)) return fail("bad frame number");
+        c.frame = static_cast<int32_t>(v);
+        if (!script.changes.empty() && c.frame <= script.changes.back().frame) return fail("frames out of order");
+        for (size_t k = 1; k < w.size(); ++k) {
+            if (!ParseInt(w[k], 1, 255, &v)) return fail("bad key code");
+            c.keys.push_back(static_cast<int32_t>(v));
+        }
+        script.changes.push_back(std::move(c));
+    }
+    if (!header) return fail("empty replay");
+    if (!seed) return fail("no seed line");
+    *out = std::move(script);
+    return true;
+}
+
+void InputReplay_Start(const InputReplayScript& script, const std::string& room, const std::string& doneFile) {
+    input_replay_detail::State s;
+    s.armed = true;
+    s.script = script;
+    s.room = room;
+    s.doneFile = doneFile;
+    input_replay_detail::g_State = std::move(s);
+}
+
+bool InputReplay_StartFromEnvironment() {
+    const char* file = std::getenv("ZIVUZO_INPUT_REPLAY");
+    if (file == nullptr || *file == '\0') return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        g_pReleaseConsole->Output("Input replay: cannot read %s\n", file);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    InputReplayScript script;
+    std::string error;
+    if (!InputReplay_Parse(text.str(), &script, &error)) {
+        g_pReleaseConsole->Output("Input replay: %s: %s\n", file, error.c_str());
+        return false;
+    }
+    const char* room = std::getenv("ZIVUZO_INPUT_REPLAY_ROOM");
+    const char* done = std::getenv("ZIVUZO_INPUT_REPLAY_DONE");
+    InputReplay_Start(script, room != nullptr ? room : "", done != nullptr ? done : "");
+    g_pReleaseConsole->Output("Input replay: %s, %d changes, seed %u\n", file,
+                              static_cast<int>(script.changes.size()), script.seed);
+    return true;
+}
+
+void InputReplay_Stop() { input_replay_detail::g_State = {}; }
+bool InputReplay_Armed() { return input_replay_detail::g_State.armed; }
+int32_t InputReplay_FramesPlayed() { return input_replay_detail::g_State.frame; }
+bool InputReplay_Finished() { return input_replay_detail::g_State.finished; }
+
+void InputReplay_BeforeStep(void (*key)(int32_t code, bool down)) {
+    using namespace input_replay_detail;
+    State& s = g_State;
+    if (!s.armed || s.finished) return;
+    const int32_t room = g_InputReplayHooks.currentRoom != nullptr ? g_InputReplayHooks.currentRoom() : -1;
+    if (!s.started) {
+        if (room < 0) return;
+        if (s.target < 0) {
+            int64_t index = 0;
+            if (s.room.empty()) s.target = room;
+            else if (ParseInt(s.room, 0, 1000000, &index)) s.target = static_cast<int32_t>(index);
+            else if (g_InputReplayHooks.roomIndex != nullptr) s.target = g_InputReplayHooks.roomIndex(s.room.c_str());
+            if (s.target < 0) {
+                g_pReleaseConsole->Output("Input replay: no room %s\n", s.room.c_str());
+                s.armed = false;
+                return;
+            }
+        }
+        if (room != s.target) return;
+        s.started = true;
+        Random_Seed(s.script.seed);
+        g_pReleaseConsole->Output("Input replay: started in room %d\n", room);
+    }
+    if (s.next < s.script.changes.size() && s.script.changes[s.next].frame == s.frame) {
+        const std::vector<int32_t>& want = s.script.changes[s.next].keys;
+        if (key != nullptr) {
+            for (int32_t k : s.held)
+                if (std::find(want.begin(), want.end(), k) == want.end()) key(k, false);
+            for (int32_t k : want)
+                if (std::find(s.held.begin(), s.held.end(), k) == s.held.end()) key(k, true);
+        }
+        s.held = want;
+        ++s.next;
+    }
+    ++s.frame;
+    if (s.frame % 15 == 1 && s.next < s.script.changes.size()) WriteProgress(s, "playing");
+    if (s.next >= s.script.changes.size()) {
+        s.finished = true;
+        WriteProgress(s, "done");
+        g_pReleaseConsole->Output("Input replay: done after %d steps\n", s.frame);
+    }
+}

@@ -1,0 +1,59 @@
+// Input replay, a test-harness feature of the real program: a recorded list
+// of the keys held in each game step, played back as key events from the
+// first step of a named room on, one frame of the list per game step, with
+// the random seed of the recording set just before that step. Off unless the
+// environment names a file:
+//   ZIVUZO_INPUT_REPLAY=FILE          the replay (format below)
+//   ZIVUZO_INPUT_REPLAY_ROOM=NAME     the room it starts in (name or index;
+//                                     default: the first room the game runs)
+//   ZIVUZO_INPUT_REPLAY_DONE=FILE     its progress: "playing STEPS" every 15
+//                                     steps, "done STEPS" once the last frame
+//                                     has been played
+// The file, as the game tests' route driver writes it:
+//   zivuzo-replay 1
+//   seed S
+//   F k1 k2 ...        from frame F (0: the room's first step) on, exactly
+//                      these engine key codes held; the last line (no keys)
+//                      releases everything and ends the replay
+// Frame lines come in rising order; a bad file is refused with the line.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct InputReplayChange {
+    int32_t frame = 0;
+    std::vector<int32_t> keys;  // held from this frame on
+};
+
+struct InputReplayScript {
+    uint32_t seed = 0;
+    std::vector<InputReplayChange> changes;
+};
+
+// Parses a replay text; on failure answers false with "line N: what".
+bool InputReplay_Parse(const std::string& text, InputReplayScript* out, std::string* error);
+
+// What the replay needs from above: the room that the coming step runs in
+// (-1 none) and a room's index by name (-1 unknown). Filled by the runner.
+struct InputReplayHooks {
+    int32_t (*currentRoom)() = nullptr;
+    int32_t (*roomIndex)(const char* name) = nullptr;
+};
+extern InputReplayHooks g_InputReplayHooks;
+
+// Arms the replay: `room` names the room (empty: the first one seen).
+void InputReplay_Start(const InputReplayScript& script, const std::string& room, const std::string& doneFile);
+// Reads the environment variables above; answers whether a replay is armed.
+// A file that cannot be read or parsed is reported on the release console.
+bool InputReplay_StartFromEnvironment();
+void InputReplay_Stop();
+bool InputReplay_Armed();
+// Frames played so far (0 before the room is reached).
+int32_t InputReplay_FramesPlayed();
+bool InputReplay_Finished();
+
+// Called once before each game step's input is read: once the named room is
+// current it sets the seed (first frame only) and sends the key changes of
+// the frame through `key` (down or up, engine key codes).
+void InputReplay_BeforeStep(void (*key)(int32_t code, bool down));

@@ -1,0 +1,83 @@
+// Reachability over a room's layout: from a start point (the ship), every
+// place the hero can get to by walking 5 pixels a step and jumping as
+// obj_hero jumps (up pressed on the ground: vspeed -8; held while rising:
+// 1 more for up to 8 steps; gravity 0.9), with the tools given (Jetpack:
+// flies at 5 a step in any direction; Levitation Pad: lifted from any spot
+// it stands on up to the ceiling; Oxygen Mask: swims down). A step of the
+// model is a step of the game: the same float arithmetic, the same order
+// (jump, gravity, walk, motion, a put-back and contact move on hitting the
+// ground) and the engine's rounded boxes, so what it finds the hero can
+// really do with keys held. Hazards (lava) end a path. Water lifts the
+// hero without the mask and lets it jump from the surface.
+//
+// The room comes from its text file (game/data/rooms/NN_name.room) with the
+// object kinds and sprites of game/data: instance boxes are the sprites'
+// frames, solid kinds those flagged "s", and the hero stops on the solid
+// kinds it has a collision event with (and their children).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace game_test {
+
+struct ReachInstance {
+    std::string object;
+    int32_t x = 0, y = 0;
+    int32_t code = -1;     // creation code, -1 none
+    bool placed = false;   // a "place" line (else a grid cell)
+    int32_t left = 0, top = 0, right = 15, bottom = 15;  // box in room pixels, inclusive
+};
+
+struct ReachRoom {
+    std::string name;
+    int32_t width = 0, height = 0;
+    std::vector<ReachInstance> instances;  // in the room's creation order
+};
+
+// Reads a room file with the object and sprite tables of `dataDir`
+// (default: the game's data folder, game/data). Throws
+// std::runtime_error naming the line on a bad file.
+ReachRoom LoadReachRoom(const std::filesystem::path& roomFile, std::filesystem::path dataDir = {});
+// The game's own room by index (game/data/rooms/NN_*.room).
+ReachRoom LoadGameRoom(int32_t roomIndex);
+
+struct ReachOptions {
+    std::set<int32_t> tools;       // tool numbers held (0 pad, 2 mask, 6 Jetpack; others change nothing here)
+    // The start: the placed hero (the rooms place it at the ship), else the
+    // ship's bottom line; startX/startY >= 0 name another.
+    double startX = -1, startY = -1;
+    std::size_t maxStates = 6000000;
+};
+
+struct ReachResult {
+    std::vector<bool> reached;  // by instance index: a hero box the model reached touched its box
+    std::size_t states = 0;
+    bool truncated = false;     // maxStates was hit
+    double startX = 0, startY = 0;
+    // The instances of these kinds not reached, one line each
+    // ("obj_species 640 512 code 636").
+    std::vector<std::string> Unreached(const ReachRoom& room, const std::set<std::string>& objects) const;
+};
+
+ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options);
+
+// The hero's jump with up held from flat, open ground, by the model: the
+// height (pixels the top rises) and the widest gap walked over while
+// landing back on the same level.
+struct JumpShape {
+    double height = 0;
+    double width = 0;
+    int32_t stepsUp = 0;
+};
+JumpShape ModelJump();
+
+// The model's trajectory of the hero's y, one entry per step, from standing
+// on a flat floor whose top is `floorTop` and holding up for `holdSteps`.
+std::vector<float> ModelJumpYs(float startY, int32_t floorTop, int32_t holdSteps, int32_t steps);
+
+}  // namespace game_test

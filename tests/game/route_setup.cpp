@@ -1,0 +1,99 @@
+// A planet route's start through the title and the hub (see route_setup.h).
+#include "route_setup.h"
+
+#include <fstream>
+
+#include "base/random.h"
+#include "game/indices.h"
+#include "game_host.h"
+#include "game_script_call.h"
+
+void lwl_Object_obj_setup_Other_2(CInstance* self, CInstance* other);
+void lwl_Object_obj_global_Create_0(CInstance* self, CInstance* other);
+
+namespace game_test {
+
+namespace {
+
+constexpr int32_t kLeft = 1;
+
+// Steps until `done` holds (at most `max`); whether it did.
+template <typename Done>
+bool StepUntil(GameHost& host, int max, Done done) {
+    for (int k = 0; k < max; ++k) {
+        if (done()) return true;
+        host.Step();
+    }
+    return done();
+}
+
+void Click(GameHost& host, int32_t x, int32_t y) {
+    // The pointer moves first and rests, as the window test's does.
+    host.MouseMove(0, x, y);
+    host.Step(10);
+    host.MouseMove(0, x + 1, y + 1);
+    host.Step(10);
+    host.MouseButton(0, kLeft, true);
+    host.Step(6);
+    host.MouseButton(0, kLeft, false);
+    host.Step(1);
+}
+
+}  // namespace
+
+bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* error) {
+    const auto fail = [&](const std::string& why) {
+        if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";
+        return false;
+    };
+    GameHost::Options o;
+    o.width = entry.width, o.height = entry.height;
+    o.seed = entry.seed;
+    if (!host.Start(o)) return fail("the game did not start");
+    std::filesystem::create_directories(host.GameSaveFolder());
+    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Temp", std::ios::binary)
+        << game_script::Base64(RouteSettingsIni());
+    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Save_1", std::ios::binary)
+        << game_script::Base64(RouteSlotIni(entry));
+    // The game's start again with the files in place, as the program's own.
+    auto globals = host.Instances(game_idx::obj_global);
+    if (globals.empty()) return fail("no global controller");
+    lwl_Object_obj_global_Create_0(globals.front(), globals.front());
+    lwl_Object_obj_setup_Other_2(globals.front(), globals.front());
+    host.SetGlobal("start", 1);
+    host.GotoRoom(game_idx::rm_title);
+    if (host.Room() != game_idx::rm_title) return fail("no title");
+    // The splash holds and fades, then the title fades in.
+    host.Step(150);
+    // Each click goes where the room's view shows the item, as a fraction of
+    // the window (the window test clicks the same fractions of its window).
+    std::ofstream menu(RouteMenuPath(entry.planet), std::ios::trunc);
+    const auto clickOn = [&](const char* what, double rx, double ry) {
+        const double fx = (rx - host.Global("view_xview", 0)) / host.Global("view_wview", 0);
+        const double fy = (ry - host.Global("view_yview", 0)) / host.Global("view_hview", 0);
+        menu << what << " " << fx << " " << fy << "\n";
+        const auto x = static_cast<int32_t>(fx * host.WindowWidth()), y = static_cast<int32_t>(fy * host.WindowHeight());
+        Click(host, x, y);
+    };
+    CInstance* slot = nullptr;
+    for (CInstance* p : host.Instances(game_idx::obj_profile))
+        if (GameHost::Var(p, "profile_id") == 1) slot = p;
+    if (slot == nullptr) return fail("no slot 1 on the title");
+    const double sx = GameHost::Var(slot, "x") + 48, sy = GameHost::Var(slot, "y") + 64;
+    clickOn("slot", sx, sy);
+    StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_title; });
+    if (host.Room() != game_idx::rm_space) return fail("slot 1 did not lead to the hub");
+    host.Step(30);
+    const int32_t planetRoom = game_idx::rm_planet_1 + entry.planet - 1;
+    CInstance* planet = nullptr;
+    for (CInstance* p : host.Instances(game_idx::obj_planets))
+        if (GameHost::Var(p, "image_index") == entry.planet - 1) planet = p;
+    if (planet == nullptr) return fail("no planet button in the hub");
+    clickOn("planet", GameHost::Var(planet, "x"), GameHost::Var(planet, "y"));
+    StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_space; });
+    if (host.Room() != planetRoom) return fail("the hub did not lead to planet " + std::to_string(entry.planet));
+    Random_Seed(entry.seed);
+    return true;
+}
+
+}  // namespace game_test

@@ -1,0 +1,53 @@
+// A planet route's start, shared by the in-process route tests and the real
+// program's replay under Xvfb (window/route_replay.h): slot 1 holds the
+// earlier planets' tools in a window (no full screen), the title's slot 1
+// and the hub's planet are chosen by mouse clicks at the same window places
+// in both, and the random seed is set as the planet's room starts, so the
+// keys recorded here play the same game there.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace game_test {
+
+class GameHost;
+
+struct PlanetEntry {
+    int planet = 1;          // 1..5
+    std::string slotIni;     // slot 1's INI after its options: "[tools]\r\ntotal=\"5\"\r\n0=\"1\"\r\n..."
+    uint32_t seed = 20261214;
+    int32_t width = 1280, height = 720;  // the window (the real program's own size)
+};
+
+// Slot 1's whole INI text: full screen off, then the entry's text.
+inline std::string RouteSlotIni(const PlanetEntry& entry) {
+    return "[options]\r\nfullscreen=\"0\"\r\n" + entry.slotIni;
+}
+// The settings file's INI: English chosen, slot 1 last used.
+inline std::string RouteSettingsIni() { return "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n"; }
+
+// Starts `host` (window entry.width x height), writes the settings file and
+// slot 1, goes to the title afresh, clicks slot 1, then planet K in the hub
+// (where each view shows it, written as fractions of the window to
+// RouteMenuPath for the window test), and returns once the planet's room has
+// started (its first step not yet run) with the seed set. False with a
+// message when a screen did not come.
+bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* error);
+
+// Where a planet's route test writes its replay for the window test
+// (build/tests/game/routes/planet_K.replay).
+inline std::filesystem::path RouteReplayPath(int planet) {
+    const std::filesystem::path dir = ZIVUZO_ROUTE_REPLAYS;
+    std::filesystem::create_directories(dir);
+    return dir / ("planet_" + std::to_string(planet) + ".replay");
+}
+// The clicks of the way in: "slot FX FY" and "planet FX FY", fractions of
+// the window's width and height.
+inline std::filesystem::path RouteMenuPath(int planet) {
+    std::filesystem::path p = RouteReplayPath(planet);
+    p.replace_extension(".menu");
+    return p;
+}
+
+}  // namespace game_test

@@ -1,0 +1,177 @@
+// The input replay: its file form, the frames played from the named room's
+// first step with the recording's seed, the finished marker, and the shell
+// sending a frame's keys before the step that reads them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/random.h"
+#include "platform/input_replay.h"
+#include "platform/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ParseCase {
+    const char* text;
+    bool ok;
+    const char* error;  // start of the message
+};
+
+TEST(InputReplayParse, Cases) {
+    const ParseCase cases[] = {
+        {"zivuzo-replay 1\nseed 5\n0 39\n4 38 39\n9\n", true, ""},
+        {"zivuzo-replay 1\r\nseed 4294967295\r\n0\r\n", true, ""},
+        {"", false, "line 0: empty replay"}, {"\n\n", false, "line 2: empty replay"},
+        {"zivuzo-replay 2\nseed 1\n", false, "line 1: not a replay"},
+        {"zivuzo-replay 1\n0 39\n", false, "line 2: no seed"},
+        {"zivuzo-replay 1\nseed -1\n", false, "line 2: bad seed"},
+        {"zivuzo-replay 1\nseed 1\nseed 2\n", false, "line 3: bad seed"},
+        {"zivuzo-replay 1\nseed 1\n3 39\n3 38\n", false, "line 4: frames out of order"},
+        {"zivuzo-replay 1\nseed 1\n3 39\n1 38\n", false, "line 4: frames out of order"},
+        {"zivuzo-replay 1\nseed 1\nx 39\n", false, "line 3: bad frame"},
+        {"zivuzo-replay 1\nseed 1\n0 0\n", false, "line 3: bad key"},
+        {"zivuzo-replay 1\nseed 1\n0 256\n", false, "line 3: bad key"},
+        {"zivuzo-replay 1\nseed 1\n0 3x\n", false, "line 3: bad key"},
+    };
+    for (const ParseCase& c : cases) {
+        InputReplayScript s;
+        std::string error;
+        EXPECT_EQ(InputReplay_Parse(c.text, &s, &error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
+        }
+    }
+    InputReplayScript s;
+    ASSERT_TRUE(InputReplay_Parse("zivuzo-replay 1\nseed 5\n0 39\n4 38 39\n9\n", &s, nullptr));
+    EXPECT_EQ(s.seed, 5u);
+    ASSERT_EQ(s.changes.size(), 3u);
+    EXPECT_EQ(s.changes[1].frame, 4);
+    EXPECT_EQ(s.changes[1].keys, (std::vector<int32_t>{38, 39}));
+    EXPECT_TRUE(s.changes[2].keys.empty());
+}
+
+int32_t g_room = -1;
+std::vector<std::pair<int32_t, bool>> g_keys;
+void RecordKey(int32_t key, bool down) { g_keys.emplace_back(key, down); }
+
+class InputReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_room = -1;
+        g_keys.clear();
+        g_InputReplayHooks.currentRoom = [] { return g_room; };
+        g_InputReplayHooks.roomIndex = [](const char* name) { return std::string(name) == "rm_b" ? 2 : -1; };
+        done = fs::temp_directory_path() / ("zivuzo_replay_done_" + std::to_string(::getpid()));
+        fs::remove(done);
+    }
+    void TearDown() override {
+        InputReplay_Stop();
+        g_InputReplayHooks = InputReplayHooks{};
+        fs::remove(done);
+    }
+    static InputReplayScript Script() {
+        InputReplayScript s;
+        EXPECT_TRUE(InputReplay_Parse("zivuzo-replay 1\nseed 77\n0 39\n3 39 38\n5\n", &s, nullptr));
+        return s;
+    }
+    fs::path done;
+};
+
+TEST_F(InputReplayTest, PlaysFromTheNamedRoomsFirstStepWithTheSeed) {
+    for (const char* room : {"rm_b", "2"}) {
+        g_keys.clear();
+        fs::remove(done);
+        Random_Seed(1);
+        InputReplay_Start(Script(), room, done.string());
+        g_room = 1;
+        for (int k = 0; k < 4; ++k) InputReplay_BeforeStep(RecordKey);
+        EXPECT_TRUE(g_keys.empty());
+        EXPECT_EQ(InputReplay_FramesPlayed(), 0);
+        EXPECT_EQ(Random_GetSeed(), 1u);
+        g_room = 2;
+        std::vector<std::vector<std::pair<int32_t, bool>>> perFrame;
+        for (int f = 0; f < 8; ++f) {
+            g_keys.clear();
+            InputReplay_BeforeStep(RecordKey);
+            perFrame.push_back(g_keys);
+            if (f == 0) {
+                EXPECT_EQ(Random_GetSeed(), 77u);
+            }
+        }
+        using K = std::vector<std::pair<int32_t, bool>>;
+        EXPECT_EQ(perFrame[0], (K{{39, true}})) << room;
+        EXPECT_EQ(perFrame[1], K{});
+        EXPECT_EQ(perFrame[2], K{});
+        EXPECT_EQ(perFrame[3], (K{{38, true}}));
+        EXPECT_EQ(perFrame[4], K{});
+        EXPECT_EQ(perFrame[5], (K{{39, false}, {38, false}}));
+        EXPECT_EQ(perFrame[6], K{});
+        EXPECT_TRUE(InputReplay_Finished());
+        EXPECT_EQ(InputReplay_FramesPlayed(), 6);
+        std::ifstream in(done);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "done 6\n");
+    }
+}
+
+TEST_F(InputReplayTest, UnknownRoomDisarmsAndNoRoomWaits) {
+    InputReplay_Start(Script(), "rm_nowhere", "");
+    InputReplay_BeforeStep(RecordKey);  // no room yet: waits
+    EXPECT_TRUE(InputReplay_Armed());
+    g_room = 0;
+    InputReplay_BeforeStep(RecordKey);
+    EXPECT_FALSE(InputReplay_Armed());
+    EXPECT_TRUE(g_keys.empty());
+}
+
+// Through the shell: the environment arms it, and a frame's keys are queued
+// before the runner frame whose step reads them.
+struct ShellFake {
+    int frames = 0;
+    std::vector<std::pair<int32_t, int>> queued;  // key, runner frames run before it
+};
+ShellFake g_shell;
+
+TEST_F(InputReplayTest, ShellQueuesEachFramesKeysBeforeItsStep) {
+    const fs::path file = fs::temp_directory_path() / ("zivuzo_replay_" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file);
+        out << "zivuzo-replay 1\nseed 9\n0 39\n2 38\n3\n";
+    }
+    ::setenv("ZIVUZO_INPUT_REPLAY", file.c_str(), 1);
+    ::unsetenv("ZIVUZO_INPUT_REPLAY_ROOM");
+    ::unsetenv("ZIVUZO_INPUT_REPLAY_DONE");
+    g_shell = ShellFake{};
+    g_room = 4;
+    g_Shell = ShellState{};
+    static int64_t now = 1000000;
+    g_Shell.clock = [] { return now; };
+    g_Shell.sleep = [](int64_t us) { now += us; };
+    g_ShellView = ShellView{};
+    g_ShellView.queueKey = [](int32_t key, bool down) {
+        if (down) g_shell.queued.emplace_back(key, g_shell.frames);
+    };
+    g_ShellHooks = ShellHooks{};
+    g_ShellHooks.runnerInit = [] { return true; };
+    g_ShellHooks.startupSequence = [] { return true; };
+    g_ShellHooks.runnerFrame = [] { return ++g_shell.frames < 6; };
+    EXPECT_EQ(Shell_Main(false), 0);
+    ::unsetenv("ZIVUZO_INPUT_REPLAY");
+    fs::remove(file);
+    g_ShellHooks = ShellHooks{};
+    g_ShellView = ShellView{};
+    g_Shell = ShellState{};
+    EXPECT_EQ(g_shell.queued, (std::vector<std::pair<int32_t, int>>{{39, 0}, {38, 2}}));
+    EXPECT_TRUE(InputReplay_Finished());
+    EXPECT_EQ(Random_GetSeed(), 9u);
+}
+
+}  // namespace
