@@ -7,6 +7,7 @@
 // test plays in the real program (window/planet_4_window_test.cpp).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "game/indices.h"
@@ -36,6 +37,9 @@ TEST(Planet4Route, FromTheShipThroughTheRedDoorToBothToolsAndBack) {
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_4.route");
+    if (!run.ok)
+        for (CInstance* sp : host.Instances(game_idx::obj_species))
+            std::printf("DBG species %g at %g,%g\n", GameHost::Var(sp, "species"), GameHost::Var(sp, "x"), GameHost::Var(sp, "y"));
     ASSERT_TRUE(run.ok) << run.error;
     ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(4), entry.seed));
     host.Stop();
