@@ -125,7 +125,7 @@ TRACKS = {
     "planet_1": (60, MAJOR, 112, [0, 3, 4, 0], 8, 2),
     "planet_2": (62, DORIAN, 96, [0, 3, 0, 4], 8, 3),
     "planet_3": (52, MINOR, 120, [0, 5, 6, 4], 8, 4),
-    "planet_4": (64, MINOR, 76, [0, 2, 5, 4], 8, 5),
+    "planet_4": (64, MINOR, 66, [0, 5, 3, 4], 8, 5),  # planet_4_music.snowfall
     "planet_5": (55, MAJOR, 104, [0, 4, 5, 3], 8, 6),
     "finale": (60, MAJOR, 92, [0, 4, 5, 3], 8, 7),
 }
@@ -140,6 +140,9 @@ def degree(key, scale, d):
 
 
 def music(track):
+    if track == "planet_4":
+        from planet_4_music import snowfall
+        return snowfall(TRACKS[track], tone, noise, note_freq, degree, RATE)
     key, scale, tempo, roots, bars, seed = TRACKS[track]
     beat = 60.0 / tempo
     bar_len = int(4 * beat * RATE)
