@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double load = reporter.Find("BM_LoadGame"), read = reporter.Find("BM_ReadFile");
     if (load > 0 && read > 0)
-        std::printf("\nload / raw read of the same file: %.3f ms / %.3f ms = %.2fx (target 4.90x: %s)\n", load, read,
-                    load / read, load / read <= 4.9 ? "met" : "not met");
+        std::printf("\nload / raw read of the same file: %.3f ms / %.3f ms = %.2fx (target 4.00x: %s)\n", load, read,
+                    load / read, load / read <= 4.0 ? "met" : "not met");
     benchmark::Shutdown();
     return 0;
 }

@@ -306,10 +306,14 @@ int main(int argc, char** argv) {
         std::printf("\nstart to first frame / floor (read + window + context + clear + swap): "
                     "%.2f ms / %.2f ms = %.2fx\n",
                     start, floor, start / floor);
-    if (reporter.pairedRatio > 0)
+    if (reporter.pairedRatio > 0) {
         std::printf("the same, taken in turn in one run:                                       "
                     "%.2f ms / %.2f ms = %.2fx\n",
                     reporter.pairedStart, reporter.pairedFloor, reporter.pairedRatio);
+        const double above = reporter.pairedStart - reporter.pairedFloor;
+        std::printf("the runner's own start-up above the floor (taken in turn): %.2f ms (target under 15 ms: %s)\n",
+                    above, above < 15.0 ? "met" : "not met");
+    }
     benchmark::Shutdown();
     std::remove(g_Game.c_str());
     return 0;

@@ -1,17 +1,24 @@
 // A still screen: an empty game (one 1280x720 room with a background colour,
 // no instances) run by the shell in its window at 60 frames a second, its
 // own wait pacing the frames, against a floor that clears and swaps the same
-// window at 60 Hz and sleeps to each frame's deadline. Each side runs 120
+// window at 60 Hz and sleeps to each frame's deadline. Then a title screen:
+// the same room with one object whose Draw event writes a title and a menu of
+// text (as a game's title room does), against a floor that clears a surface
+// of the window's size, draws the same text into it with the engine's text
+// drawing, copies the surface to the window and swaps. Each side runs 120
 // frames on the real clock; the figure is the share of a core the process
-// used (processor time over wall time, GL's threads included). The ratio is
-// printed after the runs.
+// used (processor time over wall time, GL's threads included). The game sides
+// also give the spread of their frame times (standard deviation and the
+// worst frame, milliseconds). The ratios are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +28,11 @@
 #include <vector>
 
 #include "base/timing.h"
+#include "graphics/render_state.h"
+#include "graphics/surfaces.h"
+#include "graphics/text_state.h"
+#include "graphics/vertex_batch.h"
+#include "graphics/graphics_backend.h"
 #include "gamedata/command_line.h"
 #include "gamepack/source_folder.h"
 #include "graphics/frame.h"
@@ -32,26 +44,65 @@
 #include "runner/app/prepare_sequence.h"
 #include "runner/app/runner_startup.h"
 #include "runner/app/shell_install.h"
+#include "script/vm/compiled_game.h"
+#include "world/game_api.h"
+
+namespace still_title {
+
+LWL_REGISTRATION_SET(still_title);
+
+LWL_FUNC(draw_text);
+
+// The title screen's text: where each line goes and what it says.
+struct TitleLine {
+    float x, y;
+    const char* text;
+};
+constexpr TitleLine kTitleLines[] = {
+    {520, 160, "ZIVUZO"},
+    {480, 200, "a journey between the planets"},
+    {560, 360, "New game"},
+    {560, 400, "Continue"},
+    {560, 440, "Settings"},
+    {560, 480, "Quit"},
+    {40, 680, "Press a key or click to start.   v1.0"},
+};
+
+LWL_OBJECT_EVENT(obj_title, Draw, 0) {
+    for (const TitleLine& line : kTitleLines) draw_text(line.x, line.y, line.text);
+}
+
+}  // namespace still_title
 
 namespace {
 
 namespace fs = std::filesystem;
+using still_title::kTitleLines;
 
 constexpr int kFrames = 120;
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
-std::string PackGame(const fs::path& dir) {
-    fs::create_directories(dir / "src");
-    WriteText(dir / "src" / "general.json",
+// The empty game, or with `title` the title screen's room.
+std::string PackGame(const fs::path& dir, bool title) {
+    const fs::path src = dir / (title ? "title_src" : "src");
+    fs::create_directories(src);
+    WriteText(src / "general.json",
               R"({"name": "still", "window": {"width": 1280, "height": 720}, "room_order": [0], "game_speed": 60})");
-    WriteText(dir / "src" / "rooms.json",
+    if (title)
+        WriteText(src / "objects.json", R"({"objects": [{"name": "obj_title", "events": [
+                   {"kind": "draw", "code": "lwl_Object_obj_title_Draw_0"}]}]})");
+    const std::string instances =
+        title ? R"([{"object": "obj_title", "x": 0, "y": 0, "id": 100001}])" : "[]";
+    WriteText(src / "rooms.json",
               R"({"rooms": [{"name": "rm_still", "width": 1280, "height": 720, "speed": 60,
-                   "layers": [{"name": "Background", "id": 1, "type": "background", "depth": 100,
+                   "layers": [{"name": "Instances", "id": 2, "type": "instances", "depth": 0, "instances": )" +
+                  instances + R"(},
+                              {"name": "Background", "id": 1, "type": "background", "depth": 100,
                                "background": {"sprite": -1, "colour": "#204060"}}]}]})");
-    const std::string game = (dir / "still.ios").string();
+    const std::string game = (dir / (title ? "title.ios" : "still.ios")).string();
     std::string error;
-    if (!gamepack::PackFolder((dir / "src").string(), game, error)) {
+    if (!gamepack::PackFolder(src.string(), game, error)) {
         std::fprintf(stderr, "still_screen: packing failed: %s\n", error.c_str());
         std::exit(1);
     }
@@ -59,26 +110,31 @@ std::string PackGame(const fs::path& dir) {
 }
 
 fs::path g_Dir;
-std::string g_Game;
+std::string g_Game, g_TitleGame;
 int64_t g_fakeNow = 1000000;
 
 bool (*g_gameFrame)() = nullptr;
 int64_t g_frames = 0;
+// Start times of the frames while recording (microseconds, real clock).
+std::vector<int64_t> g_frameStarts;
+bool g_recording = false;
 bool CountingFrame() {
     ++g_frames;
+    if (g_recording) g_frameStarts.push_back(Timing_Time());
     return g_gameFrame();
 }
 
-// Starts the runner on the empty game; the splash passes on a clock that
-// jumps, then the shell runs on the real clock.
-bool StartGame() {
+// Starts the runner on a game; the splash passes on a clock that jumps, then
+// the shell runs on the real clock.
+bool StartGame(const std::string& game) {
+    CompiledGame_SelectRegistrations("still_title");
     Runner_InstallModules();
     Runner_InstallShellHooks();
     Runner_InstallGraphicsHooks();
     ShellSDL_Install();
     g_gameFrame = g_RunnerHooks.frame;
     g_RunnerHooks.frame = CountingFrame;
-    g_RunnerStartup.commandLine = {"-game", g_Game};
+    g_RunnerStartup.commandLine = {"-game", game};
     g_RunnerStartup.haveCommandLine = true;
     g_Shell.clock = [] { return g_fakeNow; };
     g_Shell.sleep = [](int64_t) {};
@@ -96,13 +152,29 @@ void StopGame() {
     Shell_RequestQuit();
     g_RunnerHooks.frame = g_gameFrame;
     if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
+    // The window's end unloads the GL library: the next start loads the
+    // entry points again.
+    GL_ClearFunctions();
     g_ShellView = ShellView{};
     g_ShellHooks = ShellHooks{};
     g_Shell = ShellState{};
     g_RunnerSettings = RunnerSettings{};
+    g_RunnerStartup.startupPhase = true;
 }
 
+// The game now running: none, the empty game or the title screen.
+enum class Running { None, Empty, Title };
+Running g_Running = Running::None;
 bool g_Started = false;
+
+// Makes `want` the running game; false when it did not start.
+bool Ensure(Running want) {
+    if (g_Running == want) return g_Started;
+    if (g_Running != Running::None) StopGame();
+    g_Started = StartGame(want == Running::Title ? g_TitleGame : g_Game);
+    g_Running = want;
+    return g_Started;
+}
 
 double CpuSeconds() {
     timespec ts;
@@ -118,8 +190,28 @@ void Report(benchmark::State& state, double cpu, double wall, int64_t frames) {
     state.counters["fps"] = wall > 0 ? static_cast<double>(frames) / wall : 0;
 }
 
-void BM_StillGame(benchmark::State& state) {
-    if (!g_Started) {
+// The spread of the recorded frame times: their standard deviation and the
+// one farthest from the mean, in milliseconds.
+void ReportSpread(benchmark::State& state) {
+    std::vector<double> times;
+    for (size_t k = 1; k < g_frameStarts.size(); ++k)
+        times.push_back(static_cast<double>(g_frameStarts[k] - g_frameStarts[k - 1]) / 1000.0);
+    if (times.empty()) return;
+    double mean = 0;
+    for (double t : times) mean += t;
+    mean /= static_cast<double>(times.size());
+    double sq = 0, worst = 0;
+    for (double t : times) {
+        sq += (t - mean) * (t - mean);
+        worst = std::max(worst, std::fabs(t - mean));
+    }
+    state.counters["spread_ms"] = std::sqrt(sq / static_cast<double>(times.size()));
+    state.counters["worst_ms"] = worst;
+}
+
+// The game running on its own clock and wait: 120 frames per iteration.
+void RunGame(benchmark::State& state, Running which) {
+    if (!Ensure(which)) {
         state.SkipWithError("the runner did not start");
         return;
     }
@@ -129,11 +221,14 @@ void BM_StillGame(benchmark::State& state) {
     for (int64_t until = g_frames + 10; g_frames < until && g_Shell.engineState == kStateRun;) Shell_TimerTick();
     double cpu = 0, wall = 0;
     int64_t frames = 0;
+    g_frameStarts.clear();
     for (auto _ : state) {
         const double c0 = CpuSeconds();
         const auto t0 = Clock::now();
         const int64_t start = g_frames;
+        g_recording = true;
         while (g_frames < start + kFrames && g_Shell.engineState == kStateRun) Shell_TimerTick();
+        g_recording = false;
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();
         cpu += CpuSeconds() - c0;
         wall += took;
@@ -141,12 +236,15 @@ void BM_StillGame(benchmark::State& state) {
         state.SetIterationTime(took);
     }
     Report(state, cpu, wall, frames);
+    ReportSpread(state);
 }
+
+void BM_StillGame(benchmark::State& state) { RunGame(state, Running::Empty); }
 
 // The floor: in the runner's window and context, clear and swap at 60 Hz,
 // sleeping to each frame's deadline.
 void BM_StillFloor(benchmark::State& state) {
-    if (!g_Started || g_ShellView.windowHandle == nullptr) {
+    if (!Ensure(Running::Empty) || g_ShellView.windowHandle == nullptr) {
         state.SkipWithError("the runner did not start");
         return;
     }
@@ -177,8 +275,60 @@ void BM_StillFloor(benchmark::State& state) {
     Report(state, cpu, wall, frames);
 }
 
+void BM_TitleGame(benchmark::State& state) { RunGame(state, Running::Title); }
+
+// The title floor: in the runner's window and context, at 60 Hz, a surface
+// of the window's size is cleared, the title's text drawn into it through
+// the engine's text drawing (with blending, as the game draws it), the
+// surface copied to the window unblended and the window swapped; then a
+// sleep to the frame's deadline.
+void BM_TitleFloor(benchmark::State& state) {
+    if (!Ensure(Running::Title) || g_ShellView.windowHandle == nullptr) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    auto* window = static_cast<SDL_Window*>(g_ShellView.windowHandle());
+    const int32_t surface = GR_Surface_Create(1280, 720, -1);
+    std::vector<std::string> texts;
+    for (const auto& line : kTitleLines) texts.emplace_back(line.text);
+    constexpr int64_t kPeriod = 1000000 / 60;
+    double cpu = 0, wall = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const double c0 = CpuSeconds();
+        const auto t0 = Clock::now();
+        int64_t deadline = Timing_Time();
+        for (int f = 0; f < kFrames; ++f) {
+            GR_Surface_SetTarget(0, surface);
+            GR_Clear(0xFF604020u, 0, 7, 1.0f);
+            RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
+            for (size_t k = 0; k < texts.size(); ++k) {
+                std::string copy = texts[k];
+                Text_Draw(copy.data(), -1, -1, kTitleLines[k].x, kTitleLines[k].y);
+            }
+            GR_Surface_ResetTarget();
+            RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+            GR_Surface_DrawStretched(surface, 0xFFFFFF, 0, 0, 1280, 720, 1.0f);
+            FlushVerts();
+            RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
+            SDL_GL_SwapWindow(window);
+            deadline += kPeriod;
+            Timing_Sleep(deadline - Timing_Time());
+        }
+        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+        cpu += CpuSeconds() - c0;
+        wall += took;
+        frames += kFrames;
+        state.SetIterationTime(took);
+    }
+    GR_Surface_Free(surface, true);
+    Report(state, cpu, wall, frames);
+}
+
 BENCHMARK(BM_StillGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StillFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_TitleGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_TitleFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 class ShareReporter : public benchmark::ConsoleReporter {
 public:
@@ -203,17 +353,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     g_Dir = fs::temp_directory_path() / ("zivuzo_still_" + std::to_string(::getpid()));
     fs::remove_all(g_Dir);
-    g_Game = PackGame(g_Dir);
-    g_Started = StartGame();
+    g_Game = PackGame(g_Dir, false);
+    g_TitleGame = PackGame(g_Dir, true);
     ShareReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_Started) StopGame();
+    if (g_Running != Running::None) StopGame();
     const double game = reporter.Find("BM_StillGame"), floor = reporter.Find("BM_StillFloor");
     if (game > 0 && floor > 0) {
         const double ratio = game / floor;
         std::printf("\nstill screen, share of a core: empty game %.1f%% / clear-and-swap floor %.1f%% = %.2fx "
                     "(target 2.00x: %s)\n",
                     game * 100, floor * 100, ratio, ratio <= 2.0 ? "met" : "not met");
+    }
+    const double title = reporter.Find("BM_TitleGame"), titleFloor = reporter.Find("BM_TitleFloor");
+    if (title > 0 && titleFloor > 0) {
+        const double ratio = title / titleFloor;
+        std::printf("title screen, share of a core: title room %.1f%% / clear, text and surface-copy floor %.1f%% = "
+                    "%.2fx (target 4.00x: %s)\n",
+                    title * 100, titleFloor * 100, ratio, ratio <= 4.0 ? "met" : "not met");
     }
     benchmark::Shutdown();
     fs::remove_all(g_Dir);

@@ -74,7 +74,8 @@ bool CCamera::Deserialise(IBuffer* b) {
 
 bool CCameraManager::SaveState(IBuffer* b) const {
     camera_state_detail::Put(b, BUFFER_S32, static_cast<double>(m_cameras.size()));
-    for (const CCamera* c : m_cameras) {
+    for (CCamera* c : m_cameras) {
+        c->BuildIfPending();
         camera_state_detail::Put(b, BUFFER_S32, 1);
         c->Serialise(b);
     }

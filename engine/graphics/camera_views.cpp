@@ -3,6 +3,7 @@
 // rooms and the view events make.
 #include "graphics/camera_views.h"
 
+#include <algorithm>
 #include <cstddef>
 
 CCameraManager g_CameraManager;
@@ -21,32 +22,49 @@ CCamera* CCameraManager::CreateCamera() {
     return camera;
 }
 
+int32_t CCameraManager::Find(int32_t id) const {
+    if (id == -1) return -1;
+    const int32_t count = static_cast<int32_t>(m_cameras.size());
+    if (m_lastFound >= 0 && m_lastFound < count && m_cameras[m_lastFound]->m_id == id) return m_lastFound;
+    // Ids ascend: a binary search, then a walk for a list that a saved game
+    // left out of order.
+    auto at = std::lower_bound(m_cameras.begin(), m_cameras.end(), id,
+                               [](const CCamera* c, int32_t want) { return c->m_id < want; });
+    if (at != m_cameras.end() && (*at)->m_id == id) return static_cast<int32_t>(at - m_cameras.begin());
+    for (int32_t k = 0; k < count; ++k)
+        if (m_cameras[k]->m_id == id) return k;
+    return -1;
+}
+
+void CCamera::BuildIfPending() {
+    if (!m_pending) return;
+    m_pending = false;
+    Build2DView(m_viewX + m_viewWidth * 0.5f, m_viewY + m_viewHeight * 0.5f);
+}
+
 CCamera* CCameraManager::GetCamera(int32_t id) {
     for (CCamera* c : m_cache)
         if (c != nullptr && c->m_id == id) return c;
-    if (id == -1) return nullptr;
-    const int32_t count = static_cast<int32_t>(m_cameras.size());
-    if (m_lastFound >= 0 && m_lastFound < count && m_cameras[m_lastFound]->m_id == id) return m_cameras[m_lastFound];
-    for (int32_t k = 0; k < count; ++k) {
-        if (m_cameras[k]->m_id == id) {
-            m_lastFound = k;
-            return m_cameras[k];
-        }
-        if (m_cameras[k]->m_id > id) break;
-    }
-    return nullptr;
+    const int32_t k = Find(id);
+    if (k < 0) return nullptr;
+    m_lastFound = k;
+    m_cameras[k]->BuildIfPending();
+    return m_cameras[k];
 }
 
 void CCameraManager::DestroyCamera(int32_t id) {
-    for (size_t k = 0; k < m_cameras.size(); ++k) {
-        if (m_cameras[k]->m_id != id) continue;
-        if (m_active == m_cameras[k]) m_active = nullptr;
-        delete m_cameras[k];
-        m_cameras.erase(m_cameras.begin() + static_cast<std::ptrdiff_t>(k));
-        m_lastFound = -1;
-        break;
-    }
-    RefreshCache();
+    const int32_t k = Find(id);
+    if (k < 0) return;
+    CCamera* gone = m_cameras[k];
+    if (m_active == gone) m_active = nullptr;
+    // The cache only speeds up finding cameras by id: it loses the destroyed
+    // one and keeps the rest (rooms freed together destroy their view cameras
+    // one after another, each without a walk of the others).
+    for (CCamera*& c : m_cache)
+        if (c == gone) c = nullptr;
+    delete gone;
+    m_cameras.erase(m_cameras.begin() + k);
+    m_lastFound = -1;
 }
 
 CCamera* CCameraManager::SetActiveCamera(int32_t id) {
@@ -77,14 +95,16 @@ void CCameraManager::FreeAll() {
 }
 
 CCamera* CCameraManager::CreateFromRoomView(float x, float y, float width, float height, int32_t object,
-                                            float borderX, float borderY, float speedX, float speedY) {
+                                            float borderX, float borderY, float speedX, float speedY,
+                                            bool deferBuild) {
     CCamera* c = CreateCamera();
     c->m_viewX = x, c->m_viewY = y, c->m_viewWidth = width, c->m_viewHeight = height;
     c->m_borderX = borderX, c->m_borderY = borderY;
     c->m_speedX = speedX, c->m_speedY = speedY;
     c->m_target = object;
     c->m_angle = 0.0f;
-    c->Build2DView(x + width * 0.5f, y + height * 0.5f);
+    c->m_pending = true;
+    if (!deferBuild) c->BuildIfPending();
     return c;
 }
 
@@ -145,7 +165,7 @@ int32_t Camera_CreateFromView(float x, float y, float width, float height, float
                               int32_t hborder, int32_t vborder, int32_t hspeed, int32_t vspeed) {
     CCamera* c = g_CameraManager.CreateFromRoomView(x, y, width, height, followObject, static_cast<float>(hborder),
                                                     static_cast<float>(vborder), static_cast<float>(hspeed),
-                                                    static_cast<float>(vspeed));
+                                                    static_cast<float>(vspeed), true);
     return c->GetID();
 }
 

@@ -78,6 +78,8 @@ public:
 private:
     friend class CCameraManager;
     void Recompute();
+    // A room view's camera is built when first asked for.
+    void BuildIfPending();
     void RunScript(int32_t script);
 
     int32_t m_id = -1;
@@ -89,6 +91,7 @@ private:
     int32_t m_target = -1, m_beginScript = -1, m_endScript = -1, m_updateScript = -1;
     bool m_is2D = true;
     bool m_dirty = false;
+    bool m_pending = false;  // made from a room view, matrices not built yet
 };
 
 class CCameraManager {
@@ -101,9 +104,11 @@ public:
     void RefreshCache();
     void FreeAll();
     // A camera for a room view's rectangle, border, speed and followed
-    // object, built about the rectangle's centre.
+    // object, built about the rectangle's centre. Deferred, its matrices are
+    // built when the camera is first asked for (GetCamera, a saved game): a
+    // game's rooms make many cameras at load that only the rooms visited use.
     CCamera* CreateFromRoomView(float x, float y, float width, float height, int32_t object, float borderX,
-                                float borderY, float speedX, float speedY);
+                                float borderY, float speedX, float speedY, bool deferBuild = false);
     CCamera* CloneCamera(int32_t id);
     void CreateScriptInstance();
     void FreeScriptInstance();
@@ -127,6 +132,9 @@ private:
     std::vector<CCamera*> m_cameras;   // ascending ids
     CCamera* m_cache[9] = {};
     int32_t m_lastFound = -1;
+
+    // Position of the camera with the id in m_cameras, or -1.
+    int32_t Find(int32_t id) const;
 };
 
 extern CCameraManager g_CameraManager;

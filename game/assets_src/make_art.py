@@ -317,10 +317,12 @@ TOOL_PICTURES = {
 
 
 def tool(d, w, h, k, n, name):
-    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=3)
+    # Transparent around the picture: the gear menu draws it over its own
+    # cell, whose colour marks the tool in hand.
     key = name[4:].replace("_icon", "")
     shapes = TOOL_PICTURES.get(key)
     if shapes is None:
+        rbox(d, 0, 0, w - 1, h - 1, "dusk", r=3)
         initials = "".join(part[0] for part in key.split("_"))[:2].upper()
         text_centre(d, w, h, initials, 7, "white")
         return
@@ -833,6 +835,8 @@ STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spi
 
 
 STYLES["story"] = story
+
+from planet_1_art import STYLES as P1; STYLES.update(P1)  # noqa: E402
 
 
 def draw_sprite(s):

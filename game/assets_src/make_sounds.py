@@ -118,11 +118,14 @@ EFFECTS = {
                            for _ in range(2)]),
 }
 
-# Music: key (MIDI note of the tonic), scale, tempo, chord roots by bar, bars, lead seed.
+from planet_1_music import track as planet_1_track  # noqa: E402
+
+# Music: key (MIDI note of the tonic), scale, tempo, chord roots by bar, bars,
+# lead seed; or a function of a planet's own music file that makes the loop.
 MAJOR, MINOR, DORIAN = [0, 2, 4, 5, 7, 9, 11], [0, 2, 3, 5, 7, 8, 10], [0, 2, 3, 5, 7, 9, 10]
 TRACKS = {
     "intro": (57, MINOR, 84, [0, 5, 3, 4], 8, 1),
-    "planet_1": (60, MAJOR, 112, [0, 3, 4, 0], 8, 2),
+    "planet_1": planet_1_track,
     "planet_2": (62, DORIAN, 96, [0, 3, 0, 4], 8, 3),
     "planet_3": (52, MINOR, 120, [0, 5, 6, 4], 8, 4),
     "planet_4": (64, MINOR, 66, [0, 5, 3, 4], 8, 5),  # planet_4_music.snowfall
@@ -143,6 +146,8 @@ def music(track):
     if track == "planet_4":
         from planet_4_music import snowfall
         return snowfall(TRACKS[track], tone, noise, note_freq, degree, RATE)
+    if callable(TRACKS[track]):
+        return TRACKS[track]()
     key, scale, tempo, roots, bars, seed = TRACKS[track]
     beat = 60.0 / tempo
     bar_len = int(4 * beat * RATE)

@@ -3,12 +3,19 @@
 // view 0 and the touch keys at room start and whenever the screen's aspect
 // changes, starts the planet's music, records the species job once per slot,
 // opens the first-run instructions, keeps the snow line above the view and
-// stops the music at room end. Before drawing it reads the help toggle and
-// the help and continue buttons; its GUI draws the pop-up with the control
-// help, the species and planet banners and the voiced remarks.
+// stops the music at room end. Its begin step runs the gear menu: the box
+// opened and closed, the tool in hand stepped, chosen by pointer or put away
+// with the tools the hero placed. Before drawing it reads the help toggle and
+// the help and continue buttons; its GUI switches the touch controls by the
+// devices and draws either the pop-up with the control help or the play HUD
+// (side buttons, touch keys or the interaction prompt, the gear menu), then
+// the species and planet banners and the voiced remarks.
+#include <algorithm>
+
 #include "game/indices.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
+#include "world/game_with.h"
 
 LWL_VAR(show_pop);
 LWL_VAR(show_title);
@@ -104,6 +111,24 @@ LWL_VAR(small);
 LWL_VAR(opt_gear);
 LWL_VAR(key_use);
 LWL_VAR(spr_gp_buttons_current);
+LWL_VAR(gear);
+LWL_VAR(iw);
+LWL_VAR(mx);
+LWL_VAR(my);
+LWL_VAR(speed);
+LWL_VAR(gravity);
+LWL_VAR(direction);
+LWL_VAR(image_xscale);
+LWL_VAR(image_yscale);
+LWL_VAR(interactable);
+LWL_VAR(gp_shoulderl_2);
+LWL_VAR(gp_shoulderlb_2);
+LWL_VAR(gp_shoulderr_2);
+LWL_VAR(gp_shoulderrb_2);
+LWL_VAR(touch_alpha);
+LWL_VAR(input_mode);
+LWL_VAR(gp);
+LWL_VAR(achorn);
 
 LWL_FUNC(part_system_create);
 LWL_FUNC(part_system_position);
@@ -167,6 +192,24 @@ LWL_FUNC(draw_text_transformed);
 LWL_FUNC(draw_text_ext_transformed);
 LWL_FUNC(draw_sprite);
 LWL_FUNC(draw_sprite_ext);
+LWL_FUNC(draw_text_ext);
+LWL_FUNC(instance_destroy);
+LWL_FUNC(array_length_1d);
+LWL_FUNC_AS(max_, "max");
+LWL_FUNC_AS(round_, "round");
+LWL_FUNC(achievement_login_status);
+LWL_FUNC(device_mouse_check_button);
+LWL_FUNC(device_mouse_check_button_pressed);
+LWL_FUNC(device_mouse_x_to_gui_2);
+LWL_FUNC(device_mouse_y_to_gui_2);
+LWL_FUNC(collision_rectangle);
+LWL_FUNC(collision_point);
+LWL_FUNC(place_meeting);
+LWL_FUNC(instance_nearest);
+LWL_FUNC(scr_gear_menu_is_box);
+LWL_FUNC(scr_toggle_touch_cons);
+LWL_FUNC(scr_using_am_controller);
+LWL_FUNC(extension_stubfunc_real);
 
 namespace {
 
@@ -477,6 +520,197 @@ LWL_OBJECT_EVENT(obj_control, Draw, 76) {
     if (scr_dismiss_button_click() > 0.5) scr_dismiss_help();
 }
 
+// ---- The gear menu and tool switching (begin step) ----
+
+namespace {
+
+constexpr int kJetpack = 6;
+constexpr int kMouseLeft = 1;
+
+// The kinds the hero places with its tools, destroyed when the tool is put away.
+const int32_t kPlacedKinds[] = {game_idx::obj_raft,  game_idx::obj_fan,  game_idx::obj_heat_raft,
+                                game_idx::obj_telaporter, game_idx::obj_levetational_pad, game_idx::obj_cube,
+                                game_idx::obj_c4,    game_idx::obj_pipe};
+
+// The keys of the menu, by platform: the desktop codes, or Android's.
+struct GearKeys {
+    int multiply, add, subtract, divide, one, two, three;
+};
+GearKeys Keys() {
+    if (OnAndroid()) return {155, 157, 156, 154, 8, 9, 10};
+    return {106, 107, 109, 111, 49, 50, 51};
+}
+
+bool KeyPressed(const lwl::Value& key) { return Holds(keyboard_check_pressed_2(-1, key)); }
+
+// A pad button of slot p from one of the layout arrays, pressed this step;
+// no pad counts before the input mode has laid the arrays out.
+bool PadPressed(lwl::Globals global, lwl::Var& layout, int p) {
+    if (!(is_array(global[layout]) > 0.5) || !(array_length_1d(global[layout]) > p)) return false;
+    return Holds(gamepad_button_check_pressed_2(p, global[layout][p]));
+}
+
+bool PadsSupported() { return Holds(gamepad_is_supported_2()); }
+
+bool InBox(lwl::Globals global) { return global[height] > global[width] || global[opt_gear] == 1; }
+
+// The tool in hand: t, and the Jetpack stops every hero.
+void EquipTool(lwl::Instance self, lwl::Globals global, int t) {
+    global[equip] = t;
+    if (t != kJetpack) return;
+    lwl::With(self, game_idx::obj_hero, "lwl_Object_obj_control_Step_1", [](lwl::Instance hero) {
+        hero[speed] = 0;
+        hero[gravity] = 0;
+    });
+}
+
+// No tool in hand: every placed tool goes, and the rising air of the pads
+// (the sideways gusts of fans and puzzles stay).
+void PutToolAway(lwl::Instance self, lwl::Globals global) {
+    global[equip] = -1;
+    for (int32_t kind : kPlacedKinds)
+        lwl::With(self, kind, "lwl_Object_obj_control_Step_1", [](lwl::Instance) { instance_destroy(); });
+    lwl::With(self, game_idx::obj_wind, "lwl_Object_obj_control_Step_1", [](lwl::Instance wind) {
+        if (wind[direction] == 90) instance_destroy();
+    });
+}
+
+// Switching needs the hero at its full size and no pop-up on screen.
+bool MaySwitch(lwl::Instance self) {
+    if (self[show_pop] > 0.5) return false;
+    if (!(instance_exists(game_idx::obj_hero) > 0.5)) return false;
+    return lwl::Target(game_idx::obj_hero)[image_xscale] == 1;
+}
+
+// Stage 1: the box opens and closes on the first of consecutive steps with a
+// toggle input; the bar is always open. True when the event ends here.
+bool ToggleMenu(lwl::Instance self, lwl::Globals global, const GearKeys& k) {
+    if (!InBox(global)) {
+        self[gear_menu] = 1;
+        return false;
+    }
+    for (int p = 0; p < global[gamepad_devices]; ++p) {
+        bool toggle = p == 0 && (KeyPressed(global[key_gear_menu][0]) || KeyPressed(k.multiply));
+        toggle = toggle || (PadsSupported() && PadPressed(global, gp_shoulderl_2, p));
+        toggle = toggle || (p < 4 && device_mouse_x_to_gui_2(p) > 21 && device_mouse_x_to_gui_2(p) < 96 &&
+                            device_mouse_y_to_gui_2(p) > 21 && device_mouse_y_to_gui_2(p) < 66 &&
+                            Holds(device_mouse_check_button_pressed(p, kMouseLeft)));
+        if (toggle) {
+            self[gear_press] += 1;
+            if (self[gear_menu] == 0 && self[gear_press] == 1) self[gear_menu] = 1;
+            else if (self[gear_press] == 1) self[gear_menu] = 0;
+            return true;
+        }
+        self[gear_press] = 0;
+    }
+    return false;
+}
+
+// Stage 3: previous and next tool by keys and every pad, then the put-away
+// key. True when the event ends here.
+bool StepTools(lwl::Instance self, lwl::Globals global, const GearKeys& k) {
+    const bool android = OnAndroid();
+    auto found = [&](int j) { return global[gear][j] == 1; };
+    for (int p = 0; p < global[gamepad_devices]; ++p) {
+        const bool prevKeys =
+            p == 0 && ((!android && KeyPressed(k.one)) ||
+                       (android && !Holds(self[key_one_was_pressed]) && achievement_login_status() == -1) ||
+                       KeyPressed(k.subtract));
+        const bool prev = prevKeys || (PadsSupported() && (PadPressed(global, gp_shoulderlb_2, p) ||
+                                                           (android && Holds(gamepad_button_check_pressed_2(p, 21)))));
+        if (prev) {
+            self[key_one_was_pressed] = 1;
+            if (global[equip] == -1) {
+                if (found(0)) return EquipTool(self, global, 0), true;
+                if (found(1)) return EquipTool(self, global, 1), true;
+            } else {
+                // (a slot past the table would be read as a fault: the search starts within it)
+                for (int j = std::min(global[equip].get().int32(), 19); j >= 0; --j)
+                    if (found(j) && j < global[equip]) return EquipTool(self, global, j), true;
+                for (int j = 19; j >= 0; --j)
+                    if (found(j)) return EquipTool(self, global, j), true;
+            }
+        }
+        const bool next = (p == 0 && (KeyPressed(k.two) || KeyPressed(k.add))) ||
+                          (PadsSupported() && (PadPressed(global, gp_shoulderrb_2, p) ||
+                                               (android && Holds(gamepad_button_check_pressed_2(p, 18)))));
+        if (next) {
+            if (global[equip] == -1) {
+                if (found(0)) return EquipTool(self, global, 0), true;
+                if (found(1)) return EquipTool(self, global, 1), true;
+            } else {
+                for (int j = global[equip].get().int32() + 1; j < 20; ++j)
+                    if (found(j)) return EquipTool(self, global, j), true;
+                for (int j = 0; j < 19; ++j)
+                    if (found(j)) return EquipTool(self, global, j), true;
+            }
+        }
+    }
+    if (KeyPressed(k.three) || KeyPressed(k.divide)) {
+        PutToolAway(self, global);
+        return true;
+    }
+    return false;
+}
+
+// Stage 5: a pointer held on a found tool's cell equips it, one held on the
+// put-away button puts the tool away; so does a pad's right shoulder.
+void PointTools(lwl::Instance self, lwl::Globals global) {
+    const bool box = InBox(global);
+    const lwl::Value pads = global[gamepad_devices];
+    const int n = max_(pads, 4).int32();
+    for (int d = 0; d < n; ++d) {
+        if (self[gear_menu] == 1 && d < 4 && Holds(device_mouse_check_button(d, kMouseLeft))) {
+            for (int t = 0; t < 20; ++t) {
+                self[mx] = device_mouse_x_to_gui_2(d);
+                self[my] = device_mouse_y_to_gui_2(d);
+                const int col = box ? t - t / 5 * 5 : t;
+                const int row = box ? t / 5 : 0;
+                const double left = box ? 90 : 0;
+                self[iw] = box ? lwl::Value(66) : global[width] / 20;
+                const lwl::Value cx = self[iw] * col + left;
+                if (self[mx] > cx && self[mx] < cx + 62 && self[my] > row * 67 && self[my] < row * 67 + 64 &&
+                    global[gear][t] == 1) {
+                    EquipTool(self, global, t);
+                    return;
+                }
+            }
+            const lwl::Value x = self[mx], y = self[my];
+            const bool bar = x > global[width] - 218 && y > 69 && y < 132 && global[width] > global[height] &&
+                             global[opt_gear] == 0;
+            const bool strip = x > 90 && x < 415 && y > 268 && y < 328 &&
+                               (global[width] < global[height] || !(global[opt_gear] == 0));
+            if (bar || strip) {
+                PutToolAway(self, global);
+                return;
+            }
+        }
+        if (global[gamepad_go].get().int64() >= 1 && d < pads && PadPressed(global, gp_shoulderr_2, d)) {
+            PutToolAway(self, global);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// The gear menu: the box's toggle, the touch controls by the devices, the
+// tool stepped by keys and pads, chosen by pointer or put away.
+LWL_OBJECT_EVENT(obj_control, Step, 1) {
+    const GearKeys k = Keys();
+    if (ToggleMenu(self, global, k)) return;
+    if (Holds(global[touchscreen_is_connected])) {
+        if (global[gamepad_go] == 0 && !Holds(global[has_keys])) global[touch_cons] = 1;
+    } else {
+        global[touch_cons] = 0;
+    }
+    if (MaySwitch(self) && StepTools(self, global, k)) return;
+    if (OnAndroid() && self[key_one_was_pressed].get().int64() >= 1 && achievement_login_status() == 0)
+        self[key_one_was_pressed] = 0;
+    if (!MaySwitch(self)) return;
+    PointTools(self, global);
+}
+
 // ---- The GUI ----
 
 namespace {
@@ -486,6 +720,7 @@ constexpr double c_blue = 16711680, c_dark_blue = 11468800;
 constexpr double c_purple = 8388736, c_dark_purple = 4784201;
 constexpr double c_green = 32768, c_dark_green = 17408;
 constexpr double c_red = 255, c_dark_red = 137;
+constexpr double c_orange = 4235519;
 
 // The keyboard help's pieces: K1 (mouse and short wordings), the use key,
 // K2, K3, the interact key, K4, then K5 to K8.
@@ -598,9 +833,6 @@ const Remark kRemarks[11] = {
 
 bool Spanish(lwl::Globals global) { return global[is_spanish] > 0.5; }
 
-// The gear menu's box layout: a tall screen, or the box chosen in the options.
-bool GearMenuIsBox(lwl::Globals global) { return global[height] > global[width] || global[opt_gear] == 1; }
-
 // Keyboard and mouse, or touch: the controls as text under the hint.
 void DrawControlHelp(lwl::Instance self, lwl::Globals global, bool isBox) {
     const bool es = Spanish(global);
@@ -651,7 +883,7 @@ void DrawPopup(lwl::Instance self, lwl::Globals global, bool isBox) {
     if (!help) return;
     const double shrink = h < 700 ? 0.5 : 0;
     // English frames 0 and 1, Spanish 2 and 3 (a language not yet chosen is English).
-    const int frame = 2 * (Spanish(global) ? 1 : 0) + (GearMenuIsBox(global) ? 0 : 1);
+    const int frame = 2 * (Spanish(global) ? 1 : 0) + (isBox ? 0 : 1);
     draw_sprite_ext(game_idx::spr_gamepad_help, frame, w / 2, h / 2 + 5, 3 - shrink, 3 - shrink, 0, c_white, 1);
 }
 
@@ -682,6 +914,283 @@ void DrawBanners(lwl::Instance self, lwl::Globals global) {
     }
 }
 
+// A button box: the black frame, then the face 3 px inside it, shaded from
+// `top` to `bottom`.
+void ButtonBox(double l, double t, double r, double b, double top, double bottom) {
+    draw_rectangle_color(l, t, r, b, c_black, c_black, c_black, c_black, 0);
+    draw_rectangle_color(l + 3, t + 3, r - 3, b - 3, top, top, bottom, bottom, 0);
+}
+
+// The first hero's y, or nothing without a hero.
+bool HeroY(lwl::Value* out) {
+    if (!(instance_exists(game_idx::obj_hero) > 0.5)) return false;
+    *out = lwl::Target(game_idx::obj_hero)[y];
+    return true;
+}
+
+// The HUD fades as the hero nears the top of the room; the touch keys and
+// the gear menu keep an alpha of 0.1 at least, the side buttons fade out.
+void FadeByHero(lwl::Globals global, bool keepVisible) {
+    lwl::Value hy;
+    if (HeroY(&hy) && hy < 100) {
+        const lwl::Value a = global[touch_alpha] * hy / 100;
+        if (!keepVisible || a > 0.1) draw_set_alpha(a);
+        else draw_set_alpha(0.1);
+    } else {
+        draw_set_alpha(global[touch_alpha]);
+    }
+}
+
+// The touch controls switched by the devices: the Show/Hide tap, on for a
+// touch screen without keys, Android's keyboard, off while a pad is in use.
+void SwitchTouchControls(lwl::Globals global) {
+    const bool android = OnAndroid();
+    const bool touch = Holds(global[touchscreen_is_connected]);
+    const bool keys = Holds(global[has_keys]);
+    if (!android && touch && keys && device_mouse_x_to_gui_2(0) < 83 && device_mouse_x_to_gui_2(0) > 2 &&
+        device_mouse_y_to_gui_2(0) < 243 && device_mouse_y_to_gui_2(0) > 192 &&
+        Holds(device_mouse_check_button_pressed(0, 1)))
+        scr_toggle_touch_cons();
+    if (touch && !keys && global[touch_cons] == 0 && global[gamepad_go] == 0) scr_toggle_touch_cons();
+    if (android && touch && keys) {
+        lwl::Value ext = 0;
+        if (android) ext = extension_stubfunc_real();
+        if ((global[touch_cons] == 1 && (ext == 2 || global[input_mode] == 0)) ||
+            (global[touch_cons] == 0 && ext == 1 && !(global[input_mode] == 0)))
+            scr_toggle_touch_cons();
+    }
+    if (global[gamepad_go] == 1) global[touch_cons] = 0;
+}
+
+// The column at the left edge (Gear in the box layout, Help, Pause), the
+// pad's button pictures beside it, the Show/Hide Controls button on touch
+// screens with keys, and the space-acorn counter.
+void DrawSideButtons(lwl::Instance self, lwl::Globals global, bool isBox) {
+    FadeByHero(global, false);
+    if (isBox) {
+        ButtonBox(2, 18, 83, 69, c_blue, c_dark_blue);
+        draw_text(10, 26, self[str_gear]);
+    }
+    ButtonBox(2, 76, 83, 127, c_blue, c_dark_blue);
+    draw_text(10, 84, self[str_help]);
+    ButtonBox(2, 134, 83, 185, c_blue, c_dark_blue);
+    draw_text(10, 142, self[str_pause]);
+    if (global[gamepad_go] > 0.5) {
+        const lwl::Value pad = global[spr_gp_buttons_current];
+        if (isBox) draw_sprite_ext(pad, 8, 70, 63, 2, 2, 0, c_white, 1);
+        draw_sprite_ext(pad, 2, 73, 114, 1, 1, 0, c_white, 1);
+        draw_sprite_ext(pad, scr_using_am_controller(global[gp]) > 0.5 ? 11 : 5, 90, 175, 2, 2, 0, c_white, 1);
+    }
+    double acornY = 212;
+    if (!OnAndroid() && Holds(global[has_keys]) && Holds(global[touchscreen_is_connected]) &&
+        global[gamepad_go] == 0) {
+        ButtonBox(2, 192, 83, 243, c_blue, c_dark_blue);
+        draw_text_ext(7, 196, global[touch_cons] > 0.5 ? self[str_hide_controls] : self[str_show_controls], 17,
+                      200);
+        acornY = 270;
+    }
+    draw_sprite_ext(game_idx::spr_acorn_icon, 0, 25, acornY, 4, 4, 30, c_white, 1);
+    draw_set_alpha(1);
+    draw_text(55, acornY, global[achorn]);
+}
+
+// An interactable object overlapping the hero's box, or an elevator at rest
+// within `reach` px under the upright hero, the hero below its origin.
+bool CanInteract(lwl::Instance hero, double reach) {
+    const lwl::Value hx = hero[x], hy = hero[y];
+    const lwl::Value found =
+        collision_rectangle(hx + 3, hy + 3, hx + 10, hy + 16, game_idx::obj_par_interactable, 1, 1);
+    if (found > 0 && lwl::Target(found)[interactable] == 1) return true;
+    if (!(lwl::Target(game_idx::obj_hero)[image_yscale] == 1)) return false;
+    if (!Holds(place_meeting(hx, hy + reach, game_idx::obj_elevader))) return false;
+    if (!(hy > lwl::Target(instance_nearest(hx, hy, game_idx::obj_elevader))[y])) return false;
+    return lwl::Target(instance_nearest(hx, hy, game_idx::obj_elevader))[speed] == 0;
+}
+
+// The interaction prompt in the middle of the screen, by the input in use.
+void DrawPrompt(lwl::Instance self) {
+    lwl::With(self, game_idx::obj_hero, "lwl_Object_obj_control_Draw_64", [](lwl::Instance hero) {
+        if (!CanInteract(hero, 1)) return;
+        lwl::With(hero, game_idx::obj_control, "lwl_Object_obj_control_Draw_64", [](lwl::Instance ctl) {
+            lwl::Globals global;
+            const lwl::Value w = global[width], h = global[height];
+            if (global[gamepad_go] == 0) {
+                if (OnAndroid()) draw_text(w / 2 - 70, h / 2, ctl[str_press_interact]);
+                else draw_text(w / 2 - 100, h / 2, ctl[str_mouse_interact]);
+            } else {
+                draw_text(w / 2 - 70, h / 2, ctl[str_gp_interact]);
+                draw_sprite(global[spr_gp_buttons_current], 3, w / 2, h / 2 + 15);
+            }
+        });
+    });
+}
+
+// One touch key's box from its stored fractions: left, top and size.
+struct KeyBox {
+    lwl::Value x, y, w, h;
+    lwl::Value cx() const { return x + w / 2; }
+    lwl::Value cy() const { return y + h / 2; }
+};
+KeyBox TouchKeyBox(lwl::Globals global, lwl::Var& fx, lwl::Var& fy) {
+    const lwl::Value size = global[touch_size];
+    return {global[fx] * global[width], global[fy] * global[height], 75 * size, 50 * size};
+}
+void KeyFrame(const KeyBox& k) {
+    draw_rectangle_color(k.x - 3, k.y - 3, k.x + k.w + 3, k.y + k.h + 3, c_black, c_black, c_black, c_black, 0);
+}
+void KeyFace(const KeyBox& k) {
+    draw_rectangle_color(k.x, k.y, k.x + k.w, k.y + k.h, c_blue, c_blue, c_dark_blue, c_dark_blue, 0);
+}
+
+// The tools whose use the Use key carries.
+bool UseKeyTool(const lwl::Value& tool) {
+    for (int t : {0, 1, 3, 4, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19})
+        if (tool == t) return true;
+    return false;
+}
+
+// The six touch keys: left, right and up always, Use for the tools that
+// need it, Interact where the prompt would show (an elevator within 5 px),
+// Down with the Jetpack or the mask in water.
+void DrawTouchKeys(lwl::Instance self, lwl::Globals global) {
+    const KeyBox left = TouchKeyBox(global, left_touch_x, left_touch_y);
+    const KeyBox right = TouchKeyBox(global, right_touch_x, right_touch_y);
+    const KeyBox up = TouchKeyBox(global, up_touch_x, up_touch_y);
+    KeyFrame(left);
+    KeyFrame(right);
+    KeyFrame(up);
+    KeyFace(left);
+    KeyFace(right);
+    KeyFace(up);
+    draw_set_halign(1);
+    draw_set_valign(1);
+    if (UseKeyTool(global[equip])) {
+        const KeyBox use = TouchKeyBox(global, use_touch_x, use_touch_y);
+        KeyFrame(use);
+        KeyFace(use);
+        draw_text(use.cx(), use.cy(), self[str_use]);
+    }
+    lwl::With(self, game_idx::obj_hero, "lwl_Object_obj_control_Draw_64", [](lwl::Instance hero) {
+        lwl::Globals global;
+        if (CanInteract(hero, 5)) {
+            lwl::With(hero, game_idx::obj_control, "lwl_Object_obj_control_Draw_64", [](lwl::Instance ctl) {
+                lwl::Globals global;
+                const KeyBox k = TouchKeyBox(global, interact_touch_x, interact_touch_y);
+                KeyFrame(k);
+                KeyFace(k);
+                if (global[is_spanish] > 0.5 && global[touch_size] < 1.3)
+                    draw_text_transformed(k.cx(), k.cy(), ctl[str_interact], 0.8, 0.8, 0);
+                else
+                    draw_text(k.cx(), k.cy(), ctl[str_interact]);
+            });
+        }
+        const bool down = global[equip] == kJetpack ||
+                          (global[equip] == 2 &&
+                           collision_point(hero[x], hero[y], game_idx::obj_water, 1, 1) > 0);
+        if (down) {
+            lwl::With(hero, game_idx::obj_control, "lwl_Object_obj_control_Draw_64", [](lwl::Instance) {
+                lwl::Globals global;
+                const KeyBox k = TouchKeyBox(global, down_touch_x, down_touch_y);
+                KeyFrame(k);
+                KeyFace(k);
+                draw_sprite(game_idx::spr_touch_arrows, 3, k.cx(), k.cy());
+            });
+        }
+    });
+    draw_set_valign(0);
+    draw_set_halign(0);
+    draw_sprite(game_idx::spr_touch_arrows, 0, left.cx(), left.cy());
+    draw_sprite(game_idx::spr_touch_arrows, 1, right.cx(), right.cy());
+    draw_sprite(game_idx::spr_touch_arrows, 2, up.cx(), up.cy());
+    draw_set_alpha(1);
+}
+
+// A tool's picture in its cell: sprite, frame, x offset as a share of the
+// cell pitch (in 67ths, rounded; `fixedDx` where it is fixed), y offset and
+// scale, and whether a locked tool shows it in red.
+struct ToolPicture {
+    int32_t sprite;
+    int frame;
+    int dx67;       // x offset in 67ths of the pitch (0: fixedDx)
+    int fixedDx;
+    int dy;
+    int scale;
+    bool red;
+};
+constexpr int kJetpackDx = 1273;  // the jetpack stands 1273 / pitch px left of its cell
+const ToolPicture kToolPictures[20] = {
+    {game_idx::spr_levitation_pad_icon, 0, 0, 0, 27, 2, true},
+    {game_idx::spr_shovel_icon, 0, 9, 0, 6, 3, false},
+    {game_idx::spr_oxygen_mask_icon, 0, 16, 0, 19, 4, false},
+    {game_idx::spr_mining_laser_icon, 0, 12, 0, 25, 4, false},
+    {game_idx::spr_inflatable_raft_icon, 0, 0, 1, 0, 2, false},
+    {game_idx::spr_invisibility_cloak_icon, 0, 5, 0, -1, 2, false},
+    {game_idx::spr_jetpack_icon, 0, 0, 0, -1, 4, true},
+    {game_idx::spr_electric_shield_icon, 0, 32, 0, 17, 2, false},
+    {game_idx::spr_wooden_crates_icon, 0, 17, 0, 17, 2, true},
+    {game_idx::spr_c4_icon, 0, 18, 0, 20, 4, false},
+    {game_idx::spr_speed_boots_icon, 0, 6, 0, 17, 4, false},
+    {game_idx::spr_shrinking_device_icon, 0, 19, 0, 12, 4, true},
+    {game_idx::spr_teleporter_icon, 0, 0, 0, 27, 2, true},
+    {game_idx::spr_electric_magnet_icon, 0, 17, 0, 15, 2, false},
+    {game_idx::spr_electric_key_icon, 0, 17, 0, 25, 4, false},
+    {game_idx::spr_flashlight_icon, 0, 17, 0, 25, 4, false},
+    {game_idx::spr_heat_resistant_raft_icon, 0, 9, 0, 25, 1, true},
+    {game_idx::spr_electric_fan_icon, 0, 0, 0, 0, 4, true},
+    {game_idx::spr_pipe_icon, 0, 0, 1, 0, 4, false},
+    {game_idx::spr_pipe_icon, 1, 0, 0, 1, 4, false},
+};
+
+lwl::Value PictureDx(int tool, const lwl::Value& pitch) {
+    const ToolPicture& p = kToolPictures[tool];
+    if (tool == kJetpack) return -round_(kJetpackDx / pitch);
+    if (p.dx67 != 0) return round_(p.dx67 * pitch / 67);
+    return p.fixedDx;
+}
+
+// The gear menu: faded near the top of the room, its frame and put-away
+// button by layout, then the twenty cells (the equipped one orange) with the
+// found tools' pictures and, for seven tools, a red one while locked.
+void DrawGearMenu(lwl::Instance self, lwl::Globals global, bool isBox) {
+    FadeByHero(global, true);
+    const lwl::Value w = global[width];
+    const lwl::Value labelDy = 10 * global[is_spanish];
+    if (isBox) {
+        draw_rectangle_color(85, -1, 420, 333, c_black, c_black, c_black, c_black, 0);
+        draw_rectangle_color(90, 268, 415, 328, c_purple, c_purple, c_dark_purple, c_dark_purple, 0);
+        draw_text(110, 285 - labelDy, self[str_unequip]);
+        if (global[gamepad_go] > 0.5)
+            draw_sprite_ext(global[spr_gp_buttons_current], 9, 375, 298, 2, 2, 0, c_white, 1);
+    } else {
+        draw_rectangle_color(-1, -1, w + 1, 69, c_black, c_black, c_black, c_black, 0);
+        draw_rectangle_color(w - 218, 68, w - 2, 132, c_black, c_black, c_black, c_black, 0);
+        draw_rectangle_color(w - 214, 69, w - 5, 129, c_purple, c_purple, c_dark_purple, c_dark_purple, 0);
+        draw_text(w - 209, 86 - labelDy, self[str_unequip]);
+        if (global[gamepad_go] > 0.5)
+            draw_sprite_ext(global[spr_gp_buttons_current], 9, w - 218, 132, 2, 2, 0, c_white, 1);
+    }
+    for (int slot = 0; slot < 20; ++slot) {
+        const int col = isBox ? slot - slot / 5 * 5 : slot;
+        const int row = isBox ? slot / 5 : 0;
+        const double gridX = isBox ? 90 : 0;
+        self[iw] = isBox ? lwl::Value(66) : w / 20;
+        const lwl::Value pitch = self[iw];
+        const lwl::Value cx = gridX + col * pitch;
+        const double cy = row * 67;
+        const double top = global[equip] == slot ? c_orange : c_purple;
+        draw_rectangle_color(cx, cy, cx + pitch - 4, cy + 64, top, top, c_dark_purple, c_dark_purple, 0);
+        const ToolPicture& p = kToolPictures[slot];
+        const lwl::Value state = global[gear][slot];
+        if (state == 1) {
+            draw_sprite_ext(p.sprite, p.frame, cx + PictureDx(slot, pitch), cy + p.dy, p.scale, p.scale, 0, c_white,
+                            1);
+        } else if (state == -1 && p.red) {
+            const lwl::Value dx = slot == 17 ? lwl::Value(-4) : PictureDx(slot, pitch);
+            draw_sprite_ext(p.sprite, p.frame, cx + dx, cy + p.dy, p.scale, p.scale, 0, c_red, 0.5);
+        }
+    }
+}
+
 // The remark `text` names, through the voice channel. Remark 2 waits while
 // the last pop-up opened was the help.
 void VoiceRemark(lwl::Instance self, lwl::Globals global) {
@@ -699,8 +1208,20 @@ void VoiceRemark(lwl::Instance self, lwl::Globals global) {
 // The HUD: the pop-up when one shows, then the banners and the remark over
 // everything, and last the pad's pointer.
 LWL_OBJECT_EVENT(obj_control, Draw, 64) {
-    const bool isBox = GearMenuIsBox(global);
-    if (self[show_pop] > 0.5) DrawPopup(self, global, isBox);
+    SwitchTouchControls(global);
+    const bool isBox = scr_gear_menu_is_box() > 0.5;
+    if (self[show_pop] > 0.5) {
+        DrawPopup(self, global, isBox);
+    } else {
+        DrawSideButtons(self, global, isBox);
+        if (Holds(global[touch_cons]) && Holds(global[touchscreen_is_connected])) {
+            FadeByHero(global, true);
+            DrawTouchKeys(self, global);
+        } else {
+            DrawPrompt(self);
+        }
+        if (self[gear_menu] == 1) DrawGearMenu(self, global, isBox);
+    }
     DrawBanners(self, global);
     VoiceRemark(self, global);
     scr_gamepad_mouse();

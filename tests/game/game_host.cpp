@@ -214,9 +214,13 @@ bool GameHost::Start(const Options& options) {
     s_current = this;
 
     // A save folder of our own.
-    m_saveRoot = std::filesystem::temp_directory_path() /
-                 ("zivuzo_game_host_" + std::to_string(::getpid()) + "_" + std::to_string(++g_hostCount));
-    std::filesystem::remove_all(m_saveRoot);
+    if (!m_options.saveRoot.empty()) {
+        m_saveRoot = m_options.saveRoot;
+    } else {
+        m_saveRoot = std::filesystem::temp_directory_path() /
+                     ("zivuzo_game_host_" + std::to_string(::getpid()) + "_" + std::to_string(++g_hostCount));
+        std::filesystem::remove_all(m_saveRoot);
+    }
     std::filesystem::create_directories(m_saveRoot);
     const char* home = std::getenv("XDG_DATA_HOME");
     m_hadDataHome = home != nullptr;
@@ -315,7 +319,7 @@ void GameHost::Stop() {
     if (m_hadDataHome) ::setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;
-    std::filesystem::remove_all(m_saveRoot, ec);
+    if (m_options.saveRoot.empty()) std::filesystem::remove_all(m_saveRoot, ec);
     m_running = false;
     s_current = nullptr;
 }

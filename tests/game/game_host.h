@@ -111,6 +111,9 @@ public:
         std::vector<std::string> extraArgs;
         bool autoAnswerDialogs = true;     // confirm every dialog at once
         bool logDraws = true;              // keep the draw log (a long run may not want it)
+        // A save folder kept across runs (made when missing, never emptied
+        // or removed); empty: a fresh temporary one, removed by Stop().
+        std::filesystem::path saveRoot;
     };
 
     GameHost();

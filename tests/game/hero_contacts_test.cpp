@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "game_host.h"
 #include "game_script_call.h"
 #include "gamepack/source_folder.h"
+#include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
@@ -49,6 +51,36 @@ constexpr int kContactRoom = 3, kPoolRoom = 4;
 constexpr int kInteractKey = 88;  // X, the first interact key of a new slot
 constexpr int kKeypad7 = 103, kMiddle = 3;
 const char* const kSlot = "Voidtrekker_Save_3";
+
+// A Windows 8 tablet while alive (os_type 9 and its touch-screen query
+// answering 1), so the controller keeps touch controls switched on.
+bool FakeWin8(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(9);
+    return true;
+}
+void AnswerOne(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(1); }
+class TouchScreen {
+public:
+    TouchScreen() : m_row(BuiltInVariable_Find("os_type")), m_old(g_VariableTable.rows[m_row].getter) {
+        int32_t id = -1;
+        Function_Find("win8_device_touchscreen_available", &id);
+        Function_GetInfo(id, &m_record, &m_query, nullptr, nullptr);
+        m_record->function = AnswerOne;
+        g_VariableTable.rows[m_row].getter = FakeWin8;
+    }
+    ~TouchScreen() {
+        g_VariableTable.rows[m_row].getter = m_old;
+        m_record->function = m_query;
+    }
+    TouchScreen(const TouchScreen&) = delete;
+    TouchScreen& operator=(const TouchScreen&) = delete;
+
+private:
+    int32_t m_row;
+    PFN_GetVariable m_old;
+    BuiltinFunction* m_record = nullptr;
+    TBuiltinFunction m_query = nullptr;
+};
 
 class HeroContactsTest : public ::testing::Test {
 protected:
@@ -599,9 +631,17 @@ TEST_F(HeroContactsTest, DiscoveryByEachInteractSource) {
         if (src == "keypad7") host.KeyDown(kKeypad7);
         if (src == "second key") host.KeyDown(90);
         if (src == "middle") host.MouseButton(0, kMiddle, true);
+        // Touch controls stay on only on a touch screen (the controller's
+        // begin step switches them off elsewhere).
+        std::unique_ptr<TouchScreen> tablet;
+        if (src == "touch") {
+            tablet = std::make_unique<TouchScreen>();
+            host.SetGlobal("touchscreen_is_connected", 1);
+        }
         host.SetGlobal("touch_cons", src == "touch" ? 1 : 0);
         if (src.rfind("touch", 0) == 0) host.MouseButton(1, 1, true);
         host.Step();
+        tablet.reset();
         host.MouseButton(1, 1, false);
         host.KeyUp(kInteractKey);
         host.KeyUp(kKeypad7);

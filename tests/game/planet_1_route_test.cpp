@@ -7,11 +7,15 @@
 // the tools the route has collected by then.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
 #include "route_driver.h"
+#include "room_reach.h"
 #include "route_setup.h"
 
 namespace {
@@ -22,14 +26,50 @@ TEST(Planet1Route, FromTheShipToEveryToolAndBack) {
     GameHost host;
     game_test::PlanetEntry entry;
     entry.planet = 1;
-    // A player who has seen the opening story (a species found elsewhere).
-    entry.slotIni = "[species]\r\ntotal=\"1\"\r\n";
+    // A player who has seen the opening story: the Glow Fish (species 0) found
+    // elsewhere, no tool yet.
+    entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_1.route");
     ASSERT_TRUE(run.ok) << run.error;
     ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(1), entry.seed));
+    // Aboard: the hub again, every tool of the planet in the gear and in the slot.
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Save_1");
+    for (int tool : {0, 1, 2, 4, 9}) {
+        EXPECT_EQ(host.Global("gear", tool), 1) << "tool " << tool;
+        ASSERT_TRUE(slot.count("tools"));
+        EXPECT_EQ(slot.at("tools").count(std::to_string(tool)) ? slot.at("tools").at(std::to_string(tool)) : "",
+                  "1")
+            << "tool " << tool;
+    }
+    EXPECT_EQ(slot.at("tools").at("total"), "5");
     host.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+const std::set<std::string> kKinds = {"obj_species", "obj_space_achorn", "obj_tool"};
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& l : v) s += l + "\n";
+    return s;
+}
+
+// Every tool pickup, species and acorn is reachable from the ship with no
+// tool at all (the pond's bottom too: the hero dips in before it floats).
+TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(3);
+    const game_test::ReachResult bare = game_test::ComputeReach(room, {});
+    EXPECT_FALSE(bare.truncated);
+    EXPECT_TRUE(bare.Unreached(room, kKinds).empty()) << Lines(bare.Unreached(room, kKinds));
+    size_t acorns = 0;
+    for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
+    EXPECT_EQ(acorns, 100u);
 }
 
 }  // namespace

@@ -88,6 +88,29 @@ double g_winW = 0, g_winH = 0;
 void FakeWindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winW); }
 void FakeWindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winH); }
 
+// A Windows 8 tablet while alive (os_type 9 and its touch-screen query
+// answering 1): the input mode finds a touch screen, so the controller's
+// begin step keeps the touch controls that a test switches on.
+bool FakeWin8(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(9);
+    return true;
+}
+void AnswerOne(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(1); }
+class TouchScreen {
+public:
+    TouchScreen() : m_row(BuiltInVariable_Find("os_type")), m_old(g_VariableTable.rows[m_row].getter) {
+        g_VariableTable.rows[m_row].getter = FakeWin8;
+    }
+    ~TouchScreen() { g_VariableTable.rows[m_row].getter = m_old; }
+    TouchScreen(const TouchScreen&) = delete;
+    TouchScreen& operator=(const TouchScreen&) = delete;
+
+private:
+    Swap m_query{"win8_device_touchscreen_available", AnswerOne};
+    int32_t m_row;
+    PFN_GetVariable m_old;
+};
+
 class PopupHelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -490,6 +513,8 @@ TEST_F(PopupHelpTest, PopupBoxAndContinueButton) {
     // Nothing of the play HUD (and no banner) under the pop-up.
     EXPECT_TRUE(GuiDraws("draw_line_width_color").empty());
 
+    const TouchScreen tablet;  // touch controls stay on only with a touch screen
+    host.Step(1);
     host.SetGlobal("touch_cons", 1);
     DrawOneFrame();
     EXPECT_TRUE(Drew("Continue"));
@@ -520,6 +545,7 @@ TEST_F(PopupHelpTest, ControlHelpForKeyboardAndTouch) {
             if (d.y == 195) return d;
         return DrawCall{};
     };
+    const TouchScreen tablet;  // touch controls stay on only with a touch screen
     for (double optGear : {0.0, 1.0}) {
         SCOPED_TRACE(optGear);
         host.SetGlobal("opt_gear", optGear);
@@ -643,7 +669,14 @@ TEST_F(PopupHelpTest, BannersAndTheirSteps) {
     EXPECT_EQ(lines[1].args, (std::vector<double>{w / 2, h / 2 - 50, w / 2, h / 2 + 50, w + 2, 32768, 17408}));
     EXPECT_EQ(lines[2].args, (std::vector<double>{-1, h / 2 - 60, w + 1, h / 2 - 60, 106, 0, 0}));
     EXPECT_EQ(lines[3].args, (std::vector<double>{w / 2, h / 2 - 110, w / 2, h / 2 - 10, w + 2, 255, 137}));
-    const auto banner = GuiDraws("draw_text");
+    // The banners' texts: those after the play HUD's (its buttons and gear menu).
+    std::vector<DrawCall> banner;
+    bool banners = false;
+    for (const DrawCall& d : host.DrawLog()) {
+        if (d.object != game_idx::obj_control) continue;
+        banners = banners || d.function == "draw_line_width_color";
+        if (banners && d.function == "draw_text") banner.push_back(d);
+    }
     ASSERT_EQ(banner.size(), 3u);
     EXPECT_EQ(banner[0].text, "Species Found: Glow Frog");
     EXPECT_EQ(banner[0].y, h / 2 - 23);
@@ -714,7 +747,9 @@ TEST_F(PopupHelpTest, RemarksSpeakTheirClips) {
             const std::string prefix = r.frame == 2 ? (lang > 0.5 ? "Zavo (Héroe): " : "Zavo (Hero): ")
                                                     : (lang > 0.5 ? "Dr. Vidovir (Jefe): " : "Dr. Vidovir (Boss): ");
             EXPECT_EQ(lines[0].text.rfind(prefix, 0), 0u);
-            if (lang == 0) EXPECT_EQ(lines[0].text, prefix + voices.at(r.name));
+            if (lang == 0) {
+                EXPECT_EQ(lines[0].text, prefix + voices.at(r.name));
+            }
             const auto portrait = GuiDraws("draw_sprite");
             ASSERT_EQ(portrait.size(), 1u);
             EXPECT_EQ(portrait[0].frame, r.frame);

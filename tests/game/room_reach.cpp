@@ -304,8 +304,8 @@ uint64_t Key(const Hero& s) {
         return static_cast<uint64_t>(n);
     };
     uint64_t k = q(s.x, 1, 64, 13);
-    k = k << 16 | q(s.y, 8, 2048, 16);
-    k = k << 10 | q(s.vs, 16, 512, 10);
+    k = k << 16 | q(s.y, 2, 2048, 16);
+    k = k << 10 | q(s.vs, 4, 512, 10);
     k = k << 4 | q(s.ej, 8, 0, 4);
     k = k << 3 | (s.grav == 0 ? 0 : s.grav > 0.5f ? 1 : 2) | (s.up ? 4 : 0);
     k = k << 2 | (s.fr != 0 ? 1 : 0) | (s.held ? 2 : 0);

@@ -287,3 +287,45 @@ TEST_F(Cameras, BuiltinsCreateSetAndReadCameras) {
 }
 
 }  // namespace
+
+// A room view's camera made at load builds its matrices when first asked for:
+// what it answers then, and what a saved game holds, equals a camera built at
+// once from the same view.
+TEST_F(Cameras, ARoomViewCameraBuiltWhenFirstAskedForEqualsOneBuiltAtOnce) {
+    CCamera* now = g_CameraManager.CreateFromRoomView(10, 20, 300, 200, 7, 32, 16, 2, 3);
+    const int32_t later = Camera_CreateFromView(10, 20, 300, 200, 0, 7, 32, 16, 2, 3);
+    const int32_t saved = Camera_CreateFromView(10, 20, 300, 200, 0, 7, 32, 16, 2, 3);
+    EXPECT_EQ(later, now->GetID() + 1);
+    EXPECT_EQ(saved, now->GetID() + 2);
+
+    // The third is first met by the saved game's block: its record equals the
+    // first camera's, id aside.
+    Buffer_Standard block(64, BUFFER_GROW, 1);
+    ASSERT_TRUE(g_CameraManager.SaveState(&block));
+    // The count, then per camera a presence word, the id and the rest.
+    const int32_t record = 4 + 4 + 96 * 4 + 9 * 4 + 6 * 4;
+    ASSERT_EQ(block.m_position, 4 + 4 * record);
+    auto bytesAfterId = [&](int32_t camera) {
+        std::vector<double> out;
+        for (int32_t k = 8; k < record; ++k) {
+            RValue byte = RValue_MakeUndefined();
+            block.Peek(4 + camera * record + k, BUFFER_U8, &byte);
+            out.push_back(byte.val);
+        }
+        return out;
+    };
+    const std::vector<double> a = bytesAfterId(1), c = bytesAfterId(3);
+    EXPECT_EQ(a, c);
+
+    CCamera* built = g_CameraManager.GetCamera(later);
+    ASSERT_NE(built, nullptr);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(built->GetViewMat()[k], now->GetViewMat()[k]) << k;
+        EXPECT_EQ(built->GetProjMat()[k], now->GetProjMat()[k]) << k;
+        EXPECT_EQ(built->GetInverseViewProjMat()[k], now->GetInverseViewProjMat()[k]) << k;
+    }
+    EXPECT_EQ(built->GetViewX(), 10.0f);
+    EXPECT_EQ(built->GetTarget(), 7);
+    EXPECT_TRUE(built->IsOrthographic());
+    EXPECT_FALSE(built->NeedsRebuild());
+}

@@ -173,7 +173,10 @@ void EndRender(bool flip) {
         gl.glClearDepth(1.0);
         gl.glColorMask(mask[0], mask[1], mask[2], mask[3]);
     }
-    gl.glFinish();
+    // No glFinish before the swap: the swap hands the frame to the GL, which
+    // keeps the order of the work; waiting here for the GL to finish would
+    // hold the main thread through each frame's rendering and through every
+    // splash pass at start-up.
     const int32_t refreshes = g_ShellHooks.refreshesPerFrame ? g_ShellHooks.refreshesPerFrame() : 0;
     if (refreshes > 0) WaitForDisplayRefreshes(refreshes);
     // A frame the back end ended without a flip request (a room change) is

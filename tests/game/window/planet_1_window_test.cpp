@@ -13,13 +13,16 @@ class Planet1Window : public route_replay::RouteWindowTest {};
 TEST_F(Planet1Window, TheRoutePlaysInTheRealProgram) {
     route_replay::RouteWindow w;
     w.entry.planet = 1;
-    w.entry.slotIni = "[species]\r\ntotal=\"1\"\r\n";
+    w.entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";
     w.routeTest = "Planet1Route.*";
-    w.shots = {{20, "planet_1_ship"}, {60, "planet_1_walk"}};
+    // The plateau's lava pit, the deep cave west of its lava pit, the ship on the way back.
+    w.shots = {{312, "planet_1_plateau"}, {1040, "planet_1_deep_cave"}, {1915, "planet_1_ship"}};
     const route_replay::IniKeys slot = Play(w);
-    ASSERT_FALSE(slot.empty());
-    EXPECT_EQ(slot.count("tools") ? slot.at("tools").count("0") : 0u, 1u);
-    if (slot.count("tools")) EXPECT_EQ(slot.at("tools").at("0"), "1");
+    ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
+    for (const char* tool : {"0", "1", "2", "4", "9"}) {
+        EXPECT_EQ(slot.at("tools").count(tool) ? slot.at("tools").at(tool) : "", "1") << "tool " << tool;
+    }
+    EXPECT_EQ(slot.at("tools").count("total") ? slot.at("tools").at("total") : "", "5");
 }
 
 }  // namespace
