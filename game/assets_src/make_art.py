@@ -827,6 +827,8 @@ STYLES = {
     "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": beam, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
 }
+from planet_4_art import STYLES as P4, night_sky as p4_night_sky  # noqa: E402
+STYLES.update(P4)
 
 # The hazards' and the scenery's own pictures.
 STYLES.update({"web": web, "shock": shock, "firetube": firetube, "spinfire": spinfire, "leaf": leaf})
@@ -875,8 +877,7 @@ def main(data, out):
             im = Image.new("RGBA", (130, 42), (0, 0, 0, 0))
             rbox(ImageDraw.Draw(im), 0, 0, 129, 41, "dusk", r=6)
         elif name == "bg_night_sky_snow":
-            im, d = star_sky(256, 256, name, "navy", 90)
-            d.ellipse([180, 30, 212, 62], fill=rgba("white"))
+            im = p4_night_sky(name)
         else:
             im, d = star_sky(256, 256, name, "ink", 120)
             d.ellipse([40, 40, 64, 64], fill=rgba("yellow"))

@@ -129,7 +129,7 @@ TRACKS = {
     "planet_1": planet_1_track,
     "planet_2": (62, DORIAN, 88, [0, 6, 3, 4, 0, 5, 3, 4], 16, 23),  # Samiar: slow, rainy, eight chords
     "planet_3": planet_3_track,
-    "planet_4": (64, MINOR, 76, [0, 2, 5, 4], 8, 5),
+    "planet_4": (64, MINOR, 66, [0, 5, 3, 4], 8, 5),  # planet_4_music.snowfall
     "planet_5": (55, MAJOR, 80, [0, 4, 1, 4], 8, 6),  # stand-in; planet_5_music.py makes the loop
     "finale": (60, MAJOR, 92, [0, 4, 5, 3], 8, 7),
 }
@@ -150,6 +150,9 @@ def degree(key, scale, d):
 
 
 def music(track):
+    if track == "planet_4":
+        from planet_4_music import snowfall
+        return snowfall(TRACKS[track], tone, noise, note_freq, degree, RATE)
     if callable(TRACKS[track]):
         return TRACKS[track]()
     key, scale, tempo, roots, bars, seed = TRACKS[track]

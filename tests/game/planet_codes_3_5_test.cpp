@@ -264,6 +264,10 @@ TEST_F(PlanetCodes35Test, RoomsPlaceEachCodeOnItsObjectKind) {
     std::map<int32_t, const Row*> rowOf;
     for (const Row& r : Table())
         for (int32_t n = r.first; n <= r.last; ++n) rowOf[n] = &r;
+    // A planet's acorns take their number and read the slot at room start:
+    // play always has a slot, and the hub counts the acorns from 0.
+    host.SetGlobal("profile", 1);
+    host.SetGlobal("level_acorns", 0);
     for (const PlanetRoom& pr : kRooms) {
         SCOPED_TRACE(pr.name);
         host.SetGlobal("level_acorns", 0);  // the acorn count the hub starts at each visit

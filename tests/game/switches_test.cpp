@@ -517,6 +517,29 @@ TEST_F(SwitchesTest, ElevatorCarriesTheHeroReversesAndStops) {
     EXPECT_EQ(V(Hero(), "y"), 424);
 }
 
+// A hero dropped onto a stopped elevator lands on its platform and stays
+// there, though he has no collision with it; beside it he falls past.
+TEST_F(SwitchesTest, HeroFallingOntoAStoppedElevatorLandsOnItsPlatform) {
+    Enter(kShaftRoom);
+    CInstance* elevator = One(game_idx::obj_elevader);
+    Set(elevator, "num", 1);
+    Set(elevator, "direction", 90);
+    Set(One(game_idx::obj_elevator_reset), "num", 2);
+    host.Step(3);
+    PutHero(104, 300, game_idx::spr_hero_right);
+    for (int s = 0; s < 60; ++s) {
+        host.Step();
+        // Less than a pixel into the platform (the box is rounded).
+        ASSERT_LT(V(Hero(), "y") + 24, V(elevator, "y") + 33) << "step " << s;
+    }
+    EXPECT_NEAR(V(Hero(), "y") + 24, V(elevator, "y") + 32, 1);
+    EXPECT_EQ(V(Hero(), "vspeed"), 0);
+    EXPECT_EQ(V(elevator, "speed"), 0);
+    PutHero(160, 300, game_idx::spr_hero_right);
+    host.Step(60);
+    EXPECT_NEAR(V(Hero(), "y"), 440, 1);  // on the floor beside it
+}
+
 // What starts an elevator: only the first interact key, pressed, by a
 // full-size hero standing on it; a stopped elevator left by its rider stays.
 TEST_F(SwitchesTest, ElevatorStartConditions) {

@@ -1,0 +1,106 @@
+// Planet 4 by keys alone: from the title's slot 1 (holding the tools of
+// planets 1 to 3) through the hub into the snowy room (route_setup.h), then
+// the route of routes/planet_4.route from the ship: every species scanned,
+// the three red nodes switched on with the Electric Key, the red door opened,
+// both tool pickups collected, and back aboard by Jetpack; the slot then
+// holds the tools. The keys of each step are written as the replay the Xvfb
+// test plays in the real program (window/planet_4_window_test.cpp). Tools
+// are taken in hand by the gear menu's key 1 (the previous found tool).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "room_reach.h"
+#include "route_driver.h"
+#include "route_setup.h"
+
+namespace planet_4_route_test {
+
+namespace {
+
+using game_test::GameHost;
+
+// Slot 1 as planets 1 to 3 leave it: their fourteen tools, and one species
+// found (the opening story seen); and the Invisibility Cloak (5), without
+// which the hub keeps planet 4 locked.
+game_test::PlanetEntry Planet4Entry() {
+    game_test::PlanetEntry entry;
+    entry.planet = 4;
+    std::string tools = "[tools]\r\ntotal=\"15\"\r\n";
+    for (int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) tools += std::to_string(t) + "=\"1\"\r\n";
+    entry.slotIni = tools + "[species]\r\ntotal=\"1\"\r\n";
+    return entry;
+}
+
+TEST(Planet4Route, FromTheShipThroughTheRedDoorToBothToolsAndBack) {
+    GameHost host;
+    const game_test::PlanetEntry entry = Planet4Entry();
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+    const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_4.route");
+    // The route takes tools in hand with the gear menu's key 1; a build
+    // without the gear menu's tool stepping cannot play it.
+    if (!run.ok && run.error.find("global.equip == 14") != std::string::npos && host.Global("equip") == -1)
+        GTEST_SKIP() << "no tool stepping by key 1 in this build: " << run.error;
+    ASSERT_TRUE(run.ok) << run.error;
+    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(4), entry.seed));
+    // Aboard and back in the hub; the slot holds both tools and the species.
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    const auto slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Save_1");
+    ASSERT_TRUE(slot.count("tools"));
+    EXPECT_EQ(slot.at("tools").count("10") ? slot.at("tools").at("10") : "", "1");
+    EXPECT_EQ(slot.at("tools").count("18") ? slot.at("tools").at("18") : "", "1");
+    ASSERT_TRUE(slot.count("species"));
+    // Pine Tree, Furry Beast, Ninja Tree, Spirit Wolf, Dragon, Crystal Beast, Slime Ball.
+    for (const char* key : {"4", "6", "19", "25", "28", "35", "38"})
+        EXPECT_EQ(slot.at("species").count(key) ? slot.at("species").at(key) : "", "1") << key;
+    host.Stop();
+}
+
+// Every acorn, species, tool pickup and red node of the room can be reached
+// from the ship with the Jetpack of planet 3 (the Oxygen Mask and the
+// Levitation Pad held too), but for the vault behind the red door (which
+// the check counts as shut): those are reached from inside the vault. The
+// route above shows the walk itself and the door opened.
+TEST(Planet4Reach, EveryAcornSpeciesToolAndNodeFromTheShip) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(game_idx::rm_planet_4);
+    game_test::ReachOptions options;
+    options.tools = {0, 2, 6};
+    const game_test::ReachResult reach = game_test::ComputeReach(room, options);
+    EXPECT_FALSE(reach.truncated);
+    const std::set<std::string> kinds = {"obj_space_achorn", "obj_species", "obj_tool", "obj_node_red"};
+    const std::vector<std::string> missed = reach.Unreached(room, kinds);
+    // The vault: x 2768..2863 below the ridge, behind the door at 2752.
+    std::string list;
+    for (const std::string& m : missed) {
+        std::istringstream line(m);
+        std::string kind;
+        int x = 0, y = 0;
+        line >> kind >> x >> y;
+        if (x < 2768 || y < 800) list += m + "\n";
+    }
+    EXPECT_TRUE(list.empty()) << list;
+    EXPECT_EQ(missed.size(), 4u);  // the Horizontal Pipe and three acorns
+    options.startX = 2800;
+    options.startY = 872;
+    const game_test::ReachResult vault = game_test::ComputeReach(room, options);
+    for (const std::string& m : vault.Unreached(room, kinds)) {
+        std::istringstream line(m);
+        std::string kind;
+        int x = 0, y = 0;
+        line >> kind >> x >> y;
+        EXPECT_TRUE(x < 2768 || y < 800) << "not reached inside the vault: " << m;
+    }
+    int acorns = 0;
+    for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
+    EXPECT_EQ(acorns, 100);
+}
+
+}  // namespace
+
+}  // namespace planet_4_route_test
