@@ -13,7 +13,7 @@
 namespace game_test {
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
+std::vector<std::string> RouteWords(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
@@ -55,7 +55,7 @@ public:
         int line = 0;
         for (std::string raw; std::getline(in, raw) && m_run.ok;) {
             ++line;
-            const std::vector<std::string> w = Words(raw);
+            const std::vector<std::string> w = RouteWords(raw);
             if (w.empty()) continue;
             m_line = line;
             Command(w);
