@@ -4,7 +4,6 @@
 // reverses when he is pressed against ground above. Reset pads send it at 10.
 #include "game/indices.h"
 #include "world/game_api.h"
-#include "world/game_with.h"
 #include "world_links.h"
 
 LWL_VAR(x);
@@ -22,14 +21,7 @@ LWL_VAR(touch_cons);
 LWL_VAR(key_interact);
 LWL_VAR(gp_face3_2);
 LWL_VAR(equip);
-LWL_VAR(gravity);
-LWL_VAR(bbox_left);
-LWL_VAR(bbox_right);
-LWL_VAR(bbox_top);
-LWL_VAR(bbox_bottom);
 LWL_FUNC(place_meeting);
-LWL_FUNC(move_contact_solid);
-LWL_FUNC(move_outside_solid);
 LWL_FUNC(instance_exists);
 LWL_FUNC(virtual_key_check_pressed);
 LWL_FUNC(keyboard_check_pressed_2);
@@ -50,33 +42,9 @@ bool InteractPressed(lwl::Globals global, int slot) {
 }
 }  // namespace
 
-// The hero has no collision with the elevator, so a stopped platform would
-// let a hero falling onto it sink in and drop through: one whose fall would
-// carry him into the platform in this step's motion is set down on its top,
-// and one already sunk into its upper half is lifted out onto it.
-namespace {
-void CatchFallingHero(lwl::Instance self, lwl::Target& hero) {
-    if (self[speed] != 0 || hero[vspeed] < 0) return;
-    if (hero[bbox_right] < self[bbox_left] || hero[bbox_left] > self[bbox_right]) return;
-    const lwl::Value feet = hero[bbox_bottom] + 1;
-    const lwl::Value fall = hero[vspeed] + hero[gravity];
-    const lwl::Value half = (self[bbox_bottom] + 1 - self[bbox_top]) / 2;
-    const bool landing = feet <= self[bbox_top] && feet + fall > self[bbox_top];
-    const bool sunk = feet > self[bbox_top] && feet - self[bbox_top] <= half;
-    if (!landing && !sunk) return;
-    lwl::With(self, game_idx::obj_hero, "lwl_Object_obj_elevader_Step_0", [&](lwl::Instance h) {
-        if (landing) move_contact_solid(270, fall + 1);
-        else move_outside_solid(90, half + 1);
-        h[vspeed] = 0;
-        h[gravity] = 0;
-    });
-}
-}  // namespace
-
 LWL_OBJECT_EVENT(obj_elevader, Step, 0) {
     if (!(instance_exists(game_idx::obj_hero) > 0.5)) return;
     lwl::Target hero(game_idx::obj_hero);
-    CatchFallingHero(self, hero);
     if (!(place_meeting(self[x], self[y] - 2, game_idx::obj_hero) > 0.5)) {
         if (self[speed] == 5) self[speed] = 0;
     } else {

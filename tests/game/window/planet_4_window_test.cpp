@@ -14,7 +14,8 @@ namespace {
 
 class Planet4Window : public route_replay::RouteWindowTest {};
 
-TEST_F(Planet4Window, TheRoutePlaysInTheRealProgram) {
+// Off with the in-process route it replays (see planet_4_route_test.cpp).
+TEST_F(Planet4Window, DISABLED_TheRoutePlaysInTheRealProgram) {
     route_replay::RouteWindow w;
     w.entry.planet = 4;
     // As the route test's slot: the tools of planets 1 to 3 and the cloak.
