@@ -1,6 +1,8 @@
 // The debugger link over loopback: login with the token, replies to a peer
 // thread, pause and resume, a disconnect while paused, a refused login.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <unistd.h>
 
 #include "debugger/debug_test_support.h"
@@ -56,8 +58,11 @@ TEST_F(DebugLinkTest, LoginThenAliveBatchAndDebugInformationReplies) {
 
 TEST_F(DebugLinkTest, PauseResumeAndADisconnectWhilePausedResumesAndClearsBreakpoints) {
     std::string pausedFrame, resumedFrame;
+    // The peer's socket stays open until the paused state has been read: its
+    // close must not reach the server while the peer's routine winds down.
+    auto peer = std::make_unique<Peer>();
     ASSERT_TRUE(RunPeer([&] {
-        Peer p;
+        Peer& p = *peer;
         if (!p.Connect(DebugLink_Port()) || !p.Login(kToken)) return;
         p.Write(Request(3));
         p.Write(Request(1, U32(1) + U32(0)));
@@ -79,7 +84,8 @@ TEST_F(DebugLinkTest, PauseResumeAndADisconnectWhilePausedResumesAndClearsBreakp
     static uint32_t word = 0x12345678;
     g_Breakpoints[0].m_address = reinterpret_cast<uintptr_t>(&word);
     g_Breakpoints[0].m_savedWord = word;
-    // The peer closed its socket when its routine ended: the next passes see it.
+    // The peer closes its socket: the next passes see it.
+    peer.reset();
     for (int i = 0; i < 200 && Debug_IsConnected(); ++i) {
         Debug_PollServer();
         poll(nullptr, 0, 5);
