@@ -25,6 +25,7 @@
 
 #include "base/memory_manager.h"
 #include "bench_game_file.h"
+#include "bench_runner.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_load.h"
 #include "graphics/frame.h"
@@ -121,19 +122,7 @@ bool StartToFirstFrame() {
     return g_frames > 0 && g_Shell.engineState == kStateRun;
 }
 
-void Shutdown() {
-    Shell_RequestQuit();
-    g_RunnerHooks.frame = g_gameFrame;
-    if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-    // The window's end unloads the GL library: the next start loads the
-    // entry points again.
-    GL_ClearFunctions();
-    g_ShellView = ShellView{};
-    g_ShellHooks = ShellHooks{};
-    g_Shell = ShellState{};
-    g_RunnerSettings = RunnerSettings{};
-    g_RunnerStartup.startupPhase = true;
-}
+void Shutdown() { bench_runner::StopRunner(g_gameFrame); }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     QuietStdout quiet;

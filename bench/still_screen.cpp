@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_runner.h"
 #include "base/timing.h"
 #include "graphics/render_state.h"
 #include "graphics/surfaces.h"
@@ -148,19 +149,7 @@ bool StartGame(const std::string& game) {
     return g_Shell.engineState == kStateRun;
 }
 
-void StopGame() {
-    Shell_RequestQuit();
-    g_RunnerHooks.frame = g_gameFrame;
-    if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-    // The window's end unloads the GL library: the next start loads the
-    // entry points again.
-    GL_ClearFunctions();
-    g_ShellView = ShellView{};
-    g_ShellHooks = ShellHooks{};
-    g_Shell = ShellState{};
-    g_RunnerSettings = RunnerSettings{};
-    g_RunnerStartup.startupPhase = true;
-}
+void StopGame() { bench_runner::StopRunner(g_gameFrame); }
 
 // The game now running: none, the empty game or the title screen.
 enum class Running { None, Empty, Title };

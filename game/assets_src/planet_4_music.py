@@ -19,8 +19,8 @@ def bell(seconds, f, rate, vol):
     return out
 
 
-def snowfall(spec, tone, noise, note_freq, degree, rate):
-    key, scale, tempo, roots, bars, seed = spec
+def snowfall(track, tone, noise, note_freq, degree, rate):
+    key, scale, tempo, roots, bars, seed = track
     beat = 60.0 / tempo
     bar_len = int(4 * beat * rate)
     total = bar_len * bars

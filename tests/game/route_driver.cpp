@@ -81,11 +81,11 @@ private:
         return heroes.empty() ? nullptr : heroes.front();
     }
 
-    bool Keys(const std::string& spec, std::set<int32_t>* out) {
+    bool Keys(const std::string& names, std::set<int32_t>* out) {
         out->clear();
-        if (spec == "none") return true;
+        if (names == "none") return true;
         std::string part;
-        std::istringstream in(spec);
+        std::istringstream in(names);
         while (std::getline(in, part, '+')) {
             const int32_t code = KeyCode(m_host, part);
             if (code < 0) {
