@@ -1,7 +1,8 @@
 // Input replay, a test-harness feature of the real program: a recorded list
 // of the keys held in each game step, played back as key events from the
 // first step of a named room on, one frame of the list per game step, with
-// the random seed of the recording set just before that step. Off unless the
+// the random seed of the recording set as that room starts (before its
+// instances are created, so their creation draws alike too). Off unless the
 // environment names a file:
 //   ZIVUZO_INPUT_REPLAY=FILE          the replay (format below)
 //   ZIVUZO_INPUT_REPLAY_ROOM=NAME     the room it starts in (name or index;
@@ -53,7 +54,16 @@ bool InputReplay_Armed();
 int32_t InputReplay_FramesPlayed();
 bool InputReplay_Finished();
 
+// Called as a room starts, before its instances are created: sets the armed
+// replay's seed when it is the replay's room (first time only), and a seed
+// asked for by InputReplay_SeedOnRoomStart.
+void InputReplay_RoomStarting(int32_t room);
+// A one-shot seed set when `room` next starts (tests that record a replay
+// seed the room the same way the real program's replay does).
+void InputReplay_SeedOnRoomStart(int32_t room, uint32_t seed);
+
 // Called once before each game step's input is read: once the named room is
-// current it sets the seed (first frame only) and sends the key changes of
+// current it sets the seed (first frame only, unless it was set as the room
+// started) and sends the key changes of
 // the frame through `key` (down or up, engine key codes).
 void InputReplay_BeforeStep(void (*key)(int32_t code, bool down));

@@ -368,6 +368,14 @@ void GameHost::AfterFrame() {
 
 void GameHost::SetWindowSize(int32_t width, int32_t height) {
     GR_Window_SetSize(width, height);
+    // Leaving full screen on the offscreen driver keeps the display's size
+    // while the window layer already holds the asked one (and so skips the
+    // change): the window itself is sized then.
+    int w = 0, h = 0;
+    if (auto* window = static_cast<SDL_Window*>(ShellSDL_Window())) {
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != width || h != height) SDL_SetWindowSize(window, width, height);
+    }
     if (g_ShellView.pumpEvents) g_ShellView.pumpEvents();
 }
 

@@ -8,6 +8,8 @@
 //   walk X [with KEYS]              left/right toward x = X until within 3 px
 //                                   of it or past it
 //   press KEYS                      held one step, released one step
+//   press KEYS until COND [max N]   pressed and released in turn until COND
+//                                   holds (max N steps), then released
 //   expect COND                     the route fails unless COND holds now
 //
 // COND is `LHS OP NUMBER`, joined by `and`; LHS is hero.VAR, global.NAME,

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "base/random.h"
+#include "platform/input_replay.h"
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
@@ -66,6 +66,13 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
     if (host.Room() != game_idx::rm_title) return fail("no title");
     // The splash holds and fades, then the title fades in.
     host.Step(150);
+    // The first start's full-screen switch, undone by the slot's setting,
+    // leaves the offscreen window at the display's size; the real program's
+    // window keeps the game's own, and the views' sizes follow the window.
+    if (host.WindowWidth() != entry.width || host.WindowHeight() != entry.height) {
+        host.SetWindowSize(entry.width, entry.height);
+        host.Step(2);
+    }
     // Each click goes where the room's view shows the item, as a fraction of
     // the window (the window test clicks the same fractions of its window).
     std::ofstream menu(RouteMenuPath(entry.planet), std::ios::trunc);
@@ -90,10 +97,12 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
     for (CInstance* p : host.Instances(game_idx::obj_planets))
         if (GameHost::Var(p, "image_index") == entry.planet - 1) planet = p;
     if (planet == nullptr) return fail("no planet button in the hub");
+    // The planet's room is seeded as it starts, before its instances are
+    // made, as the real program's replay of the route seeds it.
+    InputReplay_SeedOnRoomStart(planetRoom, entry.seed);
     clickOn("planet", GameHost::Var(planet, "x"), GameHost::Var(planet, "y"));
     StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_space; });
     if (host.Room() != planetRoom) return fail("the hub did not lead to planet " + std::to_string(entry.planet));
-    Random_Seed(entry.seed);
     return true;
 }
 

@@ -122,6 +122,37 @@ TEST_F(InputReplayTest, PlaysFromTheNamedRoomsFirstStepWithTheSeed) {
     }
 }
 
+// The seed is set as the replay's room starts (before its instances draw
+// numbers), not again at its first step; other rooms starting change nothing.
+// A one-shot seed asked for a room is set once, when that room starts.
+TEST_F(InputReplayTest, SeedsAsItsRoomStarts) {
+    Random_Seed(1);
+    InputReplay_Start(Script(), "rm_b", "");
+    InputReplay_RoomStarting(1);
+    EXPECT_EQ(Random_GetSeed(), 1u);
+    InputReplay_RoomStarting(2);
+    EXPECT_EQ(Random_GetSeed(), 77u);
+    const uint32_t drawn = Random_Next();  // a creation event's number
+    g_room = 2;
+    InputReplay_BeforeStep(RecordKey);
+    const uint32_t next = Random_Next();  // the first step's: not reseeded
+    Random_Seed(77);
+    EXPECT_EQ(Random_Next(), drawn);
+    EXPECT_EQ(Random_Next(), next);
+    EXPECT_EQ(g_keys, (std::vector<std::pair<int32_t, bool>>{{39, true}}));
+
+    InputReplay_Stop();
+    Random_Seed(5);
+    InputReplay_SeedOnRoomStart(3, 9);
+    InputReplay_RoomStarting(2);
+    EXPECT_EQ(Random_GetSeed(), 5u);
+    InputReplay_RoomStarting(3);
+    EXPECT_EQ(Random_GetSeed(), 9u);
+    Random_Seed(5);
+    InputReplay_RoomStarting(3);
+    EXPECT_EQ(Random_GetSeed(), 5u);
+}
+
 TEST_F(InputReplayTest, UnknownRoomDisarmsAndNoRoomWaits) {
     InputReplay_Start(Script(), "rm_nowhere", "");
     InputReplay_BeforeStep(RecordKey);  // no room yet: waits
