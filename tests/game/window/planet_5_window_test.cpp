@@ -24,7 +24,7 @@ TEST_F(Planet5Window, TheRoutePlaysInTheRealProgram) {
     // Where the hero stands still (the view too, so the frame is whole):
     // the cloak's rock by the grove, the Electric Shield by the camera door
     // and the hay pile, the machine started with a pipe.
-    w.shots = {{72, "planet_5_grove"}, {194, "planet_5_camera_door"}, {450, "planet_5_machine"}};
+    w.shots = {{70, "planet_5_grove"}, {255, "planet_5_camera_door"}, {570, "planet_5_machine"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"5", "7", "12", "19"})
