@@ -64,6 +64,8 @@ bool CopiesUnchanged() {
 
 }  // namespace surface_fill_detail
 
+bool g_SurfaceFillByClear = true;
+
 bool GR_Surface_HeldClearColour(int32_t id, uint32_t* colour) {
     const GraphicsBackEnd& b = g_GraphicsBackEnd;
     const CSurface* s = GR_Surface_Find(id);
@@ -77,7 +79,7 @@ bool GR_Surface_HeldClearColour(int32_t id, uint32_t* colour) {
 
 bool GR_Surface_FillInsteadOfStretched(int32_t id, float x, float y, float w, float h) {
     using namespace surface_fill_detail;
-    if (!g_RendererState.initialised) return false;
+    if (!g_SurfaceFillByClear || !g_RendererState.initialised) return false;
     FlushVerts();
     uint32_t colour = 0;
     if (!GR_Surface_HeldClearColour(id, &colour)) return false;

@@ -63,6 +63,9 @@ bool GR_Surface_HeldClearColour(int32_t id, uint32_t* colour);
 // stretched quad covers the whole viewport, fills the viewport with that
 // colour (the same pixels) and answers true; otherwise false, drawing nothing.
 bool GR_Surface_FillInsteadOfStretched(int32_t id, float x, float y, float width, float height);
+// Off, GR_Surface_FillInsteadOfStretched always answers false (tests compare
+// the fill with the copy it stands for).
+extern bool g_SurfaceFillByClear;
 bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, float x, float y, float xScale,
                           float yScale, float viewX, float viewY, float viewWidth, float viewHeight, float alpha);
 
