@@ -191,7 +191,8 @@ TEST_F(StillFrame, TheFillShowsWhatTheCopyShows) {
 }
 
 // Nothing drawn after a whole clear: the surface holds the clear's colour;
-// any write after it (here a draw) and it does not.
+// any write after it (here a draw) and it does not. A clear to what it holds
+// still clears a surface attached beside it.
 TEST_F(StillFrame, ASurfaceHoldsItsClearUntilWrittenTo) {
     Runner_InstallModules();
     Runner_InstallShellHooks();
@@ -224,6 +225,24 @@ TEST_F(StillFrame, ASurfaceHoldsItsClearUntilWrittenTo) {
     GR_DrawRectangle(false, 1, 1, 4, 4);
     GR_Surface_ResetTarget();   // flushes the draw
     EXPECT_FALSE(GR_Surface_HeldClearColour(surface, &colour));
+
+    // A clear to the held colour still reaches a surface attached at another
+    // stage.
+    const int32_t other = GR_Surface_Create(64, 32, -1);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, other));
+    GR_Clear(0xFF0000FFu, 0, 7, 1.0f);
+    GR_Surface_ResetTarget();
+    ASSERT_TRUE(GR_Surface_SetTarget(0, surface));
+    GR_Clear(0x80112233u, 0, 7, 1.0f);
+    ASSERT_TRUE(GR_Surface_SetTarget(1, other));
+    GR_Clear(0x80112233u, 0, 7, 1.0f);
+    GR_Surface_ResetTarget();
+    pixels = GR_Surface_GrabRGBA(other, 0, 0, 64, 32);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ((Pixel{pixels[0], pixels[1], pixels[2], pixels[3]}), (Pixel{0x33, 0x22, 0x11, 0x80}));
+    free(pixels);
+    GR_Surface_Free(other, true);
     GR_Surface_Free(surface, true);
     Shell_RequestQuit();
 }

@@ -38,7 +38,9 @@ GLbitfield KeepClearedValues(GLbitfield mask, uint32_t colour, uint32_t stencil,
     const uint64_t before = b.targetWrites;
     const bool colourHeld = whole && b.clearedFramebuffer == framebuffer && b.writesAtClear == before;
     const bool depthHeld = whole && b.depthClearedFramebuffer == framebuffer && b.writesAtDepthClear == before;
-    if ((mask & GL_COLOR_BUFFER_BIT) && colourHeld && b.clearedColour == colour) mask &= ~GL_COLOR_BUFFER_BIT;
+    // Surfaces attached at the other stages take the colour too: not skipped.
+    if ((mask & GL_COLOR_BUFFER_BIT) && colourHeld && !Textures_TargetHasOtherStages() && b.clearedColour == colour)
+        mask &= ~GL_COLOR_BUFFER_BIT;
     if ((mask & GL_DEPTH_BUFFER_BIT) && depthHeld && b.clearedStencil == stencil)
         mask &= ~(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (mask == 0) return 0;

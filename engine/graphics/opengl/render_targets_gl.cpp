@@ -139,6 +139,14 @@ uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height) {
     return g_currentFramebuffer;
 }
 
+bool Textures_TargetHasOtherStages() {
+    using namespace render_targets_detail;
+    const RenderTargetEntry& e = g_stack[g_level];
+    for (int32_t s = 1; s < 4; ++s)
+        if (e.attachments[s] != 0) return true;
+    return false;
+}
+
 void Textures_NoteDrawWrite() {
     if (render_targets_detail::g_currentFramebuffer != 0) GR_NoteTargetWrite();
 }
