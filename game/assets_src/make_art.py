@@ -382,6 +382,16 @@ def door(d, w, h, k, n, name):
     d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba("slate"))
 
 
+def door_blue(d, w, h, k, n, name):
+    # The blue door has no drawing of its own: its sprite is blue already.
+    box(d, 0, 0, w - 1, h - 1, "navy")
+    if k == 0:
+        box(d, 3, 3, w - 4, h - 4, "blue")
+    elif k == 1:
+        box(d, 3, 3, w - 4, h // 2, "blue")
+    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba("sky"))
+
+
 def light(d, w, h, k, n, name):
     # A white lamp, bright and dim in turn, tinted by the node or door drawing it.
     d.ellipse([0, 0, w - 1, h - 1], fill=rgba("white" if k % 2 == 0 else "grey"), outline=rgba("ink"))
@@ -811,7 +821,7 @@ def star_sky(w, h, name, base, dots):
 STYLES = {
     "hero": hero, "block": block, "ground": ground, "dirt": dirt, "rock": rock, "lava": lava, "water": water,
     "acorn": acorn, "ball": ball, "creature": creature, "tool": tool, "button": button, "panel": panel,
-    "planet": planet, "ship": ship, "door": door, "light": light, "lever": lever, "logo": logo,
+    "planet": planet, "ship": ship, "door": door, "door_blue": door_blue, "light": light, "lever": lever, "logo": logo,
     "backdrop": backdrop, "flame": flame, "dust": dust, "droplet": dot("sky"), "spark": dot("yellow"),
     "snow": dot("white"), "fruit": dot("orange"), "beam": beam, "laser": laser, "camera": camera,
     "machine": machine, "tree": tree, "grass": grass, "padbuttons": padbuttons, "padhelp": padhelp,
