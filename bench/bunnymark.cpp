@@ -7,6 +7,7 @@
 // The ratios are printed after the runs.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -497,25 +498,155 @@ void BM_FloorUpdate(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Bunnymark)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// ---- Game and floor taking turns ----
+// On a machine shared with other work the load drifts from one run to the
+// next; blocks of game and floor taking turns see the same load. Each side
+// is timed in real time and in the main thread's CPU time (what the runner
+// itself spends; Mesa's rasteriser threads are apart).
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct SideTimes {
+    double real = 0, cpu = 0;
+};
+
+template <typename F>
+void TimeBlock(int warm, int timed, SideTimes& into, F&& f) {
+    for (int k = 0; k < warm; ++k) f();
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadSeconds();
+    for (int k = 0; k < timed; ++k) f();
+    into.cpu += ThreadSeconds() - c0;
+    into.real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void SetTurnCounters(benchmark::State& state, const SideTimes& game, const SideTimes& floor, int timed) {
+    const double n = static_cast<double>(state.iterations()) * timed;
+    state.counters["game_ms"] = game.real / n * 1e3;
+    state.counters["floor_ms"] = floor.real / n * 1e3;
+    state.counters["ratio"] = floor.real > 0 ? game.real / floor.real : 0;
+    state.counters["game_cpu_ms"] = game.cpu / n * 1e3;
+    state.counters["floor_cpu_ms"] = floor.cpu / n * 1e3;
+    state.counters["cpu_ratio"] = floor.cpu > 0 ? game.cpu / floor.cpu : 0;
+}
+
+// The runner keeps the program and the texture it last bound: the floor
+// puts back what it changes of them.
+struct BoundGL {
+    GLint program = 0, unit = GL_TEXTURE0, texture = 0;
+    void Save() {
+        g_GL.glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        g_GL.glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        g_GL.glActiveTexture(GL_TEXTURE0);
+        g_GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    }
+    void Restore() const {
+        g_GL.glUseProgram(static_cast<GLuint>(program));
+        g_GL.glActiveTexture(GL_TEXTURE0);
+        g_GL.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        g_GL.glActiveTexture(static_cast<GLenum>(unit));
+    }
+};
+
+// Whole frames: the game's (step, draw, swap) and the floor's, in turn.
+void BM_BunnyFrameTurns(benchmark::State& state) {
+    if (!g_Started) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    const int timed = n >= 50000 ? 3 : 10;
+    bunnymark::AddBunnies(n);
+    std::vector<Bunny> bunnies = MakeBunnies(n);
+    std::vector<float> verts;
+    BoundGL bound;
+    bound.Save();
+    FloorGL gl;
+    gl.Create();
+    bound.Restore();
+    SideTimes game, floor;
+    for (auto _ : state) {
+        TimeBlock(1, timed, game, GameFrame);
+        g_GL.glFinish();
+        bound.Save();
+        TimeBlock(1, timed, floor, [&] {
+            UpdateBunnies(bunnies);
+            gl.Frame(bunnies, verts);
+        });
+        g_GL.glFinish();
+        bound.Restore();
+        state.SetIterationTime(0.001);
+    }
+    bound.Save();
+    gl.Destroy();
+    bound.Restore();
+    SetTurnCounters(state, game, floor, timed);
+}
+
+// The step with drawing off and the floor update, in turn.
+void BM_BunnyStepTurns(benchmark::State& state) {
+    if (!g_Started) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    constexpr int kTimed = 40;
+    bunnymark::AddBunnies(static_cast<int>(state.range(0)));
+    const FloorInstances f = GatherBunnies();
+    if (f.step == nullptr || f.instances.size() != static_cast<size_t>(state.range(0))) {
+        state.SkipWithError("the bunnies or their Step handler were not found");
+        return;
+    }
+    g_DrawEventsEnabled = false;
+    SideTimes game, floor;
+    for (auto _ : state) {
+        TimeBlock(3, kTimed, game, GameFrame);
+        TimeBlock(3, kTimed, floor, [&] {
+            UpdateInstances(f);
+            benchmark::ClobberMemory();
+        });
+        // Moved behind the runner's back: the next game steps bring their
+        // boxes up to date (in the game block's warm-up).
+        for (CInstance* i : f.instances) {
+            i->m_bboxDirty = 1;
+            Collision_MarkInstanceDirty(i);
+        }
+        state.SetIterationTime(0.001);
+    }
+    g_DrawEventsEnabled = true;
+    SetTurnCounters(state, game, floor, kTimed);
+}
+
+// The game's bunnies only ever grow in number: each size's cases run before
+// the next size is made.
+BENCHMARK(BM_Bunnymark)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BunnyFrameTurns)->Arg(10000)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_Bunnymark)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BunnyFrameTurns)->Arg(50000)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_FloorFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepNoDraw)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepNoDrawTreeOff)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepTreeRatio)->Arg(50000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_FloorUpdate)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_BunnyStepTurns)->Arg(50000)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_BunnyStepNoDrawKept)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps each run's real time per iteration (milliseconds) by name.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
+    std::map<std::string, std::map<std::string, double>> counters;  // by run name
     double treeOn = 0, treeOff = 0, treeRatio = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations == 0) continue;
             ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters) counters[r.benchmark_name()][name] = counter.value;
             auto ratio = r.counters.find("ratio");
-            if (ratio != r.counters.end()) {
+            if (ratio != r.counters.end() && r.counters.count("on_ms") != 0) {
                 treeRatio = ratio->second;
                 treeOn = r.counters.at("on_ms");
                 treeOff = r.counters.at("off_ms");
@@ -542,6 +673,18 @@ void PrintRatio(const RatioReporter& rep, const char* label, const std::string& 
                 target, ratio <= target ? "met" : "not met");
 }
 
+// A turns case's figures: real time and main-thread CPU time of each side.
+void PrintTurns(const RatioReporter& rep, const char* label, const std::string& front, double target) {
+    auto it = rep.counters.lower_bound(front);
+    if (it == rep.counters.end() || it->first.compare(0, front.size(), front) != 0) return;
+    const std::map<std::string, double>& c = it->second;
+    if (c.count("ratio") == 0) return;
+    std::printf("%-44s %9.3f ms / %9.3f ms = %.2fx (target %.2fx: %s); main thread CPU %.3f / %.3f ms = %.2fx\n",
+                label, c.at("game_ms"), c.at("floor_ms"), c.at("ratio"), target,
+                c.at("ratio") <= target ? "met" : "not met", c.at("game_cpu_ms"), c.at("floor_cpu_ms"),
+                c.at("cpu_ratio"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -555,12 +698,15 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_Started) StopGame();
     std::printf("\nbunnymark frame time against the plain-GL floor (same window, same GL):\n");
-    PrintRatio(reporter, "N = 10000: frame / floor frame", "BM_Bunnymark/10000/",
-               "BM_FloorFrame/10000/", 1.05);
-    PrintRatio(reporter, "N = 50000: frame / floor frame", "BM_Bunnymark/50000/",
-               "BM_FloorFrame/50000/", 1.05);
-    PrintRatio(reporter, "N = 50000, drawing off: step / floor update", "BM_BunnyStepNoDraw/50000/",
-               "BM_FloorUpdate/50000/", 4.0);
+    PrintRatio(reporter, "N = 10000: frame / floor frame (apart)", "BM_Bunnymark/10000/",
+               "BM_FloorFrame/10000/", 0.0);
+    PrintRatio(reporter, "N = 50000: frame / floor frame (apart)", "BM_Bunnymark/50000/",
+               "BM_FloorFrame/50000/", 0.0);
+    PrintTurns(reporter, "N = 10000: frame / floor frame, in turn", "BM_BunnyFrameTurns/10000/", 1.05);
+    PrintTurns(reporter, "N = 50000: frame / floor frame, in turn", "BM_BunnyFrameTurns/50000/", 1.05);
+    PrintRatio(reporter, "N = 50000, drawing off: step / floor (apart)", "BM_BunnyStepNoDraw/50000/",
+               "BM_FloorUpdate/50000/", 0.0);
+    PrintTurns(reporter, "N = 50000, drawing off: step / floor, in turn", "BM_BunnyStepTurns/50000/", 4.0);
     if (reporter.treeRatio > 0)
         std::printf("%-44s %9.3f ms / %9.3f ms = %.2fx (target 1.10x: %s)\n",
                     "N = 50000, drawing off: tree on / off, in turn", reporter.treeOn, reporter.treeOff,

@@ -60,7 +60,7 @@ void CornerUV(const UV& uv, int k, float& u, float& v) {
 // BR 2, BL 3) unless `tags` says otherwise.
 void Emit(GPUTexture* texture, const Quad& q, const uint32_t colours[4], const UV& uv, const int order[6],
           bool ids, const int tags[4] = nullptr) {
-    auto* v = static_cast<Vertex*>(AllocVerts(PR_TRIANGLELIST, texture, 24, 6));
+    auto* v = static_cast<Vertex*>(AllocVertsChained(PR_TRIANGLELIST, texture, 24, 6));
     if (v == nullptr) return;
     const float z = g_DrawSettings.depth;
     for (int i = 0; i < 6; ++i) {

@@ -163,6 +163,8 @@ GPUTexture* CreateTextureFromPixels(const uint8_t* pixels, int32_t width, int32_
 
 void FreeTexture(GPUTexture* t) {
     if (t == nullptr) return;
+    // Full batches kept for one draw are drawn with the texture they had.
+    if (g_VertexBatch.texture == t) VertexBatch_DrawChained();
     const bool release = g_TextureLayer.fullRelease;
     g_TextureLayer.fullRelease = true;   // render targets go too
     DeleteTexture(t);

@@ -2,6 +2,7 @@
 #include "graphics/vertex_batch.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/console.h"
 #include "graphics/render_state.h"
@@ -16,6 +17,28 @@ BatchTextureHook g_pBatchTextureHook = nullptr;
 namespace vertex_batch_detail {
 
 alignas(16) uint8_t g_buffer[BATCH_MAX_BYTES];
+
+// Full triangle-list batches waiting to be drawn in one call with the batch
+// that followed them: a batch that fills up while nothing about the drawing
+// changes joins this chain instead of drawing by itself, and the chain draws
+// with the batch at the next flush. Every change that would tell the draws
+// apart (render state, program, uniforms, matrices, targets, textures)
+// flushes first, so one draw of the chain gives what the draws one by one
+// gave; a software renderer does much less for one draw than for many.
+std::vector<uint8_t> g_chain;
+int32_t g_chainCount = 0;  // vertices in the chain
+bool g_chaining = false;   // the request comes through AllocVertsChained
+
+void ChainBatch() {
+    VertexBatch& b = g_VertexBatch;
+    if (b.peakCount < b.count) b.peakCount = b.count;
+    const size_t bytes = static_cast<size_t>(b.count) * static_cast<size_t>(b.stride);
+    const size_t at = static_cast<size_t>(g_chainCount) * static_cast<size_t>(b.stride);
+    if (g_chain.size() < at + bytes) g_chain.resize(at + bytes);
+    std::memcpy(g_chain.data() + at, g_buffer, bytes);
+    g_chainCount += b.count;
+    b.count = 0;
+}
 
 uint8_t* Slot(int32_t i) { return g_buffer + static_cast<int64_t>(g_VertexBatch.stride) * i; }
 
@@ -84,6 +107,15 @@ void* AllocVerts(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n) 
             g_pDebugConsole->Output("AllocVerts: %d vertices of %d bytes can never fit the batch\n", n, stride);
             return nullptr;
         }
+        // Full, with nothing about the drawing changed: the batch joins the
+        // chain and the fresh one goes on with the same settings.
+        if (g_chaining && same && b.kind == PR_TRIANGLELIST && b.count > 0 && !RenderStateManager::AnyDirty() &&
+            !Shader_ProgramChangePending()) {
+            ChainBatch();
+            void* result = Slot(0);
+            b.count = n;
+            return result;
+        }
         FlushVerts();
         b.kind = kind;
         b.texture = texture;
@@ -96,6 +128,13 @@ void* AllocVerts(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n) 
     }
     void* result = Slot(b.count);
     b.count += n;
+    return result;
+}
+
+void* AllocVertsChained(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n) {
+    vertex_batch_detail::g_chaining = true;
+    void* result = AllocVerts(kind, texture, format, n);
+    vertex_batch_detail::g_chaining = false;
     return result;
 }
 
@@ -112,9 +151,16 @@ void FlushVerts() {
         if (b.peakCount < b.count) b.peakCount = b.count;
         CompleteJoin();
         if (g_BatchTextureStage >= 0 && g_pBatchTextureHook) g_pBatchTextureHook(g_BatchTextureStage, b.texture);
-        if (b.count > 0)
-            SubmitVerts(b.kind, b.count, g_buffer, b.format,
-                        b.format == 24 && VertexBatch_AllOpaqueWhite(g_buffer, b.count));
+        const uint8_t* data = g_buffer;
+        int32_t count = b.count;
+        if (g_chainCount > 0) {
+            ChainBatch();
+            data = g_chain.data();
+            count = g_chainCount;
+            g_chainCount = 0;
+        }
+        if (count > 0)
+            SubmitVerts(b.kind, count, data, b.format, b.format == 24 && VertexBatch_AllOpaqueWhite(data, count));
         b.kind = -1;
         b.count = 0;
         b.joinPosition = 0;
@@ -125,6 +171,7 @@ void FlushVerts() {
 }
 
 void ResetVerts() {
+    vertex_batch_detail::g_chainCount = 0;
     VertexBatch& b = g_VertexBatch;
     b.kind = -1;
     b.count = 0;
@@ -140,6 +187,20 @@ bool VertexBatch_AllOpaqueWhite(const uint8_t* data, int32_t count) {
         if (colour != 0xFFFFFFFFu) return false;
     }
     return true;
+}
+
+int32_t VertexBatch_ChainedVerts() { return vertex_batch_detail::g_chainCount; }
+
+void VertexBatch_DrawChained() {
+    using namespace vertex_batch_detail;
+    const VertexBatch& b = g_VertexBatch;
+    if (g_chainCount == 0 || b.kind < 0) return;
+    if (g_BatchTextureStage >= 0 && g_pBatchTextureHook) g_pBatchTextureHook(g_BatchTextureStage, b.texture);
+    const int32_t count = g_chainCount;
+    g_chainCount = 0;
+    SubmitVerts(b.kind, count, g_chain.data(), b.format,
+                b.format == 24 && VertexBatch_AllOpaqueWhite(g_chain.data(), count));
+    ++g_BatchStatistics.drawCalls;
 }
 
 int32_t GR_MaxBatchVerts() { return BATCH_MAX_VERTS; }

@@ -52,9 +52,17 @@ extern BatchTextureHook g_pBatchTextureHook;
 // otherwise it starts a fresh batch, which holds up to 16384 vertices and
 // 589,824 bytes. Null when the request can never fit a fresh batch.
 void* AllocVerts(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n);
+// The same for the quads of the texture and sprite drawing: a triangle-list
+// batch that such a request fills while nothing about the drawing changed is
+// kept, and drawn in one call with the batches after it at the next flush.
+void* AllocVertsChained(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n);
 void ReturnVerts(int32_t n);
 void FlushVerts();
 void ResetVerts();
+// Vertices of full batches kept to be drawn with the open one, and drawing
+// them alone (before their texture goes).
+int32_t VertexBatch_ChainedVerts();
+void VertexBatch_DrawChained();
 int32_t GR_MaxBatchVerts();
 int32_t GR_MaxBatchBytes();
 bool GR_CanUseVertexBufferObjects(int32_t kind);

@@ -26,6 +26,7 @@
 #include "script/vm/runtime_error.h"
 #include "world/instance.h"
 #include "world/object_kinds.h"
+#include "world/walk_hint.h"
 
 bool g_RoomFillByClear = true;
 
@@ -211,14 +212,36 @@ void Room_DrawTileElement(const int32_t rect[4], CLayer* layer, CLayerElement* e
                                       t->m_yscale, t->m_alpha);
 }
 
+namespace layer_draw_detail {
+
+// What the last draw walk met, element by element and instance by instance
+// (one walk over every layer): the walk loads those some steps ahead.
+WalkHint g_drawElements, g_drawInstances;
+
+void ReachAhead(WalkCursor& elements, WalkCursor& instances, const CLayerElement* e) {
+    const CInstance* instance =
+        e->m_type == kLayerElementInstance ? static_cast<const CInstanceElement*>(e)->m_pInstance : nullptr;
+    if (const void* ahead = elements.Next(e)) __builtin_prefetch(ahead);
+    if (const void* ahead = instances.Next(instance)) {
+        const auto* i = static_cast<const CInstance*>(ahead);
+        __builtin_prefetch(&i->m_pNext);
+        __builtin_prefetch(&i->m_pSkeleton);
+        __builtin_prefetch(&i->i_visible);
+    }
+}
+
+}  // namespace layer_draw_detail
+
 void Room_DrawLayers(CRoom* room, const int32_t rect[4]) {
     if (room == nullptr) return;
+    WalkCursor elements(layer_draw_detail::g_drawElements), instances(layer_draw_detail::g_drawInstances);
     for (CLayer* layer = room->m_Layers.m_pLast; layer != nullptr; layer = layer->m_pPrev) {
         if (!layer->m_visible) continue;
         Layer_Open(layer, 8, 0);
         for (CLayerElement* e = layer->m_elements.First(), *next = nullptr; e != nullptr;
              e = Layer_NextElement(layer, e, next)) {
             next = e->m_pNext;
+            layer_draw_detail::ReachAhead(elements, instances, e);
             bool stop = false;
             switch (e->m_type) {
                 case kLayerElementBackground: Room_DrawBackgroundElement(room, rect, layer, e); break;

@@ -275,10 +275,14 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
         }
         return cleared;
     }
+    // No instance can run an event that no kind has (the layers open and
+    // close all the same).
+    const bool anyKind = kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0 || sub >= EVENT_LIST_SUBKINDS ||
+                         EventObjectLists[kind][sub].m_count > 0;
     for (CLayer* layer = room->m_Layers.m_pLast; layer != nullptr; layer = layer->m_pPrev) {
         if (!layer->m_visible) continue;
         Layer_Open(layer, kind, sub);
-        for (CLayerElement* e = layer->m_elements.First(), *next = nullptr; e != nullptr;
+        for (CLayerElement* e = anyKind ? layer->m_elements.First() : nullptr, *next = nullptr; e != nullptr;
              e = Layer_NextElement(layer, e, next)) {
             next = e->m_pNext;
             if (e->m_type != kLayerElementInstance) continue;

@@ -40,10 +40,11 @@ constexpr int32_t INSTANCE_DENSE_SLOT_LIMIT = 4096;
 struct CInstance : ZoObjectBase {
     // What the step phases read of every instance comes first, in two whole
     // cache lines: the first holds all that the step event and the motion
-    // phase touch, the second what the image pass adds.
+    // phase touch and all that a step changes of a moving instance, the
+    // second what the image pass adds, which a step leaves as it was for
+    // most instances (so it is read, not written back).
     alignas(64) CInstance* m_pNext = nullptr;  // room instance list, in depth order
     CObject* m_pObject = nullptr;
-    CSkeletonInstance* m_pSkeleton = nullptr;
     uint64_t m_creationPass = 0;
     uint8_t i_marked = 0;
     uint8_t i_deactivated = 0;
@@ -53,8 +54,9 @@ struct CInstance : ZoObjectBase {
     float i_x = 0.0f, i_y = 0.0f;
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
     float i_friction = 0.0f, i_gravity = 0.0f;
-    // (second line)
     float i_xprevious = 0.0f, i_yprevious = 0.0f;
+    // (second line)
+    CSkeletonInstance* m_pSkeleton = nullptr;
     float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
     float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;

@@ -3,6 +3,7 @@
 // snapping below lands on the same whole numbers every time.
 #include "world/instance_motion.h"
 
+#include <bit>
 #include <cmath>
 
 #include "world/instance.h"
@@ -94,7 +95,10 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self) {
 void CInstance_RecordPrevious(CInstance* self) {
     self->i_xprevious = self->i_x;
     self->i_yprevious = self->i_y;
-    self->i_pathpositionprevious = self->i_pathposition;
+    // On the instance's second line, which a step mostly leaves clean: the
+    // same bits are not written again.
+    if (std::bit_cast<uint32_t>(self->i_pathpositionprevious) != std::bit_cast<uint32_t>(self->i_pathposition))
+        self->i_pathpositionprevious = self->i_pathposition;
 }
 
 void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {

@@ -42,7 +42,9 @@ void Instance_RemovePendingActivation(CInstance* instance) {
 // ---- CInstance ----
 
 void CInstance::SetPosition(float x, float y) {
-    if (m_pSkeleton == nullptr && x == i_x && y == i_y) return;
+    // The skeleton (on the instance's second line) is read only for a
+    // position that did not change.
+    if (x == i_x && y == i_y && m_pSkeleton == nullptr) return;
     i_x = x;
     i_y = y;
     instance_runner_detail::MarkDirty(this);

@@ -134,6 +134,7 @@ ObjectInstanceNode* Append(ObjectInstanceNode*& first, ObjectInstanceNode*& last
     node->m_pInstance = instance;
     node->m_ppList = &first;
     node->m_pNextOfInstance = nullptr;
+    node->m_walkSlot = -1;
     node->m_chained = 0;
     if (instance != nullptr) {
         node->m_pNextOfInstance = instance->m_pKindNodes;
@@ -147,10 +148,38 @@ ObjectInstanceNode* Append(ObjectInstanceNode*& first, ObjectInstanceNode*& last
     return node;
 }
 
+// The kind's walk array mirrors its own list: a new node takes the next slot.
+void WalkAppend(CObject* object, ObjectInstanceNode* node) {
+    if (object->m_walkCount == object->m_walkCapacity) {
+        const int32_t grown = object->m_walkCapacity < 16 ? 16 : object->m_walkCapacity * 2;
+        object->m_pWalk = static_cast<CInstance**>(MemReAlloc(object->m_pWalk, sizeof(CInstance*) * grown));
+        object->m_walkCapacity = grown;
+    }
+    node->m_walkSlot = object->m_walkCount;
+    object->m_pWalk[object->m_walkCount++] = node->m_pInstance;
+}
+
+// A node leaving the own list leaves a hole in its slot (a node without an
+// instance held none and is not counted).
+void WalkLeave(CObject* object, const ObjectInstanceNode* node) {
+    const int32_t slot = node->m_walkSlot;
+    if (slot < 0 || slot >= object->m_walkCount) return;
+    if (object->m_pWalk[slot] != nullptr) ++object->m_walkHoles;
+    object->m_pWalk[slot] = nullptr;
+    Object_TidyWalk(object);
+}
+
+void WalkReset(CObject* object) {
+    MemFree(object->m_pWalk);
+    object->m_pWalk = nullptr;
+    object->m_walkCount = object->m_walkCapacity = object->m_walkHoles = 0;
+}
+
 // Takes the instance's node out of the list: found through the instance's
 // chain of nodes, the list's own first node for the instance as the search
-// from the head would.
-void Unlink(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count, CInstance* instance) {
+// from the head would. `walkOwner`: the kind whose own list it is.
+void Unlink(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& count, CInstance* instance,
+            CObject* walkOwner = nullptr) {
     ObjectInstanceNode* n = nullptr;
     int32_t inList = 0;
     if (instance != nullptr) {
@@ -172,6 +201,8 @@ void Unlink(ObjectInstanceNode*& first, ObjectInstanceNode*& last, int32_t& coun
     if (n->m_pNext != nullptr) n->m_pNext->m_pPrev = n->m_pPrev;
     else last = n->m_pPrev;
     --count;
+    // After the node is out of the list: closing up the array walks the list.
+    if (walkOwner != nullptr) WalkLeave(walkOwner, n);
     MemFree(n);
 }
 
@@ -405,6 +436,7 @@ void CObject::Clear() {
         if (n->m_pInstance != nullptr && n->m_pInstance->m_pObject == this) n->m_pInstance->m_pObject = nullptr;
     }
     FreeNodes(m_pInstancesFirst, m_pInstancesLast, m_instanceCount);
+    WalkReset(this);
     FreeNodes(m_pInstancesRecursiveFirst, m_pInstancesRecursiveLast, m_instanceRecursiveCount);
     MemFree(m_pName);
     m_pName = nullptr;
@@ -621,7 +653,7 @@ bool Object_InstanceIsKindOf(const CInstance* instance, int32_t objectIndex) {
 void Object_AddInstance(CObject* object, CInstance* instance) {
     using namespace object_kinds_detail;
     if (object == nullptr) return;
-    Append(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance);
+    WalkAppend(object, Append(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance));
     int32_t steps = ChainLimit();
     for (CObject* o = object; o != nullptr && steps > 0; o = o->m_pParent, --steps) {
         Append(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount, instance);
@@ -631,11 +663,30 @@ void Object_AddInstance(CObject* object, CInstance* instance) {
 void Object_RemoveInstance(CObject* object, CInstance* instance) {
     using namespace object_kinds_detail;
     if (object == nullptr) return;
-    Unlink(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance);
+    Unlink(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance, object);
     int32_t steps = ChainLimit();
     for (CObject* o = object; o != nullptr && steps > 0; o = o->m_pParent, --steps) {
         Unlink(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount, instance);
     }
+}
+
+int32_t g_ObjectWalksUnderway = 0;
+
+void Object_TidyWalk(CObject* object) {
+    if (g_ObjectWalksUnderway > 0) return;
+    if (object->m_pInstancesFirst == nullptr) {
+        object->m_walkCount = object->m_walkHoles = 0;
+        return;
+    }
+    // Closing up costs a walk of the list: wait for a quarter of the slots.
+    if (object->m_walkHoles <= 32 || object->m_walkHoles * 4 <= object->m_walkCount) return;
+    int32_t slot = 0;
+    for (ObjectInstanceNode* n = object->m_pInstancesFirst; n != nullptr; n = n->m_pNext) {
+        n->m_walkSlot = slot;
+        object->m_pWalk[slot++] = n->m_pInstance;
+    }
+    object->m_walkCount = slot;
+    object->m_walkHoles = 0;
 }
 
 void Object_DetachInstanceNodes(CInstance* instance) {
@@ -653,6 +704,7 @@ void Object_ClearAllInstanceLists() {
     using namespace object_kinds_detail;
     ForEach([](CObject* o) {
         FreeNodes(o->m_pInstancesFirst, o->m_pInstancesLast, o->m_instanceCount);
+        WalkReset(o);
         FreeNodes(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount);
     });
 }

@@ -31,6 +31,7 @@ struct ObjectInstanceNode {
     CInstance* m_pInstance;
     ObjectInstanceNode* m_pNextOfInstance;  // the instance's next node
     ObjectInstanceNode* const* m_ppList;    // the head field of the list holding the node
+    int32_t m_walkSlot;                     // its slot in the kind's walk array (own lists), else -1
     uint8_t m_chained;                      // on its instance's chain
 };
 // Takes the instance's remaining nodes off its chain (the instance is going
@@ -73,6 +74,14 @@ struct CObject {
     ObjectInstanceNode* m_pInstancesFirst = nullptr;
     ObjectInstanceNode* m_pInstancesLast = nullptr;
     int32_t m_instanceCount = 0;
+    // The own list's instances in list order, for walks that only read them
+    // (the event phases): one pointer a node, null where a node has left
+    // (a hole) or has no instance. Holes are closed up when they pass a
+    // quarter of the slots and no walk of an array is under way.
+    CInstance** m_pWalk = nullptr;  // memory manager
+    int32_t m_walkCount = 0;        // slots in use, holes included
+    int32_t m_walkCapacity = 0;
+    int32_t m_walkHoles = 0;
     // Instances of this kind and of every kind that descends from it.
     ObjectInstanceNode* m_pInstancesRecursiveFirst = nullptr;
     ObjectInstanceNode* m_pInstancesRecursiveLast = nullptr;
@@ -94,6 +103,18 @@ struct CObject {
     CEvent* GetOrAddEvent(int32_t kind, int32_t sub);
 };
 
+// Walks of the kinds' walk arrays under way (ObjectWalkGuard); while any is,
+// no array is closed up, so slot numbers stay put.
+extern int32_t g_ObjectWalksUnderway;
+// Closes up the kind's walk array when it has enough holes and no walk is
+// under way (a walk calls it before it starts).
+void Object_TidyWalk(CObject* object);
+struct ObjectWalkGuard {
+    ObjectWalkGuard() { ++g_ObjectWalksUnderway; }
+    ~ObjectWalkGuard() { --g_ObjectWalksUnderway; }
+    ObjectWalkGuard(const ObjectWalkGuard&) = delete;
+    ObjectWalkGuard& operator=(const ObjectWalkGuard&) = delete;
+};
 // Number of object index slots (declared by OBJT plus those added at run
 // time); an index below it may be empty.
 extern int32_t g_ObjectCount;

@@ -226,3 +226,77 @@ TEST_F(BatchTest, LinkBindsPositionToAttributeZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quads of the texture drawing: six vertices each, x = first, first + 1, ...
+void PutQuads(GPUTexture* texture, int32_t quads, float first) {
+    for (int32_t q = 0; q < quads; ++q) {
+        auto* v = static_cast<uint8_t*>(AllocVertsChained(PR_TRIANGLELIST, texture, 24, 6));
+        ASSERT_NE(v, nullptr);
+        for (int32_t i = 0; i < 6; ++i) {
+            const float x = first + static_cast<float>(q * 6 + i);
+            std::memset(v + i * 24, 0, 24);
+            std::memcpy(v + i * 24, &x, 4);
+        }
+    }
+}
+
+std::vector<float> Counting(float first, int32_t n) {
+    std::vector<float> xs(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) xs[static_cast<size_t>(i)] = first + static_cast<float>(i);
+    return xs;
+}
+
+TEST_F(BatchTest, QuadBatchesThatFillUpDrawInOneCallAtTheFlush) {
+    // 6,000 quads: 36,000 vertices, more than two batches.
+    PutQuads(Texture(1), 6000, 0.0f);
+    EXPECT_TRUE(g_GLRecorder.draws.empty());
+    EXPECT_EQ(VertexBatch_ChainedVerts(), 2 * 16380);
+    EXPECT_EQ(g_VertexBatch.count, 36000 - 2 * 16380);   // the batches still fill as before
+    FlushVerts();
+    ASSERT_EQ(g_GLRecorder.draws.size(), 1u);
+    EXPECT_EQ(g_GLRecorder.draws[0].mode, static_cast<GLenum>(GL_TRIANGLES));
+    EXPECT_EQ(g_GLRecorder.draws[0].positions, Counting(0.0f, 36000));
+    EXPECT_EQ(g_BatchStatistics.drawCalls, 1);
+    EXPECT_EQ(VertexBatch_ChainedVerts(), 0);
+}
+
+TEST_F(BatchTest, AnythingThatTellsDrawsApartDrawsTheKeptBatchesFirst) {
+    // A render state change: what was kept draws with the state it had.
+    PutQuads(Texture(1), 3000, 0.0f);
+    RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+    PutQuads(Texture(1), 1, 18000.0f);
+    ASSERT_EQ(g_GLRecorder.draws.size(), 1u);
+    EXPECT_EQ(g_GLRecorder.draws[0].positions, Counting(0.0f, 18000));
+    FlushVerts();
+    g_GLRecorder.Clear();
+    // Another texture: the same.
+    PutQuads(Texture(1), 3000, 0.0f);
+    PutQuads(Texture(2), 1, 18000.0f);
+    ASSERT_EQ(g_GLRecorder.draws.size(), 1u);
+    EXPECT_EQ(g_GLRecorder.draws[0].positions, Counting(0.0f, 18000));
+    FlushVerts();
+    g_GLRecorder.Clear();
+    // Requests of other drawing fill batches that draw by themselves.
+    Put(PR_TRIANGLELIST, Texture(1), 16000, 0.0f);
+    Put(PR_TRIANGLELIST, Texture(1), 381, 0.0f);
+    PutQuads(Texture(1), 1, 0.0f);
+    EXPECT_EQ(VertexBatch_ChainedVerts(), 16381);
+    Put(PR_TRIANGLELIST, Texture(1), 16380, 0.0f);   // fills the batch: draws all kept
+    ASSERT_EQ(g_GLRecorder.draws.size(), 1u);
+    EXPECT_EQ(g_GLRecorder.draws[0].count, 16381 + 6);
+}
+
+TEST_F(BatchTest, KeptBatchesDrawAloneBeforeTheirTextureGoes) {
+    PutQuads(Texture(1), 3000, 0.0f);
+    VertexBatch_DrawChained();
+    ASSERT_EQ(g_GLRecorder.draws.size(), 1u);
+    EXPECT_EQ(g_GLRecorder.draws[0].positions, Counting(0.0f, 16380));
+    EXPECT_EQ(g_VertexBatch.count, 18000 - 16380);   // the open batch stays open
+    FlushVerts();
+    ASSERT_EQ(g_GLRecorder.draws.size(), 2u);
+    EXPECT_EQ(g_GLRecorder.draws[1].positions, Counting(16380.0f, 18000 - 16380));
+}
+
+}  // namespace

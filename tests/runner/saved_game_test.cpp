@@ -117,6 +117,11 @@ protected:
         g_pReleaseConsole = m_savedRelease;
         g_pVMErrorExitHook = m_savedExit;
         g_GeneralInfo.newFormat = m_savedFormat;
+        // A damaged save's runtime error ends the game: the next test starts
+        // with none.
+        Error_ResetForRelaunch();
+        RValue_Release(&g_Error.last);
+        g_Error.occurred = false;
         StepWorld::TearDown();
     }
     static std::vector<uint8_t> Save() {

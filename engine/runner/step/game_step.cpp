@@ -1,6 +1,8 @@
 // The game step and the application of the pending-change lists.
 #include "runner/step/game_step.h"
 
+#include <bit>
+
 #include "assets/sprite_playback.h"
 #include "assets/sprite_record.h"
 #include "world/instance.h"
@@ -123,19 +125,31 @@ void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& loo
             step = fps == 0.0f ? 0.0f : speed / fps * instance->i_imagespeed;
         }
     }
-    instance->i_imageindex += step;
-    const auto n = static_cast<int32_t>(instance->i_imageindex);
-    // A skeleton's frame count comes from its pose state.
-    const int32_t count = sprite == nullptr                           ? 0
-                          : sprite->m_type == SPRITE_TYPE_SKELETON ? instance->GetImageNumber()
-                                                                   : sprite->m_frameCount;
-    if (n >= count) {
-        instance->i_imageindex -= static_cast<float>(count);
-    } else if (instance->i_imageindex < 0.0f) {
-        instance->i_imageindex += static_cast<float>(count);
-    } else {
-        return;
+    // Worked out apart and stored when its bits change: an image that stays
+    // (one frame, or a speed of 0) leaves the instance's line clean.
+    const float before = instance->i_imageindex;
+    float index = before + step;
+    const auto n = static_cast<int32_t>(index);
+    // A skeleton's frame count comes from its pose state (read with the
+    // index as stored so far).
+    int32_t count = 0;
+    if (sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON) {
+        instance->i_imageindex = index;
+        count = instance->GetImageNumber();
+        index = instance->i_imageindex;
+    } else if (sprite != nullptr) {
+        count = sprite->m_frameCount;
     }
+    bool wrapped = true;
+    if (n >= count) {
+        index -= static_cast<float>(count);
+    } else if (index < 0.0f) {
+        index += static_cast<float>(count);
+    } else {
+        wrapped = false;
+    }
+    if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(instance->i_imageindex)) instance->i_imageindex = index;
+    if (!wrapped) return;
     // Perform_Event does nothing for a kind with no such event.
     const int32_t object = instance->i_objindex;
     if (object == lookup.objectWithout) return;
@@ -217,10 +231,11 @@ void GameStep() {
     bool anyTimeline = false, anyPath = false;
     if (g_RunRoom != nullptr) {
         AnimationEndLookup lookup;
+        WalkCursor cursor(g_RunRoom->m_activeWalkHint);
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext;
-            EventPhase_ReachAhead(next, true);
+            EventPhase_ReachAhead(cursor, i, true);
             CInstance_RecordPrevious(i);
             AdvanceImage(i, lookup);
             anyTimeline = anyTimeline || i->i_timelinerunning;

@@ -163,10 +163,11 @@ bool Run_Motion(bool anyInstanceOnPath) {
     const bool profiled = g_ProfilerActive;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
+    WalkCursor cursor(g_RunRoom->m_activeWalkHint);
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;
-        EventPhase_ReachAhead(next);
+        EventPhase_ReachAhead(cursor, i);
         CInstance_MotionStep(i, stamp);
     }
     if (profiled) Profiler::Pop();

@@ -11,6 +11,7 @@
 #include "world/event_tables.h"
 #include "world/object_kinds.h"
 #include "world/events.h"
+#include "world/walk_hint.h"
 
 // The event phase counter: each phase reads it and stores the value plus one;
 // every instance records its value when made (its creation stamp).
@@ -28,18 +29,28 @@ inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
 // motion phase read (with `imageLine` also the one the image pass adds).
 inline void EventPhase_Prefetch(const CInstance* instance, bool imageLine = false) {
     __builtin_prefetch(&instance->m_pNext);
-    if (imageLine) __builtin_prefetch(&instance->i_xprevious);
+    if (imageLine) __builtin_prefetch(&instance->m_pSkeleton);
 }
 
-// Reaches ahead along a room list: loads the instance after `next`.
-inline void EventPhase_ReachAhead(const CInstance* next, bool imageLine = false) {
-    if (next == nullptr) return;
-    if (const CInstance* after = next->m_pNext) EventPhase_Prefetch(after, imageLine);
+// Reaches ahead along the room's active list in a walk of it: records the
+// instance met and loads the one the last walk met some positions further.
+inline void EventPhase_ReachAhead(WalkCursor& cursor, const CInstance* met, bool imageLine = false) {
+    if (const void* ahead = cursor.Next(met)) EventPhase_Prefetch(static_cast<const CInstance*>(ahead), imageLine);
+}
+
+// The slot of the kind's walk array at or after `from` that holds an
+// instance (the slot count when none).
+inline int32_t EventPhase_NextFilled(const CObject* object, int32_t from) {
+    while (from < object->m_walkCount && object->m_pWalk[from] == nullptr) ++from;
+    return from;
 }
 
 // Calls visit(instance, object) for each instance of the objects listed for (kind,
-// sub) that passes the skip rule. The next instance is taken before the
-// current one is visited.
+// sub) that passes the skip rule. Each kind's own list is walked in its
+// order through the kind's walk array (a pointer per node, read in a row
+// instead of node after node), as a walk of the nodes goes: the next
+// instance is settled before the current one is visited, so one added
+// while the last is visited is not met, and one added earlier is.
 template <typename Visit>
 void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Visit&& visit) {
     if (kind < 0 || kind >= EVENT_KIND_COUNT || sub < 0 || sub >= EVENT_LIST_SUBKINDS) return;
@@ -47,20 +58,22 @@ void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Vi
     for (int32_t k = 0; k < list.m_count; ++k) {
         CObject* object = Object_Get(list.m_pObjects[k]);
         if (object == nullptr) continue;
-        ObjectInstanceNode* next = nullptr;
-        for (ObjectInstanceNode* node = object->m_pInstancesFirst; node != nullptr; node = next) {
-            next = node->m_pNext;
-            // Reach two nodes ahead along the list: its nodes and instances
-            // are apart in memory, and the visit itself is short.
-            if (next != nullptr) {
-                if (const ObjectInstanceNode* after = next->m_pNext) {
-                    __builtin_prefetch(after->m_pNext);
-                    if (after->m_pInstance != nullptr) EventPhase_Prefetch(after->m_pInstance);
-                }
+        Object_TidyWalk(object);
+        const ObjectWalkGuard guard;
+        for (int32_t at = 0;;) {
+            at = EventPhase_NextFilled(object, at);
+            if (at >= object->m_walkCount) break;
+            const int32_t next = EventPhase_NextFilled(object, at + 1);
+            const bool last = next >= object->m_walkCount;
+            // The visit is short and the instances are apart in memory:
+            // load the one some slots ahead.
+            if (at + WALK_HINT_AHEAD < object->m_walkCount) {
+                if (const CInstance* ahead = object->m_pWalk[at + WALK_HINT_AHEAD]) EventPhase_Prefetch(ahead);
             }
-            CInstance* instance = node->m_pInstance;
-            if (instance == nullptr || EventPhase_Skips(instance, phaseStamp)) continue;
-            visit(instance, object);
+            CInstance* instance = object->m_pWalk[at];
+            if (!EventPhase_Skips(instance, phaseStamp)) visit(instance, object);
+            if (last) break;
+            at = next;
         }
     }
 }
