@@ -46,25 +46,47 @@ endfunction()
 # per batch instead of once per file. A file of compiled game code (handlers
 # and built-in handles made by the LWL_ macros, one registration set per
 # file) keeps a translation unit of its own; so does a file its folder marks
-# SKIP_UNITY_BUILD_INCLUSION.
+# SKIP_UNITY_BUILD_INCLUSION. Files whose shared helpers clash with the rest
+# (their folder sets the source property ZIVUZO_UNITY_FAMILY to a name) are
+# batched only with files of the same family.
 function(zivuzo_unity_test target)
   if(NOT ZIVUZO_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # In a batch every test file is an included file, for which GCC warns that
   # a TEST_F class (with linkage) derives from a fixture of the file's
   # anonymous namespace; as the file's own translation unit it did not.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   get_target_property(sources ${target} SOURCES)
+  set(families "")
   foreach(src IN LISTS sources)
     get_filename_component(path ${src} ABSOLUTE)
-    if(path MATCHES "\\.cpp$" AND EXISTS ${path})
+    if(NOT path MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      continue()
+    endif()
+    if(EXISTS ${path})
       file(STRINGS ${path} game_code REGEX "^[ \t]*LWL_(REGISTRATION_SET|OBJECT_EVENT|FUNC)" LIMIT_COUNT 1)
       if(game_code)
-        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        continue()
       endif()
     endif()
+    get_source_file_property(family ${src} ZIVUZO_UNITY_FAMILY)
+    if(NOT family)
+      set(family main)
+    endif()
+    # Batches of 8 files in the order the sources are listed, per family.
+    if(NOT family IN_LIST families)
+      list(APPEND families ${family})
+      set(count_${family} 0)
+    endif()
+    math(EXPR batch "${count_${family}} / 8")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${target}_${family}_${batch})
+    math(EXPR count_${family} "${count_${family}} + 1")
   endforeach()
 endfunction()
 
