@@ -58,8 +58,30 @@ public:
             const std::vector<std::string> w = RouteWords(raw);
             if (w.empty()) continue;
             m_line = line;
+            if (m_skipping > 0) {
+                // Inside an `if` whose condition did not hold: only the nesting is followed.
+                if (w[0] == "if") ++m_skipping;
+                else if (w[0] == "end" && w.size() == 1) --m_skipping;
+                continue;
+            }
+            if (w[0] == "if") {
+                bool holds = false;
+                if (!Cond(w, 1, w.size(), &holds)) break;
+                ++m_open;
+                if (!holds) {
+                    m_skipping = 1;
+                    --m_open;
+                }
+                continue;
+            }
+            if (w[0] == "end" && w.size() == 1) {
+                if (m_open == 0) Fail("\"end\" without \"if\"");
+                else --m_open;
+                continue;
+            }
             Command(w);
         }
+        if (m_run.ok && (m_skipping > 0 || m_open > 0)) Fail("\"if\" without \"end\"");
         Hold({});
         return std::move(m_run);
     }
@@ -269,6 +291,8 @@ private:
     RouteRun m_run;
     std::set<int32_t> m_held;
     int m_line = 0;
+    int m_skipping = 0;  // nesting depth inside an `if` being skipped
+    int m_open = 0;      // `if`s entered and not yet ended
 };
 
 }  // namespace

@@ -9,6 +9,9 @@
 //                                   of it or past it
 //   press KEYS                      held one step, released one step
 //   expect COND                     the route fails unless COND holds now
+//   if COND ... end                 the lines between run only when COND
+//                                   holds now (e.g. a pickup an earlier
+//                                   visit may have made); they nest
 //
 // COND is `LHS OP NUMBER`, joined by `and`; LHS is hero.VAR, global.NAME,
 // global.NAME[i], room, count.OBJ or OBJ.VAR (its first instance); OP one of
