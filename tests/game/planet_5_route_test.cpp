@@ -90,8 +90,9 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     // which the reachability model leaves to the route.
     ASSERT_TRUE(slot.count("acorns"));
     EXPECT_GE(std::stod(slot.at("acorns").at("total")), 13);
-    if (const char* out = std::getenv("ZIVUZO_PLANET5_REPLAY"))
+    if (const char* out = std::getenv("ZIVUZO_PLANET5_REPLAY")) {
         EXPECT_TRUE(game_test::WriteInputReplay(run, out, GameHost::Options{}.seed));
+    }
 }
 
 // The first stretch, which needs no tool switched: the cloak is found and

@@ -334,4 +334,42 @@ bool WriteInputReplay(const RouteRun& run, const std::filesystem::path& file, ui
     return static_cast<bool>(out);
 }
 
+bool WriteJournalReplay(const std::vector<InputEvent>& journal, int64_t steps, const std::filesystem::path& file,
+                        uint32_t seed) {
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) return false;
+    out << "zivuzo-replay 1\nseed " << seed << "\n";
+    std::set<int32_t> held, written;
+    bool any = false;
+    for (size_t i = 0; i < journal.size();) {
+        // The events before one step: the keys held after them, then the rest in order.
+        const int64_t step = journal[i].step;
+        std::ostringstream rest;
+        for (; i < journal.size() && journal[i].step == step; ++i) {
+            const InputEvent& e = journal[i];
+            switch (e.kind) {
+                case InputEvent::kKeyDown: held.insert(e.a); break;
+                case InputEvent::kKeyUp: held.erase(e.a); break;
+                case InputEvent::kMouseMove: rest << step << " mouse " << e.a << " " << e.b << "\n"; break;
+                case InputEvent::kButtonDown:
+                case InputEvent::kButtonUp:
+                    if (e.a == 1 || e.a == 2)
+                        rest << step << (e.kind == InputEvent::kButtonDown ? " press " : " release ") << e.a << "\n";
+                    break;
+                case InputEvent::kSeed: rest << step << " seed " << static_cast<uint32_t>(e.a) << "\n"; break;
+            }
+        }
+        if (!any || held != written) {
+            out << step;
+            for (int32_t k : held) out << ' ' << k;
+            out << '\n';
+            written = held;
+            any = true;
+        }
+        out << rest.str();
+    }
+    out << std::max<int64_t>(steps, journal.empty() ? 1 : journal.back().step + 1) << '\n';
+    return static_cast<bool>(out);
+}
+
 }  // namespace game_test

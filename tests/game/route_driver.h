@@ -50,4 +50,12 @@ std::filesystem::path RoutesFolder();
 // with a line only where the held set changes.
 bool WriteInputReplay(const RouteRun& run, const std::filesystem::path& file, uint32_t seed);
 
+// A whole run's input as the host journaled it (GameHost::InputJournal):
+// the same file from the program's first step on, with the held keys, the
+// pointer's moves and buttons (window pixels) and the seeds set, each
+// before its step, and everything released at step `steps` (the run's end).
+struct InputEvent;
+bool WriteJournalReplay(const std::vector<InputEvent>& journal, int64_t steps, const std::filesystem::path& file,
+                        uint32_t seed);
+
 }  // namespace game_test

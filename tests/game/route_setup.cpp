@@ -3,7 +3,6 @@
 
 #include <fstream>
 
-#include "base/random.h"
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
@@ -52,22 +51,21 @@ bool ClickRoomPoint(GameHost& host, double rx, double ry, const char* what, std:
     return true;
 }
 
-bool EnterPlanetFromTitle(GameHost& host, int planetNumber, uint32_t seed, std::string* error) {
+bool EnterPlanetFromTitle(GameHost& host, int planetNumber, uint32_t seed, std::string* error, std::ostream* menu) {
     const auto fail = [&](const std::string& why) {
         if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";
         return false;
     };
     if (host.Room() != game_idx::rm_title) return fail("not on the title");
-    std::ofstream menu(RouteMenuPath(planetNumber), std::ios::trunc);
     CInstance* slot = nullptr;
     for (CInstance* p : host.Instances(game_idx::obj_profile))
         if (GameHost::Var(p, "profile_id") == 1) slot = p;
     if (slot == nullptr) return fail("no slot 1 on the title");
-    ClickRoomPoint(host, GameHost::Var(slot, "x") + 48, GameHost::Var(slot, "y") + 64, "slot", &menu);
+    ClickRoomPoint(host, GameHost::Var(slot, "x") + 48, GameHost::Var(slot, "y") + 64, "slot", menu);
     StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_title; });
     if (host.Room() != game_idx::rm_space) return fail("slot 1 did not lead to the hub");
     host.Step(30);
-    return EnterPlanetFromHub(host, planetNumber, seed, error, &menu);
+    return EnterPlanetFromHub(host, planetNumber, seed, error, menu);
 }
 
 bool EnterPlanetFromHub(GameHost& host, int planetNumber, uint32_t seed, std::string* error, std::ostream* menu) {
@@ -85,7 +83,7 @@ bool EnterPlanetFromHub(GameHost& host, int planetNumber, uint32_t seed, std::st
     ClickRoomPoint(host, GameHost::Var(planet, "x"), GameHost::Var(planet, "y"), "planet", menu);
     StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_space; });
     if (host.Room() != planetRoom) return fail("the hub did not lead to planet " + std::to_string(planetNumber));
-    Random_Seed(seed);
+    host.SeedRandom(seed);
     return true;
 }
 
@@ -114,7 +112,8 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
     if (host.Room() != game_idx::rm_title) return fail("no title");
     // The splash holds and fades, then the title fades in.
     host.Step(150);
-    return EnterPlanetFromTitle(host, entry.planet, entry.seed, error);
+    std::ofstream menu(RouteMenuPath(entry.planet), std::ios::trunc);
+    return EnterPlanetFromTitle(host, entry.planet, entry.seed, error, &menu);
 }
 
 }  // namespace game_test

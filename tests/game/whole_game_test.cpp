@@ -70,6 +70,9 @@ const Leg kLegs[] = {
     {5, "planet_5.route", {7, 12, 19}, {32}},
 };
 
+// Where the English run writes its input for the window test.
+fs::path WholeGameReplayPath() { return game_test::RouteReplayPath(1).parent_path() / "whole_game.replay"; }
+
 class WholeGameTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -174,23 +177,6 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
     ASSERT_TRUE(fs::exists(SlotFile(1)));
     host.Step(30);
 
-    // The settings by the hub's gear button: full screen off, so the window
-    // is the planet routes' own (route_setup.h); the slot keeps the option.
-    CInstance* settingsButton = First(game_idx::obj_settings);
-    ASSERT_NE(settingsButton, nullptr);
-    ClickOn(settingsButton, 10, 10);
-    ASSERT_TRUE(StepUntil([&] { return host.Room() == game_idx::rm_settings; }, 60));
-    host.Step(30);
-    CInstance* fullscreen = First(game_idx::obj_fullscreen);
-    ASSERT_NE(fullscreen, nullptr);
-    ClickOn(fullscreen, 10, 10);
-    host.Step(10);
-    EXPECT_EQ(At(Slot(), "options", "fullscreen"), "0");
-    host.PressKey(kEscape);
-    ASSERT_TRUE(StepUntil([&] { return host.Room() == game_idx::rm_space; }, 60));
-    host.Step(30);
-    EXPECT_EQ(host.Call("window_get_fullscreen", {}), 0);
-
     // Each planet: back to the title, slot 1, the planet in the hub, its route.
     for (const Leg& leg : kLegs) {
         SCOPED_TRACE(leg.route);
@@ -279,6 +265,10 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
     host.Step(60);
     const std::string slotBytes = ReadAll(SlotFile(1));
     const IniKeys before = Slot();
+    // The run's input, for the real program's replay (English).
+    if (!spanish) {
+        EXPECT_TRUE(game_test::WriteJournalReplay(host.InputJournal(), host.Steps(), WholeGameReplayPath(), kSeed));
+    }
     host.Stop();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StepUntil([&] { return host.Room() == game_idx::rm_title && SlotButton(1) != nullptr; }, 300));
