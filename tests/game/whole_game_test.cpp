@@ -5,8 +5,9 @@
 // (route_setup.h), in the order the hub's locks allow: planet 1, planet 2,
 // Rii-Gosa's grove for the Invisibility Cloak, planet 3, planet 4 and
 // Rii-Gosa again; a ship bought in the store by mouse, the log book opened
-// on the statistics screen; then the program quits, starts again on the same
-// folder and finds the slot as it was left. Once in English and once in
+// on the statistics screen; then the game is quit by the title's Quit
+// button, starts again on the same folder and finds the slot as it was left.
+// The job-done ending is not reached: the routes scan 16 of the 38 species. Once in English and once in
 // Spanish. The keys and clicks of the whole run are kept as a replay for the
 // real program under Xvfb (window/whole_game_window_test.cpp).
 #include <gtest/gtest.h>
@@ -258,13 +259,21 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
     host.PressKey(kEscape);
     ASSERT_TRUE(StepUntil([&] { return host.Room() == game_idx::rm_space; }, 60));
 
-    // Quit from the title and start again on the same folder: the language
-    // is remembered (no box) and slot 1 is as it was left.
+    // Quit by the title's Quit button and start again on the same folder:
+    // the language is remembered (no box) and slot 1 is as it was left.
     host.Step(60);
     ASSERT_TRUE(HubToTitle());
     host.Step(60);
     const std::string slotBytes = ReadAll(SlotFile(1));
     const IniKeys before = Slot();
+    const auto ended = [&] {
+        for (const game_test::RoomCall& r : host.RoomCalls())
+            if (r.function == "game_end") return true;
+        return !host.Running();
+    };
+    host.ClearLogs();
+    game_test::ClickRoomPoint(host, host.Global("width") - 145, host.Global("height") - 58);
+    EXPECT_TRUE(StepUntil(ended, 10)) << "the Quit button did not end the game";
     // The run's input, for the real program's replay (English).
     if (!spanish) {
         EXPECT_TRUE(game_test::WriteJournalReplay(host.InputJournal(), host.Steps(), WholeGameReplayPath(), kSeed));

@@ -5,7 +5,8 @@
 // replay armed and plays it through every room: the language box, slot 1,
 // the story, each planet's route, the store and the log book. A screenshot
 // is kept at each room change (screenshots/whole_game_NN_room_R.png, not
-// golden images); at the end slot 1 holds what the in-process run left.
+// golden images); the run's last click, on the title's Quit button, ends
+// the program, and slot 1 then holds what the in-process run left.
 // The Xvfb screen is the offscreen driver's 1024 x 768, so the full-screen
 // window of a first run has the in-process run's size and its clicks land
 // on the same pixels.
@@ -92,12 +93,14 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
         if (word == "done") break;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    if (Screen(shot)) Keep(shot, "whole_game_end");
-    ASSERT_EQ(word, "done") << "the replay did not finish (" << std::get<1>(room()) << " of " << steps
-                            << " steps)\n"
-                            << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_FALSE(Exited()) << "the program ended by itself\n" << Log();
+    if (!Exited() && Screen(shot)) Keep(shot, "whole_game_end");
+    // The run ends with a click on the title's Quit button: the program ends
+    // itself within a few steps of the replay's end.
+    for (int i = 0; i < 100 && !Exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int played = std::get<1>(room());
+    EXPECT_TRUE(Exited()) << "the Quit button did not end the program (" << played << " of " << steps << " steps)\n"
+                          << Log();
+    ASSERT_GE(played, steps - 40) << "the replay stopped early\n" << Log();
     // Every room was pictured: the title, the story, the hub, five planets, the store, the statistics.
     EXPECT_GE(shots, 10);
 
