@@ -93,12 +93,14 @@ std::string PackGame(const fs::path& dir, bool title) {
     if (title)
         WriteText(src / "objects.json", R"({"objects": [{"name": "obj_title", "events": [
                    {"kind": "draw", "code": "lwl_Object_obj_title_Draw_0"}]}]})");
-    const std::string instances =
-        title ? R"([{"object": "obj_title", "x": 0, "y": 0, "id": 100001}])" : "[]";
+    // The room's instances, and the instance layer's list of their ids.
+    const std::string instances = title ? R"([{"object": "obj_title", "x": 0, "y": 0, "id": 100001}])" : "[]";
+    const std::string ids = title ? "[100001]" : "[]";
     WriteText(src / "rooms.json",
-              R"({"rooms": [{"name": "rm_still", "width": 1280, "height": 720, "speed": 60,
+              R"({"rooms": [{"name": "rm_still", "width": 1280, "height": 720, "speed": 60, "instances": )" +
+                  instances + R"(,
                    "layers": [{"name": "Instances", "id": 2, "type": "instances", "depth": 0, "instances": )" +
-                  instances + R"(},
+                  ids + R"(},
                               {"name": "Background", "id": 1, "type": "background", "depth": 100,
                                "background": {"sprite": -1, "colour": "#204060"}}]}]})");
     const std::string game = (dir / (title ? "title.ios" : "still.ios")).string();

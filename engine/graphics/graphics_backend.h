@@ -27,6 +27,18 @@ struct GraphicsBackEnd {
     int32_t clearCount = 0;
     uint32_t clearColour = 0;
     bool quadClear = false;            // -intel: clear by drawing a quad
+    // Every write into a surface's target or a texture (draw, clear, upload)
+    // is counted (the window's are not): a surface whose whole clear was the
+    // last write holds that one colour in every pixel
+    // (`GR_Surface_HeldClearColour`).
+    uint64_t targetWrites = 0;
+    uint32_t clearedFramebuffer = 0;   // the surface framebuffer of the last whole colour clear; 0 none
+    uint32_t clearedColour = 0;        // its colour, as GR_Clear takes it
+    uint64_t writesAtClear = 0;        // targetWrites just after that clear
+    uint32_t depthClearedFramebuffer = 0;   // the same for depth (to 1) and stencil
+    uint32_t clearedStencil = 0;
+    uint64_t writesAtDepthClear = 0;
+    int32_t surfaceFills = 0;          // surface draws made as fills (GR_Surface_FillInsteadOfStretched)
 };
 extern GraphicsBackEnd g_GraphicsBackEnd;
 
@@ -57,6 +69,12 @@ bool GR_ResetDisplayGL();
 
 // Flags: bit 0 colour, bit 1 depth and stencil (bit 2 alone clears nothing).
 void GR_Clear(uint32_t colour, uint32_t stencil, uint32_t flags, float depth);
+// Counts one write into a render target or texture.
+inline void GR_NoteTargetWrite() { ++g_GraphicsBackEnd.targetWrites; }
+// Fills the current viewport (the scissor box) of the current target with one
+// colour, as GR_Clear takes it, through the colour mask GL holds; depth and
+// stencil are left as they are.
+void GR_FillViewport(uint32_t colour);
 
 int32_t GR_GetDisplayWidth();
 int32_t GR_GetDisplayHeight();

@@ -54,6 +54,18 @@ bool GR_Surface_DrawPart(int32_t id, uint32_t colour, float left, float top, flo
                          float y, float xScale, float yScale, float alpha);
 bool GR_Surface_DrawGeneral(int32_t id, const uint32_t colours[4], float angle, float alpha, float left, float top,
                             float width, float height, float x, float y, float xScale, float yScale);
+// The colour every pixel of a surface holds when the last write into any
+// target was a whole colour clear of this surface (as GR_Clear takes it).
+bool GR_Surface_HeldClearColour(int32_t id, uint32_t* colour);
+// In place of GR_Surface_DrawStretched(id, 0xFFFFFF, x, y, w, h, 1) on the
+// window, after the fixed-function states were reset to off: when the surface
+// holds one colour, no shader is set, all colour channels are written and the
+// stretched quad covers the whole viewport, fills the viewport with that
+// colour (the same pixels) and answers true; otherwise false, drawing nothing.
+bool GR_Surface_FillInsteadOfStretched(int32_t id, float x, float y, float width, float height);
+// Off, GR_Surface_FillInsteadOfStretched always answers false (tests compare
+// the fill with the copy it stands for).
+extern bool g_SurfaceFillByClear;
 bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, float x, float y, float xScale,
                           float yScale, float viewX, float viewY, float viewWidth, float viewHeight, float alpha);
 

@@ -140,6 +140,13 @@ bool Textures_PushTargetLevel();
 void Textures_FrameReset();
 void BindTargetFramebuffer(uint32_t framebuffer, int32_t width, int32_t height);
 void BindFramebuffer(uint32_t framebuffer);
+// The framebuffer draws go to now (0: the window) and its size.
+uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height);
+// Whether textures are attached to the current target beside stage 0.
+bool Textures_TargetHasOtherStages();
+// Counts a draw as a write into a surface unless it goes to the window (which
+// never has surfaces attached).
+void Textures_NoteDrawWrite();
 
 struct RenderTargetEntry {
     uint32_t framebuffer = 0;

@@ -22,6 +22,7 @@ struct State {
     std::string room;
     std::string doneFile;
     int32_t target = -1;     // room index, resolved when first needed
+    bool seeded = false;     // the seed was set as the target room started
     int32_t frame = 0;       // next frame to play
     size_t next = 0;         // next change to apply
     size_t nextEvent = 0;    // next pointer or seed event
@@ -38,6 +39,24 @@ bool ParseInt(const std::string& word, int64_t lo, int64_t hi, int64_t* out) {
     if (end == nullptr || *end != '\0' || v < lo || v > hi) return false;
     *out = v;
     return true;
+}
+
+// A one-shot seed for the next start of a room (-1: none).
+int32_t g_seedRoom = -1;
+uint32_t g_roomSeed = 0;
+
+// The armed replay's room index, resolved on first need; false (and the
+// replay disarmed) when the name is unknown.
+bool ResolveTarget(State& s, int32_t room) {
+    if (s.target >= 0) return true;
+    int64_t index = 0;
+    if (s.room.empty()) s.target = room;
+    else if (ParseInt(s.room, 0, 1000000, &index)) s.target = static_cast<int32_t>(index);
+    else if (g_InputReplayHooks.roomIndex != nullptr) s.target = g_InputReplayHooks.roomIndex(s.room.c_str());
+    if (s.target >= 0) return true;
+    g_pReleaseConsole->Output("Input replay: no room %s\n", s.room.c_str());
+    s.armed = false;
+    return false;
 }
 
 // "playing N" while it plays (every 15 steps), "done N" at the end.
@@ -97,7 +116,8 @@ bool InputReplay_Parse(const std::string& text, InputReplayScript* out, std::str
                     return fail("bad mouse line");
             } else if (w[1] == "seed") {
                 e.kind = InputReplayEvent::kSeed;
-                if (w.size() != 3 || !ParseInt(w[2], 0, 0xFFFFFFFFll, &e.a)) return fail("bad seed line");
+                if (w.size() != 4 || !ParseInt(w[2], 0, 0xFFFFFFFFll, &e.a) || !ParseInt(w[3], 0, 1000000, &e.b))
+                    return fail("bad seed line");
             } else {
                 e.kind = w[1] == "press" ? InputReplayEvent::kPress : InputReplayEvent::kRelease;
                 if (w.size() != 3 || !ParseInt(w[2], 1, 2, &e.a)) return fail("bad button line");
@@ -151,7 +171,27 @@ bool InputReplay_StartFromEnvironment() {
     return true;
 }
 
-void InputReplay_Stop() { input_replay_detail::g_State = {}; }
+void InputReplay_Stop() {
+    input_replay_detail::g_State = {};
+    input_replay_detail::g_seedRoom = -1;
+}
+
+void InputReplay_SeedOnRoomStart(int32_t room, uint32_t seed) {
+    input_replay_detail::g_seedRoom = room;
+    input_replay_detail::g_roomSeed = seed;
+}
+
+void InputReplay_RoomStarting(int32_t room) {
+    using namespace input_replay_detail;
+    if (room >= 0 && room == g_seedRoom) {
+        g_seedRoom = -1;
+        Random_Seed(g_roomSeed);
+    }
+    State& s = g_State;
+    if (!s.armed || s.started || s.seeded || room < 0 || !ResolveTarget(s, room) || room != s.target) return;
+    s.seeded = true;
+    Random_Seed(s.script.seed);
+}
 bool InputReplay_Armed() { return input_replay_detail::g_State.armed; }
 int32_t InputReplay_FramesPlayed() { return input_replay_detail::g_State.frame; }
 bool InputReplay_Finished() { return input_replay_detail::g_State.finished; }
@@ -162,21 +202,9 @@ void InputReplay_BeforeStep(void (*key)(int32_t code, bool down), InputReplayMou
     if (!s.armed || s.finished) return;
     const int32_t room = g_InputReplayHooks.currentRoom != nullptr ? g_InputReplayHooks.currentRoom() : -1;
     if (!s.started) {
-        if (room < 0) return;
-        if (s.target < 0) {
-            int64_t index = 0;
-            if (s.room.empty()) s.target = room;
-            else if (ParseInt(s.room, 0, 1000000, &index)) s.target = static_cast<int32_t>(index);
-            else if (g_InputReplayHooks.roomIndex != nullptr) s.target = g_InputReplayHooks.roomIndex(s.room.c_str());
-            if (s.target < 0) {
-                g_pReleaseConsole->Output("Input replay: no room %s\n", s.room.c_str());
-                s.armed = false;
-                return;
-            }
-        }
-        if (room != s.target) return;
+        if (room < 0 || !ResolveTarget(s, room) || room != s.target) return;
         s.started = true;
-        Random_Seed(s.script.seed);
+        if (!s.seeded) Random_Seed(s.script.seed);
         g_pReleaseConsole->Output("Input replay: started in room %d\n", room);
     }
     if (s.next < s.script.changes.size() && s.script.changes[s.next].frame == s.frame) {
@@ -203,7 +231,9 @@ void InputReplay_BeforeStep(void (*key)(int32_t code, bool down), InputReplayMou
                 if (mouse != nullptr)
                     mouse(s.mouseX, s.mouseY, static_cast<int32_t>(e.a), e.kind == InputReplayEvent::kPress);
                 break;
-            case InputReplayEvent::kSeed: Random_Seed(static_cast<uint32_t>(e.a)); break;
+            case InputReplayEvent::kSeed:
+                InputReplay_SeedOnRoomStart(static_cast<int32_t>(e.b), static_cast<uint32_t>(e.a));
+                break;
         }
     }
     ++s.frame;

@@ -1,7 +1,8 @@
 // Input replay, a test-harness feature of the real program: a recorded list
 // of the keys held in each game step, played back as key events from the
 // first step of a named room on, one frame of the list per game step, with
-// the random seed of the recording set just before that step. Off unless the
+// the random seed of the recording set as that room starts (before its
+// instances are created, so their creation draws alike too). Off unless the
 // environment names a file:
 //   ZIVUZO_INPUT_REPLAY=FILE          the replay (format below)
 //   ZIVUZO_INPUT_REPLAY_ROOM=NAME     the room it starts in (name or index;
@@ -18,7 +19,8 @@
 //   F mouse X Y        before frame F the pointer moves to window pixel X, Y
 //   F press B          before frame F mouse button B (1 left, 2 right) goes
 //   F release B        down, or up, where the pointer is
-//   F seed S           the random seed set just before frame F
+//   F seed S ROOM      from frame F on, seed S is set when ROOM next starts
+//                      (as InputReplay_SeedOnRoomStart)
 // Key lines come in rising order, and so do the other lines (several may
 // share a frame, played in the file's order); the replay ends with the
 // last line of either kind. A bad file is refused with the line.
@@ -39,7 +41,7 @@ struct InputReplayEvent {
     enum Kind { kMouse, kPress, kRelease, kSeed };
     int32_t frame = 0;
     Kind kind = kMouse;
-    int64_t a = 0, b = 0;  // x, y | button | seed
+    int64_t a = 0, b = 0;  // x, y | button | seed, room
 };
 
 struct InputReplayScript {
@@ -70,10 +72,19 @@ bool InputReplay_Armed();
 int32_t InputReplay_FramesPlayed();
 bool InputReplay_Finished();
 
+// Called as a room starts, before its instances are created: sets the armed
+// replay's seed when it is the replay's room (first time only), and a seed
+// asked for by InputReplay_SeedOnRoomStart.
+void InputReplay_RoomStarting(int32_t room);
+// A one-shot seed set when `room` next starts (tests that record a replay
+// seed the room the same way the real program's replay does).
+void InputReplay_SeedOnRoomStart(int32_t room, uint32_t seed);
+
 // Called once before each game step's input is read: once the named room is
-// current it sets the seed (first frame only) and sends the key changes of
-// the frame through `key` (down or up, engine key codes), then its pointer
-// events through `mouse` (button 0: a move to x, y; 1 or 2: that button
-// down or up at x, y, the pointer's last place) and sets its seeds.
+// current it sets the seed (first frame only, unless it was set as the room
+// started) and sends the key changes of the frame through `key` (down or
+// up, engine key codes), then its pointer events through `mouse` (button 0:
+// a move to x, y; 1 or 2: that button down or up at x, y, the pointer's
+// last place) and asks for its rooms' seeds.
 using InputReplayMouse = void (*)(int32_t x, int32_t y, int32_t button, bool down);
 void InputReplay_BeforeStep(void (*key)(int32_t code, bool down), InputReplayMouse mouse = nullptr);

@@ -29,7 +29,11 @@ void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width,
             py = y + (height - ph) / 2.0f;
         }
     }
-    GR_Surface_DrawStretched(g_ApplicationSurface, 0xFFFFFF, px, py, pw, ph, 1.0f);
-    FlushVerts();
+    // A surface that holds only the room's clear fills the window with that
+    // colour instead of a shaded pass over every pixel.
+    if (!resetStates || !GR_Surface_FillInsteadOfStretched(g_ApplicationSurface, px, py, pw, ph)) {
+        GR_Surface_DrawStretched(g_ApplicationSurface, 0xFFFFFF, px, py, pw, ph, 1.0f);
+        FlushVerts();
+    }
     if (resetStates) RenderStateManager::ForceAll();
 }

@@ -23,6 +23,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/text_state.h"
 #include "graphics/window_commands.h"
+#include "platform/input_replay.h"
 #include "platform/gamepad.h"
 #include "platform/input_latch_hook.h"
 #include "platform/input_state.h"
@@ -369,6 +370,14 @@ void GameHost::AfterFrame() {
 
 void GameHost::SetWindowSize(int32_t width, int32_t height) {
     GR_Window_SetSize(width, height);
+    // Leaving full screen on the offscreen driver keeps the display's size
+    // while the window layer already holds the asked one (and so skips the
+    // change): the window itself is sized then.
+    int w = 0, h = 0;
+    if (auto* window = static_cast<SDL_Window*>(ShellSDL_Window())) {
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != width || h != height) SDL_SetWindowSize(window, width, height);
+    }
     if (g_ShellView.pumpEvents) g_ShellView.pumpEvents();
 }
 
@@ -390,9 +399,9 @@ void GameHost::KeyUp(int32_t key) {
     m_journal.push_back({m_steps, InputEvent::kKeyUp, key, 0});
     View_KeyUp(key);
 }
-void GameHost::SeedRandom(uint32_t seed) {
-    m_journal.push_back({m_steps, InputEvent::kSeed, static_cast<int32_t>(seed), 0});
-    Random_Seed(seed);
+void GameHost::SeedOnRoomStart(int32_t room, uint32_t seed) {
+    m_journal.push_back({m_steps, InputEvent::kSeed, static_cast<int32_t>(seed), room});
+    InputReplay_SeedOnRoomStart(room, seed);
 }
 void GameHost::PressKey(int32_t key) {
     KeyDown(key);

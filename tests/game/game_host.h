@@ -66,14 +66,14 @@ struct AudioCall {
     std::vector<double> args;
 };
 
-// One input given to the host (keys, mouse device 0) or a random seed set
-// through it, before step `step` (0: the first step after Start): the
+// One input given to the host (keys, mouse device 0) or a room's random
+// seed asked for through it, before step `step` (0: the first step after Start): the
 // journal a whole run's replay for the real program is written from.
 struct InputEvent {
     enum Kind { kKeyDown, kKeyUp, kMouseMove, kButtonDown, kButtonUp, kSeed };
     int64_t step = 0;
     Kind kind = kKeyDown;
-    int32_t a = 0, b = 0;  // key | x, y | button | seed
+    int32_t a = 0, b = 0;  // key | x, y | button | seed, room
 };
 
 // A call of a room-changing built-in (room_goto and its family, game_end,
@@ -156,8 +156,9 @@ public:
     void KeyUp(int32_t key);
     // Down for one step, then up.
     void PressKey(int32_t key);
-    // Sets the game's random seed now (as a room's start would), journaled.
-    void SeedRandom(uint32_t seed);
+    // Has the random seed set as `room` next starts, before its instances
+    // are made (the input replay's way, engine/platform/input_replay.h), journaled.
+    void SeedOnRoomStart(int32_t room, uint32_t seed);
 
     // ---- Mouse devices 0..2 (window pixels; buttons 1 left, 2 right, 3 middle) ----
     void MouseMove(int32_t device, int32_t x, int32_t y);

@@ -37,10 +37,7 @@ game_test::PlanetEntry Planet4Entry() {
     return entry;
 }
 
-// Off until runs with one seed play alike: two runs of this route with the
-// same seed have met the species at different places and lost it at
-// different lines.
-TEST(Planet4Route, DISABLED_FromTheShipThroughTheRedDoorToBothToolsAndBack) {
+TEST(Planet4Route, FromTheShipThroughTheRedDoorToBothToolsAndBack) {
     GameHost host;
     const game_test::PlanetEntry entry = Planet4Entry();
     std::string error;

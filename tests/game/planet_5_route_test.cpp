@@ -1,34 +1,31 @@
-// Rii-Gosa (rm_planet_5) played by keys alone: the route of
-// routes/planet_5.route from the ship, with the tools of planets 1-4 in the
-// slot as a save holds them, collects the Invisibility Cloak, the Electric
-// Shield, the Vertical Pipe and the Teleporter, starts the machine with a
-// pipe and scans the great tree it grows, and boards the ship again;
-// the slot file then holds the four tools; with ZIVUZO_PLANET5_REPLAY
-// naming a file, its keys are written there for the real program (the
-// window test). And the room's layout: every
-// species, acorn and tool pickup lies where the hero can get, by the
-// reachability model, stage by stage as the route opens the way.
+// Rii-Gosa (rm_planet_5) played by keys alone: from the title's slot 1,
+// holding the tools of planets 1-4, through the hub into the room
+// (route_setup.h), the route of routes/planet_5.route from the ship
+// collects the Invisibility Cloak, the Electric Shield, the Vertical Pipe
+// and the Teleporter, starts the machine with a pipe and scans the great
+// tree it grows, and boards the ship again; the slot file then holds the
+// four tools. The keys of each step are written as the replay the Xvfb test
+// plays in the real program (window/planet_5_window_test.cpp). And the
+// room's layout: every species, acorn and tool pickup lies where the hero
+// can get, by the reachability model, stage by stage as the route opens the
+// way.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
-#include "game_script_call.h"
 #include "room_reach.h"
 #include "route_driver.h"
+#include "route_setup.h"
 
 namespace planet_5_route_test {
 
 namespace {
 
 using game_test::GameHost;
-namespace fs = std::filesystem;
 
 constexpr int kPlanet5 = 7;
 const char* const kSlot = "Voidtrekker_Save_1";
@@ -36,46 +33,38 @@ const char* const kSlot = "Voidtrekker_Save_1";
 const std::vector<int> kEarlierTools = {0, 1, 2, 4, 9, 3, 8, 11, 13, 15, 6, 14, 16, 17, 10, 18};
 const std::vector<int> kPlanet5Tools = {5, 7, 12, 19};
 
-// A slot file as the game writes it: one line of base64 INI.
-void WriteSlot(const fs::path& file, const std::vector<int>& tools) {
-    std::string ini = "[tools]\n";
-    for (int t : tools) ini += std::to_string(t) + "=\"1.000000\"\n";
-    ini += "total=\"" + std::to_string(tools.size()) + ".000000\"\n";
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << game_script::Base64(ini);
+// Slot 1 as a player's after planets 1-4: their tools, the Glow Fish found.
+game_test::PlanetEntry Planet5Entry() {
+    game_test::PlanetEntry entry;
+    entry.planet = 5;
+    entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n[tools]\r\ntotal=\"" +
+                    std::to_string(kEarlierTools.size()) + "\"\r\n";
+    for (int t : kEarlierTools) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
+    return entry;
 }
 
 class Planet5RouteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameHost::Options o;
-        o.width = 1024;
-        o.height = 768;
-        ASSERT_TRUE(host.Start(o));
-        host.Step(2);
-        ASSERT_EQ(host.Room(), game_idx::rm_title);
-        // Slot 1 holds the earlier planets' tools; the title's room end loads
-        // it and the hub numbers the planet's acorns from 0.
-        WriteSlot(host.GameSaveFolder() / kSlot, kEarlierTools);
-        host.SetGlobal("profile", 1);
-        host.GotoRoom(game_idx::rm_space);
-        host.Step(1);
-        ASSERT_EQ(host.Room(), game_idx::rm_space);
-        host.GotoRoom(kPlanet5);
+        std::string error;
+        ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
         ASSERT_EQ(host.Room(), kPlanet5);
     }
     void TearDown() override { host.Stop(); }
 
     GameHost host;
+    const game_test::PlanetEntry entry = Planet5Entry();
 };
 
 TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     for (int t : kEarlierTools) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t << " loaded from the slot";
     for (int t : kPlanet5Tools) ASSERT_EQ(host.Global("gear", t), 0) << "tool " << t;
     ASSERT_EQ(host.Instances(game_idx::obj_tool).size(), kPlanet5Tools.size());
-    host.SetGlobal("equip", -1);
+    // The title put every tool away; the route counts its gear keys from none.
+    ASSERT_EQ(host.Global("equip"), -1);
     const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_5.route");
     ASSERT_TRUE(run.ok) << run.error;
+    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(5), entry.seed));
     EXPECT_EQ(host.Room(), game_idx::rm_space);
     for (int t : kPlanet5Tools) EXPECT_EQ(host.Global("gear", t), 1) << "tool " << t;
     const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / kSlot);
@@ -90,16 +79,13 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     // which the reachability model leaves to the route.
     ASSERT_TRUE(slot.count("acorns"));
     EXPECT_GE(std::stod(slot.at("acorns").at("total")), 13);
-    if (const char* out = std::getenv("ZIVUZO_PLANET5_REPLAY")) {
-        EXPECT_TRUE(game_test::WriteInputReplay(run, out, GameHost::Options{}.seed));
-    }
 }
 
 // The first stretch, which needs no tool switched: the cloak is found and
 // saved, the camera keeps its door shut before the uncloaked hero, and the
 // hero boards again.
 TEST_F(Planet5RouteTest, TheGroveStretchFindsTheCloakAndBoardsAgain) {
-    host.SetGlobal("equip", -1);
+    ASSERT_EQ(host.Global("equip"), -1);
     const game_test::RouteRun run = game_test::RunRouteFile(host, "planet_5_grove.route");
     ASSERT_TRUE(run.ok) << run.error;
     EXPECT_EQ(host.Room(), game_idx::rm_space);

@@ -209,8 +209,9 @@ private:
         return true;
     }
 
-    // "until COND [max N]" from w[from]: steps with `keys` until it holds.
-    void Until(const std::vector<std::string>& w, size_t from, const std::set<int32_t>& keys) {
+    // "until COND [max N]" from w[from]: steps with `keys` until it holds;
+    // with `tap` the keys are pressed one step and released the next.
+    void Until(const std::vector<std::string>& w, size_t from, const std::set<int32_t>& keys, bool tap = false) {
         size_t end = w.size();
         double max = 1200;
         if (end >= from + 2 && w[end - 2] == "max") {
@@ -226,7 +227,7 @@ private:
                 for (size_t i = from; i < end; ++i) c += (i > from ? " " : "") + w[i];
                 return Fail("\"" + c + "\" not reached in " + std::to_string(n) + " steps");
             }
-            Step(keys);
+            Step(tap && n % 2 == 1 ? std::set<int32_t>{} : keys);
         }
     }
 
@@ -243,6 +244,10 @@ private:
             if (w[1] == "until") return Until(w, 2, keys);
             if (w.size() != 2 || !ParseNumber(w[1], &n)) return Fail("wait N | wait until COND");
             for (int i = 0; i < n; ++i) Step(keys);
+        } else if (c == "press" && w.size() >= 4 && w[2] == "until") {
+            if (!Keys(w[1], &keys)) return;
+            Until(w, 3, keys, true);
+            if (m_run.ok && !m_held.empty()) Step({});
         } else if (c == "press" && w.size() == 2) {
             if (!Keys(w[1], &keys)) return;
             Step(keys);
@@ -356,7 +361,9 @@ bool WriteJournalReplay(const std::vector<InputEvent>& journal, int64_t steps, c
                     if (e.a == 1 || e.a == 2)
                         rest << step << (e.kind == InputEvent::kButtonDown ? " press " : " release ") << e.a << "\n";
                     break;
-                case InputEvent::kSeed: rest << step << " seed " << static_cast<uint32_t>(e.a) << "\n"; break;
+                case InputEvent::kSeed:
+                    rest << step << " seed " << static_cast<uint32_t>(e.a) << " " << e.b << "\n";
+                    break;
             }
         }
         if (!any || held != written) {

@@ -8,6 +8,8 @@
 //   walk X [with KEYS]              left/right toward x = X until within 3 px
 //                                   of it or past it
 //   press KEYS                      held one step, released one step
+//   press KEYS until COND [max N]   pressed and released in turn until COND
+//                                   holds (max N steps), then released
 //   expect COND                     the route fails unless COND holds now
 //   if COND ... end                 the lines between run only when COND
 //                                   holds now (e.g. a pickup an earlier
@@ -52,8 +54,8 @@ bool WriteInputReplay(const RouteRun& run, const std::filesystem::path& file, ui
 
 // A whole run's input as the host journaled it (GameHost::InputJournal):
 // the same file from the program's first step on, with the held keys, the
-// pointer's moves and buttons (window pixels) and the seeds set, each
-// before its step, and everything released at step `steps` (the run's end).
+// pointer's moves and buttons (window pixels) and the rooms' seeds asked
+// for, each before its step, and everything released at step `steps` (the run's end).
 struct InputEvent;
 bool WriteJournalReplay(const std::vector<InputEvent>& journal, int64_t steps, const std::filesystem::path& file,
                         uint32_t seed);

@@ -83,6 +83,23 @@ TEST_F(RouteDriverTest, WalksWaitsAndRecordsTheKeysOfEachStep) {
     EXPECT_EQ(static_cast<int64_t>(run.frames.size()), host.Steps() - 2 - 1);
 }
 
+TEST_F(RouteDriverTest, PressUntilTapsTheKeysAndEndsReleased) {
+    const RouteRun run = game_test::RunRoute(host,
+                                             "wait until hero.vspeed == 0 and hero.y > 150\n"
+                                             "press right until hero.x >= 70 max 40\n");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_GE(HeroX(), 70);
+    // Held and released in turn from the first tap on, and the last step free.
+    size_t first = 0;
+    while (first < run.frames.size() && run.frames[first].empty()) ++first;
+    ASSERT_LT(first + 3, run.frames.size());
+    for (size_t k = first; k + 1 < run.frames.size(); ++k)
+        EXPECT_EQ(run.frames[k], (k - first) % 2 == 0 ? std::vector<int32_t>{39} : std::vector<int32_t>{}) << k;
+    EXPECT_TRUE(run.frames.back().empty());
+    const RouteRun never = game_test::RunRoute(host, "press right until hero.x < -50 max 6\n");
+    EXPECT_EQ(never.error.rfind("route:1: \"hero.x < -50\" not reached in 6 steps", 0), 0u) << never.error;
+}
+
 TEST_F(RouteDriverTest, FailuresNameTheLineAndWhereTheHeroStood) {
     struct Case {
         const char* route;

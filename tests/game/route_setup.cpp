@@ -80,10 +80,12 @@ bool EnterPlanetFromHub(GameHost& host, int planetNumber, uint32_t seed, std::st
         if (GameHost::Var(p, "image_index") == planetNumber - 1) planet = p;
     if (planet == nullptr) return fail("no planet button in the hub");
     if (GameHost::Var(planet, "lock") != 0) return fail("planet " + std::to_string(planetNumber) + " is locked");
+    // The planet's room is seeded as it starts, before its instances are
+    // made, as the real program's replay of the route seeds it.
+    host.SeedOnRoomStart(planetRoom, seed);
     ClickRoomPoint(host, GameHost::Var(planet, "x"), GameHost::Var(planet, "y"), "planet", menu);
     StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_space; });
     if (host.Room() != planetRoom) return fail("the hub did not lead to planet " + std::to_string(planetNumber));
-    host.SeedRandom(seed);
     return true;
 }
 
@@ -112,6 +114,13 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
     if (host.Room() != game_idx::rm_title) return fail("no title");
     // The splash holds and fades, then the title fades in.
     host.Step(150);
+    // The first start's full-screen switch, undone by the slot's setting,
+    // leaves the offscreen window at the display's size; the real program's
+    // window keeps the game's own, and the views' sizes follow the window.
+    if (host.WindowWidth() != entry.width || host.WindowHeight() != entry.height) {
+        host.SetWindowSize(entry.width, entry.height);
+        host.Step(2);
+    }
     std::ofstream menu(RouteMenuPath(entry.planet), std::ios::trunc);
     return EnterPlanetFromTitle(host, entry.planet, entry.seed, error, &menu);
 }

@@ -39,13 +39,13 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
 
 // The second half of the above, for a game already on its title with slot 1
 // shown: clicks slot 1, then planet K in the hub (false when it is locked),
-// and sets `seed` once the planet's room has started; with `menu`, writes
+// and has `seed` set as the planet's room starts; with `menu`, writes
 // the clicks there as in RouteMenuPath. The whole-game test comes back to
 // the title between planets and enters each one this way.
 bool EnterPlanetFromTitle(GameHost& host, int planet, uint32_t seed, std::string* error, std::ostream* menu = nullptr);
 
 // The last part of it, from the hub: clicks planet K (false when it is
-// locked) and sets `seed` once its room has started. With `menu`, the
+// locked), with `seed` set as its room starts. With `menu`, the
 // click is written there as in RouteMenuPath.
 bool EnterPlanetFromHub(GameHost& host, int planet, uint32_t seed, std::string* error, std::ostream* menu = nullptr);
 

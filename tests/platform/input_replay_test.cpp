@@ -40,7 +40,8 @@ TEST(InputReplayParse, Cases) {
         {"zivuzo-replay 1\nseed 1\n0 0\n", false, "line 3: bad key"},
         {"zivuzo-replay 1\nseed 1\n0 256\n", false, "line 3: bad key"},
         {"zivuzo-replay 1\nseed 1\n0 3x\n", false, "line 3: bad key"},
-        {"zivuzo-replay 1\nseed 1\n0 mouse 10 20\n0 press 1\n0 39\n2 release 1\n2 seed 7\n3\n", true, ""},
+        {"zivuzo-replay 1\nseed 1\n0 mouse 10 20\n0 press 1\n0 39\n2 release 1\n2 seed 7 3\n3\n", true, ""},
+        {"zivuzo-replay 1\nseed 1\n0 seed 7\n", false, "line 3: bad seed"},
         {"zivuzo-replay 1\nseed 1\n3 mouse 1 2\n2 press 1\n", false, "line 4: frames out of order"},
         {"zivuzo-replay 1\nseed 1\n0 mouse 1\n", false, "line 3: bad mouse"},
         {"zivuzo-replay 1\nseed 1\n0 mouse 1 y\n", false, "line 3: bad mouse"},
@@ -131,7 +132,7 @@ TEST_F(InputReplayTest, PlaysFromTheNamedRoomsFirstStepWithTheSeed) {
 
 // The pointer and seed lines of a replay spanning rooms: each frame's moves
 // and buttons go to the mouse callback (a button where the pointer last
-// went), seeds are set before their frame, the replay ends with the last
+// went), a seed line asks for its room's seed from its frame on, the replay ends with the last
 // line of either kind, and the progress file names the room as it changes.
 std::vector<std::vector<int32_t>> g_mouse;  // x, y, button, down
 void RecordMouse(int32_t x, int32_t y, int32_t button, bool down) { g_mouse.push_back({x, y, button, down ? 1 : 0}); }
@@ -139,7 +140,7 @@ void RecordMouse(int32_t x, int32_t y, int32_t button, bool down) { g_mouse.push
 TEST_F(InputReplayTest, PointerAndSeedLinesPlayAcrossRooms) {
     InputReplayScript s;
     ASSERT_TRUE(InputReplay_Parse("zivuzo-replay 1\nseed 3\n0 mouse 10 20\n1 press 1\n2 release 1\n"
-                                  "4 mouse 30 40\n4 seed 99\n6 press 2\n1 39\n2\n",
+                                  "4 mouse 30 40\n4 seed 99 6\n6 press 2\n1 39\n2\n",
                                   &s, nullptr));
     ASSERT_EQ(s.events.size(), 6u);
     g_mouse.clear();
@@ -159,14 +160,46 @@ TEST_F(InputReplayTest, PointerAndSeedLinesPlayAcrossRooms) {
                            {10, 20, 0, 0}, {10, 20, 1, 1}, {10, 20, 1, 0}, {30, 40, 0, 0}, {30, 40, 2, 1}}));
     EXPECT_EQ(g_keys, (std::vector<std::pair<int32_t, bool>>{{39, true}, {39, false}}));
     EXPECT_EQ(seeds[0], 3u);
-    EXPECT_EQ(seeds[3], 3u);
-    EXPECT_EQ(seeds[4], 99u);
+    EXPECT_EQ(seeds[8], 3u);
+    InputReplay_RoomStarting(6);
+    EXPECT_EQ(Random_GetSeed(), 99u);
     EXPECT_TRUE(InputReplay_Finished());
     EXPECT_EQ(InputReplay_FramesPlayed(), 7);
     EXPECT_EQ(progress[0], "playing 1 1");
     EXPECT_EQ(progress[2], "playing 1 1");
     EXPECT_EQ(progress[3], "playing 4 5");  // at once in the new room
     EXPECT_EQ(progress[8], "done 7 5");
+}
+
+// The seed is set as the replay's room starts (before its instances draw
+// numbers), not again at its first step; other rooms starting change nothing.
+// A one-shot seed asked for a room is set once, when that room starts.
+TEST_F(InputReplayTest, SeedsAsItsRoomStarts) {
+    Random_Seed(1);
+    InputReplay_Start(Script(), "rm_b", "");
+    InputReplay_RoomStarting(1);
+    EXPECT_EQ(Random_GetSeed(), 1u);
+    InputReplay_RoomStarting(2);
+    EXPECT_EQ(Random_GetSeed(), 77u);
+    const uint32_t drawn = Random_Next();  // a creation event's number
+    g_room = 2;
+    InputReplay_BeforeStep(RecordKey);
+    const uint32_t next = Random_Next();  // the first step's: not reseeded
+    Random_Seed(77);
+    EXPECT_EQ(Random_Next(), drawn);
+    EXPECT_EQ(Random_Next(), next);
+    EXPECT_EQ(g_keys, (std::vector<std::pair<int32_t, bool>>{{39, true}}));
+
+    InputReplay_Stop();
+    Random_Seed(5);
+    InputReplay_SeedOnRoomStart(3, 9);
+    InputReplay_RoomStarting(2);
+    EXPECT_EQ(Random_GetSeed(), 5u);
+    InputReplay_RoomStarting(3);
+    EXPECT_EQ(Random_GetSeed(), 9u);
+    Random_Seed(5);
+    InputReplay_RoomStarting(3);
+    EXPECT_EQ(Random_GetSeed(), 5u);
 }
 
 TEST_F(InputReplayTest, UnknownRoomDisarmsAndNoRoomWaits) {

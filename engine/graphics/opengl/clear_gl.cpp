@@ -14,6 +14,55 @@
 
 namespace clear_gl_detail {
 
+// The surface framebuffer a clear goes to (0 for the window) and whether the
+// clear covers all of it: the scissor is off, or the viewport (which is the
+// scissor box) covers the target.
+uint32_t ClearTarget(bool scissorOff, bool* wholeTarget) {
+    int32_t w = 0, h = 0;
+    const uint32_t framebuffer = Textures_CurrentFramebuffer(&w, &h);
+    const int32_t* v = g_GraphicsBackEnd.appliedViewport;
+    const int32_t glY = g_RendererState.renderTargetSign > 0 ? g_BackBufferHeight - (v[1] + v[3]) : v[1];
+    *wholeTarget = framebuffer != kNoGLName &&
+                   (scissorOff || (v[0] <= 0 && glY <= 0 && v[0] + v[2] >= w && glY + v[3] >= h));
+    return framebuffer;
+}
+
+// Drops from a clear of a whole surface what that surface holds already (no
+// write since a clear to the same values), then counts what is left as a
+// write and keeps what the surface now holds. Answers the GL mask to clear.
+GLbitfield KeepClearedValues(GLbitfield mask, uint32_t colour, uint32_t stencil, bool scissorOff) {
+    GraphicsBackEnd& b = g_GraphicsBackEnd;
+    bool whole = false;
+    const uint32_t framebuffer = ClearTarget(scissorOff, &whole);
+    if (framebuffer == 0) return mask;   // the window holds no surface
+    const uint64_t before = b.targetWrites;
+    const bool colourHeld = whole && b.clearedFramebuffer == framebuffer && b.writesAtClear == before;
+    const bool depthHeld = whole && b.depthClearedFramebuffer == framebuffer && b.writesAtDepthClear == before;
+    // Surfaces attached at the other stages take the colour too: not skipped.
+    if ((mask & GL_COLOR_BUFFER_BIT) && colourHeld && !Textures_TargetHasOtherStages() && b.clearedColour == colour)
+        mask &= ~GL_COLOR_BUFFER_BIT;
+    if ((mask & GL_DEPTH_BUFFER_BIT) && depthHeld && b.clearedStencil == stencil)
+        mask &= ~(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (mask == 0) return 0;
+    GR_NoteTargetWrite();
+    if (!whole) return mask;
+    if (mask & GL_COLOR_BUFFER_BIT) {
+        b.clearedFramebuffer = framebuffer;
+        b.clearedColour = colour;
+        b.writesAtClear = b.targetWrites;
+    } else if (colourHeld) {
+        b.writesAtClear = b.targetWrites;   // a depth clear leaves the colours
+    }
+    if (mask & GL_DEPTH_BUFFER_BIT) {
+        b.depthClearedFramebuffer = framebuffer;
+        b.clearedStencil = stencil;
+        b.writesAtDepthClear = b.targetWrites;
+    } else if (depthHeld) {
+        b.writesAtDepthClear = b.targetWrites;
+    }
+    return mask;
+}
+
 void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     RenderStateManager::SetRenderState(RS_COLORWRITEENABLE, 15);
     RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
@@ -39,9 +88,15 @@ void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     const int32_t bw = g_BackBufferWidth, bh = g_BackBufferHeight;
     const bool whole = v[0] == 0 && v[1] == 0 &&
                        ((v[2] == bw && v[3] == bh) || (v[2] == bh && v[3] == bw));
-    if (whole) g_GL.glDisable(GL_SCISSOR_TEST);
-    g_GL.glClear(mask);
-    if (whole) g_GL.glEnable(GL_SCISSOR_TEST);
+    // A surface that holds these values already (nothing drawn into it since
+    // the same clear, as a still frame's application surface) is not cleared
+    // again.
+    mask = KeepClearedValues(mask, colour, stencil, whole);
+    if (mask != 0) {
+        if (whole) g_GL.glDisable(GL_SCISSOR_TEST);
+        g_GL.glClear(mask);
+        if (whole) g_GL.glEnable(GL_SCISSOR_TEST);
+    }
     GR_TimingBarEnd();
 }
 
@@ -92,4 +147,19 @@ void GR_Clear(uint32_t colour, uint32_t stencil, uint32_t flags, float depth) {
     if (g_GraphicsBackEnd.quadClear) clear_gl_detail::QuadClear(colour, flags, depth);
     else clear_gl_detail::NormalClear(colour, stencil, flags);
     RenderStateManager::Pop();
+}
+
+void GR_FillViewport(uint32_t colour) {
+    if (!g_RendererState.initialised || g_GL.glClear == nullptr) return;
+    FlushVerts();
+    RenderStateManager::Flush();
+    g_GL.glClearColor((colour & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, ((colour >> 16) & 255) / 255.0f,
+                      (colour >> 24) / 255.0f);
+    // The scissor box is the applied viewport, as Graphics_SetViewport sets it.
+    const int32_t* v = g_GraphicsBackEnd.appliedViewport;
+    const int32_t glY = g_RendererState.renderTargetSign > 0 ? g_BackBufferHeight - (v[1] + v[3]) : v[1];
+    g_GL.glEnable(GL_SCISSOR_TEST);
+    g_GL.glScissor(v[0], glY, v[2], v[3]);
+    Textures_NoteDrawWrite();
+    g_GL.glClear(GL_COLOR_BUFFER_BIT);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/graphics_backend.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/renderer_state.h"
@@ -142,6 +143,7 @@ void Graphics_WriteSurfacePixels(const uint8_t* data, int32_t texture, int32_t x
     g_GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     g_GL.glBindTexture(GL_TEXTURE_2D, t->glTexture);
     g_GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GR_NoteTargetWrite();
     if (cw == w && ch == h) {
         g_GL.glTexSubImage2D(GL_TEXTURE_2D, 0, dx, dy, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, data);
     } else {

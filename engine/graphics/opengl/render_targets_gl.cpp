@@ -1,6 +1,7 @@
 // Render targets: a texture's framebuffer with depth (and stencil) storage,
 // and the stack of targets through which surfaces and the window take turns.
 #include "base/console.h"
+#include "graphics/graphics_backend.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/renderer_state.h"
 #include "graphics/textures.h"
@@ -118,6 +119,7 @@ void CreateTexture(GPUTexture* t, int32_t width, int32_t height) {
     g_GL.glClearDepth(1.0);
     g_GL.glDisable(GL_SCISSOR_TEST);
     g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GR_NoteTargetWrite();
     g_GL.glEnable(GL_SCISSOR_TEST);
     int32_t vp[4];
     Graphics_GetAppliedViewport(vp);
@@ -128,6 +130,25 @@ void CreateTexture(GPUTexture* t, int32_t width, int32_t height) {
         g_pDebugConsole->Output("CreateTexture(): Ooops frame buffer Kaput(1) 0x%04x (%d)\n", status, status);
     RECORD_LOCATION();
     BindChecked(g_currentFramebuffer);
+}
+
+uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height) {
+    using namespace render_targets_detail;
+    *width = g_currentWidth;
+    *height = g_currentHeight;
+    return g_currentFramebuffer;
+}
+
+bool Textures_TargetHasOtherStages() {
+    using namespace render_targets_detail;
+    const RenderTargetEntry& e = g_stack[g_level];
+    for (int32_t s = 1; s < 4; ++s)
+        if (e.attachments[s] != 0) return true;
+    return false;
+}
+
+void Textures_NoteDrawWrite() {
+    if (render_targets_detail::g_currentFramebuffer != 0) GR_NoteTargetWrite();
 }
 
 bool Textures_PushTargetLevel() {

@@ -1,7 +1,9 @@
 // Drawing vertices: attribute pointers for the format, then glDrawArrays.
+#include "graphics/graphics_backend.h"
 #include "graphics/builtin_shaders.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/shader_program.h"
+#include "graphics/textures.h"
 #include "graphics/shader_table.h"
 #include "graphics/vertex_batch.h"
 #include "graphics/vertex_format.h"
@@ -85,6 +87,7 @@ void SubmitVerts(int32_t kind, int32_t count, const void* data, uint32_t format,
     } else if (const VertexFormat* f = VertexFormat_Find(format)) {
         CustomPointers(p, f, data);
     }
+    Textures_NoteDrawWrite();
     g_GL.glDrawArrays(mode, 0, count);
     Shader_DisableAttributes();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/console.h"
+#include "graphics/graphics_backend.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/render_state.h"
 #include "graphics/renderer_state.h"
@@ -82,6 +83,7 @@ bool WantsMips(int32_t mipUse, uint32_t flagsBefore) {
 }
 
 void UploadPixels(GPUTexture* t, const uint8_t* pixels, int32_t w, int32_t h, int32_t mipUse, uint32_t flagsBefore) {
+    GR_NoteTargetWrite();
     g_GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g_GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     t->flags |= TEXFLAG_FROM_PIXELS;
@@ -150,6 +152,7 @@ void UploadPVR(GPUTexture* t) {
 }
 
 void UploadTexture(GPUTexture* t, bool resetStage, int32_t mipUse) {
+    GR_NoteTargetWrite();
     if (g_RendererState.shaderFlag == 1 && resetStage) ShowDefaultOnActiveStage();
     const uint32_t flagsBefore = t->flags;
     if (t->source == nullptr) {
@@ -356,6 +359,7 @@ bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t
         static_cast<uint32_t>(y + h) > t->height)
         return false;
     BindForUpload(t->glTexture);
+    GR_NoteTargetWrite();
     g_GL.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(t->width));
     g_GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g_GL.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,

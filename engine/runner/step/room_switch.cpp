@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/input_replay.h"
 #include "platform/input_state.h"
 #include "base/console.h"
 #include "world/instance.h"
@@ -216,6 +217,9 @@ void Room_Start(int32_t roomIndex, bool gameStart) {
         return;
     }
     if (g_roomCount <= roomIndex) ResizeRooms(Room_Count());
+    // A replay (or a test recording one) seeds here, so the room's creation
+    // draws the same numbers in every run.
+    InputReplay_RoomStarting(roomIndex);
     CRoom* room = g_rooms[roomIndex];
     const bool built = room == nullptr;
     if (!built) {

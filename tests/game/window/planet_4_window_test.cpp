@@ -14,8 +14,7 @@ namespace {
 
 class Planet4Window : public route_replay::RouteWindowTest {};
 
-// Off with the in-process route it replays (see planet_4_route_test.cpp).
-TEST_F(Planet4Window, DISABLED_TheRoutePlaysInTheRealProgram) {
+TEST_F(Planet4Window, TheRoutePlaysInTheRealProgram) {
     route_replay::RouteWindow w;
     w.entry.planet = 4;
     // As the route test's slot: the tools of planets 1 to 3 and the cloak.

@@ -1,0 +1,250 @@
+// A still frame: a room of 320 x 240 in a window of the same size (offscreen
+// on Mesa) whose application surface holds only the clear of its colour
+// background is shown by filling the window with that colour; a frame that
+// draws into the surface is copied as before; a surface cleared to what it
+// holds already is not cleared again, and one drawn into is. Every window
+// pixel read back is compared with the copy the fill stands for.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gamedata/command_line.h"
+#include "gamepack/source_folder.h"
+#include "graphics/graphics_backend.h"
+#include "graphics/primitives.h"
+#include "graphics/surfaces.h"
+#include "platform/sdl/sdl_shell.h"
+#include "platform/sdl/shell_gl.h"
+#include "platform/shell.h"
+#include "runner/app/graphics_install.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/prepare_sequence.h"
+#include "runner/app/runner_startup.h"
+#include "runner/app/shell_install.h"
+#include "script/vm/compiled_game.h"
+#include "world/game_api.h"
+
+namespace still_frame_fixture {
+
+bool g_drawSquare = false;
+
+LWL_REGISTRATION_SET(still_frame);
+
+// Into the application surface, only in the frames that ask for it.
+LWL_OBJECT_EVENT(obj_square, Draw, 0) {
+    if (!g_drawSquare) return;
+    GR_SetDrawColour(0x00FF00);
+    GR_DrawRectangle(false, 40, 40, 79, 79);
+}
+
+// On the window, after the application surface.
+LWL_OBJECT_EVENT(obj_square, Draw, 64) {
+    GR_SetDrawColour(0xFF00FF);
+    GR_DrawRectangle(false, 280, 200, 299, 219);
+}
+
+}  // namespace still_frame_fixture
+
+namespace {
+
+namespace fs = std::filesystem;
+using still_frame_fixture::g_drawSquare;
+constexpr int kW = 320, kH = 240;
+using Pixel = std::array<uint8_t, 4>;
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// The background's colour: odd channel values, as the fill must keep them.
+void WriteSource(const fs::path& dir) {
+    WriteText(dir / "general.json", R"({"name": "still", "version": [2, 0, 0, 0],
+        "window": {"width": 320, "height": 240}, "flags": {"other_bits": 18}, "room_order": [0]})");
+    WriteText(dir / "options.json", R"({"layout": "new", "window_colour": "#000000"})");
+    WriteText(dir / "objects.json", R"({"objects": [{"name": "obj_square", "visible": true, "events": [
+        {"kind": "draw", "sub": 0, "code": "lwl_Object_obj_square_Draw_0"},
+        {"kind": "draw", "sub": 64, "code": "lwl_Object_obj_square_Draw_64"}]}]})");
+    WriteText(dir / "rooms.json", R"({"rooms": [{"name": "rm_still", "width": 320, "height": 240, "speed": 60,
+        "instances": [{"object": "obj_square", "x": 0, "y": 0, "id": 100001}],
+        "layers": [
+          {"name": "Instances", "id": 1, "type": "instances", "depth": 0, "instances": [100001]},
+          {"name": "Background", "id": 2, "type": "background", "depth": 300,
+           "background": {"sprite": -1, "colour": "#7f3c17"}}]}]})");
+}
+
+bool (*g_gameFrame)() = nullptr;
+std::vector<uint8_t> g_window;  // the last frame's window, bottom row first
+
+bool ReadingFrame() {
+    const bool running = g_gameFrame();
+    g_window.assign(static_cast<size_t>(kW) * kH * 4, 0);
+    g_ShellGL.glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, g_window.data());
+    return running;
+}
+
+Pixel At(int x, int y) {
+    const size_t at = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
+    return {g_window[at], g_window[at + 1], g_window[at + 2], g_window[at + 3]};
+}
+
+// One frame: the window read back and the number of fills it made.
+struct Frame {
+    std::vector<uint8_t> window;
+    int32_t fills = 0;
+};
+
+Frame RunFrame(bool square) {
+    g_drawSquare = square;
+    const int32_t fills = g_GraphicsBackEnd.surfaceFills;
+    Shell_TimerTick();
+    return {g_window, g_GraphicsBackEnd.surfaceFills - fills};
+}
+
+class StillFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        dir = fs::temp_directory_path() / ("zivuzo_still_frame_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "src");
+        WriteSource(dir / "src");
+        game = dir / "still.ios";
+        gamepack::GameFileWriter writer;
+        std::string error;
+        ASSERT_TRUE(gamepack::BuildFromFolder((dir / "src").string(), writer, error)) << error;
+        ASSERT_TRUE(writer.WriteFile(game.string(), error)) << error;
+        CompiledGame_SelectRegistrations("still_frame");
+    }
+    void TearDown() override {
+        g_SurfaceFillByClear = true;
+        g_drawSquare = false;
+        CompiledGame_SelectRegistrations(nullptr);
+        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
+        g_ShellView = ShellView{};
+        g_ShellHooks = ShellHooks{};
+        g_Shell = ShellState{};
+        g_RunnerSettings = RunnerSettings{};
+        fs::remove_all(dir);
+    }
+    fs::path dir, game;
+};
+
+TEST_F(StillFrame, TheFillShowsWhatTheCopyShows) {
+    Runner_InstallModules();
+    Runner_InstallShellHooks();
+    Runner_InstallGraphicsHooks();
+    ShellSDL_Install();
+    g_gameFrame = g_RunnerHooks.frame;
+    g_RunnerHooks.frame = ReadingFrame;
+    g_RunnerStartup.commandLine = {"-game", game.string()};
+    g_RunnerStartup.haveCommandLine = true;
+    static int64_t now = 1000000;
+    g_Shell.clock = [] { return now; };
+    Shell_StartGame();
+    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
+        Shell_TimerTick();
+        now += 1000000;
+    }
+    ASSERT_EQ(g_Shell.engineState, kStateRun);
+    g_MainLoop.waitEnabled = false;
+
+    const Pixel background{0x7f, 0x3c, 0x17, 255}, square{0, 255, 0, 255}, gui{255, 0, 255, 255};
+    // The copy each kind of frame stands for: fills off.
+    g_SurfaceFillByClear = false;
+    RunFrame(false);
+    const Frame copiedStill = RunFrame(false);
+    const Frame copiedSquare = RunFrame(true);
+    EXPECT_EQ(copiedStill.fills, 0);
+    ASSERT_EQ(copiedStill.window.size(), static_cast<size_t>(kW) * kH * 4);
+    g_window = copiedStill.window;
+    EXPECT_EQ(At(10, 10), background);
+    EXPECT_EQ(At(60, 60), background);
+    EXPECT_EQ(At(290, 210), gui);
+    g_window = copiedSquare.window;
+    EXPECT_EQ(At(60, 60), square);
+
+    // Still frames fill (the second one's surface is not cleared again); a
+    // frame that draws into the surface copies it; the frame after it clears
+    // the surface again and fills.
+    g_SurfaceFillByClear = true;
+    struct Case {
+        bool square;
+        int32_t fills;
+        const Frame* copy;
+    };
+    const Case cases[] = {{false, 1, &copiedStill}, {false, 1, &copiedStill}, {true, 0, &copiedSquare},
+                          {false, 1, &copiedStill}, {true, 0, &copiedSquare}, {true, 0, &copiedSquare},
+                          {false, 1, &copiedStill}};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Frame frame = RunFrame(cases[k].square);
+        EXPECT_EQ(frame.fills, cases[k].fills) << "frame " << k;
+        EXPECT_TRUE(frame.window == cases[k].copy->window) << "frame " << k << " differs from its copy";
+    }
+
+    Shell_RequestQuit();
+    g_RunnerHooks.frame = g_gameFrame;
+}
+
+// Nothing drawn after a whole clear: the surface holds the clear's colour;
+// any write after it (here a draw) and it does not. A clear to what it holds
+// still clears a surface attached beside it.
+TEST_F(StillFrame, ASurfaceHoldsItsClearUntilWrittenTo) {
+    Runner_InstallModules();
+    Runner_InstallShellHooks();
+    Runner_InstallGraphicsHooks();
+    ShellSDL_Install();
+    g_RunnerStartup.commandLine = {"-game", game.string()};
+    g_RunnerStartup.haveCommandLine = true;
+    static int64_t now = 1000000;
+    g_Shell.clock = [] { return now; };
+    Shell_StartGame();
+    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
+        Shell_TimerTick();
+        now += 1000000;
+    }
+    ASSERT_EQ(g_Shell.engineState, kStateRun);
+    const int32_t surface = GR_Surface_Create(64, 32, -1);
+    ASSERT_GE(surface, 0);
+    uint32_t colour = 0;
+    ASSERT_TRUE(GR_Surface_SetTarget(0, surface));
+    GR_Clear(0x80112233u, 0, 7, 1.0f);
+    EXPECT_TRUE(GR_Surface_HeldClearColour(surface, &colour));
+    EXPECT_EQ(colour, 0x80112233u);
+    GR_Clear(0x80112233u, 0, 7, 1.0f);   // the same again: nothing to clear, still held
+    EXPECT_TRUE(GR_Surface_HeldClearColour(surface, &colour));
+    uint8_t* pixels = GR_Surface_GrabRGBA(surface, 0, 0, 64, 32);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ((Pixel{pixels[0], pixels[1], pixels[2], pixels[3]}), (Pixel{0x33, 0x22, 0x11, 0x80}));
+    free(pixels);
+    GR_SetDrawColour(0x00FF00);
+    GR_DrawRectangle(false, 1, 1, 4, 4);
+    GR_Surface_ResetTarget();   // flushes the draw
+    EXPECT_FALSE(GR_Surface_HeldClearColour(surface, &colour));
+
+    // A clear to the held colour still reaches a surface attached at another
+    // stage.
+    const int32_t other = GR_Surface_Create(64, 32, -1);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, other));
+    GR_Clear(0xFF0000FFu, 0, 7, 1.0f);
+    GR_Surface_ResetTarget();
+    ASSERT_TRUE(GR_Surface_SetTarget(0, surface));
+    GR_Clear(0x80112233u, 0, 7, 1.0f);
+    ASSERT_TRUE(GR_Surface_SetTarget(1, other));
+    GR_Clear(0x80112233u, 0, 7, 1.0f);
+    GR_Surface_ResetTarget();
+    pixels = GR_Surface_GrabRGBA(other, 0, 0, 64, 32);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ((Pixel{pixels[0], pixels[1], pixels[2], pixels[3]}), (Pixel{0x33, 0x22, 0x11, 0x80}));
+    free(pixels);
+    GR_Surface_Free(other, true);
+    GR_Surface_Free(surface, true);
+    Shell_RequestQuit();
+}
+
+}  // namespace
