@@ -25,7 +25,10 @@ struct State {
     bool seeded = false;     // the seed was set as the target room started
     int32_t frame = 0;       // next frame to play
     size_t next = 0;         // next change to apply
+    size_t nextEvent = 0;    // next pointer or seed event
     std::vector<int32_t> held;
+    int32_t mouseX = 0, mouseY = 0;
+    int32_t lastRoom = -1;   // the room last written to the progress file
 };
 State g_State;
 
@@ -62,7 +65,7 @@ void WriteProgress(const State& s, const char* word) {
     const std::string tmp = s.doneFile + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << word << " " << s.frame << "\n";
+        out << word << " " << s.frame << " " << s.lastRoom << "\n";
     }
     std::rename(tmp.c_str(), s.doneFile.c_str());
 }
@@ -103,6 +106,25 @@ bool InputReplay_Parse(const std::string& text, InputReplayScript* out, std::str
         int64_t v = 0;
         if (!ParseInt(w[0], 0, 100000000, &v)) return fail("bad frame number");
         c.frame = static_cast<int32_t>(v);
+        if (w.size() >= 2 && (w[1] == "mouse" || w[1] == "press" || w[1] == "release" || w[1] == "seed")) {
+            InputReplayEvent e;
+            e.frame = c.frame;
+            if (!script.events.empty() && e.frame < script.events.back().frame) return fail("frames out of order");
+            if (w[1] == "mouse") {
+                e.kind = InputReplayEvent::kMouse;
+                if (w.size() != 4 || !ParseInt(w[2], -100000, 100000, &e.a) || !ParseInt(w[3], -100000, 100000, &e.b))
+                    return fail("bad mouse line");
+            } else if (w[1] == "seed") {
+                e.kind = InputReplayEvent::kSeed;
+                if (w.size() != 4 || !ParseInt(w[2], 0, 0xFFFFFFFFll, &e.a) || !ParseInt(w[3], 0, 1000000, &e.b))
+                    return fail("bad seed line");
+            } else {
+                e.kind = w[1] == "press" ? InputReplayEvent::kPress : InputReplayEvent::kRelease;
+                if (w.size() != 3 || !ParseInt(w[2], 1, 2, &e.a)) return fail("bad button line");
+            }
+            script.events.push_back(e);
+            continue;
+        }
         if (!script.changes.empty() && c.frame <= script.changes.back().frame) return fail("frames out of order");
         for (size_t k = 1; k < w.size(); ++k) {
             if (!ParseInt(w[k], 1, 255, &v)) return fail("bad key code");
@@ -174,7 +196,7 @@ bool InputReplay_Armed() { return input_replay_detail::g_State.armed; }
 int32_t InputReplay_FramesPlayed() { return input_replay_detail::g_State.frame; }
 bool InputReplay_Finished() { return input_replay_detail::g_State.finished; }
 
-void InputReplay_BeforeStep(void (*key)(int32_t code, bool down)) {
+void InputReplay_BeforeStep(void (*key)(int32_t code, bool down), InputReplayMouse mouse) {
     using namespace input_replay_detail;
     State& s = g_State;
     if (!s.armed || s.finished) return;
@@ -196,9 +218,32 @@ void InputReplay_BeforeStep(void (*key)(int32_t code, bool down)) {
         s.held = want;
         ++s.next;
     }
+    const std::vector<InputReplayEvent>& events = s.script.events;
+    for (; s.nextEvent < events.size() && events[s.nextEvent].frame == s.frame; ++s.nextEvent) {
+        const InputReplayEvent& e = events[s.nextEvent];
+        switch (e.kind) {
+            case InputReplayEvent::kMouse:
+                s.mouseX = static_cast<int32_t>(e.a), s.mouseY = static_cast<int32_t>(e.b);
+                if (mouse != nullptr) mouse(s.mouseX, s.mouseY, 0, false);
+                break;
+            case InputReplayEvent::kPress:
+            case InputReplayEvent::kRelease:
+                if (mouse != nullptr)
+                    mouse(s.mouseX, s.mouseY, static_cast<int32_t>(e.a), e.kind == InputReplayEvent::kPress);
+                break;
+            case InputReplayEvent::kSeed:
+                InputReplay_SeedOnRoomStart(static_cast<int32_t>(e.b), static_cast<uint32_t>(e.a));
+                break;
+        }
+    }
     ++s.frame;
-    if (s.frame % 15 == 1 && s.next < s.script.changes.size()) WriteProgress(s, "playing");
-    if (s.next >= s.script.changes.size()) {
+    const bool more = s.next < s.script.changes.size() || s.nextEvent < events.size();
+    if (more && (s.frame % 15 == 1 || room != s.lastRoom)) {
+        s.lastRoom = room;
+        WriteProgress(s, "playing");
+    }
+    if (!more) {
+        s.lastRoom = room;
         s.finished = true;
         WriteProgress(s, "done");
         g_pReleaseConsole->Output("Input replay: done after %d steps\n", s.frame);

@@ -16,7 +16,16 @@
 //   F k1 k2 ...        from frame F (0: the room's first step) on, exactly
 //                      these engine key codes held; the last line (no keys)
 //                      releases everything and ends the replay
-// Frame lines come in rising order; a bad file is refused with the line.
+//   F mouse X Y        before frame F the pointer moves to window pixel X, Y
+//   F press B          before frame F mouse button B (1 left, 2 right) goes
+//   F release B        down, or up, where the pointer is
+//   F seed S ROOM      from frame F on, seed S is set when ROOM next starts
+//                      (as InputReplay_SeedOnRoomStart)
+// Key lines come in rising order, and so do the other lines (several may
+// share a frame, played in the file's order); the replay ends with the
+// last line of either kind. A bad file is refused with the line.
+// The progress file reads "WORD STEPS ROOM" (ROOM: the room index of the
+// coming step), written again at once whenever the room changes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,9 +36,18 @@ struct InputReplayChange {
     std::vector<int32_t> keys;  // held from this frame on
 };
 
+// A pointer or seed event of a frame.
+struct InputReplayEvent {
+    enum Kind { kMouse, kPress, kRelease, kSeed };
+    int32_t frame = 0;
+    Kind kind = kMouse;
+    int64_t a = 0, b = 0;  // x, y | button | seed, room
+};
+
 struct InputReplayScript {
     uint32_t seed = 0;
     std::vector<InputReplayChange> changes;
+    std::vector<InputReplayEvent> events;
 };
 
 // Parses a replay text; on failure answers false with "line N: what".
@@ -64,6 +82,9 @@ void InputReplay_SeedOnRoomStart(int32_t room, uint32_t seed);
 
 // Called once before each game step's input is read: once the named room is
 // current it sets the seed (first frame only, unless it was set as the room
-// started) and sends the key changes of
-// the frame through `key` (down or up, engine key codes).
-void InputReplay_BeforeStep(void (*key)(int32_t code, bool down));
+// started) and sends the key changes of the frame through `key` (down or
+// up, engine key codes), then its pointer events through `mouse` (button 0:
+// a move to x, y; 1 or 2: that button down or up at x, y, the pointer's
+// last place) and asks for its rooms' seeds.
+using InputReplayMouse = void (*)(int32_t x, int32_t y, int32_t button, bool down);
+void InputReplay_BeforeStep(void (*key)(int32_t code, bool down), InputReplayMouse mouse = nullptr);

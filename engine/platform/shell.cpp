@@ -161,6 +161,10 @@ void ReplayKey(int32_t key, bool down) {
     if (down) View_KeyDown(key);
     else View_KeyUp(key);
 }
+// And a replayed button; with no window there is no pointer place to move.
+void ReplayMouse(int32_t, int32_t, int32_t button, bool down) {
+    if (button == 1 || button == 2) View_MouseButton(button, down, false);
+}
 
 }  // namespace shell_detail
 
@@ -241,7 +245,8 @@ void Shell_PerformGameStep() {
 void Shell_TimerTick() {
     // A replayed frame's keys go in ahead of the events this step reads.
     if (g_Shell.engineState == kStateRun && !g_Shell.messageMode && InputReplay_Armed())
-        InputReplay_BeforeStep(g_ShellView.queueKey != nullptr ? g_ShellView.queueKey : shell_detail::ReplayKey);
+        InputReplay_BeforeStep(g_ShellView.queueKey != nullptr ? g_ShellView.queueKey : shell_detail::ReplayKey,
+                               g_ShellView.queueMouse != nullptr ? g_ShellView.queueMouse : shell_detail::ReplayMouse);
     if (g_ShellView.pumpEvents) g_ShellView.pumpEvents();
     if (g_ShellView.isMinimised != nullptr && g_ShellView.isMinimised()) {
         // In the Dock nothing runs; wait for the window to come back.

@@ -58,6 +58,9 @@ struct ShellView {
     // Queues a key event (engine key code) as the back end's own event, read
     // by the next pumpEvents: the input replay's keys.
     void (*queueKey)(int32_t key, bool down) = nullptr;
+    // Likewise a pointer event in window pixels (button 0: a move; 1 left,
+    // 2 right: that button down or up at x, y): the input replay's mouse.
+    void (*queueMouse)(int32_t x, int32_t y, int32_t button, bool down) = nullptr;
     bool (*isMinimised)() = nullptr;
     bool (*contextCreated)() = nullptr;
     void (*beginRender)(bool drawSplash) = nullptr;

@@ -23,6 +23,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/text_state.h"
 #include "graphics/window_commands.h"
+#include "platform/input_replay.h"
 #include "platform/gamepad.h"
 #include "platform/input_latch_hook.h"
 #include "platform/input_state.h"
@@ -205,6 +206,7 @@ bool GameHost::Start(const Options& options) {
     m_dpiX = m_options.dpiX;
     m_dpiY = m_options.dpiY;
     m_steps = 0;
+    m_journal.clear();
     m_draws.clear();
     m_audio.clear();
     m_roomCalls.clear();
@@ -389,8 +391,18 @@ int32_t GameHost::WindowHeight() const { return GR_GetBackbufferHeight(); }
 
 // ---- Keys and mouse ----
 
-void GameHost::KeyDown(int32_t key) { View_KeyDown(key); }
-void GameHost::KeyUp(int32_t key) { View_KeyUp(key); }
+void GameHost::KeyDown(int32_t key) {
+    m_journal.push_back({m_steps, InputEvent::kKeyDown, key, 0});
+    View_KeyDown(key);
+}
+void GameHost::KeyUp(int32_t key) {
+    m_journal.push_back({m_steps, InputEvent::kKeyUp, key, 0});
+    View_KeyUp(key);
+}
+void GameHost::SeedOnRoomStart(int32_t room, uint32_t seed) {
+    m_journal.push_back({m_steps, InputEvent::kSeed, static_cast<int32_t>(seed), room});
+    InputReplay_SeedOnRoomStart(room, seed);
+}
 void GameHost::PressKey(int32_t key) {
     KeyDown(key);
     Step();
@@ -402,6 +414,7 @@ void GameHost::MouseMove(int32_t device, int32_t x, int32_t y) {
     m_mouse[device].x = x;
     m_mouse[device].y = y;
     if (device == 0) {
+        m_journal.push_back({m_steps, InputEvent::kMouseMove, x, y});
         const int32_t w = WindowWidth(), h = WindowHeight();
         View_UpdateMousePos(x, y, w, h, w, h);
     }
@@ -410,6 +423,7 @@ void GameHost::MouseMove(int32_t device, int32_t x, int32_t y) {
 void GameHost::MouseButton(int32_t device, int32_t button, bool down) {
     if (device < 0 || device > 2 || button < 1 || button > 3) return;
     m_mouse[device].down[button - 1] = down;
+    if (device == 0) m_journal.push_back({m_steps, down ? InputEvent::kButtonDown : InputEvent::kButtonUp, button, 0});
     if (device == 0 && button <= 2) View_MouseButton(button, down, false);
 }
 

@@ -66,6 +66,16 @@ struct AudioCall {
     std::vector<double> args;
 };
 
+// One input given to the host (keys, mouse device 0) or a room's random
+// seed asked for through it, before step `step` (0: the first step after Start): the
+// journal a whole run's replay for the real program is written from.
+struct InputEvent {
+    enum Kind { kKeyDown, kKeyUp, kMouseMove, kButtonDown, kButtonUp, kSeed };
+    int64_t step = 0;
+    Kind kind = kKeyDown;
+    int32_t a = 0, b = 0;  // key | x, y | button | seed, room
+};
+
 // A call of a room-changing built-in (room_goto and its family, game_end,
 // game_restart), with the room that was current when it was made.
 struct RoomCall {
@@ -146,6 +156,9 @@ public:
     void KeyUp(int32_t key);
     // Down for one step, then up.
     void PressKey(int32_t key);
+    // Has the random seed set as `room` next starts, before its instances
+    // are made (the input replay's way, engine/platform/input_replay.h), journaled.
+    void SeedOnRoomStart(int32_t room, uint32_t seed);
 
     // ---- Mouse devices 0..2 (window pixels; buttons 1 left, 2 right, 3 middle) ----
     void MouseMove(int32_t device, int32_t x, int32_t y);
@@ -164,6 +177,8 @@ public:
     // ---- Logs ----
     const std::vector<DrawCall>& DrawLog() const { return m_draws; }
     const std::vector<AudioCall>& AudioLog() const { return m_audio; }
+    // Every input since Start, in order (not cleared by ClearLogs).
+    const std::vector<InputEvent>& InputJournal() const { return m_journal; }
     const std::vector<RoomCall>& RoomCalls() const { return m_roomCalls; }
     // Calls of one built-in (or op, for the audio log).
     std::vector<DrawCall> Draws(const std::string& function) const;
@@ -251,6 +266,7 @@ private:
     std::vector<std::pair<double, double>> m_motors;
     std::vector<DrawCall> m_draws;
     std::vector<AudioCall> m_audio;
+    std::vector<InputEvent> m_journal;
     std::vector<RoomCall> m_roomCalls;
 };
 

@@ -58,8 +58,30 @@ public:
             const std::vector<std::string> w = RouteWords(raw);
             if (w.empty()) continue;
             m_line = line;
+            if (m_skipping > 0) {
+                // Inside an `if` whose condition did not hold: only the nesting is followed.
+                if (w[0] == "if") ++m_skipping;
+                else if (w[0] == "end" && w.size() == 1) --m_skipping;
+                continue;
+            }
+            if (w[0] == "if") {
+                bool holds = false;
+                if (!Cond(w, 1, w.size(), &holds)) break;
+                ++m_open;
+                if (!holds) {
+                    m_skipping = 1;
+                    --m_open;
+                }
+                continue;
+            }
+            if (w[0] == "end" && w.size() == 1) {
+                if (m_open == 0) Fail("\"end\" without \"if\"");
+                else --m_open;
+                continue;
+            }
             Command(w);
         }
+        if (m_run.ok && (m_skipping > 0 || m_open > 0)) Fail("\"if\" without \"end\"");
         Hold({});
         return std::move(m_run);
     }
@@ -274,6 +296,8 @@ private:
     RouteRun m_run;
     std::set<int32_t> m_held;
     int m_line = 0;
+    int m_skipping = 0;  // nesting depth inside an `if` being skipped
+    int m_open = 0;      // `if`s entered and not yet ended
 };
 
 }  // namespace
@@ -312,6 +336,46 @@ bool WriteInputReplay(const RouteRun& run, const std::filesystem::path& file, ui
     }
     // Everything released after the last step.
     out << run.frames.size() << '\n';
+    return static_cast<bool>(out);
+}
+
+bool WriteJournalReplay(const std::vector<InputEvent>& journal, int64_t steps, const std::filesystem::path& file,
+                        uint32_t seed) {
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) return false;
+    out << "zivuzo-replay 1\nseed " << seed << "\n";
+    std::set<int32_t> held, written;
+    bool any = false;
+    for (size_t i = 0; i < journal.size();) {
+        // The events before one step: the keys held after them, then the rest in order.
+        const int64_t step = journal[i].step;
+        std::ostringstream rest;
+        for (; i < journal.size() && journal[i].step == step; ++i) {
+            const InputEvent& e = journal[i];
+            switch (e.kind) {
+                case InputEvent::kKeyDown: held.insert(e.a); break;
+                case InputEvent::kKeyUp: held.erase(e.a); break;
+                case InputEvent::kMouseMove: rest << step << " mouse " << e.a << " " << e.b << "\n"; break;
+                case InputEvent::kButtonDown:
+                case InputEvent::kButtonUp:
+                    if (e.a == 1 || e.a == 2)
+                        rest << step << (e.kind == InputEvent::kButtonDown ? " press " : " release ") << e.a << "\n";
+                    break;
+                case InputEvent::kSeed:
+                    rest << step << " seed " << static_cast<uint32_t>(e.a) << " " << e.b << "\n";
+                    break;
+            }
+        }
+        if (!any || held != written) {
+            out << step;
+            for (int32_t k : held) out << ' ' << k;
+            out << '\n';
+            written = held;
+            any = true;
+        }
+        out << rest.str();
+    }
+    out << std::max<int64_t>(steps, journal.empty() ? 1 : journal.back().step + 1) << '\n';
     return static_cast<bool>(out);
 }
 

@@ -11,6 +11,9 @@
 //   press KEYS until COND [max N]   pressed and released in turn until COND
 //                                   holds (max N steps), then released
 //   expect COND                     the route fails unless COND holds now
+//   if COND ... end                 the lines between run only when COND
+//                                   holds now (e.g. a pickup an earlier
+//                                   visit may have made); they nest
 //
 // COND is `LHS OP NUMBER`, joined by `and`; LHS is hero.VAR, global.NAME,
 // global.NAME[i], room, count.OBJ or OBJ.VAR (its first instance); OP one of
@@ -48,5 +51,13 @@ std::filesystem::path RoutesFolder();
 //   F k1 k2 ...      from step F (0: the first) on, exactly these keys held
 // with a line only where the held set changes.
 bool WriteInputReplay(const RouteRun& run, const std::filesystem::path& file, uint32_t seed);
+
+// A whole run's input as the host journaled it (GameHost::InputJournal):
+// the same file from the program's first step on, with the held keys, the
+// pointer's moves and buttons (window pixels) and the rooms' seeds asked
+// for, each before its step, and everything released at step `steps` (the run's end).
+struct InputEvent;
+bool WriteJournalReplay(const std::vector<InputEvent>& journal, int64_t steps, const std::filesystem::path& file,
+                        uint32_t seed);
 
 }  // namespace game_test

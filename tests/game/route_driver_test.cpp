@@ -121,6 +121,32 @@ TEST_F(RouteDriverTest, FailuresNameTheLineAndWhereTheHeroStood) {
     }
 }
 
+// `if COND ... end` runs its lines only when COND holds as it is reached;
+// a skipped block's inner `if`s are skipped with it; an unmatched `end` or
+// `if` fails the route.
+TEST_F(RouteDriverTest, IfRunsItsLinesOnlyWhenItsConditionHolds) {
+    struct Case {
+        const char* route;
+        size_t steps;     // frames run
+        const char* error;  // "" when the route passes
+    } cases[] = {
+        {"if room == 3\nwait 2\nend\nwait 1\n", 3, ""},
+        {"if room == 4\nwait 2\nif room == 3\nwait 5\nend\nwait 2\nend\nwait 1\n", 1, ""},
+        {"if room == 3\nif room == 4\nwait 5\nend\nwait 2\nend\n", 2, ""},
+        {"if room == 4\nexpect hero.x > 5000\nend\n", 0, ""},
+        {"wait 1\nend\n", 1, "route:2: \"end\" without \"if\""},
+        {"if room == 3\nwait 1\n", 1, "route:2: \"if\" without \"end\""},
+        {"if room == 4\nwait 1\n", 0, "route:2: \"if\" without \"end\""},
+    };
+    for (const Case& c : cases) {
+        host.GotoRoom(game_idx::rm_planet_1);
+        const RouteRun run = game_test::RunRoute(host, c.route);
+        EXPECT_EQ(run.ok, std::string(c.error).empty()) << c.route << run.error;
+        EXPECT_EQ(run.error.rfind(c.error, 0), 0u) << run.error;
+        EXPECT_EQ(run.frames.size(), c.steps) << c.route;
+    }
+}
+
 TEST_F(RouteDriverTest, ReplayHasOneLinePerChangeAndEndsReleased) {
     RouteRun run;
     run.frames = {{}, {39}, {39}, {38, 39}, {}, {}};

@@ -3,7 +3,6 @@
 
 #include <fstream>
 
-#include "platform/input_replay.h"
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
@@ -41,6 +40,55 @@ void Click(GameHost& host, int32_t x, int32_t y) {
 
 }  // namespace
 
+bool ClickRoomPoint(GameHost& host, double rx, double ry, const char* what, std::ostream* menu) {
+    // Where the room's view shows the point, as a fraction of the window (the
+    // window test clicks the same fractions of its window).
+    const double fx = (rx - host.Global("view_xview", 0)) / host.Global("view_wview", 0);
+    const double fy = (ry - host.Global("view_yview", 0)) / host.Global("view_hview", 0);
+    if (menu != nullptr && what != nullptr) *menu << what << " " << fx << " " << fy << "\n";
+    const auto x = static_cast<int32_t>(fx * host.WindowWidth()), y = static_cast<int32_t>(fy * host.WindowHeight());
+    Click(host, x, y);
+    return true;
+}
+
+bool EnterPlanetFromTitle(GameHost& host, int planetNumber, uint32_t seed, std::string* error, std::ostream* menu) {
+    const auto fail = [&](const std::string& why) {
+        if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";
+        return false;
+    };
+    if (host.Room() != game_idx::rm_title) return fail("not on the title");
+    CInstance* slot = nullptr;
+    for (CInstance* p : host.Instances(game_idx::obj_profile))
+        if (GameHost::Var(p, "profile_id") == 1) slot = p;
+    if (slot == nullptr) return fail("no slot 1 on the title");
+    ClickRoomPoint(host, GameHost::Var(slot, "x") + 48, GameHost::Var(slot, "y") + 64, "slot", menu);
+    StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_title; });
+    if (host.Room() != game_idx::rm_space) return fail("slot 1 did not lead to the hub");
+    host.Step(30);
+    return EnterPlanetFromHub(host, planetNumber, seed, error, menu);
+}
+
+bool EnterPlanetFromHub(GameHost& host, int planetNumber, uint32_t seed, std::string* error, std::ostream* menu) {
+    const auto fail = [&](const std::string& why) {
+        if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";
+        return false;
+    };
+    if (host.Room() != game_idx::rm_space) return fail("not in the hub");
+    const int32_t planetRoom = game_idx::rm_planet_1 + planetNumber - 1;
+    CInstance* planet = nullptr;
+    for (CInstance* p : host.Instances(game_idx::obj_planets))
+        if (GameHost::Var(p, "image_index") == planetNumber - 1) planet = p;
+    if (planet == nullptr) return fail("no planet button in the hub");
+    if (GameHost::Var(planet, "lock") != 0) return fail("planet " + std::to_string(planetNumber) + " is locked");
+    // The planet's room is seeded as it starts, before its instances are
+    // made, as the real program's replay of the route seeds it.
+    host.SeedOnRoomStart(planetRoom, seed);
+    ClickRoomPoint(host, GameHost::Var(planet, "x"), GameHost::Var(planet, "y"), "planet", menu);
+    StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_space; });
+    if (host.Room() != planetRoom) return fail("the hub did not lead to planet " + std::to_string(planetNumber));
+    return true;
+}
+
 bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* error) {
     const auto fail = [&](const std::string& why) {
         if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";
@@ -73,37 +121,8 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
         host.SetWindowSize(entry.width, entry.height);
         host.Step(2);
     }
-    // Each click goes where the room's view shows the item, as a fraction of
-    // the window (the window test clicks the same fractions of its window).
     std::ofstream menu(RouteMenuPath(entry.planet), std::ios::trunc);
-    const auto clickOn = [&](const char* what, double rx, double ry) {
-        const double fx = (rx - host.Global("view_xview", 0)) / host.Global("view_wview", 0);
-        const double fy = (ry - host.Global("view_yview", 0)) / host.Global("view_hview", 0);
-        menu << what << " " << fx << " " << fy << "\n";
-        const auto x = static_cast<int32_t>(fx * host.WindowWidth()), y = static_cast<int32_t>(fy * host.WindowHeight());
-        Click(host, x, y);
-    };
-    CInstance* slot = nullptr;
-    for (CInstance* p : host.Instances(game_idx::obj_profile))
-        if (GameHost::Var(p, "profile_id") == 1) slot = p;
-    if (slot == nullptr) return fail("no slot 1 on the title");
-    const double sx = GameHost::Var(slot, "x") + 48, sy = GameHost::Var(slot, "y") + 64;
-    clickOn("slot", sx, sy);
-    StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_title; });
-    if (host.Room() != game_idx::rm_space) return fail("slot 1 did not lead to the hub");
-    host.Step(30);
-    const int32_t planetRoom = game_idx::rm_planet_1 + entry.planet - 1;
-    CInstance* planet = nullptr;
-    for (CInstance* p : host.Instances(game_idx::obj_planets))
-        if (GameHost::Var(p, "image_index") == entry.planet - 1) planet = p;
-    if (planet == nullptr) return fail("no planet button in the hub");
-    // The planet's room is seeded as it starts, before its instances are
-    // made, as the real program's replay of the route seeds it.
-    InputReplay_SeedOnRoomStart(planetRoom, entry.seed);
-    clickOn("planet", GameHost::Var(planet, "x"), GameHost::Var(planet, "y"));
-    StepUntil(host, 60, [&] { return host.Room() != game_idx::rm_space; });
-    if (host.Room() != planetRoom) return fail("the hub did not lead to planet " + std::to_string(entry.planet));
-    return true;
+    return EnterPlanetFromTitle(host, entry.planet, entry.seed, error, &menu);
 }
 
 }  // namespace game_test

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace game_test {
@@ -35,6 +36,23 @@ inline std::string RouteSettingsIni() { return "[Info]\r\nlang=\"0\"\r\nlast_sav
 // started (its first step not yet run) with the seed set. False with a
 // message when a screen did not come.
 bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* error);
+
+// The second half of the above, for a game already on its title with slot 1
+// shown: clicks slot 1, then planet K in the hub (false when it is locked),
+// and has `seed` set as the planet's room starts; with `menu`, writes
+// the clicks there as in RouteMenuPath. The whole-game test comes back to
+// the title between planets and enters each one this way.
+bool EnterPlanetFromTitle(GameHost& host, int planet, uint32_t seed, std::string* error, std::ostream* menu = nullptr);
+
+// The last part of it, from the hub: clicks planet K (false when it is
+// locked), with `seed` set as its room starts. With `menu`, the
+// click is written there as in RouteMenuPath.
+bool EnterPlanetFromHub(GameHost& host, int planet, uint32_t seed, std::string* error, std::ostream* menu = nullptr);
+
+// A left click where the current room's view shows room point (rx, ry): the
+// pointer moves there and rests, then the button goes down and up. With
+// `menu`, writes "WHAT FX FY" (fractions of the window) there.
+bool ClickRoomPoint(GameHost& host, double rx, double ry, const char* what = nullptr, std::ostream* menu = nullptr);
 
 // Where a planet's route test writes its replay for the window test
 // (build/tests/game/routes/planet_K.replay).

@@ -40,6 +40,14 @@ TEST(InputReplayParse, Cases) {
         {"zivuzo-replay 1\nseed 1\n0 0\n", false, "line 3: bad key"},
         {"zivuzo-replay 1\nseed 1\n0 256\n", false, "line 3: bad key"},
         {"zivuzo-replay 1\nseed 1\n0 3x\n", false, "line 3: bad key"},
+        {"zivuzo-replay 1\nseed 1\n0 mouse 10 20\n0 press 1\n0 39\n2 release 1\n2 seed 7 3\n3\n", true, ""},
+        {"zivuzo-replay 1\nseed 1\n0 seed 7\n", false, "line 3: bad seed"},
+        {"zivuzo-replay 1\nseed 1\n3 mouse 1 2\n2 press 1\n", false, "line 4: frames out of order"},
+        {"zivuzo-replay 1\nseed 1\n0 mouse 1\n", false, "line 3: bad mouse"},
+        {"zivuzo-replay 1\nseed 1\n0 mouse 1 y\n", false, "line 3: bad mouse"},
+        {"zivuzo-replay 1\nseed 1\n0 press 3\n", false, "line 3: bad button"},
+        {"zivuzo-replay 1\nseed 1\n0 release\n", false, "line 3: bad button"},
+        {"zivuzo-replay 1\nseed 1\n0 seed -2\n", false, "line 3: bad seed"},
     };
     for (const ParseCase& c : cases) {
         InputReplayScript s;
@@ -118,8 +126,49 @@ TEST_F(InputReplayTest, PlaysFromTheNamedRoomsFirstStepWithTheSeed) {
         EXPECT_EQ(InputReplay_FramesPlayed(), 6);
         std::ifstream in(done);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text, "done 6\n");
+        EXPECT_EQ(text, "done 6 2\n");
     }
+}
+
+// The pointer and seed lines of a replay spanning rooms: each frame's moves
+// and buttons go to the mouse callback (a button where the pointer last
+// went), a seed line asks for its room's seed from its frame on, the replay ends with the last
+// line of either kind, and the progress file names the room as it changes.
+std::vector<std::vector<int32_t>> g_mouse;  // x, y, button, down
+void RecordMouse(int32_t x, int32_t y, int32_t button, bool down) { g_mouse.push_back({x, y, button, down ? 1 : 0}); }
+
+TEST_F(InputReplayTest, PointerAndSeedLinesPlayAcrossRooms) {
+    InputReplayScript s;
+    ASSERT_TRUE(InputReplay_Parse("zivuzo-replay 1\nseed 3\n0 mouse 10 20\n1 press 1\n2 release 1\n"
+                                  "4 mouse 30 40\n4 seed 99 6\n6 press 2\n1 39\n2\n",
+                                  &s, nullptr));
+    ASSERT_EQ(s.events.size(), 6u);
+    g_mouse.clear();
+    InputReplay_Start(s, "", done.string());
+    std::vector<std::string> progress;
+    std::vector<uint32_t> seeds;
+    for (int f = 0; f < 9; ++f) {
+        g_room = f < 3 ? 1 : 5;  // the room changes after the click
+        InputReplay_BeforeStep(RecordKey, RecordMouse);
+        seeds.push_back(Random_GetSeed());
+        std::ifstream in(done);
+        std::string line;
+        std::getline(in, line);
+        progress.push_back(line);
+    }
+    EXPECT_EQ(g_mouse, (std::vector<std::vector<int32_t>>{
+                           {10, 20, 0, 0}, {10, 20, 1, 1}, {10, 20, 1, 0}, {30, 40, 0, 0}, {30, 40, 2, 1}}));
+    EXPECT_EQ(g_keys, (std::vector<std::pair<int32_t, bool>>{{39, true}, {39, false}}));
+    EXPECT_EQ(seeds[0], 3u);
+    EXPECT_EQ(seeds[8], 3u);
+    InputReplay_RoomStarting(6);
+    EXPECT_EQ(Random_GetSeed(), 99u);
+    EXPECT_TRUE(InputReplay_Finished());
+    EXPECT_EQ(InputReplay_FramesPlayed(), 7);
+    EXPECT_EQ(progress[0], "playing 1 1");
+    EXPECT_EQ(progress[2], "playing 1 1");
+    EXPECT_EQ(progress[3], "playing 4 5");  // at once in the new room
+    EXPECT_EQ(progress[8], "done 7 5");
 }
 
 // The seed is set as the replay's room starts (before its instances draw

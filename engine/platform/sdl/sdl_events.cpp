@@ -155,6 +155,30 @@ void ShellSDL_QueueKey(int32_t key, bool down) {
     SDL_PushEvent(&e);
 }
 
+void ShellSDL_QueueMouse(int32_t x, int32_t y, int32_t button, bool down) {
+    SDL_Window* w = static_cast<SDL_Window*>(ShellSDL_Window());
+    SDL_Event e{};
+    if (button == 0) {
+        // The system pointer goes there too, so a later read of its place agrees.
+        if (w != nullptr) SDL_WarpMouseInWindow(w, x, y);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.timestamp = SDL_GetTicks();
+        e.motion.windowID = w != nullptr ? SDL_GetWindowID(w) : 0;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.timestamp = SDL_GetTicks();
+        e.button.windowID = w != nullptr ? SDL_GetWindowID(w) : 0;
+        e.button.button = button == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
 void ShellSDL_PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) ShellSDL_HandleEvent(&e);

@@ -13,6 +13,8 @@ void* ShellSDL_Context();
 void ShellSDL_PumpEvents();
 // Pushes a key event (engine key code) onto SDL's queue: the input replay.
 void ShellSDL_QueueKey(int32_t key, bool down);
+// A replayed pointer event (see ShellView::queueMouse) pushed as SDL's own.
+void ShellSDL_QueueMouse(int32_t x, int32_t y, int32_t button, bool down);
 // Reads the pointer outside the event stream into the view.
 void ShellSDL_ReadMousePosition();
 // Forgets key presses still waiting for their text (a new window).

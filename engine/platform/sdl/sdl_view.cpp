@@ -285,6 +285,7 @@ void ShellSDL_Install() {
     s.destroyWindow = DestroyWindow;
     s.pumpEvents = ShellSDL_PumpEvents;
     s.queueKey = ShellSDL_QueueKey;
+    s.queueMouse = ShellSDL_QueueMouse;
     s.isMinimised = IsMinimised;
     s.contextCreated = ContextCreated;
     s.beginRender = BeginRender;

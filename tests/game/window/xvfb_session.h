@@ -90,7 +90,7 @@ protected:
     // the program with `args`; in a process group of its own.
     void Launch(std::vector<std::string> args) {
         std::vector<std::string> all = {"xvfb-run", "-a", "-s",
-                                        "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
+                                        "-screen 0 " + std::to_string(screenW) + "x" + std::to_string(screenH) +
                                             "x24 -wr -fbdir " + (dir / "fb").string()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -166,6 +166,7 @@ protected:
 
     fs::path dir;
     pid_t pid = -1;
+    int screenW = kScreenW, screenH = kScreenH;  // the Xvfb screen of the next Launch
 };
 
 }  // namespace game_window_test

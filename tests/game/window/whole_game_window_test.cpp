@@ -1,0 +1,126 @@
+// The whole game in the real program under Xvfb: the in-process whole-game
+// run (tests/game/whole_game_test.cpp, English) journals every key, pointer
+// move, click and seed of its steps and writes them as one replay from the
+// program's first step; `zivuzo` starts on an empty save folder with that
+// replay armed and plays it through every room: the language box, slot 1,
+// the story, each planet's route, the store and the log book. A screenshot
+// is kept at each room change (screenshots/whole_game_NN_room_R.png, not
+// golden images); the run's last click, on the title's Quit button, ends
+// the program, and slot 1 then holds what the in-process run left.
+// The Xvfb screen is the offscreen driver's 1024 x 768, so the full-screen
+// window of a first run has the in-process run's size and its clicks land
+// on the same pixels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "route_replay.h"
+
+namespace whole_game_window_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeGameWindow : public game_window_test::XvfbSession {};
+
+TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
+    const fs::path replay = game_test::RouteReplayPath(1).parent_path() / "whole_game.replay";
+    {
+        fs::remove(replay);
+        const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + ZIVUZO_TEST_GAME +
+                                " --gtest_filter='Languages/WholeGameTest.*English*' > " +
+                                (dir / "whole_game_test.log").string() + " 2>&1";
+        if (std::system(cmd.c_str()) != 0) {
+            std::ifstream in(dir / "whole_game_test.log");
+            std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            FAIL() << "the in-process whole-game run failed:\n" << (log.size() > 3000 ? log.substr(log.size() - 3000) : log);
+        }
+    }
+    ASSERT_TRUE(fs::exists(replay)) << replay;
+    // The replay's last line is its length in steps.
+    int steps = 0;
+    {
+        std::ifstream in(replay);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line.find(' ') == std::string::npos) steps = std::atoi(line.c_str());
+    }
+    ASSERT_GT(steps, 0);
+
+    const fs::path saves = dir / "data" / "Voidtrekker";
+    fs::create_directories(saves);
+    ::setenv("ZIVUZO_SAVE_FOLDER", saves.c_str(), 1);
+    ::setenv("ZIVUZO_INPUT_REPLAY", replay.c_str(), 1);
+    ::unsetenv("ZIVUZO_INPUT_REPLAY_ROOM");
+    ::setenv("ZIVUZO_INPUT_REPLAY_DONE", (dir / "replay.progress").c_str(), 1);
+    screenW = 1024;
+    screenH = 768;
+    Launch({ZIVUZO_EXECUTABLE, "-game", ZIVUZO_GAME_FILE});
+    ::unsetenv("ZIVUZO_INPUT_REPLAY");
+    ::unsetenv("ZIVUZO_INPUT_REPLAY_DONE");
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+
+    // A screenshot each time the room of the coming step changes, taken a
+    // moment after so the new room has drawn.
+    const auto room = [&]() {
+        std::ifstream in(dir / "replay.progress");
+        std::string word;
+        int played = -1, r = -1;
+        in >> word >> played >> r;
+        return std::make_tuple(word, played, r);
+    };
+    gamepack::RgbaImage shot;
+    int lastRoom = -1, shots = 0;
+    // A slow machine runs fewer steps a second: twice the time at 60 a second, and a minute.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 + 2 * steps / 60);
+    std::string word;
+    while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+        int played = 0, r = -1;
+        std::tie(word, played, r) = room();
+        if (r >= 0 && r != lastRoom) {
+            lastRoom = r;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            char name[64];
+            std::snprintf(name, sizeof name, "whole_game_%02d_room_%d", shots++, r);
+            if (Screen(shot)) Keep(shot, name);
+        }
+        if (word == "done") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    if (!Exited() && Screen(shot)) Keep(shot, "whole_game_end");
+    // The run ends with a click on the title's Quit button: the program ends
+    // itself within a few steps of the replay's end.
+    for (int i = 0; i < 100 && !Exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int played = std::get<1>(room());
+    EXPECT_TRUE(Exited()) << "the Quit button did not end the program (" << played << " of " << steps << " steps)\n"
+                          << Log();
+    ASSERT_GE(played, steps - 40) << "the replay stopped early\n" << Log();
+    // Every room was pictured: the title, the story, the hub, five planets, the store, the statistics.
+    EXPECT_GE(shots, 10);
+
+    // Slot 1 as the in-process run left it: all twenty tools, the species
+    // of planets 3 to 5, ship 1 bought and worn.
+    const route_replay::IniKeys slot = route_replay::DecodeSlot(saves / "Voidtrekker_Save_1");
+    const auto at = [&](const char* section, const char* key) -> std::string {
+        const auto s = slot.find(section);
+        if (s == slot.end()) return "";
+        const auto k = s->second.find(key);
+        return k == s->second.end() ? "" : k->second;
+    };
+    EXPECT_EQ(at("tools", "total"), "20");
+    for (const char* flag : {"17", "20", "27", "29", "33", "34", "36", "37", "4", "6", "19", "25", "28", "35", "38", "32"})
+        EXPECT_EQ(at("species", flag), "1") << "species flag " << flag;
+    EXPECT_EQ(at("store", "ship1"), "2");
+    const route_replay::IniKeys settings = route_replay::DecodeSlot(saves / "Voidtrekker_Temp");
+    EXPECT_EQ(settings.count("Info") ? settings.at("Info").at("lang") : "", "0");
+}
+
+}  // namespace
+
+}  // namespace whole_game_window_test
