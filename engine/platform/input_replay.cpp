@@ -187,8 +187,12 @@ void InputReplay_RoomStarting(int32_t room) {
         g_seedRoom = -1;
         Random_Seed(g_roomSeed);
     }
+    // A replay without a named room starts with the first step's room (the
+    // first rooms can come and go before any step), seeded there.
     State& s = g_State;
-    if (!s.armed || s.started || s.seeded || room < 0 || !ResolveTarget(s, room) || room != s.target) return;
+    if (!s.armed || s.started || s.seeded || s.room.empty() || room < 0 || !ResolveTarget(s, room) ||
+        room != s.target)
+        return;
     s.seeded = true;
     Random_Seed(s.script.seed);
 }

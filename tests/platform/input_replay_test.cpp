@@ -190,6 +190,20 @@ TEST_F(InputReplayTest, SeedsAsItsRoomStarts) {
     EXPECT_EQ(Random_Next(), next);
     EXPECT_EQ(g_keys, (std::vector<std::pair<int32_t, bool>>{{39, true}}));
 
+    // With no room named, a room that starts and goes before the first step
+    // is not the replay's: it starts, seeded, with the first step's room.
+    InputReplay_Stop();
+    g_keys.clear();
+    Random_Seed(1);
+    InputReplay_Start(Script(), "", "");
+    InputReplay_RoomStarting(0);
+    InputReplay_RoomStarting(1);
+    EXPECT_EQ(Random_GetSeed(), 1u);
+    g_room = 1;
+    InputReplay_BeforeStep(RecordKey);
+    EXPECT_EQ(Random_GetSeed(), 77u);
+    EXPECT_EQ(g_keys, (std::vector<std::pair<int32_t, bool>>{{39, true}}));
+
     InputReplay_Stop();
     Random_Seed(5);
     InputReplay_SeedOnRoomStart(3, 9);
