@@ -206,7 +206,15 @@ protected:
         std::vector<std::pair<int, std::string>> shots = w.shots;
         std::sort(shots.begin(), shots.end());
         size_t next = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        // The replay's last frame is its length; a loaded machine runs well
+        // under 60 steps a second, so it gets three times that and a minute.
+        int length = 0;
+        {
+            std::ifstream in(replay);
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty() && line[0] >= '0' && line[0] <= '9') length = std::atoi(line.c_str());
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 + 3 * length / 60);
         while (std::chrono::steady_clock::now() < deadline && !Exited()) {
             const auto [word, steps] = Progress();
             while (next < shots.size() && steps >= shots[next].first) {
