@@ -68,7 +68,7 @@ const Leg kLegs[] = {
     {5, "planet_5_grove.route", {5}, {}},
     {3, "planet_3.route", {14, 17, 16, 6}, {17, 20, 27, 29, 33, 34, 36, 37}},
     {4, "planet_4.route", {10, 18}, {4, 6, 19, 25, 28, 35, 38}},
-    {5, "planet_5.route", {7, 12, 19}, {32}},
+    {5, "planet_5.route", {7, 12, 19}, {11, 12, 14, 15, 24, 26, 30, 31, 32}},
 };
 
 // Where the English run writes its input for the window test.
