@@ -63,7 +63,7 @@ struct Leg {
 
 const Leg kLegs[] = {
     {1, "planet_1.route", {0, 1, 2, 4, 9}, {2, 3, 7, 9, 10, 22, 23}},
-    {2, "planet_2.route", {3, 13, 8, 15, 11}, {1, 13, 16, 21}},
+    {2, "planet_2.route", {3, 13, 8, 15, 11}, {1, 5, 8, 13, 16, 21}},
     // The hub opens planets 3 and 4 only with the cloak, found by Rii-Gosa's ship.
     {5, "planet_5_grove.route", {5}, {}},
     {3, "planet_3.route", {14, 17, 16, 6}, {17, 20, 27, 29, 33, 34, 36, 37}},
