@@ -1,6 +1,6 @@
 // Planet 1 by keys alone: from the title's slot 1 through the hub into the
 // room (route_setup.h), then the route of routes/planet_1.route from the ship
-// to every tool pickup and back aboard; the slot then holds the tools. The
+// to every tool pickup and species and back aboard; the slot then holds them. The
 // keys of each step are written as the replay the Xvfb test plays in the
 // real program (window/planet_1_window_test.cpp). The room's acorns and
 // species are shown reachable by the reachability check (room_reach.h) with
@@ -47,6 +47,14 @@ TEST(Planet1Route, FromTheShipToEveryToolAndBack) {
             << "tool " << tool;
     }
     EXPECT_EQ(slot.at("tools").at("total"), "5");
+    // Every species of the planet scanned on the way (flag = species + 1).
+    for (int flag : {2, 3, 7, 9, 10, 22, 23}) {
+        EXPECT_EQ(host.Global("species_got", flag), 1) << "species flag " << flag;
+        EXPECT_EQ(slot.at("species").count(std::to_string(flag)) ? slot.at("species").at(std::to_string(flag)) : "",
+                  "1")
+            << "species flag " << flag;
+    }
+    EXPECT_EQ(host.Global("species_got", 0), 8);
     host.Stop();
 }
 

@@ -71,6 +71,13 @@ TEST_F(Planet2RouteTest, PlanetOneToolsReachEveryToolWorkTheLeverAndBringTheHero
         EXPECT_EQ(SlotKey("tools", std::to_string(t)), "1") << "tool " << t;
     }
     EXPECT_EQ(SlotKey("tools", "total"), "10");
+    // The species scanned on the way: the Palm Tree, the Electric Eel, a
+    // Glow Fish, the Sea Woodlouse, the Fat Lip (female) and a Balloon Squid
+    // (flag = species + 1).
+    for (int flag : {16, 21, 1, 13, 8, 5}) {
+        EXPECT_EQ(host.Global("species_got", flag), 1) << "species flag " << flag;
+        EXPECT_EQ(SlotKey("species", std::to_string(flag)), "1") << "species flag " << flag;
+    }
     // Boarding the ship took the hero to the hub.
     EXPECT_EQ(host.Room(), game_idx::rm_space);
 }

@@ -2,8 +2,8 @@
 // holding the tools of planets 1-4, through the hub into the room
 // (route_setup.h), the route of routes/planet_5.route from the ship
 // collects the Invisibility Cloak, the Electric Shield, the Vertical Pipe
-// and the Teleporter, starts the machine with a pipe and scans the great
-// tree it grows, and boards the ship again; the slot file then holds the
+// and the Teleporter, scans every species of the room on the way, starts
+// the machine with a pipe and scans the great tree it grows, and boards the ship again; the slot file then holds the
 // four tools. The keys of each step are written as the replay the Xvfb test
 // plays in the real program (window/planet_5_window_test.cpp). And the
 // room's layout: every species, acorn and tool pickup lies where the hero
@@ -75,6 +75,15 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     // and the hero's scan of it is saved.
     ASSERT_TRUE(slot.count("species"));
     EXPECT_EQ(std::stod(slot.at("species").at("32")), 1);
+    // And every other species of the room on the way: the Bush, the Tree,
+    // the Brachiosaurus, the Fruit Tree, the Giant Chicken its fruit brings
+    // out of the hay, the Stink Bomb, the Jelly Tree and the Sharanarc.
+    for (int flag : {15, 30, 11, 26, 24, 12, 14, 31}) {
+        EXPECT_EQ(host.Global("species_got", flag), 1) << "species flag " << flag;
+        EXPECT_EQ(slot.at("species").count(std::to_string(flag)) ? slot.at("species").at(std::to_string(flag)) : "",
+                  "1")
+            << "species flag " << flag;
+    }
     // The walk through the lava pits picked up the acorns over the lava,
     // which the reachability model leaves to the route.
     ASSERT_TRUE(slot.count("acorns"));

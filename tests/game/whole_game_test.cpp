@@ -7,8 +7,9 @@
 // Rii-Gosa again; a ship bought in the store by mouse, the log book opened
 // on the statistics screen; then the game is quit by the title's Quit
 // button, starts again on the same folder and finds the slot as it was left.
-// The job-done ending is not reached: the routes scan 16 of the 38 species. Once in English and once in
-// Spanish. The keys and clicks of the whole run are kept as a replay for the
+// The routes scan every one of the 38 species, the last on Rii-Gosa's
+// second visit, and the job-done ending follows: the boss's remark there and
+// the ending's music in the hub. Once in English and once in Spanish. The keys and clicks of the whole run are kept as a replay for the
 // real program under Xvfb (window/whole_game_window_test.cpp).
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,13 +64,13 @@ struct Leg {
 };
 
 const Leg kLegs[] = {
-    {1, "planet_1.route", {0, 1, 2, 4, 9}, {}},
-    {2, "planet_2.route", {3, 13, 8, 15, 11}, {}},
+    {1, "planet_1.route", {0, 1, 2, 4, 9}, {2, 3, 7, 9, 10, 22, 23}},
+    {2, "planet_2.route", {3, 13, 8, 15, 11}, {1, 5, 8, 13, 16, 21}},
     // The hub opens planets 3 and 4 only with the cloak, found by Rii-Gosa's ship.
     {5, "planet_5_grove.route", {5}, {}},
     {3, "planet_3.route", {14, 17, 16, 6}, {17, 20, 27, 29, 33, 34, 36, 37}},
     {4, "planet_4.route", {10, 18}, {4, 6, 19, 25, 28, 35, 38}},
-    {5, "planet_5.route", {7, 12, 19}, {32}},
+    {5, "planet_5.route", {7, 12, 19}, {11, 12, 14, 15, 24, 26, 30, 31, 32}},
 };
 
 // Where the English run writes its input for the window test.
@@ -179,6 +181,13 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
     host.Step(30);
 
     // Each planet: back to the title, slot 1, the planet in the hub, its route.
+    // On the last the controller's remark is watched step by step.
+    bool jobDoneShown = false;
+    const auto watchRemark = [&] {
+        host.Step();
+        CInstance* control = First(game_idx::obj_control);
+        if (control != nullptr && GameHost::Var(control, "text") == 7) jobDoneShown = true;
+    };
     for (const Leg& leg : kLegs) {
         SCOPED_TRACE(leg.route);
         std::string error;
@@ -198,7 +207,9 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
             EXPECT_FALSE(p2.equipFallback);
             run = p2.route;
         } else {
-            run = game_test::RunRouteFile(host, leg.route);
+            const bool last = &leg == &kLegs[std::size(kLegs) - 1];
+            if (last) host.ClearLogs();
+            run = last ? game_test::RunRouteFile(host, leg.route, watchRemark) : game_test::RunRouteFile(host, leg.route);
         }
         ASSERT_TRUE(run.ok) << run.error;
         ASSERT_EQ(host.Room(), game_idx::rm_space);
@@ -215,6 +226,17 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
     }
     EXPECT_EQ(host.Global("total_tools"), 20);
     EXPECT_EQ(At(Slot(), "tools", "total"), "20");
+    // The job done: all 38 species found and saved, the ending marked in the
+    // slot; the controller showed the boss's remark with its voice, and the
+    // hub plays the ending's music in place of the menu's.
+    EXPECT_EQ(host.Global("species_got", 0), 38);
+    for (int flag = 1; flag <= 38; ++flag) EXPECT_EQ(host.Global("species_got", flag), 1) << "species flag " << flag;
+    EXPECT_EQ(At(Slot(), "species", "total"), "38");
+    EXPECT_EQ(At(Slot(), "species", "JobDone"), "1");
+    EXPECT_TRUE(jobDoneShown) << "the controller never showed the job-done remark (text 7)";
+    EXPECT_TRUE(Played(game_idx::snd_job_done));
+    EXPECT_TRUE(Played(game_idx::snd_game_finish));
+    EXPECT_FALSE(Played(game_idx::snd_intro));
 
     // The store by the hub's store button: ship 1 (10 acorns) bought by a
     // click on its box; the slot holds it worn and the acorns paid.
