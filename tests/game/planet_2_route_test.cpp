@@ -74,7 +74,7 @@ TEST_F(Planet2RouteTest, PlanetOneToolsReachEveryToolWorkTheLeverAndBringTheHero
     // The species scanned on the way: the Palm Tree, the Electric Eel, a
     // Glow Fish, the Sea Woodlouse, the Fat Lip (female) and a Balloon Squid
     // (flag = species + 1).
-    for (int flag : {16, 21, 1, 13, 8, 5}) {
+    for (int flag : {16, 21, 1, 13, 8, 18, 5}) {
         EXPECT_EQ(host.Global("species_got", flag), 1) << "species flag " << flag;
         EXPECT_EQ(SlotKey("species", std::to_string(flag)), "1") << "species flag " << flag;
     }

@@ -163,6 +163,11 @@ private:
         } else if (GameHost::ObjectIndex(head) >= 0) {
             const auto all = m_host.Instances(head);
             inst = all.empty() ? nullptr : all.front();
+        } else if (head.size() > 6 && head.compare(head.size() - 6, 6, "[last]") == 0 &&
+                   GameHost::ObjectIndex(head.substr(0, head.size() - 6)) >= 0) {
+            // The kind's newest instance: one made during play, like a called mate.
+            for (CInstance* each : m_host.Instances(head.substr(0, head.size() - 6)))
+                if (inst == nullptr || GameHost::Var(each, "id") > GameHost::Var(inst, "id")) inst = each;
         } else {
             return false;
         }
