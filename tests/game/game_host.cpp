@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -338,8 +339,12 @@ void GameHost::InstallWrappers() {
 void GameHost::Step(int32_t n) {
     for (int32_t i = 0; i < n && m_running; ++i) {
         const int64_t until = g_frames + 1;
+        const auto t0 = std::chrono::steady_clock::now();
         for (int tick = 0; tick < 10 && g_frames < until && g_Shell.engineState == kStateRun; ++tick) Shell_TimerTick();
         ++m_steps;
+        if (m_stepObserver)
+            m_stepObserver(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                           Room());
         if (g_Shell.engineState != kStateRun) break;
     }
 }

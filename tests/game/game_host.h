@@ -21,6 +21,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,6 +143,10 @@ public:
     // n frames: each latches input, runs one game step and draws.
     void Step(int32_t n = 1);
     int64_t Steps() const { return m_steps; }
+    // Called after each frame with its wall time and the room it ended in
+    // (the soak run times every frame, those its helpers run included).
+    using StepObserver = std::function<void(double ms, int32_t room)>;
+    void SetStepObserver(StepObserver observer) { m_stepObserver = std::move(observer); }
     // Asks for a room change as room_goto does and runs the frame that makes it.
     void GotoRoom(int32_t room);
 
@@ -256,6 +261,7 @@ private:
     Options m_options;
     bool m_running = false;
     int64_t m_steps = 0;
+    StepObserver m_stepObserver;
     double m_dpiX = 96, m_dpiY = 96;
     std::filesystem::path m_saveRoot;
     std::string m_oldDataHome;

@@ -16,7 +16,6 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
-#include "planet_2_route.h"
 #include "room_reach.h"
 #include "route_driver.h"
 #include "route_setup.h"
@@ -59,12 +58,10 @@ protected:
 TEST_F(Planet2RouteTest, PlanetOneToolsReachEveryToolWorkTheLeverAndBringTheHeroBackToTheShip) {
     Enter();
     const fs::path file = game_test::RoutesFolder() / "planet_2.route";
-    const game_test::Planet2Run run = game_test::RunPlanet2Route(host, file);
-    ASSERT_TRUE(run.route.ok) << run.route.error;
+    const RouteRun run = game_test::RunRouteFile(host, file);
+    ASSERT_TRUE(run.ok) << run.error;
     // The keys of every step, for the real program's replay under Xvfb.
-    ASSERT_TRUE(game_test::WriteInputReplay(run.route, game_test::RouteReplayPath(2), entry.seed));
-    if (run.equipFallback)
-        std::cout << "[   NOTE   ] tools were equipped by setting `equip`: the keys do not switch tools yet\n";
+    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(2), entry.seed));
     // Every tool of the planet is in the slot and in `gear`.
     for (int t : {3, 13, 8, 15, 11}) {
         EXPECT_EQ(host.Global("gear", t) == 0, false) << "tool " << t;

@@ -2,10 +2,11 @@
 #include "route_setup.h"
 
 #include <fstream>
+#include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
-#include "game_script_call.h"
+#include "base/base64.h"
 
 void lwl_Object_obj_setup_Other_2(CInstance* self, CInstance* other);
 void lwl_Object_obj_global_Create_0(CInstance* self, CInstance* other);
@@ -15,6 +16,14 @@ namespace game_test {
 namespace {
 
 constexpr int32_t kLeft = 1;
+constexpr int32_t kEscape = 27;
+
+// A save file as the game writes it: the INI text in Base64.
+void WriteSave(const std::filesystem::path& file, const std::string& ini) {
+    std::vector<char> text(4 * (ini.size() / 3 + 1) + 1);
+    Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), text.data());
+    std::ofstream(file, std::ios::binary) << text.data();
+}
 
 // Steps until `done` holds (at most `max`); whether it did.
 template <typename Done>
@@ -89,21 +98,14 @@ bool EnterPlanetFromHub(GameHost& host, int planetNumber, uint32_t seed, std::st
     return true;
 }
 
-bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* error) {
+bool TitleWithSaves(GameHost& host, const PlanetEntry& entry, std::string* error) {
     const auto fail = [&](const std::string& why) {
         if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";
         return false;
     };
-    GameHost::Options o;
-    o.width = entry.width, o.height = entry.height;
-    o.seed = entry.seed;
-    o.logDraws = entry.logDraws;
-    if (!host.Start(o)) return fail("the game did not start");
     std::filesystem::create_directories(host.GameSaveFolder());
-    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Temp", std::ios::binary)
-        << game_script::Base64(RouteSettingsIni());
-    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Save_1", std::ios::binary)
-        << game_script::Base64(RouteSlotIni(entry));
+    WriteSave(host.GameSaveFolder() / "Voidtrekker_Temp", RouteSettingsIni());
+    WriteSave(host.GameSaveFolder() / "Voidtrekker_Save_1", RouteSlotIni(entry));
     // The game's start again with the files in place, as the program's own.
     auto globals = host.Instances(game_idx::obj_global);
     if (globals.empty()) return fail("no global controller");
@@ -121,8 +123,47 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* e
         host.SetWindowSize(entry.width, entry.height);
         host.Step(2);
     }
+    return true;
+}
+
+bool HubToTitle(GameHost& host) {
+    if (host.Room() != game_idx::rm_space) return false;
+    host.PressKey(kEscape);
+    if (!StepUntil(host, 30, [&] { return host.Room() == game_idx::rm_title; })) return false;
+    // The title fades in, its slot buttons with it, and lays itself out for
+    // the window (putting the cursor back in the middle) before a click counts.
+    const bool shown = StepUntil(host, 300, [&] {
+        for (CInstance* p : host.Instances(game_idx::obj_profile))
+            if (GameHost::Var(p, "profile_id") == 1)
+                return GameHost::Active(p) && GameHost::Var(p, "image_alpha") >= 1;
+        return false;
+    });
+    host.Step(30);
+    return shown;
+}
+
+bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* error) {
+    GameHost::Options o;
+    o.width = entry.width, o.height = entry.height;
+    o.seed = entry.seed;
+    o.logDraws = entry.logDraws;
+    if (!host.Start(o)) {
+        if (error != nullptr) *error = "the game did not start";
+        return false;
+    }
+    if (!TitleWithSaves(host, entry, error)) return false;
     std::ofstream menu(RouteMenuPath(entry.planet), std::ios::trunc);
     return EnterPlanetFromTitle(host, entry.planet, entry.seed, error, &menu);
 }
+
+const std::vector<RouteLeg> kWholeGameLegs = {
+    {1, "planet_1.route", {0, 1, 2, 4, 9}, {2, 3, 7, 9, 10, 22, 23}},
+    {2, "planet_2.route", {3, 13, 8, 15, 11}, {1, 5, 8, 13, 16, 18, 21}},
+    // The hub opens planets 3 and 4 only with the cloak, found by Rii-Gosa's ship.
+    {5, "planet_5_grove.route", {5}, {}},
+    {3, "planet_3.route", {14, 17, 16, 6}, {17, 20, 27, 29, 33, 34, 36, 37}},
+    {4, "planet_4.route", {10, 18}, {4, 6, 19, 25, 28, 35, 38}},
+    {5, "planet_5.route", {7, 12, 19}, {11, 12, 14, 15, 24, 26, 30, 31, 32}},
+};
 
 }  // namespace game_test

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace game_test {
 
@@ -28,6 +29,27 @@ inline std::string RouteSlotIni(const PlanetEntry& entry) {
 }
 // The settings file's INI: English chosen, slot 1 last used.
 inline std::string RouteSettingsIni() { return "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n"; }
+
+// One stop of the whole game's journey: the planet entered from the hub and
+// its route file, and what the gear and slot hold afterwards.
+struct RouteLeg {
+    int planet;
+    const char* route;
+    std::vector<int> tools;    // in the gear afterwards
+    std::vector<int> species;  // flags (species + 1) found afterwards
+};
+// The planets in the only order the hub's locks allow, from a slot that has
+// seen the story and holds no tool, to every tool and species.
+extern const std::vector<RouteLeg> kWholeGameLegs;
+
+// For a started `host`: writes the settings file and slot 1 (window and
+// `entry.slotIni`), loads them as the game's start does, goes to the title
+// afresh and waits while it fades in, then puts the window back to its size.
+bool TitleWithSaves(GameHost& host, const PlanetEntry& entry, std::string* error);
+
+// From the hub back to the title by Escape, waiting until slot 1's button
+// has faded in and counts clicks. False when it did not come.
+bool HubToTitle(GameHost& host);
 
 // Starts `host` (window entry.width x height), writes the settings file and
 // slot 1, goes to the title afresh, clicks slot 1, then planet K in the hub

@@ -26,7 +26,6 @@
 
 #include "game/indices.h"
 #include "game_host.h"
-#include "planet_2_route.h"
 #include "route_driver.h"
 #include "route_setup.h"
 
@@ -55,23 +54,7 @@ std::string At(const IniKeys& keys, const std::string& section, const std::strin
     return k == s->second.end() ? "" : k->second;
 }
 
-// One stop of the journey: the planet entered from the hub and its route.
-struct Leg {
-    int planet;
-    const char* route;
-    std::vector<int> tools;    // in the gear afterwards
-    std::vector<int> species;  // flags (species + 1) found afterwards
-};
-
-const Leg kLegs[] = {
-    {1, "planet_1.route", {0, 1, 2, 4, 9}, {2, 3, 7, 9, 10, 22, 23}},
-    {2, "planet_2.route", {3, 13, 8, 15, 11}, {1, 5, 8, 13, 16, 21}},
-    // The hub opens planets 3 and 4 only with the cloak, found by Rii-Gosa's ship.
-    {5, "planet_5_grove.route", {5}, {}},
-    {3, "planet_3.route", {14, 17, 16, 6}, {17, 20, 27, 29, 33, 34, 36, 37}},
-    {4, "planet_4.route", {10, 18}, {4, 6, 19, 25, 28, 35, 38}},
-    {5, "planet_5.route", {7, 12, 19}, {11, 12, 14, 15, 24, 26, 30, 31, 32}},
-};
+const std::vector<game_test::RouteLeg>& kLegs = game_test::kWholeGameLegs;
 
 // Where the English run writes its input for the window test.
 fs::path WholeGameReplayPath() { return game_test::RouteReplayPath(1).parent_path() / "whole_game.replay"; }
@@ -128,22 +111,7 @@ protected:
         return false;
     }
     // From the hub back to the title by its back key, the title shown.
-    bool HubToTitle() {
-        if (host.Room() != game_idx::rm_space) return false;
-        host.PressKey(kEscape);
-        if (!StepUntil([&] { return host.Room() == game_idx::rm_title; }, 30)) return false;
-        // The title fades in, its slot buttons with it, and lays itself out
-        // for the window (putting the cursor back in the middle) before a
-        // click counts.
-        const bool shown = StepUntil(
-            [&] {
-                CInstance* s = SlotButton(1);
-                return s != nullptr && GameHost::Active(s) && GameHost::Var(s, "image_alpha") >= 1;
-            },
-            300);
-        host.Step(30);
-        return shown;
-    }
+    bool HubToTitle() { return game_test::HubToTitle(host); }
 
     fs::path saves;
     GameHost host;
@@ -188,7 +156,7 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
         CInstance* control = First(game_idx::obj_control);
         if (control != nullptr && GameHost::Var(control, "text") == 7) jobDoneShown = true;
     };
-    for (const Leg& leg : kLegs) {
+    for (const game_test::RouteLeg& leg : kLegs) {
         SCOPED_TRACE(leg.route);
         std::string error;
         if (&leg == &kLegs[0]) {
@@ -199,18 +167,10 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
             ASSERT_TRUE(HubToTitle()) << "room " << host.Room();
             ASSERT_TRUE(game_test::EnterPlanetFromTitle(host, leg.planet, kSeed, &error)) << error;
         }
-        game_test::RouteRun run;
-        if (leg.planet == 2) {
-            // Planet 2's route takes tools in hand with its own `equip` lines,
-            // by the tool key; it must not fall back to setting the tool.
-            const game_test::Planet2Run p2 = game_test::RunPlanet2Route(host, game_test::RoutesFolder() / leg.route);
-            EXPECT_FALSE(p2.equipFallback);
-            run = p2.route;
-        } else {
-            const bool last = &leg == &kLegs[std::size(kLegs) - 1];
-            if (last) host.ClearLogs();
-            run = last ? game_test::RunRouteFile(host, leg.route, watchRemark) : game_test::RunRouteFile(host, leg.route);
-        }
+        const bool last = &leg == &kLegs.back();
+        if (last) host.ClearLogs();
+        const game_test::RouteRun run =
+            last ? game_test::RunRouteFile(host, leg.route, watchRemark) : game_test::RunRouteFile(host, leg.route);
         ASSERT_TRUE(run.ok) << run.error;
         ASSERT_EQ(host.Room(), game_idx::rm_space);
         const IniKeys saved = Slot();

@@ -7,10 +7,14 @@
 //
 //   game_soak [--frames N] [--report FILE]
 //
-// A cycle: the title, the hub, each planet (its route from tests/game/routes
-// when there is one, else a walk to and fro with jumps), the store, the
-// settings, the statistics screen and the story room.
+// A cycle: slot 1 written afresh (the story seen, no tool) and loaded as the
+// game's start loads it, then the whole game's journey: from the title's slot
+// and the hub into each planet in turn, played by its route from
+// tests/game/routes (a walk to and fro with jumps after it); then the store,
+// the settings, the statistics screen and the story room. Every frame is
+// timed, those of the menus' clicks included.
 #include <SDL2/SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +31,7 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "route_driver.h"
+#include "route_setup.h"
 
 namespace {
 
@@ -51,94 +56,97 @@ public:
 
     bool Start() {
         GameHost::Options o;
-        o.width = 1280;
-        o.height = 720;
+        o.width = m_entry.width;
+        o.height = m_entry.height;
         o.logDraws = false;  // the runner's own frame, not the host's bookkeeping
         if (!m_host.Start(o)) return false;
-        Step(2);
+        m_host.SetStepObserver([this](double ms, int32_t room) { Timed(ms, room); });
+        m_host.Step(2);
         return true;
     }
 
-    // One frame, timed.
-    void Step() {
-        const auto t0 = Clock::now();
-        m_host.Step();
-        Timed(Clock::now() - t0, m_host.Room(), "");
-    }
-    void Timed(Clock::duration d, int room, const char* what) {
-        const double ms = std::chrono::duration<double, std::milli>(d).count();
+    void Timed(double ms, int room) {
         m_frameMs.push_back(static_cast<float>(ms));
         if (ms > kStallMs)
-            std::printf("stall: %.1f ms in room %d%s (cycle %zu, frame %zu)\n", ms, room, what,
-                        m_residentKiB.size() + 1, m_frameMs.size());
+            std::printf("stall: %.1f ms in room %d (cycle %zu, frame %zu)\n", ms, room, m_residentKiB.size() + 1,
+                        m_frameMs.size());
         double& worst = m_residentKiB.empty() ? m_warmUpWorstMs : m_worstMs;
         if (ms > worst) {
             worst = ms;
             if (!m_residentKiB.empty()) m_worstRoom = room;
         }
     }
-    void Step(int n) {
-        for (int i = 0; i < n; ++i) Step();
-    }
     bool Done() const { return static_cast<int64_t>(m_frameMs.size()) >= m_budget; }
 
     void Enter(int room) {
         m_host.ClearLogs();  // the host's own logs are not the runner's memory
-        const auto t0 = Clock::now();
         m_host.GotoRoom(room);
-        Timed(Clock::now() - t0, room, " on entry");
-        Prepare();
-    }
-
-    // What a slot in play holds: every tool found (so the controller opens
-    // no instructions pop-up), sounds on.
-    void Prepare() {
-        m_host.SetGlobal("total_tools", 20);
-        m_host.SetGlobal("fx_volume", 1);
-        m_host.SetGlobal("music", 0.7);
     }
 
     void Hold(int key, int frames) {
         m_host.KeyDown(key);
-        Step(frames);
+        m_host.Step(frames);
         m_host.KeyUp(key);
     }
 
-    void Planet(int k) {
-        Enter(game_idx::rm_planet_1 + k - 1);
-        const auto route = game_test::RoutesFolder() / ("planet_" + std::to_string(k) + ".route");
-        if (std::filesystem::exists(route)) {
-            const game_test::RouteRun run = game_test::RunRouteFile(m_host, route, [this] { Step(); });
-            if (!run.ok) ++m_routeFailures;
+    void Fail(const std::string& what) {
+        ++m_routeFailures;
+        std::printf("cycle %zu: %s\n", m_residentKiB.size() + 1, what.c_str());
+    }
+
+    // One leg: the planet by the title's slot and the hub (straight to its
+    // room when a locked planet or a lost way stops that), its route, a walk.
+    void Planet(const game_test::RouteLeg& leg, bool first) {
+        m_host.ClearLogs();
+        std::string error;
+        bool entered = false;
+        if (first || game_test::HubToTitle(m_host)) entered = game_test::EnterPlanetFromTitle(m_host, leg.planet, m_entry.seed, &error);
+        else error = "no way back to the title";
+        if (!entered) {
+            Fail(std::string(leg.route) + ": " + error);
+            Enter(game_idx::rm_planet_1 + leg.planet - 1);
+        } else {
+            const game_test::RouteRun run = game_test::RunRouteFile(m_host, game_test::RoutesFolder() / leg.route);
+            if (!run.ok) Fail(run.error);
         }
-        // A walk to and fro with jumps, then a rest.
+        if (m_host.Room() == game_idx::rm_space) return;
+        // Still on the planet: a walk to and fro with jumps, then the hub.
         for (int i = 0; i < 4 && !Done(); ++i) {
             Hold(i % 2 == 0 ? 39 : 37, 90);
             Hold(38, 12);
-            Step(30);
+            m_host.Step(30);
         }
-        Step(60);
+        Enter(game_idx::rm_space);
+        m_host.Step(30);
     }
 
     // False when the frame budget ran out before the cycle's end.
     bool Cycle() {
-        Enter(game_idx::rm_title);
-        Step(120);
-        Enter(game_idx::rm_space);
-        Step(120);
-        for (int k = 1; k <= 5 && !Done(); ++k) Planet(k);
+        std::string error;
+        if (!game_test::TitleWithSaves(m_host, m_entry, &error)) {
+            Fail(error);
+            return false;
+        }
+        for (const game_test::RouteLeg& leg : game_test::kWholeGameLegs) {
+            if (Done()) return false;
+            Planet(leg, &leg == &game_test::kWholeGameLegs.front());
+        }
         const int menus[] = {game_idx::rm_store, game_idx::rm_settings, game_idx::rm_statistics, game_idx::rm_story};
         for (int r : menus) {
             if (Done()) break;
             Enter(r);
-            Step(60);
+            m_host.Step(60);
             Hold(40, 2);  // down and up through the menu
-            Step(30);
+            m_host.Step(30);
             Hold(38, 2);
-            Step(120);
+            m_host.Step(120);
         }
         if (Done()) return false;
+        // Memory the allocator holds free is given back first, so the sample
+        // is what the process keeps live, not the heap's high-water mark.
+        malloc_trim(0);
         m_residentKiB.push_back(ResidentKiB());
+        m_runnerKiB.push_back(static_cast<double>(MemoryManager::LiveBytes()) / 1024.0);
         return true;
     }
 
@@ -146,8 +154,8 @@ public:
         const auto t0 = Clock::now();
         while (!Done()) {
             if (!Cycle()) break;
-            std::printf("cycle %zu: %zu frames, resident %.0f KiB\n", m_residentKiB.size(), m_frameMs.size(),
-                        m_residentKiB.back());
+            std::printf("cycle %zu: %zu frames, resident %.0f KiB, the runner's blocks %.0f KiB\n",
+                        m_residentKiB.size(), m_frameMs.size(), m_residentKiB.back(), m_runnerKiB.back());
             std::fflush(stdout);
         }
         m_seconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -177,7 +185,7 @@ public:
                       "(growth %+.0f KiB, allowed %.0f)\n"
                       "frame time: median %.2f ms, 99th %.2f ms, worst after the first cycle %.2f ms (room %d), "
                       "limit %.0f ms; worst in the first cycle %.2f ms\n"
-                      "routes that failed: %d\n"
+                      "legs that failed: %d\n"
                       "%s\n",
                       m_frameMs.size(), m_residentKiB.size(), m_seconds, first,
                       m_residentKiB.empty() ? 0 : m_residentKiB.back(), peakLater, peakLater - first, slack,
@@ -194,9 +202,15 @@ public:
 
 private:
     GameHost m_host;
+    // Slot 1 at each cycle's start: the opening story seen, no tool.
+    game_test::PlanetEntry m_entry = [] {
+        game_test::PlanetEntry e;
+        e.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";
+        return e;
+    }();
     int64_t m_budget;
     std::vector<float> m_frameMs;
-    std::vector<double> m_residentKiB;
+    std::vector<double> m_residentKiB, m_runnerKiB;
     double m_worstMs = 0, m_warmUpWorstMs = 0, m_seconds = 0;
     int m_worstRoom = -1;
     int m_routeFailures = 0;
