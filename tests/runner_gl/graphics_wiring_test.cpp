@@ -4,6 +4,7 @@
 // frame brackets push and pop the render-target level and leave the
 // render-state cache true; a display reset reaches the view; a texture-page entry of the game data draws where
 // it should over the back end's clear (read back); shutdown frees the back end.
+// The program itself, run in a window, runs until closed and quits cleanly.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -150,24 +151,42 @@ TEST_F(GraphicsWiringTest, StartUpDrawsThroughTheBackEndAndShutdownFreesIt) {
     EXPECT_EQ(GR_Texture_Count(), 0);
 }
 
-// The program as a user runs it, in a window (offscreen here): its log shows
-// the back end's start-up and the driver it found.
-TEST_F(GraphicsWiringTest, ProgramLogsTheBackEndStartUp) {
+// The program as a user runs it, in a window (offscreen here): it reaches the
+// running game and stays in it until asked to quit; a quit request (SIGTERM,
+// which SDL turns into its quit event, as closing the window does) ends it
+// cleanly; its log shows the back end's start-up and the driver it found.
+// (One run serves all of these: each run waits through the splash.)
+TEST_F(GraphicsWiringTest, ProgramRunsInAWindowLogsTheBackEndAndQuitsCleanly) {
     const fs::path log = dir / "log.txt";
     const pid_t pid =
         test_support::SpawnProgram({ZIVUZO_EXECUTABLE, "-game", game.string(), "-debugoutput", log.string()});
     ASSERT_GT(pid, 0);
+    // Wait (within a generous limit) for the game to enter its main loop.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
-    bool running = false;
-    while (!running && std::chrono::steady_clock::now() < deadline && waitpid(pid, &status, WNOHANG) == 0) {
-        running = test_support::ReadTextFile(log).find("Entering main loop.") != std::string::npos;
-        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool running = false, exitedEarly = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exitedEarly = true;
+            break;
+        }
+        if (test_support::ReadTextFile(log).find("Entering main loop.") != std::string::npos) {
+            running = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (!exitedEarly) {
+        // Still running after reaching the loop: it runs until closed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0);
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_FALSE(exitedEarly) << test_support::ReadTextFile(log);
     ASSERT_TRUE(running) << test_support::ReadTextFile(log);
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     const std::string text = test_support::ReadTextFile(log);
     for (const char* line : {"GR_D3D_Init()\n", "OpenGL: version string ", "OpenGL GLSL: version string "})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
