@@ -100,6 +100,10 @@ function(zivuzo_test_area area)
   endif()
   add_executable(test_${area} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/host_environment.cpp
                  ${CMAKE_SOURCE_DIR}/tests/support/memory_pools_environment.cpp)
+  # GL programs keep the GL driver loaded from before their first test.
+  if("gl" IN_LIST ARG_LABELS)
+    target_sources(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gl_driver_environment.cpp)
+  endif()
   target_link_libraries(test_${area} PRIVATE ${ARG_LIBS} zivuzo_engine GTest::gtest GTest::gtest_main)
   zivuzo_unity_test(test_${area})
   target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -4,7 +4,8 @@
 //   /slow   10 bytes with a Content-Length, sent in two halves with a pause
 //   /echo   the whole request it received as the body
 //   /redirect-ftp  a redirect to an ftp address
-// It stops by itself when destroyed; every wait is bounded.
+// It stops by itself when destroyed (a byte on its wake pipe ends the wait
+// for the next connection at once); every wait is bounded.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -32,12 +33,16 @@ public:
         socklen_t len = sizeof addr;
         ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
         m_port = ntohs(addr.sin_port);
+        if (::pipe(m_wake) != 0) m_wake[0] = m_wake[1] = -1;
         m_thread = std::thread([this] { Serve(); });
     }
     ~LoopbackServer() {
         m_stop = true;
+        if (m_wake[1] >= 0) (void)!::write(m_wake[1], "x", 1);
         m_thread.join();
         ::close(m_listen);
+        for (int fd : m_wake)
+            if (fd >= 0) ::close(fd);
     }
     std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     // Lets the second half of /slow go out.
@@ -97,7 +102,8 @@ private:
     }
     void Serve() {
         while (!m_stop) {
-            if (!Readable(m_listen, 50)) continue;
+            pollfd p[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            if (::poll(p, m_wake[0] >= 0 ? 2 : 1, 50) <= 0 || !(p[0].revents & POLLIN)) continue;
             const int fd = ::accept(m_listen, nullptr, nullptr);
             if (fd < 0) continue;
             Answer(fd);
@@ -108,6 +114,7 @@ private:
 
     int m_listen = -1;
     int m_port = 0;
+    int m_wake[2] = {-1, -1};  // read end polled beside the listening socket
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_releaseSlow{false};
     std::thread m_thread;

@@ -4,32 +4,20 @@
 // square; drawn once through the whole window and once through two view
 // ports. Every window pixel read back after the frame is the same with the
 // clear as with the colour strip it stands for.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "gamedata/command_line.h"
-#include "gamepack/source_folder.h"
-#include "gamepack/texture_pages.h"
-#include "graphics/primitives.h"
 #include "graphics/graphics_backend.h"
-#include "room/room_draw.h"
-#include "platform/sdl/sdl_shell.h"
-#include "platform/sdl/shell_gl.h"
+#include "graphics/primitives.h"
 #include "platform/shell.h"
-#include "runner/app/graphics_install.h"
+#include "room/room_draw.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/prepare_sequence.h"
-#include "runner/app/runner_startup.h"
-#include "runner/app/shell_install.h"
 #include "script/vm/compiled_game.h"
+#include "shell_fixture.h"
 #include "world/game_api.h"
 
 namespace fill_clear_fixture {
@@ -45,10 +33,8 @@ LWL_OBJECT_EVENT(obj_gui, Draw, 64) {
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace shell_fixture;
 constexpr int kW = 320, kH = 240;
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 void WriteSource(const fs::path& dir, bool withViews) {
     WriteText(dir / "general.json", R"({"name": "fill", "version": [2, 0, 0, 0],
@@ -57,11 +43,7 @@ void WriteSource(const fs::path& dir, bool withViews) {
     WriteText(dir / "objects.json", R"({"objects": [{"name": "obj_gui", "visible": true,
         "events": [{"kind": "draw", "sub": 64, "code": "lwl_Object_obj_gui_Draw_64"}]}]})");
     WriteText(dir / "sprites.json", R"({"sprites": [{"name": "spr_block", "strip": "block.png"}]})");
-    gamepack::RgbaImage image;
-    image.width = image.height = 32;
-    for (int i = 0; i < 32 * 32; ++i) image.pixels.insert(image.pixels.end(), {255, 255, 0, 255});
-    const auto png = gamepack::EncodePng(image);
-    std::ofstream(dir / "block.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    WritePng(dir / "block.png", Solid(32, 32, {255, 255, 0, 255}));
     const std::string views = withViews ? R"("views_enabled": true,
         "views": [{"visible": true, "view": [0, 0, 160, 240], "port": [0, 0, 160, 240]},
                   {"visible": true, "view": [160, 0, 160, 240], "port": [160, 0, 160, 240]}],)"
@@ -77,65 +59,32 @@ void WriteSource(const fs::path& dir, bool withViews) {
           {"name": "Hidden", "id": 4, "type": "assets", "depth": 400, "sprites": [{"sprite": 0, "x": 200, "y": 40}]}]}]})");
 }
 
-bool (*g_gameFrame)() = nullptr;
 std::vector<uint8_t> g_window;  // the last frame's window, bottom row first
 
 bool ReadingFrame() {
-    const bool running = g_gameFrame();
-    g_window.assign(static_cast<size_t>(kW) * kH * 4, 0);
-    g_ShellGL.glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, g_window.data());
+    const bool running = GameFrame();
+    g_window = ReadWindow(kW, kH);
     return running;
 }
 
-std::array<uint8_t, 4> At(int x, int y) {
-    const size_t at = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
-    return {g_window[at], g_window[at + 1], g_window[at + 2], g_window[at + 3]};
-}
+std::array<uint8_t, 4> At(int x, int y) { return PixelOf(g_window, kW, kH, x, y); }
 
-class FillClearFrame : public ::testing::TestWithParam<bool> {
+class FillClearFrame : public ShellFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        dir = fs::temp_directory_path() / ("zivuzo_fill_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "src");
+        MakeFolder("fill");
         WriteSource(dir / "src", GetParam());
-        game = dir / "fill.ios";
-        gamepack::GameFileWriter writer;
-        std::string error;
-        ASSERT_TRUE(gamepack::BuildFromFolder((dir / "src").string(), writer, error)) << error;
-        ASSERT_TRUE(writer.WriteFile(game.string(), error)) << error;
+        ASSERT_TRUE(PackGame(dir / "src", "fill.ios"));
         CompiledGame_SelectRegistrations("fill_clear");
     }
     void TearDown() override {
         g_RoomFillByClear = true;
-        CompiledGame_SelectRegistrations(nullptr);
-        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-        g_ShellView = ShellView{};
-        g_ShellHooks = ShellHooks{};
-        g_Shell = ShellState{};
-        g_RunnerSettings = RunnerSettings{};
-        fs::remove_all(dir);
+        ShellFixture::TearDown();
     }
-    fs::path dir, game;
 };
 
 TEST_P(FillClearFrame, TheClearShowsWhatTheStripShows) {
-    Runner_InstallModules();
-    Runner_InstallShellHooks();
-    Runner_InstallGraphicsHooks();
-    ShellSDL_Install();
-    g_gameFrame = g_RunnerHooks.frame;
-    g_RunnerHooks.frame = ReadingFrame;
-    g_RunnerStartup.commandLine = {"-game", game.string()};
-    g_RunnerStartup.haveCommandLine = true;
-    static int64_t now = 1000000;
-    g_Shell.clock = [] { return now; };
-    Shell_StartGame();
-    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
-        Shell_TimerTick();
-        now += 1000000;
-    }
+    StartShell(ReadingFrame);
     ASSERT_EQ(g_Shell.engineState, kStateRun);
     g_MainLoop.waitEnabled = false;
 
@@ -158,7 +107,6 @@ TEST_P(FillClearFrame, TheClearShowsWhatTheStripShows) {
     EXPECT_TRUE(g_window == cleared) << "the clear and the colour strip differ";
 
     Shell_RequestQuit();
-    g_RunnerHooks.frame = g_gameFrame;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowAndPorts, FillClearFrame, ::testing::Bool());

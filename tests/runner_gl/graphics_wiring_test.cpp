@@ -4,21 +4,20 @@
 // frame brackets push and pop the render-target level and leave the
 // render-state cache true; a display reset reaches the view; a texture-page entry of the game data draws where
 // it should over the back end's clear (read back); shutdown frees the back end.
+// The program itself, run in a window, runs until closed and quits cleanly.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
-#include "gamepack/source_folder.h"
-#include "gamepack/texture_pages.h"
 #include "graphics/frame.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/render_state.h"
@@ -27,23 +26,17 @@
 #include "graphics/texture_page_entry.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
-#include "platform/sdl/sdl_shell.h"
 #include "platform/sdl/shell_gl.h"
 #include "platform/shell.h"
-#include "platform/view_render_hooks.h"
-#include "runner/app/graphics_install.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/prepare_sequence.h"
-#include "runner/app/runner_startup.h"
-#include "runner/app/shell_install.h"
+#include "shell_fixture.h"
 #include "support/child_process.h"
 
 namespace graphics_wiring_test {
 
 namespace {
 
-namespace fs = std::filesystem;
-using Rgba = std::array<uint8_t, 4>;
+using namespace shell_fixture;
 
 constexpr uint32_t kClearColour = 0xFF302010u;  // red 0x10, green 0x20, blue 0x30
 constexpr int kImageSide = 16;
@@ -61,21 +54,11 @@ gamepack::RgbaImage TwoBandImage() {
     return image;
 }
 
-// The start-up fixture (a 640 x 360 window, no room) with one texture page.
-bool PackGame(const fs::path& out, std::string& error) {
-    gamepack::GameFileWriter writer;
-    if (!gamepack::BuildFromFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/startup", writer, error)) return false;
+// One texture page, added to the start-up fixture (a 640 x 360 window, no room).
+void AddTexturePage(gamepack::GameFileWriter& writer) {
     const gamepack::TexturePages pages = gamepack::BuildTexturePages({TwoBandImage()});
     gamepack::WriteTexturePages(writer, pages.entries);
     gamepack::WriteTextureSheets(writer, pages.sheets, true);
-    return writer.WriteFile(out.string(), error);
-}
-
-// Reads a pixel in window coordinates (top-left origin).
-Rgba WindowPixel(int x, int y) {
-    Rgba p{};
-    g_ShellGL.glReadPixels(x, g_BackBufferHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return p;
 }
 
 bool GLFlag(GLenum name) {
@@ -92,7 +75,6 @@ struct FrameSeen {
     Rgba top{}, bottom{}, outside{};
 };
 
-bool (*g_gameFrame)() = nullptr;
 std::vector<FrameSeen> g_frames;
 
 ZoTPageEntry* FirstPageEntry() {
@@ -108,7 +90,7 @@ bool DrawingFrame() {
     seen.targetLevel = Textures_GetTargetLevel();
     seen.blendAsCached = GLFlag(GL_BLEND) == (RenderStateManager::GetRenderState(RS_BLENDENABLE) != 0);
     seen.depthTestAsCached = GLFlag(GL_DEPTH_TEST) == (RenderStateManager::GetRenderState(RS_ZTESTENABLE) != 0);
-    const bool running = g_gameFrame();
+    const bool running = GameFrame();
     GR_StartFrame();
     GR_Clear(kClearColour, 0, 3, 1.0f);
     seen.drew = GR_Texture_DrawSimpleTPE(FirstPageEntry(), kDrawX, kDrawY);
@@ -120,47 +102,17 @@ bool DrawingFrame() {
     return running;
 }
 
-class GraphicsWiringTest : public ::testing::Test {
+class GraphicsWiringTest : public ShellFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        dir = fs::temp_directory_path() / ("zivuzo_graphics_wiring_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        game = dir / "drawn.ios";
-        std::string error;
-        ASSERT_TRUE(PackGame(game, error)) << error;
+        MakeFolder("graphics_wiring");
+        ASSERT_TRUE(PackGame(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/startup", "drawn.ios", AddTexturePage));
         g_frames.clear();
     }
-    void TearDown() override {
-        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-        g_ShellView = ShellView{};
-        g_ShellHooks = ShellHooks{};
-        g_Shell = ShellState{};
-        g_RunnerSettings = RunnerSettings{};
-        fs::remove_all(dir);
-    }
-    fs::path dir, game;
 };
 
 TEST_F(GraphicsWiringTest, StartUpDrawsThroughTheBackEndAndShutdownFreesIt) {
-    Runner_InstallModules();
-    Runner_InstallShellHooks();
-    Runner_InstallGraphicsHooks();
-    ShellSDL_Install();
-    g_gameFrame = g_RunnerHooks.frame;
-    g_RunnerHooks.frame = DrawingFrame;
-    RunnerStartupState& st = g_RunnerStartup;
-    st.commandLine = {"-game", game.string()};
-    st.haveCommandLine = true;
-    // A clock that moves a second per pass runs through the splash at once.
-    static int64_t now = 1000000;
-    g_Shell.clock = [] { return now; };
-    Shell_StartGame();
-    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
-        Shell_TimerTick();
-        now += 1000000;
-    }
+    StartShell(DrawingFrame);
     ASSERT_EQ(g_Shell.engineState, kStateRun);
     EXPECT_TRUE(g_RendererState.initialised);
     // The game data's sheet became a texture that its page entry names.
@@ -197,27 +149,44 @@ TEST_F(GraphicsWiringTest, StartUpDrawsThroughTheBackEndAndShutdownFreesIt) {
     EXPECT_EQ(g_Shell.engineState, kStateTerminate);
     EXPECT_FALSE(g_RendererState.initialised);
     EXPECT_EQ(GR_Texture_Count(), 0);
-    g_RunnerHooks.frame = g_gameFrame;
 }
 
-// The program as a user runs it, in a window (offscreen here): its log shows
-// the back end's start-up and the driver it found.
-TEST_F(GraphicsWiringTest, ProgramLogsTheBackEndStartUp) {
+// The program as a user runs it, in a window (offscreen here): it reaches the
+// running game and stays in it until asked to quit; a quit request (SIGTERM,
+// which SDL turns into its quit event, as closing the window does) ends it
+// cleanly; its log shows the back end's start-up and the driver it found.
+// (One run serves all of these: each run waits through the splash.)
+TEST_F(GraphicsWiringTest, ProgramRunsInAWindowLogsTheBackEndAndQuitsCleanly) {
     const fs::path log = dir / "log.txt";
     const pid_t pid =
         test_support::SpawnProgram({ZIVUZO_EXECUTABLE, "-game", game.string(), "-debugoutput", log.string()});
     ASSERT_GT(pid, 0);
+    // Wait (within a generous limit) for the game to enter its main loop.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
-    bool running = false;
-    while (!running && std::chrono::steady_clock::now() < deadline && waitpid(pid, &status, WNOHANG) == 0) {
-        running = test_support::ReadTextFile(log).find("Entering main loop.") != std::string::npos;
-        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool running = false, exitedEarly = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exitedEarly = true;
+            break;
+        }
+        if (test_support::ReadTextFile(log).find("Entering main loop.") != std::string::npos) {
+            running = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (!exitedEarly) {
+        // Still running after reaching the loop: it runs until closed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0);
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_FALSE(exitedEarly) << test_support::ReadTextFile(log);
     ASSERT_TRUE(running) << test_support::ReadTextFile(log);
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     const std::string text = test_support::ReadTextFile(log);
     for (const char* line : {"GR_D3D_Init()\n", "OpenGL: version string ", "OpenGL GLSL: version string "})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;

@@ -6,33 +6,22 @@
 // tile plain, mirrored, flipped and rotated, a sprite on an asset layer, the
 // second port showing the same room area, the bar beside the letterbox and
 // the GUI drawn on top.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "assets/background_table.h"
-#include "gamedata/command_line.h"
-#include "gamepack/source_folder.h"
-#include "gamepack/texture_pages.h"
 #include "graphics/primitives.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
-#include "platform/sdl/sdl_shell.h"
-#include "platform/sdl/shell_gl.h"
 #include "platform/shell.h"
-#include "runner/app/graphics_install.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/prepare_sequence.h"
-#include "runner/app/runner_startup.h"
-#include "runner/app/shell_install.h"
 #include "script/vm/compiled_game.h"
+#include "shell_fixture.h"
 #include "world/game_api.h"
 
 namespace room_draw_frame_fixture {
@@ -50,20 +39,9 @@ LWL_OBJECT_EVENT(obj_gui, Draw, 64) {
 
 namespace {
 
-namespace fs = std::filesystem;
-using Rgba = std::array<uint8_t, 4>;
+using namespace shell_fixture;
 
 constexpr uint32_t kTileMirror = 0x10000000u, kTileFlip = 0x20000000u, kTileRotate = 0x40000000u;
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-gamepack::RgbaImage Solid(int w, int h, Rgba c) {
-    gamepack::RgbaImage image;
-    image.width = w;
-    image.height = h;
-    for (int i = 0; i < w * h; ++i) image.pixels.insert(image.pixels.end(), c.begin(), c.end());
-    return image;
-}
 
 // The source folder of the fixture game: one room with four layers and two
 // views, one object with a GUI event, one 32 x 32 yellow sprite.
@@ -74,8 +52,7 @@ void WriteSource(const fs::path& dir) {
     WriteText(dir / "objects.json", R"({"objects": [{"name": "obj_gui", "visible": true,
         "events": [{"kind": "draw", "sub": 64, "code": "lwl_Object_obj_gui_Draw_64"}]}]})");
     WriteText(dir / "sprites.json", R"({"sprites": [{"name": "spr_block", "strip": "block.png"}]})");
-    const auto png = gamepack::EncodePng(Solid(32, 32, {255, 255, 0, 255}));
-    std::ofstream(dir / "block.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    WritePng(dir / "block.png", Solid(32, 32, {255, 255, 0, 255}));
     const std::string cells = std::to_string(1) + ", " + std::to_string(1 | kTileMirror) + ", " +
                               std::to_string(1 | kTileFlip) + ", " + std::to_string(1 | kTileRotate);
     WriteText(dir / "rooms.json", R"({"rooms": [{"name": "rm_draw", "width": 320, "height": 240, "speed": 60,
@@ -118,20 +95,16 @@ void AddTileSet() {
 // The room pixel (x, y) of view 0 in the window: port scale 1, the surface
 // drawn at 1.5 from x 80.
 Rgba RoomPixel(float x, float y) {
-    const int wx = static_cast<int>(80 + x * 1.5f), wy = static_cast<int>(y * 1.5f);
-    Rgba p{};
-    g_ShellGL.glReadPixels(wx, g_BackBufferHeight - 1 - wy, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return p;
+    return WindowPixel(static_cast<int>(80 + x * 1.5f), static_cast<int>(y * 1.5f));
 }
 
-bool (*g_gameFrame)() = nullptr;
 struct Probes {
     Rgba background, plain, mirrored, flipped, rotatedLeft, rotatedRight, sprite, gui, secondPort, bar;
 };
 std::vector<Probes> g_seen;
 
 bool ProbingFrame() {
-    const bool running = g_gameFrame();
+    const bool running = GameFrame();
     Probes p;
     p.background = RoomPixel(60, 60);
     p.plain = RoomPixel(4, 4);
@@ -142,59 +115,28 @@ bool ProbingFrame() {
     p.sprite = RoomPixel(120, 120);
     p.gui = RoomPixel(100, 100);
     p.secondPort = RoomPixel(160 + 4, 4);
-    Rgba bar{};
-    g_ShellGL.glReadPixels(40, g_BackBufferHeight - 1 - 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar.data());
-    p.bar = bar;
+    p.bar = WindowPixel(40, 180);
     g_seen.push_back(p);
     return running;
 }
 
-class RoomDrawFrame : public ::testing::Test {
+class RoomDrawFrame : public ShellFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        dir = fs::temp_directory_path() / ("zivuzo_room_draw_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "src");
+        MakeFolder("room_draw");
         WriteSource(dir / "src");
-        game = dir / "room.ios";
-        gamepack::GameFileWriter writer;
-        std::string error;
-        ASSERT_TRUE(gamepack::BuildFromFolder((dir / "src").string(), writer, error)) << error;
-        ASSERT_TRUE(writer.WriteFile(game.string(), error)) << error;
+        ASSERT_TRUE(PackGame(dir / "src", "room.ios"));
         CompiledGame_SelectRegistrations("room_draw_frame");
         g_seen.clear();
     }
     void TearDown() override {
-        CompiledGame_SelectRegistrations(nullptr);
-        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-        g_ShellView = ShellView{};
-        g_ShellHooks = ShellHooks{};
-        g_Shell = ShellState{};
-        g_RunnerSettings = RunnerSettings{};
+        ShellFixture::TearDown();
         Background_ClearTable();
-        fs::remove_all(dir);
     }
-    fs::path dir, game;
 };
 
 TEST_F(RoomDrawFrame, LayersViewsLetterboxAndGuiReadBack) {
-    Runner_InstallModules();
-    Runner_InstallShellHooks();
-    Runner_InstallGraphicsHooks();
-    ShellSDL_Install();
-    g_gameFrame = g_RunnerHooks.frame;
-    g_RunnerHooks.frame = ProbingFrame;
-    RunnerStartupState& st = g_RunnerStartup;
-    st.commandLine = {"-game", game.string()};
-    st.haveCommandLine = true;
-    static int64_t now = 1000000;
-    g_Shell.clock = [] { return now; };
-    Shell_StartGame();
-    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
-        Shell_TimerTick();
-        now += 1000000;
-    }
+    StartShell(ProbingFrame);
     ASSERT_EQ(g_Shell.engineState, kStateRun);
     AddTileSet();
     g_MainLoop.waitEnabled = false;
@@ -217,7 +159,6 @@ TEST_F(RoomDrawFrame, LayersViewsLetterboxAndGuiReadBack) {
 
     Shell_RequestQuit();
     EXPECT_EQ(g_Shell.engineState, kStateTerminate);
-    g_RunnerHooks.frame = g_gameFrame;
 }
 
 }  // namespace

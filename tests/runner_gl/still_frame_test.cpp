@@ -4,31 +4,19 @@
 // draws into the surface is copied as before; a surface cleared to what it
 // holds already is not cleared again, and one drawn into is. Every window
 // pixel read back is compared with the copy the fill stands for.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "gamedata/command_line.h"
-#include "gamepack/source_folder.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/primitives.h"
 #include "graphics/surfaces.h"
-#include "platform/sdl/sdl_shell.h"
-#include "platform/sdl/shell_gl.h"
 #include "platform/shell.h"
-#include "runner/app/graphics_install.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/prepare_sequence.h"
-#include "runner/app/runner_startup.h"
-#include "runner/app/shell_install.h"
 #include "script/vm/compiled_game.h"
+#include "shell_fixture.h"
 #include "world/game_api.h"
 
 namespace still_frame_fixture {
@@ -54,12 +42,10 @@ LWL_OBJECT_EVENT(obj_square, Draw, 64) {
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace shell_fixture;
 using still_frame_fixture::g_drawSquare;
 constexpr int kW = 320, kH = 240;
-using Pixel = std::array<uint8_t, 4>;
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+using Pixel = Rgba;
 
 // The background's colour: odd channel values, as the fill must keep them.
 void WriteSource(const fs::path& dir) {
@@ -77,20 +63,15 @@ void WriteSource(const fs::path& dir) {
            "background": {"sprite": -1, "colour": "#7f3c17"}}]}]})");
 }
 
-bool (*g_gameFrame)() = nullptr;
 std::vector<uint8_t> g_window;  // the last frame's window, bottom row first
 
 bool ReadingFrame() {
-    const bool running = g_gameFrame();
-    g_window.assign(static_cast<size_t>(kW) * kH * 4, 0);
-    g_ShellGL.glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, g_window.data());
+    const bool running = GameFrame();
+    g_window = ReadWindow(kW, kH);
     return running;
 }
 
-Pixel At(int x, int y) {
-    const size_t at = (static_cast<size_t>(kH - 1 - y) * kW + x) * 4;
-    return {g_window[at], g_window[at + 1], g_window[at + 2], g_window[at + 3]};
-}
+Pixel At(int x, int y) { return PixelOf(g_window, kW, kH, x, y); }
 
 // One frame: the window read back and the number of fills it made.
 struct Frame {
@@ -105,51 +86,23 @@ Frame RunFrame(bool square) {
     return {g_window, g_GraphicsBackEnd.surfaceFills - fills};
 }
 
-class StillFrame : public ::testing::Test {
+class StillFrame : public ShellFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        dir = fs::temp_directory_path() / ("zivuzo_still_frame_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "src");
+        MakeFolder("still_frame");
         WriteSource(dir / "src");
-        game = dir / "still.ios";
-        gamepack::GameFileWriter writer;
-        std::string error;
-        ASSERT_TRUE(gamepack::BuildFromFolder((dir / "src").string(), writer, error)) << error;
-        ASSERT_TRUE(writer.WriteFile(game.string(), error)) << error;
+        ASSERT_TRUE(PackGame(dir / "src", "still.ios"));
         CompiledGame_SelectRegistrations("still_frame");
     }
     void TearDown() override {
         g_SurfaceFillByClear = true;
         g_drawSquare = false;
-        CompiledGame_SelectRegistrations(nullptr);
-        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-        g_ShellView = ShellView{};
-        g_ShellHooks = ShellHooks{};
-        g_Shell = ShellState{};
-        g_RunnerSettings = RunnerSettings{};
-        fs::remove_all(dir);
+        ShellFixture::TearDown();
     }
-    fs::path dir, game;
 };
 
 TEST_F(StillFrame, TheFillShowsWhatTheCopyShows) {
-    Runner_InstallModules();
-    Runner_InstallShellHooks();
-    Runner_InstallGraphicsHooks();
-    ShellSDL_Install();
-    g_gameFrame = g_RunnerHooks.frame;
-    g_RunnerHooks.frame = ReadingFrame;
-    g_RunnerStartup.commandLine = {"-game", game.string()};
-    g_RunnerStartup.haveCommandLine = true;
-    static int64_t now = 1000000;
-    g_Shell.clock = [] { return now; };
-    Shell_StartGame();
-    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
-        Shell_TimerTick();
-        now += 1000000;
-    }
+    StartShell(ReadingFrame);
     ASSERT_EQ(g_Shell.engineState, kStateRun);
     g_MainLoop.waitEnabled = false;
 
@@ -187,26 +140,13 @@ TEST_F(StillFrame, TheFillShowsWhatTheCopyShows) {
     }
 
     Shell_RequestQuit();
-    g_RunnerHooks.frame = g_gameFrame;
 }
 
 // Nothing drawn after a whole clear: the surface holds the clear's colour;
 // any write after it (here a draw) and it does not. A clear to what it holds
 // still clears a surface attached beside it.
 TEST_F(StillFrame, ASurfaceHoldsItsClearUntilWrittenTo) {
-    Runner_InstallModules();
-    Runner_InstallShellHooks();
-    Runner_InstallGraphicsHooks();
-    ShellSDL_Install();
-    g_RunnerStartup.commandLine = {"-game", game.string()};
-    g_RunnerStartup.haveCommandLine = true;
-    static int64_t now = 1000000;
-    g_Shell.clock = [] { return now; };
-    Shell_StartGame();
-    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
-        Shell_TimerTick();
-        now += 1000000;
-    }
+    StartShell();
     ASSERT_EQ(g_Shell.engineState, kStateRun);
     const int32_t surface = GR_Surface_Create(64, 32, -1);
     ASSERT_GE(surface, 0);

@@ -3,67 +3,30 @@
 // by the next frame; window_get_width follows the drawable at that frame.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "gamedata/command_line.h"
-#include "gamepack/source_folder.h"
-#include "platform/sdl/sdl_shell.h"
 #include "platform/shell.h"
-#include "runner/app/graphics_install.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/prepare_sequence.h"
-#include "runner/app/runner_startup.h"
-#include "runner/app/shell_install.h"
 #include "script/script_test_support.h"
+#include "shell_fixture.h"
+
+namespace window_builtins_frame_test {
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace shell_fixture;
 
-class WindowBuiltinsFrame : public ::testing::Test {
+class WindowBuiltinsFrame : public ShellFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        dir = fs::temp_directory_path() / ("zivuzo_window_frame_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        game = dir / "window.ios";
-        gamepack::GameFileWriter writer;
-        std::string error;
-        ASSERT_TRUE(gamepack::BuildFromFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/startup", writer, error))
-            << error;
-        ASSERT_TRUE(writer.WriteFile(game.string(), error)) << error;
+        MakeFolder("window_frame");
+        ASSERT_TRUE(PackGame(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/startup", "window.ios"));
     }
-    void TearDown() override {
-        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-        g_ShellView = ShellView{};
-        g_ShellHooks = ShellHooks{};
-        g_Shell = ShellState{};
-        g_RunnerSettings = RunnerSettings{};
-        fs::remove_all(dir);
-    }
-    fs::path dir, game;
 };
 
 TEST_F(WindowBuiltinsFrame, ChangesShowAtTheNextFrame) {
-    Runner_InstallModules();
-    Runner_InstallShellHooks();
-    Runner_InstallGraphicsHooks();
-    ShellSDL_Install();
-    RunnerStartupState& st = g_RunnerStartup;
-    st.commandLine = {"-game", game.string()};
-    st.haveCommandLine = true;
-    static int64_t now = 1000000;
-    g_Shell.clock = [] { return now; };
-    Shell_StartGame();
-    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
-        Shell_TimerTick();
-        now += 1000000;
-    }
+    StartShell();
     ASSERT_EQ(g_Shell.engineState, kStateRun);
     g_MainLoop.waitEnabled = false;
     Shell_TimerTick();
@@ -102,3 +65,5 @@ TEST_F(WindowBuiltinsFrame, ChangesShowAtTheNextFrame) {
 }
 
 }  // namespace
+
+}  // namespace window_builtins_frame_test

@@ -20,7 +20,8 @@ namespace {
 class NoSelfBuiltins : public GameWorld {
 protected:
     // Built-ins that block (sleeps, modal panels) get their arguments but not
-    // the extreme ones, which would ask for the longest wait.
+    // the extreme ones, which would ask for the longest wait (NaN among them:
+    // action_sleep caps it at three seconds).
     static bool Waits(const std::string& name) {
         return name == "sleep" || name == "action_sleep";
     }
@@ -34,7 +35,7 @@ protected:
             Function_GetInfo(id, &record, &function, &argCount, &flag);
             if (record == nullptr || function == nullptr) continue;
             const std::string name = record->name;
-            const double value = Waits(name) && std::fabs(argument) > 1.0 ? 0.0 : argument;
+            const double value = Waits(name) && !(std::fabs(argument) <= 1.0) ? 0.0 : argument;
             const int32_t n = argCount < 0 ? 2 : argCount;
             std::vector<RValue> args(static_cast<size_t>(n > 0 ? n : 1));
             for (RValue& a : args) a = RValue_MakeReal(value);

@@ -23,6 +23,7 @@
 #include "script/vm/game_value.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
+#include "support/runner_shell.h"
 #include "window_capture.h"
 #include "world/instance.h"
 
@@ -95,11 +96,7 @@ protected:
     void TearDown() override {
         Shell_RequestQuit();
         g_RunnerHooks.frame = g_gameFrame;
-        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-        g_ShellView = ShellView{};
-        g_ShellHooks = ShellHooks{};
-        g_Shell = ShellState{};
-        g_RunnerSettings = RunnerSettings{};
+        test_support::ResetRunnerShell();
         g_GamepadFeed = GamepadFeed{};
     }
 

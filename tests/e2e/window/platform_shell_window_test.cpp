@@ -36,6 +36,7 @@
 #include "runner/app/shell_install.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/compiled_game.h"
+#include "support/runner_shell.h"
 #include "world/game_api.h"
 
 namespace platform_shell_fixture {
@@ -251,11 +252,7 @@ protected:
         if (g_Shell.engineState != kStateTerminate) Shell_RequestQuit();
         g_RunnerHooks.frame = g_gameFrame;
         CompiledGame_SelectRegistrations(nullptr);
-        if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
-        g_ShellView = ShellView{};
-        g_ShellHooks = ShellHooks{};
-        g_Shell = ShellState{};
-        g_RunnerSettings = RunnerSettings{};
+        test_support::ResetRunnerShell();
         fs::remove_all(dir);
     }
     fs::path dir, game;
