@@ -271,8 +271,10 @@ void F_ActionSetAlarm(RValue*, CInstance* self, CInstance*, int32_t, RValue* arg
 }
 
 void F_ActionSleep(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
-    // Far beyond the sleep's own cap, kept where the conversion is defined.
-    const double milliseconds = std::fmin(ZoGetReal(args, 0), 1e12);
+    // Far beyond the sleep's own cap, kept where the conversion is defined;
+    // a time that is no number waits not at all (fmin would give the cap).
+    const double asked = ZoGetReal(args, 0);
+    const double milliseconds = std::isnan(asked) ? 0.0 : std::fmin(asked, 1e12);
     if (ZoGetBool(args, 1)) {
         if (g_RunRoom != nullptr) Room_Draw(g_RunRoom);
         GR_EndFrame(true);

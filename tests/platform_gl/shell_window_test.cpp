@@ -124,27 +124,6 @@ TEST_F(ShellWindowTest, OpensAWindowRunsToTheRunStateAndClearsEachPass) {
     EXPECT_EQ(g_steps[1].pixel, (std::array<uint8_t, 4>{0, 0, 0, 255}));
 }
 
-TEST_F(ShellWindowTest, FullScreenPutsAWindowLargerThanTheDisplayAtItsCorner) {
-    RunToRunState();
-    SDL_Window* window = static_cast<SDL_Window*>(ShellSDL_Window());
-    ASSERT_NE(window, nullptr);
-    SDL_Rect display{};
-    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
-    // A windowed size wider and taller than the display, centred: part of it off the screen.
-    SDL_SetWindowSize(window, display.w + 256, display.h + 48);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    ASSERT_TRUE(g_ShellView.setFullScreen);
-    g_ShellView.setFullScreen(true);
-    int x = -1, y = -1, w = 0, h = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &w, &h);
-    EXPECT_EQ(x, display.x);
-    EXPECT_EQ(y, display.y);
-    EXPECT_EQ(w, display.w);
-    EXPECT_EQ(h, display.h);
-    g_ShellView.setFullScreen(false);
-}
-
 TEST_F(ShellWindowTest, InjectedKeyPressShowsForExactlyOneStep) {
     RunToRunState();
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);

@@ -10,6 +10,7 @@
 #include "assets/background_table.h"
 #include "base/file_locations.h"
 #include "base/random.h"
+#include "base/timing.h"
 #include "motion/builtins_particle.h"
 #include "motion/particle_system.h"
 #include "platform/dialogs.h"
@@ -125,6 +126,30 @@ TEST_F(Actions, MoveChoosesAmongTheMarkedDirections) {
     EXPECT_EQ(seen225 + seen45, 60);
     EXPECT_GT(seen225, 0);
     EXPECT_GT(seen45, 0);
+}
+
+// The sleep asks the system for what it was given, less the spin margin; a
+// time that is no number, or none at all, asks for nothing.
+std::vector<int64_t> g_systemSleeps;
+int64_t g_fakeNow = 0;
+TEST_F(Actions, SleepWaitsWhatItIsAskedAndNothingForNoNumber) {
+    Timing_SetClockForTest([] { return g_fakeNow += 100; });
+    Timing_SetSystemSleepForTest([](int64_t us) {
+        g_systemSleeps.push_back(us);
+        g_fakeNow += us;
+    });
+    const struct {
+        double ms;
+        bool sleeps;
+    } cases[] = {{std::nan(""), false}, {-5, false}, {0, false}, {40, true}};
+    for (const auto& c : cases) {
+        g_systemSleeps.clear();
+        Call("action_sleep", {Val(c.ms), Val(0.0)});
+        EXPECT_EQ(!g_systemSleeps.empty(), c.sleeps) << c.ms;
+        if (c.sleeps) EXPECT_LE(g_systemSleeps.front(), static_cast<int64_t>(c.ms * 1000)) << c.ms;
+    }
+    Timing_SetSystemSleepForTest(nullptr);
+    Timing_SetClockForTest(nullptr);
 }
 
 TEST_F(Actions, RelativeRuleAndAlarms) {

@@ -231,18 +231,7 @@ bool UsableBounds(int32_t* w, int32_t* h) {
     return true;
 }
 void SetFullScreen(bool on) {
-    if (g_View.window) {
-        SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        // Without a window manager (a bare X server, a kiosk) the window takes
-        // the display's size but keeps its windowed place, part of it off the
-        // screen: it is put at the display's corner.
-        SDL_Rect r{};
-        int x = 0, y = 0;
-        const int index = SDL_GetWindowDisplayIndex(g_View.window);
-        SDL_GetWindowPosition(g_View.window, &x, &y);
-        if (on && SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) == 0 && (x != r.x || y != r.y))
-            SDL_SetWindowPosition(g_View.window, r.x, r.y);
-    }
+    if (g_View.window) SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     g_View.requiresClear = true;
 }
 bool IsFullScreen() {

@@ -9,7 +9,9 @@
 // the program, and slot 1 then holds what the in-process run left.
 // The Xvfb screen is the offscreen driver's 1024 x 768, so the full-screen
 // window of a first run has the in-process run's size and its clicks land
-// on the same pixels.
+// on the same pixels. Without a window manager the full-screen window keeps
+// its windowed place, so the pictures are offset (input is in window
+// coordinates and lines up).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,10 +32,7 @@ namespace fs = std::filesystem;
 
 class WholeGameWindow : public game_window_test::XvfbSession {};
 
-// Off for now: the real program's run leaves the hub for the title where
-// the in-process run flies to planet 1 (the two runs' windows differ since
-// the host sizes an offscreen window itself when the window layer skips it).
-TEST_F(WholeGameWindow, DISABLED_TheWholeRunPlaysInTheRealProgram) {
+TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     const fs::path replay = game_test::RouteReplayPath(1).parent_path() / "whole_game.replay";
     {
         fs::remove(replay);
@@ -107,18 +106,19 @@ TEST_F(WholeGameWindow, DISABLED_TheWholeRunPlaysInTheRealProgram) {
     // Every room was pictured: the title, the story, the hub, five planets, the store, the statistics.
     EXPECT_GE(shots, 10);
 
-    // Slot 1 as the in-process run left it: all twenty tools, the species
-    // of planets 3 to 5, ship 1 bought and worn.
+    // Slot 1 as the in-process run left it: all twenty tools and 38 species,
+    // the job done, ship 1 bought and worn.
     const route_replay::IniKeys slot = route_replay::DecodeSlot(saves / "Voidtrekker_Save_1");
-    const auto at = [&](const char* section, const char* key) -> std::string {
+    const auto at = [&](const char* section, const std::string& key) -> std::string {
         const auto s = slot.find(section);
         if (s == slot.end()) return "";
         const auto k = s->second.find(key);
         return k == s->second.end() ? "" : k->second;
     };
     EXPECT_EQ(at("tools", "total"), "20");
-    for (const char* flag : {"17", "20", "27", "29", "33", "34", "36", "37", "4", "6", "19", "25", "28", "35", "38", "32"})
-        EXPECT_EQ(at("species", flag), "1") << "species flag " << flag;
+    EXPECT_EQ(at("species", "total"), "38");
+    for (int flag = 1; flag <= 38; ++flag) EXPECT_EQ(at("species", std::to_string(flag)), "1") << "species flag " << flag;
+    EXPECT_EQ(at("species", "JobDone"), "1");
     EXPECT_EQ(at("store", "ship1"), "2");
     const route_replay::IniKeys settings = route_replay::DecodeSlot(saves / "Voidtrekker_Temp");
     EXPECT_EQ(settings.count("Info") ? settings.at("Info").at("lang") : "", "0");
