@@ -196,6 +196,10 @@ bool SetRenderTarget(int32_t stage, GPUTexture* t) {
         }
     } else {
         RenderTargetEntry& e = g_stack[g_level];
+        // A surface attached beside the target takes its draws (and its
+        // clears) from now on: clears waiting on either are made first.
+        GR_MakePendingClearOn(t->framebuffer);
+        GR_MakePendingClearOn(e.framebuffer);
         if (e.framebuffer != 0 && e.framebuffer != kNoGLName && t->glTexture != kNoGLName) {
             if (GLReady())
                 g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(stage),
