@@ -182,7 +182,8 @@ void GR_MakePendingClear() {
         g_GL.glClearColor((c & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, ((c >> 16) & 255) / 255.0f,
                           (c >> 24) / 255.0f);
     }
-    if (mask & GL_DEPTH_BUFFER_BIT) {
+    const bool depth = (mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) != 0;
+    if (depth) {
         g_GL.glGetIntegerv(GL_DEPTH_WRITEMASK, &depthMask);
         g_GL.glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
         g_GL.glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil);
@@ -198,7 +199,7 @@ void GR_MakePendingClear() {
         g_GL.glColorMask(colourMask[0] != 0, colourMask[1] != 0, colourMask[2] != 0, colourMask[3] != 0);
         g_GL.glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     }
-    if (mask & GL_DEPTH_BUFFER_BIT) {
+    if (depth) {
         g_GL.glDepthMask(depthMask != 0);
         g_GL.glStencilMask(static_cast<GLuint>(stencilMask));
         g_GL.glClearDepth(clearDepth);

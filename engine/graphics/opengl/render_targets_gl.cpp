@@ -88,6 +88,7 @@ void CreateTexture(GPUTexture* t, int32_t width, int32_t height) {
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLuint fb = 0;
     g_GL.glGenFramebuffers(1, &fb);
+    GR_DropPendingClear(fb);   // the name of a framebuffer gone with its clear
     t->framebuffer = fb;
     RECORD_LOCATION();
     BindChecked(fb);
