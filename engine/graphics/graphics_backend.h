@@ -39,6 +39,16 @@ struct GraphicsBackEnd {
     uint32_t clearedStencil = 0;
     uint64_t writesAtDepthClear = 0;
     int32_t surfaceFills = 0;          // surface draws made as fills (GR_Surface_FillInsteadOfStretched)
+    // A whole clear of a surface waits until something draws into that
+    // surface, samples it, reads or writes its pixels: a surface cleared each
+    // frame and then shown by a fill (or cleared again) costs GL nothing.
+    // The GL mask still to clear (0: none waits), on which framebuffer, to
+    // which colour (as GR_Clear takes it) and stencil (depth goes to 1).
+    uint32_t pendingClearMask = 0;
+    uint32_t pendingClearFramebuffer = 0;
+    uint32_t pendingClearColour = 0;
+    uint32_t pendingClearStencil = 0;
+    int32_t surfaceClearsMade = 0;     // glClear calls GR_Clear made on surfaces, waiting ones when made
 };
 extern GraphicsBackEnd g_GraphicsBackEnd;
 
@@ -69,6 +79,19 @@ bool GR_ResetDisplayGL();
 
 // Flags: bit 0 colour, bit 1 depth and stencil (bit 2 alone clears nothing).
 void GR_Clear(uint32_t colour, uint32_t stencil, uint32_t flags, float depth);
+// Makes the waiting surface clear now (binding its framebuffer for the
+// moment when another is bound), with GL's state as it was around it.
+void GR_MakePendingClear();
+// The same when the waiting clear is on `framebuffer`.
+inline void GR_MakePendingClearOn(uint32_t framebuffer) {
+    if (g_GraphicsBackEnd.pendingClearMask != 0 && g_GraphicsBackEnd.pendingClearFramebuffer == framebuffer)
+        GR_MakePendingClear();
+}
+// Before a draw: makes the waiting clear when the draw writes into its
+// surface or samples it.
+void GR_MakePendingClearForDraw();
+// Forgets a waiting clear on `framebuffer` (deleted); 0: any (a new context).
+void GR_DropPendingClear(uint32_t framebuffer);
 // Counts one write into a render target or texture.
 inline void GR_NoteTargetWrite() { ++g_GraphicsBackEnd.targetWrites; }
 // Fills the current viewport (the scissor box) of the current target with one

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/graphics_backend.h"
+#include "graphics/pixel_transfer.h"
 #include "graphics/primitives.h"
 #include "graphics/surfaces.h"
 #include "platform/shell.h"
@@ -73,17 +74,19 @@ bool ReadingFrame() {
 
 Pixel At(int x, int y) { return PixelOf(g_window, kW, kH, x, y); }
 
-// One frame: the window read back and the number of fills it made.
+// One frame: the window read back, the number of fills it made and of the
+// GL clears made on surfaces.
 struct Frame {
     std::vector<uint8_t> window;
     int32_t fills = 0;
+    int32_t surfaceClears = 0;
 };
 
 Frame RunFrame(bool square) {
     g_drawSquare = square;
-    const int32_t fills = g_GraphicsBackEnd.surfaceFills;
+    const int32_t fills = g_GraphicsBackEnd.surfaceFills, clears = g_GraphicsBackEnd.surfaceClearsMade;
     Shell_TimerTick();
-    return {g_window, g_GraphicsBackEnd.surfaceFills - fills};
+    return {g_window, g_GraphicsBackEnd.surfaceFills - fills, g_GraphicsBackEnd.surfaceClearsMade - clears};
 }
 
 class StillFrame : public ShellFixture {
@@ -136,6 +139,9 @@ TEST_F(StillFrame, TheFillShowsWhatTheCopyShows) {
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Frame frame = RunFrame(cases[k].square);
         EXPECT_EQ(frame.fills, cases[k].fills) << "frame " << k;
+        // A still frame's surface clears wait and are never made; a frame
+        // drawing into the surface makes its clear before the draw.
+        EXPECT_EQ(frame.surfaceClears, cases[k].square ? 1 : 0) << "frame " << k;
         EXPECT_TRUE(frame.window == cases[k].copy->window) << "frame " << k << " differs from its copy";
     }
 
@@ -184,6 +190,89 @@ TEST_F(StillFrame, ASurfaceHoldsItsClearUntilWrittenTo) {
     free(pixels);
     GR_Surface_Free(other, true);
     GR_Surface_Free(surface, true);
+    Shell_RequestQuit();
+}
+
+// A whole clear of a surface waits; whatever uses the surface next sees the
+// cleared pixels: a read, a draw sampling it, a draw into it, a write of some
+// of its pixels, a whole clear of another surface (the one waiting is made
+// first). Each case starts from a surface whose pixels differ from the clear
+// that waits: red with a green square.
+TEST_F(StillFrame, AWaitingClearIsMadeBeforeTheSurfaceIsUsed) {
+    Runner_InstallModules();
+    Runner_InstallShellHooks();
+    Runner_InstallGraphicsHooks();
+    ShellSDL_Install();
+    g_RunnerStartup.commandLine = {"-game", game.string()};
+    g_RunnerStartup.haveCommandLine = true;
+    static int64_t now = 1000000;
+    g_Shell.clock = [] { return now; };
+    Shell_StartGame();
+    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
+        Shell_TimerTick();
+        now += 1000000;
+    }
+    ASSERT_EQ(g_Shell.engineState, kStateRun);
+    const Pixel blue{0x10, 0x20, 0xF0, 0xFF}, white{255, 255, 255, 255};
+    auto pixelOf = [](int32_t surface, int32_t x, int32_t y) {
+        uint8_t* p = GR_Surface_GrabRGBA(surface, x, y, 1, 1);
+        Pixel out{};
+        if (p != nullptr) out = {p[0], p[1], p[2], p[3]};
+        free(p);
+        return out;
+    };
+    // Red, a green square at (1, 1) .. (4, 4), then a whole clear to blue that waits.
+    auto prepared = [] {
+        const int32_t s = GR_Surface_Create(64, 32, -1);
+        GR_Surface_SetTarget(0, s);
+        GR_Clear(0xFF0000FFu, 0, 7, 1.0f);
+        GR_SetDrawColour(0x00FF00);
+        GR_DrawRectangle(false, 1, 1, 4, 4);
+        GR_Clear(0xFFF02010u, 0, 7, 1.0f);
+        GR_Surface_ResetTarget();
+        return s;
+    };
+    enum Use { Read, Sample, DrawInto, WritePixels, ClearAnother };
+    for (Use use : {Read, Sample, DrawInto, WritePixels, ClearAnother}) {
+        SCOPED_TRACE(testing::Message() << "use " << use);
+        const int32_t s = prepared();
+        ASSERT_GE(s, 0);
+        int32_t read = s, other = -1;
+        switch (use) {
+            case Read: break;
+            case Sample:   // drawn stretched into another surface, read there
+                other = GR_Surface_Create(64, 32, -1);
+                GR_Surface_SetTarget(0, other);
+                GR_Clear(0xFF000000u, 0, 7, 1.0f);
+                GR_Surface_DrawStretched(s, 0xFFFFFF, 0, 0, 64, 32, 1.0f);
+                GR_Surface_ResetTarget();
+                read = other;
+                break;
+            case DrawInto:
+                GR_Surface_SetTarget(0, s);
+                GR_SetDrawColour(0xFFFFFF);
+                GR_DrawRectangle(false, 20, 20, 22, 22);
+                GR_Surface_ResetTarget();
+                EXPECT_EQ(pixelOf(s, 21, 21), white);
+                break;
+            case WritePixels: {
+                const uint8_t one[4] = {255, 255, 255, 255};
+                Graphics_WriteSurfacePixels(one, GR_Surface_GetTexture(s), 30, 10, 1, 1);
+                EXPECT_EQ(pixelOf(s, 30, 10), white);
+                break;
+            }
+            case ClearAnother:
+                other = GR_Surface_Create(64, 32, -1);
+                GR_Surface_SetTarget(0, other);
+                GR_Clear(0xFF000000u, 0, 7, 1.0f);
+                GR_Surface_ResetTarget();
+                break;
+        }
+        EXPECT_EQ(pixelOf(read, 2, 2), blue);
+        EXPECT_EQ(pixelOf(read, 40, 20), blue);
+        if (other >= 0) GR_Surface_Free(other, true);
+        GR_Surface_Free(s, true);
+    }
     Shell_RequestQuit();
 }
 

@@ -63,6 +63,21 @@ GLbitfield KeepClearedValues(GLbitfield mask, uint32_t colour, uint32_t stencil,
     return mask;
 }
 
+// A whole clear of a surface with nothing attached beside it waits (joined
+// with one already waiting on the same surface) until the surface is drawn
+// into or read; one waiting on another surface is made first. False when
+// the clear must be made now.
+bool WaitToClear(GLbitfield mask, uint32_t colour, uint32_t stencil, uint32_t framebuffer, bool wholeTarget) {
+    GraphicsBackEnd& b = g_GraphicsBackEnd;
+    if (framebuffer == 0 || framebuffer == kNoGLName || !wholeTarget || Textures_TargetHasOtherStages()) return false;
+    if (b.pendingClearMask != 0 && b.pendingClearFramebuffer != framebuffer) GR_MakePendingClear();
+    b.pendingClearFramebuffer = framebuffer;
+    b.pendingClearMask |= mask;
+    if (mask & GL_COLOR_BUFFER_BIT) b.pendingClearColour = colour;
+    if (mask & GL_DEPTH_BUFFER_BIT) b.pendingClearStencil = stencil;
+    return true;
+}
+
 void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     RenderStateManager::SetRenderState(RS_COLORWRITEENABLE, 15);
     RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
@@ -91,11 +106,17 @@ void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     // A surface that holds these values already (nothing drawn into it since
     // the same clear, as a still frame's application surface) is not cleared
     // again.
+    bool wholeTarget = false;
+    const uint32_t framebuffer = ClearTarget(whole, &wholeTarget);
     mask = KeepClearedValues(mask, colour, stencil, whole);
-    if (mask != 0) {
+    if (mask != 0 && !WaitToClear(mask, colour, stencil, framebuffer, wholeTarget)) {
+        // A clear of part of the surface, or of a surface with others
+        // attached beside it, comes after the one waiting on it.
+        if (framebuffer != 0) GR_MakePendingClearOn(framebuffer);
         if (whole) g_GL.glDisable(GL_SCISSOR_TEST);
         g_GL.glClear(mask);
         if (whole) g_GL.glEnable(GL_SCISSOR_TEST);
+        if (framebuffer != 0) ++g_GraphicsBackEnd.surfaceClearsMade;
     }
     GR_TimingBarEnd();
 }
@@ -139,6 +160,69 @@ void QuadClear(uint32_t colour, uint32_t flags, float depth) {
 
 }  // namespace clear_gl_detail
 
+void GR_MakePendingClear() {
+    GraphicsBackEnd& b = g_GraphicsBackEnd;
+    const GLbitfield mask = b.pendingClearMask;
+    if (mask == 0) return;
+    b.pendingClearMask = 0;
+    if (g_GL.glClear == nullptr || g_GL.glGetIntegerv == nullptr) return;
+    const uint32_t framebuffer = b.pendingClearFramebuffer;
+    GLint bound = 0, scissor = 0;
+    g_GL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    g_GL.glGetIntegerv(GL_SCISSOR_TEST, &scissor);
+    if (static_cast<uint32_t>(bound) != framebuffer) g_GL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (scissor) g_GL.glDisable(GL_SCISSOR_TEST);
+    GLint colourMask[4] = {1, 1, 1, 1}, depthMask = 1, stencilMask = -1, clearStencil = 0;
+    GLfloat clearColour[4] = {}, clearDepth = 1.0f;
+    if (mask & GL_COLOR_BUFFER_BIT) {
+        g_GL.glGetIntegerv(GL_COLOR_WRITEMASK, colourMask);
+        g_GL.glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        const uint32_t c = b.pendingClearColour;
+        g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        g_GL.glClearColor((c & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, ((c >> 16) & 255) / 255.0f,
+                          (c >> 24) / 255.0f);
+    }
+    const bool depth = (mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) != 0;
+    if (depth) {
+        g_GL.glGetIntegerv(GL_DEPTH_WRITEMASK, &depthMask);
+        g_GL.glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+        g_GL.glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil);
+        g_GL.glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+        g_GL.glDepthMask(GL_TRUE);
+        g_GL.glStencilMask(0xFFFFFFFFu);
+        g_GL.glClearDepth(1.0);
+        g_GL.glClearStencil(static_cast<GLint>(b.pendingClearStencil));
+    }
+    g_GL.glClear(mask);
+    ++b.surfaceClearsMade;
+    if (mask & GL_COLOR_BUFFER_BIT) {
+        g_GL.glColorMask(colourMask[0] != 0, colourMask[1] != 0, colourMask[2] != 0, colourMask[3] != 0);
+        g_GL.glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    }
+    if (depth) {
+        g_GL.glDepthMask(depthMask != 0);
+        g_GL.glStencilMask(static_cast<GLuint>(stencilMask));
+        g_GL.glClearDepth(clearDepth);
+        g_GL.glClearStencil(clearStencil);
+    }
+    if (scissor) g_GL.glEnable(GL_SCISSOR_TEST);
+    if (static_cast<uint32_t>(bound) != framebuffer) g_GL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+void GR_MakePendingClearForDraw() {
+    const GraphicsBackEnd& b = g_GraphicsBackEnd;
+    if (b.pendingClearMask == 0) return;
+    int32_t w = 0, h = 0;
+    if (Textures_CurrentFramebuffer(&w, &h) == b.pendingClearFramebuffer ||
+        Textures_IsFramebufferOnStage(b.pendingClearFramebuffer))
+        GR_MakePendingClear();
+}
+
+void GR_DropPendingClear(uint32_t framebuffer) {
+    GraphicsBackEnd& b = g_GraphicsBackEnd;
+    if (framebuffer == 0 || b.pendingClearFramebuffer == framebuffer) b.pendingClearMask = 0;
+}
+
 void GR_Clear(uint32_t colour, uint32_t stencil, uint32_t flags, float depth) {
     if (flags == 0 || !g_RendererState.initialised || g_GL.glClear == nullptr) return;
     FlushVerts();
@@ -152,6 +236,8 @@ void GR_Clear(uint32_t colour, uint32_t stencil, uint32_t flags, float depth) {
 void GR_FillViewport(uint32_t colour) {
     if (!g_RendererState.initialised || g_GL.glClear == nullptr) return;
     FlushVerts();
+    int32_t w = 0, h = 0;
+    GR_MakePendingClearOn(Textures_CurrentFramebuffer(&w, &h));
     RenderStateManager::Flush();
     g_GL.glClearColor((colour & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, ((colour >> 16) & 255) / 255.0f,
                       (colour >> 24) / 255.0f);

@@ -107,6 +107,7 @@ bool Graphics_InitGL(void*, int32_t, int32_t, uint32_t flags) {
     using namespace graphics_backend_detail;
     g_RendererState.initialised = true;
     g_RendererState.shaderFlag = 1;
+    GR_DropPendingClear(0);   // a clear waiting in an earlier context
     g_GL.glDepthRange(0.0, 1.0);
     g_GL.glEnable(GL_SCISSOR_TEST);
     g_GL.glDisable(GL_BLEND);

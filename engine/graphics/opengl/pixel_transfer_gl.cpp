@@ -35,6 +35,8 @@ uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
     const int64_t glY = static_cast<int64_t>(g_BackBufferHeight) - (static_cast<int64_t>(y) + h);
     if (glY < INT32_MIN) return nullptr;
     FlushVerts();
+    int32_t tw = 0, th = 0;
+    GR_MakePendingClearOn(Textures_CurrentFramebuffer(&tw, &th));
     uint8_t* out = NewBuffer(w, h);
     if (out == nullptr) return nullptr;
     g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -70,6 +72,7 @@ uint8_t* Graphics_ReadSurfacePixels(int32_t texture, int32_t x, int32_t y, int32
     if (x < 0 || y < 0 || static_cast<int64_t>(x) + w > t->width || static_cast<int64_t>(y) + h > t->height)
         return nullptr;
     FlushVerts();
+    GR_MakePendingClearOn(t->framebuffer);
     uint8_t* out = NewBuffer(w, h);
     if (out == nullptr) return nullptr;
     g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -112,6 +115,7 @@ uint8_t* Graphics_ReadTexturePixels(int32_t texture, int32_t x, int32_t y, int32
     }
     if (!Ready() || t->glTexture == kNoGLName) return nullptr;
     FlushVerts();
+    GR_MakePendingClearOn(t->framebuffer);
     uint8_t* out = NewBuffer(w, h);
     if (out == nullptr) return nullptr;
     g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -132,6 +136,7 @@ void Graphics_WriteSurfacePixels(const uint8_t* data, int32_t texture, int32_t x
     FlushVerts();
     EnsureTextureUploaded(t, false, -1);
     if (t->glTexture == kNoGLName) return;
+    GR_MakePendingClearOn(t->framebuffer);
     const int32_t tw = static_cast<int32_t>(t->width), th = static_cast<int32_t>(t->height);
     int32_t skipX = 0, skipY = 0, cw = w, ch = h, dx = x, dy = y;
     if (dx < 0) skipX = -dx, cw += dx, dx = 0;

@@ -88,6 +88,7 @@ void CreateTexture(GPUTexture* t, int32_t width, int32_t height) {
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLuint fb = 0;
     g_GL.glGenFramebuffers(1, &fb);
+    GR_DropPendingClear(fb);   // the name of a framebuffer gone with its clear
     t->framebuffer = fb;
     RECORD_LOCATION();
     BindChecked(fb);
@@ -196,6 +197,10 @@ bool SetRenderTarget(int32_t stage, GPUTexture* t) {
         }
     } else {
         RenderTargetEntry& e = g_stack[g_level];
+        // A surface attached beside the target takes its draws (and its
+        // clears) from now on: clears waiting on either are made first.
+        GR_MakePendingClearOn(t->framebuffer);
+        GR_MakePendingClearOn(e.framebuffer);
         if (e.framebuffer != 0 && e.framebuffer != kNoGLName && t->glTexture != kNoGLName) {
             if (GLReady())
                 g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(stage),

@@ -87,6 +87,7 @@ void SubmitVerts(int32_t kind, int32_t count, const void* data, uint32_t format,
     } else if (const VertexFormat* f = VertexFormat_Find(format)) {
         CustomPointers(p, f, data);
     }
+    GR_MakePendingClearForDraw();
     Textures_NoteDrawWrite();
     g_GL.glDrawArrays(mode, 0, count);
     Shader_DisableAttributes();

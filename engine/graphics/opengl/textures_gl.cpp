@@ -282,6 +282,7 @@ void DeleteTexture(GPUTexture* t) {
         g_GL.glDeleteTextures(1, &n);
     }
     if (t->framebuffer != kNoGLName) {
+        GR_DropPendingClear(t->framebuffer);
         GLuint n = t->framebuffer;
         g_GL.glDeleteFramebuffers(1, &n);
     }
