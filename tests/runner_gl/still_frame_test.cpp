@@ -199,19 +199,7 @@ TEST_F(StillFrame, ASurfaceHoldsItsClearUntilWrittenTo) {
 // first). Each case starts from a surface whose pixels differ from the clear
 // that waits: red with a green square.
 TEST_F(StillFrame, AWaitingClearIsMadeBeforeTheSurfaceIsUsed) {
-    Runner_InstallModules();
-    Runner_InstallShellHooks();
-    Runner_InstallGraphicsHooks();
-    ShellSDL_Install();
-    g_RunnerStartup.commandLine = {"-game", game.string()};
-    g_RunnerStartup.haveCommandLine = true;
-    static int64_t now = 1000000;
-    g_Shell.clock = [] { return now; };
-    Shell_StartGame();
-    for (int i = 0; i < 20 && g_Shell.engineState != kStateRun; ++i) {
-        Shell_TimerTick();
-        now += 1000000;
-    }
+    StartShell();
     ASSERT_EQ(g_Shell.engineState, kStateRun);
     const Pixel blue{0x10, 0x20, 0xF0, 0xFF}, white{255, 255, 255, 255};
     auto pixelOf = [](int32_t surface, int32_t x, int32_t y) {
