@@ -5,7 +5,9 @@
 #include "gamedata/command_line.h"
 #include "graphics/opengl/gl_functions.h"
 #include "platform/shell.h"
+#include "room/room_table.h"
 #include "runner/app/runner_startup.h"
+#include "world/object_kinds.h"
 
 namespace bench_runner {
 
@@ -23,6 +25,10 @@ inline void StopRunner(bool (*gameFrame)()) {
     g_Shell = ShellState{};
     g_RunnerSettings = RunnerSettings{};
     g_RunnerStartup.startupPhase = true;
+    // The game's rooms and object kinds are freed here, untimed: a real
+    // start-up has nothing to free before its load.
+    Room_FreeAll();
+    Object_FreeAll();
 }
 
 }  // namespace bench_runner

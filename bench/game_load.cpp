@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -19,7 +20,9 @@
 #include "gamedata/general_info.h"
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/builtin_functions.h"
+#include "room/room_table.h"
 #include "script/vm/code.h"
+#include "world/object_kinds.h"
 
 namespace {
 
@@ -62,9 +65,23 @@ void BM_ReadFile(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
+// Frees what a load made, as the runner's shutdown does, so that the next
+// load starts from empty tables: a real start-up loads once and frees
+// nothing first.
+void FreeLoadedGame(uint8_t* image) {
+    Room_FreeAll();
+    Object_FreeAll();
+    GameData_Forget();
+    Code_DeleteAll();
+    MemFree(image);
+}
+
+// The load alone is timed; freeing the previous load is not part of a
+// start-up and is timed apart (counter `free_ms`).
 void BM_LoadGame(benchmark::State& state) {
     const std::string& path = GameFile();
     int64_t bytes = 0;
+    double freeing = 0;
     for (auto _ : state) {
         uint8_t* image = nullptr;
         int32_t size = 0;
@@ -74,11 +91,14 @@ void BM_LoadGame(benchmark::State& state) {
             state.SkipWithError(GameData_LastError());
         benchmark::DoNotOptimize(image);
         bytes += size;
-        GameData_Forget();
-        Code_DeleteAll();  // as the runner's shutdown does: the next load starts from an empty code table
-        MemFree(image);
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        FreeLoadedGame(image);
+        freeing += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(bytes);
+    if (state.iterations() > 0) state.counters["free_ms"] = 1000.0 * freeing / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);

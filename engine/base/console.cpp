@@ -15,6 +15,7 @@ constinit DummyConsole g_dummyConsole;
 constinit TConsole g_mainConsole(true);
 
 constinit bool g_headless = false;
+constinit int g_flushHolds = 0;
 constinit char* g_debugOutputFile = nullptr;  // "-debugoutput"
 constinit char* g_outputFile = nullptr;       // "-output"
 
@@ -40,6 +41,12 @@ tagIConsole* g_pTraceConsole = &console_detail::g_dummyConsole;
 ConsoleDebuggerHook g_pConsoleDebuggerHook = nullptr;
 
 void Console_SetHeadless(bool headless) { console_detail::g_headless = headless; }
+
+void Console_HoldFlush() { ++console_detail::g_flushHolds; }
+
+void Console_ReleaseFlush() {
+    if (console_detail::g_flushHolds > 0 && --console_detail::g_flushHolds == 0) std::fflush(stdout);
+}
 
 void Console_SetLogFile(const char* path, bool debugOutput) {
     char*& slot = debugOutput ? console_detail::g_debugOutputFile : console_detail::g_outputFile;
@@ -71,7 +78,7 @@ void TConsole::Output(const char* format, ...) {
 
     if (!console_detail::g_headless) {
         std::fputs(text, stdout);
-        std::fflush(stdout);
+        if (console_detail::g_flushHolds == 0) std::fflush(stdout);
     }
     if (ConsoleDebuggerHook hook = g_pConsoleDebuggerHook) hook(small);
     const char* file = m_debug ? console_detail::g_debugOutputFile : console_detail::g_outputFile;

@@ -49,6 +49,11 @@ extern tagIConsole* g_pTraceConsole;
 // Entry points for the command-line parser.
 // "-headless": stop the runner's console from printing to standard output.
 void Console_SetHeadless(bool headless);
+// While held, console lines written to standard output are not flushed one
+// by one (a game's load writes a line per chunk and per object kind); the
+// release flushes what was held. Holds nest.
+void Console_HoldFlush();
+void Console_ReleaseFlush();
 // "-debugoutput FILE" (debugOutput true; also points g_pTraceConsole at the
 // debug console) or "-output FILE" (false). A null path forgets the file (and
 // for debugOutput silences the trace console again).

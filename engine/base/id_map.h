@@ -49,12 +49,10 @@ public:
     }
 
     // Empties the map for re-use, keeping its capacity. The table is wiped in
-    // place (an empty one is already clear): rooms clear their maps often.
+    // place (an empty one is already clear): rooms clear their maps often. A
+    // map that never had a table stays without one until its first insert.
     void Clear() {
-        if (m_pEntries == nullptr) {
-            Setup(kDefaultCapacity);
-            return;
-        }
+        if (m_pEntries == nullptr) return;
         if (m_Count != 0)
             std::memset(static_cast<void*>(m_pEntries), 0, sizeof(Entry) * static_cast<size_t>(m_Capacity));
         m_Count = 0;

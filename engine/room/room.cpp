@@ -139,7 +139,8 @@ void CRoom::Clear() {
     m_tileCapacity = 0;
     m_lastTileIndex = -1;
     CLayerManager::FreeRoomLayers(this);
-    // The maps are made again at once, so a cleared room can take layers.
+    // Emptied; a map never used makes its table when a layer or element is
+    // first added (most rooms of a loaded game are never entered).
     m_LayerLookup.Clear();
     m_ElementLookup.Clear();
     m_pLastElementLookedUp = nullptr;

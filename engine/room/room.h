@@ -189,10 +189,12 @@ struct CRoom : InstanceLists {
     uint8_t m_ownsData = 0;   // made by room_duplicate
 
     RoomLayerList m_Layers;
-    IdMap<CLayer> m_LayerLookup{128};
-    IdMap<CLayerElement> m_ElementLookup{128};
+    // The lookups make their tables on first insert: a room that is never
+    // entered (most rooms of a loaded game) pays nothing for them.
+    IdMap<CLayer> m_LayerLookup;
+    IdMap<CLayerElement> m_ElementLookup;
     CLayerElement* m_pLastElementLookedUp = nullptr;
-    IdMap<CInstanceElement> m_InstanceElementLookup{128};
+    IdMap<CInstanceElement> m_InstanceElementLookup;
 
     CRoom();
     ~CRoom();

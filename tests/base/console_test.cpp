@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "base/console.h"
 #include "base/memory_manager.h"
 
@@ -106,6 +108,40 @@ TEST(Console, RunnerConsoleGoesToStdoutHookAndLogFiles) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), longText);  // nothing cut
     std::remove(debugFile.c_str());
     std::remove(outputFile.c_str());
+}
+
+// Held console text reaches standard output when the last hold is released,
+// and not before; an unmatched release leaves no hold behind.
+TEST(Console, HeldTextIsFlushedOnTheLastRelease) {
+    const std::string path = testing::TempDir() + "console_held.txt";
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    ::dup2(::fileno(file), 1);
+
+    TConsole plain(false);
+    Console_HoldFlush();
+    Console_HoldFlush();
+    plain.Output("held %d", 1);  // no line end: even a line-buffered stream keeps it
+    const std::string whileHeld = ReadFile(path);
+    Console_ReleaseFlush();
+    const std::string afterInner = ReadFile(path);
+    Console_ReleaseFlush();
+    const std::string afterOuter = ReadFile(path);
+    Console_ReleaseFlush();
+    plain.Output(" after");
+    const std::string afterUnmatched = ReadFile(path);
+
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    std::fclose(file);
+    std::remove(path.c_str());
+    EXPECT_EQ(whileHeld, "");
+    EXPECT_EQ(afterInner, "");
+    EXPECT_EQ(afterOuter, "held 1");
+    EXPECT_EQ(afterUnmatched, "held 1 after");
 }
 
 TEST(Console, TraceConsoleSilentUnlessDebugOutput) {

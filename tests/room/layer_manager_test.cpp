@@ -132,6 +132,30 @@ TEST_F(LayerManagerTest, NewElementsGoToTheFront) {
     EXPECT_EQ(CLayerManager::AddElement(&m_room, nullptr, CLayerManager::NewSpriteElement(), true), -1);
 }
 
+// A room makes its lookup tables when the first layer or element goes in;
+// a cleared room that never had one stays without, and still takes layers.
+TEST_F(LayerManagerTest, LookupTablesAreMadeOnFirstUse) {
+    m_room.Clear();
+    EXPECT_EQ(m_room.m_LayerLookup.Capacity(), 0);
+    EXPECT_EQ(m_room.m_ElementLookup.Capacity(), 0);
+    EXPECT_EQ(m_room.m_InstanceElementLookup.Capacity(), 0);
+    EXPECT_EQ(CLayerManager::GetLayerFromID(&m_room, 1), nullptr);
+    CLayer* found = nullptr;
+    EXPECT_EQ(CLayerManager::GetElementFromID(&m_room, 5, &found), nullptr);
+    CLayer* l = Room_AddLayer(&m_room, 1, 0, false);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(CLayerManager::GetLayerFromID(&m_room, 1), l);
+    const int32_t e = CLayerManager::AddElement(&m_room, l, CLayerManager::NewSpriteElement(), true);
+    ASSERT_NE(CLayerManager::GetElementFromID(&m_room, e, &found), nullptr);
+    EXPECT_EQ(found, l);
+    EXPECT_EQ(m_room.m_LayerLookup.Capacity(), IdMap<CLayer>::kDefaultCapacity);
+    EXPECT_EQ(m_room.m_ElementLookup.Capacity(), IdMap<CLayerElement>::kDefaultCapacity);
+    // Cleared again, the tables are kept (emptied) for the next layers.
+    m_room.Clear();
+    EXPECT_EQ(CLayerManager::GetLayerFromID(&m_room, 1), nullptr);
+    EXPECT_EQ(m_room.m_LayerLookup.Capacity(), IdMap<CLayer>::kDefaultCapacity);
+}
+
 TEST_F(LayerManagerTest, RemovingTheOnlyElementOfADynamicLayer) {
     for (bool flag : {true, false}) {
         SCOPED_TRACE(flag);

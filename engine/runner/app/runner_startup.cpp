@@ -189,13 +189,20 @@ bool StartupSequence() {
 
 bool PrepareAndStart() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The load and the preparation write a console line per chunk and per
+    // object kind: standard output is flushed once after them, not per line
+    // (and before a failure is reported on the error stream).
+    Console_HoldFlush();
     if (!LoadGameData()) {
+        Console_ReleaseFlush();
         runner_startup_detail::FailLoad();
         return false;
     }
     if (g_RunnerHooks.resetGlobalMarks) g_RunnerHooks.resetGlobalMarks();
     g_pTraceConsole->Output("PrepareGame()\n");
-    if (g_RunnerHooks.prepareGame && !g_RunnerHooks.prepareGame()) return false;
+    const bool prepared = g_RunnerHooks.prepareGame == nullptr || g_RunnerHooks.prepareGame();
+    Console_ReleaseFlush();
+    if (!prepared) return false;
     g_pTraceConsole->Output("Run_Start\n");
     if (g_RunnerHooks.runStart) g_RunnerHooks.runStart();
     return true;

@@ -76,9 +76,10 @@ void CCode_Construct(CCode* code, int32_t index, int32_t flag) {
 int32_t Code_Create(int32_t index, int32_t flag) {
     using namespace code_detail;
     if (g_CodeCount >= g_CodeCapacity) {
+        // Rooms add two slots per placed instance: doubling keeps the copies few.
         int32_t grown = g_CodeCapacity == 0 && g_pCodeDescriptor != nullptr
                             ? static_cast<int32_t>(g_pCodeDescriptor->codeCount)
-                            : (g_CodeCapacity * 3 + 1) / 2;
+                            : (g_CodeCapacity < (1 << 29) ? g_CodeCapacity * 2 : g_CodeCapacity + (1 << 20));
         if (grown <= g_CodeCount) grown = g_CodeCount + 1;
         g_CodeArray = static_cast<CCode**>(MemReAlloc(g_CodeArray, sizeof(CCode*) * grown));
         g_CodeCapacity = grown;

@@ -24,6 +24,10 @@ bool EqualsNoCase(const char* a, const char* b) {
     return *a == *b;
 }
 
+// Slots allocated in the table's arrays: they grow by half again, since the
+// built-in families add about two thousand names one at a time at start-up.
+int32_t g_capacity = 0;
+
 // Copies a value into a table or out slot with ordinary value ownership.
 void StoreValue(RValue* slot, const RValue* value) {
     ContextStack_Push(nullptr);
@@ -36,8 +40,13 @@ void StoreValue(RValue* slot, const RValue* value) {
 void Constant_Add(const char* name, const RValue* value) {
     ConstantTable& t = g_Constants;
     const int32_t n = t.m_count + 1;
-    t.m_pNames = static_cast<char**>(MemReAlloc(t.m_pNames, sizeof(char*) * n));
-    t.m_pValues = static_cast<RValue*>(MemReAlloc(t.m_pValues, sizeof(RValue) * n));
+    int32_t& capacity = constants_detail::g_capacity;
+    if (t.m_pNames == nullptr) capacity = 0;
+    if (n > capacity) {
+        capacity = n < 64 ? 64 : n + n / 2;
+        t.m_pNames = static_cast<char**>(MemReAlloc(t.m_pNames, sizeof(char*) * capacity));
+        t.m_pValues = static_cast<RValue*>(MemReAlloc(t.m_pValues, sizeof(RValue) * capacity));
+    }
     t.m_count = n;
     char*& slotName = t.m_pNames[n - 1];
     RValue& slotValue = t.m_pValues[n - 1];
@@ -126,4 +135,5 @@ void Constant_Free() {
     MemFree(t.m_pNames);
     MemFree(t.m_pValues);
     t = {nullptr, nullptr, 0};
+    constants_detail::g_capacity = 0;
 }
