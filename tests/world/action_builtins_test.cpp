@@ -146,7 +146,9 @@ TEST_F(Actions, SleepWaitsWhatItIsAskedAndNothingForNoNumber) {
         g_systemSleeps.clear();
         Call("action_sleep", {Val(c.ms), Val(0.0)});
         EXPECT_EQ(!g_systemSleeps.empty(), c.sleeps) << c.ms;
-        if (c.sleeps) EXPECT_LE(g_systemSleeps.front(), static_cast<int64_t>(c.ms * 1000)) << c.ms;
+        if (c.sleeps) {
+            EXPECT_LE(g_systemSleeps.front(), static_cast<int64_t>(c.ms * 1000)) << c.ms;
+        }
     }
     Timing_SetSystemSleepForTest(nullptr);
     Timing_SetClockForTest(nullptr);
