@@ -25,12 +25,14 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Every test under SDL's offscreen driver; then, where Xvfb is installed, the
-# window tests (label "window") again in a real X window.
+# window tests (label "window") again in a real X window. The game's window
+# tests (label "game_window") start their own Xvfb server in both passes, so
+# the second pass leaves them out.
 test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 	@if command -v xvfb-run >/dev/null 2>&1; then echo "make test: window tests under Xvfb"; \
 	  cd $(BUILD) && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-	    ctest -L window --output-on-failure; \
+	    ctest -L window -LE game_window --output-on-failure; \
 	else echo "make test: no Xvfb here, window tests ran offscreen only"; fi
 
 # Opens the game's window; with no display to show it on, SDL's offscreen
