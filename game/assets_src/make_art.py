@@ -371,25 +371,24 @@ def ship(d, w, h, k, n, name):
     d.rectangle([w - 15, h - 4, w - 9, h - 1], fill=rgba("orange"))
 
 
-def door(d, w, h, k, n, name):
-    # Light greys, so the colour the coloured doors are drawn with reads:
-    # frame 0 shut, 1 half open, 2 open (only the frame).
-    box(d, 0, 0, w - 1, h - 1, "grey")
+def door_frames(d, w, h, k, frame, panel, knob):
+    # Frame 0 shut, 1 half open, 2 open (only the frame).
+    box(d, 0, 0, w - 1, h - 1, frame)
     if k == 0:
-        box(d, 3, 3, w - 4, h - 4, "white")
+        box(d, 3, 3, w - 4, h - 4, panel)
     elif k == 1:
-        box(d, 3, 3, w - 4, h // 2, "white")
-    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba("slate"))
+        box(d, 3, 3, w - 4, h // 2, panel)
+    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba(knob))
+
+
+def door(d, w, h, k, n, name):
+    # Light greys, so the colour the coloured doors are drawn with reads.
+    door_frames(d, w, h, k, "grey", "white", "slate")
 
 
 def door_blue(d, w, h, k, n, name):
     # The blue door has no drawing of its own: its sprite is blue already.
-    box(d, 0, 0, w - 1, h - 1, "navy")
-    if k == 0:
-        box(d, 3, 3, w - 4, h - 4, "blue")
-    elif k == 1:
-        box(d, 3, 3, w - 4, h // 2, "blue")
-    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba("sky"))
+    door_frames(d, w, h, k, "navy", "blue", "sky")
 
 
 def light(d, w, h, k, n, name):

@@ -73,27 +73,25 @@ TEST_F(KindWalkTest, AnInstanceJoiningDuringAVisitIsMetUnlessTheLastWasBeingVisi
     CInstance* a3 = Spawn(0);
     CInstance* late = Spawn(0);
     CObject* kind = Object_Get(0);
-    Object_RemoveInstance(kind, late);
+    // `late` joins the kind once, while `visited` is being stepped.
+    bool once = true;
+    const auto joinWhile = [&](CInstance* visited) {
+        Object_RemoveInstance(kind, late);
+        once = true;
+        On(0, kStep, kNormal, [&, visited](CInstance* self, CInstance*) {
+            if (self == visited && once) {
+                once = false;
+                Object_AddInstance(kind, late);
+            }
+        });
+    };
     // Joining while a middle one is visited: met at the end, as the nodes
     // would have it.
-    bool once = true;
-    On(0, kStep, kNormal, [&](CInstance* self, CInstance*) {
-        if (self == a2 && once) {
-            once = false;
-            Object_AddInstance(kind, late);
-        }
-    });
+    joinWhile(a2);
     EXPECT_EQ(StepPhase(), (Trace{Stepped(a1), Stepped(a2), Stepped(a3), Stepped(late)}));
 
     // Joining while the last one is visited: its next was settled (none).
-    Object_RemoveInstance(kind, late);
-    once = true;
-    On(0, kStep, kNormal, [&](CInstance* self, CInstance*) {
-        if (self == a3 && once) {
-            once = false;
-            Object_AddInstance(kind, late);
-        }
-    });
+    joinWhile(a3);
     EXPECT_EQ(StepPhase(), (Trace{Stepped(a1), Stepped(a2), Stepped(a3)}));
     EXPECT_EQ(StepPhase(), (Trace{Stepped(a1), Stepped(a2), Stepped(a3), Stepped(late)}));
 }
