@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 #include "data/ini_file.h"
 
@@ -110,10 +111,13 @@ struct IniFileSaveAreaTest : ::testing::Test {
         File_SetSaveArea(folder.c_str());
     }
     void TearDown() override {
+        FileWriter_WaitAll();
         File_SetSaveArea(previous.c_str());
         std::filesystem::remove_all(folder);
     }
+    // Looks at the disk itself: queued writes land first.
     std::string Read(const std::string& name) {
+        FileWriter_WaitAll();
         std::ifstream in(folder + "/" + name, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
