@@ -89,6 +89,8 @@ bool Directory_Destroy(const char* name) {
     if (path.empty() || file_ops_detail::WithoutTrailingSlash(path) == save) return false;
     if (!file_ops_detail::IsFolder(path)) return false;
     std::error_code error;
+    // Queued saves inside it land first, so that none lands after it is gone.
+    FileWriter_WaitAll();
     // remove_all removes links themselves, never what they point at.
     std::filesystem::remove_all(path, error);
     return !error;
