@@ -237,6 +237,8 @@ bool File_CreateDirectory(char* path) {
     if (path == nullptr || *path == '\0') return false;
     File_StripTrailingSeparator(path);
     if (std::strlen(path) < 3 || file_names_detail::IsFolder(path)) return true;
+    // A queued save of this name lands first: the folder never takes its place.
+    FileWriter_WaitAll();
     char* parent = File_GetPath(path);
     bool parentResult = File_CreateDirectory(parent);
     MemFree(parent);

@@ -213,6 +213,22 @@ TEST_F(FileWriter, ErrorsKnownNowAreAnsweredNowAndLaterOnesAreCounted) {
     EXPECT_EQ(Entries(m_save), (std::vector<std::string>{"slot.sav", "taken"}));
 }
 
+TEST_F(FileWriter, AFolderIsNeverMadeWhereASaveIsQueued) {
+    Shut();
+    ASSERT_TRUE(LoadSave_WriteFile("blocker.sav", "x", 1));
+    WaitForFlush(1);
+    // The nested save needs a folder named like the queued file: it waits for
+    // the file to land and then fails, as it would with the file on the disk.
+    bool nested = true;
+    std::thread other([&] { nested = LoadSave_WriteFile("blocker.sav/slot.sav", "y", 1); });
+    Open();
+    other.join();
+    FileWriter_WaitAll();
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(fs::is_regular_file(m_save / "blocker.sav"));
+    EXPECT_EQ(FileWriter_FailureCount(), 0);
+}
+
 TEST_F(FileWriter, TurnedOffItWritesAtOnce) {
     FileWriter_SetEnabled(false);
     EXPECT_TRUE(LoadSave_WriteFile("slot.sav", "now", 3));
