@@ -14,7 +14,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "base/file_names.h"
 
@@ -46,7 +45,8 @@ State* g_state = nullptr;
 
 // A forked child has no writer thread: it starts with an empty writer of its
 // own (the parent still writes what it queued). The lock is held across the
-// fork so that the child never inherits it taken.
+// fork so that no half-changed queue is copied; the child's copy of the state,
+// lock taken, is left unused.
 void BeforeFork() { g_state->mutex.lock(); }
 void AfterForkParent() { g_state->mutex.unlock(); }
 void AfterForkChild() {
