@@ -15,6 +15,7 @@
 #include "base/file_writer.h"
 #include "base/memory_manager.h"
 #include "data/ini_file.h"
+#include "data/text_file.h"
 
 namespace {
 
@@ -174,6 +175,28 @@ TEST_F(IniFileSaveAreaTest, AClosedFileReadsBackNewWhileItsFlushIsHeld) {
     File_SetSyncHook(nullptr);
     EXPECT_GE(g_flushCalls, 2);  // the file and its folder, at least once
     EXPECT_EQ(Read("slot.ini"), "[a]\r\nx=\"3\"\r\n");
+}
+
+TEST_F(IniFileSaveAreaTest, ATextFileClosedWhileItsFlushIsHeldReadsBackNew) {
+    g_holdFlush = true;
+    File_SetSyncHook(HeldFlush);
+    // The game's slot write: file_text_open_write, write, close; then read back.
+    for (const char* text : {"first", "second"}) {
+        const int32_t w = TextFile_OpenWrite("slot.txt");
+        ASSERT_GE(w, 1);
+        EXPECT_TRUE(TextFile_WriteString(w, text));
+        TextFile_Close(w);
+        const int32_t r = TextFile_OpenRead("slot.txt");
+        ASSERT_GE(r, 1);
+        std::string back;
+        EXPECT_TRUE(TextFile_ReadString(r, &back));
+        TextFile_Close(r);
+        EXPECT_EQ(back, text);
+    }
+    g_holdFlush = false;
+    FileWriter_WaitAll();
+    File_SetSyncHook(nullptr);
+    EXPECT_EQ(Read("slot.txt"), "second");
 }
 
 TEST_F(IniFileSaveAreaTest, FromTextIsNeverWritten) {
