@@ -13,6 +13,7 @@
 
 #include "base/console.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 
 FilePathList g_FileReadList;
@@ -75,7 +76,9 @@ std::string LowerShipped(std::string s) {
 
 bool Exists(const std::string& path) {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    if (path.empty()) return false;
+    // A write still on its way to the disk makes the file exist.
+    return ::stat(path.c_str(), &st) == 0 || FileWriter_IsPending(path.c_str());
 }
 
 bool EntryMatches(const FilePathEntry* e, const std::string& path) {
@@ -229,6 +232,15 @@ bool LoadSave_BundleFileExists(const char* name) { return !LoadSave_FindBundleFi
 char* LoadSave_ReadPath(const char* path, int32_t* size) {
     if (size) *size = 0;
     if (path == nullptr || *path == '\0') return nullptr;
+    // A write still on its way to the disk is the file's content.
+    if (std::string pending; FileWriter_PendingBytes(path, &pending)) {
+        if (pending.size() >= static_cast<size_t>(INT32_MAX)) return nullptr;
+        char* data = static_cast<char*>(MemAlloc(pending.size() + 1));
+        if (!pending.empty()) std::memcpy(data, pending.data(), pending.size());
+        data[pending.size()] = '\0';
+        if (size) *size = static_cast<int32_t>(pending.size());
+        return data;
+    }
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
         std::string prefix = std::string("_ReadFile : ") + path + " ";
@@ -299,13 +311,15 @@ bool LoadSave_WriteFile(const char* name, const void* bytes, size_t length) {
     std::string path = LoadSave_GetSavePath(name);
     if (path.empty()) return false;
     File_CreateDirectoriesFor(path.c_str());
-    if (File_WriteWholeAtomic(path.c_str(), bytes, length)) return true;
+    // The flush to the disk happens on the background writer, off the frame.
+    if (FileWriter_Queue(path.c_str(), bytes, length)) return true;
     std::perror("_WriteFile");
     return false;
 }
 
 bool LoadSave_DeleteFile(const char* name) {
     std::string path = LoadSave_GetSavePath(name);
+    if (!path.empty()) FileWriter_WaitFor(path.c_str());
     struct stat st;
     // lstat: a link is removed itself, never what it points at.
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/file_locations.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 #include "base/random.h"
 #include "base/utf8.h"
@@ -18,6 +20,13 @@
 namespace file_names_detail {
 
 std::string g_saveArea;
+// Set by tests while the writer thread may be flushing.
+std::atomic<File_SyncHook> g_syncHook{nullptr};
+
+int Sync(int fd) {
+    File_SyncHook hook = g_syncHook.load();
+    return hook ? hook(fd) : ::fsync(fd);
+}
 std::string g_bundleArea;
 std::string g_executableFolder;
 
@@ -138,6 +147,13 @@ std::string File_ResolveIn(const char* area, const char* name) {
 char* File_ReadWhole(const char* name, int32_t* length) {
     if (length) *length = 0;
     std::string path = File_ResolveIn(File_GetSaveArea(), name);
+    // A write still on its way to the disk is the file's content.
+    if (std::string pending; !path.empty() && FileWriter_PendingBytes(path.c_str(), &pending)) {
+        if (pending.size() >= static_cast<size_t>(INT32_MAX)) return nullptr;
+        char* data = file_names_detail::CopyBytes(pending.data(), pending.size());
+        if (length) *length = static_cast<int32_t>(pending.size());
+        return data;
+    }
     if (!file_names_detail::PathExists(path)) path = File_ResolveIn(File_GetBundleArea(), name);
     if (!file_names_detail::PathExists(path)) return nullptr;
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -180,13 +196,16 @@ char* File_GetTempDirectory() { return nullptr; }
 
 bool File_Exists(const char* name) {
     if (name == nullptr) return false;
-    return file_names_detail::PathExists(File_ResolveIn(File_GetSaveArea(), name)) ||
+    std::string save = File_ResolveIn(File_GetSaveArea(), name);
+    if (!save.empty() && FileWriter_IsPending(save.c_str())) return true;
+    return file_names_detail::PathExists(save) ||
            file_names_detail::PathExists(File_ResolveIn(File_GetBundleArea(), name));
 }
 
 bool File_Delete(const char* name) {
     if (!File_IsSafeRelativeName(name)) return false;
     std::string path = File_ResolveIn(File_GetSaveArea(), name);
+    if (!path.empty()) FileWriter_WaitFor(path.c_str());
     struct stat st;
     // lstat: a link is removed itself, never the folder or file it points at.
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
@@ -218,6 +237,8 @@ bool File_CreateDirectory(char* path) {
     if (path == nullptr || *path == '\0') return false;
     File_StripTrailingSeparator(path);
     if (std::strlen(path) < 3 || file_names_detail::IsFolder(path)) return true;
+    // A queued save of this name lands first: the folder never takes its place.
+    FileWriter_WaitAll();
     char* parent = File_GetPath(path);
     bool parentResult = File_CreateDirectory(parent);
     MemFree(parent);
@@ -265,13 +286,15 @@ bool Stub_ReturnFalse() { return false; }
 
 FILE* File_BeginAtomic(const char* path, std::string* temp, const char* mode) {
     if (path == nullptr || *path == '\0') return nullptr;
+    // Queued writes of the path land first, and never share its temporary file.
+    FileWriter_WaitFor(path);
     *temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
     return std::fopen(temp->c_str(), mode);
 }
 
 bool File_FinishAtomic(FILE* file, const std::string& temp, const char* path, bool ok) {
     ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = file_names_detail::Sync(::fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), path) == 0;
     if (!ok) {
@@ -284,16 +307,24 @@ bool File_FinishAtomic(FILE* file, const std::string& temp, const char* path, bo
     folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
-        ::fsync(fd);
+        file_names_detail::Sync(fd);
         ::close(fd);
     }
     return true;
 }
 
+void File_SetSyncHook(File_SyncHook hook) { file_names_detail::g_syncHook = hook; }
+
 bool File_WriteWholeAtomic(const char* path, const void* data, size_t length) {
+    if (path != nullptr && *path != '\0') FileWriter_WaitFor(path);
+    return File_WriteWholeAtomicNow(path, data, length);
+}
+
+bool File_WriteWholeAtomicNow(const char* path, const void* data, size_t length) {
     if (data == nullptr && length > 0) return false;
-    std::string temp;
-    FILE* f = File_BeginAtomic(path, &temp);
+    if (path == nullptr || *path == '\0') return false;
+    std::string temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) return false;
     const bool ok = length == 0 || std::fwrite(data, 1, length, f) == length;
     return File_FinishAtomic(f, temp, path, ok);

@@ -46,7 +46,15 @@ char* File_ReadWhole(const char* name, int32_t* length);
 // temporary file is renamed over the target. On failure the old file stays
 // whole and the temporary file is removed. The path is a real path, not a
 // script name: callers resolve names first.
+// Queued background writes of the path (base/file_writer.h) land first.
 bool File_WriteWholeAtomic(const char* path, const void* data, size_t length);
+// The same write without waiting for queued ones: the background writer's
+// step. Everything else calls File_WriteWholeAtomic.
+bool File_WriteWholeAtomicNow(const char* path, const void* data, size_t length);
+// The call that flushes a file or folder to the disk in the atomic writes
+// (null: fsync). Tests install a stand-in that records or holds the calls.
+using File_SyncHook = int (*)(int fd);
+void File_SetSyncHook(File_SyncHook hook);
 // The two halves of the same write for callers that stream: Begin opens a
 // temporary file beside the path (its name through *temp; null on failure);
 // Finish flushes it to the disk, closes it and renames it over the path,

@@ -7,6 +7,7 @@
 
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 
 namespace file_find_detail {
 
@@ -29,6 +30,8 @@ std::string EscapeFolder(const std::string& pattern, const std::string& folder) 
 void Expand(const std::string& pattern) {
     if (pattern.empty()) return;
     glob_t g{};
+    // A listing shows the folder as it is once every queued write has landed.
+    FileWriter_WaitAll();
     if (::glob(pattern.c_str(), 0, nullptr, &g) == 0) {
         for (size_t i = 0; i < g.gl_pathc; ++i) {
             std::string path = g.gl_pathv[i];

@@ -7,6 +7,7 @@
 
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 
 LoadSaveFile* LoadSave_FOpen(const char* name, const char* mode) {
@@ -66,7 +67,8 @@ bool LoadSave_FClose(LoadSaveFile* handle) {
     bool ok = true;
     if (handle->write && !handle->path.empty()) {
         File_CreateDirectoriesFor(handle->path.c_str());
-        ok = File_WriteWholeAtomic(handle->path.c_str(), handle->data.data(), handle->data.size());
+        // Written by the background writer: the flush to the disk stays off the frame.
+        ok = FileWriter_Queue(handle->path.c_str(), handle->data.data(), handle->data.size());
     }
     delete handle;
     return ok;

@@ -10,6 +10,7 @@
 #include "base/console.h"
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 
 namespace file_ops_detail {
@@ -42,6 +43,9 @@ bool FileOps_Rename(const char* from, const char* to) {
     if (b.empty() || a == file_ops_detail::WithoutTrailingSlash(save) || b == file_ops_detail::WithoutTrailingSlash(save))
         return false;
     File_CreateDirectoriesFor(b.c_str());
+    // Both names as they will be once their queued writes have landed.
+    FileWriter_WaitFor(a.c_str());
+    FileWriter_WaitFor(b.c_str());
     return std::rename(a.c_str(), b.c_str()) == 0;
 }
 
@@ -85,6 +89,8 @@ bool Directory_Destroy(const char* name) {
     if (path.empty() || file_ops_detail::WithoutTrailingSlash(path) == save) return false;
     if (!file_ops_detail::IsFolder(path)) return false;
     std::error_code error;
+    // Queued saves inside it land first, so that none lands after it is gone.
+    FileWriter_WaitAll();
     // remove_all removes links themselves, never what they point at.
     std::filesystem::remove_all(path, error);
     return !error;

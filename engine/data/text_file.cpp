@@ -8,6 +8,7 @@
 #include "base/console.h"
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 #include "data/file_handle.h"
 #include "script/vm/runtime_error.h"
@@ -253,6 +254,8 @@ void SingleFile_OpenRead(const char* name) {
     if (name == nullptr) return;
     std::string path = LoadSave_SaveFileExists(name) ? LoadSave_GetSavePath(name) : LoadSave_FindBundleFile(name);
     if (path.empty()) return;
+    // A streamed read sees the file only after its queued writes have landed.
+    FileWriter_WaitFor(path.c_str());
     FILE* f = std::fopen(path.c_str(), "rt");
     if (f == nullptr) return;
     g_name = name;

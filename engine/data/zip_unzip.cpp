@@ -11,6 +11,7 @@
 #include "base/console.h"
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 
 namespace zip_unzip_detail {
 
@@ -76,6 +77,8 @@ bool Zip_EntryNameIsSafe(const char* name) {
 int32_t Zip_ExtractTo(const char* archivePath, const char* targetPath) {
     using namespace zip_unzip_detail;
     int error = 0;
+    // The archive and the files it writes as they are once queued saves have landed.
+    FileWriter_WaitAll();
     zip_t* archive = archivePath && *archivePath ? zip_open(archivePath, ZIP_RDONLY, &error) : nullptr;
     if (archive == nullptr) {
         g_pDebugConsole->Output("Unable to open %s for decompression\n", archivePath ? archivePath : "");

@@ -7,6 +7,7 @@
 
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 
 HighscoreState g_Highscore;
 
@@ -108,6 +109,7 @@ void Highscore_Load() {
     const std::string path = LoadSave_GetSavePath(highscore_detail::kFileName);
     g_Highscore.changed = false;
     if (path.empty()) return;
+    FileWriter_WaitFor(path.c_str());
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return;
     std::vector<uint8_t> data;

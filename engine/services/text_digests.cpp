@@ -7,6 +7,7 @@
 
 #include "base/base64.h"
 #include "base/file_locations.h"
+#include "base/file_writer.h"
 #include "base/md5.h"
 #include "base/memory_manager.h"
 #include "base/sha1.h"
@@ -45,6 +46,7 @@ std::string FileDigest(const char* name) {
     Digest d;
     if (LoadSave_SaveFileExists(name)) {
         const std::string path = LoadSave_GetSavePath(name);
+        FileWriter_WaitFor(path.c_str());
         FILE* f = std::fopen(path.c_str(), "rb");
         if (f == nullptr) return std::string();
         char piece[2048];

@@ -9,6 +9,7 @@
 
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 
 namespace {
@@ -20,7 +21,9 @@ void WriteFile(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-std::string ReadFile(const fs::path& path) {
+// Looks at the disk itself: queued writes land first.
+std::string ReadDisk(const fs::path& path) {
+    FileWriter_WaitAll();
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -113,7 +116,7 @@ TEST_F(FileLocations, LinksLeadingOutOfAnAreaResolveToNothing) {
     EXPECT_FALSE(fs::exists(m_root / "outside" / "new.txt"));
     EXPECT_FALSE(fs::exists(m_root / "outside" / "none"));
     EXPECT_TRUE(LoadSave_WriteFile("in/file", "y", 1));
-    EXPECT_EQ(ReadFile(m_save + "real/file"), "y");
+    EXPECT_EQ(ReadDisk(m_save + "real/file"), "y");
 }
 
 TEST_F(FileLocations, EscapingNamesResolveToNothing) {
@@ -143,7 +146,7 @@ TEST_F(FileLocations, EscapingNamesResolveToNothing) {
         EXPECT_FALSE(LoadSave_WriteFile(name.c_str(), "x", 1));
         EXPECT_FALSE(LoadSave_DeleteFile(name.c_str()));
     }
-    EXPECT_EQ(ReadFile(m_root / "outside.txt"), "secret");
+    EXPECT_EQ(ReadDisk(m_root / "outside.txt"), "secret");
 }
 
 TEST_F(FileLocations, AllowedPathsMatchCaseSensitivelyAtFolderBoundaries) {
@@ -184,7 +187,7 @@ TEST_F(FileLocations, AllowedPathsOpenOnlyTheirOwnList) {
     std::string out = (m_root / "export/out.txt").string();
     FilePathList_Add(&g_FileWriteList, (m_root / "export").c_str(), true);
     EXPECT_TRUE(LoadSave_WriteFile(out.c_str(), "data", 4));
-    EXPECT_EQ(ReadFile(out), "data");
+    EXPECT_EQ(ReadDisk(out), "data");
     EXPECT_FALSE(LoadSave_WriteFile((m_root / "exports/out.txt").c_str(), "x", 1));
 }
 
@@ -197,11 +200,13 @@ TEST_F(FileLocations, ReadsPreferTheSaveCopyAndFindLowerCasedGameFiles) {
 
     // Written back under the name as given, the save copy then wins.
     ASSERT_TRUE(LoadSave_WriteFile("Level Data.TXT", "changed", 7));
+    FileWriter_WaitAll();
     EXPECT_TRUE(fs::exists(m_save + "Level Data.TXT"));
     EXPECT_EQ(Read(LoadSave_ReadSaveOrBundle, "Level Data.TXT"), "changed");
     EXPECT_EQ(Read(LoadSave_ReadFile, "Level Data.TXT"), "changed");
 
     ASSERT_TRUE(LoadSave_WriteFile("deep/er/f.bin", "", 0));
+    FileWriter_WaitAll();
     EXPECT_TRUE(fs::is_regular_file(m_save + "deep/er/f.bin"));
     EXPECT_TRUE(LoadSave_DeleteFile("deep/er/f.bin"));
     EXPECT_FALSE(LoadSave_DeleteFile("deep/er"));  // folders are not files
@@ -210,7 +215,7 @@ TEST_F(FileLocations, ReadsPreferTheSaveCopyAndFindLowerCasedGameFiles) {
 TEST_F(FileLocations, WholeFileWriteLeavesNoTemporaryFile) {
     ASSERT_TRUE(LoadSave_WriteFile("slot.sav", "old", 3));
     ASSERT_TRUE(LoadSave_WriteFile("slot.sav", "newer", 5));
-    EXPECT_EQ(ReadFile(m_save + "slot.sav"), "newer");
+    EXPECT_EQ(ReadDisk(m_save + "slot.sav"), "newer");
     int files = 0;
     for (const auto& e : fs::directory_iterator(m_save)) files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
@@ -220,7 +225,7 @@ TEST_F(FileLocations, WholeFileWriteLeavesNoTemporaryFile) {
     fs::permissions(m_save + "locked", fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() != 0) {
         EXPECT_FALSE(LoadSave_WriteFile("locked/keep.sav", "lost", 4));
-        EXPECT_EQ(ReadFile(m_save + "locked/keep.sav"), "keep");
+        EXPECT_EQ(ReadDisk(m_save + "locked/keep.sav"), "keep");
     }
     fs::permissions(m_save + "locked", fs::perms::owner_all);
 }

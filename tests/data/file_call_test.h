@@ -10,6 +10,7 @@
 
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "data/file_builtins.h"
 #include "data/ini_current.h"
 #include "ds_test_calls.h"
@@ -32,16 +33,20 @@ protected:
     void TearDown() override {
         File_CloseAll();
         Ini_Close();
+        FileWriter_WaitAll();
         File_SetSaveArea(nullptr);
         File_SetBundleArea(nullptr);
         std::filesystem::remove_all(m_root);
         DsCallTest::TearDown();
     }
     static void Put(const std::filesystem::path& path, const std::string& content) {
+        FileWriter_WaitAll();
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
+    // Put and Get look at the disk itself: queued writes land first.
     static std::string Get(const std::filesystem::path& path) {
+        FileWriter_WaitAll();
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

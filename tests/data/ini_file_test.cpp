@@ -4,14 +4,18 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 #include "data/ini_file.h"
+#include "data/text_file.h"
 
 namespace {
 
@@ -110,10 +114,13 @@ struct IniFileSaveAreaTest : ::testing::Test {
         File_SetSaveArea(folder.c_str());
     }
     void TearDown() override {
+        FileWriter_WaitAll();
         File_SetSaveArea(previous.c_str());
         std::filesystem::remove_all(folder);
     }
+    // Looks at the disk itself: queued writes land first.
     std::string Read(const std::string& name) {
+        FileWriter_WaitAll();
         std::ifstream in(folder + "/" + name, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -137,6 +144,59 @@ TEST_F(IniFileSaveAreaTest, MissingFileThenChangeWritesIt) {
     EXPECT_EQ(again.ReadInt("a", "x", 9), 1);
     MemFree(again.GetText());   // unchanged: nothing written
     EXPECT_FALSE(IniFile::WriteFile("../escape.ini", "x", 1));
+}
+
+namespace {
+// A disk flush that does not return until released.
+std::atomic<bool> g_holdFlush{false};
+std::atomic<int> g_flushCalls{0};
+int HeldFlush(int) {
+    ++g_flushCalls;
+    while (g_holdFlush) std::this_thread::yield();
+    return 0;
+}
+}  // namespace
+
+TEST_F(IniFileSaveAreaTest, AClosedFileReadsBackNewWhileItsFlushIsHeld) {
+    g_holdFlush = true;
+    g_flushCalls = 0;
+    File_SetSyncHook(HeldFlush);
+    // The game's save: open, change, close (the close writes). With the flush
+    // held, each close returns at once and the next open sees the new values.
+    for (int value = 1; value <= 3; ++value) {
+        IniFile ini;
+        ini.Open("slot.ini");
+        EXPECT_EQ(ini.ReadInt("a", "x", 0), value - 1);
+        ini.WriteString("a", "x", std::to_string(value).c_str());
+        MemFree(ini.GetText());
+    }
+    g_holdFlush = false;
+    FileWriter_WaitAll();
+    File_SetSyncHook(nullptr);
+    EXPECT_GE(g_flushCalls, 2);  // the file and its folder, at least once
+    EXPECT_EQ(Read("slot.ini"), "[a]\r\nx=\"3\"\r\n");
+}
+
+TEST_F(IniFileSaveAreaTest, ATextFileClosedWhileItsFlushIsHeldReadsBackNew) {
+    g_holdFlush = true;
+    File_SetSyncHook(HeldFlush);
+    // The game's slot write: file_text_open_write, write, close; then read back.
+    for (const char* text : {"first", "second"}) {
+        const int32_t w = TextFile_OpenWrite("slot.txt");
+        ASSERT_GE(w, 1);
+        EXPECT_TRUE(TextFile_WriteString(w, text));
+        TextFile_Close(w);
+        const int32_t r = TextFile_OpenRead("slot.txt");
+        ASSERT_GE(r, 1);
+        std::string back;
+        EXPECT_TRUE(TextFile_ReadString(r, &back));
+        TextFile_Close(r);
+        EXPECT_EQ(back, text);
+    }
+    g_holdFlush = false;
+    FileWriter_WaitAll();
+    File_SetSyncHook(nullptr);
+    EXPECT_EQ(Read("slot.txt"), "second");
 }
 
 TEST_F(IniFileSaveAreaTest, FromTextIsNeverWritten) {

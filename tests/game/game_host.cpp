@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "base/base64.h"
+#include "base/file_writer.h"
 #include "base/random.h"
 #include "base/timing.h"
 #include "gamedata/command_line.h"
@@ -322,6 +323,7 @@ void GameHost::Stop() {
     if (m_hadDataHome) ::setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;
+    FileWriter_WaitAll();
     if (m_options.saveRoot.empty()) std::filesystem::remove_all(m_saveRoot, ec);
     m_running = false;
     s_current = nullptr;
@@ -703,7 +705,9 @@ void GameHost::ClearLogs() {
 
 // ---- Saves and dialogs ----
 
+// Tests look at the save folder on the disk: queued saves land first.
 std::filesystem::path GameHost::GameSaveFolder() const {
+    FileWriter_WaitAll();
     const char* dir = Runner_GetSaveDirectory();
     return dir != nullptr ? std::filesystem::path(dir) : m_saveRoot;
 }
@@ -737,6 +741,7 @@ IniKeys GameHost::ParseIni(const std::string& text) {
 }
 
 IniKeys GameHost::DecodeSaveFile(const std::filesystem::path& file) {
+    FileWriter_WaitAll();
     std::ifstream in(file, std::ios::binary);
     std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_writer.h"
 #include "platform/dialogs.h"
 
 struct CInstance;
@@ -191,7 +192,11 @@ public:
     void ClearLogs();
 
     // ---- Saves and dialogs ----
-    std::filesystem::path SaveFolder() const { return m_saveRoot; }
+    // Tests look at it on the disk: queued saves land first.
+    std::filesystem::path SaveFolder() const {
+        FileWriter_WaitAll();
+        return m_saveRoot;
+    }
     // The game's save folder (inside SaveFolder()).
     std::filesystem::path GameSaveFolder() const;
     static IniKeys DecodeSaveFile(const std::filesystem::path& file);

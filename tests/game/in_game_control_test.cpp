@@ -325,11 +325,13 @@ TEST_F(InGameControlTest, SpeciesJobIsRecordedOncePerSlot) {
     SetGlobalAt("species_got", 0, 37);
     Enter(game_idx::rm_planet_2);
     EXPECT_EQ(GameHost::Var(Control(), "text"), 0);
+    FileWriter_WaitAll();  // the disk itself, below
     EXPECT_FALSE(fs::exists(slot));
 
     SetGlobalAt("species_got", 0, 38);
     Enter(game_idx::rm_planet_2);
     EXPECT_EQ(GameHost::Var(Control(), "text"), 7);
+    FileWriter_WaitAll();  // the disk itself, below
     ASSERT_TRUE(fs::exists(slot));
     EXPECT_EQ(GameHost::DecodeSaveFile(slot)["species"]["JobDone"], "1");
 

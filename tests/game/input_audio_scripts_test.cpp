@@ -341,6 +341,7 @@ TEST_F(GameScriptsTest, InputModeChangeKeepsTheSettingsFile) {
     EXPECT_EQ(keys["Info"]["last_save"], "2");
     EXPECT_EQ(keys["Info"]["lang"], "es");
     std::string line;
+    FileWriter_WaitAll();  // the disk itself, below
     std::getline(std::ifstream(file), line);
     EXPECT_EQ(line.find('['), std::string::npos);  // still base64
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
@@ -348,6 +349,7 @@ TEST_F(GameScriptsTest, InputModeChangeKeepsTheSettingsFile) {
     // The same mode touches no file.
     std::filesystem::remove(file);
     Call(lwl_Script_scr_change_input_mode, {2});
+    FileWriter_WaitAll();
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -162,6 +162,7 @@ TEST_F(SaveFilesTest, WriteFailingHalfWayKeepsTheOldFile) {
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     game_script::Run(lwl_Script_close_savefile, {1});
+    FileWriter_WaitAll();  // the write, on the background writer, runs under the limit
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
 

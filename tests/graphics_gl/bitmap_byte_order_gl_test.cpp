@@ -13,6 +13,7 @@
 #include "assets/bitmap_transfer.h"
 #include "assets/image_decode.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
@@ -96,6 +97,7 @@ TEST_F(BitmapGL, SavedRedBitmapDecodesAsRed) {
     File_SetSaveArea(dir.c_str());
     CBitmap32 b(3, 2, kRedColour);
     ASSERT_TRUE(Bitmap_WritePNG(b, "red.png"));
+    FileWriter_WaitAll();
     std::ifstream in(dir / "red.png", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DecodedImage image;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "graphics/gif_capture.h"
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
@@ -123,6 +124,7 @@ TEST_F(GifCaptureGL, SlotsAreReusedAndBadRequestsRefused) {
     EXPECT_EQ(Call(Gif_Open, {Val(4.0), Val(4.0)}), 1.0);
     EXPECT_EQ(Call(Gif_Open, {Val(4.0), Val(4.0)}), 2.0);   // the table doubles to 4
     EXPECT_EQ(Call(Gif_Save, {Val(1.0), Val("one.gif")}), 0.0);
+    FileWriter_WaitAll();
     EXPECT_TRUE(std::filesystem::exists(m_dir / "one.gif"));
     EXPECT_EQ(Call(Gif_Open, {Val(4.0), Val(4.0)}), 1.0);   // the lowest free slot
     for (double bad : {0.0, -5.0, 100000.0}) EXPECT_EQ(Call(Gif_Open, {Val(bad), Val(4.0)}), -1.0) << bad;

@@ -17,6 +17,7 @@
 #include "assets/builtins_assets.h"
 #include "assets/runtime_sprites.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "gamepack/texture_pages.h"
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
@@ -98,6 +99,7 @@ protected:
         FlushVerts();
         for (int32_t i = 0; i < Sprite_Count(); ++i) Sprite_Delete(i);
         Assets_ClearTables();
+        FileWriter_WaitAll();  // no queued save lands after its folder is gone
         File_SetSaveArea(m_savedArea.empty() ? nullptr : m_savedArea.c_str());
         fs::remove_all(m_dir);
     }
@@ -224,6 +226,7 @@ TEST_F(SpriteBackgroundBuiltinsGL, SurfacesDuplicatesMergesDeletesAndSaves) {
 
     // Saving a frame and adding the file back gives the same pixels.
     Call("sprite_save", {N(copy), N(1), Str("saved.png")});
+    FileWriter_WaitAll();
     ASSERT_TRUE(fs::exists(m_dir / "saved.png"));
     const double back = Num("sprite_add", {Str("saved.png"), N(1), N(0), N(0), N(0), N(0)});
     ASSERT_GE(back, 0);
@@ -301,6 +304,7 @@ TEST_F(SpriteBackgroundBuiltinsGL, EveryNameWithMissingIds) {
     name = Call("background_get_name", {N(4242)});
     EXPECT_STREQ(RValue_GetString(&name), "<undefined>");
     RValue_Release(&name);
+    FileWriter_WaitAll();
     EXPECT_FALSE(fs::exists(m_dir / "never.png"));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "data/buffer_surface.h"
 #include "graphics/draw_settings.h"
 #include "graphics/graphics_backend.h"
@@ -249,6 +250,7 @@ TEST_F(SurfacesGL, SurfaceBuiltinsReadWhiteAsAllOnes) {
 std::vector<uint8_t> DecodePng(const std::string& path, int* w, int* h) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
+    FileWriter_WaitAll();
     if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
@@ -282,6 +284,7 @@ TEST_F(SurfacesGL, ScreenSaveWritesThePixelsOfTheScreen) {
     DecodePng((dir / "part.png").string(), &w, &h);
     EXPECT_EQ(w, 40);
     EXPECT_FALSE(GR_ScreenSavePart("none.png", kSize + 1, 0, 4, 4));
+    FileWriter_WaitAll();
     EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
     File_SetSaveArea(nullptr);
     std::filesystem::remove_all(dir);
@@ -326,7 +329,9 @@ TEST_F(SurfacesGL, HostileReadsAndSavesAnswerCleanly) {
     // Parts wholly outside write nothing; a huge part is cut to the 8 x 4 surface.
     CallBuiltin("surface_save_part", {s, "far.png", big, 0.0, 1.0, 1.0});
     CallBuiltin("surface_save_part", {s, "low.png", low, low, 2.0, 2.0});
+    FileWriter_WaitAll();
     EXPECT_FALSE(std::filesystem::exists(dir / "far.png"));
+    FileWriter_WaitAll();
     EXPECT_FALSE(std::filesystem::exists(dir / "low.png"));
     CallBuiltin("surface_save_part", {s, "cut.png", -5.0, -5.0, 100000.0, 100000.0});
     int w = 0, h = 0;
@@ -338,6 +343,7 @@ TEST_F(SurfacesGL, HostileReadsAndSavesAnswerCleanly) {
     EXPECT_EQ(png[3], 255);
     // x + w of -2^31 + (2^31 - 1) ends left of the screen: nothing to save.
     CallBuiltin("screen_save_part", {"screen.png", low, low, big, big});
+    FileWriter_WaitAll();
     EXPECT_FALSE(std::filesystem::exists(dir / "screen.png"));
     CallBuiltin("screen_save_part", {"whole.png", 1.0, 1.0, big, big});
     DecodePng((dir / "whole.png").string(), &w, &h);

@@ -10,6 +10,7 @@
 
 #include "base/colour.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "graphics/screenshots.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/primitives.h"
@@ -130,6 +131,7 @@ TEST_F(WidgetsGL, ActionSnapshotWritesTheWholeWindow) {
     File_SetSaveArea(dir.c_str());
     GR_Clear(0xFF000000u | kGreen, 0, 1, 1.0f);
     ASSERT_TRUE(GR_ActionSnapshot("snap.png"));
+    FileWriter_WaitAll();
     EXPECT_TRUE(std::filesystem::exists(dir / "snap.png"));
     const bool headless = g_Error.headless;
     g_Error.headless = true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "data/ds_map.h"
@@ -214,6 +215,7 @@ TEST_F(HttpEvents, GetFileWritesTheBodyIntoTheSaveArea) {
     const Seen last = RunUntilDone(Http_GetFile(server.Url("/hello").c_str(), "down/hello.txt"));
     EXPECT_EQ(last.status, 0);
     EXPECT_EQ(last.result, (save / "down/hello.txt").string());
+    FileWriter_WaitAll();  // the disk itself holds the body once queued saves land
     std::ifstream in(save / "down/hello.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hello world");
     File_SetSaveArea(nullptr);

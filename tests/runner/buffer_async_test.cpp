@@ -12,6 +12,7 @@
 
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "data/ds_map.h"
@@ -70,6 +71,7 @@ protected:
         HttpRequests_FreeAll();
         Buffer_FreeAll();
         FilePathList_Clear(&g_FileWriteList);
+        FileWriter_WaitAll();
         File_SetSaveArea(nullptr);
         File_SetBundleArea(nullptr);
         fs::remove_all(m_root);
@@ -94,7 +96,9 @@ protected:
         std::memcpy(Buffer_Get(id)->m_pData, bytes.data(), bytes.size());
         return id;
     }
+    // Looks at the disk itself: queued saves land first.
     std::string SaveFile(const std::string& relative) const {
+        FileWriter_WaitAll();
         std::ifstream in(m_root / "save" / relative, std::ios::binary);
         return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
     }

@@ -72,6 +72,7 @@ TEST_F(AchievementsTest, SixteenByteCacheFileRoundTrips) {
     EXPECT_EQ(e->kind, 1);
     EXPECT_STREQ(e->name, "abcdefg");
     EXPECT_EQ(e->value, 1234u);
+    FileWriter_WaitAll();
     std::filesystem::remove(CacheFile());
     AchievementCache_Save();
     EXPECT_EQ(ReadFile(CacheFile()), image);
@@ -92,8 +93,10 @@ TEST_F(AchievementsTest, RemovingTheLastEntryEmptiesTheFile) {
     AchievementCache_Load();
     EXPECT_EQ(AchievementCache_Count(), 0);
     // The shutdown of a run that never had a cache makes no file.
+    FileWriter_WaitAll();
     std::filesystem::remove(CacheFile());
     Zoko_Shutdown();
+    FileWriter_WaitAll();
     EXPECT_FALSE(std::filesystem::exists(CacheFile()));
 }
 
@@ -114,6 +117,7 @@ TEST_F(AchievementsTest, TheCacheHoldsAtMost2049Entries) {
     const uint32_t value = 1;
     for (int i = 0; i < 2050; ++i) AchievementCache_Add(1, "s", &value);
     EXPECT_EQ(AchievementCache_Count(), 2049);
+    FileWriter_WaitAll();
     EXPECT_FALSE(std::filesystem::exists(CacheFile()));
     AchievementPlatform_Reset();
     AchievementCache_Save();

@@ -10,6 +10,7 @@
 
 #include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "script/script_test_support.h"
 #include "script/vm/builtin_functions.h"
 #include "services/zoko_library.h"
@@ -30,17 +31,21 @@ protected:
         InitZokoFunctions();
     }
     void TearDown() override {
+        FileWriter_WaitAll();
         File_SetSaveArea(nullptr);
         File_SetBundleArea(nullptr);
         std::filesystem::remove_all(m_root);
         Function_Free();
         ScriptErrorTest::TearDown();
     }
+    // WriteFile and ReadFile work on the disk itself: queued saves land first.
     void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+        FileWriter_WaitAll();
         std::ofstream out(path, std::ios::binary);
         out << bytes;
     }
     std::string ReadFile(const std::filesystem::path& path) {
+        FileWriter_WaitAll();
         std::ifstream in(path, std::ios::binary);
         return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/console.h"
+#include "base/file_writer.h"
 #include "base/memory_manager.h"
 #include "script/vm/builtin_families.h"
 #include "gamedata/command_line.h"
@@ -216,6 +217,8 @@ void RunnerShutdown() {
     if (g_RunnerHooks.shutdownServices) g_RunnerHooks.shutdownServices();
     if (g_RunnerHooks.shutdownGraphics) g_RunnerHooks.shutdownGraphics();
     if (g_RunnerHooks.freeModules) g_RunnerHooks.freeModules();
+    // Every save still on its way to the disk lands before the runner ends.
+    FileWriter_Drain();
     IO_Shutdown();
     Runner_FreeLoadedData();
     Runner_ResetBuiltinRegistration();
