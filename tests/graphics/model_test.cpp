@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "graphics/model.h"
@@ -120,6 +121,7 @@ TEST_F(ModelTest, BufferRoundTripKeepsColoursClosedFlagsAndSteps) {
 TEST_F(ModelTest, FileRoundTripAndLookupOrder) {
     int32_t m = Sample();
     CallBuiltin("d3d_model_save", {double(m), "models/ship.d3d"});
+    FileWriter_WaitAll();
     std::ifstream in(m_root / "save" / "models" / "ship.d3d", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text.rfind("100\n9\n0     4.0000 ", 0), 0u) << text.substr(0, 40);

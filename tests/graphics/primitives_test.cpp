@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_names.h"
+#include "base/file_writer.h"
 #include "graphics/draw_settings.h"
 #include "graphics/primitives.h"
 #include "graphics/primitives_page_handles.h"
@@ -93,6 +94,7 @@ TEST(PngWriter, EncodesRowsTopFirst) {
     std::filesystem::create_directories(dir);
     File_SetSaveArea(dir.c_str());
     ASSERT_TRUE(write_png_file("a.png", px, 2, 2));
+    FileWriter_WaitAll();
     const auto size = std::filesystem::file_size(dir / "a.png");
     EXPECT_FALSE(write_png_file("a.png", px, 0, 2));
     EXPECT_FALSE(write_png_file("a.png", nullptr, 2, 2));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_locations.h"
+#include "base/file_writer.h"
 #include "graphics/screenshots.h"
 
 namespace window_test {
@@ -18,6 +19,7 @@ gamepack::RgbaImage Capture(const std::string& name) {
     const std::string saved = "window_test_" + std::to_string(::getpid()) + "_" + name + ".png";
     gamepack::RgbaImage image;
     EXPECT_TRUE(GR_ScreenSave(saved.c_str())) << name;
+    FileWriter_WaitAll();  // the save lands on the writer thread
     const std::filesystem::path file = LoadSave_GetSavePath(saved.c_str());
     std::ifstream in(file, std::ios::binary);
     gamepack::Bytes bytes(std::istreambuf_iterator<char>(in), {});
