@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -569,22 +570,47 @@ void BM_BunnyFrameTurns(benchmark::State& state) {
     gl.Create();
     bound.Restore();
     SideTimes game, floor;
+    std::vector<double> ratios;  // each turn's game block over its floor block
+    bool gameFirst = true;
     for (auto _ : state) {
-        TimeBlock(1, timed, game, GameFrame);
-        g_GL.glFinish();
-        bound.Save();
-        TimeBlock(1, timed, floor, [&] {
-            UpdateBunnies(bunnies);
-            gl.Frame(bunnies, verts);
-        });
-        g_GL.glFinish();
-        bound.Restore();
+        const double gameBefore = game.real, floorBefore = floor.real;
+        auto gameBlock = [&] {
+            TimeBlock(1, timed, game, GameFrame);
+            g_GL.glFinish();
+        };
+        auto floorBlock = [&] {
+            bound.Save();
+            TimeBlock(1, timed, floor, [&] {
+                UpdateBunnies(bunnies);
+                gl.Frame(bunnies, verts);
+            });
+            g_GL.glFinish();
+            bound.Restore();
+        };
+        // Which side goes first changes each turn, so neither always
+        // follows the other's leftover work.
+        if (gameFirst) {
+            gameBlock();
+            floorBlock();
+        } else {
+            floorBlock();
+            gameBlock();
+        }
+        gameFirst = !gameFirst;
+        if (floor.real > floorBefore) ratios.push_back((game.real - gameBefore) / (floor.real - floorBefore));
         state.SetIterationTime(0.001);
     }
     bound.Save();
     gl.Destroy();
     bound.Restore();
     SetTurnCounters(state, game, floor, timed);
+    // A turn that a burst of other work on the machine hit is an outlier:
+    // the median turn is the verdict, the ratio of the sums is shown beside it.
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        const size_t m = ratios.size() / 2;
+        state.counters["median_ratio"] = ratios.size() % 2 != 0 ? ratios[m] : 0.5 * (ratios[m - 1] + ratios[m]);
+    }
 }
 
 // The step with drawing off and the floor update, in turn.
@@ -623,9 +649,9 @@ void BM_BunnyStepTurns(benchmark::State& state) {
 // The game's bunnies only ever grow in number: each size's cases run before
 // the next size is made.
 BENCHMARK(BM_Bunnymark)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BunnyFrameTurns)->Arg(10000)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_BunnyFrameTurns)->Arg(10000)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_Bunnymark)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BunnyFrameTurns)->Arg(50000)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_BunnyFrameTurns)->Arg(50000)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_FloorFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepNoDraw)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepNoDrawTreeOff)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -679,6 +705,14 @@ void PrintTurns(const RatioReporter& rep, const char* label, const std::string& 
     if (it == rep.counters.end() || it->first.compare(0, front.size(), front) != 0) return;
     const std::map<std::string, double>& c = it->second;
     if (c.count("ratio") == 0) return;
+    if (c.count("median_ratio") != 0) {
+        const double median = c.at("median_ratio");
+        std::printf("%-44s median turn %.2fx (target %.2fx: %s); sums %9.3f ms / %9.3f ms = %.2fx; main thread CPU "
+                    "%.3f / %.3f ms = %.2fx\n",
+                    label, median, target, median <= target ? "met" : "not met", c.at("game_ms"), c.at("floor_ms"),
+                    c.at("ratio"), c.at("game_cpu_ms"), c.at("floor_cpu_ms"), c.at("cpu_ratio"));
+        return;
+    }
     std::printf("%-44s %9.3f ms / %9.3f ms = %.2fx (target %.2fx: %s); main thread CPU %.3f / %.3f ms = %.2fx\n",
                 label, c.at("game_ms"), c.at("floor_ms"), c.at("ratio"), target,
                 c.at("ratio") <= target ? "met" : "not met", c.at("game_cpu_ms"), c.at("floor_cpu_ms"),
