@@ -86,6 +86,7 @@ def block(d, w, h, k, n, name):
 
 
 def ground(d, w, h, k, n, name):
+    """The surface: soil under a strip of grass."""
     box(d, 0, 0, w - 1, h - 1, "umber", "umber")
     r = seeded(name)
     for _ in range(10):
@@ -93,6 +94,16 @@ def ground(d, w, h, k, n, name):
         d.point((x, y), fill=rgba("brown"))
     d.rectangle([0, 0, w - 1, 2], fill=rgba("green"))
     d.line([0, 3, w - 1, 3], fill=rgba("teal"))
+
+
+def ground_deep(d, w, h, k, n, name):
+    """Soil under other soil: the surface's umber with brown specks over the
+    whole cell and no grass, so it meets the cells above and below without a
+    seam or a line."""
+    box(d, 0, 0, w - 1, h - 1, "umber", "umber")
+    r = seeded(name)
+    for _ in range(12):
+        d.point((r.randrange(w), r.randrange(h)), fill=rgba("brown"))
 
 
 def dirt(d, w, h, k, n, name):
@@ -818,7 +829,8 @@ def star_sky(w, h, name, base, dots):
 
 
 STYLES = {
-    "hero": hero, "block": block, "ground": ground, "dirt": dirt, "rock": rock, "lava": lava, "water": water,
+    "hero": hero, "block": block, "ground": ground, "ground_deep": ground_deep, "dirt": dirt, "rock": rock,
+    "lava": lava, "water": water,
     "acorn": acorn, "ball": ball, "creature": creature, "tool": tool, "button": button, "panel": panel,
     "planet": planet, "ship": ship, "door": door, "door_blue": door_blue, "light": light, "lever": lever, "logo": logo,
     "backdrop": backdrop, "flame": flame, "dust": dust, "droplet": dot("sky"), "spark": dot("yellow"),

@@ -1,9 +1,10 @@
 // obj_control: the in-game controller of the planet rooms. It makes the
 // explosion particles (and the snow of the fourth planet), sizes the display,
 // view 0 and the touch keys at room start and whenever the screen's aspect
-// changes, starts the planet's music, records the species job once per slot,
-// opens the first-run instructions, keeps the snow line above the view and
-// stops the music at room end. Its begin step runs the gear menu: the box
+// changes (and gives the deep ground its picture at room start), starts the
+// planet's music, records the species job once per slot, opens the first-run
+// instructions, keeps the snow line above the view and stops the music at
+// room end. Its begin step runs the gear menu: the box
 // opened and closed, the tool in hand stepped, chosen by pointer or put away
 // with the tools the hero placed. Before drawing it reads the help toggle and
 // the help and continue buttons; its GUI switches the touch controls by the
@@ -14,6 +15,7 @@
 
 #include "game/indices.h"
 #include "../scripts/os_type.h"
+#include "ground_look.h"
 #include "world/game_api.h"
 #include "world/game_with.h"
 
@@ -203,6 +205,7 @@ LWL_FUNC(device_mouse_check_button_pressed);
 LWL_FUNC(device_mouse_x_to_gui_2);
 LWL_FUNC(device_mouse_y_to_gui_2);
 LWL_FUNC(collision_rectangle);
+LWL_FUNC(string_width);
 LWL_FUNC(collision_point);
 LWL_FUNC(place_meeting);
 LWL_FUNC(instance_nearest);
@@ -317,6 +320,18 @@ void SetTexts(lwl::Instance self, lwl::Globals global) {
     }
 }
 
+// The put-away button of the bar (a wide GUI): its purple face ends 5 px
+// from the GUI's right edge and is 209 px wide, or wider when its label needs
+// it (kUnequipPad each side of the label's widest line), so the label is never
+// cut off; its black frame lies 4 px outside. Answers the face's left edge,
+// where the drawing and the pointer's test both start.
+constexpr int kUnequipFace = 209;
+constexpr int kUnequipPad = 5;
+lwl::Value UnequipLeft(lwl::Instance self, lwl::Globals global) {
+    const lwl::Value face = max_(kUnequipFace, string_width(self[str_unequip]) + 2 * kUnequipPad);
+    return global[width] - 5 - face;
+}
+
 }  // namespace
 
 LWL_OBJECT_EVENT(obj_control, Create, 0) {
@@ -377,6 +392,7 @@ LWL_OBJECT_EVENT(obj_control, Alarm, 1) {
 LWL_OBJECT_EVENT(obj_control, Alarm, 2) { scr_pause_game(1); }
 
 LWL_OBJECT_EVENT(obj_control, Other, 4) {
+    game_objects::Ground_ShowDeep(self);
     scr_dementions();
     global[has_keys] = device_keyboard();
     display_set_gui_size(global[width], global[height]);
@@ -676,8 +692,8 @@ void PointTools(lwl::Instance self, lwl::Globals global) {
                 }
             }
             const lwl::Value x = self[mx], y = self[my];
-            const bool bar = x > global[width] - 218 && y > 69 && y < 132 && global[width] > global[height] &&
-                             global[opt_gear] == 0;
+            const bool bar = x > UnequipLeft(self, global) - 4 && y > 69 && y < 132 &&
+                             global[width] > global[height] && global[opt_gear] == 0;
             const bool strip = x > 90 && x < 415 && y > 268 && y < 328 &&
                                (global[width] < global[height] || !(global[opt_gear] == 0));
             if (bar || strip) {
@@ -1155,6 +1171,10 @@ void DrawGearMenu(lwl::Instance self, lwl::Globals global, bool isBox) {
     FadeByHero(global, true);
     const lwl::Value w = global[width];
     const lwl::Value labelDy = 10 * global[is_spanish];
+    // The put-away label is placed by its top left corner, whatever alignment
+    // an earlier drawing (the title's slots, the language box) left set.
+    draw_set_halign(0);
+    draw_set_valign(0);
     if (isBox) {
         draw_rectangle_color(85, -1, 420, 333, c_black, c_black, c_black, c_black, 0);
         draw_rectangle_color(90, 268, 415, 328, c_purple, c_purple, c_dark_purple, c_dark_purple, 0);
@@ -1162,12 +1182,13 @@ void DrawGearMenu(lwl::Instance self, lwl::Globals global, bool isBox) {
         if (global[gamepad_go] > 0.5)
             draw_sprite_ext(global[spr_gp_buttons_current], 9, 375, 298, 2, 2, 0, c_white, 1);
     } else {
+        const lwl::Value left = UnequipLeft(self, global);
         draw_rectangle_color(-1, -1, w + 1, 69, c_black, c_black, c_black, c_black, 0);
-        draw_rectangle_color(w - 218, 68, w - 2, 132, c_black, c_black, c_black, c_black, 0);
-        draw_rectangle_color(w - 214, 69, w - 5, 129, c_purple, c_purple, c_dark_purple, c_dark_purple, 0);
-        draw_text(w - 209, 86 - labelDy, self[str_unequip]);
+        draw_rectangle_color(left - 4, 68, w - 2, 132, c_black, c_black, c_black, c_black, 0);
+        draw_rectangle_color(left, 69, w - 5, 129, c_purple, c_purple, c_dark_purple, c_dark_purple, 0);
+        draw_text(left + kUnequipPad, 86 - labelDy, self[str_unequip]);
         if (global[gamepad_go] > 0.5)
-            draw_sprite_ext(global[spr_gp_buttons_current], 9, w - 218, 132, 2, 2, 0, c_white, 1);
+            draw_sprite_ext(global[spr_gp_buttons_current], 9, left - 4, 132, 2, 2, 0, c_white, 1);
     }
     for (int slot = 0; slot < 20; ++slot) {
         const int col = isBox ? slot - slot / 5 * 5 : slot;

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,9 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
+#include "gamepack/texture_pages.h"
+#include "graphics/pixel_transfer.h"
+#include "graphics/text_state.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/global_variables.h"
@@ -153,6 +159,22 @@ protected:
     void DrawOneFrame() {
         host.ClearLogs();
         host.Step(1);
+    }
+    // The window's picture as the last frame left it, kept as screenshots/<name>.png.
+    void KeepScreen(const std::string& name) {
+        const int W = host.WindowWidth(), H = host.WindowHeight();
+        uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
+        ASSERT_NE(px, nullptr);
+        gamepack::RgbaImage shot;
+        shot.width = W;
+        shot.height = H;
+        shot.pixels.assign(px, px + static_cast<size_t>(W) * H * 4);
+        std::free(px);
+        for (size_t n = 3; n < shot.pixels.size(); n += 4) shot.pixels[n] = 255;
+        std::filesystem::create_directories("screenshots");
+        const gamepack::Bytes png = gamepack::EncodePng(shot);
+        std::ofstream("screenshots/" + name + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
     GameHost host;
@@ -853,9 +875,26 @@ TEST_F(GearMenuTest, BoxCellsAndToolPictures) {
     EXPECT_TRUE(MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333)).empty());
 }
 
+// The width the game's font gives a text (its widest line) and its height.
+double TextWidth(const std::string& text) {
+    std::string copy = text;
+    return Text_Width(copy.data(), -1, -1);
+}
+double TextHeight(const std::string& text) {
+    std::string copy = text;
+    return Text_Height(copy.data(), -1, -1);
+}
+// The put-away button's purple face on a wide GUI of width w: it ends 5 px
+// from the right edge and is 209 px wide, or 5 px each side of the label
+// when that is wider.
+double UnequipFaceLeft(double w, const std::string& label) {
+    return w - 5 - std::max(209.0, TextWidth(label) + 10);
+}
+
 // The bar on a 1280-wide GUI: cells 64 px apart along the top, the put-away
-// button at the right end (its pad hint while a pad is in use), the
-// pictures' offsets scaled to the pitch; the Spanish label 10 px higher.
+// button at the right end, sized to its label (its pad hint while a pad is in
+// use), the pictures' offsets scaled to the pitch; the Spanish label 10 px
+// higher.
 TEST_F(GearMenuTest, BarOnA1280WideGui) {
     Swap ww("window_get_width", FakeWindowWidth);
     Swap wh("window_get_height", FakeWindowHeight);
@@ -870,8 +909,10 @@ TEST_F(GearMenuTest, BarOnA1280WideGui) {
     ASSERT_EQ(host.Global("width"), 1280);
     const auto rects = MenuRects(GuiDraws("draw_rectangle_color"), Black(-1, -1, 1281, 69));
     ASSERT_EQ(rects.size(), 23u);
-    EXPECT_EQ(rects[1].args, Black(1062, 68, 1278, 132));
-    EXPECT_EQ(rects[2].args, Rect(1066, 69, 1275, 129, kPurple, kDarkPurple));
+    const double left = UnequipFaceLeft(1280, "Unequip selected tools");
+    EXPECT_LT(left, 1066);  // wider than the 209 px the label overran
+    EXPECT_EQ(rects[1].args, Black(left - 4, 68, 1278, 132));
+    EXPECT_EQ(rects[2].args, Rect(left, 69, 1275, 129, kPurple, kDarkPurple));
     for (int slot = 0; slot < 20; ++slot)
         EXPECT_EQ(rects[3 + slot].args, Rect(64 * slot, 0, 64 * slot + 60, 64, slot == 19 ? kOrange : kPurple,
                                              kDarkPurple))
@@ -893,12 +934,12 @@ TEST_F(GearMenuTest, BarOnA1280WideGui) {
     EXPECT_EQ(pictures[19].y, 1);
     EXPECT_EQ(pictures[19].frame, 1);
     ASSERT_EQ(hint.size(), 1u);
-    EXPECT_EQ(hint[0].x, 1062);
+    EXPECT_EQ(hint[0].x, left - 4);
     EXPECT_EQ(hint[0].y, 132);
     EXPECT_EQ(hint[0].xscale, 2);
     auto label = [&]() {
         for (const DrawCall& d : GuiDraws("draw_text"))
-            if (d.x == 1280 - 209) return d;
+            if (d.x == UnequipFaceLeft(1280, d.text) + 5) return d;
         return DrawCall{};
     };
     EXPECT_EQ(label().text, "Unequip selected tools");
@@ -909,6 +950,78 @@ TEST_F(GearMenuTest, BarOnA1280WideGui) {
     DrawOneFrame();
     EXPECT_EQ(label().text, "Desequipar equipo#seleccionado");
     EXPECT_EQ(label().y, 76);
+}
+
+// The put-away button of the bar holds its whole label, English and Spanish,
+// on the narrowest wide GUI (1024), at 1280 x 720, 1366 x 768 and on the
+// widest (a 2.1:1 window, 1366 wide): the label starts inside the purple face
+// and its widest line and its lines' height end inside it, and the face ends
+// inside the GUI. A pointer held on the face's left end puts the tool away,
+// one left of the button's frame does not. Pictures of the 1280 and widest
+// bars are kept (screenshots/unequip_button_*.png).
+TEST_F(GearMenuTest, UnequipLabelFitsItsButton) {
+    Swap ww("window_get_width", FakeWindowWidth);
+    Swap wh("window_get_height", FakeWindowHeight);
+    FakePointers pointers;
+    const struct {
+        double winW, winH, guiW;
+        const char* shot;
+    } windows[] = {{1024, 768, 1024, nullptr}, {1280, 720, 1280, "1280"}, {1366, 768, 1366, nullptr},
+                   {2868, 1366, 1366, "widest"}};
+    for (const auto& win : windows) {
+        for (int spanish = 0; spanish <= 1; ++spanish) {
+            SCOPED_TRACE(std::to_string(win.winW) + "x" + std::to_string(win.winH) + (spanish ? " es" : " en"));
+            g_winW = win.winW;
+            g_winH = win.winH;
+            host.SetGlobal("is_spanish", spanish);
+            Enter(game_idx::rm_planet_1);
+            Tools({0, 3});
+            host.SetGlobal("equip", 3);
+            host.Step(1);
+            DrawOneFrame();
+            const double w = host.Global("width");
+            ASSERT_EQ(w, win.guiW);
+            ASSERT_GT(w, host.Global("height"));
+            const std::vector<DrawCall> rects = GuiDraws("draw_rectangle_color");
+            const DrawCall* face = nullptr;
+            const DrawCall* frame = nullptr;
+            for (const DrawCall& r : rects) {
+                if (r.args.size() == 9 && r.args[1] == 69 && r.args[3] == 129 && r.args[4] == kPurple) face = &r;
+                if (r.args.size() == 9 && r.args[1] == 68 && r.args[3] == 132 && r.args[4] == 0) frame = &r;
+            }
+            ASSERT_NE(face, nullptr);
+            ASSERT_NE(frame, nullptr);
+            const std::string text = spanish ? "Desequipar equipo#seleccionado" : "Unequip selected tools";
+            const DrawCall* label = nullptr;
+            for (const DrawCall& d : GuiDraws("draw_text"))
+                if (d.text == text) label = &d;
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->halign, 0);
+            EXPECT_EQ(label->valign, 0);
+            const double textW = TextWidth(text), textH = TextHeight(text);
+            EXPECT_GT(textW, 100);
+            EXPECT_GE(label->x, face->args[0] + 1);
+            EXPECT_LE(label->x + textW, face->args[2] - 1) << "label " << textW << " px from " << label->x;
+            EXPECT_GE(label->y, face->args[1]);
+            EXPECT_LE(label->y + textH, face->args[3]);
+            EXPECT_LE(face->args[2], w - 1);
+            EXPECT_LE(frame->args[0], face->args[0] - 1);
+            EXPECT_GE(frame->args[2], face->args[2] + 1);
+            if (win.shot != nullptr) KeepScreen(std::string("unequip_button_") + win.shot + (spanish ? "_es" : "_en"));
+
+            // The pointer: just left of the frame nothing, on the face's left end the tool is put away.
+            const double faceLeft = face->args[0], frameLeft = frame->args[0];
+            GameHost::SetVar(Control(), "gear_menu", 1);
+            g_pointer[0] = Pointer{true, false, frameLeft - 2, 100};
+            host.Step(1);
+            EXPECT_EQ(Equip(), 3);
+            g_pointer[0] = Pointer{true, false, faceLeft + 2, 100};
+            host.Step(1);
+            EXPECT_EQ(Equip(), -1);
+            g_pointer[0] = Pointer{};
+            host.Step(1);
+        }
+    }
 }
 
 // os_type answering Android while alive.

@@ -1,0 +1,33 @@
+// The ground's look: deep cells without the grass strip.
+#include "ground_look.h"
+
+#include <set>
+#include <utility>
+
+#include "game/indices.h"
+#include "with_each.h"
+
+LWL_VAR(x);
+LWL_VAR(y);
+LWL_VAR(sprite_index);
+
+namespace game_objects {
+
+namespace {
+constexpr double kCell = 16;  // the rooms' grid cell, the ground sprite's height
+}
+
+void Ground_ShowDeep(lwl::Instance caller) {
+    // One pass for the cells' places, one for the pictures: a cell is deep
+    // when a ground cell sits exactly one cell above it.
+    std::set<std::pair<double, double>> cells;
+    WithEach("ground_look", caller, game_idx::obj_ground, [&](lwl::Instance g) {
+        cells.emplace(g[x].get().real(), g[y].get().real());
+    });
+    WithEach("ground_look", caller, game_idx::obj_ground, [&](lwl::Instance g) {
+        const bool deep = cells.count({g[x].get().real(), g[y].get().real() - kCell}) > 0;
+        g[sprite_index] = deep ? game_idx::spr_ground_deep : game_idx::spr_ground;
+    });
+}
+
+}  // namespace game_objects

@@ -1,0 +1,184 @@
+// The ground's look on the real game: in every planet room a ground cell with
+// another ground cell right above it shows the deep soil picture, the others
+// the grass-topped surface, with the same collision box; on planet 1's screen
+// no grass colour shows in the top rows of a deep cell while the surface
+// cells show their grass. A picture of the screen is kept for review
+// (screenshots/deep_ground_planet_1.png).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "gamepack/texture_pages.h"
+#include "graphics/pixel_transfer.h"
+#include "script/vm/global_variables.h"
+#include "script/vm/variable_names.h"
+
+namespace ground_look_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using game_test::GameHost;
+
+void SetGlobalAt(const char* name, int index, double value) {
+    RValue v = RValue_MakeReal(value);
+    Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
+}
+
+class GroundLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameHost::Options o;
+        o.width = 1024;
+        o.height = 768;
+        ASSERT_TRUE(host.Start(o));
+        host.Step(2);
+        ASSERT_EQ(host.Room(), game_idx::rm_title);
+        host.GotoRoom(game_idx::rm_space);
+        host.SetGlobal("music", 0);
+        host.SetGlobal("fx_volume", 0);
+        host.SetGlobal("profile", 3);
+        host.SetGlobal("is_spanish", 0);
+        host.SetGlobal("touch_cons", 0);
+        host.SetGlobal("equip", -1);
+        for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, t < 2 ? 1 : 0);
+        host.SetGlobal("total_tools", 2);  // no instructions pop-up
+    }
+    void TearDown() override { host.Stop(); }
+
+    // The ground cells of the current room by place, and whether each has a
+    // ground cell exactly one cell (16 px) above it.
+    struct Cell {
+        CInstance* inst;
+        double x, y;
+        bool deep;
+    };
+    std::vector<Cell> Cells() const {
+        std::set<std::pair<double, double>> at;
+        const std::vector<CInstance*> ground = host.Instances(game_idx::obj_ground);
+        for (CInstance* g : ground) at.emplace(GameHost::Var(g, "x"), GameHost::Var(g, "y"));
+        std::vector<Cell> out;
+        for (CInstance* g : ground) {
+            const double x = GameHost::Var(g, "x"), y = GameHost::Var(g, "y");
+            out.push_back({g, x, y, at.count({x, y - 16}) > 0});
+        }
+        return out;
+    }
+
+    GameHost host;
+};
+
+// Every planet room: deep cells draw spr_ground_deep, the others spr_ground,
+// and both keep the 16 x 16 collision box at their place.
+TEST_F(GroundLookTest, DeepCellsDrawTheDeepSoilInEveryPlanetRoom) {
+    for (int room = game_idx::rm_planet_1; room <= game_idx::rm_planet_5; ++room) {
+        SCOPED_TRACE(room);
+        host.GotoRoom(room);
+        ASSERT_EQ(host.Room(), room);
+        host.ClearLogs();
+        host.Step(1);
+        const std::vector<Cell> cells = Cells();
+        std::map<std::pair<double, double>, bool> deepAt;
+        int deep = 0, surface = 0, wrongPicture = 0, wrongBox = 0;
+        for (const Cell& c : cells) {
+            deepAt[{c.x, c.y}] = c.deep;
+            (c.deep ? deep : surface) += 1;
+            const double want = c.deep ? game_idx::spr_ground_deep : game_idx::spr_ground;
+            if (GameHost::Var(c.inst, "sprite_index") != want && wrongPicture++ == 0)
+                ADD_FAILURE() << "the cell at " << c.x << "," << c.y << " shows sprite "
+                              << GameHost::Var(c.inst, "sprite_index") << ", not " << want;
+            const bool box = GameHost::Var(c.inst, "bbox_left") == c.x && GameHost::Var(c.inst, "bbox_top") == c.y &&
+                             GameHost::Var(c.inst, "bbox_right") == c.x + 15 &&
+                             GameHost::Var(c.inst, "bbox_bottom") == c.y + 15;
+            if (!box && wrongBox++ == 0) ADD_FAILURE() << "the cell at " << c.x << "," << c.y << " moved its box";
+        }
+        EXPECT_EQ(wrongPicture, 0);
+        EXPECT_EQ(wrongBox, 0);
+        EXPECT_GT(deep, 0);
+        EXPECT_GT(surface, 0);
+        // What the frame drew for them.
+        int drawn = 0, wrongDrawn = 0;
+        for (const game_test::DrawCall& d : host.DrawLog()) {
+            if (d.function != "default" || d.object != game_idx::obj_ground) continue;
+            ++drawn;
+            const auto c = deepAt.find({d.x, d.y});
+            ASSERT_NE(c, deepAt.end()) << d.x << "," << d.y;
+            wrongDrawn += d.sprite != (c->second ? game_idx::spr_ground_deep : game_idx::spr_ground);
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(wrongDrawn, 0);
+    }
+}
+
+// Planet 1 on the screen: the grass colours (green over teal) show in the top
+// rows of the surface cells in view and nowhere in the top rows of the deep
+// ones.
+TEST_F(GroundLookTest, NoGrassLineOnDeepCellsOnTheScreen) {
+    host.GotoRoom(game_idx::rm_planet_1);
+    ASSERT_EQ(host.Room(), game_idx::rm_planet_1);
+    host.Step(3);
+    const double vx = host.Global("view_xview", 0), vy = host.Global("view_yview", 0);
+    const double vw = host.Global("view_wview", 0), vh = host.Global("view_hview", 0);
+    ASSERT_GT(vw, 0);
+    ASSERT_GT(vh, 0);
+    const int W = host.WindowWidth(), H = host.WindowHeight();
+    uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
+    ASSERT_NE(px, nullptr);
+    auto grass = [&](int x, int y) {
+        const uint8_t* p = px + (static_cast<size_t>(y) * W + x) * 4;
+        auto near = [&](int r, int g, int b) {
+            return std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12;
+        };
+        return near(56, 183, 100) || near(37, 113, 121);
+    };
+    // Grass pixels in a cell's top four rows (inside its edges on screen).
+    auto grassInTop = [&](double cx, double cy) {
+        const int x0 = static_cast<int>(std::ceil((cx - vx) * W / vw)) + 1;
+        const int x1 = static_cast<int>(std::floor((cx + 16 - vx) * W / vw)) - 2;
+        const int y0 = static_cast<int>(std::ceil((cy - vy) * H / vh));
+        const int y1 = static_cast<int>(std::floor((cy + 4 - vy) * H / vh)) - 1;
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += grass(x, y);
+        return n;
+    };
+    int deepSeen = 0, surfaceSeen = 0, surfaceGreen = 0;
+    for (const Cell& c : Cells()) {
+        if (c.x < vx || c.y < vy || c.x + 16 > vx + vw || c.y + 16 > vy + vh) continue;
+        const int n = grassInTop(c.x, c.y);
+        if (c.deep) {
+            ++deepSeen;
+            EXPECT_EQ(n, 0) << "grass on the deep cell at " << c.x << "," << c.y;
+        } else {
+            ++surfaceSeen;
+            surfaceGreen += n > 0;
+        }
+    }
+    EXPECT_GT(deepSeen, 4);
+    EXPECT_GT(surfaceSeen, 4);
+    EXPECT_GE(surfaceGreen * 2, surfaceSeen);  // most of the surface shows its grass (some is covered)
+
+    gamepack::RgbaImage shot;
+    shot.width = W;
+    shot.height = H;
+    shot.pixels.assign(px, px + static_cast<size_t>(W) * H * 4);
+    std::free(px);
+    for (size_t n = 3; n < shot.pixels.size(); n += 4) shot.pixels[n] = 255;
+    fs::create_directories("screenshots");
+    const gamepack::Bytes png = gamepack::EncodePng(shot);
+    std::ofstream("screenshots/deep_ground_planet_1.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+}  // namespace
+
+}  // namespace ground_look_test
