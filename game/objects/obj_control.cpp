@@ -281,7 +281,7 @@ void SetTexts(lwl::Instance self, lwl::Globals global) {
         self[str_help] = "Ayuda";
         self[str_pause] = "Pausa";
         self[str_hide_controls] = "Ocultar#controles";
-        self[str_show_controls] = "Mostrar#ontroles";
+        self[str_show_controls] = "Mostrar#controles";
         self[str_use] = "Usar";
         self[str_interact] = "Interactuar";
         self[str_press_interact] = lwl::Value("Pulsa (") + interactKey + lwl::Value(") para interactuar");

@@ -725,7 +725,7 @@ TEST_F(GearMenuTest, SideButtonsAndAcornCounter) {
         const auto ext = GuiDraws("draw_text_ext");
         if (c.tablet) {
             ASSERT_EQ(ext.size(), 1u);
-            EXPECT_EQ(ext[0].text, es ? "Mostrar#ontroles" : "Show#Controls");
+            EXPECT_EQ(ext[0].text, es ? "Mostrar#controles" : "Show#Controls");
             EXPECT_EQ(ext[0].x, 7);
             EXPECT_EQ(ext[0].y, 196);
             EXPECT_EQ(ext[0].args[3], 17);

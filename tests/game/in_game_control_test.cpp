@@ -355,7 +355,7 @@ TEST_F(InGameControlTest, InterfaceTextsInBothLanguages) {
         {"str_help", "Help", "Ayuda"},
         {"str_pause", "Pause", "Pausa"},
         {"str_hide_controls", "Hide#Controls", "Ocultar#controles"},
-        {"str_show_controls", "Show#Controls", "Mostrar#ontroles"},
+        {"str_show_controls", "Show#Controls", "Mostrar#controles"},
         {"str_use", "Use", "Usar"},
         {"str_interact", "Interact", "Interactuar"},
         {"str_press_interact", "Press (E) to interact", "Pulsa (E) para interactuar"},
