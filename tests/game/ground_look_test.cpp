@@ -1,5 +1,6 @@
 // The ground's look on the real game: in every planet room a ground cell with
-// another ground cell right above it shows the deep soil picture, the others
+// another ground cell or a lava or water pool right above it shows the deep
+// soil picture, the others
 // the grass-topped surface, with the same collision box; on planet 1's screen
 // no grass colour shows in the top rows of a deep cell while the surface
 // cells show their grass. A picture of the screen is kept for review
@@ -56,7 +57,7 @@ protected:
     void TearDown() override { host.Stop(); }
 
     // The ground cells of the current room by place, and whether each has a
-    // ground cell exactly one cell (16 px) above it.
+    // ground cell exactly one cell (16 px) above it or lies under a pool.
     struct Cell {
         CInstance* inst;
         double x, y;
@@ -66,10 +67,20 @@ protected:
         std::set<std::pair<double, double>> at;
         const std::vector<CInstance*> ground = host.Instances(game_idx::obj_ground);
         for (CInstance* g : ground) at.emplace(GameHost::Var(g, "x"), GameHost::Var(g, "y"));
+        // A pool's bed: lava or water covering the middle of the cell above.
+        std::vector<CInstance*> pools = host.Instances(game_idx::obj_lava);
+        for (CInstance* w : host.Instances(game_idx::obj_water)) pools.push_back(w);
+        auto pooled = [&](double px, double py) {
+            for (CInstance* p : pools)
+                if (px >= GameHost::Var(p, "bbox_left") && px <= GameHost::Var(p, "bbox_right") &&
+                    py >= GameHost::Var(p, "bbox_top") && py <= GameHost::Var(p, "bbox_bottom"))
+                    return true;
+            return false;
+        };
         std::vector<Cell> out;
         for (CInstance* g : ground) {
             const double x = GameHost::Var(g, "x"), y = GameHost::Var(g, "y");
-            out.push_back({g, x, y, at.count({x, y - 16}) > 0});
+            out.push_back({g, x, y, at.count({x, y - 16}) > 0 || pooled(x + 8, y - 8)});
         }
         return out;
     }
