@@ -8,7 +8,14 @@
 
 ViewRenderHooks g_ViewRenderHooks;
 
+namespace view_render_hooks_detail {
+int32_t g_resets = 0;
+}
+
+int32_t Shell_ResetCount() { return view_render_hooks_detail::g_resets; }
+
 bool Shell_ResetGLView(int32_t vsync) {
+    ++view_render_hooks_detail::g_resets;
     Window_SyncFullscreen();
     g_pReleaseConsole->Output("Calling GraphicsResetM\n");
     Mac_SetWaitForVBlank(vsync);

@@ -24,3 +24,6 @@ extern ViewRenderHooks g_ViewRenderHooks;
 // to the requested one, logs the reset and sets the swap wait to `vsync`.
 // Always succeeds.
 bool Shell_ResetGLView(int32_t vsync);
+// How many display resets the view has made since the program started (a
+// frame that makes one pays for the window's mode change and the swap wait).
+int32_t Shell_ResetCount();

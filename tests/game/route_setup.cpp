@@ -7,6 +7,7 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "base/base64.h"
+#include "base/file_writer.h"
 
 void lwl_Object_obj_setup_Other_2(CInstance* self, CInstance* other);
 void lwl_Object_obj_global_Create_0(CInstance* self, CInstance* other);
@@ -20,6 +21,8 @@ constexpr int32_t kEscape = 27;
 
 // A save file as the game writes it: the INI text in Base64.
 void WriteSave(const std::filesystem::path& file, const std::string& ini) {
+    // A save the game queued earlier must not land over this one.
+    FileWriter_WaitAll();
     std::vector<char> text(4 * (ini.size() / 3 + 1) + 1);
     Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), text.data());
     std::ofstream(file, std::ios::binary) << text.data();

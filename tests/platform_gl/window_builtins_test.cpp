@@ -96,7 +96,9 @@ TEST_F(WindowBuiltins, FullScreenFollowsAtTheNextDisplayReset) {
     EXPECT_TRUE(GR_GetFullscreen());
     EXPECT_EQ(s_resets, 1);
     EXPECT_EQ(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN, 0u);   // not yet
+    const int32_t resets = Shell_ResetCount();
     Shell_ResetGLView(0);   // the display reset of the next frame
+    EXPECT_EQ(Shell_ResetCount(), resets + 1);
     EXPECT_NE(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN, 0u);
     GR_Window_SetPosition(1, 1);   // nothing while full screen
     GR_SetFullscreen(false);

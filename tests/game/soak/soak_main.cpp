@@ -12,7 +12,8 @@
 // and the hub into each planet in turn, played by its route from
 // tests/game/routes (a walk to and fro with jumps after it); then the store,
 // the settings, the statistics screen and the story room. Every frame is
-// timed, those of the menus' clicks included.
+// timed, those of the menus' clicks included; a frame that makes a display
+// reset (the window's mode change the replayed start applies) is timed apart.
 #include <SDL2/SDL.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 
 #include "base/memory_manager.h"
 #include "game/indices.h"
+#include "platform/view_render_hooks.h"
 #include "game_host.h"
 #include "route_driver.h"
 #include "route_setup.h"
@@ -67,6 +69,19 @@ public:
 
     void Timed(double ms, int room) {
         m_frameMs.push_back(static_cast<float>(ms));
+        // A frame that made a display reset pays for the window's mode change
+        // (each cycle replays the game's start, which applies the settings'
+        // window mode): timed apart, not a stall of play.
+        const int32_t resets = Shell_ResetCount();
+        if (resets != m_resets) {
+            m_resets = resets;
+            ++m_resetFrames;
+            m_resetWorstMs = std::max(m_resetWorstMs, ms);
+            if (ms > kStallMs)
+                std::printf("display reset: %.1f ms in room %d (cycle %zu, frame %zu)\n", ms, room,
+                            m_residentKiB.size() + 1, m_frameMs.size());
+            return;
+        }
         if (ms > kStallMs)
             std::printf("stall: %.1f ms in room %d (cycle %zu, frame %zu)\n", ms, room, m_residentKiB.size() + 1,
                         m_frameMs.size());
@@ -185,11 +200,13 @@ public:
                       "(growth %+.0f KiB, allowed %.0f)\n"
                       "frame time: median %.2f ms, 99th %.2f ms, worst after the first cycle %.2f ms (room %d), "
                       "limit %.0f ms; worst in the first cycle %.2f ms\n"
+                      "frames that made a display reset (timed apart): %d, worst %.2f ms\n"
                       "legs that failed: %d\n"
                       "%s\n",
                       m_frameMs.size(), m_residentKiB.size(), m_seconds, first,
                       m_residentKiB.empty() ? 0 : m_residentKiB.back(), peakLater, peakLater - first, slack,
-                      pct(0.5), pct(0.99), m_worstMs, m_worstRoom, kStallMs, m_warmUpWorstMs, m_routeFailures,
+                      pct(0.5), pct(0.99), m_worstMs, m_worstRoom, kStallMs, m_warmUpWorstMs, m_resetFrames,
+                      m_resetWorstMs, m_routeFailures,
                       grew ? "FAILED: memory grew after the first cycle"
                            : stalled ? "FAILED: a frame stalled" : "passed");
         std::fputs(text, stdout);
@@ -214,6 +231,9 @@ private:
     double m_worstMs = 0, m_warmUpWorstMs = 0, m_seconds = 0;
     int m_worstRoom = -1;
     int m_routeFailures = 0;
+    int32_t m_resets = Shell_ResetCount();
+    int m_resetFrames = 0;
+    double m_resetWorstMs = 0;
 };
 
 }  // namespace
