@@ -54,7 +54,12 @@ double ResidentKiB() {
 
 class Soak {
 public:
-    explicit Soak(int64_t frames) : m_budget(frames) {}
+    // The frame times are kept for the percentiles: their room is taken and
+    // touched up front, so the soak's own bookkeeping does not read as growth.
+    explicit Soak(int64_t frames) : m_budget(frames) {
+        m_frameMs.assign(static_cast<size_t>(std::max<int64_t>(frames, 0)) + 20000, 0.0f);
+        m_frameMs.clear();
+    }
 
     bool Start() {
         GameHost::Options o;
