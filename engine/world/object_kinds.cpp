@@ -293,6 +293,10 @@ bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* o
             GameData_Fail("OBJT: object %d: the event list of kind %u lies outside the chunk", object->m_index, k);
             return false;
         }
+        // Every record is checked first, in order (the first fault is the one
+        // reported), which also gives the largest sub-kind: the kind's slots
+        // are sized once.
+        uint32_t slots = 0;
         for (uint32_t e = 0; e < count; ++e) {
             uint32_t record = 0;
             if (!InChunk(v, base, v.U32(list + 4 + 4 * e), 4, record)) {
@@ -306,9 +310,15 @@ bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* o
                               k);
                 return false;
             }
-            CEvent* event = object->GetOrAddEvent(static_cast<int32_t>(k), static_cast<int32_t>(sub));
-            // The body after the sub-kind is the event's action list.
-            const uint32_t limit = g_GameData.base == base ? g_GameData.size : static_cast<uint32_t>(v.data - base) + v.size;
+            if (sub + 1 > slots) slots = sub + 1;
+        }
+        object->ReserveEventSlots(static_cast<int32_t>(k), static_cast<int32_t>(slots));
+        // The body after the sub-kind is the event's action list.
+        const uint32_t limit = g_GameData.base == base ? g_GameData.size : static_cast<uint32_t>(v.data - base) + v.size;
+        for (uint32_t e = 0; e < count; ++e) {
+            uint32_t record = 0;
+            InChunk(v, base, v.U32(list + 4 + 4 * e), 4, record);
+            CEvent* event = object->GetOrAddEvent(static_cast<int32_t>(k), static_cast<int32_t>(v.U32(record)));
             event->Load(v.data + record + 4, base, limit);
         }
     }
@@ -458,14 +468,18 @@ void CObject::Clear() {
 CEvent* CObject::GetOrAddEvent(int32_t kind, int32_t sub) {
     if (kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0) return nullptr;
     ObjectEventSlots& slots = m_events[kind];
-    if (sub >= slots.m_count) {
-        const int32_t grown = sub + 1;
-        slots.m_pSlots = static_cast<CEvent**>(MemReAlloc(slots.m_pSlots, sizeof(CEvent*) * grown));
-        for (int32_t s = slots.m_count; s < grown; ++s) slots.m_pSlots[s] = new CEvent();
-        slots.m_count = grown;
-    }
+    if (sub >= slots.m_count) ReserveEventSlots(kind, sub + 1);
     if (slots.m_pSlots[sub] == nullptr) slots.m_pSlots[sub] = new CEvent();
     return slots.m_pSlots[sub];
+}
+
+void CObject::ReserveEventSlots(int32_t kind, int32_t count) {
+    if (kind < 0 || kind >= OBJECT_EVENT_KINDS) return;
+    ObjectEventSlots& slots = m_events[kind];
+    if (count <= slots.m_count) return;
+    slots.m_pSlots = static_cast<CEvent**>(MemReAlloc(slots.m_pSlots, sizeof(CEvent*) * count));
+    for (int32_t s = slots.m_count; s < count; ++s) slots.m_pSlots[s] = new CEvent();
+    slots.m_count = count;
 }
 
 // ---- Table ----

@@ -101,6 +101,10 @@ struct CObject {
     // The slot's event, growing the kind's slots to sub + 1 and filling every
     // new slot with an empty event. Null for a kind outside 0..14 or sub < 0.
     CEvent* GetOrAddEvent(int32_t kind, int32_t sub);
+    // Grows the kind's slots to at least `count` at once, each new slot an
+    // empty event (a loader that knows the largest sub-kind first sizes the
+    // array once instead of once per event).
+    void ReserveEventSlots(int32_t kind, int32_t count);
 };
 
 // Walks of the kinds' walk arrays under way (ObjectWalkGuard); while any is,
