@@ -61,12 +61,19 @@ public:
     const ChunkView& View() const { return m_view; }
 
 private:
+    // Every record lies in the chunk when the lowest and the highest offset
+    // do (one pass of loads and compares over the table, no branch per record).
     bool CheckRecords(uint32_t table, uint32_t count, uint32_t recordSize) const {
+        if (count == 0) return true;
+        uint32_t low = UINT32_MAX, high = 0;
+        const uint8_t* offsets = m_view.data + table;
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t at = 0;
-            if (!Locate(m_view.U32(table + 4 * i), recordSize, at)) return false;
+            const uint32_t offset = ReadLE32(offsets + 4ull * i);
+            low = offset < low ? offset : low;
+            high = offset > high ? offset : high;
         }
-        return true;
+        uint32_t at = 0;
+        return Locate(low, recordSize, at) && Locate(high, recordSize, at);
     }
     ChunkView m_view;
     uint64_t m_chunkStart;

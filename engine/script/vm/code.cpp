@@ -127,8 +127,9 @@ int32_t Code_Reserve(int32_t count) {
     using namespace code_detail;
     if (count < 0) count = 0;
     Grow(count);
+    // Slots past the count are empty already: MemReAlloc clears what it
+    // adds, and only Code_Create writes there, one slot at the count.
     const int32_t first = g_CodeCount;
-    for (int32_t i = 0; i < count; ++i) g_CodeArray[first + i] = nullptr;
     g_CodeCount += count;
     if (count > 0) g_Reserved.push_back({first, count});
     return first;
