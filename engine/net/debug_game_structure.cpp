@@ -161,6 +161,9 @@ void WriteTimelines(DebugWriter& w) {
 using namespace debug_structure_detail;
 
 void Debug_WriteGameStructure(DebugWriter& w) {
+    // The code section lists every code object, those of rooms not yet
+    // entered too.
+    Code_FillReserved();
     w.BeginReply(2);
     w.U32(kTagVersion);
     w.U32(kStructureVersion);

@@ -2,6 +2,7 @@
 // ROOM chunk and the in-memory entry of rooms made at run time.
 #include "room/room.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "script/value/rvalue.h"
 #include "base/text_lines.h"
 #include "room/layer_manager.h"
+#include "room/room_table.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"
 #include "world/game_state.h"
@@ -59,12 +61,19 @@ public:
     const ChunkView& View() const { return m_view; }
 
 private:
+    // Every record lies in the chunk when the lowest and the highest offset
+    // do (one pass of loads and compares over the table, no branch per record).
     bool CheckRecords(uint32_t table, uint32_t count, uint32_t recordSize) const {
+        if (count == 0) return true;
+        uint32_t low = UINT32_MAX, high = 0;
+        const uint8_t* offsets = m_view.data + table;
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t at = 0;
-            if (!Locate(m_view.U32(table + 4 * i), recordSize, at)) return false;
+            const uint32_t offset = ReadLE32(offsets + 4ull * i);
+            low = offset < low ? offset : low;
+            high = offset > high ? offset : high;
         }
-        return true;
+        uint32_t at = 0;
+        return Locate(low, recordSize, at) && Locate(high, recordSize, at);
     }
     ChunkView m_view;
     uint64_t m_chunkStart;
@@ -93,9 +102,74 @@ void CRoom::ResolveBackgroundStretch() {
 }
 
 CRoom::CRoom() {
-    for (auto& b : m_pBackgrounds) b = new RoomBackground();
-    for (auto& v : m_pViews) v = new RoomView();
+    for (int32_t i = 0; i < ROOM_BACKGROUND_COUNT; ++i) m_pBackgrounds[i] = &m_backgroundStore[i];
+    for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) m_pViews[i] = &m_viewStore[i];
     Clear();
+}
+
+void CRoom::FreeRecords() {
+    // Slots reserved for records never built stay empty.
+    if (m_recordsPending && m_pendingInstanceCount > 0) Code_EndReserve(m_firstPlacementCodeSlot);
+    MemFree(m_instanceRecordStore.m_pItems);
+    m_instanceRecordStore = {};
+    MemFree(m_tileRecordStore.m_pItems);
+    m_tileRecordStore = {};
+    m_recordsPending = 0;
+    m_pRecordChunk = nullptr;
+    m_pendingInstanceTable = m_pendingInstanceCount = 0;
+    m_pendingTileTable = m_pendingTileCount = 0;
+}
+
+void CRoom::BuildRecords() {
+    // Both record layouts are the file's, field for field (little-endian words).
+    static_assert(sizeof(RoomInstanceRecord) == kRoomInstanceRecordSize);
+    static_assert(sizeof(RoomTile) == kRoomTileRecordSize);
+    static_assert(std::endian::native == std::endian::little);
+    if (!m_recordsPending) return;
+    m_recordsPending = 0;
+    const uint8_t* chunk = m_pRecordChunk;
+    // A record's position in the chunk from its file offset in the table.
+    auto record = [&](uint32_t table, uint32_t i) {
+        uint32_t offset = 0;
+        std::memcpy(&offset, chunk + table + 4ull * i, 4);
+        return chunk + (offset - m_recordChunkStart);
+    };
+    const uint32_t placed = m_pendingInstanceCount;
+    if (placed > 0) {
+        m_instanceRecordStore.m_pItems =
+            static_cast<RoomInstanceRecord*>(MemAlloc(sizeof(RoomInstanceRecord) * placed));
+        m_instanceRecordStore.m_count = static_cast<int32_t>(placed);
+        for (uint32_t i = 0; i < placed; ++i) {
+            RoomInstanceRecord& rec = m_instanceRecordStore.m_pItems[i];
+            std::memcpy(static_cast<void*>(&rec), record(m_pendingInstanceTable, i), sizeof(rec));
+            // The code ids become the indexes of the slots reserved for them.
+            const int32_t slot = m_firstPlacementCodeSlot + 2 * static_cast<int32_t>(i);
+            rec.creationCode = Code_CreateAt(slot, rec.creationCode, 0);
+            rec.preCreationCode = Code_CreateAt(slot + 1, rec.preCreationCode, 0);
+        }
+        Code_EndReserve(m_firstPlacementCodeSlot);
+    }
+    if (m_pendingTileTable != 0) {  // the entry has a tile list, perhaps empty
+        const uint32_t tiles = m_pendingTileCount;
+        m_tileRecordStore.m_pItems = static_cast<RoomTile*>(MemAlloc(sizeof(RoomTile) * (tiles > 0 ? tiles : 1)));
+        m_tileRecordStore.m_count = static_cast<int32_t>(tiles);
+        for (uint32_t i = 0; i < tiles; ++i)
+            std::memcpy(static_cast<void*>(&m_tileRecordStore.m_pItems[i]), record(m_pendingTileTable, i),
+                        sizeof(RoomTile));
+    }
+    m_pRecordChunk = nullptr;
+}
+
+void CRoom::BuildPendingRecordsHolding(int32_t slot) {
+    for (int32_t i = 0; i < Room_Count(); ++i) {
+        CRoom* room = Room_Data(i);
+        if (room == nullptr || !room->m_recordsPending || room->m_pendingInstanceCount == 0) continue;
+        const int64_t first = room->m_firstPlacementCodeSlot;
+        if (slot >= first && slot < first + 2 * static_cast<int64_t>(room->m_pendingInstanceCount)) {
+            room->BuildRecords();
+            return;
+        }
+    }
 }
 
 void CRoom::Clear() {
@@ -105,10 +179,7 @@ void CRoom::Clear() {
     m_pCreationCodeText = nullptr;
     m_pDataRecord = nullptr;
     m_pDataBase = nullptr;
-    MemFree(m_InstanceRecords.m_pItems);
-    m_InstanceRecords = {};
-    MemFree(m_TileRecords.m_pItems);
-    m_TileRecords = {};
+    FreeRecords();
     m_hasInstanceRecords = 0;
     m_hasTileRecords = 0;
     m_width = 640;
@@ -267,8 +338,13 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
         }
     }
 
-    // Placement records are copied, their code ids turned into instance code
-    // table indexes in the copy: the loaded file is never written.
+    // Placement and tile records are copied from the game data when the room
+    // is first asked for them (BuildRecords): here only their offset tables
+    // are checked, and the code slots the placements take are reserved, two
+    // per placement in file order, so that slot numbers do not depend on
+    // which rooms are built. The loaded file is never written.
+    m_pRecordChunk = chunk;
+    m_recordChunkStart = static_cast<uint64_t>(chunk - base);
     const uint32_t instanceList = v.U32(at + kRoomRecInstances);
     if (instanceList != 0) {
         if (!r.List(instanceList, kRoomInstanceRecordSize, count, table)) {
@@ -277,23 +353,10 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
         }
         if (count > 0) {
             m_hasInstanceRecords = 1;
-            m_InstanceRecords.m_count = static_cast<int32_t>(count);
-            m_InstanceRecords.m_pItems =
-                static_cast<RoomInstanceRecord*>(MemAlloc(sizeof(RoomInstanceRecord) * count));
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint32_t p = r.RecordAt(table, i);
-                RoomInstanceRecord& rec = m_InstanceRecords.m_pItems[i];
-                rec.x = v.I32(p + 0);
-                rec.y = v.I32(p + 4);
-                rec.objectIndex = v.I32(p + 8);
-                rec.id = v.I32(p + 12);
-                rec.creationCode = Code_Create(v.I32(p + 16), 0);
-                rec.scaleX = v.F32(p + 20);
-                rec.scaleY = v.F32(p + 24);
-                rec.colour = v.U32(p + 28);
-                rec.angle = v.F32(p + 32);
-                rec.preCreationCode = Code_Create(v.I32(p + 36), 0);
-            }
+            m_recordsPending = 1;
+            m_pendingInstanceTable = table;
+            m_pendingInstanceCount = count;
+            m_firstPlacementCodeSlot = Code_Reserve(2 * static_cast<int32_t>(count));
         }
     }
 
@@ -304,24 +367,9 @@ bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8
             return false;
         }
         m_hasTileRecords = 1;
-        m_TileRecords.m_count = static_cast<int32_t>(count);
-        m_TileRecords.m_pItems = static_cast<RoomTile*>(MemAlloc(sizeof(RoomTile) * (count > 0 ? count : 1)));
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t p = r.RecordAt(table, i);
-            RoomTile& t = m_TileRecords.m_pItems[i];
-            t.x = v.I32(p + 0);
-            t.y = v.I32(p + 4);
-            t.background = v.I32(p + 8);
-            t.left = v.I32(p + 12);
-            t.top = v.I32(p + 16);
-            t.width = v.I32(p + 20);
-            t.height = v.I32(p + 24);
-            t.depth = v.I32(p + 28);
-            t.id = v.I32(p + 32);
-            t.scaleX = v.F32(p + 36);
-            t.scaleY = v.F32(p + 40);
-            t.colour = v.U32(p + 44);
-        }
+        m_recordsPending = 1;
+        m_pendingTileTable = table;
+        m_pendingTileCount = count;
         // A data room keeps only the records; the current room makes the tiles.
         m_tileCount = static_cast<int32_t>(count);
     }
@@ -344,10 +392,7 @@ void CRoom::MakeEmptyDataRecord() {
     m_pDataRecord = m_pOwnedRecord;
     m_pDataBase = m_pOwnedRecord;
     // Both lists exist and are empty.
-    MemFree(m_InstanceRecords.m_pItems);
-    MemFree(m_TileRecords.m_pItems);
-    m_InstanceRecords = {};
-    m_TileRecords = {};
+    FreeRecords();
     m_hasInstanceRecords = 1;
     m_hasTileRecords = 1;
 }

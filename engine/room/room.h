@@ -1,7 +1,8 @@
 // The room record: one per entry of the room table (a data room, built from
 // the game data's ROOM chunk) and one for the room being played (the current
 // room, built from a data room). A room holds its properties, eight legacy
-// backgrounds, eight views, the placement records of its instances and tiles,
+// backgrounds, eight views, the placement records of its instances and tiles
+// (a data room builds them from the game data on first use),
 // its live instances on two lists (active, in depth order; deactivated, in
 // order of arrival), its legacy tiles and its layers.
 #pragma once
@@ -180,8 +181,6 @@ struct CRoom : InstanceLists {
     int32_t m_tileCount = 0;
     int32_t m_tileCapacity = 0;
     LegacyTile* m_pTiles = nullptr;  // memory manager
-    RoomRecordList<RoomTile> m_TileRecords;
-    RoomRecordList<RoomInstanceRecord> m_InstanceRecords;
     uint8_t m_hasInstanceRecords = 0;  // the entry has a non-empty placement list
     uint8_t m_hasTileRecords = 0;      // the entry has a tile list
 
@@ -198,6 +197,24 @@ struct CRoom : InstanceLists {
 
     CRoom();
     ~CRoom();
+
+    // The placement and tile records, built from the room's entry on first
+    // use (a loaded room whose records nothing asks for costs only its
+    // checked offset tables).
+    RoomRecordList<RoomInstanceRecord>& InstanceRecords() {
+        if (m_recordsPending) BuildRecords();
+        return m_instanceRecordStore;
+    }
+    RoomRecordList<RoomTile>& TileRecords() {
+        if (m_recordsPending) BuildRecords();
+        return m_tileRecordStore;
+    }
+    // Whether the records are still waiting in the game data.
+    bool RecordsPending() const { return m_recordsPending != 0; }
+    // Builds the records of the room of the room table whose placements
+    // hold a reserved code slot (the code layer's fill hook).
+    static void BuildPendingRecordsHolding(int32_t slot);
+
     CRoom(const CRoom&) = delete;
     CRoom& operator=(const CRoom&) = delete;
 
@@ -269,6 +286,30 @@ struct CRoom : InstanceLists {
     void SaveToBuffer(IValueBuffer* buffer);
     bool LoadFromBuffer(IValueBuffer* buffer, bool isCurrentRoom);
 
+private:
+    // Copies the records out of the game data and fills their reserved code
+    // slots; the offsets were checked when the room was loaded.
+    void BuildRecords();
+    // Drops the records, built or pending.
+    void FreeRecords();
+
+    // The backgrounds and views the pointers above point at: no allocation
+    // per slot.
+    RoomBackground m_backgroundStore[ROOM_BACKGROUND_COUNT];
+    RoomView m_viewStore[ROOM_VIEW_COUNT];
+
+    // Reach them through InstanceRecords() and TileRecords().
+    RoomRecordList<RoomTile> m_tileRecordStore;
+    RoomRecordList<RoomInstanceRecord> m_instanceRecordStore;
+    // Where the records wait until the first use: the ROOM chunk, the
+    // entry's two checked offset tables and their counts, and the first of
+    // the code slots (two per placement) reserved when the room was loaded.
+    uint8_t m_recordsPending = 0;
+    const uint8_t* m_pRecordChunk = nullptr;
+    uint64_t m_recordChunkStart = 0;  // the chunk's offset in the file
+    uint32_t m_pendingInstanceTable = 0, m_pendingInstanceCount = 0;
+    uint32_t m_pendingTileTable = 0, m_pendingTileCount = 0;
+    int32_t m_firstPlacementCodeSlot = 0;
 };
 
 // The room being played (null between rooms), and its index. Setting it also

@@ -135,8 +135,11 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
         m_pDataBase = source->m_pDataBase;
         // The records are the room's own copies either way: a running room
         // never reads through its data room's.
-        CopyList(m_InstanceRecords, source->m_InstanceRecords);
-        CopyList(m_TileRecords, source->m_TileRecords);
+        // This room's own records, built or still pending, give way to the
+        // source's (built now if they were pending).
+        FreeRecords();
+        CopyList(m_instanceRecordStore, source->InstanceRecords());
+        CopyList(m_tileRecordStore, source->TileRecords());
         m_hasInstanceRecords = source->m_hasInstanceRecords;
         m_hasTileRecords = source->m_hasTileRecords;
     } else {
@@ -144,14 +147,14 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
         if (source->m_pDataRecord != nullptr) {
             std::memcpy(m_pOwnedRecord + kRoomRecSpeed, source->m_pDataRecord + kRoomRecSpeed, 4);
         }
-        CopyList(m_InstanceRecords, source->m_InstanceRecords);
-        CopyList(m_TileRecords, source->m_TileRecords);
-        m_tileCount = m_TileRecords.m_count;
+        CopyList(m_instanceRecordStore, source->InstanceRecords());
+        CopyList(m_tileRecordStore, source->TileRecords());
+        m_tileCount = m_tileRecordStore.m_count;
     }
 
     const bool sourceHasRecord = source->m_pDataRecord != nullptr;
     if (instantiate && sourceHasRecord) {
-        const RoomRecordList<RoomInstanceRecord>& placed = source->m_InstanceRecords;
+        const RoomRecordList<RoomInstanceRecord>& placed = source->InstanceRecords();
         if (placed.m_count > 0) {
             MemFree(m_pCreatedIds);
             m_pCreatedIds = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * static_cast<uint64_t>(placed.m_count)));
@@ -163,7 +166,7 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
                 m_pCreatedIds[m_createdIdCount++] = instance->i_id;
             }
         }
-        if (source->m_hasTileRecords) MakeTiles(this, source->m_TileRecords);
+        if (source->m_hasTileRecords) MakeTiles(this, source->TileRecords());
         else MakeTiles(this, RoomRecordList<RoomTile>());
     } else if (!m_ownsData) {
         MemFree(m_pTiles);
@@ -196,7 +199,7 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
 }
 
 int32_t CRoom::AddInstanceRecord(int32_t objectIndex, float x, float y) {
-    RoomRecordList<RoomInstanceRecord>& list = m_InstanceRecords;
+    RoomRecordList<RoomInstanceRecord>& list = InstanceRecords();
     const int32_t count = list.m_count;
     list.m_pItems = static_cast<RoomInstanceRecord*>(
         MemReAlloc(list.m_pItems, sizeof(RoomInstanceRecord) * static_cast<uint64_t>(count + 1)));

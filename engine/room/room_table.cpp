@@ -13,6 +13,7 @@
 #include "gamedata/general_info.h"
 #include "room/room.h"
 #include "world/game_state.h"
+#include "script/vm/code.h"
 #include "script/vm/host.h"
 #include "script/vm/runtime_error.h"
 
@@ -254,6 +255,8 @@ void Room_RegisterChunkReaders() {
     GameData_RegisterChunkReader(ChunkTag("ROOM"), Room_Load);
     GameData_AddResetHook(room_table_detail::ResetHook);
     GameData_AddAfterWalkHook(room_table_detail::ResolveStretchHook);
+    // Reading a code slot reserved for a room's placements builds its records.
+    g_pCodeFillReservedHook = CRoom::BuildPendingRecordsHolding;
     g_GeneralInfoHooks.setLastInstanceId = Room_SetLastInstanceId;
     g_GeneralInfoHooks.setLastTileId = Room_SetLastTileId;
     g_GeneralInfoHooks.readRoomOrder = Room_SetOrder;

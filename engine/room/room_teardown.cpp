@@ -25,14 +25,6 @@ CRoom::~CRoom() {
     Clear();
     MemFree(m_pName);
     m_pName = nullptr;
-    for (auto& b : m_pBackgrounds) {
-        delete b;
-        b = nullptr;
-    }
-    for (auto& v : m_pViews) {
-        delete v;
-        v = nullptr;
-    }
     if (m_pPhysicsWorld != nullptr) PhysicsWorld_Delete(m_pPhysicsWorld);
     m_pPhysicsWorld = nullptr;
     g_RunRoom = previous != this ? previous : nullptr;

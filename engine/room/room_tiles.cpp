@@ -35,11 +35,12 @@ using namespace room_tiles_detail;
 
 int32_t CRoom::AddTile(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, int32_t x,
                        int32_t y, int32_t depth, uint32_t colour, float xscale, float yscale) {
-    const int32_t count = m_TileRecords.m_count;
+    RoomRecordList<RoomTile>& records = TileRecords();
+    const int32_t count = records.m_count;
     auto* items = static_cast<RoomTile*>(MemAlloc(sizeof(RoomTile) * static_cast<uint64_t>(count + 1)));
     if (items == nullptr) return -1;
-    if (count > 0 && m_TileRecords.m_pItems != nullptr)
-        std::memcpy(items, m_TileRecords.m_pItems, sizeof(RoomTile) * static_cast<size_t>(count));
+    if (count > 0 && records.m_pItems != nullptr)
+        std::memcpy(items, records.m_pItems, sizeof(RoomTile) * static_cast<size_t>(count));
     RoomTile& t = items[count];
     t = RoomTile();
     t.id = NextTileId();
@@ -54,17 +55,18 @@ int32_t CRoom::AddTile(int32_t background, int32_t left, int32_t top, int32_t wi
     t.colour = colour;
     t.scaleX = xscale;
     t.scaleY = yscale;
-    MemFree(m_TileRecords.m_pItems);
-    m_TileRecords.m_pItems = items;
-    m_TileRecords.m_count = count + 1;
+    MemFree(records.m_pItems);
+    records.m_pItems = items;
+    records.m_count = count + 1;
     m_hasTileRecords = 1;
     return t.id;
 }
 
 void CRoom::ClearTileRecords() {
-    MemFree(m_TileRecords.m_pItems);
-    m_TileRecords.m_pItems = nullptr;
-    m_TileRecords.m_count = 0;
+    RoomRecordList<RoomTile>& records = TileRecords();
+    MemFree(records.m_pItems);
+    records.m_pItems = nullptr;
+    records.m_count = 0;
 }
 
 int32_t CRoom::AppendTile(const LegacyTile& tile) {

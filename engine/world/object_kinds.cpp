@@ -285,6 +285,12 @@ bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* o
     }
     // Sub-kinds name keys, mouse buttons or (for collisions) object indices.
     const uint32_t subLimit = slotCount > 256 ? slotCount : 256;
+    // Every list and record is checked first, in order (the first fault is
+    // the one reported), which also gives each kind's largest sub-kind: the
+    // slot arrays of all kinds are made at once.
+    uint32_t lists[OBJECT_EVENT_KINDS] = {};
+    uint32_t counts[OBJECT_EVENT_KINDS] = {};
+    int32_t slots[OBJECT_EVENT_KINDS] = {};
     for (uint32_t k = 0; k < kinds; ++k) {
         uint32_t list = 0;
         uint32_t count = 0;
@@ -306,9 +312,19 @@ bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* o
                               k);
                 return false;
             }
-            CEvent* event = object->GetOrAddEvent(static_cast<int32_t>(k), static_cast<int32_t>(sub));
-            // The body after the sub-kind is the event's action list.
-            const uint32_t limit = g_GameData.base == base ? g_GameData.size : static_cast<uint32_t>(v.data - base) + v.size;
+            if (static_cast<int32_t>(sub) + 1 > slots[k]) slots[k] = static_cast<int32_t>(sub) + 1;
+        }
+        lists[k] = list;
+        counts[k] = count;
+    }
+    object->MakeEventSlots(slots);
+    // The body after the sub-kind is the event's action list.
+    const uint32_t limit = g_GameData.base == base ? g_GameData.size : static_cast<uint32_t>(v.data - base) + v.size;
+    for (uint32_t k = 0; k < kinds; ++k) {
+        for (uint32_t e = 0; e < counts[k]; ++e) {
+            uint32_t record = 0;
+            InChunk(v, base, v.U32(lists[k] + 4 + 4 * e), 4, record);
+            CEvent* event = object->GetOrAddEvent(static_cast<int32_t>(k), static_cast<int32_t>(v.U32(record)));
             event->Load(v.data + record + 4, base, limit);
         }
     }
@@ -427,10 +443,13 @@ void CObject::Clear() {
     using namespace object_kinds_detail;
     for (ObjectEventSlots& slots : m_events) {
         for (int32_t s = 0; s < slots.m_count; ++s) delete slots.m_pSlots[s];
-        MemFree(slots.m_pSlots);
+        if (!InSlotBlock(slots.m_pSlots)) MemFree(slots.m_pSlots);
         slots.m_pSlots = nullptr;
         slots.m_count = 0;
     }
+    MemFree(m_pEventSlotBlock);
+    m_pEventSlotBlock = nullptr;
+    m_eventSlotBlockCount = 0;
     // Instances that still name this kind must not keep a dangling pointer.
     for (ObjectInstanceNode* n = m_pInstancesFirst; n != nullptr; n = n->m_pNext) {
         if (n->m_pInstance != nullptr && n->m_pInstance->m_pObject == this) n->m_pInstance->m_pObject = nullptr;
@@ -458,14 +477,50 @@ void CObject::Clear() {
 CEvent* CObject::GetOrAddEvent(int32_t kind, int32_t sub) {
     if (kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0) return nullptr;
     ObjectEventSlots& slots = m_events[kind];
-    if (sub >= slots.m_count) {
-        const int32_t grown = sub + 1;
-        slots.m_pSlots = static_cast<CEvent**>(MemReAlloc(slots.m_pSlots, sizeof(CEvent*) * grown));
-        for (int32_t s = slots.m_count; s < grown; ++s) slots.m_pSlots[s] = new CEvent();
-        slots.m_count = grown;
-    }
+    if (sub >= slots.m_count) ReserveEventSlots(kind, sub + 1);
     if (slots.m_pSlots[sub] == nullptr) slots.m_pSlots[sub] = new CEvent();
     return slots.m_pSlots[sub];
+}
+
+void CObject::ReserveEventSlots(int32_t kind, int32_t count) {
+    if (kind < 0 || kind >= OBJECT_EVENT_KINDS) return;
+    ObjectEventSlots& slots = m_events[kind];
+    if (count <= slots.m_count) return;
+    if (InSlotBlock(slots.m_pSlots)) {
+        // Out of the shared block into an array of its own.
+        auto* own = static_cast<CEvent**>(MemAlloc(sizeof(CEvent*) * count));
+        std::memcpy(own, slots.m_pSlots, sizeof(CEvent*) * static_cast<size_t>(slots.m_count));
+        slots.m_pSlots = own;
+    } else {
+        slots.m_pSlots = static_cast<CEvent**>(MemReAlloc(slots.m_pSlots, sizeof(CEvent*) * count));
+    }
+    for (int32_t s = slots.m_count; s < count; ++s) slots.m_pSlots[s] = new CEvent();
+    slots.m_count = count;
+}
+
+void CObject::MakeEventSlots(const int32_t counts[OBJECT_EVENT_KINDS]) {
+    int64_t total = 0;
+    for (int32_t k = 0; k < OBJECT_EVENT_KINDS; ++k)
+        if (m_events[k].m_count == 0 && counts[k] > 0) total += counts[k];
+    if (m_pEventSlotBlock != nullptr || total == 0 || total > INT32_MAX) {
+        for (int32_t k = 0; k < OBJECT_EVENT_KINDS; ++k) ReserveEventSlots(k, counts[k]);
+        return;
+    }
+    m_pEventSlotBlock = static_cast<CEvent**>(MemAlloc(sizeof(CEvent*) * static_cast<uint64_t>(total)));
+    m_eventSlotBlockCount = static_cast<int32_t>(total);
+    CEvent** next = m_pEventSlotBlock;
+    for (int32_t k = 0; k < OBJECT_EVENT_KINDS; ++k) {
+        ObjectEventSlots& slots = m_events[k];
+        if (counts[k] <= 0) continue;
+        if (slots.m_count != 0) {
+            ReserveEventSlots(k, counts[k]);
+            continue;
+        }
+        slots.m_pSlots = next;
+        for (int32_t s = 0; s < counts[k]; ++s) slots.m_pSlots[s] = new CEvent();
+        slots.m_count = counts[k];
+        next += counts[k];
+    }
 }
 
 // ---- Table ----

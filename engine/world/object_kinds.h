@@ -70,6 +70,10 @@ struct CObject {
     float* m_pPoints = nullptr;  // m_pointCount (x, y) pairs, owned
     CObject* m_pParent = nullptr;
     ObjectEventSlots m_events[OBJECT_EVENT_KINDS];
+    // One block holding the slot arrays of every kind as loaded (the loader
+    // sizes them all at once); a kind that grows later moves out of it.
+    CEvent** m_pEventSlotBlock = nullptr;  // memory manager
+    int32_t m_eventSlotBlockCount = 0;
     // This kind's own instances.
     ObjectInstanceNode* m_pInstancesFirst = nullptr;
     ObjectInstanceNode* m_pInstancesLast = nullptr;
@@ -101,6 +105,19 @@ struct CObject {
     // The slot's event, growing the kind's slots to sub + 1 and filling every
     // new slot with an empty event. Null for a kind outside 0..14 or sub < 0.
     CEvent* GetOrAddEvent(int32_t kind, int32_t sub);
+    // Grows the kind's slots to at least `count` at once, each new slot an
+    // empty event (a loader that knows the largest sub-kind first sizes the
+    // array once instead of once per event).
+    void ReserveEventSlots(int32_t kind, int32_t count);
+    // For a kind with no slots yet: every kind's slots at once, counts[kind]
+    // each (0 leaves a kind empty), in one block, each slot an empty event.
+    void MakeEventSlots(const int32_t counts[OBJECT_EVENT_KINDS]);
+
+private:
+    bool InSlotBlock(const CEvent* const* slots) const {
+        return m_pEventSlotBlock != nullptr && slots >= m_pEventSlotBlock &&
+               slots < m_pEventSlotBlock + m_eventSlotBlockCount;
+    }
 };
 
 // Walks of the kinds' walk arrays under way (ObjectWalkGuard); while any is,

@@ -139,9 +139,9 @@ TEST_F(GameIndexTest, PlacedInstancesCarryTheirCreationCode) {
     std::map<int32_t, int32_t> objectOfCode;
     std::map<int32_t, int32_t> roomOfCode;
     for (int32_t r = 0; r < Room_Count(); ++r) {
-        const CRoom* room = Room_Data(r);
-        for (int32_t i = 0; i < room->m_InstanceRecords.m_count; ++i) {
-            const RoomInstanceRecord& rec = room->m_InstanceRecords.m_pItems[i];
+        CRoom* room = Room_Data(r);
+        for (int32_t i = 0; i < room->InstanceRecords().m_count; ++i) {
+            const RoomInstanceRecord& rec = room->InstanceRecords().m_pItems[i];
             const int32_t code = CodeIndexAt(rec.creationCode);
             if (code < 0) continue;
             EXPECT_EQ(roomOfCode.count(code), 0u) << "code " << code << " placed twice";
@@ -165,8 +165,8 @@ TEST_F(GameIndexTest, PlacedInstancesCarryTheirCreationCode) {
     for (int32_t n = 965; n <= 989; ++n) EXPECT_EQ(objectOfCode[n], obj_key_option) << n;
     // The set-up room holds the set-up object and the two persistent controllers.
     std::set<int32_t> setup;
-    const CRoom* first = Room_Data(rm_setup);
-    for (int32_t i = 0; i < first->m_InstanceRecords.m_count; ++i) setup.insert(first->m_InstanceRecords.m_pItems[i].objectIndex);
+    CRoom* first = Room_Data(rm_setup);
+    for (int32_t i = 0; i < first->InstanceRecords().m_count; ++i) setup.insert(first->InstanceRecords().m_pItems[i].objectIndex);
     EXPECT_EQ(setup, (std::set<int32_t>{obj_setup, obj_global, obj_input_mode}));
 }
 

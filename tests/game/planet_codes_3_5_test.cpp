@@ -177,8 +177,9 @@ std::string CodeName(int32_t code) {
 }
 
 // The code object of a code-table index (the list holds only the codes the
-// game data names).
+// game data names; those of rooms not yet entered are made first).
 const CCode* CodeOf(int32_t index) {
+    Code_FillReserved();
     for (const CCode* c = g_pCodeList; c != nullptr; c = c->m_pNext)
         if (c->m_index == index) return c;
     return nullptr;
@@ -276,8 +277,8 @@ TEST_F(PlanetCodes35Test, RoomsPlaceEachCodeOnItsObjectKind) {
         CRoom* data = Room_Data(pr.room);
         ASSERT_NE(data, nullptr);
         std::map<int32_t, int32_t> idOf;  // code index -> placed instance id
-        for (int32_t i = 0; i < data->m_InstanceRecords.m_count; ++i) {
-            const RoomInstanceRecord& rec = data->m_InstanceRecords.m_pItems[i];
+        for (int32_t i = 0; i < data->InstanceRecords().m_count; ++i) {
+            const RoomInstanceRecord& rec = data->InstanceRecords().m_pItems[i];
             const CCode* code = rec.objectIndex >= 0 ? Code_GetByIndex(rec.creationCode) : nullptr;
             if (code == nullptr) continue;
             const int32_t n = code->m_index;
@@ -306,8 +307,8 @@ TEST_F(PlanetCodes35Test, RoomsPlaceEachCodeOnItsObjectKind) {
 TEST_F(PlanetCodes35Test, ValuesActInTheirRoomsFromTheFirstStep) {
     auto placed = [](int32_t room, int32_t code) {
         CRoom* data = Room_Data(room);
-        for (int32_t i = 0; data != nullptr && i < data->m_InstanceRecords.m_count; ++i) {
-            const RoomInstanceRecord& rec = data->m_InstanceRecords.m_pItems[i];
+        for (int32_t i = 0; data != nullptr && i < data->InstanceRecords().m_count; ++i) {
+            const RoomInstanceRecord& rec = data->InstanceRecords().m_pItems[i];
             const CCode* c = rec.objectIndex >= 0 ? Code_GetByIndex(rec.creationCode) : nullptr;
             if (c != nullptr && c->m_index == code) return rec;
         }

@@ -304,8 +304,8 @@ TEST_F(PlanetCreationCodeTest, EveryPlanetRoomAgreesWithItsCreationCode) {
         };
         std::vector<Respawn> respawns;
         std::vector<Box> lava;
-        for (int32_t i = 0; i < data->m_InstanceRecords.m_count; ++i) {
-            const RoomInstanceRecord& r = data->m_InstanceRecords.m_pItems[i];
+        for (int32_t i = 0; i < data->InstanceRecords().m_count; ++i) {
+            const RoomInstanceRecord& r = data->InstanceRecords().m_pItems[i];
             if (r.objectIndex < 0) continue;
             const std::string kind = NameOf(r.objectIndex);
             ++count[kind];
@@ -366,8 +366,8 @@ TEST_F(PlanetCreationCodeTest, ThePlanetRoomsHoldThe535Acorns) {
         CRoom* data = Room_Data(room);
         ASSERT_NE(data, nullptr);
         int n = 0;
-        for (int32_t i = 0; i < data->m_InstanceRecords.m_count; ++i)
-            n += data->m_InstanceRecords.m_pItems[i].objectIndex == acorn;
+        for (int32_t i = 0; i < data->InstanceRecords().m_count; ++i)
+            n += data->InstanceRecords().m_pItems[i].objectIndex == acorn;
         if (n == 0) empty.push_back(room);
         total += n;
     }

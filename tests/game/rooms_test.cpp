@@ -40,8 +40,8 @@ std::map<int32_t, Placed> PlacedByCode(int32_t room) {
     std::map<int32_t, Placed> out;
     CRoom* data = Room_Data(room);
     if (data == nullptr) return out;
-    for (int32_t i = 0; i < data->m_InstanceRecords.m_count; ++i) {
-        const RoomInstanceRecord& r = data->m_InstanceRecords.m_pItems[i];
+    for (int32_t i = 0; i < data->InstanceRecords().m_count; ++i) {
+        const RoomInstanceRecord& r = data->InstanceRecords().m_pItems[i];
         const CCode* code = r.objectIndex >= 0 ? Code_GetByIndex(r.creationCode) : nullptr;
         if (code != nullptr) out[code->m_index] = {r.id, code->m_pName != nullptr ? code->m_pName : ""};
     }

@@ -94,7 +94,7 @@ TEST_F(RoomChunk, RoundTrip) {
     EXPECT_STREQ(Room_GetName(0), "rm_full");
     EXPECT_EQ(Room_Find("rm_plain"), 2);
 
-    const CRoom* r = Room_Data(0);
+    CRoom* r = Room_Data(0);
     EXPECT_STREQ(r->m_pName, "rm_full");
     EXPECT_STREQ(r->m_pCaption, "Full room");
     EXPECT_EQ(r->m_width, 640);
@@ -142,8 +142,8 @@ TEST_F(RoomChunk, RoundTrip) {
     EXPECT_EQ(v->object, 3);
     EXPECT_EQ(r->m_pViews[0]->wview, 640.0f);
 
-    ASSERT_EQ(r->m_InstanceRecords.m_count, 1);
-    const RoomInstanceRecord& i = r->m_InstanceRecords.m_pItems[0];
+    ASSERT_EQ(r->InstanceRecords().m_count, 1);
+    const RoomInstanceRecord& i = r->InstanceRecords().m_pItems[0];
     EXPECT_EQ(i.x, -4);
     EXPECT_EQ(i.y, 9);
     EXPECT_EQ(i.objectIndex, 6);
@@ -156,9 +156,9 @@ TEST_F(RoomChunk, RoundTrip) {
     EXPECT_GE(i.creationCode, 0);
     EXPECT_NE(i.creationCode, i.preCreationCode);
 
-    ASSERT_EQ(r->m_TileRecords.m_count, 2);
+    ASSERT_EQ(r->TileRecords().m_count, 2);
     EXPECT_EQ(r->m_tileCount, 2);
-    const RoomTile& t = r->m_TileRecords.m_pItems[1];
+    const RoomTile& t = r->TileRecords().m_pItems[1];
     EXPECT_EQ(t.x, 1);
     EXPECT_EQ(t.y, 2);
     EXPECT_EQ(t.background, 3);
@@ -172,11 +172,11 @@ TEST_F(RoomChunk, RoundTrip) {
     EXPECT_EQ(t.scaleY, 2.0f);
     EXPECT_EQ(t.colour, 0xFF0000FFu);
 
-    const CRoom* plain = Room_Data(2);
+    CRoom* plain = Room_Data(2);
     EXPECT_EQ(plain->m_pCaption, nullptr);
     EXPECT_EQ(plain->m_colour, 0xC0C0C0u);
     EXPECT_EQ(plain->m_clearDisplay, 1);
-    EXPECT_EQ(plain->m_InstanceRecords.m_count, 0);
+    EXPECT_EQ(plain->InstanceRecords().m_count, 0);
 }
 
 TEST_F(RoomChunk, OldFormatVersionHasNoPhysics) {

@@ -176,7 +176,7 @@ TEST_F(RoomTest, EmptyInstanceListMakesNothing) {
     RoomSource r;
     r.name = "rm_empty";
     Load({r});
-    EXPECT_EQ(Room_Data(0)->m_InstanceRecords.m_count, 0);
+    EXPECT_EQ(Room_Data(0)->InstanceRecords().m_count, 0);
     EXPECT_EQ(Room_Data(0)->m_hasInstanceRecords, 0);
     CRoom* room = Enter(0);
     EXPECT_EQ(room->m_pActiveFirst, nullptr);
@@ -319,8 +319,8 @@ TEST_F(RoomTest, PlacementRecordsAddedAtRunTime) {
     EXPECT_EQ(data->AddInstanceRecord(1, 3.9f, -2.7f), 100061);
     EXPECT_EQ(data->AddInstanceRecord(2, 0, 0), 100062);
     data->ClearInstanceRecords();
-    ASSERT_EQ(data->m_InstanceRecords.m_count, 3);
-    const RoomInstanceRecord& added = data->m_InstanceRecords.m_pItems[1];
+    ASSERT_EQ(data->InstanceRecords().m_count, 3);
+    const RoomInstanceRecord& added = data->InstanceRecords().m_pItems[1];
     EXPECT_EQ(added.x, 3);
     EXPECT_EQ(added.y, -2);
     EXPECT_EQ(added.colour, 0xFFFFFFFFu);
@@ -372,7 +372,7 @@ TEST_F(RoomTest, DuplicateAndAssignCopyTheDescription) {
     ASSERT_NE(dup, nullptr);
     EXPECT_EQ(dup->m_width, 111);
     EXPECT_EQ(dup->m_ownsData, 1);
-    EXPECT_EQ(dup->m_InstanceRecords.m_count, 2);
+    EXPECT_EQ(dup->InstanceRecords().m_count, 2);
     EXPECT_EQ(dup->m_pActiveFirst, nullptr);
     ASSERT_TRUE(Room_Assign(1, 0));
     // Entering the assigned room gives each placed instance once.

@@ -55,9 +55,9 @@ TEST_F(RoomTiles, IdsLookupAndDeletion) {
     EXPECT_EQ(m_room.m_tileCapacity, 0);
 
     EXPECT_EQ(m_room.AddTile(1, 0, 0, 16, 16, 5, 6, 100, 0xFFFFFFFFu, 1.0f, 1.0f), 10000004);
-    EXPECT_EQ(m_room.m_TileRecords.m_count, 1);
+    EXPECT_EQ(m_room.TileRecords().m_count, 1);
     m_room.ClearTileRecords();
-    EXPECT_EQ(m_room.m_TileRecords.m_count, 0);
+    EXPECT_EQ(m_room.TileRecords().m_count, 0);
 }
 
 TEST_F(RoomTiles, SortIsStableAndByDecreasingDepth) {

@@ -297,3 +297,40 @@ TEST_F(ObjectKindsTest, LookupByIndexFollowsDefinitionsAndDeletionsAtAnyIndex) {
 }
 
 }  // namespace
+
+// The loader makes the slot arrays of all an object's kinds in one block; a
+// kind that grows later moves out of it keeping its events, and clearing
+// frees each array once.
+TEST(ObjectEventSlotBlock, KindsMadeTogetherGrowApartAndClearOnce) {
+    CObject object(0);
+    int32_t counts[OBJECT_EVENT_KINDS] = {};
+    counts[0] = 1;
+    counts[3] = 2;
+    counts[8] = 1;
+    object.MakeEventSlots(counts);
+    for (int32_t kind = 0; kind < OBJECT_EVENT_KINDS; ++kind) {
+        ASSERT_EQ(object.m_events[kind].m_count, counts[kind]) << kind;
+        for (int32_t s = 0; s < counts[kind]; ++s) EXPECT_NE(object.m_events[kind].m_pSlots[s], nullptr);
+    }
+    EXPECT_NE(object.m_events[3].m_pSlots[0], object.m_events[3].m_pSlots[1]);
+    CEvent* kept = object.m_events[3].m_pSlots[1];
+    CEvent* first = object.m_events[0].m_pSlots[0];
+    EXPECT_EQ(object.GetOrAddEvent(3, 1), kept);
+
+    CEvent* grown = object.GetOrAddEvent(3, 5);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(object.m_events[3].m_count, 6);
+    EXPECT_EQ(object.m_events[3].m_pSlots[1], kept);
+    EXPECT_EQ(object.m_events[0].m_pSlots[0], first);
+    EXPECT_EQ(object.m_events[8].m_count, 1);
+    EXPECT_NE(object.GetOrAddEvent(1, 2), nullptr);  // a kind the block never held
+    EXPECT_EQ(object.m_events[1].m_count, 3);
+
+    object.Clear();
+    for (const ObjectEventSlots& slots : object.m_events) {
+        EXPECT_EQ(slots.m_count, 0);
+        EXPECT_EQ(slots.m_pSlots, nullptr);
+    }
+    object.MakeEventSlots(counts);
+    EXPECT_EQ(object.m_events[8].m_count, 1);
+}

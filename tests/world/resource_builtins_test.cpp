@@ -469,7 +469,7 @@ TEST_F(ResourceBuiltins, RoomTileAlphaIsClampedIntoTheBlendWord) {
     for (const auto& c : cases) {
         const double id = Num("room_tile_add_ext", {V(0), V(m_background), V(0), V(0), V(16), V(16), V(32), V(48),
                                                     V(-5), V(2), V(3), V(c.alpha)});
-        const RoomTile& t = Room_Data(0)->m_TileRecords.m_pItems[Room_Data(0)->m_TileRecords.m_count - 1];
+        const RoomTile& t = Room_Data(0)->TileRecords().m_pItems[Room_Data(0)->TileRecords().m_count - 1];
         EXPECT_EQ(t.id, static_cast<int32_t>(id));
         EXPECT_EQ(t.colour, c.blend) << c.alpha;
         EXPECT_EQ(t.x, 32);
@@ -479,9 +479,9 @@ TEST_F(ResourceBuiltins, RoomTileAlphaIsClampedIntoTheBlendWord) {
         EXPECT_EQ(t.scaleY, 3.0f);
     }
     Num("room_tile_add", {V(0), V(m_background), V(0), V(0), V(16), V(16), V(32), V(48), V(7)});
-    EXPECT_EQ(Room_Data(0)->m_TileRecords.m_pItems[3].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(Room_Data(0)->TileRecords().m_pItems[3].colour, 0xFFFFFFFFu);
     Call("room_tile_clear", {V(0)});
-    EXPECT_EQ(Room_Data(0)->m_TileRecords.m_count, 0);
+    EXPECT_EQ(Room_Data(0)->TileRecords().m_count, 0);
 }
 
 TEST_F(ResourceBuiltins, RoomSettersFillTheirSlotOnly) {

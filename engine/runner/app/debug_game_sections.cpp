@@ -80,7 +80,7 @@ void Runner_DebugWriteCreationCode(DebugWriter& w) {
     w.U32(static_cast<uint32_t>(rooms > 0 ? rooms : 0));
     uint32_t position = 0;  // runs over the placed instances with code of every room
     for (int32_t r = 0; r < rooms; ++r) {
-        const CRoom* room = Room_Data(r);
+        CRoom* room = Room_Data(r);
         w.String(Room_GetName(r));
         const CCode* code = room != nullptr ? room->m_pCreationCode : nullptr;
         if (code != nullptr) {
@@ -90,9 +90,10 @@ void Runner_DebugWriteCreationCode(DebugWriter& w) {
             w.NoData();
         }
         DebugCountedBlock block(w);
-        if (room != nullptr && room->m_InstanceRecords.m_pItems != nullptr) {
-            for (int32_t k = 0; k < room->m_InstanceRecords.m_count; ++k) {
-                const RoomInstanceRecord& record = room->m_InstanceRecords.m_pItems[k];
+        const RoomRecordList<RoomInstanceRecord>* records = room != nullptr ? &room->InstanceRecords() : nullptr;
+        if (records != nullptr && records->m_pItems != nullptr) {
+            for (int32_t k = 0; k < records->m_count; ++k) {
+                const RoomInstanceRecord& record = records->m_pItems[k];
                 if (record.objectIndex < 0) continue;
                 const CCode* c = Code_GetByIndex(record.creationCode);
                 if (c == nullptr || c->m_index == -1) continue;

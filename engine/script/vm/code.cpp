@@ -2,6 +2,9 @@
 // array, and execution.
 #include "script/vm/code.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/memory_manager.h"
 #include "base/profiler.h"
 #include "script/vm/compiled_game.h"
@@ -15,6 +18,7 @@ bool g_CodeNewerBytecode = false;
 const CompiledCodeDescriptor* g_pCodeDescriptor = nullptr;
 TCodeInterpretHook g_pCodeInterpretHook = nullptr;
 TVMBufferDeleteHook g_pVMBufferDeleteHook = nullptr;
+TCodeFillReservedHook g_pCodeFillReservedHook = nullptr;
 
 namespace code_detail {
 
@@ -22,6 +26,22 @@ CCode** g_CodeArray = nullptr;
 int32_t g_CodeCapacity = 0;
 int32_t g_CodeCount = 0;
 bool g_ArgumentRelative = false;
+
+// Reservations not yet ended, by ascending first slot.
+struct ReservedRange {
+    int32_t first = 0;
+    int32_t count = 0;
+};
+std::vector<ReservedRange> g_Reserved;
+
+// The reservation holding a slot, or end.
+std::vector<ReservedRange>::iterator FindReserved(int32_t slot) {
+    auto it = std::upper_bound(g_Reserved.begin(), g_Reserved.end(), slot,
+                               [](int32_t s, const ReservedRange& r) { return s < r.first; });
+    if (it == g_Reserved.begin()) return g_Reserved.end();
+    --it;
+    return slot < it->first + it->count ? it : g_Reserved.end();
+}
 
 }  // namespace code_detail
 
@@ -73,29 +93,76 @@ void CCode_Construct(CCode* code, int32_t index, int32_t flag) {
     }
 }
 
+namespace code_detail {
+
+// Room for `extra` more slots.
+void Grow(int32_t extra) {
+    if (g_CodeCount + extra <= g_CodeCapacity) return;
+    // Rooms add two slots per placed instance: doubling keeps the copies few.
+    int32_t grown = g_CodeCapacity == 0 && g_pCodeDescriptor != nullptr
+                        ? static_cast<int32_t>(g_pCodeDescriptor->codeCount)
+                        : (g_CodeCapacity < (1 << 29) ? g_CodeCapacity * 2 : g_CodeCapacity + (1 << 20));
+    if (grown < g_CodeCount + extra) grown = g_CodeCount + extra;
+    g_CodeArray = static_cast<CCode**>(MemReAlloc(g_CodeArray, sizeof(CCode*) * grown));
+    g_CodeCapacity = grown;
+}
+
+CCode* Make(int32_t index, int32_t flag) {
+    if (index == -1 || !(g_CompiledCode || g_CodeChunkPresent)) return nullptr;
+    auto* code = new CCode();
+    CCode_Construct(code, index, flag);
+    return code;
+}
+
+}  // namespace code_detail
+
 int32_t Code_Create(int32_t index, int32_t flag) {
     using namespace code_detail;
-    if (g_CodeCount >= g_CodeCapacity) {
-        // Rooms add two slots per placed instance: doubling keeps the copies few.
-        int32_t grown = g_CodeCapacity == 0 && g_pCodeDescriptor != nullptr
-                            ? static_cast<int32_t>(g_pCodeDescriptor->codeCount)
-                            : (g_CodeCapacity < (1 << 29) ? g_CodeCapacity * 2 : g_CodeCapacity + (1 << 20));
-        if (grown <= g_CodeCount) grown = g_CodeCount + 1;
-        g_CodeArray = static_cast<CCode**>(MemReAlloc(g_CodeArray, sizeof(CCode*) * grown));
-        g_CodeCapacity = grown;
-    }
-    CCode* code = nullptr;
-    if (index != -1 && (g_CompiledCode || g_CodeChunkPresent)) {
-        code = new CCode();
-        CCode_Construct(code, index, flag);
-    }
-    g_CodeArray[g_CodeCount] = code;
+    Grow(1);
+    g_CodeArray[g_CodeCount] = Make(index, flag);
     return g_CodeCount++;
+}
+
+int32_t Code_Reserve(int32_t count) {
+    using namespace code_detail;
+    if (count < 0) count = 0;
+    Grow(count);
+    // Slots past the count are empty already: MemReAlloc clears what it
+    // adds, and only Code_Create writes there, one slot at the count.
+    const int32_t first = g_CodeCount;
+    g_CodeCount += count;
+    if (count > 0) g_Reserved.push_back({first, count});
+    return first;
+}
+
+int32_t Code_CreateAt(int32_t slot, int32_t index, int32_t flag) {
+    using namespace code_detail;
+    if (slot >= 0 && slot < g_CodeCount && g_CodeArray[slot] == nullptr) g_CodeArray[slot] = Make(index, flag);
+    return slot;
+}
+
+void Code_EndReserve(int32_t first) {
+    using namespace code_detail;
+    auto it = FindReserved(first);
+    if (it != g_Reserved.end() && it->first == first) g_Reserved.erase(it);
+}
+
+void Code_FillReserved() {
+    using namespace code_detail;
+    while (!g_Reserved.empty()) {
+        const int32_t first = g_Reserved.front().first;
+        if (g_pCodeFillReservedHook != nullptr) g_pCodeFillReservedHook(first);
+        // An owner that could not be found leaves its slots empty.
+        if (!g_Reserved.empty() && g_Reserved.front().first == first) g_Reserved.erase(g_Reserved.begin());
+    }
 }
 
 CCode* Code_GetByIndex(int32_t position) {
     using namespace code_detail;
     if (position < 0 || position >= g_CodeCount) return nullptr;
+    if (g_CodeArray[position] == nullptr && !g_Reserved.empty() && g_pCodeFillReservedHook != nullptr &&
+        FindReserved(position) != g_Reserved.end())
+        g_pCodeFillReservedHook(position);
     return g_CodeArray[position];
 }
 
@@ -103,9 +170,24 @@ int32_t Code_Count() { return code_detail::g_CodeCount; }
 
 void Code_DeleteAll() {
     using namespace code_detail;
-    // Newest first: each one then sits at the head of the code list, so
-    // unlinking it takes no walk.
+    // The array's code objects leave the code list in one pass, so deleting
+    // them walks nothing, whatever order they were made in (reserved slots
+    // are filled late). Others on the list (scripts' own) stay.
+    constexpr uint8_t kLeaving = 2;
+    for (int32_t i = 0; i < g_CodeCount; ++i) {
+        CCode* code = g_CodeArray[i];
+        if (code != nullptr && !code->m_notListed && code->m_index >= 0) code->m_notListed = kLeaving;
+    }
+    for (CCode** link = &g_pCodeList; *link != nullptr;) {
+        if ((*link)->m_notListed == kLeaving) {
+            *link = (*link)->m_pNext;
+            g_CodeListCount--;
+        } else {
+            link = &(*link)->m_pNext;
+        }
+    }
     for (int32_t i = g_CodeCount - 1; i >= 0; --i) delete g_CodeArray[i];
+    g_Reserved.clear();
     MemFree(g_CodeArray);
     g_CodeArray = nullptr;
     g_CodeCount = g_CodeCapacity = 0;

@@ -63,6 +63,24 @@ void Code_Init();
 void Code_FreeAll();
 void CCode_Construct(CCode* code, int32_t index, int32_t flag);
 int32_t Code_Create(int32_t index, int32_t flag);
+// Slots whose code objects are made later, keeping the slot numbers that
+// creating them now would have given (a room's placement records are built
+// on first use). Code_Reserve appends `count` empty slots and answers the
+// first; Code_CreateAt fills an empty slot as Code_Create would (none for
+// index -1) and answers the slot; a filled or unknown slot is left as it is.
+// The owner ends the reservation (Code_EndReserve with its first slot) once
+// it has filled the slots, or when it is freed first (they stay empty).
+int32_t Code_Reserve(int32_t count);
+int32_t Code_CreateAt(int32_t slot, int32_t index, int32_t flag);
+void Code_EndReserve(int32_t first);
+// Asked to fill the reservation holding a slot (the room layer sets it):
+// Code_GetByIndex asks before it answers an empty reserved slot, so slots
+// read the same whether their owner was built or not.
+typedef void (*TCodeFillReservedHook)(int32_t slot);
+extern TCodeFillReservedHook g_pCodeFillReservedHook;
+// Fills every reservation now, for a walk of the code list that must see
+// every code object (the debugger link).
+void Code_FillReserved();
 CCode* Code_GetByIndex(int32_t position);
 int32_t Code_Count();
 // Deletes every code object of the code array and empties it.
