@@ -51,6 +51,7 @@ TEST_F(FileBuiltins, BinaryFilesWriteReadAndRewrite) {
     EXPECT_EQ(Num("file_bin_open", {"many.bin", 1.0}), -1);
     EXPECT_NE(TakeError().find("Cannot open another file (maximum exceeded)."), std::string::npos);
     File_CloseAll();
+    FileWriter_WaitAll();  // the closes' writes land on the writer thread
     EXPECT_TRUE(std::filesystem::exists(m_save / "many.bin"));
     EXPECT_EQ(Num("file_bin_open", {"nothing.bin", 0.0}), -1);
     EXPECT_NE(DebugText().find("Error opening binary file nothing.bin"), std::string::npos);
