@@ -119,6 +119,11 @@ TEST_F(HeroTest, FreeFallStepByStepThenOneContactLandingAndOneLandSound) {
     EXPECT_FLOAT_EQ(H("y"), 198.5);
     EXPECT_EQ(H("vspeed"), 0);
     EXPECT_EQ(H("hspeed"), 0);
+    // The landing sound is held paused (a paused sound still counts as
+    // playing), so that it still plays at the second contact however slowly
+    // a loaded machine runs the steps between.
+    ASSERT_EQ(Plays(game_idx::snd_land), 1);
+    host.Call("audio_pause_sound", {static_cast<double>(game_idx::snd_land)});
     // Still free below: one more fall of 0.9, then a contact move of 1 pixel.
     host.Step();
     EXPECT_FLOAT_EQ(H("y"), 199.4);
