@@ -72,7 +72,9 @@ bool CCamera::Deserialise(IBuffer* b) {
     return true;
 }
 
-bool CCameraManager::SaveState(IBuffer* b) const {
+bool CCameraManager::SaveState(IBuffer* b) {
+    // A saved game holds every camera, made or only reserved.
+    MakeAllReserved();
     camera_state_detail::Put(b, BUFFER_S32, static_cast<double>(m_cameras.size()));
     for (CCamera* c : m_cameras) {
         c->BuildIfPending();
@@ -102,6 +104,8 @@ bool CCameraManager::ReadState(IBuffer* b, std::vector<std::unique_ptr<CCamera>>
 
 void CCameraManager::CommitState(std::vector<std::unique_ptr<CCamera>>& loaded) {
     while (!m_cameras.empty()) DestroyCamera(m_cameras.front()->m_id);
+    m_reserved.clear();
+    m_reservedLive = 0;
     for (auto& c : loaded) {
         if (c->m_id == -1) c->m_id = m_nextId++;
         // Ids stay unique: new cameras are numbered past every loaded one.

@@ -42,10 +42,60 @@ void CCamera::BuildIfPending() {
     Build2DView(m_viewX + m_viewWidth * 0.5f, m_viewY + m_viewHeight * 0.5f);
 }
 
+CCameraManager::ReservedView* CCameraManager::FindReserved(int32_t id) {
+    if (m_reservedLive == 0) return nullptr;
+    auto at = std::lower_bound(m_reserved.begin(), m_reserved.end(), id,
+                               [](const ReservedView& r, int32_t want) { return r.id < want; });
+    if (at == m_reserved.end() || at->id != id || at->gone) return nullptr;
+    return &*at;
+}
+
+void CCameraManager::DropReserved(ReservedView* r) {
+    r->gone = true;
+    if (--m_reservedLive == 0) m_reserved.clear();
+}
+
+int32_t CCameraManager::MakeReserved(int32_t id) {
+    ReservedView* r = FindReserved(id);
+    if (r == nullptr) return -1;
+    auto* c = new CCamera();
+    c->m_id = id;
+    c->m_viewX = r->x, c->m_viewY = r->y, c->m_viewWidth = r->width, c->m_viewHeight = r->height;
+    c->m_borderX = r->borderX, c->m_borderY = r->borderY;
+    c->m_speedX = r->speedX, c->m_speedY = r->speedY;
+    c->m_target = r->object;
+    c->m_angle = 0.0f;
+    c->m_pending = true;
+    DropReserved(r);
+    // The list stays in ascending id order.
+    auto at = std::lower_bound(m_cameras.begin(), m_cameras.end(), id,
+                               [](const CCamera* cam, int32_t want) { return cam->m_id < want; });
+    const auto k = static_cast<int32_t>(at - m_cameras.begin());
+    m_cameras.insert(at, c);
+    return k;
+}
+
+void CCameraManager::MakeAllReserved() {
+    if (m_reservedLive == 0) return;
+    std::vector<int32_t> ids;
+    for (const ReservedView& r : m_reserved)
+        if (!r.gone) ids.push_back(r.id);
+    for (int32_t id : ids) MakeReserved(id);
+}
+
+int32_t CCameraManager::ReserveForRoomView(float x, float y, float width, float height, int32_t object,
+                                           float borderX, float borderY, float speedX, float speedY) {
+    const int32_t id = m_nextId++;
+    m_reserved.push_back({id, object, x, y, width, height, borderX, borderY, speedX, speedY, false});
+    ++m_reservedLive;
+    return id;
+}
+
 CCamera* CCameraManager::GetCamera(int32_t id) {
     for (CCamera* c : m_cache)
         if (c != nullptr && c->m_id == id) return c;
-    const int32_t k = Find(id);
+    int32_t k = Find(id);
+    if (k < 0) k = MakeReserved(id);
     if (k < 0) return nullptr;
     m_lastFound = k;
     m_cameras[k]->BuildIfPending();
@@ -54,7 +104,11 @@ CCamera* CCameraManager::GetCamera(int32_t id) {
 
 void CCameraManager::DestroyCamera(int32_t id) {
     const int32_t k = Find(id);
-    if (k < 0) return;
+    if (k < 0) {
+        // A camera never made goes without being made (rooms freed together).
+        if (ReservedView* r = FindReserved(id)) DropReserved(r);
+        return;
+    }
     CCamera* gone = m_cameras[k];
     if (m_active == gone) m_active = nullptr;
     // The cache only speeds up finding cameras by id: it loses the destroyed
@@ -87,6 +141,8 @@ void CCameraManager::RefreshCache() {
 void CCameraManager::FreeAll() {
     for (CCamera* c : m_cameras) delete c;
     m_cameras.clear();
+    m_reserved.clear();
+    m_reservedLive = 0;
     for (CCamera*& c : m_cache) c = nullptr;
     m_lastFound = 0;
     m_nextId = 0;
@@ -163,10 +219,9 @@ void CameraManager_FreeScriptInstance() { g_CameraManager.FreeScriptInstance(); 
 
 int32_t Camera_CreateFromView(float x, float y, float width, float height, float /*angle*/, int32_t followObject,
                               int32_t hborder, int32_t vborder, int32_t hspeed, int32_t vspeed) {
-    CCamera* c = g_CameraManager.CreateFromRoomView(x, y, width, height, followObject, static_cast<float>(hborder),
-                                                    static_cast<float>(vborder), static_cast<float>(hspeed),
-                                                    static_cast<float>(vspeed), true);
-    return c->GetID();
+    return g_CameraManager.ReserveForRoomView(x, y, width, height, followObject, static_cast<float>(hborder),
+                                              static_cast<float>(vborder), static_cast<float>(hspeed),
+                                              static_cast<float>(vspeed));
 }
 
 int32_t Camera_Clone(int32_t cameraId) {

@@ -109,19 +109,25 @@ public:
     // game's rooms make many cameras at load that only the rooms visited use.
     CCamera* CreateFromRoomView(float x, float y, float width, float height, int32_t object, float borderX,
                                 float borderY, float speedX, float speedY, bool deferBuild = false);
+    // Takes the next id for a room view's camera without making it: the
+    // camera is made under that id, as CreateFromRoomView would have made it,
+    // when something first asks for it (GetCamera, a saved game). Most of a
+    // game's rooms are never entered, and their views' cameras never made.
+    int32_t ReserveForRoomView(float x, float y, float width, float height, int32_t object, float borderX,
+                               float borderY, float speedX, float speedY);
     CCamera* CloneCamera(int32_t id);
     void CreateScriptInstance();
     void FreeScriptInstance();
     // The cameras of a saved game. A block that ends early is refused and
     // leaves the cameras as they were.
-    bool SaveState(IBuffer* buffer) const;
+    bool SaveState(IBuffer* buffer);
     bool LoadState(IBuffer* buffer);
     // The two halves of LoadState, for a caller that stages a whole file
     // before changing anything: read the block, then put it in place.
     static bool ReadState(IBuffer* buffer, std::vector<std::unique_ptr<CCamera>>& out);
     void CommitState(std::vector<std::unique_ptr<CCamera>>& loaded);
     void* ScriptInstance() const { return m_scriptInstance; }
-    int32_t Count() const { return static_cast<int32_t>(m_cameras.size()); }
+    int32_t Count() const { return static_cast<int32_t>(m_cameras.size()) + m_reservedLive; }
 
     int32_t m_defaultId = -1;
 
@@ -133,8 +139,24 @@ private:
     CCamera* m_cache[9] = {};
     int32_t m_lastFound = -1;
 
+    // A room view's camera whose id is taken but which is not made yet.
+    struct ReservedView {
+        int32_t id;
+        int32_t object;
+        float x, y, width, height, borderX, borderY, speedX, speedY;
+        bool gone;  // destroyed before it was made
+    };
+    std::vector<ReservedView> m_reserved;  // ascending ids
+    int32_t m_reservedLive = 0;
+
     // Position of the camera with the id in m_cameras, or -1.
     int32_t Find(int32_t id) const;
+    // The reserved camera with the id made and put in m_cameras: its
+    // position there, or -1 when no camera with that id is reserved.
+    int32_t MakeReserved(int32_t id);
+    void MakeAllReserved();
+    ReservedView* FindReserved(int32_t id);
+    void DropReserved(ReservedView* r);
 };
 
 extern CCameraManager g_CameraManager;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -328,4 +329,46 @@ TEST_F(Cameras, ARoomViewCameraBuiltWhenFirstAskedForEqualsOneBuiltAtOnce) {
     EXPECT_EQ(built->GetTarget(), 7);
     EXPECT_TRUE(built->IsOrthographic());
     EXPECT_FALSE(built->NeedsRebuild());
+}
+
+// Room view cameras only take their ids at load: one destroyed before it is
+// made never appears, the rest are made under their ids when asked for, in
+// id order among the cameras made since, and new cameras number past them.
+TEST_F(Cameras, ReservedViewCamerasKeepTheirIdsAndOrder) {
+    const int32_t first = Camera_CreateFromView(0, 0, 320, 240, 0, -1, 0, 0, 0, 0);
+    const int32_t second = Camera_CreateFromView(5, 5, 320, 240, 0, -1, 0, 0, 0, 0);
+    const int32_t third = Camera_CreateFromView(9, 9, 320, 240, 0, -1, 0, 0, 0, 0);
+    CCamera* made = g_CameraManager.CreateCamera();
+    EXPECT_EQ(made->GetID(), third + 1);
+    const int32_t before = g_CameraManager.Count();
+
+    Camera_Destroy(second);
+    EXPECT_EQ(g_CameraManager.Count(), before - 1);
+    EXPECT_EQ(g_CameraManager.GetCamera(second), nullptr);
+
+    // Made out of order: the list stays ascending, so each is found by id.
+    ASSERT_NE(g_CameraManager.GetCamera(third), nullptr);
+    ASSERT_NE(g_CameraManager.GetCamera(first), nullptr);
+    EXPECT_EQ(g_CameraManager.GetCamera(first)->GetViewX(), 0.0f);
+    EXPECT_EQ(g_CameraManager.GetCamera(third)->GetViewX(), 9.0f);
+    EXPECT_EQ(g_CameraManager.GetCamera(made->GetID()), made);
+    EXPECT_EQ(g_CameraManager.Count(), before - 1);
+
+    // The saved block holds every camera once, in ascending ids, reserved
+    // ones too; a camera made after it numbers past them all.
+    const int32_t fourth = Camera_CreateFromView(1, 1, 64, 64, 0, -1, 0, 0, 0, 0);
+    Buffer_Standard block(64, BUFFER_GROW, 1);
+    ASSERT_TRUE(g_CameraManager.SaveState(&block));
+    const int32_t record = 4 + 4 + 96 * 4 + 9 * 4 + 6 * 4;
+    ASSERT_EQ(block.m_position, 4 + g_CameraManager.Count() * record);
+    int32_t last = -1;
+    for (int32_t k = 0; k < g_CameraManager.Count(); ++k) {
+        int32_t id = 0;
+        std::memcpy(&id, block.m_pData + 4 + k * record + 4, 4);  // after the presence word
+        EXPECT_GT(id, last);
+        EXPECT_NE(id, second);
+        last = id;
+    }
+    EXPECT_EQ(last, fourth);
+    EXPECT_EQ(g_CameraManager.CreateCamera()->GetID(), fourth + 1);
 }
