@@ -167,6 +167,12 @@ void SetGameSpeed(double fps) {
 
 bool PrepareGame() {
     using namespace prepare_sequence_detail;
+    // What the save folder holds for the runner itself (the high-score table,
+    // achievements waiting to be posted) is read once the data file is
+    // loaded, not while its chunks are read.
+    Zoko_SaveFolderReady();
+    Highscore_Clear();
+    Highscore_Load();
     for (const PrepareStep& s : kSteps) {
         g_pTraceConsole->Output("%s", s.line);
         if (!s.step()) {
@@ -236,9 +242,6 @@ void Runner_LinkBeforeChunks() {
     // The save folder is named after the game, known once the header is read.
     File_SetSaveArea(Runner_GetSaveDirectory());
     File_SetBundleArea(Runner_GetResourcePath());
-    Zoko_SaveFolderReady();
-    Highscore_Clear();
-    Highscore_Load();
     const CompiledCodeDescriptor* d = CodeLinking_BindDescriptor(g_pCompiledCodeDescriptor);
     g_pCodeDescriptor = d;
     int32_t globals = d != nullptr ? static_cast<int32_t>(d->globalNameCount) : 0;
