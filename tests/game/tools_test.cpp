@@ -286,7 +286,16 @@ TEST_F(ToolsTest, Limits) {
     host.Step();
     EXPECT_EQ(Count(game_idx::obj_heat_raft), 2u);
     KillAll(game_idx::obj_heat_raft);
-    placeN(8, 5);
+    // A crate is a kind of ground: the next goes where the way is clear of it.
+    placeN(8, 2);
+    EXPECT_EQ(Count(game_idx::obj_cube), 1u);
+    const double heroX = H("x");
+    for (int i = 1; i < 5; ++i) {
+        GameHost::SetVar(Hero(), "x", heroX + 40 * i);
+        Use();
+    }
+    GameHost::SetVar(Hero(), "x", heroX);
+    EXPECT_EQ(Count(game_idx::obj_cube), 5u);
     host.Step();
     EXPECT_EQ(Count(game_idx::obj_cube), 4u);
     KillAll(game_idx::obj_cube);
