@@ -603,4 +603,15 @@ TEST_F(ToolsTest, CrateLosesSolidityOnAPadAndRegainsItOffIt) {
     EXPECT_EQ(V(crate, "solid"), 1);
 }
 
+// Crates are kinds of ground: one dropped on another comes to rest on it.
+TEST_F(ToolsTest, ACrateDroppedOnACrateRestsOnIt) {
+    Enter(-1);
+    CInstance* lower = Make(game_idx::obj_cube, 400, 208);
+    CInstance* upper = Make(game_idx::obj_cube, 400, 120);
+    host.Step(60);
+    EXPECT_EQ(V(lower, "bbox_bottom"), 223);
+    EXPECT_EQ(V(upper, "bbox_bottom"), 207);
+    EXPECT_EQ(V(upper, "vspeed"), 0);
+}
+
 }  // namespace
