@@ -9,8 +9,9 @@
 
 namespace game_objects {
 
-// Gives every obj_ground instance of the room its picture; `caller` is the
-// instance whose event asks (the `with` block's other).
+// Gives every instance of obj_ground itself (not of its child kinds) its
+// picture; `caller` is the instance whose event asks (the `with` block's
+// other).
 void Ground_ShowDeep(lwl::Instance caller);
 
 }  // namespace game_objects

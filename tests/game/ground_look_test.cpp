@@ -89,7 +89,8 @@ protected:
 };
 
 // Every planet room: deep cells draw spr_ground_deep, the others spr_ground,
-// and both keep the 16 x 16 collision box at their place.
+// and both keep the 16 x 16 collision box at their place; the breakable
+// blocks keep their own pictures.
 TEST_F(GroundLookTest, DeepCellsDrawTheDeepSoilInEveryPlanetRoom) {
     for (int room = game_idx::rm_planet_1; room <= game_idx::rm_planet_5; ++room) {
         SCOPED_TRACE(room);
@@ -127,6 +128,10 @@ TEST_F(GroundLookTest, DeepCellsDrawTheDeepSoilInEveryPlanetRoom) {
         }
         EXPECT_GT(drawn, 0);
         EXPECT_EQ(wrongDrawn, 0);
+        // Dirt and rock are kinds of ground, with pictures of their own.
+        for (const auto& [kind, sprite] : {std::pair{game_idx::obj_hard_dirt, game_idx::spr_hard_dirt},
+                                           std::pair{game_idx::obj_cracked_rock, game_idx::spr_cracked_rock}})
+            for (CInstance* b : host.Instances(kind)) EXPECT_EQ(GameHost::Var(b, "sprite_index"), sprite);
     }
 }
 

@@ -206,6 +206,34 @@ TEST_F(HeroTest, WalkingStepsFacingAndTheSpeedBoots) {
     EXPECT_FLOAT_EQ(H("y"), 200.4);
 }
 
+// Dirt clumps, cracked rocks and crates are kinds of ground: a hero falling
+// onto one lands on its top and stays there, and walking into one stops him
+// short of it (a crate with ground behind it; a free one is pushed).
+TEST_F(HeroTest, DirtRockAndCratesStopTheHeroAsGroundDoes) {
+    for (int kind : {game_idx::obj_hard_dirt, game_idx::obj_cracked_rock, game_idx::obj_cube}) {
+        SCOPED_TRACE(kind);
+        Enter(kFloorRoom);
+        auto make = [&](int object, double x, double y) { host.Call("instance_create", {x, y, double(object)}); };
+        make(kind, 48, 208);  // on the floor, under the hero
+        make(kind, 112, 208);
+        make(game_idx::obj_ground, 128, 208);
+        host.Step(30);
+        EXPECT_EQ(H("bbox_bottom"), 207);
+        EXPECT_EQ(H("vspeed"), 0);
+        const double y = H("y");
+        host.Step(30);
+        EXPECT_EQ(H("y"), y);
+        // Right: off the block onto the floor, then up to the second one.
+        host.KeyDown(kRight);
+        host.Step(30);
+        host.KeyUp(kRight);
+        host.Step();
+        EXPECT_EQ(H("x"), 93);  // the next 5-px step would touch 112
+        EXPECT_EQ(H("bbox_bottom"), 223);
+        EXPECT_EQ(host.Instances(kind).size(), 2u);
+    }
+}
+
 // Held jump: take-off -8 from the ground, then -1 for each held rising step
 // before gravity's 0.9, at most eight times; a one-step press gives the
 // take-off only.

@@ -71,12 +71,17 @@ std::string Lines(const std::vector<std::string>& v) {
 }
 
 // Every tool pickup, species and acorn is reachable from the ship with no
-// tool at all (the pond's bottom too: the hero dips in before it floats).
+// tool at all (the pond's bottom too: the hero dips in before it floats), but
+// the acorn inside the cracked rock, which the C4 frees.
 TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(3);
     const game_test::ReachResult bare = game_test::ComputeReach(room, {});
     EXPECT_FALSE(bare.truncated);
-    EXPECT_TRUE(bare.Unreached(room, kKinds).empty()) << Lines(bare.Unreached(room, kKinds));
+    EXPECT_EQ(bare.Unreached(room, kKinds), std::vector<std::string>{"obj_space_achorn 1216 1032"})
+        << Lines(bare.Unreached(room, kKinds));
+    const game_test::ReachResult blasted = game_test::ComputeReach(room, {{9}});
+    EXPECT_FALSE(blasted.truncated);
+    EXPECT_TRUE(blasted.Unreached(room, kKinds).empty()) << Lines(blasted.Unreached(room, kKinds));
     size_t acorns = 0;
     for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
     EXPECT_EQ(acorns, 100u);

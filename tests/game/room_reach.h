@@ -47,7 +47,7 @@ ReachRoom LoadReachRoom(const std::filesystem::path& roomFile, std::filesystem::
 ReachRoom LoadGameRoom(int32_t roomIndex);
 
 struct ReachOptions {
-    std::set<int32_t> tools;       // tool numbers held (0 pad, 2 mask, 6 Jetpack; others change nothing here)
+    std::set<int32_t> tools;       // tool numbers held (0 pad, 1 and 9 clear dirt and rock, 2 mask, 6 Jetpack)
     // The start: the placed hero (the rooms place it at the ship), else the
     // ship's bottom line; startX/startY >= 0 name another.
     double startX = -1, startY = -1;

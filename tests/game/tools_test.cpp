@@ -286,7 +286,16 @@ TEST_F(ToolsTest, Limits) {
     host.Step();
     EXPECT_EQ(Count(game_idx::obj_heat_raft), 2u);
     KillAll(game_idx::obj_heat_raft);
-    placeN(8, 5);
+    // A crate is a kind of ground: the next goes where the way is clear of it.
+    placeN(8, 2);
+    EXPECT_EQ(Count(game_idx::obj_cube), 1u);
+    const double heroX = H("x");
+    for (int i = 1; i < 5; ++i) {
+        GameHost::SetVar(Hero(), "x", heroX + 40 * i);
+        Use();
+    }
+    GameHost::SetVar(Hero(), "x", heroX);
+    EXPECT_EQ(Count(game_idx::obj_cube), 5u);
     host.Step();
     EXPECT_EQ(Count(game_idx::obj_cube), 4u);
     KillAll(game_idx::obj_cube);
@@ -592,6 +601,17 @@ TEST_F(ToolsTest, CrateLosesSolidityOnAPadAndRegainsItOffIt) {
     Kill(pad);
     host.Step();
     EXPECT_EQ(V(crate, "solid"), 1);
+}
+
+// Crates are kinds of ground: one dropped on another comes to rest on it.
+TEST_F(ToolsTest, ACrateDroppedOnACrateRestsOnIt) {
+    Enter(-1);
+    CInstance* lower = Make(game_idx::obj_cube, 400, 208);
+    CInstance* upper = Make(game_idx::obj_cube, 400, 120);
+    host.Step(60);
+    EXPECT_EQ(V(lower, "bbox_bottom"), 223);
+    EXPECT_EQ(V(upper, "bbox_bottom"), 207);
+    EXPECT_EQ(V(upper, "vspeed"), 0);
 }
 
 }  // namespace
