@@ -60,12 +60,7 @@ int32_t CCameraManager::MakeReserved(int32_t id) {
     if (r == nullptr) return -1;
     auto* c = new CCamera();
     c->m_id = id;
-    c->m_viewX = r->x, c->m_viewY = r->y, c->m_viewWidth = r->width, c->m_viewHeight = r->height;
-    c->m_borderX = r->borderX, c->m_borderY = r->borderY;
-    c->m_speedX = r->speedX, c->m_speedY = r->speedY;
-    c->m_target = r->object;
-    c->m_angle = 0.0f;
-    c->m_pending = true;
+    TakeRoomView(c, *r);
     DropReserved(r);
     // The list stays in ascending id order.
     auto at = std::lower_bound(m_cameras.begin(), m_cameras.end(), id,
@@ -150,16 +145,20 @@ void CCameraManager::FreeAll() {
     FreeScriptInstance();
 }
 
+void CCameraManager::TakeRoomView(CCamera* c, const ReservedView& v) {
+    c->m_viewX = v.x, c->m_viewY = v.y, c->m_viewWidth = v.width, c->m_viewHeight = v.height;
+    c->m_borderX = v.borderX, c->m_borderY = v.borderY;
+    c->m_speedX = v.speedX, c->m_speedY = v.speedY;
+    c->m_target = v.object;
+    c->m_angle = 0.0f;
+    c->m_pending = true;
+}
+
 CCamera* CCameraManager::CreateFromRoomView(float x, float y, float width, float height, int32_t object,
                                             float borderX, float borderY, float speedX, float speedY,
                                             bool deferBuild) {
     CCamera* c = CreateCamera();
-    c->m_viewX = x, c->m_viewY = y, c->m_viewWidth = width, c->m_viewHeight = height;
-    c->m_borderX = borderX, c->m_borderY = borderY;
-    c->m_speedX = speedX, c->m_speedY = speedY;
-    c->m_target = object;
-    c->m_angle = 0.0f;
-    c->m_pending = true;
+    TakeRoomView(c, {c->m_id, object, x, y, width, height, borderX, borderY, speedX, speedY, false});
     if (!deferBuild) c->BuildIfPending();
     return c;
 }

@@ -157,6 +157,9 @@ private:
     void MakeAllReserved();
     ReservedView* FindReserved(int32_t id);
     void DropReserved(ReservedView* r);
+    // A room view's rectangle, border, speed and followed object; the
+    // matrices are built when the camera is first asked for.
+    static void TakeRoomView(CCamera* c, const ReservedView& view);
 };
 
 extern CCameraManager g_CameraManager;
