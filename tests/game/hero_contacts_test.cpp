@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_writer.h"
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
@@ -523,6 +524,7 @@ TEST_F(HeroContactsTest, DeathWriteCutOffHalfWayLeavesTheOldSlot) {
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     host.Step();
+    FileWriter_WaitAll();  // the write, on the background writer, runs under the limit
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(G("death_count"), 4);

@@ -16,6 +16,7 @@
 
 #include "base/console.h"
 #include "base/file_locations.h"
+#include "base/file_writer.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "gamedata/code_linking.h"
@@ -256,7 +257,9 @@ TEST_F(SavedGameTest, SaveFileIsWrittenWholeIntoTheSaveFolder) {
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(FirstDifference(std::vector<uint8_t>(bytes, bytes + size), whole), -1) << size << " " << whole.size();
     MemFree(bytes);
-    // No temporary file is left beside it.
+    // No temporary file is left beside it once the background writer has
+    // landed the save (while it writes, its temporary file is there).
+    FileWriter_WaitAll();
     EXPECT_FALSE(LoadSave_SaveFileExists(("slot_test.sav.tmp" + std::to_string(::getpid())).c_str()));
 
     Game_QueueLoadFile("slot_test.sav");
