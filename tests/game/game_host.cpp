@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "base/timing.h"
 #include "gamedata/command_line.h"
 #include "gamedata/general_info.h"
+#include "gamepack/texture_pages.h"
 #include "graphics/graphics_state.h"
 #include "graphics/text_state.h"
 #include "graphics/window_commands.h"
@@ -900,6 +902,18 @@ double GameHost::CallAsGame(const std::string& builtin, const std::vector<double
     const double d = Number(&result);
     RValue_Release(&result);
     return d;
+}
+
+void KeepScreenshot(const std::string& name, const uint8_t* rgba, int width, int height) {
+    gamepack::RgbaImage shot;
+    shot.width = width;
+    shot.height = height;
+    shot.pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    for (size_t n = 3; n < shot.pixels.size(); n += 4) shot.pixels[n] = 255;
+    std::filesystem::create_directories("screenshots");
+    const gamepack::Bytes png = gamepack::EncodePng(shot);
+    std::ofstream("screenshots/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 }  // namespace game_test

@@ -281,4 +281,8 @@ private:
     std::vector<RoomCall> m_roomCalls;
 };
 
+// Keeps read-back window pixels (RGBA rows, alpha made opaque) as
+// screenshots/<name>.png beside the test program, for a person to look at.
+void KeepScreenshot(const std::string& name, const uint8_t* rgba, int width, int height);
+
 }  // namespace game_test

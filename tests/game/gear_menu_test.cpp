@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +18,6 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
-#include "gamepack/texture_pages.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/text_state.h"
 #include "script/vm/builtin_functions.h"
@@ -165,16 +162,8 @@ protected:
         const int W = host.WindowWidth(), H = host.WindowHeight();
         uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
         ASSERT_NE(px, nullptr);
-        gamepack::RgbaImage shot;
-        shot.width = W;
-        shot.height = H;
-        shot.pixels.assign(px, px + static_cast<size_t>(W) * H * 4);
+        game_test::KeepScreenshot(name, px, W, H);
         std::free(px);
-        for (size_t n = 3; n < shot.pixels.size(); n += 4) shot.pixels[n] = 255;
-        std::filesystem::create_directories("screenshots");
-        const gamepack::Bytes png = gamepack::EncodePng(shot);
-        std::ofstream("screenshots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
     GameHost host;

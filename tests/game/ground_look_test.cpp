@@ -9,8 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <utility>
@@ -18,7 +16,6 @@
 
 #include "game/indices.h"
 #include "game_host.h"
-#include "gamepack/texture_pages.h"
 #include "graphics/pixel_transfer.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
@@ -27,7 +24,6 @@ namespace ground_look_test {
 
 namespace {
 
-namespace fs = std::filesystem;
 using game_test::GameHost;
 
 void SetGlobalAt(const char* name, int index, double value) {
@@ -183,16 +179,8 @@ TEST_F(GroundLookTest, NoGrassLineOnDeepCellsOnTheScreen) {
     EXPECT_GT(surfaceSeen, 4);
     EXPECT_GE(surfaceGreen * 2, surfaceSeen);  // most of the surface shows its grass (some is covered)
 
-    gamepack::RgbaImage shot;
-    shot.width = W;
-    shot.height = H;
-    shot.pixels.assign(px, px + static_cast<size_t>(W) * H * 4);
+    game_test::KeepScreenshot("deep_ground_planet_1", px, W, H);
     std::free(px);
-    for (size_t n = 3; n < shot.pixels.size(); n += 4) shot.pixels[n] = 255;
-    fs::create_directories("screenshots");
-    const gamepack::Bytes png = gamepack::EncodePng(shot);
-    std::ofstream("screenshots/deep_ground_planet_1.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 }  // namespace

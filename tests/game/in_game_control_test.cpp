@@ -17,14 +17,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
-#include "gamepack/texture_pages.h"
 #include "graphics/pixel_transfer.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
@@ -831,16 +829,8 @@ TEST_F(PauseScreenTest, PauseScreenAndItsPointerButtons) {
         EXPECT_GE(at(x, h / 2 + 47)[2], 165) << x;
         EXPECT_LE(at(x, h / 2 - 52)[2], 10) << x;
     }
-    gamepack::RgbaImage shot;
-    shot.width = W;
-    shot.height = H;
-    shot.pixels.assign(px, px + static_cast<size_t>(W) * H * 4);
+    game_test::KeepScreenshot("pause_screen", px, W, H);
     std::free(px);
-    for (size_t n = 3; n < shot.pixels.size(); n += 4) shot.pixels[n] = 255;
-    fs::create_directories("screenshots");
-    const gamepack::Bytes png = gamepack::EncodePng(shot);
-    std::ofstream("screenshots/pause_screen.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
     CInstance* cursor = One(game_idx::obj_mouse);
     GameHost::SetVar(cursor, "x", w / 2 - 150);  // on the box's edge
