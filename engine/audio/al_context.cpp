@@ -11,6 +11,16 @@
 ZoOpenALState g_ZoOpenAL;
 
 void ZoOpenAL_SetSilentOutput(bool silent) { g_ZoOpenAL.silentOutput = silent; }
+void ZoOpenAL_SetSteppedOutput(bool stepped) { g_ZoOpenAL.steppedOutput = stepped; }
+bool ZoOpenAL_SteppedOutput() { return g_ZoOpenAL.steppedOutput; }
+
+bool ZoOpenAL_StepOutput(int32_t stepsPerSecond) {
+    ALCcontext* context = g_ZoOpenAL.current.load();
+    auto* device = context != nullptr ? dynamic_cast<ALCdevice_null*>(context->device) : nullptr;
+    if (device == nullptr || !device->stepped) return false;
+    device->Step(stepsPerSecond);
+    return true;
+}
 
 namespace {
 // The three output steps of an opened device; false when one fails.
@@ -22,6 +32,12 @@ bool StartOutput(ALCdevice_struct* device) {
 }  // namespace
 
 ALCdevice_struct* alcOpenDevice() {
+    if (g_ZoOpenAL.steppedOutput) {
+        auto* device = new ALCdevice_null();
+        device->stepped = true;
+        StartOutput(device);
+        return device;
+    }
     if (!g_ZoOpenAL.silentOutput) {
         ALCdevice_struct* device = ZoOpenAL_CreateOutputDevice();
         if (device && StartOutput(device)) return device;

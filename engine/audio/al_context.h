@@ -44,7 +44,8 @@ struct ZoOpenALState {
     std::atomic<int64_t> mixClock{0};   // end of the last pass, microseconds; 0 before
     std::atomic<int64_t> frameTime{0};  // start of the current frame (audio engine)
     ALCdevice_struct* captureDevice = nullptr;
-    bool silentOutput = false;  // alcOpenDevice skips the hardware device
+    bool silentOutput = false;   // alcOpenDevice skips the hardware device
+    bool steppedOutput = false;  // ... and opens the silent device mixed by the game's steps
 };
 extern ZoOpenALState g_ZoOpenAL;
 
@@ -92,6 +93,19 @@ void alcCaptureSamples(ALCdevice_struct* device, void* buffer, int32_t samples);
 // With true, alcOpenDevice opens the silent device without trying the
 // hardware (audio switched off, or a machine without sound).
 void ZoOpenAL_SetSilentOutput(bool silent);
+
+// With true, alcOpenDevice opens a silent device without its own thread:
+// sound time passes only through ZoOpenAL_StepOutput, which the audio engine
+// calls once a game step, and the Ogg stream decoders (sync groups aside)
+// make their passes on that step too. A sound then lasts the same number of
+// steps however fast the machine runs the game: the game test host and a
+// replayed run use it, so that what one records the other plays back step
+// for step.
+void ZoOpenAL_SetSteppedOutput(bool stepped);
+bool ZoOpenAL_SteppedOutput();
+// Mixes (and discards) one step of sound, 1/stepsPerSecond of a second, on
+// the current context's stepped device; false when it is not a stepped one.
+bool ZoOpenAL_StepOutput(int32_t stepsPerSecond);
 
 // Records of a context by id; null when none has it.
 inline ALbuffer* AL_FindBuffer(ALCcontext* context, uint32_t id) {

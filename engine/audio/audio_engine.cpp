@@ -201,7 +201,14 @@ void Audio_Tick() {
     using namespace audio_engine_detail;
     AudioEngineState& a = g_Audio;
     if (!a.enabled || a.suspended) return;
-    const int64_t now = Timing_Time();
+    int64_t now = Timing_Time();
+    if (ZoOpenAL_SteppedOutput()) {
+        // One step of sound time: the decoders take last step's commands and
+        // refill, then the step is mixed; sounds started from here on begin
+        // with the next step's mix.
+        g_OggAudio.StepThreads();
+        if (ZoOpenAL_StepOutput(Audio_FramesPerSecond())) now = g_ZoOpenAL.mixClock.load();
+    }
     if (g_ZoOpenAL.mixClock.load() == 0) g_ZoOpenAL.mixClock.store(now);
     g_ZoOpenAL.frameTime.store(now);
     AudioGroup_Tick();

@@ -119,12 +119,19 @@ void COggAudio::Suspend() {
     g_OggSuspend.store(1);
     for (COggThread* t : threads) {
         if (!t->initialised.load()) continue;
-        while (!t->suspended.load()) Thread_Sleep(1);
+        while (!t->suspended.load()) {
+            if (t->thread == nullptr) t->RunPass();  // stepped: no thread to wait for
+            else Thread_Sleep(1);
+        }
         g_pDebugConsole->Output("Ogg thread %d suspended\n", t->firstChannel);
     }
 }
 
 void COggAudio::Resume() { g_OggSuspend.store(0); }
+
+void COggAudio::StepThreads() {
+    for (COggThread* t : threads) t->RunPass();
+}
 
 void COggAudio::Update(std::vector<CAudioVoice*>& voices) {
     for (COggThread* t : threads) {

@@ -113,6 +113,9 @@ public:
     void Shutdown();
     bool InUse(int32_t slot);
     int32_t UsersOf(const CAudioSound* sound);
+    // One pass of the loop on the caller's thread (a decoder of stepped
+    // output has no thread of its own).
+    void RunPass();
 
     std::atomic<uint8_t> quit{0};
     std::atomic<uint8_t> initialised{0};
@@ -125,6 +128,7 @@ public:
 
 private:
     static intptr_t Loop(Thread* record);
+    bool TakeCommandsAndPass();
     void Pass();
     // Frees the thread record, the channels, the snapshots and the mutex.
     void FreeParts();
@@ -185,6 +189,8 @@ class COggAudio {
 public:
     void Init(int32_t threads, int32_t channels);
     void Shutdown();
+    // With stepped output: one pass of every started decoder, on this thread.
+    void StepThreads();
     // Ends voices whose channel has ended; frees destroyed streams; prints
     // the threads' messages; destroys groups whose thread gave up.
     void Update(std::vector<CAudioVoice*>& voices);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "audio/al_calls.h"
+#include "audio/al_context.h"
 #include "audio/al_enums.h"
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"
@@ -26,6 +27,12 @@ bool COggThread::Init(int32_t first, int32_t stride, int32_t count) {
     }
     snapshots = new uint8_t[static_cast<size_t>(count)]();
     mutex = new Mutex("OggMutex");
+    quit.store(0);
+    if (ZoOpenAL_SteppedOutput()) {
+        // Passes come from the audio engine's step.
+        initialised.store(1);
+        return true;
+    }
     thread = new Thread();
     thread->stopMutex = new Mutex("TermMutex");
     quit.store(0);
@@ -95,13 +102,17 @@ void COggThread::Shutdown() {
     mutex->Lock();
     quit.store(1);
     mutex->Unlock();
-    thread->Join();
+    if (thread != nullptr) {
+        thread->Join();
+    } else {
+        for (int32_t i = 0; i < channelCount; ++i) EndChannel(channels[i], true);
+    }
     FreeParts();
     initialised.store(0);
 }
 
 void COggThread::FreeParts() {
-    delete thread->stopMutex;
+    if (thread != nullptr) delete thread->stopMutex;
     delete thread;
     thread = nullptr;
     for (int32_t i = 0; i < channelCount; ++i) channels[i].Free();
@@ -230,28 +241,35 @@ void COggThread::Pass() {
     }
 }
 
+// Takes the channels' commands and makes one pass; false once asked to quit.
+bool COggThread::TakeCommandsAndPass() {
+    const uint8_t suspend = g_OggSuspend.load();
+    suspended.store(suspend);
+    if (suspend) return quit.load() == 0;
+    mutex->Lock();
+    for (int32_t i = 0; i < channelCount; ++i) {
+        SOggChannel& c = channels[i];
+        snapshots[i] = c.command;
+        c.command = 0;
+        c.sound = c.pendingSound;
+        c.startMilliseconds = static_cast<int32_t>(c.startSeconds * 1000.0f);
+    }
+    const bool leave = quit.load() != 0;
+    mutex->Unlock();
+    if (leave) return false;
+    Pass();
+    return true;
+}
+
+void COggThread::RunPass() {
+    if (initialised.load() && thread == nullptr) TakeCommandsAndPass();
+}
+
 intptr_t COggThread::Loop(Thread* record) {
     COggThread* t = static_cast<COggThread*>(record->argument);
     for (;;) {
         const int64_t began = Timing_Time();
-        const uint8_t suspend = g_OggSuspend.load();
-        t->suspended.store(suspend);
-        if (!suspend) {
-            t->mutex->Lock();
-            for (int32_t i = 0; i < t->channelCount; ++i) {
-                SOggChannel& c = t->channels[i];
-                t->snapshots[i] = c.command;
-                c.command = 0;
-                c.sound = c.pendingSound;
-                c.startMilliseconds = static_cast<int32_t>(c.startSeconds * 1000.0f);
-            }
-            const bool leave = t->quit.load() != 0;
-            t->mutex->Unlock();
-            if (leave) break;
-            t->Pass();
-        } else if (t->quit.load()) {
-            break;
-        }
+        if (!t->TakeCommandsAndPass()) break;
         const int64_t elapsed = static_cast<int64_t>(static_cast<double>(Timing_Time() - began) * 0.001);
         // A clock that went backwards never makes the pass sleep longer.
         if (elapsed < 16) Thread_Sleep(static_cast<int32_t>(16 - (elapsed < 0 ? 0 : elapsed)));

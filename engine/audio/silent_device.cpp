@@ -9,10 +9,18 @@
 #include "base/timing.h"
 
 namespace {
+void* MixBlock(ALCdevice_null* device) {
+    if (device->mixBlock == nullptr) {
+        const int64_t blockBytes = static_cast<int64_t>(ALFormat_BytesPerFrame(device->format)) * device->updateSize;
+        device->mixBlock =
+            MemoryManager::Alloc(static_cast<uint64_t>(blockBytes), "Sound/ZoOpenAL/ALCdevice_null", 68, true);
+    }
+    return device->mixBlock;
+}
+
 intptr_t MixerThread(Thread* record) {
     auto* device = static_cast<ALCdevice_null*>(record->argument);
-    const int64_t blockBytes = static_cast<int64_t>(ALFormat_BytesPerFrame(device->format)) * device->updateSize;
-    device->mixBlock = MemoryManager::Alloc(static_cast<uint64_t>(blockBytes), "Sound/ZoOpenAL/ALCdevice_null", 68, true);
+    MixBlock(device);
     int64_t t0 = Timing_Time();
     while (!record->StopRequested()) {
         int64_t due = (Timing_Time() - t0) * device->frequency / 1000000;
@@ -31,8 +39,22 @@ intptr_t MixerThread(Thread* record) {
 }
 }  // namespace
 
+void ALCdevice_null::Step(int32_t stepsPerSecond) {
+    if (stepsPerSecond <= 0) return;
+    carry += frequency;
+    int64_t due = carry / stepsPerSecond;
+    carry -= due * stepsPerSecond;
+    void* block = MixBlock(this);
+    while (due > 0) {
+        const int32_t frames = static_cast<int32_t>(due < updateSize ? due : updateSize);
+        ALu_Mix(this, block, frames);
+        ALu_Advance(this, frames);
+        due -= frames;
+    }
+}
+
 bool ALCdevice_null::startPlayback() {
-    if (thread) return true;
+    if (thread || stepped) return true;
     thread = new Thread();
     thread->stopMutex = new Mutex("TermMutex");
     if (!thread->Start(&MixerThread, this, 0)) {

@@ -1,6 +1,7 @@
 // The silent output device: a thread that mixes whole updates when they fall
 // due and throws them away, so that sound time passes without hardware
 // (sources finish, queues are consumed). alcOpenDevice falls back to it.
+// A stepped one has no thread: its time passes only through Step.
 #pragma once
 #include "audio/al_device.h"
 
@@ -13,6 +14,12 @@ struct ALCdevice_null : ALCdevice_struct {
     bool startPlayback() override;
     void stopPlayback() override;
 
+    // Mixes and discards 1/stepsPerSecond of a second of sound at once, in
+    // passes of at most one update (a fraction of a frame is carried over).
+    void Step(int32_t stepsPerSecond);
+
+    bool stepped = false;      // no thread: mixed only by Step
     Thread* thread = nullptr;  // with its "TermMutex"
     void* mixBlock = nullptr;  // one update, taken by the thread
+    int64_t carry = 0;         // Step's leftover, in frames x stepsPerSecond
 };

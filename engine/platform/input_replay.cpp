@@ -242,6 +242,8 @@ void InputReplay_BeforeStep(void (*key)(int32_t code, bool down), InputReplayMou
     }
     ++s.frame;
     const bool more = s.next < s.script.changes.size() || s.nextEvent < events.size();
+    // Each room change with its step, to set beside the recording's.
+    if (room != s.lastRoom) g_pReleaseConsole->Output("Input replay: step %d in room %d\n", s.frame - 1, room);
     if (more && (s.frame % 15 == 1 || room != s.lastRoom)) {
         s.lastRoom = room;
         WriteProgress(s, "playing");

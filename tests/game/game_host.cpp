@@ -17,6 +17,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "audio/al_context.h"
 #include "base/base64.h"
 #include "base/file_writer.h"
 #include "base/random.h"
@@ -240,6 +241,9 @@ bool GameHost::Start(const Options& options) {
 
     g_now = 1000000;
     Timing_SetClockForTest(HostClock);
+    // Sound time moves with the steps too, so a sound lasts as many steps as
+    // it does in the real program at the game's speed, on any machine.
+    ZoOpenAL_SetSteppedOutput(true);
 
     // What the start installs is put back by Stop, so later runs in this
     // program (a start without a window) find the hooks as they were.
@@ -319,6 +323,7 @@ void GameHost::Stop() {
     g_originals.clear();
     Dialog_SetAutoResponder(nullptr);
     Timing_SetClockForTest(nullptr);
+    ZoOpenAL_SetSteppedOutput(false);
     // The shutdown keeps the user-variable names of this game; a later start
     // of another game in this program must number its own from the start.
     Variable_ResetNames();

@@ -9,8 +9,9 @@
 //
 // Deterministic: the clock is the host's (each step moves it one frame of the
 // game's speed), the random seed is fixed once the first room has started,
-// sounds play on the silent device, dialogs are answered at once, and saves
-// go to a temporary folder removed by Stop().
+// sounds play on the silent device that mixes one step of sound a step (a
+// sound lasts the same steps on any machine), dialogs are answered at once,
+// and saves go to a temporary folder removed by Stop().
 //
 // What the host sees, it logs at the built-in layer: each drawing built-in
 // (and each instance drawn by default, without a draw event) becomes a

@@ -66,6 +66,7 @@ protected:
         fs::remove_all(saves);
     }
     void TearDown() override {
+        host.SetStepObserver(nullptr);
         host.Stop();
         fs::remove_all(saves);
     }
@@ -115,11 +116,18 @@ protected:
 
     fs::path saves;
     GameHost host;
+    std::vector<std::pair<int64_t, int32_t>> rooms;  // (step, room) at each room change
 };
 
 TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) {
     const bool spanish = GetParam();
     ASSERT_TRUE(Start());
+    // The step of each room change, which the window test sets beside the
+    // real program's when its replay goes astray.
+    rooms.emplace_back(host.Steps(), host.Room());
+    host.SetStepObserver([this](double, int32_t room) {
+        if (room != rooms.back().second) rooms.emplace_back(host.Steps(), room);
+    });
     // The first run asks for the language.
     ASSERT_TRUE(StepUntil([&] { return host.Room() == game_idx::rm_title && !host.Instances(game_idx::obj_intro).empty(); }, 60));
     EXPECT_EQ(host.Global("is_spanish"), -1);
@@ -259,6 +267,8 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
     // The run's input, for the real program's replay (English).
     if (!spanish) {
         EXPECT_TRUE(game_test::WriteJournalReplay(host.InputJournal(), host.Steps(), WholeGameReplayPath(), kSeed));
+        std::ofstream out(fs::path(WholeGameReplayPath()).replace_extension(".rooms"), std::ios::trunc);
+        for (const auto& [step, room] : rooms) out << step << ' ' << room << '\n';
     }
     host.Stop();
     ASSERT_TRUE(Start());

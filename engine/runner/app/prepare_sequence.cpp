@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/al_context.h"
 #include "audio/audio_chunks.h"
 #include "audio/audio_engine.h"
 #include "audio/builtins_audio.h"
@@ -15,6 +16,7 @@
 #include "world/builtins_resource.h"
 #include "audio/legacy_sound.h"
 #include "base/console.h"
+#include "platform/input_replay.h"
 #include "base/crc32.h"
 #include "script/extension_calls.h"
 #include "base/file_names.h"
@@ -129,6 +131,8 @@ bool SoundPrepare() { return g_PrepareHooks.soundPrepare == nullptr || g_Prepare
 // The legacy sound device (which starts the audio engine on the layer), then
 // every preloaded legacy sound.
 bool PrepareSounds() {
+    // A replayed run keeps sound time to its steps, as the run it replays did.
+    if (InputReplay_Armed()) ZoOpenAL_SetSteppedOutput(true);
     Sound_Prepare();
     return Sound_PrepareAll();
 }

@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -30,7 +32,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WholeGameWindow : public game_window_test::XvfbSession {};
+class WholeGameWindow : public game_window_test::XvfbSession {
+protected:
+    // The first room change where the program (its "Input replay: step N in
+    // room R" lines) parts from the in-process run (the rooms file beside
+    // the replay); empty when they agree.
+    std::string FirstRoomDifference(const fs::path& roomsFile) {
+        std::vector<std::pair<long, int>> recorded, played;
+        {
+            std::ifstream in(roomsFile);
+            long step = 0;
+            int r = 0;
+            while (in >> step >> r) recorded.emplace_back(step, r);
+        }
+        std::istringstream log(Log());
+        for (std::string line; std::getline(log, line);) {
+            long step = 0;
+            int r = 0;
+            if (std::sscanf(line.c_str(), "Input replay: step %ld in room %d", &step, &r) == 2) played.emplace_back(step, r);
+        }
+        for (size_t i = 1; i < recorded.size() || i < played.size(); ++i) {
+            const auto text = [](const std::vector<std::pair<long, int>>& v, size_t k) {
+                return k < v.size() ? "step " + std::to_string(v[k].first) + " room " + std::to_string(v[k].second)
+                                    : std::string("nothing");
+            };
+            if (i >= recorded.size() || i >= played.size() || recorded[i] != played[i])
+                return "room change " + std::to_string(i) + ": the in-process run had " + text(recorded, i) +
+                       ", the program " + text(played, i);
+        }
+        return "";
+    }
+};
 
 TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     const fs::path replay = game_test::RouteReplayPath(1).parent_path() / "whole_game.replay";
@@ -100,6 +132,8 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     // itself within a few steps of the replay's end.
     for (int i = 0; i < 100 && !Exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const int played = std::get<1>(room());
+    const std::string parted = FirstRoomDifference(fs::path(replay).replace_extension(".rooms"));
+    EXPECT_EQ(parted, "") << "the program's rooms parted from the in-process run's";
     EXPECT_TRUE(Exited()) << "the Quit button did not end the program (" << played << " of " << steps << " steps)\n"
                           << Log();
     ASSERT_GE(played, steps - 40) << "the replay stopped early\n" << Log();
