@@ -22,6 +22,16 @@ std::unordered_map<uint32_t, ChunkReaderFn> g_firstPassReaders;
 std::vector<void (*)()> g_resetHooks;
 std::vector<void (*)()> g_afterWalkHooks;
 std::vector<bool (*)()> g_checkHooks;
+std::vector<void (*)()> g_passEndHooks;
+
+// Runs the pass-end hooks when it goes out of scope, unless dismissed.
+struct PassEnd {
+    bool armed = true;
+    ~PassEnd() {
+        if (armed)
+            for (auto hook : g_passEndHooks) hook();
+    }
+};
 bool g_registryReady = false;
 
 bool ReadGeneralOld(const uint8_t* data, uint32_t size, const uint8_t* base) {
@@ -126,8 +136,13 @@ void GameData_AddCheckHook(bool (*check)()) {
     if (check) chunk_loop_detail::g_checkHooks.push_back(check);
 }
 
+void GameData_AddPassEndHook(void (*hook)()) {
+    if (hook) chunk_loop_detail::g_passEndHooks.push_back(hook);
+}
+
 void GameData_ResetRegistry() {
     using namespace chunk_loop_detail;
+    g_passEndHooks.clear();
     g_firstPassReaders.clear();
     g_resetHooks.clear();
     g_afterWalkHooks.clear();
@@ -137,6 +152,7 @@ void GameData_ResetRegistry() {
 
 bool Code_Load(uint8_t* image, int32_t size) {
     using namespace chunk_loop_detail;
+    PassEnd onFailure;
     if (!BeginPass(image, size)) return false;
     const uint32_t total = g_GameData.size;
     uint32_t pos = 8;
@@ -152,6 +168,7 @@ bool Code_Load(uint8_t* image, int32_t size) {
             return false;
         }
     }
+    onFailure.armed = false;  // what the pass started runs on into the second
     return true;
 }
 
@@ -160,6 +177,7 @@ bool GameData_ProcessChunks(uint8_t* image, int32_t size) {
     EnsureRegistry();
     g_pTraceConsole->Output("initialise everything!\n");
     for (auto hook : g_resetHooks) hook();
+    PassEnd passEnd;
     Option_SetDefaults();
     if (image == nullptr) {
         g_GameData.error = "no game data was loaded";

@@ -4,9 +4,13 @@
 #include "gamedata/code_linking.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,6 +123,90 @@ bool PatchChain(const char* chunk, const Reference& r, int32_t value, ReferenceC
         return false;
     }
     return true;
+}
+
+// The chains of a large file are walked on worker threads while the rest of
+// the file is read (VARI's from the first pass, FUNC's from its chunk on):
+// a walk touches one word in every few cache lines of the code and would
+// otherwise hold the load for about as long as the file read itself. Nothing
+// reads the operands they write before the load's end, which waits for them
+// and fails with the first broken chain. FUNC's walk begins once VARI's has
+// ended, so that even chains of a damaged file that cross never have two
+// threads writing one word.
+struct ChainJob {
+    const char* name;
+    uint32_t first, count;
+    int32_t value;
+};
+constexpr uint64_t kWorkerReferences = 1u << 15;  // fewer are walked at once
+struct ChainWorker {
+    ChainWorker(const char* c, ReferenceChain k) : chunk(c), kind(k) {}
+    const char* chunk;
+    ReferenceChain kind;
+    std::vector<ChainJob> jobs;
+    uint64_t references = 0;
+    std::thread thread;
+    std::atomic<bool> walking{false};  // set before its thread starts, cleared when its walk ends
+    std::string error;                 // the first broken chain's reason
+};
+ChainWorker g_workers[2] = {{"VARI", ReferenceChain::VariableNew}, {"FUNC", ReferenceChain::Function}};
+
+void Walk(ChainWorker& w, uint8_t* base, uint32_t begin, uint32_t end) {
+    for (const ChainJob& j : w.jobs) {
+        std::string why;
+        if (!Code_PatchReferenceChain(base, begin, end, j.first, j.count, j.value, w.kind, why)) {
+            w.error = std::string(w.chunk) + " entry " + j.name + ": " + why;
+            return;
+        }
+    }
+}
+
+// Waits for a worker and forgets its jobs; false with the load failed when
+// one of its chains was broken (`report`).
+bool Finish(ChainWorker& w, bool report = true) {
+    if (w.thread.joinable()) w.thread.join();
+    w.jobs.clear();
+    w.references = 0;
+    if (w.error.empty()) return true;
+    if (report) GameData_Fail("%s", w.error.c_str());
+    w.error.clear();
+    return false;
+}
+
+bool FinishChainWorkers() {
+    const bool variables = Finish(g_workers[0]);
+    return Finish(g_workers[1]) && variables;
+}
+
+// Walks the worker's jobs: on its thread when they are many, else at once
+// (false with the load failed for a broken chain).
+bool StartChainWorker(ChainWorker& w, bool threaded) {
+    if (w.jobs.empty()) return true;
+    uint32_t begin = 0, end = 0;
+    if (!FindCodeRange(begin, end)) {
+        GameData_Fail("%s entry %s refers to code but the file has no CODE chunk", w.chunk, w.jobs.front().name);
+        w.jobs.clear();
+        return false;
+    }
+    uint8_t* base = g_GameData.base;
+    ChainWorker* before = &w == &g_workers[1] ? &g_workers[0] : nullptr;
+    if (threaded && w.references >= kWorkerReferences) {
+        w.walking.store(true);
+        try {
+            w.thread = std::thread([&w, before, base, begin, end] {
+                if (before != nullptr) before->walking.wait(true);
+                Walk(w, base, begin, end);
+                w.walking.store(false);
+                w.walking.notify_all();
+            });
+            return true;
+        } catch (const std::system_error&) {
+            w.walking.store(false);  // no thread to be had: walked here instead
+        }
+    }
+    if (before != nullptr) before->walking.wait(true);
+    Walk(w, base, begin, end);
+    return Finish(w);
 }
 
 // Entries of 12 bytes that fill the chunk exactly (old forms).
@@ -282,6 +370,8 @@ bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
     g_pTraceConsole->Output("got %d local variables\n", static_cast<int32_t>(c.locals));
     Variable_AddName("arguments", VARIABLE_KIND_INSTANCE, kArgumentsSlot);
 
+    ChainWorker& worker = g_workers[0];
+    Finish(worker, false);  // an earlier pass's, if any
     for (uint32_t at = 12; v.Has(at, kVariableEntrySize) && v.U32(at) != 0; at += kVariableEntrySize) {
         Reference r;
         if (!ReadReference(v, at, "VARI", r)) return false;
@@ -297,16 +387,22 @@ bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
             // A variable id is USER_VARIABLE_BASE + slot: a negative slot would
             // name a built-in variable, a huge one no id at all.
             GameData_Fail("VARI entry %s: slot %d is not a variable slot", r.name, slot);
+            worker.jobs.clear();
             return false;
         }
         int32_t id = Variable_AddName(r.name, kind, slot);
         if (id < 0) {
-            if (!Unresolved("variable", r.name)) return false;
+            if (!Unresolved("variable", r.name)) {
+                worker.jobs.clear();
+                return false;
+            }
             continue;
         }
-        if (!PatchChain("VARI", r, id, ReferenceChain::VariableNew)) return false;
+        if (r.count == 0) continue;
+        worker.jobs.push_back({r.name, r.first, r.count, id});
+        worker.references += r.count;
     }
-    return true;
+    return StartChainWorker(worker, true);
 }
 
 bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*base*/) {
@@ -341,18 +437,30 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*
 namespace code_linking_detail {
 
 // Links `count` function entries from byte `at`.
-bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count) {
+// Links `count` function entries from byte `at`; their chains are walked on
+// a worker thread when there are many (`threaded`).
+bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count, bool threaded) {
+    ChainWorker& worker = g_workers[1];
+    Finish(worker, false);  // an earlier load's, if any
     for (uint32_t e = 0; e < count; ++e, at += kReferenceEntrySize) {
         Reference r;
-        if (!ReadReference(v, at, "FUNC", r)) return false;
         int32_t index = -1;
+        if (!ReadReference(v, at, "FUNC", r)) {
+            worker.jobs.clear();
+            return false;
+        }
         if (!Function_Find(r.name, &index) || index < 0) {
-            if (!Unresolved("function", r.name)) return false;
+            if (!Unresolved("function", r.name)) {
+                worker.jobs.clear();
+                return false;
+            }
             continue;
         }
-        if (!PatchChain("FUNC", r, index, ReferenceChain::Function)) return false;
+        if (r.count == 0) continue;
+        worker.jobs.push_back({r.name, r.first, r.count, index});
+        worker.references += r.count;
     }
-    return true;
+    return StartChainWorker(worker, threaded);
 }
 
 }  // namespace code_linking_detail
@@ -366,7 +474,7 @@ bool Code_LinkFunctions(const uint8_t* data, uint32_t size, const uint8_t* base)
         GameData_Fail("the FUNC chunk lists %u functions but holds only %u bytes", count, size);
         return false;
     }
-    if (!LinkFunctionEntries(v, 4, count)) return false;
+    if (!LinkFunctionEntries(v, 4, count, true)) return false;
     const uint32_t locals = 4 + count * kReferenceEntrySize;
     if (locals < size && !Code_LoadLocals(data + locals, data + size, base, g_GameData.size)) {
         GameData_Fail("the code-locals table of the FUNC chunk is malformed");
@@ -378,7 +486,7 @@ bool Code_LinkFunctions(const uint8_t* data, uint32_t size, const uint8_t* base)
 bool Code_LinkFunctionsOld(const uint8_t* data, uint32_t size, const uint8_t* /*base*/) {
     using namespace code_linking_detail;
     if (!WholeEntries(size, "FUNC")) return false;
-    return LinkFunctionEntries(ChunkView{data, size}, 0, size / kReferenceEntrySize);
+    return LinkFunctionEntries(ChunkView{data, size}, 0, size / kReferenceEntrySize, false);
 }
 
 uint32_t Code_EntryCount() { return static_cast<uint32_t>(code_linking_detail::g_entries.size()); }
@@ -421,14 +529,21 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
     return &g_boundDescriptor;
 }
 
+bool CodeLinking_FinishPatches() { return code_linking_detail::FinishChainWorkers(); }
+
 void CodeLinking_RegisterChunkReaders() {
     GameData_RegisterFirstPassReader(ChunkTag("VARI"), VARI_Load);
+    // The chain workers end with the load: a fault of theirs fails the load,
+    // and a pass that fails on its own still waits for them.
+    GameData_AddCheckHook(CodeLinking_FinishPatches);
+    GameData_AddPassEndHook([] { CodeLinking_FinishPatches(); });
     GameData_RegisterChunkReader(ChunkTag("CODE"), Code_ReadCodeChunk);
     GameData_RegisterChunkReader(ChunkTag("FUNC"), Code_LinkFunctions);
 }
 
 void CodeLinking_Reset() {
     using namespace code_linking_detail;
+    for (ChainWorker& w : g_workers) Finish(w, false);
     g_entries.clear();
     g_fileOrderCode.clear();
     g_boundDescriptor = {};

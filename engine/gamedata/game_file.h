@@ -99,6 +99,9 @@ void GameData_AddAfterWalkHook(void (*hook)());
 // rooms the file holds), run after the after-walk hooks. A check that fails
 // records the reason with `GameData_Fail` and answers false: the load fails.
 void GameData_AddCheckHook(bool (*check)());
+// Run whenever the second pass ends, and when the first fails: work a reader
+// left running must end before the image can go.
+void GameData_AddPassEndHook(void (*hook)());
 // Restores the built-in reader table and drops every registration.
 void GameData_ResetRegistry();
 

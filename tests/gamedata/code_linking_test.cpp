@@ -328,4 +328,45 @@ TEST_F(CodeChunksTest, OldFormCodeIsTranslatedInstructionByInstruction) {
     EXPECT_EQ(ReadLE32(b + 16), 0x14000000u);
 }
 
+// A file whose one variable has a chain of 40,000 references: walked on the
+// worker thread, finished (or failed) when the load waits for it.
+TEST_F(CodeChunksTest, ALongChainIsWalkedBesideTheLoadAndWaitedFor) {
+    constexpr uint32_t kRefs = 40000;
+    for (const bool broken : {false, true}) {
+        image.assign(8, 0);
+        std::copy_n("FORM", 4, image.begin());
+        std::vector<uint8_t> names = {'s', 'c', 'o', 'r', 'e', 0, 0, 0};
+        Chunk("NAME", names);
+        std::vector<uint8_t> code(4 + 8 * kRefs, 0);
+        for (uint32_t i = 0; i < kRefs; ++i) {
+            Put32(code, 4 + 8 * i, 0x45050000u);
+            Put32(code, 8 + 8 * i, i + 1 < kRefs ? 8 : 0);
+        }
+        // The broken chain jumps out of the code before its last reference.
+        if (broken) Put32(code, 8 + 8 * (kRefs - 2), 0x00FFFFF0u);
+        const uint32_t first = Chunk("CODE", code) + 4;
+        std::vector<uint8_t> vari(12 + 20, 0);
+        Put32(vari, 0, 1);
+        Put32(vari, 4, 1);
+        uint32_t e = 12;
+        for (uint32_t v : {16u, static_cast<uint32_t>(-5), 0u, kRefs, first}) Put32(vari, (e += 4) - 4, v);
+        variData = Chunk("VARI", vari);
+        Put32(image, 4, static_cast<uint32_t>(image.size() - 8));
+        UseImage();
+        Error_ResetForRelaunch();
+        ASSERT_TRUE(VARI_Load(image.data() + variData, static_cast<uint32_t>(vari.size()), image.data()))
+            << GameData_LastError();
+        EXPECT_EQ(CodeLinking_FinishPatches(), !broken);
+        if (broken) {
+            EXPECT_NE(std::string(GameData_LastError()).find("VARI entry score: reference 40000 of 40000"),
+                      std::string::npos)
+                << GameData_LastError();
+        } else {
+            for (uint32_t i = 0; i < kRefs; ++i)
+                ASSERT_EQ(ReadLE32(image.data() + first + 8 * i + 4), 100000u) << "reference " << i;
+        }
+        EXPECT_TRUE(CodeLinking_FinishPatches());  // waited for once only
+    }
+}
+
 }  // namespace
