@@ -4,7 +4,8 @@
 #include "gamedata/code_linking.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -125,88 +126,126 @@ bool PatchChain(const char* chunk, const Reference& r, int32_t value, ReferenceC
     return true;
 }
 
-// The chains of a large file are walked on worker threads while the rest of
-// the file is read (VARI's from the first pass, FUNC's from its chunk on):
-// a walk touches one word in every few cache lines of the code and would
+// The chains of a large file are walked on a worker thread while the rest of
+// the file is read (VARI's from the first pass, then FUNC's from its chunk
+// on): a walk touches one word in every few cache lines of the code and would
 // otherwise hold the load for about as long as the file read itself. Nothing
-// reads the operands they write before the load's end, which waits for them
-// and fails with the first broken chain. FUNC's walk begins once VARI's has
-// ended, so that even chains of a damaged file that cross never have two
-// threads writing one word.
+// reads the operands it writes before the load's end, which waits for it and
+// fails with the first broken chain. Once the thread runs, every batch goes
+// to it, one after the other, so that even chains of a damaged file that
+// cross never have two threads writing one word.
 struct ChainJob {
     const char* name;
     uint32_t first, count;
     int32_t value;
 };
 constexpr uint64_t kWorkerReferences = 1u << 15;  // fewer are walked at once
-struct ChainWorker {
-    ChainWorker(const char* c, ReferenceChain k) : chunk(c), kind(k) {}
+struct ChainBatch {
+    ChainBatch(const char* c, ReferenceChain k) : chunk(c), kind(k) {}
     const char* chunk;
     ReferenceChain kind;
     std::vector<ChainJob> jobs;
     uint64_t references = 0;
-    std::thread thread;
-    std::atomic<bool> walking{false};  // set before its thread starts, cleared when its walk ends
-    std::string error;                 // the first broken chain's reason
+    uint8_t* base = nullptr;  // the image and its CODE range, set when handed over
+    uint32_t begin = 0, end = 0;
 };
-ChainWorker g_workers[2] = {{"VARI", ReferenceChain::VariableNew}, {"FUNC", ReferenceChain::Function}};
+struct ChainWorker {
+    ChainBatch batches[2] = {{"VARI", ReferenceChain::VariableNew}, {"FUNC", ReferenceChain::Function}};
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool queued[2] = {};  // handed to the thread and not yet taken
+    bool handed[2] = {};  // handed to the thread in this load (the main thread keeps off)
+    bool closed = false;  // no more batches: the thread ends when idle
+    std::thread thread;
+    std::string error;  // the thread's first broken chain
+};
+ChainWorker g_chains;
 
-void Walk(ChainWorker& w, uint8_t* base, uint32_t begin, uint32_t end) {
-    for (const ChainJob& j : w.jobs) {
+// Walks a batch; false with `error` set at the first broken chain.
+bool Walk(const ChainBatch& b, std::string& error) {
+    for (const ChainJob& j : b.jobs) {
         std::string why;
-        if (!Code_PatchReferenceChain(base, begin, end, j.first, j.count, j.value, w.kind, why)) {
-            w.error = std::string(w.chunk) + " entry " + j.name + ": " + why;
-            return;
+        if (!Code_PatchReferenceChain(b.base, b.begin, b.end, j.first, j.count, j.value, b.kind, why)) {
+            error = std::string(b.chunk) + " entry " + j.name + ": " + why;
+            return false;
         }
+    }
+    return true;
+}
+
+void ChainThread() {
+    ChainWorker& w = g_chains;
+    for (;;) {
+        int k = 0;
+        {
+            std::unique_lock<std::mutex> lock(w.mutex);
+            w.wake.wait(lock, [&w] { return w.queued[0] || w.queued[1] || w.closed; });
+            if (!w.queued[0] && !w.queued[1]) return;
+            k = w.queued[0] ? 0 : 1;
+            w.queued[k] = false;
+        }
+        if (w.error.empty()) Walk(w.batches[k], w.error);
     }
 }
 
-// Waits for a worker and forgets its jobs; false with the load failed when
-// one of its chains was broken (`report`).
-bool Finish(ChainWorker& w, bool report = true) {
-    if (w.thread.joinable()) w.thread.join();
-    w.jobs.clear();
-    w.references = 0;
+// Waits for the thread and forgets every batch; false with the load failed
+// when a chain was broken (`report`).
+bool FinishChainWorker(bool report = true) {
+    ChainWorker& w = g_chains;
+    if (w.thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.closed = true;
+        }
+        w.wake.notify_one();
+        w.thread.join();
+    }
+    w.closed = false;
+    w.handed[0] = w.handed[1] = false;
+    for (ChainBatch& b : w.batches) {
+        b.jobs.clear();
+        b.references = 0;
+    }
     if (w.error.empty()) return true;
     if (report) GameData_Fail("%s", w.error.c_str());
     w.error.clear();
     return false;
 }
 
-bool FinishChainWorkers() {
-    const bool variables = Finish(g_workers[0]);
-    return Finish(g_workers[1]) && variables;
-}
-
-// Walks the worker's jobs: on its thread when they are many, else at once
-// (false with the load failed for a broken chain).
-bool StartChainWorker(ChainWorker& w, bool threaded) {
-    if (w.jobs.empty()) return true;
-    uint32_t begin = 0, end = 0;
-    if (!FindCodeRange(begin, end)) {
-        GameData_Fail("%s entry %s refers to code but the file has no CODE chunk", w.chunk, w.jobs.front().name);
-        w.jobs.clear();
+// Walks batch k: on the thread when it runs or the batch is large
+// (`threaded`), else at once (false with the load failed for a broken chain).
+bool HandChainBatch(int k, bool threaded) {
+    ChainWorker& w = g_chains;
+    ChainBatch& b = w.batches[k];
+    if (b.jobs.empty()) return true;
+    if (!FindCodeRange(b.begin, b.end)) {
+        GameData_Fail("%s entry %s refers to code but the file has no CODE chunk", b.chunk, b.jobs.front().name);
+        b.jobs.clear();
         return false;
     }
-    uint8_t* base = g_GameData.base;
-    ChainWorker* before = &w == &g_workers[1] ? &g_workers[0] : nullptr;
-    if (threaded && w.references >= kWorkerReferences) {
-        w.walking.store(true);
+    b.base = g_GameData.base;
+    if (!w.thread.joinable() && threaded && b.references >= kWorkerReferences) {
         try {
-            w.thread = std::thread([&w, before, base, begin, end] {
-                if (before != nullptr) before->walking.wait(true);
-                Walk(w, base, begin, end);
-                w.walking.store(false);
-                w.walking.notify_all();
-            });
-            return true;
+            w.thread = std::thread(ChainThread);
         } catch (const std::system_error&) {
-            w.walking.store(false);  // no thread to be had: walked here instead
+            // No thread to be had: walked here instead.
         }
     }
-    if (before != nullptr) before->walking.wait(true);
-    Walk(w, base, begin, end);
-    return Finish(w);
+    if (w.thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.queued[k] = true;
+        }
+        w.handed[k] = true;
+        w.wake.notify_one();
+        return true;
+    }
+    std::string error;
+    const bool ok = Walk(b, error);
+    b.jobs.clear();
+    b.references = 0;
+    if (!ok) GameData_Fail("%s", error.c_str());
+    return ok;
 }
 
 // Entries of 12 bytes that fill the chunk exactly (old forms).
@@ -370,8 +409,8 @@ bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
     g_pTraceConsole->Output("got %d local variables\n", static_cast<int32_t>(c.locals));
     Variable_AddName("arguments", VARIABLE_KIND_INSTANCE, kArgumentsSlot);
 
-    ChainWorker& worker = g_workers[0];
-    Finish(worker, false);  // an earlier pass's, if any
+    FinishChainWorker(false);  // an earlier pass's, if any
+    ChainBatch& batch = g_chains.batches[0];
     for (uint32_t at = 12; v.Has(at, kVariableEntrySize) && v.U32(at) != 0; at += kVariableEntrySize) {
         Reference r;
         if (!ReadReference(v, at, "VARI", r)) return false;
@@ -387,22 +426,22 @@ bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
             // A variable id is USER_VARIABLE_BASE + slot: a negative slot would
             // name a built-in variable, a huge one no id at all.
             GameData_Fail("VARI entry %s: slot %d is not a variable slot", r.name, slot);
-            worker.jobs.clear();
+            batch.jobs.clear();
             return false;
         }
         int32_t id = Variable_AddName(r.name, kind, slot);
         if (id < 0) {
             if (!Unresolved("variable", r.name)) {
-                worker.jobs.clear();
+                batch.jobs.clear();
                 return false;
             }
             continue;
         }
         if (r.count == 0) continue;
-        worker.jobs.push_back({r.name, r.first, r.count, id});
-        worker.references += r.count;
+        batch.jobs.push_back({r.name, r.first, r.count, id});
+        batch.references += r.count;
     }
-    return StartChainWorker(worker, true);
+    return HandChainBatch(0, true);
 }
 
 bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*base*/) {
@@ -440,27 +479,30 @@ namespace code_linking_detail {
 // Links `count` function entries from byte `at`; their chains are walked on
 // a worker thread when there are many (`threaded`).
 bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count, bool threaded) {
-    ChainWorker& worker = g_workers[1];
-    Finish(worker, false);  // an earlier load's, if any
+    // A second FUNC chunk waits for the first one's walk.
+    if (g_chains.handed[1] && !FinishChainWorker()) return false;
+    ChainBatch& batch = g_chains.batches[1];
+    batch.jobs.clear();
+    batch.references = 0;
     for (uint32_t e = 0; e < count; ++e, at += kReferenceEntrySize) {
         Reference r;
         int32_t index = -1;
         if (!ReadReference(v, at, "FUNC", r)) {
-            worker.jobs.clear();
+            batch.jobs.clear();
             return false;
         }
         if (!Function_Find(r.name, &index) || index < 0) {
             if (!Unresolved("function", r.name)) {
-                worker.jobs.clear();
+                batch.jobs.clear();
                 return false;
             }
             continue;
         }
         if (r.count == 0) continue;
-        worker.jobs.push_back({r.name, r.first, r.count, index});
-        worker.references += r.count;
+        batch.jobs.push_back({r.name, r.first, r.count, index});
+        batch.references += r.count;
     }
-    return StartChainWorker(worker, threaded);
+    return HandChainBatch(1, threaded);
 }
 
 }  // namespace code_linking_detail
@@ -529,7 +571,7 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
     return &g_boundDescriptor;
 }
 
-bool CodeLinking_FinishPatches() { return code_linking_detail::FinishChainWorkers(); }
+bool CodeLinking_FinishPatches() { return code_linking_detail::FinishChainWorker(); }
 
 void CodeLinking_RegisterChunkReaders() {
     GameData_RegisterFirstPassReader(ChunkTag("VARI"), VARI_Load);
@@ -543,7 +585,7 @@ void CodeLinking_RegisterChunkReaders() {
 
 void CodeLinking_Reset() {
     using namespace code_linking_detail;
-    for (ChainWorker& w : g_workers) Finish(w, false);
+    FinishChainWorker(false);
     g_entries.clear();
     g_fileOrderCode.clear();
     g_boundDescriptor = {};
