@@ -35,7 +35,6 @@ bool COggThread::Init(int32_t first, int32_t stride, int32_t count) {
     }
     thread = new Thread();
     thread->stopMutex = new Mutex("TermMutex");
-    quit.store(0);
     if (!thread->Start(&COggThread::Loop, this, 0)) {
         g_pDebugConsole->Output("Error %d creating ogg thread\n", thread->error);
         FreeParts();

@@ -4,11 +4,11 @@
 #include "gamedata/code_linking.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <bit>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -150,6 +150,20 @@ struct ChainBatch {
     uint32_t begin = 0, end = 0;
 };
 struct ChainWorker {
+    // A program that ends between the two passes still waits for the walk.
+    ~ChainWorker() { Join(); }
+    // Lets the thread end once it is idle, and waits for it.
+    void Join() {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            closed = true;
+        }
+        wake.notify_one();
+        thread.join();
+        closed = false;
+    }
+
     ChainBatch batches[2] = {{"VARI", ReferenceChain::VariableNew}, {"FUNC", ReferenceChain::Function}};
     std::mutex mutex;
     std::condition_variable wake;
@@ -192,15 +206,7 @@ void ChainThread() {
 // when a chain was broken (`report`).
 bool FinishChainWorker(bool report = true) {
     ChainWorker& w = g_chains;
-    if (w.thread.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(w.mutex);
-            w.closed = true;
-        }
-        w.wake.notify_one();
-        w.thread.join();
-    }
-    w.closed = false;
+    w.Join();
     w.handed[0] = w.handed[1] = false;
     for (ChainBatch& b : w.batches) {
         b.jobs.clear();
@@ -475,7 +481,6 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*
 
 namespace code_linking_detail {
 
-// Links `count` function entries from byte `at`.
 // Links `count` function entries from byte `at`; their chains are walked on
 // a worker thread when there are many (`threaded`).
 bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count, bool threaded) {
@@ -575,8 +580,8 @@ bool CodeLinking_FinishPatches() { return code_linking_detail::FinishChainWorker
 
 void CodeLinking_RegisterChunkReaders() {
     GameData_RegisterFirstPassReader(ChunkTag("VARI"), VARI_Load);
-    // The chain workers end with the load: a fault of theirs fails the load,
-    // and a pass that fails on its own still waits for them.
+    // The chain worker ends with the load: a broken chain fails the load,
+    // and a pass that fails on its own still waits for the walk.
     GameData_AddCheckHook(CodeLinking_FinishPatches);
     GameData_AddPassEndHook([] { CodeLinking_FinishPatches(); });
     GameData_RegisterChunkReader(ChunkTag("CODE"), Code_ReadCodeChunk);
