@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -356,7 +357,7 @@ GLuint Compile(GLenum kind, const char* text) {
 
 struct FloorGL {
     GLuint program = 0, buffer = 0, texture = 0;
-    GLint pos = -1, uv = -1;
+    GLint pos = -1, uv = -1, matrix = -1;
     // The offscreen target of the application surface's size, copied to the
     // window each frame.
     GLuint target = 0, targetTexture = 0, depth = 0;
@@ -364,8 +365,8 @@ struct FloorGL {
 
     void Create() {
         const char* vs =
-            "#version 120\nattribute vec2 a_pos; attribute vec2 a_uv; varying vec2 v_uv;\n"
-            "void main() { v_uv = a_uv; gl_Position = vec4(a_pos.x / 400.0 - 1.0, 1.0 - a_pos.y / 300.0, 0.0, 1.0); }\n";
+            "#version 120\nattribute vec3 a_pos; attribute vec2 a_uv; uniform mat4 u_matrix; varying vec2 v_uv;\n"
+            "void main() { v_uv = a_uv; gl_Position = u_matrix * vec4(a_pos, 1.0); }\n";
         const char* fs =
             "#version 120\nuniform sampler2D u_tex; varying vec2 v_uv;\n"
             "void main() { gl_FragColor = texture2D(u_tex, v_uv); }\n";
@@ -378,6 +379,7 @@ struct FloorGL {
         g_GL.glDeleteShader(f);
         pos = g_GL.glGetAttribLocation(program, "a_pos");
         uv = g_GL.glGetAttribLocation(program, "a_uv");
+        matrix = g_GL.glGetUniformLocation(program, "u_matrix");
         g_GL.glGenBuffers(1, &buffer);
         g_GL.glGenTextures(1, &texture);
         g_GL.glBindTexture(GL_TEXTURE_2D, texture);
@@ -422,16 +424,24 @@ struct FloorGL {
         g_GL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         g_GL.glClearColor(0.125f, 0.25f, 0.375f, 1.0f);
         g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        verts.resize(bunnies.size() * 24);
+        // The engine's vertex layout: position with depth, a colour (white,
+        // which its sprite program does not fetch), texture coordinates.
+        verts.resize(bunnies.size() * 36);
         float* v = verts.data();
+        float white = 0;
+        const uint32_t opaqueWhite = 0xFFFFFFFFu;
+        std::memcpy(&white, &opaqueWhite, 4);
         for (const Bunny& b : bunnies) {
             const float x2 = b.x + kBunnyW, y2 = b.y + kBunnyH;
-            const float q[24] = {b.x, b.y, 0, 0, x2, b.y, 1, 0, x2, y2, 1, 1,
-                                 x2,  y2,  1, 1, b.x, y2, 0, 1, b.x, b.y, 0, 0};
-            std::copy(q, q + 24, v);
-            v += 24;
+            const float q[36] = {b.x, b.y, 0, white, 0, 0, x2,  b.y, 0, white, 1, 0, x2,  y2, 0, white, 1, 1,
+                                 x2,  y2,  0, white, 1, 1, b.x, y2,  0, white, 0, 1, b.x, b.y, 0, white, 0, 0};
+            std::copy(q, q + 36, v);
+            v += 36;
         }
+        // The room projected onto the target, as the view's matrix does.
+        const float m[16] = {2.0f / kRoomW, 0, 0, 0, 0, -2.0f / kRoomH, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
         g_GL.glUseProgram(program);
+        g_GL.glUniformMatrix4fv(matrix, 1, GL_FALSE, m);
         g_GL.glActiveTexture(GL_TEXTURE0);
         g_GL.glBindTexture(GL_TEXTURE_2D, texture);
         g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -439,9 +449,9 @@ struct FloorGL {
                           GL_STREAM_DRAW);
         g_GL.glEnableVertexAttribArray(static_cast<GLuint>(pos));
         g_GL.glEnableVertexAttribArray(static_cast<GLuint>(uv));
-        g_GL.glVertexAttribPointer(static_cast<GLuint>(pos), 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        g_GL.glVertexAttribPointer(static_cast<GLuint>(uv), 2, GL_FLOAT, GL_FALSE, 16,
-                                   reinterpret_cast<const void*>(8));
+        g_GL.glVertexAttribPointer(static_cast<GLuint>(pos), 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+        g_GL.glVertexAttribPointer(static_cast<GLuint>(uv), 2, GL_FLOAT, GL_FALSE, 24,
+                                   reinterpret_cast<const void*>(16));
         g_GL.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bunnies.size() * 6));
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(pos));
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(uv));

@@ -1,9 +1,15 @@
 // Reading the game data file and running the chunk loop over it.
 #include "gamedata/game_load.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 #include "base/console.h"
 #include "base/memory_manager.h"
@@ -20,6 +26,36 @@ void (*g_RunnerOptionsFileHook)(const char* path) = nullptr;
 
 namespace game_load_detail {
 CompiledCodeDescriptor g_descriptor{};
+
+// Reads bytes [from, to) of the open file into `buffer` at the same offsets.
+bool ReadRange(int fd, uint8_t* buffer, size_t from, size_t to) {
+    while (from < to) {
+        const ssize_t got = pread(fd, buffer + from, to - from, static_cast<off_t>(from));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        from += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// A large file is read in two halves side by side: copying it out of the
+// page cache is bound by what one core can move.
+constexpr size_t kSplitReadBytes = 4u << 20;
+
+bool ReadAll(int fd, uint8_t* buffer, size_t size) {
+    if (size < kSplitReadBytes) return ReadRange(fd, buffer, 0, size);
+    const size_t half = size / 2;
+    bool second = false;
+    std::thread reader;
+    try {
+        reader = std::thread([&] { second = ReadRange(fd, buffer, half, size); });
+    } catch (const std::system_error&) {
+        return ReadRange(fd, buffer, 0, size);  // no thread to be had
+    }
+    const bool first = ReadRange(fd, buffer, 0, half);
+    reader.join();
+    return first && second;
+}
 
 void FreeDebugSideFile() {
     MemFree(g_DebugSideFile.image);
@@ -73,14 +109,14 @@ bool Runner_ReadWholeFile(const char* path, uint8_t*& image, int32_t& size) {
     struct stat st {};
     if (path == nullptr || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (st.st_size <= 0 || st.st_size > 0x7FFFFFFF) return false;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     MemoryManager::SetTag("WAD file");
     auto* buffer = static_cast<uint8_t*>(MemAlloc(static_cast<uint64_t>(st.st_size)));
     MemoryManager::ClearTag();
-    size_t got = buffer ? std::fread(buffer, 1, static_cast<size_t>(st.st_size), f) : 0;
-    std::fclose(f);
-    if (got != static_cast<size_t>(st.st_size)) {
+    const bool read = buffer != nullptr && game_load_detail::ReadAll(fd, buffer, static_cast<size_t>(st.st_size));
+    close(fd);
+    if (!read) {
         MemFree(buffer);
         return false;
     }

@@ -93,7 +93,6 @@ void main()
 	vec4 object_space_pos = vec4(in_Position, 1.0);
 	v_fFog = CalcFogFactor(object_space_pos);
 	gl_Position = lw_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * object_space_pos;
-	gl_PointSize = 1.0;
 	v_vColour = in_Colour;
 }
 )GLSL";
@@ -111,7 +110,6 @@ void main()
 	vec4 object_space_pos = vec4(in_Position, 1.0);
 	v_fFog = CalcFogFactor(object_space_pos);
 	gl_Position = lw_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * object_space_pos;
-	gl_PointSize = 1.0;
 	v_vColour = in_Colour;
 	v_vTexcoord = in_TextureCoord;
 }
@@ -130,7 +128,6 @@ void main()
 	vec4 object_space_pos = vec4(in_Position, 1.0);
 	v_fFog = CalcFogFactor(object_space_pos);
 	gl_Position = lw_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * object_space_pos;
-	gl_PointSize = 1.0;
 	v_vTexcoord = in_TextureCoord;
 }
 )GLSL";
@@ -152,7 +149,6 @@ void main()
 	vec4 object_space_pos = vec4(in_Position, 1.0);
 	v_fFog = CalcFogFactor(object_space_pos);
 	gl_Position = lw_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * object_space_pos;
-	gl_PointSize = 1.0;
 	v_vColour = DoLighting(in_Colour, object_space_pos, in_Normal);
 	v_vTexcoord = in_TextureCoord;
 }

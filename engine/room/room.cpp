@@ -104,7 +104,7 @@ void CRoom::ResolveBackgroundStretch() {
 CRoom::CRoom() {
     for (int32_t i = 0; i < ROOM_BACKGROUND_COUNT; ++i) m_pBackgrounds[i] = &m_backgroundStore[i];
     for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) m_pViews[i] = &m_viewStore[i];
-    Clear();
+    // Every member starts as Clear leaves it: a new room needs no clear.
 }
 
 void CRoom::FreeRecords() {
