@@ -494,7 +494,8 @@ void CObject::ReserveEventSlots(int32_t kind, int32_t count) {
     } else {
         slots.m_pSlots = static_cast<CEvent**>(MemReAlloc(slots.m_pSlots, sizeof(CEvent*) * count));
     }
-    for (int32_t s = slots.m_count; s < count; ++s) slots.m_pSlots[s] = new CEvent();
+    // A slot holds an event once one is added there (GetOrAddEvent).
+    for (int32_t s = slots.m_count; s < count; ++s) slots.m_pSlots[s] = nullptr;
     slots.m_count = count;
 }
 
@@ -517,7 +518,7 @@ void CObject::MakeEventSlots(const int32_t counts[OBJECT_EVENT_KINDS]) {
             continue;
         }
         slots.m_pSlots = next;
-        for (int32_t s = 0; s < counts[k]; ++s) slots.m_pSlots[s] = new CEvent();
+        for (int32_t s = 0; s < counts[k]; ++s) slots.m_pSlots[s] = nullptr;
         slots.m_count = counts[k];
         next += counts[k];
     }

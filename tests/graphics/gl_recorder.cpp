@@ -77,6 +77,19 @@ void GLRecorder_Install() {
         }
         g_GLRecorder.draws.push_back(d);
     };
+    // Indexed draws are recorded as the vertices they draw, in draw order.
+    t.glDrawRangeElements = [](GLenum mode, GLuint, GLuint, GLsizei count, GLenum type, const void* indices) {
+        Rec("glDrawRangeElements", mode, count, type);
+        DrawRecord d{mode, count, g_GLRecorder.strides[0], {}};
+        const auto* base = static_cast<const uint8_t*>(g_GLRecorder.pointers[0]);
+        const auto* index = static_cast<const GLuint*>(indices);
+        for (GLsizei v = 0; base != nullptr && index != nullptr && type == GL_UNSIGNED_INT && v < count; ++v) {
+            float x;
+            std::memcpy(&x, base + static_cast<size_t>(index[v]) * d.stride, 4);
+            d.positions.push_back(x);
+        }
+        g_GLRecorder.draws.push_back(d);
+    };
     t.glUniform1i = [](GLint l, GLint v) { Rec("glUniform1i", l, v); };
     t.glUniform1f = [](GLint l, GLfloat v) { Rec("glUniform1f", l, v); };
     t.glUniform4fv = [](GLint l, GLsizei n, const GLfloat* v) {

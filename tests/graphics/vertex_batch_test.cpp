@@ -299,4 +299,47 @@ TEST_F(BatchTest, KeptBatchesDrawAloneBeforeTheirTextureGoes) {
     EXPECT_EQ(g_GLRecorder.draws[1].positions, Counting(16380.0f, 18000 - 16380));
 }
 
+// Quads as the texture draws write them: (a b c) (c d a), corner k of quad q
+// at x = 4q + k, the rest of each vertex alike.
+std::vector<float> PutCornerQuads(int32_t quads, bool breakOne) {
+    std::vector<float> order;
+    for (int32_t q = 0; q < quads; ++q) {
+        auto* v = static_cast<uint8_t*>(AllocVertsChained(PR_TRIANGLELIST, reinterpret_cast<GPUTexture*>(1), 24, 6));
+        if (v == nullptr) return order;
+        for (int32_t i = 0; i < 6; ++i) {
+            const int k = (i == 3) ? 2 : (i == 4) ? 3 : (i == 5) ? 0 : i;
+            float x = static_cast<float>(4 * q + k);
+            if (breakOne && q == quads / 2 && i == 5) x += 0.5f;  // not the first corner again
+            const float rest[5] = {2.0f, 0.0f, 0.0f, 0.25f, 0.75f};
+            std::memcpy(v + 24 * i, &x, 4);
+            std::memcpy(v + 24 * i + 4, rest, sizeof rest);
+            order.push_back(x);
+        }
+    }
+    return order;
+}
+
+TEST_F(BatchTest, LongRunsOfQuadsDrawEachCornerOnceThroughAnIndexList) {
+    struct Case {
+        const char* name;
+        int32_t quads;
+        bool broken;
+        const char* call;
+    };
+    for (const Case& c : {Case{"a long run", 3000, false, "glDrawRangeElements"},
+                          Case{"one group that is no quad", 3000, true, "glDrawArrays"},
+                          Case{"a short run", 100, false, "glDrawArrays"}}) {
+        g_GLRecorder.Clear();
+        const std::vector<float> written = PutCornerQuads(c.quads, c.broken);
+        FlushVerts();
+        ASSERT_EQ(g_GLRecorder.draws.size(), 1u) << c.name;
+        // The same triangles, vertex for vertex, however they went.
+        EXPECT_EQ(g_GLRecorder.draws[0].mode, static_cast<GLenum>(GL_TRIANGLES)) << c.name;
+        EXPECT_EQ(g_GLRecorder.draws[0].positions, written) << c.name;
+        int32_t named = 0;
+        for (const GLCall& call : g_GLRecorder.calls) named += call.name == c.call ? 1 : 0;
+        EXPECT_EQ(named, 1) << c.name;
+    }
+}
+
 }  // namespace

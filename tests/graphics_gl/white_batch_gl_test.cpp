@@ -121,4 +121,38 @@ TEST_F(WhiteBatchTest, WhiteProgramDrawsTheSamePixels) {
     RenderStateManager::ForceAll();
 }
 
+// A long run of quads goes to the GL as four corners each and an index list:
+// the same pixels as the quads drawn one by one.
+TEST_F(WhiteBatchTest, QuadsDrawnThroughAnIndexListGiveTheSamePixels) {
+    RenderStateManager::Reset();
+    RenderStateManager::ForceAll();
+    // 32 x 32 quads of 2 x 2 pixels over the view, each its own colour; the
+    // quads overlap their neighbours by half a pixel so that order shows.
+    auto drawAll = [](bool oneByOne) -> std::vector<uint8_t> {
+        g_GL.glClearColor(0, 0, 0, 1);
+        g_GL.glClear(GL_COLOR_BUFFER_BIT);
+        for (int q = 0; q < 32 * 32; ++q) {
+            const float x0 = -1.0f + (q % 32) / 16.0f, y0 = -1.0f + (q / 32) / 16.0f;
+            const float x1 = x0 + 1.25f / 16.0f, y1 = y0 + 1.25f / 16.0f;
+            const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(q * 2654435761u & 0xFFFFFFu);
+            auto* v = static_cast<uint8_t*>(AllocVertsChained(PR_TRIANGLELIST, nullptr, 24, 6));
+            if (v == nullptr) return {};
+            const int order[6] = {0, 1, 2, 2, 3, 0};
+            for (int i = 0; i < 6; ++i) {
+                PutFloats(v + 24 * i, {corners[order[i]][0], corners[order[i]][1], 0.0f});
+                PutColour(v + 24 * i + 12, colour);
+                PutFloats(v + 24 * i + 16, {0.0f, 0.0f});
+            }
+            if (oneByOne) FlushVerts();
+        }
+        FlushVerts();
+        return Screen();
+    };
+    const std::vector<uint8_t> apart = drawAll(true);
+    const std::vector<uint8_t> indexed = drawAll(false);
+    EXPECT_EQ(indexed, apart);
+    EXPECT_NE(apart, std::vector<uint8_t>(apart.size(), 0));
+}
+
 }  // namespace

@@ -298,9 +298,9 @@ TEST_F(ObjectKindsTest, LookupByIndexFollowsDefinitionsAndDeletionsAtAnyIndex) {
 
 }  // namespace
 
-// The loader makes the slot arrays of all an object's kinds in one block; a
-// kind that grows later moves out of it keeping its events, and clearing
-// frees each array once.
+// The loader makes the slot arrays of all an object's kinds in one block,
+// empty until an event is added in a slot; a kind that grows later moves out
+// of it keeping its events, and clearing frees each array once.
 TEST(ObjectEventSlotBlock, KindsMadeTogetherGrowApartAndClearOnce) {
     CObject object(0);
     int32_t counts[OBJECT_EVENT_KINDS] = {};
@@ -310,12 +310,15 @@ TEST(ObjectEventSlotBlock, KindsMadeTogetherGrowApartAndClearOnce) {
     object.MakeEventSlots(counts);
     for (int32_t kind = 0; kind < OBJECT_EVENT_KINDS; ++kind) {
         ASSERT_EQ(object.m_events[kind].m_count, counts[kind]) << kind;
-        for (int32_t s = 0; s < counts[kind]; ++s) EXPECT_NE(object.m_events[kind].m_pSlots[s], nullptr);
+        for (int32_t s = 0; s < counts[kind]; ++s) EXPECT_EQ(object.m_events[kind].m_pSlots[s], nullptr);
     }
-    EXPECT_NE(object.m_events[3].m_pSlots[0], object.m_events[3].m_pSlots[1]);
-    CEvent* kept = object.m_events[3].m_pSlots[1];
-    CEvent* first = object.m_events[0].m_pSlots[0];
+    CEvent* kept = object.GetOrAddEvent(3, 1);
+    CEvent* first = object.GetOrAddEvent(0, 0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(object.m_events[3].m_pSlots[1], kept);
+    EXPECT_EQ(object.m_events[3].m_pSlots[0], nullptr);
     EXPECT_EQ(object.GetOrAddEvent(3, 1), kept);
+    EXPECT_EQ(object.m_events[3].m_count, 2);
 
     CEvent* grown = object.GetOrAddEvent(3, 5);
     ASSERT_NE(grown, nullptr);

@@ -28,7 +28,7 @@
     X(glGenFramebuffers) X(glDeleteFramebuffers) X(glBindFramebuffer) X(glFramebufferTexture2D)        \
     X(glGenRenderbuffers) X(glDeleteRenderbuffers) X(glBindRenderbuffer) X(glRenderbufferStorage)      \
     X(glFramebufferRenderbuffer) X(glCheckFramebufferStatus) X(glDrawBuffer) X(glDrawBuffers)          \
-    X(glGetFloatv)
+    X(glGetFloatv) X(glDrawRangeElements)
 
 struct GLFunctionTable {
 #define ZIVUZO_GL_FIELD(name) decltype(&::name) name = nullptr;
