@@ -426,16 +426,6 @@ struct FloorGL {
         g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // The engine's vertex layout: position with depth, a colour (white,
         // which its sprite program does not fetch), texture coordinates.
-        static std::vector<uint32_t> idx;
-        const bool indexed = getenv("FLOOR_INDEXED") != nullptr;
-        if (indexed && idx.size() != bunnies.size() * 6) {
-            idx.resize(bunnies.size() * 6);
-            for (size_t q = 0; q < bunnies.size(); ++q) {
-                const uint32_t b = static_cast<uint32_t>(q * 4);
-                const uint32_t o[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
-                std::copy(o, o + 6, idx.data() + q * 6);
-            }
-        }
         verts.resize(bunnies.size() * 36);
         float* v = verts.data();
         float white = 0;
@@ -445,14 +435,8 @@ struct FloorGL {
             const float x2 = b.x + kBunnyW, y2 = b.y + kBunnyH;
             const float q[36] = {b.x, b.y, 0, white, 0, 0, x2,  b.y, 0, white, 1, 0, x2,  y2, 0, white, 1, 1,
                                  x2,  y2,  0, white, 1, 1, b.x, y2,  0, white, 0, 1, b.x, b.y, 0, white, 0, 0};
-            if (indexed) {
-                std::copy(q, q + 18, v);
-                std::copy(q + 24, q + 30, v + 18);
-                v += 24;
-            } else {
-                std::copy(q, q + 36, v);
-                v += 36;
-            }
+            std::copy(q, q + 36, v);
+            v += 36;
         }
         // The room projected onto the target, as the view's matrix does.
         const float m[16] = {2.0f / kRoomW, 0, 0, 0, 0, -2.0f / kRoomH, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
@@ -461,20 +445,14 @@ struct FloorGL {
         g_GL.glActiveTexture(GL_TEXTURE0);
         g_GL.glBindTexture(GL_TEXTURE_2D, texture);
         g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        g_GL.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((indexed ? verts.size() * 2 / 3 : verts.size()) * sizeof(float)), verts.data(),
+        g_GL.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(),
                           GL_STREAM_DRAW);
         g_GL.glEnableVertexAttribArray(static_cast<GLuint>(pos));
         g_GL.glEnableVertexAttribArray(static_cast<GLuint>(uv));
         g_GL.glVertexAttribPointer(static_cast<GLuint>(pos), 3, GL_FLOAT, GL_FALSE, 24, nullptr);
         g_GL.glVertexAttribPointer(static_cast<GLuint>(uv), 2, GL_FLOAT, GL_FALSE, 24,
                                    reinterpret_cast<const void*>(16));
-        if (indexed) {
-            static auto drawElements = reinterpret_cast<void (*)(GLenum, GLsizei, GLenum, const void*)>(
-                SDL_GL_GetProcAddress("glDrawElements"));
-            drawElements(GL_TRIANGLES, static_cast<GLsizei>(bunnies.size() * 6), GL_UNSIGNED_INT, idx.data());
-        } else {
-            g_GL.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bunnies.size() * 6));
-        }
+        g_GL.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bunnies.size() * 6));
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(pos));
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(uv));
         g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
