@@ -202,8 +202,8 @@ void ChainThread() {
     }
 }
 
-// Waits for the thread and forgets every batch; false with the load failed
-// when a chain was broken (`report`).
+// Waits for the thread and forgets every batch (also one a failed read left
+// half made); false with the load failed when a chain was broken (`report`).
 bool FinishChainWorker(bool report = true) {
     ChainWorker& w = g_chains;
     w.Join();
@@ -432,15 +432,11 @@ bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
             // A variable id is USER_VARIABLE_BASE + slot: a negative slot would
             // name a built-in variable, a huge one no id at all.
             GameData_Fail("VARI entry %s: slot %d is not a variable slot", r.name, slot);
-            batch.jobs.clear();
             return false;
         }
         int32_t id = Variable_AddName(r.name, kind, slot);
         if (id < 0) {
-            if (!Unresolved("variable", r.name)) {
-                batch.jobs.clear();
-                return false;
-            }
+            if (!Unresolved("variable", r.name)) return false;
             continue;
         }
         if (r.count == 0) continue;
@@ -492,15 +488,9 @@ bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count, bool t
     for (uint32_t e = 0; e < count; ++e, at += kReferenceEntrySize) {
         Reference r;
         int32_t index = -1;
-        if (!ReadReference(v, at, "FUNC", r)) {
-            batch.jobs.clear();
-            return false;
-        }
+        if (!ReadReference(v, at, "FUNC", r)) return false;
         if (!Function_Find(r.name, &index) || index < 0) {
-            if (!Unresolved("function", r.name)) {
-                batch.jobs.clear();
-                return false;
-            }
+            if (!Unresolved("function", r.name)) return false;
             continue;
         }
         if (r.count == 0) continue;
