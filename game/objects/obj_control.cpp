@@ -803,12 +803,12 @@ struct Remark {
 const Remark kRemarks[11] = {
     {2, game_idx::snd_explore, "snd_explore", 90,
      "Zavo (Hero): I should start exploring. They're not going to pay me to just sit around.",
-     "Zavo (Héroe): Debería empezar a explorar. Nadie me va a pagar por quedarme sentado."},
+     "Zavo (Héroe): Debería empezar a explorar. No me van a pagar para quedarme sentada."},
     {2, game_idx::snd_back_to_ship, "snd_back_to_ship", 215,
      "Zavo (Hero): It looks like there isn't anything else on this planet that I can reach as of now. I should go "
      "back to my ship and explore other planets.",
      "Zavo (Héroe): Parece que no hay nada más en este planeta que pueda alcanzar por ahora. Debería volver a mi "
-     "nave y explorar otros planetas."},
+     "astronave y explorar otros planetas."},
     {2, game_idx::snd_shoval, "snd_shoval", 125,
      "Zavo (Hero): This shovel must have been left behind by the previous visitors. I wonder what they were "
      "digging for.",
@@ -820,8 +820,8 @@ const Remark kRemarks[11] = {
     {2, game_idx::snd_hay_pile, "snd_hay_pile", 160,
      "Zavo (Hero): Something is moving in this pile of hay. It may be dangerous. I should get some food to lure "
      "it out at a safe distance.",
-     "Zavo (Héroe): Algo se mueve en este montón de heno. Puede ser peligroso. Debería conseguir comida para "
-     "sacarlo a una distancia segura."},
+     "Zavo (Héroe): Algo se mueve en este montón de heno. Puede ser peligroso. Debería conseguir algo de comida "
+     "para atraerlo a una distancia segura."},
     {2, game_idx::snd_three_doors, "snd_three_doors", 110,
      "Zavo (Hero): I'm going to need multiple tools to reach those three doors in time.",
      "Zavo (Héroe): Voy a necesitar múltiples equipos para llegar a esas tres puertas a tiempo."},
@@ -829,20 +829,20 @@ const Remark kRemarks[11] = {
      "Dr. Vidovir (Boss): You've found enough species to finish the job. You can explore the planets in search "
      "for more space acorns if you wish.",
      "Dr. Vidovir (Jefe): Has encontrado suficientes especies para terminar el trabajo. Puedes explorar los "
-     "planetas en busca de más bellotas espaciales si quieres."},
+     "planetas en busca de más bellotas espaciales si lo deseas."},
     {1, game_idx::snd_all_artifacts, "snd_all_artifacts", 210,
      "Dr. Vidovir (Boss): You've got all the artifacts you're going to need on the rest of your adventure. Use "
      "these to discover any remaining species.",
-     "Dr. Vidovir (Jefe): Tienes todos los artefactos que vas a necesitar en el resto de tu aventura. Úsalos "
+     "Dr. Vidovir (Jefe): Tienes todos los artefactos que vas a necesitar en el resto de tu aventura. Úselos "
      "para descubrir las especies restantes."},
     {2, game_idx::snd_fat_lip_fish, "snd_fat_lip_fish", 225,
      "Zavo (Hero): The Fat Lip fish is attracted to light. I may be able to lure more out into the open in the "
      "nearby area using some sort of light.",
-     "Zavo (Héroe): El pez labio gordo se siente atraído por la luz. Quizás pueda atraer a más de ellos por "
-     "aquí cerca con algún tipo de luz."},
+     "Zavo (Héroe): El pez labio gordo se siente atraído por la luz. Es posible que pueda atraer a más al aire "
+     "libre en el área cercana usando algún tipo de luz."},
     {2, game_idx::snd_spider1, "snd_spider1", 100,
      "Zavo (Hero): That spider looks dangerous! I better not get caught in its web!",
-     "Zavo (Héroe): ¡Esa araña parece peligrosa! Será mejor que no quede atrapado en su red."},
+     "Zavo (Héroe): ¡Esa araña parece peligrosa! ¡Será mejor que no me atrape en su telaraña!"},
     {2, game_idx::snd_flame, "snd_flame", 70, "Zavo (Hero): Getting past that flame will be pretty tricky.",
      "Zavo (Héroe): Superar esa llama será bastante complicado."},
 };

@@ -717,18 +717,37 @@ std::map<std::string, std::string> VoiceTexts() {
 }
 
 // Each remark number speaks its clip with its portrait and the text the
-// clip says after the speaker's name; Spanish has the Spanish names; 12
+// clip says after the speaker's name; Spanish has its own lines; 12
 // shows nothing and stays.
 TEST_F(PopupHelpTest, RemarksSpeakTheirClips) {
     const struct {
         int frame;
         double sound;
         const char* name;
+        const char* es;  // the Spanish line as the game's text table gives it
     } remarks[11] = {
-        {2, 32, "snd_explore"},   {2, 35, "snd_back_to_ship"}, {2, 34, "snd_shoval"},
-        {2, 33, "snd_levatation_pad"}, {2, 37, "snd_hay_pile"}, {2, 36, "snd_three_doors"},
-        {1, 30, "snd_job_done"},  {1, 29, "snd_all_artifacts"}, {2, 38, "snd_fat_lip_fish"},
-        {2, 42, "snd_spider1"},   {2, 44, "snd_flame"},
+        {2, 32, "snd_explore",
+         "Zavo (Héroe): Debería empezar a explorar. No me van a pagar para quedarme sentada."},
+        {2, 35, "snd_back_to_ship",
+         "Zavo (Héroe): Parece que no hay nada más en este planeta que pueda alcanzar por ahora. Debería volver a mi astronave y explorar otros planetas."},
+        {2, 34, "snd_shoval",
+         "Zavo (Héroe): Esta pala debe haber sido dejada atrás por los visitantes anteriores. Me pregunto qué estaban buscando."},
+        {2, 33, "snd_levatation_pad",
+         "Zavo (Héroe): Esta plataforma de levitación me permitirá llegar a lugares altos."},
+        {2, 37, "snd_hay_pile",
+         "Zavo (Héroe): Algo se mueve en este montón de heno. Puede ser peligroso. Debería conseguir algo de comida para atraerlo a una distancia segura."},
+        {2, 36, "snd_three_doors",
+         "Zavo (Héroe): Voy a necesitar múltiples equipos para llegar a esas tres puertas a tiempo."},
+        {1, 30, "snd_job_done",
+         "Dr. Vidovir (Jefe): Has encontrado suficientes especies para terminar el trabajo. Puedes explorar los planetas en busca de más bellotas espaciales si lo deseas."},
+        {1, 29, "snd_all_artifacts",
+         "Dr. Vidovir (Jefe): Tienes todos los artefactos que vas a necesitar en el resto de tu aventura. Úselos para descubrir las especies restantes."},
+        {2, 38, "snd_fat_lip_fish",
+         "Zavo (Héroe): El pez labio gordo se siente atraído por la luz. Es posible que pueda atraer a más al aire libre en el área cercana usando algún tipo de luz."},
+        {2, 42, "snd_spider1",
+         "Zavo (Héroe): ¡Esa araña parece peligrosa! ¡Será mejor que no me atrape en su telaraña!"},
+        {2, 44, "snd_flame",
+         "Zavo (Héroe): Superar esa llama será bastante complicado."},
     };
     const auto voices = VoiceTexts();
     ASSERT_EQ(voices.size(), 34u);
@@ -751,6 +770,8 @@ TEST_F(PopupHelpTest, RemarksSpeakTheirClips) {
             EXPECT_EQ(lines[0].text.rfind(prefix, 0), 0u);
             if (lang == 0) {
                 EXPECT_EQ(lines[0].text, prefix + voices.at(r.name));
+            } else {
+                EXPECT_EQ(lines[0].text, r.es);
             }
             const auto portrait = GuiDraws("draw_sprite");
             ASSERT_EQ(portrait.size(), 1u);
