@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "base/file_names.h"
 #include "base/file_writer.h"
 #include "base/memory_manager.h"
+#include "support/cut_writes.h"
 
 namespace file_writer_test {
 
@@ -211,6 +213,42 @@ TEST_F(FileWriter, ErrorsKnownNowAreAnsweredNowAndLaterOnesAreCounted) {
     EXPECT_EQ(Disk(Path("slot.sav")), "old");
     EXPECT_EQ(ReadByName("slot.sav"), "old");  // nothing pending any more
     EXPECT_EQ(Entries(m_save), (std::vector<std::string>{"slot.sav", "taken"}));
+}
+
+// A write cut short in any way answers false, leaves the old file whole with
+// no temporary file beside it, is printed on stderr, and a later read gives
+// what is on the disk: queued, with the writer off, and direct.
+TEST_F(FileWriter, AWriteCutShortAnswersFalseAndReadsGiveTheDisk) {
+    using cut_writes::Way;
+    const char* name = "cut/slot.sav";
+    auto bytes = [](bool fresh) { return fresh ? std::string(64, 'n') : std::string("old bytes"); };
+    const struct {
+        const char* kind;
+        std::function<bool(const std::string&)> write;
+    } kinds[] = {
+        {"queued", [&](const std::string& b) { return LoadSave_WriteFile(name, b.data(), b.size()); }},
+        {"writer off",
+         [&](const std::string& b) {
+             FileWriter_SetEnabled(false);
+             const bool ok = LoadSave_WriteFile(name, b.data(), b.size());
+             FileWriter_SetEnabled(true);
+             return ok;
+         }},
+        {"direct",
+         [&](const std::string& b) {
+             return File_WriteWholeAtomic(LoadSave_GetSavePath(name).c_str(), b.data(), b.size());
+         }},
+    };
+    std::string skipped;
+    for (Way way : {Way::SizeLimit, Way::FullDisk, Way::ReadOnlyDisk, Way::FolderIsAFile}) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(kind.kind);
+            cut_writes::Write w{[&](bool fresh) { return kind.write(bytes(fresh)); }, [&] { return ReadByName(name); }};
+            cut_writes::ExpectCutShort(way, m_save / name, w, &skipped);
+            EXPECT_EQ(FileWriter_FailureCount(), 0);  // answered at once, not on the writer thread
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 TEST_F(FileWriter, AFolderIsNeverMadeWhereASaveIsQueued) {
