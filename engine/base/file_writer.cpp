@@ -24,6 +24,7 @@ struct Job {
     std::string key;     // canonical path, for matching
     std::string path;    // the path as the caller gave it, for writing
     std::string temp;    // the temporary file beside it, already written
+    std::string tempKey; // the temporary file's canonical path, for taking names
     std::string bytes;   // served to reads until the job has landed
 };
 
@@ -39,7 +40,7 @@ struct State {
     bool running = false;
     bool enabled = true;
     bool exitHookSet = false;
-    std::set<std::string> temps;     // temporary files taken by jobs or being written
+    std::set<std::string> temps;     // canonical temporary files taken by jobs or being written
     int32_t failures = 0;
     std::string lastFailure;
 };
@@ -89,7 +90,7 @@ void Run() {
             s.lastFailure = s.current.path;
             File_ReportWriteFailure(s.current.path.c_str(), error);
         }
-        s.temps.erase(s.current.temp);
+        s.temps.erase(s.current.tempKey);
         s.busy = false;
         s.current = Job();
         s.landed.notify_all();
@@ -118,22 +119,25 @@ bool PendingLocked(const State& s, const std::string& key) {
     return false;
 }
 
-// Takes a temporary file name beside the path that no job holds: the same
-// name as a direct write's while none does, so it never piles up files.
-std::string TakeTemp(const std::string& path) {
+// Gives the job a temporary file name beside its path that no other job
+// holds: the same name as a direct write's while none does, so failed runs
+// never pile up files. Names are held in canonical form.
+void TakeTemp(Job* job) {
+    const std::string base = job->path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    const std::string baseKey = FileWriter_Key(base.c_str());
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
-    const std::string base = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    std::string temp = base;
-    for (int n = 1; s.temps.count(temp) != 0; ++n) temp = base + "." + std::to_string(n);
-    s.temps.insert(temp);
-    return temp;
+    std::string suffix;
+    for (int n = 1; s.temps.count(baseKey + suffix) != 0; ++n) suffix = "." + std::to_string(n);
+    job->temp = base + suffix;
+    job->tempKey = baseKey + suffix;
+    s.temps.insert(job->tempKey);
 }
 
-void GiveBackTemp(const std::string& temp) {
+void GiveBackTemp(const Job& job) {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.temps.erase(temp);
+    s.temps.erase(job.tempKey);
 }
 
 // The folder part of a path ("." when none, "/" for the root).
@@ -183,23 +187,23 @@ bool FileWriter_Queue(const char* path, const void* data, size_t length) {
     // (no folder, no space, a size limit, a read-only disk) is answered here;
     // the writer thread only flushes and renames.
     Job job;
-    job.temp = TakeTemp(p);
+    job.path = p;
+    TakeTemp(&job);
     if (!File_WriteTemp(job.temp.c_str(), data, length)) {
         const int error = errno;
-        GiveBackTemp(job.temp);
+        GiveBackTemp(job);
         File_ReportWriteFailure(path, error);
         errno = error;
         return false;
     }
     job.key = FileWriter_Key(path);
-    job.path = p;
     job.bytes.assign(static_cast<const char*>(data), length);
     std::lock_guard<std::mutex> lock(s.mutex);
     // A newer write of the path replaces a queued one that has not started.
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         if (it->key == job.key) {
             std::remove(it->temp.c_str());
-            s.temps.erase(it->temp);
+            s.temps.erase(it->tempKey);
             s.queue.erase(it);
             break;
         }

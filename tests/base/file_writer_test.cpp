@@ -170,6 +170,8 @@ TEST_F(FileWriter, WritesOfOnePathLandInOrderAndANewerOneReplacesAQueuedOne) {
     EXPECT_EQ(Disk(Path("slot.sav")), "3");
     EXPECT_EQ(Disk(Path("other.sav")), "x");
     EXPECT_EQ(Entries(m_save), (std::vector<std::string>{"other.sav", "slot.sav"}));  // no temporary file
+    // Each write had a temporary file of its own: none took another's.
+    EXPECT_EQ(FileWriter_FailureCount(), 0);
 }
 
 TEST_F(FileWriter, DeletesAndDirectWritesWaitForTheQueue) {
