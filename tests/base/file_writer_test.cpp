@@ -82,13 +82,7 @@ std::vector<std::string> Seen() {
     return g_flushes.seen;
 }
 
-std::string ReadByName(const char* name) {
-    int32_t size = 0;
-    char* data = LoadSave_ReadFile(name, &size);
-    std::string s = data ? std::string(data, static_cast<size_t>(size)) : "<null>";
-    MemFree(data);
-    return s;
-}
+using cut_writes::ReadByName;
 
 // Every entry of the folder, temporary files included.
 std::vector<std::string> Entries(const fs::path& folder) {

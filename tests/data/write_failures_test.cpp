@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "base/memory_manager.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "file_call_test.h"
@@ -27,14 +26,6 @@ protected:
         FileCallTest::TearDown();
     }
 };
-
-std::string ReadByName(const char* name) {
-    int32_t size = 0;
-    char* data = LoadSave_ReadFile(name, &size);
-    std::string s = data ? std::string(data, static_cast<size_t>(size)) : "<null>";
-    MemFree(data);
-    return s;
-}
 
 TEST_F(WriteFailures, AWriteCutShortIsNeverReportedAsMade) {
     using cut_writes::Way;
@@ -91,7 +82,7 @@ TEST_F(WriteFailures, AWriteCutShortIsNeverReportedAsMade) {
         for (const auto& kind : kinds) {
             SCOPED_TRACE(kind.kind);
             for (bool fresh : {false, true}) Put(m_save / source(fresh), bytes(fresh));
-            cut_writes::Write w{kind.write, [&] { return ReadByName(name); }, kind.hasAnswer};
+            cut_writes::Write w{kind.write, [&] { return cut_writes::ReadByName(name); }, kind.hasAnswer};
             cut_writes::ExpectCutShort(way, m_save / name, w, &skipped);
         }
     }

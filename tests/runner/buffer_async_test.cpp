@@ -13,7 +13,6 @@
 #include "base/file_locations.h"
 #include "base/file_names.h"
 #include "base/file_writer.h"
-#include "base/memory_manager.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "data/ds_map.h"
@@ -145,13 +144,7 @@ TEST_F(BufferAsync, ASaveCutShortRaisesAFailedEvent) {
             Buffer_Free(buffer);
             return m_events.size() == 1 && m_events[0].id == id && m_events[0].status == 1;
         },
-        [] {
-            int32_t size = 0;
-            char* data = LoadSave_ReadFile("default/slot.bin", &size);
-            std::string s = data ? std::string(data, static_cast<size_t>(size)) : "<null>";
-            MemFree(data);
-            return s;
-        }};
+        [] { return cut_writes::ReadByName("default/slot.bin"); }};
     std::string skipped;
     for (Way way : {Way::SizeLimit, Way::FullDisk, Way::ReadOnlyDisk, Way::FolderIsAFile})
         cut_writes::ExpectCutShort(way, m_root / "save" / "default" / "slot.bin", w, &skipped);

@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_locations.h"
 #include "base/file_writer.h"
+#include "base/memory_manager.h"
 
 namespace cut_writes {
 
@@ -163,6 +165,16 @@ private:
     int m_saved = -1;
     std::string m_text;
 };
+
+// The file by name from the save area, as the game reads it ("<null>" when
+// there is none).
+inline std::string ReadByName(const char* name) {
+    int32_t size = 0;
+    char* data = LoadSave_ReadFile(name, &size);
+    std::string s = data ? std::string(data, static_cast<size_t>(size)) : "<null>";
+    MemFree(data);
+    return s;
+}
 
 inline std::string Disk(const std::filesystem::path& path) {
     FileWriter_WaitAll();
