@@ -15,7 +15,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,6 +35,7 @@
 #include "bench_game_file.h"
 #include "bench_runner.h"
 #include "bench_turns.h"
+#include "plain_gl_window.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_load.h"
 #include "graphics/frame.h"
@@ -54,6 +54,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kSprites = 300;   // 1,200 frames of 64x64: two 2048x2048 sheets
+constexpr int kWindowW = 1024, kWindowH = 768;  // the game's window
 
 std::string g_Game;
 
@@ -160,10 +161,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 // ---- The floor: read the file, SDL window and GL context, clear, swap ----
 
-using ClearColorFn = void (*)(float, float, float, float);
-using ClearFn = void (*)(unsigned);
-using FinishFn = void (*)();
-
 // One plain start: answers its time in seconds, or a negative number with
 // `why` when SDL or GL failed.
 double FloorStartOnce(const char*& why) {
@@ -180,31 +177,11 @@ double FloorStartOnce(const char*& why) {
         MemFree(image);
         return -1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        why = SDL_GetError();
-    } else {
-        SDL_GL_MakeCurrent(window, context);
-        auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-        auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-        clearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        clear(0x00004000u | 0x00000100u);  // colour and depth
-        SDL_GL_SwapWindow(window);
-    }
+    plain_gl_window::Window window;
+    if (plain_gl_window::Open(window, "floor", kWindowW, kWindowH)) plain_gl_window::ClearAndSwap(window);
+    else why = SDL_GetError();
     const Clock::time_point t1 = Clock::now();
-    if (context != nullptr) SDL_GL_DeleteContext(context);
-    if (window != nullptr) SDL_DestroyWindow(window);
+    plain_gl_window::Close(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     MemFree(image);
     return why != nullptr ? -1 : std::chrono::duration<double>(t1 - t0).count();
@@ -283,11 +260,9 @@ long long MonotonicMicros() {
 
 // Starts `args` with `extraEnv` added to this process's environment, output
 // to /dev/null, and waits for it. Answers the spawn time (monotonic
-// microseconds), the process's CPU time to its end (milliseconds, user and
-// system, every thread) and the report's numbers, or an empty list on
-// failure.
+// microseconds) and the report's numbers, or an empty list on failure.
 std::vector<long long> RunReporting(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                                    const std::string& report, long long& spawned, double& cpuMs) {
+                                    const std::string& report, long long& spawned) {
     std::remove(report.c_str());
     std::vector<std::string> env = extraEnv;
     env.push_back("ZIVUZO_FIRST_SWAP_REPORT=" + report);
@@ -308,10 +283,7 @@ std::vector<long long> RunReporting(const std::vector<std::string>& args, const 
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return {};
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    cpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     std::vector<long long> numbers;
     std::ifstream in(report);
     std::string word;
@@ -327,16 +299,20 @@ struct ProcessGame {
 };
 
 // The runner's start to the end of its first frame in milliseconds, the
-// splash's span left out, and (`toSplash`) from exec to the splash's start
-// (the runner's initialisation: the first load phase and the window);
-// negative when it did not reach its first frame.
+// splash's span left out, in real time and (`cpuMs`) in the process's CPU
+// time, and (`toSplash`) from exec to the splash's start (the runner's
+// initialisation: the first load phase and the window); negative when it did
+// not reach its first frame.
 double RunnerProcessMs(const ProcessGame& game, const std::string& report, double& cpuMs, double& toSplash) {
     long long spawned = 0;
     const std::vector<long long> r = RunReporting({ZIVUZO_RUNNER, "-game", game.file},
-                                                  {"ZIVUZO_SAVE_FOLDER=" + report + ".saves"}, report, spawned, cpuMs);
-    if (r.size() != 4) return -1;  // first frame's swap, splash start and end, first swap
+                                                  {"ZIVUZO_SAVE_FOLDER=" + report + ".saves"}, report, spawned);
+    // The first frame's swap, the splash's start and end, the first swap; the
+    // CPU time at the first frame's swap and at the splash's start and end.
+    if (r.size() != 7) return -1;
     const long long splash = r[1] > 0 && r[2] >= r[1] ? r[2] - r[1] : 0;
     toSplash = r[1] > 0 ? static_cast<double>(r[1] - spawned) / 1000.0 : 0.0;
+    cpuMs = static_cast<double>(r[4] - (r[6] - r[5])) / 1000.0;
     return static_cast<double>(r[0] - spawned - splash) / 1000.0;
 }
 
@@ -344,8 +320,9 @@ double FloorProcessMs(const ProcessGame& game, const std::string& report, double
     long long spawned = 0;
     const std::vector<long long> r = RunReporting(
         {ZIVUZO_PLAIN_WINDOW, game.file, std::to_string(game.width), std::to_string(game.height)}, {}, report,
-        spawned, cpuMs);
-    if (r.size() != 1) return -1;
+        spawned);
+    if (r.size() != 2) return -1;  // the swap, the CPU time at the swap
+    cpuMs = static_cast<double>(r[1]) / 1000.0;
     return static_cast<double>(r[0] - spawned) / 1000.0;
 }
 
@@ -364,7 +341,7 @@ int RealGameWindow(const char* key) {
 void BM_ProcessStart(benchmark::State& state, int which) {
     ProcessGame game;
     if (which == 0) {
-        game = {g_Game, 1024, 768};
+        game = {g_Game, kWindowW, kWindowH};
     } else {
         game = {ZIVUZO_REAL_GAME, RealGameWindow("width"), RealGameWindow("height")};
         if (!std::ifstream(game.file) || game.width <= 0 || game.height <= 0) {
@@ -374,7 +351,7 @@ void BM_ProcessStart(benchmark::State& state, int which) {
     }
     const std::string report = g_Game + ".first_swap";
     double starts = 0, floors = 0, startCpu = 0, floorCpu = 0, toSplash = 0;
-    std::vector<double> ratios, above;
+    std::vector<double> ratios, above, cpuRatios;
     int turn = 0;
     for (auto _ : state) {
         double start = -1, floor = -1, sc = 0, fc = 0, ts = 0;
@@ -392,6 +369,7 @@ void BM_ProcessStart(benchmark::State& state, int which) {
         floors += floor;
         ratios.push_back(start / floor);
         above.push_back(start - floor);
+        if (fc > 0) cpuRatios.push_back(sc / fc);
         state.SetIterationTime(start / 1000.0);
     }
     std::remove(report.c_str());
@@ -402,10 +380,10 @@ void BM_ProcessStart(benchmark::State& state, int which) {
         state.counters["floor_ms"] = floors / n;
         state.counters["ratio"] = bench_turns::Median(ratios);
         state.counters["above_ms"] = bench_turns::Median(above);
-        // Whole-process CPU to the end (the runner's includes its splash
-        // passes, which draw a clear each and do not swap).
+        // Whole-process CPU time to the same swap (the splash's left out).
         state.counters["start_cpu_ms"] = startCpu / n;
         state.counters["floor_cpu_ms"] = floorCpu / n;
+        state.counters["cpu_ratio"] = bench_turns::Median(cpuRatios);
         state.counters["to_splash_ms"] = toSplash / n;
     }
 }
@@ -441,8 +419,8 @@ public:
         if (targetMs > 0)
             std::printf(" (target under %.0f ms: %s)", targetMs, c.at("above_ms") < targetMs ? "met" : "not met");
         if (c.count("start_cpu_ms") != 0)
-            std::printf("; exec to the splash %.1f ms; whole-process CPU %.1f / %.1f ms", c.at("to_splash_ms"),
-                        c.at("start_cpu_ms"), c.at("floor_cpu_ms"));
+            std::printf("; exec to the splash %.1f ms; whole-process CPU %.1f / %.1f ms, median turn %.2fx",
+                        c.at("to_splash_ms"), c.at("start_cpu_ms"), c.at("floor_cpu_ms"), c.at("cpu_ratio"));
         std::printf("\n");
     }
     // Run names carry their options after the name: match the front.
@@ -463,8 +441,8 @@ int main(int argc, char** argv) {
     options.tag = "bench_startup";
     options.functions = FunctionNames();
     options.sprites = kSprites;
-    options.windowWidth = 1024;
-    options.windowHeight = 768;
+    options.windowWidth = kWindowW;
+    options.windowHeight = kWindowH;
     g_Game = bench_game::Write(options);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

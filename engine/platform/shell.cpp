@@ -1,6 +1,7 @@
 // The engine-state machine and the frame driving of the application shell.
 #include "platform/shell.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,10 +37,16 @@ void SleepMicros(int64_t us) {
 bool Call(bool (*f)()) { return f != nullptr && f(); }
 
 // Start-up timing (Shell_NoteSwap): the report file, taken from the
-// environment when the machine starts, the splash's start and end and the
-// process's first swap.
+// environment when the machine starts, the splash's start and end (on the
+// shell clock and in the process's CPU time) and the process's first swap.
 std::string g_firstSwapReport;
-int64_t g_splashStart = 0, g_splashEnd = 0, g_firstSwap = 0;
+int64_t g_splashStart = 0, g_splashEnd = 0, g_firstSwap = 0, g_splashStartCpu = 0, g_splashEndCpu = 0;
+
+int64_t ProcessCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 bool ContextCreated() { return Call(g_ShellView.contextCreated); }
 
@@ -198,8 +205,15 @@ void Shell_EnterState(int32_t state) {
     const int32_t from = g_Shell.engineState;
     g_Shell.engineState = state;
     g_Shell.stateEntered = Shell_Now();
-    if (state == kStateSplashDelay) shell_detail::g_splashStart = g_Shell.stateEntered;
-    if (from == kStateSplashHold && state == kStateStartup) shell_detail::g_splashEnd = g_Shell.stateEntered;
+    using namespace shell_detail;
+    if (state == kStateSplashDelay) {
+        g_splashStart = g_Shell.stateEntered;
+        g_splashStartCpu = ProcessCpuMicros();
+    }
+    if (from == kStateSplashHold && state == kStateStartup) {
+        g_splashEnd = g_Shell.stateEntered;
+        g_splashEndCpu = ProcessCpuMicros();
+    }
 }
 
 void Shell_NoteSwap() {
@@ -211,9 +225,10 @@ void Shell_NoteSwap() {
     // report waits for the end of the game's first frame.
     if (g_Shell.engineState != kStateRun || !g_Shell.flipRequested) return;
     if (FILE* f = std::fopen(g_firstSwapReport.c_str(), "w")) {
-        std::fprintf(f, "swap %lld splash %lld %lld first %lld\n", static_cast<long long>(now),
+        std::fprintf(f, "swap %lld splash %lld %lld first %lld cpu %lld %lld %lld\n", static_cast<long long>(now),
                      static_cast<long long>(g_splashStart), static_cast<long long>(g_splashEnd),
-                     static_cast<long long>(g_firstSwap));
+                     static_cast<long long>(g_firstSwap), static_cast<long long>(ProcessCpuMicros()),
+                     static_cast<long long>(g_splashStartCpu), static_cast<long long>(g_splashEndCpu));
         std::fclose(f);
     }
     std::_Exit(0);
@@ -312,6 +327,7 @@ int32_t Shell_Main(bool headless) {
     const char* report = std::getenv("ZIVUZO_FIRST_SWAP_REPORT");
     shell_detail::g_firstSwapReport = report != nullptr ? report : "";
     shell_detail::g_splashStart = shell_detail::g_splashEnd = shell_detail::g_firstSwap = 0;
+    shell_detail::g_splashStartCpu = shell_detail::g_splashEndCpu = 0;
     InputReplay_StartFromEnvironment();
     Shell_StartGame();
     while (g_Shell.engineState != kStateTerminate) Shell_TimerTick();

@@ -134,9 +134,14 @@ TEST_F(ShellTest, FirstFrameSwapReportsTheStartTimesAndEndsTheProcess) {
     unsetenv("ZIVUZO_FIRST_SWAP_REPORT");
     std::ifstream in(path);
     std::string swapWord, splashWord;
-    std::string firstWord;
-    long long swap = 0, splashStart = 0, splashEnd = 0, first = 0;
-    in >> swapWord >> swap >> splashWord >> splashStart >> splashEnd >> firstWord >> first;
+    std::string firstWord, cpuWord;
+    long long swap = 0, splashStart = 0, splashEnd = 0, first = 0, cpu = 0, splashStartCpu = 0, splashEndCpu = 0;
+    in >> swapWord >> swap >> splashWord >> splashStart >> splashEnd >> firstWord >> first >> cpuWord >> cpu >>
+        splashStartCpu >> splashEndCpu;
+    EXPECT_EQ(cpuWord, "cpu");  // the process's own CPU time: only its order is known
+    EXPECT_GT(splashStartCpu, 0);
+    EXPECT_LE(splashStartCpu, splashEndCpu);
+    EXPECT_LE(splashEndCpu, cpu);
     EXPECT_EQ(swapWord, "swap");
     EXPECT_EQ(splashWord, "splash");
     EXPECT_EQ(firstWord, "first");
