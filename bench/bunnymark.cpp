@@ -1,10 +1,11 @@
 // Bunnymark: N instances of one object with a 26x37 sprite whose Step event
 // bounces them off the room edges while built-in motion (hspeed, vspeed)
 // moves them, drawn every frame in an 800x600 window, vsync off. The floor is
-// a plain-GL loop in the same window and context: the same moving quads
-// streamed into one vertex buffer and drawn in one call. A second pair times
-// the game step with drawing off against the floor's own update loop.
-// The ratios are printed after the runs.
+// a plain-GL loop in the same window and context: the same moving quads,
+// four corners each, streamed into one vertex buffer and drawn in one indexed
+// call. A second pair times the game step with drawing off against floor
+// update loops: one over packed plain records, one over the engine's own
+// instances. The ratios are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
