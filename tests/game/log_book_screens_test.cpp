@@ -129,8 +129,6 @@ protected:
         if (GameHost::Var(Book(), "logb") != 1) {
             GameHost::SetVar(Cursor(), "x", GameHost::Var(Book(), "x") + 8);
             GameHost::SetVar(Cursor(), "y", GameHost::Var(Book(), "y") + 8);
-            // The book takes a click only once a step has seen the cursor over it.
-            host.Step(1);
             host.MouseButton(0, 1, true);
             host.Step(1);
             host.MouseButton(0, 1, false);
