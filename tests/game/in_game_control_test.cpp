@@ -12,6 +12,7 @@
 // - The player's pause by Escape, Q to the hub, the pad's face-1 guard, the
 //   pop-up refusing it, the backgrounds' speeds, the snow, the room end, and
 //   the pause screen with its pointer buttons (a picture of it is kept).
+// - Planet 4's depth for the placed rafts, levitation pads and teleporters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -521,6 +522,20 @@ TEST_F(InGameControlTest, EscapePausesAndResumes) {
     EXPECT_TRUE(GameHost::Active(Control()));
     EXPECT_TRUE(GameHost::Active(One(game_idx::obj_shock)));
     EXPECT_EQ(host.Instances(game_idx::obj_night_sky).size(), 1u);
+}
+
+// Rafts, levitation pads and teleporters draw in front of planet 4's scenery
+// (depth -104) there, and at their kind's depth 0 in the other planets.
+TEST_F(InGameControlTest, PlacedToolsDrawInFrontOfPlanetFoursScenery) {
+    for (const int room : {game_idx::rm_planet_1, game_idx::rm_planet_4}) {
+        Enter(room);
+        for (const int object : {game_idx::obj_raft, game_idx::obj_levetational_pad, game_idx::obj_telaporter}) {
+            CInstance* made = host.Find(static_cast<int32_t>(host.Call("instance_create", {64, 64, double(object)})));
+            ASSERT_NE(made, nullptr) << room << " " << object;
+            EXPECT_EQ(GameHost::Var(made, "depth"), room == game_idx::rm_planet_4 ? -104 : 0) << room << " " << object;
+            host.Call("instance_destroy", {}, made);
+        }
+    }
 }
 
 // Q does nothing in play; while paused it leaves for the hub, unlocking the
