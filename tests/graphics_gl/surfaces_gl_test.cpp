@@ -5,13 +5,10 @@
 #include <png.h>
 
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <vector>
 
 #include "base/console.h"
@@ -156,19 +153,6 @@ TEST_F(SurfacesGL, NestedTargetsEachNeedTheirReset) {
     EXPECT_EQ(Textures_GetTargetLevel(), 1);
 }
 
-// Collects what is written to the debug console.
-struct ConsoleText : tagIConsole {
-    std::string text;
-    void Output(const char* format, ...) override {
-        char line[256];
-        va_list args;
-        va_start(args, format);
-        vsnprintf(line, sizeof line, format, args);
-        va_end(args);
-        text += line;
-    }
-};
-
 TEST_F(SurfacesGL, ResizeToTheSameSizeKeepsTheTextureAndItsPixels) {
     struct Case {
         bool application;
@@ -194,7 +178,7 @@ TEST_F(SurfacesGL, ResizeToTheSameSizeKeepsTheTextureAndItsPixels) {
         GR_DrawClear(0xFF0000FFu);   // red
         ASSERT_TRUE(GR_Surface_ResetTarget());
         ASSERT_EQ(At(Grab(s, 0, 0, 32, 16), 32, 3, 3), (Rgba{255, 0, 0, 255}));
-        ConsoleText console;
+        TErrStreamConsole console;   // collects what is written
         tagIConsole* savedConsole = g_pDebugConsole;
         g_pDebugConsole = &console;
         const bool resized = GR_Surface_Resize(s, c.w, c.h);
@@ -204,7 +188,7 @@ TEST_F(SurfacesGL, ResizeToTheSameSizeKeepsTheTextureAndItsPixels) {
         EXPECT_TRUE(resized);
         EXPECT_EQ(GR_Surface_GetWidth(s), c.w);
         EXPECT_EQ(GR_Surface_GetHeight(s), c.h);
-        EXPECT_EQ(console.text, c.log);   // a new texture is logged as it is made
+        EXPECT_STREQ(console.Text(), c.log);   // a new texture is logged as it is made
         EXPECT_EQ(At(Grab(s, 0, 0, c.w, c.h), c.w, 3, 3) == (Rgba{255, 0, 0, 255}), c.kept);
         g_ApplicationSurface = savedApp;
         GR_Surface_Free(s, true);

@@ -17,6 +17,13 @@ namespace {
 
 using namespace game_window_test;
 
+// Calls `visit` with each pixel (red, green, blue, alpha) of a box of the window.
+template <typename Visit>
+void EachPixel(const gamepack::RgbaImage& im, const Box& b, Visit visit) {
+    for (int y = b.y0; y <= b.y1; ++y)
+        for (int x = b.x0; x <= b.x1; ++x) visit(im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4);
+}
+
 // Pixels of the cells' colours in a box of the window: the purple top
 // (#800080) and the orange top of the tool in hand (#FFA040), within the
 // shading towards dark purple.
@@ -25,12 +32,10 @@ struct CellColours {
 };
 CellColours Cells(const gamepack::RgbaImage& im, const Box& b) {
     CellColours c;
-    for (int y = b.y0; y <= b.y1; ++y)
-        for (int x = b.x0; x <= b.x1; ++x) {
-            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
-            if (std::abs(p[0] - 0x80) <= 4 && p[1] <= 4 && std::abs(p[2] - 0x80) <= 4) ++c.purple;
-            if (p[0] >= 0xF8 && std::abs(p[1] - 0xA0) <= 6 && std::abs(p[2] - 0x40) <= 6) ++c.orange;
-        }
+    EachPixel(im, b, [&](const uint8_t* p) {
+        if (std::abs(p[0] - 0x80) <= 4 && p[1] <= 4 && std::abs(p[2] - 0x80) <= 4) ++c.purple;
+        if (p[0] >= 0xF8 && std::abs(p[1] - 0xA0) <= 6 && std::abs(p[2] - 0x40) <= 6) ++c.orange;
+    });
     return c;
 }
 
@@ -148,12 +153,10 @@ struct PauseColours {
 };
 PauseColours Paused(const gamepack::RgbaImage& im, const Box& b) {
     PauseColours c;
-    for (int y = b.y0; y <= b.y1; ++y)
-        for (int x = b.x0; x <= b.x1; ++x) {
-            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
-            if (p[0] <= 8 && p[1] <= 8 && p[2] >= 0xF0) ++c.blue;
-            if (p[0] > p[1] + 16 && p[1] > p[2] && p[0] < 0x90) ++c.soil;
-        }
+    EachPixel(im, b, [&](const uint8_t* p) {
+        if (p[0] <= 8 && p[1] <= 8 && p[2] >= 0xF0) ++c.blue;
+        if (p[0] > p[1] + 16 && p[1] > p[2] && p[0] < 0x90) ++c.soil;
+    });
     return c;
 }
 
