@@ -125,8 +125,10 @@ bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height) {
     // rebuild the texture each time.
     const CSurface* s = GR_Surface_Find(id);
     if (s != nullptr && s->texture >= 0 && s->width == width && s->height == height &&
-        GR_Texture_Get(s->texture) != nullptr)
+        GR_Texture_Get(s->texture) != nullptr) {
+        NoteAppSize(id, width, height);
         return true;
+    }
     return GR_Surface_FreeTextureOnly(id) && GR_Surface_Create(width, height, id) == id;
 }
 
