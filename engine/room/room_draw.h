@@ -18,6 +18,9 @@ void Room_Draw(CRoom* room);
 // A colour background layer over the whole view is drawn as a clear of the
 // viewport where that gives the same pixels (tests turn it off to compare).
 extern bool g_RoomFillByClear;
+// The room is drawn straight into the window when the application surface
+// would only be copied whole onto it (tests turn it off to compare).
+extern bool g_RoomDrawStraightToWindow;
 // Draws the room inside the visible room rectangle (left, top, right, bottom).
 void Room_DrawView(CRoom* room, const int32_t rect[4]);
 
