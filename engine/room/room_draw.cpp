@@ -36,7 +36,7 @@
 #include "world/object_kinds.h"
 
 RoomDrawState g_RoomDrawState;
-bool g_RoomDrawStraightToWindow = true;
+bool g_RoomDrawStraightToWindow = false;
 
 namespace room_draw_detail {
 

@@ -19,7 +19,8 @@ void Room_Draw(CRoom* room);
 // viewport where that gives the same pixels (tests turn it off to compare).
 extern bool g_RoomFillByClear;
 // The room is drawn straight into the window when the application surface
-// would only be copied whole onto it (tests turn it off to compare).
+// would only be copied whole onto it. Off by default: an edge on a pixel
+// centre falls to the other side in the window's orientation.
 extern bool g_RoomDrawStraightToWindow;
 // Draws the room inside the visible room rectangle (left, top, right, bottom).
 void Room_DrawView(CRoom* room, const int32_t rect[4]);

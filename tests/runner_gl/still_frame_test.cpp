@@ -102,7 +102,7 @@ protected:
         g_RoomDrawStraightToWindow = false;
     }
     void TearDown() override {
-        g_RoomDrawStraightToWindow = true;
+        g_RoomDrawStraightToWindow = false;
         g_SurfaceFillByClear = true;
         g_drawSquare = false;
         ShellFixture::TearDown();
