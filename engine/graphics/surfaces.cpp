@@ -156,10 +156,7 @@ int32_t GR_Surface_GetHeight(int32_t id) {
     return s != nullptr ? s->height : -1;
 }
 
-int32_t g_ApplicationSurfaceUses = 0;
-
 int32_t GR_Surface_GetTexture(int32_t id) {
-    if (id == g_ApplicationSurface) ++g_ApplicationSurfaceUses;
     const CSurface* s = GR_Surface_Find(id);
     return s != nullptr ? s->texture : -1;
 }
@@ -177,7 +174,6 @@ int32_t GR_Surface_StackDepth() { return g_S.depth; }
 
 bool GR_Surface_SetTarget(int32_t stage, int32_t id) {
     if (stage < 0 || stage > 3) return false;
-    if (id == g_ApplicationSurface) ++g_ApplicationSurfaceUses;
     if (g_S.targets[stage] != id) {
         if (!g_RendererState.initialised) return false;
         FlushVerts();

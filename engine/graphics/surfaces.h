@@ -34,9 +34,6 @@ bool GR_Surface_Exists(int32_t id);
 int32_t GR_Surface_GetWidth(int32_t id);
 int32_t GR_Surface_GetHeight(int32_t id);
 int32_t GR_Surface_GetTexture(int32_t id);
-// Counts the application surface's texture looked up or its target set (the
-// room drawer knows from it whether anything else used the surface).
-extern int32_t g_ApplicationSurfaceUses;
 int32_t GR_Surface_Count();
 // Visits every surface of the table in id order.
 void GR_Surface_ForEach(void (*visit)(const CSurface& surface, void* context), void* context);

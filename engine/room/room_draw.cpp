@@ -4,8 +4,6 @@
 // events and the cursor.
 #include "room/room_draw.h"
 
-#include <algorithm>
-
 #include "assets/asset_tables.h"
 #include "assets/skeleton_sprites.h"
 #include "gamedata/general_info.h"
@@ -36,7 +34,7 @@
 #include "world/object_kinds.h"
 
 RoomDrawState g_RoomDrawState;
-bool g_RoomDrawStraightToWindow = false;
+bool g_RoomFrameShortcuts = true;
 
 namespace room_draw_detail {
 
@@ -132,51 +130,6 @@ void DrawCursor() {
     g_RendererState.projectionOverride = saved;
 }
 
-// Whether this frame's room may go straight into the window instead of into
-// the application surface: the surface would be copied unblended, pixel for
-// pixel, over the whole window (same size, drawn automatically), the room's
-// first clear covers the whole target (so nothing the window held shows
-// through), no post-draw event draws under the copy, and nothing but this
-// drawer has used the surface since it was made (a use found after a
-// straight frame turns it off for that surface).
-int32_t s_usedSurface = -1;     // the surface found used by something else
-int32_t s_usesAfterStraight = -1;  // the use count at the end of the last frame, when it was straight
-
-bool StraightToWindow(const CRoom* room) {
-    const RoomDrawState& st = g_RoomDrawState;
-    if (!g_RoomDrawStraightToWindow || !st.inUse || !g_GuiSettings.surfaceDrawAutomatically) return false;
-    if (s_usedSurface == g_ApplicationSurface) return false;
-    if (st.widthInUse != g_BackBufferWidth || st.heightInUse != g_BackBufferHeight ||
-        GR_Surface_GetWidth(g_ApplicationSurface) != g_BackBufferWidth ||
-        GR_Surface_GetHeight(g_ApplicationSurface) != g_BackBufferHeight)
-        return false;
-    if (EventObjectLists[kDrawEvent][kPostDraw].m_count > 0) return false;
-    bool covered = room->m_showColour != 0;
-    if (room->m_enableViews && !room->m_clearViews) {
-        // The first visible view clears; it must span every port.
-        int32_t maxX = 0, maxY = 0;
-        const RoomView* first = nullptr;
-        for (int32_t v = 0; v < ROOM_VIEW_COUNT; ++v) {
-            const RoomView* view = room->m_pViews[v];
-            if (view == nullptr || !view->visible) continue;
-            if (first == nullptr) first = view;
-            maxX = std::max(maxX, view->xport + view->wport);
-            maxY = std::max(maxY, view->yport + view->hport);
-        }
-        covered = covered && first != nullptr && first->surfaceId == -1 && first->xport == 0 && first->yport == 0 &&
-                  first->wport == maxX && first->hport == maxY;
-    } else if (room->m_enableViews) {
-        covered = true;
-    }
-    if (!covered) return false;
-    // Uses of the surface by anything else since the last straight frame.
-    if (s_usesAfterStraight >= 0 && s_usesAfterStraight != g_ApplicationSurfaceUses) {
-        s_usedSurface = g_ApplicationSurface;
-        return false;
-    }
-    return true;
-}
-
 bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
     return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
 }
@@ -210,15 +163,10 @@ void Room_Draw(CRoom* room) {
     g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
     const int32_t windowRect[4] = {0, 0, bbw, bbh};
     const bool clearFirst = room->m_clearDisplay != 0 && st.inUse;
-    // The room straight into the window gives the window the pixels the
-    // copy of the surface would, without a pass over every pixel.
-    const bool straight = StraightToWindow(room);
-    const int32_t usesBefore = g_ApplicationSurfaceUses;
     const bool cleared = Room_PerformPreDrawEvent(room, windowRect, kDrawEvent, kPreDraw, clearFirst);
     if (g_GeneralInfo.newFormat) g_RendererState.mode3D = mode3D;
 
-    const bool toSurface = st.inUse && !straight;
-    if (toSurface) GR_Surface_SetTarget(0, g_ApplicationSurface);
+    if (st.inUse) GR_Surface_SetTarget(0, g_ApplicationSurface);
     Room_UpdateViews(room);
     if (room->m_Layers.m_pFirst == nullptr) room->SortTilesByDepth();
 
@@ -239,7 +187,7 @@ void Room_Draw(CRoom* room) {
         CurrentRect(rect);
         Room_DrawView(room, rect);
     }
-    if (toSurface) GR_Surface_ResetTarget();
+    if (st.inUse) GR_Surface_ResetTarget();
 
     const bool saved3D = g_RendererState.mode3D;
     g_RendererState.mode3D = false;
@@ -247,10 +195,8 @@ void Room_Draw(CRoom* room) {
     GR_SetViewArea(0.0f, 0.0f, fbw, fbh, 0.0f);
     const float psx = g_DisplayMapping.portScaleX, psy = g_DisplayMapping.portScaleY;
     g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
-    if (clearFirst && !cleared && !straight) GR_DrawClear(WindowClearColour());
+    if (clearFirst && !cleared) GR_DrawClear(WindowClearColour());
     Room_PerformDrawEvent(room, windowRect, kDrawEvent, kPostDraw);
-    if (straight && g_ApplicationSurfaceUses != usesBefore) s_usedSurface = g_ApplicationSurface;
-    s_usesAfterStraight = straight ? g_ApplicationSurfaceUses : -1;
 
     if (GR_Surface_StackDepth() != 0) {
         Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
@@ -259,7 +205,7 @@ void Room_Draw(CRoom* room) {
     }
     g_DisplayMapping.portScaleX = psx, g_DisplayMapping.portScaleY = psy;
     if (g_GeneralInfo.newFormat) GR_SetDepth(0.0f);
-    if (g_GuiSettings.surfaceDrawAutomatically && toSurface)
+    if (g_GuiSettings.surfaceDrawAutomatically && st.inUse)
         Room_DrawApplicationSurface(g_ApplicationSurface, 0.0f, 0.0f, fbw, fbh, g_GraphicsBackEnd.keepAspect, true);
 
     g_RendererState.mode3D = saved3D;

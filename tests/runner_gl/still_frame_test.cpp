@@ -15,7 +15,6 @@
 #include "graphics/primitives.h"
 #include "graphics/surfaces.h"
 #include "platform/shell.h"
-#include "room/room_draw.h"
 #include "runner/app/main_loop.h"
 #include "script/vm/compiled_game.h"
 #include "shell_fixture.h"
@@ -97,12 +96,8 @@ protected:
         WriteSource(dir / "src");
         ASSERT_TRUE(PackGame(dir / "src", "still.ios"));
         CompiledGame_SelectRegistrations("still_frame");
-        // The surface's fill and copy are what is tested: the room goes
-        // through the surface.
-        g_RoomDrawStraightToWindow = false;
     }
     void TearDown() override {
-        g_RoomDrawStraightToWindow = false;
         g_SurfaceFillByClear = true;
         g_drawSquare = false;
         ShellFixture::TearDown();
