@@ -262,10 +262,9 @@ TEST_F(GameIndexTest, EveryPlanetKindIsPlacedOrMadeInPlay) {
     const std::set<int32_t> none = {obj_setup, obj_par_breakable, obj_par_interactable, obj_spare_66};
     // Not placed yet.
     const std::set<int32_t> notYet = {
-        obj_blind_zone,  obj_block_destroy, obj_sun_shaft,   obj_water_ripple,   obj_leaf_spawner,
-        obj_leaf,        obj_door_green,    obj_door_black,  obj_node_green,     obj_weight,
-        obj_mine_cart,   obj_cart_stop,     obj_puzzle,      obj_ball,           obj_key,
-        obj_lock,        obj_orb,           obj_paddle_wheele, obj_trap_door,    obj_spider_web,
+        obj_blind_zone, obj_block_destroy, obj_door_green, obj_door_black, obj_node_green,
+        obj_weight,     obj_mine_cart,     obj_cart_stop,  obj_puzzle,     obj_ball,
+        obj_key,        obj_lock,          obj_orb,        obj_paddle_wheele, obj_trap_door,
         obj_fire_sprinning,
     };
     std::vector<std::string> missing, listedButPlaced;
