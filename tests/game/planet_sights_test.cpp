@@ -4,7 +4,8 @@
 // screenshots/sight_<name>.png for a person to look at. The checks: the
 // instance lies inside the view, the kind animates or acts as it should
 // there (shafts and ripples turn their frames, spawners let leaves fall, a
-// web holds the hero at its height).
+// web holds the hero at its height); planet 4's ball, blue door, key, lock and
+// green door are looked at where the route meets them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +67,8 @@ TEST_F(PlanetSightsTest, EachNewSceneryAndHazardKindInPlay) {
         {"ripples_planet_2", game_idx::rm_planet_2, game_idx::obj_water_ripple, 560, 152},
         {"leaves_planet_5", game_idx::rm_planet_5, game_idx::obj_leaf_spawner, 240, 280},
         {"web_planet_3", game_idx::rm_planet_3, game_idx::obj_spider_web, 1416, 64},
+        {"ball_and_blue_door_planet_4", game_idx::rm_planet_4, game_idx::obj_ball, 296, 744},
+        {"green_door_planet_4", game_idx::rm_planet_4, game_idx::obj_door_green, 1795, 856},
     };
     for (const Sight& s : sights) {
         SCOPED_TRACE(s.name);
