@@ -1,11 +1,13 @@
-// The scenery and hazards the planet rooms place, seen in play on the real
-// game (1280 x 720): for each, the hero is put near an instance of its
+// The scenery, hazards and puzzles the planet rooms place, seen in play on
+// the real game (1280 x 720), each planet entered by the menus from a slot
+// holding every tool: for each, the hero is put near an instance of its
 // kind, the view follows him there and the screen is kept as
 // screenshots/sight_<name>.png for a person to look at. The checks: the
 // instance lies inside the view, the kind animates or acts as it should
 // there (shafts and ripples turn their frames, spawners let leaves fall, a
-// web holds the hero at its height); planet 4's ball, blue door, key, lock and
-// green door are looked at where the route meets them.
+// web holds the hero at its height, the block trigger clears the hard dirt);
+// planet 4's ball, blue door, key, lock and green door are looked at where
+// the route meets them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,9 +17,8 @@
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "route_setup.h"
 #include "graphics/pixel_transfer.h"
-#include "script/vm/global_variables.h"
-#include "script/vm/variable_names.h"
 
 namespace planet_sights_test {
 
@@ -25,34 +26,15 @@ namespace {
 
 using game_test::GameHost;
 
-void SetGlobalAt(const char* name, int index, double value) {
-    RValue v = RValue_MakeReal(value);
-    Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
+// Slot 1 with all twenty tools found: every planet open in the hub, no
+// instructions pop-up in the rooms.
+game_test::PlanetEntry EveryToolEntry(int planet) {
+    game_test::PlanetEntry entry;
+    entry.planet = planet;
+    entry.slotIni = "[tools]\r\ntotal=\"20\"\r\n";
+    for (int t = 0; t < 20; ++t) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
+    return entry;
 }
-
-class PlanetSightsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameHost::Options o;
-        o.width = 1280;
-        o.height = 720;
-        ASSERT_TRUE(host.Start(o));
-        host.Step(2);
-        ASSERT_EQ(host.Room(), game_idx::rm_title);
-        host.GotoRoom(game_idx::rm_space);
-        host.SetGlobal("music", 0);
-        host.SetGlobal("fx_volume", 0);
-        host.SetGlobal("profile", 3);
-        host.SetGlobal("is_spanish", 0);
-        host.SetGlobal("touch_cons", 0);
-        host.SetGlobal("equip", -1);
-        for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, 1);
-        host.SetGlobal("total_tools", 20);  // no instructions pop-up
-    }
-    void TearDown() override { host.Stop(); }
-
-    GameHost host;
-};
 
 struct Sight {
     const char* name;
@@ -60,7 +42,7 @@ struct Sight {
     double hx, hy;  // where the hero is put; the instance looked at is the nearest
 };
 
-TEST_F(PlanetSightsTest, EachNewSceneryAndHazardKindInPlay) {
+TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
     const Sight sights[] = {
         {"sun_shafts_planet_1", game_idx::rm_planet_1, game_idx::obj_sun_shaft, 264, 712},
         {"ripples_planet_1", game_idx::rm_planet_1, game_idx::obj_water_ripple, 340, 712},
@@ -69,10 +51,14 @@ TEST_F(PlanetSightsTest, EachNewSceneryAndHazardKindInPlay) {
         {"web_planet_3", game_idx::rm_planet_3, game_idx::obj_spider_web, 1416, 64},
         {"ball_and_blue_door_planet_4", game_idx::rm_planet_4, game_idx::obj_ball, 296, 744},
         {"green_door_planet_4", game_idx::rm_planet_4, game_idx::obj_door_green, 1795, 856},
+        {"block_trigger_planet_1", game_idx::rm_planet_1, game_idx::obj_block_destroy, 884, 1016},
     };
     for (const Sight& s : sights) {
         SCOPED_TRACE(s.name);
-        host.GotoRoom(s.room);
+        GameHost host;
+        std::string error;
+        ASSERT_TRUE(game_test::EnterPlanetByMenus(host, EveryToolEntry(s.room - game_idx::rm_planet_1 + 1), &error))
+            << error;
         ASSERT_EQ(host.Room(), s.room);
         host.Step(2);
         CInstance* hero = host.Instances(game_idx::obj_hero).front();
@@ -103,11 +89,13 @@ TEST_F(PlanetSightsTest, EachNewSceneryAndHazardKindInPlay) {
         }
         if (s.kind == game_idx::obj_leaf_spawner) { EXPECT_FALSE(host.Instances(game_idx::obj_leaf).empty()); }
         if (s.kind == game_idx::obj_spider_web) { EXPECT_EQ(GameHost::Var(hero, "y"), iy + 5); }
+        if (s.kind == game_idx::obj_block_destroy) { EXPECT_TRUE(host.Instances(game_idx::obj_hard_dirt).empty()); }
         const int W = host.WindowWidth(), H = host.WindowHeight();
         uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
         ASSERT_NE(px, nullptr);
         game_test::KeepScreenshot(std::string("sight_") + s.name, px, W, H);
         std::free(px);
+        host.Stop();
     }
 }
 
