@@ -75,15 +75,18 @@ void Bitmap_PixelsToRGBA(const uint32_t* pixels, size_t n, uint8_t* rgba) {
 std::unique_ptr<TBitmap> TBitmap::Create() { return std::make_unique<TBitmap>(); }
 
 int32_t TBitmap::StrideFor(int32_t format, int32_t width) {
+    int64_t stride = 0;
     switch (format) {
-        case kBitmap1: return width / 8;
-        case kBitmap4: return width / 2;
-        case kBitmap8: return width;
+        case kBitmap1: stride = width / 8; break;
+        case kBitmap4: stride = width / 2; break;
+        case kBitmap8: stride = width; break;
         case kBitmap15:
-        case kBitmap16: return 2 * width;
-        case kBitmap24: return 3 * width;
-        default: return 4 * width;
+        case kBitmap16: stride = 2 * int64_t{width}; break;
+        case kBitmap24: stride = 3 * int64_t{width}; break;
+        default: stride = 4 * int64_t{width}; break;
     }
+    // A row too wide for 32 bits has no stride: the buffer is refused.
+    return stride > std::numeric_limits<int32_t>::max() ? -1 : static_cast<int32_t>(stride);
 }
 
 void TBitmap::Recompute() { m_Stride = StrideFor(m_Format, m_Width); }

@@ -62,6 +62,9 @@ void FillGradient(TBitmap& b, int32_t w, int32_t h, uint32_t c1, uint32_t c2, in
         }
 }
 
+// Whether w x h pixels of 4 bytes fit the record's 32-bit byte count.
+bool FitsByteCount(int32_t w, int32_t h) { return w >= 0 && h >= 0 && int64_t{w} * h <= 0x7FFFFFFF / 4; }
+
 }  // namespace bitmap32_detail
 
 void CBitmap32::MakeEmpty() {
@@ -72,7 +75,7 @@ void CBitmap32::MakeEmpty() {
 
 void CBitmap32::Allocate(int32_t w, int32_t h) {
     // A size whose byte count does not fit the record stays empty.
-    if (w < 0 || h < 0 || static_cast<int64_t>(w) * h * 4 > 0x7FFFFFFF) {
+    if (!bitmap32_detail::FitsByteCount(w, h)) {
         MakeEmpty();
         return;
     }
@@ -102,6 +105,11 @@ CBitmap32::CBitmap32(int32_t w, int32_t h, uint32_t colour) {
 CBitmap32::CBitmap32(int32_t w, int32_t h, uint32_t colour1, uint32_t colour2, int32_t kind) {
     w = std::max(w, 1);
     h = std::max(h, 1);
+    // Too large for the record: stays empty without drawing the gradient first.
+    if (!bitmap32_detail::FitsByteCount(w, h)) {
+        MakeEmpty();
+        return;
+    }
     TBitmap b;
     b.SetPixelFormat(kBitmap24);
     b.SetWidth(w);

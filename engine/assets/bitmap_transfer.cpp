@@ -1,6 +1,7 @@
 // Screen and surface grabs into bitmaps, bitmap textures and PNG files.
 #include "assets/bitmap_transfer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,8 +46,9 @@ std::unique_ptr<IBitmap> GR_Screen_GrabBitmap(int32_t x, int32_t y, int32_t w, i
     GR_GetViewCullRect(cull);
     const int32_t clipW = cull[2] - cull[0], clipH = cull[3] - cull[1];
     const int32_t x0 = x > 0 ? x : 0, y0 = y > 0 ? y : 0;
-    if (x0 + w > clipW) w = clipW - x0;
-    if (y0 + h > clipH) h = clipH - y0;
+    // 64-bit: a corner and a size near the int32 limit must not wrap round.
+    if (static_cast<int64_t>(x0) + w > clipW) w = static_cast<int32_t>(std::max<int64_t>(int64_t{clipW} - x0, 0));
+    if (static_cast<int64_t>(y0) + h > clipH) h = static_cast<int32_t>(std::max<int64_t>(int64_t{clipH} - y0, 0));
     if (w < 1 || h < 1) return nullptr;
     uint8_t* pixels = GR_ReadBackbufferPixels(x0, y0, w, h);
     if (pixels == nullptr) return nullptr;

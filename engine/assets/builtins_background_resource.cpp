@@ -34,15 +34,24 @@ BG_FN(GetSmooth) { Query(r, a, [](const CBackground& b) { return b.GetSmooth() ?
 BG_FN(GetPreload) { Query(r, a, [](const CBackground& b) { return b.GetPreload() ? 1 : 0; }); }
 
 // Creation: each makes exactly one background and answers its index.
+// A size whose pixels do not fit a bitmap leaves the new background empty
+// (sides below 1 count as 1, so only that makes it empty).
+void CheckMade(const CBackground* b) {
+    if (b->GetWidth() == 0) Error_ShowRuntime("Invalid background dimensions", false);
+}
 BG_FN(CreateColour) {
     const int32_t index = Background_CreateEmpty();
-    Background_Data(index)->CreateColour(I(a, 0), I(a, 1), static_cast<uint32_t>(I(a, 2)), OlderFormat() ? B(a, 3) : true);
+    CBackground* b = Background_Data(index);
+    b->CreateColour(I(a, 0), I(a, 1), static_cast<uint32_t>(I(a, 2)), OlderFormat() ? B(a, 3) : true);
+    CheckMade(b);
     Real(r, index);
 }
 BG_FN(CreateGradient) {
     const int32_t index = Background_CreateEmpty();
-    Background_Data(index)->CreateGradient(I(a, 0), I(a, 1), static_cast<uint32_t>(I(a, 2)),
-                                           static_cast<uint32_t>(I(a, 3)), I(a, 4), OlderFormat() ? B(a, 5) : true);
+    CBackground* b = Background_Data(index);
+    b->CreateGradient(I(a, 0), I(a, 1), static_cast<uint32_t>(I(a, 2)), static_cast<uint32_t>(I(a, 3)), I(a, 4),
+                      OlderFormat() ? B(a, 5) : true);
+    CheckMade(b);
     Real(r, index);
 }
 void FillFrom(int32_t index, std::unique_ptr<IBitmap> image, bool transparent, bool smooth, bool preload, bool copy) {

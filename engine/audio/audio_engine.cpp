@@ -110,11 +110,17 @@ void FreeVoices() {
 void Audio_SetChannelCount(int32_t requested) {
     using namespace audio_engine_detail;
     AudioEngineState& a = g_Audio;
+    // Each source is a record of the audio layer: a count beyond any real
+    // device's is refused rather than made.
+    if (requested > AUDIO_MAX_CHANNELS) {
+        g_pDebugConsole->Output("audio_channel_num: Invalid channel count: %d\n", requested);
+        return;
+    }
     // Every decoder channel serves a group of four sources, so the count is
     // rounded up to a whole multiple of 4: no voice is left on a source that
     // has no channel.
-    int32_t m = requested > 1 ? requested : 2;
-    int32_t count = (m + 3) / 4 * 4;
+    const int32_t m = requested > 1 ? requested : 2;
+    const int32_t count = (m + 3) / 4 * 4;
     if (!a.enabled || count == a.sourceCount) return;
     g_pDebugConsole->Output("Audio setting channel count to %d\n", count);
     if (!a.noAudio)

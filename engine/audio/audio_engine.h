@@ -160,6 +160,9 @@ void Audio_CheckError(const char* label);
 void Audio_ReadSettings();
 void Audio_Init(void* legacyDevice);
 void Audio_CreateSources(int32_t count);
+// audio_channel_num: the count rounded up to whole groups of four; a request
+// above AUDIO_MAX_CHANNELS is reported and changes nothing.
+constexpr int32_t AUDIO_MAX_CHANNELS = 1024;
 void Audio_SetChannelCount(int32_t requested);
 void Audio_Tick();
 void Audio_Suspend();

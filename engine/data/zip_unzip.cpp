@@ -86,7 +86,10 @@ int32_t Zip_ExtractTo(const char* archivePath, const char* targetPath) {
     }
     std::string target = targetPath ? targetPath : "";
     if (!target.empty() && target.back() != '/') target += '/';
-    zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    // Entries extracted: files written and folders made; a refused or
+    // failed entry is not counted.
+    int32_t extracted = 0;
     for (zip_int64_t i = 0; target.size() > 1 && i < count; ++i) {
         zip_uint64_t index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(archive, index, 0);
@@ -100,6 +103,7 @@ int32_t Zip_ExtractTo(const char* archivePath, const char* targetPath) {
         std::string path = target + name;
         if (path.back() == '/') {
             File_CreateDirectory(path.data());
+            if (extracted < INT32_MAX) ++extracted;
             continue;
         }
         File_CreateDirectoriesFor(path.c_str());
@@ -108,9 +112,10 @@ int32_t Zip_ExtractTo(const char* archivePath, const char* targetPath) {
             continue;
         }
         ApplyMode(archive, index, path);
+        if (extracted < INT32_MAX) ++extracted;
     }
     zip_discard(archive);
-    return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
+    return extracted;
 }
 
 int32_t Zip_Unzip(const char* archive, const char* folder) {

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 // Extracts the archive at a real path into a real target folder; the number
-// of entries in the archive, 0 when it cannot be opened.
+// of entries extracted (files written and folders made, not the skipped or
+// failed ones), 0 when it cannot be opened.
 int32_t Zip_ExtractTo(const char* archivePath, const char* targetPath);
 // zip_unzip: the archive named by a script (the save area when it is there,
 // else the game folder) into a folder of the save area.

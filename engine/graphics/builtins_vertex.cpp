@@ -24,7 +24,14 @@ void F_Create(RValue* r, CInstance*, CInstance*, int32_t argc, RValue*) {
 }
 
 void F_CreateExt(RValue* r, CInstance*, CInstance*, int32_t, RValue* a) {
-    uint32_t size = ZoGetUint32(a, 0);
+    SetReal(r, -1.0);
+    const uint32_t size = ZoGetUint32(a, 0);
+    // -1 reads as 4 GiB: a size past the byte buffers' limit is refused.
+    if (size > VERTEX_BUFFER_MAX_SIZE) {
+        char message[80];
+        std::snprintf(message, sizeof message, "vertex_create_buffer_ext: Illegal size %u", size);
+        return Fatal(message);
+    }
     SetReal(r, VertexBuffer_Create(size < VERTEX_BUFFER_MIN_SIZE ? VERTEX_BUFFER_MIN_SIZE : size));
 }
 

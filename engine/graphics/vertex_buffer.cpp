@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "data/buffer.h"
 #include "graphics/frozen_vertex_buffer.h"
 #include "graphics/vertex_format.h"
+
+static_assert(VERTEX_BUFFER_MAX_SIZE == 0x7FFFFFFF - BUFFER_MAX_ALIGNMENT, "vertex buffers share the byte buffers' limit");
 
 namespace vertex_buffer_detail {
 
@@ -50,6 +53,7 @@ VertexBuffer* Building(int32_t id) {
 static std::vector<std::unique_ptr<vertex_buffer_detail::Owned>> g_VertexBufferTable;
 
 int32_t VertexBuffer_Create(uint32_t size) {
+    if (size > VERTEX_BUFFER_MAX_SIZE) return -1;
     auto owned = std::make_unique<vertex_buffer_detail::Owned>();
     owned->buffer.data = static_cast<uint8_t*>(std::calloc(size > 0 ? size : 1, 1));
     if (owned->buffer.data == nullptr) return -1;

@@ -26,10 +26,12 @@ struct VertexBuffer {
 
 constexpr uint32_t VERTEX_BUFFER_DEFAULT_SIZE = 32768;
 constexpr uint32_t VERTEX_BUFFER_MIN_SIZE = 256;
+// The largest block asked for at creation: the byte buffers' own limit.
+constexpr uint32_t VERTEX_BUFFER_MAX_SIZE = 0x7FFFFFFFu - 1024u;
 
 // ---- Table ----
 // A new zero-filled buffer of size bytes in the lowest empty slot: its id,
-// or -1 when the block cannot be had.
+// or -1 when the block cannot be had or size is above VERTEX_BUFFER_MAX_SIZE.
 int32_t VertexBuffer_Create(uint32_t size);
 bool VertexBuffer_Delete(int32_t id);
 // The buffer, or null for an id outside the table or an empty slot.

@@ -201,6 +201,7 @@ bool Dialog_AutoResponderFromEnvironment() {
 }
 
 bool Dialog_AutoResponderActive() { return dialogs_detail::g_autoOn; }
+const DialogAutoAnswer* Dialog_AutoResponder() { return dialogs_detail::g_autoOn ? &dialogs_detail::g_auto : nullptr; }
 
 void Dialog_SetWindowCaption(const char* caption) { dialogs_detail::g_caption = caption != nullptr ? caption : ""; }
 const char* Dialog_GetWindowCaption() { return dialogs_detail::g_caption.c_str(); }

@@ -69,6 +69,9 @@ void Dialog_SetAutoResponder(const DialogAutoAnswer* answer);
 // empty leaves the responder as it is. Answers whether it is on.
 bool Dialog_AutoResponderFromEnvironment();
 bool Dialog_AutoResponderActive();
+// The auto-responder's answer, or null while it is off (the file choosers
+// answer through it too).
+const DialogAutoAnswer* Dialog_AutoResponder();
 
 // The window caption: the error window's title and text 1 of the dialogs.
 void Dialog_SetWindowCaption(const char* caption);

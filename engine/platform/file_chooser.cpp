@@ -11,6 +11,7 @@
 
 #include "base/console.h"
 #include "base/utf8.h"
+#include "platform/dialogs.h"
 #include "platform/input_state.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
@@ -100,6 +101,25 @@ void DeleteLast(std::string& s) {
     }
 }
 
+std::string Chosen(bool save) {
+    const std::string chosen = g_FileChooser.chosen;
+    g_pDebugConsole->Output(save ? "ZoGetSaveFileName return = %s\n" : "ZoGetOpenFileName return = %s\n",
+                            chosen.c_str());
+    return chosen;
+}
+
+// The auto-responder answers at once, with no window: a cancel chooses
+// nothing; a confirm takes its text (else the given name) as typed and
+// presses Enter once, so only a file that can be chosen is the answer.
+std::string AutoChoice(const DialogAutoAnswer& answer, bool save) {
+    FileChooserState& c = g_FileChooser;
+    if (answer.confirm) {
+        if (answer.useText) c.name = answer.text;
+        if (!c.name.empty()) FileChooser_Activate();
+    }
+    return Chosen(save);
+}
+
 std::string Run(bool save, const char* filter, const char* name, const char* folder, const char* title) {
     FileChooserState& c = g_FileChooser;
     c = FileChooserState{};
@@ -107,6 +127,7 @@ std::string Run(bool save, const char* filter, const char* name, const char* fol
     c.extensions = Mac_ParseFileFilter(filter);
     c.name = name != nullptr ? name : "";
     FileChooser_List(StartFolder(folder));
+    if (const DialogAutoAnswer* answer = Dialog_AutoResponder()) return AutoChoice(*answer, save);
     if (!g_Shell.gameRunning || g_ShellView.pumpEvents == nullptr) return std::string();
     c.active = true;
     MessageBoxRecord& m = g_MessageBox;
@@ -120,10 +141,7 @@ std::string Run(bool save, const char* filter, const char* name, const char* fol
     Message_WaitLoop();
     m.messageMode = kMessageModeButtons;
     c.active = false;
-    const std::string chosen = c.chosen;
-    g_pDebugConsole->Output(save ? "ZoGetSaveFileName return = %s\n" : "ZoGetOpenFileName return = %s\n",
-                            chosen.c_str());
-    return chosen;
+    return Chosen(save);
 }
 
 }  // namespace file_chooser_detail

@@ -52,6 +52,9 @@ void FileChooser_Move(int32_t delta);
 
 // Runs the chooser; answers the chosen path, or "" when cancelled (or with
 // no view to show it in). Folder: where it starts (else the home folder).
+// While the dialog auto-responder is on it shows nothing and answers at once:
+// "" for a cancel; for a confirm, the responder's text (else the given name)
+// taken as typed and entered, "" when that chooses no file.
 std::string Mac_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title);
 std::string Mac_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title);
 

@@ -3,6 +3,7 @@
 #include "platform/virtual_buttons.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,13 @@ int32_t KeyFromText(const char* text) {
 int32_t ButtonFromText(const char* text) {
     if (text == nullptr || !StartsWith(text, "MB_")) return 0;
     return ConstantByte(text);
+}
+
+// A far edge (origin + size) kept inside the 32-bit range: a huge size
+// from a script or an INI file reaches the end of the range, not past it.
+int32_t FarEdge(int32_t origin, int32_t size) {
+    const int64_t edge = static_cast<int64_t>(origin) + size;
+    return edge > INT32_MAX ? INT32_MAX : edge < INT32_MIN ? INT32_MIN : static_cast<int32_t>(edge);
 }
 
 void SetEdges(uint8_t* pressed, uint8_t* down, uint8_t* released, bool held, bool edge) {
@@ -125,8 +133,8 @@ void IO_LoadVirtualButtonsFromIni(const IniFile& ini) {
         b.height = ini.ReadInt(section, "H", 0);
         b.u = ini.ReadInt(section, "U", 0);
         b.v = ini.ReadInt(section, "V", 0);
-        b.right = b.left + b.width;
-        b.bottom = b.top + b.height;
+        b.right = FarEdge(b.left, b.width);
+        b.bottom = FarEdge(b.top, b.height);
         b.key = KeyFromText(ini.ReadString(section, "KEY", nullptr));
         b.button = ButtonFromText(ini.ReadString(section, "BUTTON", nullptr));
         b.flags = kVirtualButtonInUse;
@@ -141,8 +149,8 @@ int32_t IO_AddVirtualButton(int32_t x, int32_t y, int32_t w, int32_t h, int32_t 
     b.top = y;
     b.width = w;
     b.height = h;
-    b.right = x + w;
-    b.bottom = y + h;
+    b.right = virtual_buttons_detail::FarEdge(x, w);
+    b.bottom = virtual_buttons_detail::FarEdge(y, h);
     b.key = key;
     b.u = b.v = b.button = 0;
     b.flags = kVirtualButtonInUse;

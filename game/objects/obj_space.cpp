@@ -55,6 +55,7 @@ LWL_FUNC(instance_number);
 LWL_FUNC(instance_find);
 LWL_FUNC(draw_sprite_ext);
 LWL_FUNC(scr_subtitles);
+LWL_FUNC(is_real);
 
 namespace {
 
@@ -96,10 +97,13 @@ LWL_OBJECT_EVENT(obj_space, Create, 0) {
 }
 
 LWL_OBJECT_EVENT(obj_space, Other, 4) {
-    // Every equipped entry overwrites the colour, so the last one wins.
+    // Every equipped entry overwrites the colour, so the last one wins. With
+    // none equipped (a hand-edited or damaged slot) the colour stays, or is
+    // the default suit's when there is none yet: the hero is drawn with it.
     for (int k = 0; k < 8; ++k) {
         if (global[costume_mod][k] == 2) global[hero_color] = kSuitColour[k];
     }
+    if (!is_real(global[hero_color])) global[hero_color] = kSuitColour[0];
     if (global[music] > 0) {
         scr_play_menu_music();
     } else {

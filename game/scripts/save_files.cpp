@@ -80,7 +80,8 @@ LWL_SCRIPT(open_savefile) {
     g_unreadable.clear();
     g_whole = false;
     lwl::Value text = "";
-    std::string rest;  // every line after the first, as read
+    std::string joined;  // the lines, each followed by '#', built up once
+    std::string rest;    // every line after the first, as read
     int lines = 0;
     if (file_exists(args[0])) {
         lwl::Value f = file_text_open_read(args[0]);
@@ -89,17 +90,18 @@ LWL_SCRIPT(open_savefile) {
             g_unreadable = name;
         } else {
             while (!file_text_eof(f)) {
-                lwl::Value line = file_text_readln(f);
-                if (line.text() == nullptr) line = "";
-                if (lines > 0) rest += Text(line);
-                text = text + line + lwl::Value("#");
+                const std::string line = Text(file_text_readln(f));
+                if (lines > 0) rest += line;
+                joined += line;
+                joined += '#';
                 ++lines;
                 if (lines > 1000000) {
-                    text = "";
+                    joined.clear();
                     break;
                 }
             }
             file_text_close(f);
+            text = joined.c_str();
             const std::string raw = Text(text);
             if (!raw.empty() && raw[0] != '#' &&
                 (!FirstLineIsBase64(raw) || !LooksLikeIni(Text(base64_decode(text))))) {

@@ -77,6 +77,26 @@ TEST_F(AudioEngine, ChannelCountRoundsUpToWholeGroupsOfFour) {
     for (CAudioVoice* v : g_Audio.voices) EXPECT_NE(Audio_VoiceSource(v), 0u);
 }
 
+// A count past the limit is reported and keeps the sources there are; the
+// limit itself and a negative request are taken.
+TEST_F(AudioEngine, ChannelCountPastTheLimitIsRefused) {
+    Audio_SetChannelCount(16);
+    const struct {
+        int32_t requested, sources;
+        const char* console;
+    } rows[] = {{INT32_MAX, 16, "audio_channel_num: Invalid channel count: 2147483647\n"},
+                {AUDIO_MAX_CHANNELS + 1, 16, "audio_channel_num: Invalid channel count: 1025\n"},
+                {-1, 4, "Audio setting channel count to 4\n"},
+                {AUDIO_MAX_CHANNELS, AUDIO_MAX_CHANNELS, "Audio setting channel count to 1024\n"}};
+    for (const auto& r : rows) {
+        ConsoleCapture capture(g_pDebugConsole);
+        Audio_SetChannelCount(r.requested);
+        EXPECT_EQ(g_Audio.sourceCount, r.sources) << r.requested;
+        EXPECT_EQ(static_cast<int32_t>(g_Audio.sources.size()), r.sources) << r.requested;
+        EXPECT_EQ(capture.Text(), r.console) << r.requested;
+    }
+}
+
 TEST_F(AudioEngine, ChannelCountChangeLeavesEmittersNoFreedVoice) {
     const int32_t snd = AddConstant(1000);
     const int32_t e = Audio_CreateEmitter();

@@ -57,7 +57,8 @@ TEST_F(ZipUnzip, RefusesEscapingEntriesAndSpecialModeBits) {
     MakeArchive(m_save / "evil.zip",
                 {{"../escaped.txt", "x", 0}, {"a/../../escaped2.txt", "x", 0}, {"/abs.txt", "x", 0},
                  {"..\\back.txt", "x", 0}, {"ok.sh", "#!", 04755}, {"ro.txt", "r", 0444}});
-    EXPECT_EQ(Num("zip_unzip", {"evil.zip", "out"}), 6);
+    // Only the two safe entries were written.
+    EXPECT_EQ(Num("zip_unzip", {"evil.zip", "out"}), 2);
     EXPECT_FALSE(std::filesystem::exists(m_save / "escaped.txt"));
     EXPECT_FALSE(std::filesystem::exists(m_root / "escaped2.txt"));
     EXPECT_FALSE(std::filesystem::exists(m_save / "out/abs.txt"));
@@ -94,7 +95,7 @@ TEST_F(ZipUnzip, FixtureArchiveExtractsExactlyWhatIsSafe) {
                                          {"Readme.txt", "mixed", 0},
                                          {"README.txt", "upper", 0},
                                          {"shared.txt", "s", 0666}});
-    EXPECT_EQ(Num("zip_unzip", {"fixture.zip", "out"}), 6);
+    EXPECT_EQ(Num("zip_unzip", {"fixture.zip", "out"}), 5);
     EXPECT_EQ(Listing(m_save / "out"),
               (std::set<std::string>{"folder/", "run.sh", "Readme.txt", "README.txt", "shared.txt"}));
     EXPECT_EQ(Get(m_save / "out/Readme.txt"), "mixed");
@@ -126,7 +127,7 @@ TEST_F(ZipUnzip, DamagedEntryIsSkippedAndReported) {
     f.write("\xFF\x00\xFF\x00", 4);
     f.close();
     Put(m_save / "out/bad.txt", "old");
-    EXPECT_EQ(Num("zip_unzip", {"damaged.zip", "out"}), 2);
+    EXPECT_EQ(Num("zip_unzip", {"damaged.zip", "out"}), 1) << "the failed entry is not counted";
     EXPECT_EQ(Get(m_save / "out/bad.txt"), "old") << "a failed entry leaves the earlier file whole";
     EXPECT_EQ(Get(m_save / "out/good.txt"), good);
     EXPECT_NE(DebugText().find("Failed to write compressed file entry"), std::string::npos);

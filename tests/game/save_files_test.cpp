@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scripts/save_files.h"
 #include "game_host.h"
 #include "game_script_call.h"
 #include "script/vm/runtime_error.h"
@@ -113,6 +114,32 @@ TEST_F(SaveFilesTest, OnlyTheFirstLineCounts) {
     EXPECT_EQ(keys.at("stats").at("death_count"), "7");
     EXPECT_EQ(keys.at("tools").at("total"), "1");
     EXPECT_FALSE(fs::exists(File("Voidtrekker_Save_1.bad")));
+}
+
+// A file of many lines is read whole: the first line's keys come through,
+// and the lines after it decide whether the file was one line and nothing
+// more (only line breaks after it: yes).
+TEST_F(SaveFilesTest, ManyLinesAreReadWhole) {
+    const std::string first = game_script::Base64("[stats]\r\ndeath_count=\"7\"\r\n");
+    std::string text, breaks;
+    for (int i = 0; i < 100000; ++i) text += "line " + std::to_string(i) + "\n", breaks += "\r\n";
+    const struct {
+        const char* what;
+        std::string tail;
+        bool whole;
+    } cases[] = {{"line breaks", breaks, true}, {"text lines", text, false}, {"text then breaks", "x\n" + breaks, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Voidtrekker_Save_1", first + "\n" + c.tail);
+        game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
+        EXPECT_EQ(SaveFile_LastOpenWasWhole(), c.whole);
+        game_script::Run(lwl_Script_ini_write_real2, {"tools", "total", 1});
+        game_script::Run(lwl_Script_close_savefile, {1});
+        const IniKeys keys = GameHost::DecodeSaveFile(File("Voidtrekker_Save_1"));
+        EXPECT_EQ(keys.at("stats").at("death_count"), "7");
+        EXPECT_EQ(keys.at("tools").at("total"), "1");
+        EXPECT_FALSE(fs::exists(File("Voidtrekker_Save_1.bad")));
+    }
 }
 
 // A file that exists but does not decode to INI text is never overwritten by

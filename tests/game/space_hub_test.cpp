@@ -5,12 +5,16 @@
 // the boss's remark of the visit with its subtitle and clip.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "game_script_call.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
 
@@ -116,6 +120,40 @@ TEST_F(SpaceHubTest, SuitColourFollowsTheLastEquippedSuit) {
     SetGlobalAt("costume_mod", 5, 2);
     EnterHub();
     EXPECT_EQ(host.Global("hero_color"), 65535);
+}
+
+// A hand-edited slot that owns suits but wears none: the hub gives the hero
+// the default suit's colour, and on a planet he is drawn with it.
+TEST(SuitColourWithoutAWornSuit, TheHeroIsDrawnInTheDefaultSuit) {
+    GameHost host;
+    GameHost::Options o;
+    o.width = 1366;
+    o.height = 768;
+    ASSERT_TRUE(host.Start(o));
+    host.Step(2);
+    ASSERT_EQ(host.Room(), game_idx::rm_title);
+    EXPECT_TRUE(std::isnan(host.Global("hero_color"))) << "no suit colour before the hub";
+    std::filesystem::create_directories(host.GameSaveFolder());
+    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Save_1", std::ios::binary)
+        << game_script::Base64("[store]\r\nsuit0=\"1\"\r\nsuit3=\"1\"\r\n");
+    host.GotoRoom(game_idx::rm_space);  // the title's room end loads the slot
+    host.Step(1);
+    ASSERT_EQ(host.Room(), game_idx::rm_space);
+    EXPECT_EQ(host.Global("costume_mod", 0), 1);
+    EXPECT_EQ(host.Global("hero_color"), 16777215);
+
+    host.GotoRoom(game_idx::rm_planet_1);
+    host.ClearLogs();
+    host.Step(3);
+    ASSERT_TRUE(host.Running());
+    EXPECT_EQ(host.Room(), game_idx::rm_planet_1);
+    int heroDraws = 0;
+    for (const auto& d : host.Draws("draw_sprite_ext")) {
+        if (d.object != game_idx::obj_hero) continue;
+        ++heroDraws;
+        EXPECT_EQ(d.colour, 0xFFFFFF);
+    }
+    EXPECT_GT(heroDraws, 0);
 }
 
 struct ButtonCase {

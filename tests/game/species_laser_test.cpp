@@ -515,15 +515,22 @@ TEST_F(SpeciesLaserTest, TwoBeamsInOneStepCountTwoDeaths) {
     EXPECT_EQ(SlotKey("stats", "death_count"), "6");
 }
 
-// The end stopper removes a beam with its particle system.
+// The end stopper removes a beam with its particle system and its spark
+// type, so beam after beam leaves no type behind.
 TEST_F(SpeciesLaserTest, EndStopperRemovesBeamAndSparks) {
-    CInstance* beam = MakeBeam(900, 40, 0, 1, 1, 0, 0);
-    const double ps = V(beam, "pt_spark");
-    Make(game_idx::obj_lazer_end, 880, 40);
-    EXPECT_EQ(host.Call("part_system_exists", {ps}), 1);
-    for (int i = 0; i < 20 && !host.Instances(game_idx::obj_sucurity_lazer).empty(); ++i) host.Step();
-    EXPECT_TRUE(host.Instances(game_idx::obj_sucurity_lazer).empty());
-    EXPECT_EQ(host.Call("part_system_exists", {ps}), 0);
+    for (int beamNumber = 0; beamNumber < 2; ++beamNumber) {
+        SCOPED_TRACE(beamNumber);
+        CInstance* beam = MakeBeam(900, 40, 0, 1, 1, 0, 0);
+        const double ps = V(beam, "pt_spark"), type = V(beam, "pt_tp_spark");
+        CInstance* stopper = Make(game_idx::obj_lazer_end, 880, 40);
+        EXPECT_EQ(host.Call("part_system_exists", {ps}), 1);
+        EXPECT_EQ(host.Call("part_type_exists", {type}), 1);
+        for (int i = 0; i < 20 && !host.Instances(game_idx::obj_sucurity_lazer).empty(); ++i) host.Step();
+        EXPECT_TRUE(host.Instances(game_idx::obj_sucurity_lazer).empty());
+        EXPECT_EQ(host.Call("part_system_exists", {ps}), 0);
+        EXPECT_EQ(host.Call("part_type_exists", {type}), 0);
+        host.CallAsGame("instance_destroy", {}, stopper);
+    }
 }
 
 // A beam whose maker had no respawn point leaves the hero where he is and

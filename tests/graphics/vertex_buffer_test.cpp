@@ -253,6 +253,28 @@ TEST_F(VertexBuilderTest, FromByteBuffers) {
     EXPECT_NE(TakeError().find("could not create vertex buffer"), std::string::npos);
 }
 
+// A size past the byte buffers' limit (-1 reads as 4 GiB) is refused with
+// an error before any block is taken; the limit's own neighbours are fine.
+TEST_F(VertexBuilderTest, CreateExtRefusesSizesPastTheBufferLimit) {
+    const int32_t slots = VertexBuffer_TableCount();
+    const struct {
+        double size;
+        const char* error;
+    } cases[] = {{-1, "vertex_create_buffer_ext: Illegal size 4294967295"},
+                 {2147483647, "vertex_create_buffer_ext: Illegal size 2147483647"},
+                 {double(VERTEX_BUFFER_MAX_SIZE) + 1, "vertex_create_buffer_ext: Illegal size 2147482624"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Call("vertex_create_buffer_ext", {c.size}), -1.0) << c.size;
+        EXPECT_NE(TakeError().find(c.error), std::string::npos) << c.size;
+    }
+    EXPECT_EQ(VertexBuffer_TableCount(), slots) << "no buffer was made";
+    EXPECT_EQ(VertexBuffer_Create(UINT32_MAX), -1);
+    const int32_t vb = static_cast<int32_t>(Call("vertex_create_buffer_ext", {4096}));
+    ASSERT_NE(GetVertexBuffer(vb), nullptr);
+    EXPECT_EQ(GetVertexBuffer(vb)->capacity, 4096u);
+    EXPECT_EQ(TakeError(), "");
+}
+
 TEST_F(VertexBuilderTest, FastWritersIgnoreWhatTheyCannotWriteInto) {
     InitVertexFastFunctions(false);
     int32_t f = Format({"position", "colour"});   // two elements, stride 12

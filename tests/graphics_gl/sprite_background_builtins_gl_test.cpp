@@ -179,6 +179,40 @@ TEST_F(SpriteBackgroundBuiltinsGL, DrawSpriteFamilyDrawsTheFrames) {
     EXPECT_EQ(Pixel(0, 0), kBlack);
 }
 
+// Sizes and corners at the int32 limit: a screen grab is cut to the screen
+// (empty when nothing is left), a colour or gradient too large for a bitmap
+// leaves an empty background with an error; sides below 1 count as 1.
+TEST_F(SpriteBackgroundBuiltinsGL, LimitSizesGiveCutOrEmptyResources) {
+    constexpr double M = 2147483647;
+    const struct {
+        const char* name;
+        std::vector<double> args;
+        const char* query;  // a width, or the frame count of a sprite
+        double answer;
+        bool error;
+    } cases[] = {
+        {"sprite_create_from_screen", {1, 1, M, M, 0, 0, 0, 0}, "sprite_get_width", kSize - 1, false},
+        {"sprite_create_from_screen", {M, M, M, M, 0, 0, 0, 0}, "sprite_get_number", 0, false},
+        {"background_create_from_screen", {1, 1, M, M, 0, 0}, "background_get_width", kSize - 1, false},
+        {"background_create_from_screen", {M, M, M, M, 0, 0}, "background_get_width", 0, false},
+        {"background_create_colour", {M, M, 0xFF}, "background_get_width", 0, true},
+        {"background_create_colour", {-1, -1, 0xFF}, "background_get_width", 1, false},
+        {"background_create_gradient", {M, M, 0, 0xFFFFFF, 0}, "background_get_width", 0, true},
+        {"background_create_gradient", {M, 1, 0, 0xFFFFFF, 0}, "background_get_width", 0, true},
+        {"background_create_gradient", {-1, -1, 0, 0xFFFFFF, 0}, "background_get_width", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.args[0]) + " " + std::to_string(c.args[2]));
+        RValue_Release(&g_Error.last);
+        std::vector<RValue> args;
+        for (double d : c.args) args.push_back(N(d));
+        const double made = Num(c.name, std::move(args));
+        ASSERT_GE(made, 0);
+        EXPECT_EQ(Num(c.query, {N(made)}), c.answer);
+        EXPECT_EQ(LastError().find("Invalid background dimensions") != std::string::npos, c.error) << LastError();
+    }
+}
+
 TEST_F(SpriteBackgroundBuiltinsGL, BackgroundsFromFilesAndColoursDraw) {
     WritePng("sky.png", Columns(8, 8, {kBlue}));
     const double b = Num("background_add", {Str(Path("sky.png").c_str()), N(0), N(0)});

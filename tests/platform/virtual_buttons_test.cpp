@@ -120,6 +120,19 @@ TEST_F(VirtualButtonsTest, NumButtonsBeyondTheFreeEntriesSkipsTheRest) {
     EXPECT_EQ(IO_AddVirtualButton(0, 0, 1, 1, 'D'), -1);
 }
 
+// An INI button whose size runs past the 32-bit range ends at the range's end.
+TEST_F(VirtualButtonsTest, IniButtonEdgesStayInsideTheIntegerRange) {
+    IniFile ini;
+    ASSERT_TRUE(ini.OpenFromText("[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=2\n"
+                                 "[IO_BUTTON_0]\nX=2147483647\nY=2147483647\nW=2147483647\nH=2147483647\nKEY=B\n"
+                                 "[IO_BUTTON_1]\nX=-2147483648\nY=-2147483648\nW=-1\nH=-1\nKEY=C\n"));
+    IO_LoadVirtualButtonsFromIni(ini);
+    EXPECT_EQ(IO_GetVirtualButton(0)->right, INT32_MAX);
+    EXPECT_EQ(IO_GetVirtualButton(0)->bottom, INT32_MAX);
+    EXPECT_EQ(IO_GetVirtualButton(1)->right, INT32_MIN);
+    EXPECT_EQ(IO_GetVirtualButton(1)->bottom, INT32_MIN);
+}
+
 TEST_F(VirtualButtonsTest, SavedFormRoundTripsAndItsCountIsClamped) {
     IO_AddVirtualButton(1, 2, 3, 4, 'K');
     IO_ShowVirtualButton(0, true);

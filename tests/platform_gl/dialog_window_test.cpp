@@ -399,6 +399,56 @@ TEST_F(DialogWindowTest, FileChooserListsFiltersAndItsChoiceIsReadable) {
     fs::remove_all(dir);
 }
 
+// With ZIVUZO_DIALOG_ANSWER set, each file chooser answers at once without
+// waiting: a cancel chooses nothing, "ok" takes the given name, "text:" its
+// words as the typed name; a name that chooses no file answers "".
+TEST_F(DialogWindowTest, FileChoosersFollowTheDialogAutoResponder) {
+    const fs::path dir = fs::temp_directory_path() / ("zivuzo_chooser_auto_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "a.txt") << "a";
+    const std::string d = dir.string();
+    Function_Free();
+    Function_Dialogs_Init();
+    const struct {
+        const char* answer;
+        const char* builtin;
+        std::vector<std::string> args;
+        std::string chosen;
+    } cases[] = {
+        {"ok", "get_open_filename_ext", {"Text|*.txt", "a.txt", d, "Open"}, d + "/a.txt"},
+        {"ok", "get_open_filename", {"", d + "/a.txt"}, d + "/a.txt"},
+        {"ok", "get_open_filename_ext", {"", "absent.txt", d, "Open"}, ""},
+        {"ok", "get_open_filename_ext", {"", "sub", d, "Open"}, ""},
+        {"ok", "get_open_filename_ext", {"", "", d, "Open"}, ""},
+        {"cancel", "get_open_filename_ext", {"", "a.txt", d, "Open"}, ""},
+        {"text:new.sav", "get_save_filename_ext", {"", "old.sav", d, "Save"}, d + "/new.sav"},
+        {"ok", "get_save_filename_ext", {"", "old.sav", d, "Save"}, d + "/old.sav"},
+        {"ok", "get_save_filename", {"", d + "/sub/s.sav"}, d + "/sub/s.sav"},
+        {"cancel", "get_save_filename", {"", d + "/sub/s.sav"}, ""},
+    };
+    static std::string chosen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " " + c.builtin + " " + c.args[1]);
+        setenv("ZIVUZO_DIALOG_ANSWER", c.answer, 1);
+        ASSERT_TRUE(Dialog_AutoResponderFromEnvironment());
+        static const char* name;
+        static const std::vector<std::string>* args;
+        name = c.builtin;
+        args = &c.args;
+        chosen = "(not asked)";
+        g_turns = 0;
+        g_ask = [] { chosen = TextOf(Call(name, *args)); };
+        Step();
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(g_turns, 0) << "the chooser waited";
+    }
+    unsetenv("ZIVUZO_DIALOG_ANSWER");
+    Dialog_SetAutoResponder(nullptr);
+    Function_Free();
+    fs::remove_all(dir);
+}
+
 TEST(FileChooserFilter, FilterTextsGiveTheirExtensions) {
     const struct {
         const char* filter;

@@ -73,6 +73,26 @@ TEST_F(DeviceInputTest, BadVirtualKeyHandlesChangeNothing) {
     EXPECT_EQ(IO_GetVirtualButton(0)->flags, kVirtualButtonInUse);
 }
 
+// Edges past the 32-bit range stop at its ends; the button is still made.
+TEST_F(DeviceInputTest, VirtualKeyEdgesStayInsideTheIntegerRange) {
+    constexpr double kMax = 2147483647.0;
+    const struct {
+        double x, y, w, h;
+        int32_t right, bottom;
+    } cases[] = {{kMax, kMax, kMax, kMax, INT32_MAX, INT32_MAX},
+                 {-kMax - 1, -kMax - 1, -1, -1, INT32_MIN, INT32_MIN},
+                 {-1, -1, kMax, kMax, INT32_MAX - 1, INT32_MAX - 1},
+                 {10, 20, -1, -1, 9, 19}};
+    for (const auto& c : cases) {
+        IO_ClearVirtualButtons();
+        EXPECT_EQ(Real("virtual_key_add", {Val(c.x), Val(c.y), Val(c.w), Val(c.h), Val(65.0)}), 1.0) << c.x;
+        const VirtualButton* b = IO_GetVirtualButton(0);
+        EXPECT_EQ(b->right, c.right) << c.x << " " << c.w;
+        EXPECT_EQ(b->bottom, c.bottom) << c.y << " " << c.h;
+    }
+    EXPECT_EQ(TakeError(), "");
+}
+
 TEST_F(DeviceInputTest, DeviceMouseMapsThroughTheGuiMatrix) {
     g_IOState.mouseX[0] = 12;
     g_IOState.mouseY[0] = 7;
