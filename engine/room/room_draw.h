@@ -74,10 +74,8 @@ void ViewCameraCache_Clear();
 
 // Copies the application surface into the window rectangle, stretched or
 // letterboxed; reset states switches the fixed-function states off around it.
-// owedClear (a colour, -1 none) is a clear of the window that comes first; when
-// the copy hides the whole window only its depth and stencil are cleared.
 void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
-                                 bool resetStates, int64_t owedClear = -1);
+                                 bool resetStates);
 
 // What the room drawing keeps between its steps and hands to the built-ins.
 struct RoomDrawState {

@@ -1,7 +1,7 @@
 // The real game's frames with the frame's shortcuts (room_draw.h,
 // g_RoomFrameShortcuts) on and off: the same run of rooms (title, hub,
-// store, statistics, settings, planet 1, planet 2) started in a 1280 x 720
-// window, played twice, each window read back after a few steps in the room, and
+// store, statistics, settings, planet 1, planet 2) in a 1280 x 720 window,
+// played twice, each window read back after a few steps in the room, and
 // every pixel of the two runs the same.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@ constexpr int kW = 1280, kH = 720;
 
 struct Shot {
     int32_t room = -1;
-    int32_t width = 0, height = 0;
     std::vector<uint8_t> pixels;  // top row first, RGBA
 };
 
@@ -40,11 +39,9 @@ std::vector<Shot> PlayRooms(bool shortcuts) {
     auto grab = [&] {
         Shot s;
         s.room = host.Room();
-        s.width = host.WindowWidth();
-        s.height = host.WindowHeight();
-        uint8_t* px = GR_ReadBackbufferPixels(0, 0, s.width, s.height);
+        uint8_t* px = GR_ReadBackbufferPixels(0, 0, kW, kH);
         if (px != nullptr) {
-            s.pixels.assign(px, px + static_cast<size_t>(s.width) * s.height * 4);
+            s.pixels.assign(px, px + static_cast<size_t>(kW) * kH * 4);
             std::free(px);
         }
         shots.push_back(std::move(s));
@@ -74,15 +71,13 @@ TEST(FrameShortcuts, TheRealGameShowsTheSamePixelsWithAndWithout) {
     for (size_t n = 0; n < quick.size(); ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(quick[n].room, plain[n].room);
-        const int w = quick[n].width;
-        ASSERT_GT(w, 0);
-        ASSERT_EQ(quick[n].pixels.size(), static_cast<size_t>(w) * quick[n].height * 4);
+        ASSERT_EQ(quick[n].pixels.size(), static_cast<size_t>(kW) * kH * 4);
         ASSERT_EQ(plain[n].pixels.size(), quick[n].pixels.size());
         size_t differ = 0, first = 0;
         for (size_t k = 0; k < quick[n].pixels.size(); ++k)
             if (quick[n].pixels[k] != plain[n].pixels[k] && differ++ == 0) first = k;
         EXPECT_EQ(differ, 0u) << "room " << quick[n].room << ": first byte " << first << " at ("
-                              << (first / 4) % w << ", " << (first / 4) / w << ") "
+                              << (first / 4) % kW << ", " << (first / 4) / kW << ") "
                               << int(quick[n].pixels[first]) << " against " << int(plain[n].pixels[first]);
     }
     // The frames are not all one colour (something was drawn and read).
