@@ -34,7 +34,6 @@
 #include "world/object_kinds.h"
 
 RoomDrawState g_RoomDrawState;
-bool g_RoomFrameShortcuts = true;
 
 namespace room_draw_detail {
 

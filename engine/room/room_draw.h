@@ -18,11 +18,6 @@ void Room_Draw(CRoom* room);
 // A colour background layer over the whole view is drawn as a clear of the
 // viewport where that gives the same pixels (tests turn it off to compare).
 extern bool g_RoomFillByClear;
-// The frame's shortcuts that change no pixel: passes over the window that a
-// later pass covers wholly are left out and the application surface is
-// copied onto the window as a block where that is a plain 1:1 copy. On by
-// default; tests turn it off to compare frames with the long way.
-extern bool g_RoomFrameShortcuts;
 // Draws the room inside the visible room rectangle (left, top, right, bottom).
 void Room_DrawView(CRoom* room, const int32_t rect[4]);
 
