@@ -1,5 +1,7 @@
 // The music player of the legacy sound interface over the audio layer, with
-// MP3 decoding (libmpg123) and MIDI rendering (FluidSynth).
+// MP3 decoding (libmpg123) and MIDI rendering (FluidSynth). FluidSynth, which
+// pulls in some forty libraries of its own, is opened at the first MIDI file
+// rather than when the runner starts.
 #include "audio/legacy_music.h"
 
 #include <fluidsynth.h>
@@ -11,6 +13,7 @@
 
 #include "audio/al_calls.h"
 #include "audio/al_enums.h"
+#include "base/shared_library.h"
 
 namespace legacy_music_detail {
 
@@ -25,6 +28,54 @@ struct Player {
     float gain = 1.0f;
 };
 Player g_Player;
+
+// FluidSynth's entry points, bound when the first MIDI file is rendered.
+struct FluidCalls {
+    decltype(&::fluid_is_midifile) fluid_is_midifile = nullptr;
+    decltype(&::new_fluid_settings) new_fluid_settings = nullptr;
+    decltype(&::fluid_settings_setnum) fluid_settings_setnum = nullptr;
+    decltype(&::fluid_settings_setint) fluid_settings_setint = nullptr;
+    decltype(&::fluid_settings_setstr) fluid_settings_setstr = nullptr;
+    decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
+    decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
+    decltype(&::new_fluid_player) new_fluid_player = nullptr;
+    decltype(&::fluid_player_add) fluid_player_add = nullptr;
+    decltype(&::fluid_player_play) fluid_player_play = nullptr;
+    decltype(&::fluid_player_get_status) fluid_player_get_status = nullptr;
+    decltype(&::fluid_synth_write_s16) fluid_synth_write_s16 = nullptr;
+    decltype(&::fluid_player_stop) fluid_player_stop = nullptr;
+    decltype(&::delete_fluid_player) delete_fluid_player = nullptr;
+    decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
+    decltype(&::delete_fluid_settings) delete_fluid_settings = nullptr;
+};
+
+LazyLibrary g_fluidLibrary("libfluidsynth.so.3");
+FluidCalls g_fluid;
+bool g_fluidBound = false;
+
+bool FluidReady() {
+    if (!g_fluidBound && g_fluidLibrary.Open()) {
+        const LazyLibrary& l = g_fluidLibrary;
+        FluidCalls& f = g_fluid;
+        g_fluidBound = l.Bind(f.fluid_is_midifile, "fluid_is_midifile") &&
+                       l.Bind(f.new_fluid_settings, "new_fluid_settings") &&
+                       l.Bind(f.fluid_settings_setnum, "fluid_settings_setnum") &&
+                       l.Bind(f.fluid_settings_setint, "fluid_settings_setint") &&
+                       l.Bind(f.fluid_settings_setstr, "fluid_settings_setstr") &&
+                       l.Bind(f.new_fluid_synth, "new_fluid_synth") &&
+                       l.Bind(f.fluid_synth_sfload, "fluid_synth_sfload") &&
+                       l.Bind(f.new_fluid_player, "new_fluid_player") &&
+                       l.Bind(f.fluid_player_add, "fluid_player_add") &&
+                       l.Bind(f.fluid_player_play, "fluid_player_play") &&
+                       l.Bind(f.fluid_player_get_status, "fluid_player_get_status") &&
+                       l.Bind(f.fluid_synth_write_s16, "fluid_synth_write_s16") &&
+                       l.Bind(f.fluid_player_stop, "fluid_player_stop") &&
+                       l.Bind(f.delete_fluid_player, "delete_fluid_player") &&
+                       l.Bind(f.delete_fluid_synth, "delete_fluid_synth") &&
+                       l.Bind(f.delete_fluid_settings, "delete_fluid_settings");
+    }
+    return g_fluidBound;
+}
 
 bool Readable(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
 
@@ -107,22 +158,27 @@ bool Music_RenderMIDI(const std::string& path, const std::string& soundFont, Mus
         *error = "no General MIDI sound font";
         return false;
     }
-    if (!Readable(path) || fluid_is_midifile(path.c_str()) == 0) {
+    if (!FluidReady()) {
+        *error = std::string("FluidSynth could not be opened: ") + g_fluidLibrary.Error();
+        return false;
+    }
+    const FluidCalls& f = g_fluid;
+    if (!Readable(path) || f.fluid_is_midifile(path.c_str()) == 0) {
         *error = "not a MIDI file";
         return false;
     }
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kMidiRate);
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    fluid_settings_t* settings = f.new_fluid_settings();
+    f.fluid_settings_setnum(settings, "synth.sample-rate", kMidiRate);
+    f.fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     // The song advances with the samples written, not with the clock.
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_synth_t* synth = new_fluid_synth(settings);
+    f.fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_synth_t* synth = f.new_fluid_synth(settings);
     fluid_player_t* player = nullptr;
-    bool ok = synth != nullptr && fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;
+    bool ok = synth != nullptr && f.fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;
     if (ok) {
-        player = new_fluid_player(synth);
-        ok = player != nullptr && fluid_player_add(player, path.c_str()) == FLUID_OK &&
-             fluid_player_play(player) == FLUID_OK;
+        player = f.new_fluid_player(synth);
+        ok = player != nullptr && f.fluid_player_add(player, path.c_str()) == FLUID_OK &&
+             f.fluid_player_play(player) == FLUID_OK;
     }
     if (ok) {
         constexpr int kFrames = 1024;
@@ -132,8 +188,8 @@ bool Music_RenderMIDI(const std::string& path, const std::string& soundFont, Mus
         // The song, then half a second for the last notes to die away.
         int64_t tail = kMidiRate / 2;
         while (frames < maxFrames && tail > 0) {
-            if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) tail -= kFrames;
-            if (fluid_synth_write_s16(synth, kFrames, block, 0, 2, block, 1, 2) != FLUID_OK) break;
+            if (f.fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) tail -= kFrames;
+            if (f.fluid_synth_write_s16(synth, kFrames, block, 0, 2, block, 1, 2) != FLUID_OK) break;
             out->samples.insert(out->samples.end(), block, block + 2 * kFrames);
             frames += kFrames;
         }
@@ -143,11 +199,11 @@ bool Music_RenderMIDI(const std::string& path, const std::string& soundFont, Mus
         *error = "the MIDI file or the sound font could not be loaded";
     }
     if (player != nullptr) {
-        fluid_player_stop(player);
-        delete_fluid_player(player);
+        f.fluid_player_stop(player);
+        f.delete_fluid_player(player);
     }
-    if (synth != nullptr) delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
+    if (synth != nullptr) f.delete_fluid_synth(synth);
+    f.delete_fluid_settings(settings);
     return ok && !out->samples.empty();
 }
 

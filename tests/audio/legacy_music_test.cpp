@@ -16,7 +16,9 @@
 #include "audio/legacy_sound.h"
 #include "audio_fixture.h"
 #include "base/file_names.h"
+#include "base/shared_library.h"
 #include "gamedata/command_line.h"
+#include "support/program_needs.h"
 
 namespace {
 
@@ -153,6 +155,19 @@ TEST_F(LegacyMusic, AMidiFileIsRenderedAndEndsOnItsOwn) {
     EXPECT_FALSE(Sound_IsPlaying("tune.mid", -1));
     EXPECT_GE(passes, 5);
     EXPECT_LT(Rms(Left(4800)), 1e-4);
+}
+
+// FluidSynth and the libraries it needs are not loaded when the program
+// starts; rendering the first MIDI file opens it.
+TEST_F(LegacyMusic, FluidSynthIsOpenedByTheFirstMidiFileNotAtStart) {
+    EXPECT_FALSE(test_support::ProgramNeeds("libfluidsynth."));
+    ASSERT_FALSE(Music_FindSoundFont().empty()) << "no General MIDI sound font (timgm6mb-soundfont)";
+    Write("first.mid", MiddleC());
+    MusicPcm pcm;
+    std::string error;
+    ASSERT_TRUE(Music_RenderMIDI((m_dir / "first.mid").string(), Music_FindSoundFont(), &pcm, &error)) << error;
+    EXPECT_FALSE(pcm.samples.empty());
+    EXPECT_TRUE(LazyLibrary::IsLoaded("libfluidsynth.so.3"));
 }
 
 TEST_F(LegacyMusic, AMidiNamePlaysTheMp3OfTheSameNameWhenThereIsOne) {

@@ -13,6 +13,7 @@
 
 #include "base/file_names.h"
 #include "base/file_writer.h"
+#include "base/shared_library.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
 #include "data/ds_map.h"
@@ -25,6 +26,7 @@
 #include "platform_net/loopback_server.h"
 #include "runner/step/async_events.h"
 #include "runner/step_world_fixture.h"
+#include "support/program_needs.h"
 
 namespace {
 
@@ -205,6 +207,16 @@ TEST_F(HttpEvents, FailuresArriveAsResults) {
     LoopbackServer server;
     const Seen b = RunUntilDone(Http_Get(server.Url("/redirect-ftp").c_str()));
     EXPECT_EQ(b.result, "unknown error");
+}
+
+// libcurl and the libraries it needs are not loaded when the program starts;
+// the first request opens it.
+TEST_F(HttpEvents, LibcurlIsOpenedByTheFirstRequestNotAtStart) {
+    EXPECT_FALSE(test_support::ProgramNeeds("libcurl."));
+    LoopbackServer server;
+    const Seen seen = RunUntilDone(Http_Get(server.Url("/hello").c_str()));
+    EXPECT_EQ(seen.httpStatus, 200);
+    EXPECT_TRUE(LazyLibrary::IsLoaded("libcurl.so.4"));
 }
 
 TEST_F(HttpEvents, GetFileWritesTheBodyIntoTheSaveArea) {

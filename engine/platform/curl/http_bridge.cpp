@@ -1,6 +1,11 @@
 // The HTTP bridge over libcurl's multi interface, driven from the main thread.
+// libcurl (and the dozens of libraries it needs) is opened at the first
+// request, not when the runner starts.
 #include "platform/http_bridge.h"
 
+// The calls go through pointers: the header's type-checking macros would
+// call the library's own names.
+#define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
 
 #include <cctype>
@@ -12,9 +17,60 @@
 
 #include "base/console.h"
 #include "base/mutex.h"
+#include "base/shared_library.h"
 #include "platform/http_requests.h"
 
 namespace http_bridge_detail {
+
+// libcurl's entry points, bound when the library is first wanted.
+struct CurlCalls {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+};
+
+LazyLibrary g_curlLibrary("libcurl.so.4");
+CurlCalls g_curl;
+bool g_curlBound = false;
+
+// True when libcurl is open and every call above was found.
+bool CurlReady() {
+    if (!g_curlBound && g_curlLibrary.Open()) {
+        const LazyLibrary& l = g_curlLibrary;
+        CurlCalls& c = g_curl;
+        g_curlBound = l.Bind(c.global_init, "curl_global_init") && l.Bind(c.multi_init, "curl_multi_init") &&
+                      l.Bind(c.easy_init, "curl_easy_init") && l.Bind(c.easy_setopt, "curl_easy_setopt") &&
+                      l.Bind(c.multi_add_handle, "curl_multi_add_handle") &&
+                      l.Bind(c.slist_append, "curl_slist_append") &&
+                      l.Bind(c.multi_remove_handle, "curl_multi_remove_handle") &&
+                      l.Bind(c.easy_cleanup, "curl_easy_cleanup") && l.Bind(c.slist_free_all, "curl_slist_free_all") &&
+                      l.Bind(c.easy_getinfo, "curl_easy_getinfo") && l.Bind(c.easy_strerror, "curl_easy_strerror") &&
+                      l.Bind(c.multi_perform, "curl_multi_perform") &&
+                      l.Bind(c.multi_info_read, "curl_multi_info_read");
+    }
+    return g_curlBound;
+}
+
+// Without libcurl a request fails at once, as a transfer that could not be
+// made does: the reason on the debug console, status 0, "unknown error".
+bool Unavailable(const char* url, int32_t id) {
+    if (CurlReady()) return false;
+    g_pDebugConsole->Output("Download Error : %s\n",
+                            g_curlLibrary.Error()[0] != '\0' ? g_curlLibrary.Error() : "libcurl is incomplete");
+    static const char kText[] = "unknown error";
+    HttpRequest_Complete(kText, 0, "", id, static_cast<int32_t>(sizeof(kText) - 1), url);
+    return true;
+}
 
 struct Transfer {
     CURL* easy = nullptr;
@@ -32,8 +88,8 @@ std::vector<Transfer*> g_transfers;
 
 CURLM* Multi() {
     if (g_multi == nullptr) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        g_multi = curl_multi_init();
+        g_curl.global_init(CURL_GLOBAL_DEFAULT);
+        g_multi = g_curl.multi_init();
     }
     return g_multi;
 }
@@ -86,37 +142,37 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 Transfer* Begin(const char* url, int32_t id) {
     auto* t = new Transfer();
     t->id = id;
-    t->easy = curl_easy_init();
+    t->easy = g_curl.easy_init();
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url != nullptr ? url : "");
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    g_curl.easy_setopt(e, CURLOPT_URL, url != nullptr ? url : "");
+    g_curl.easy_setopt(e, CURLOPT_PRIVATE, t);
+    g_curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    g_curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    g_curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    g_curl.easy_setopt(e, CURLOPT_HEADERDATA, t);
+    g_curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    g_curl.easy_setopt(e, CURLOPT_WRITEDATA, t);
     // Only web addresses, also after a redirect; certificates are checked.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+    g_curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    g_curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    g_curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    g_curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    g_curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    g_curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    g_curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    g_curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
     return t;
 }
 
 void Start(Transfer* t) {
     g_transfers.push_back(t);
-    curl_multi_add_handle(Multi(), t->easy);
+    g_curl.multi_add_handle(Multi(), t->easy);
 }
 
 void SetBody(Transfer* t, const char* body) {
     if (body == nullptr) return;
-    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(body)));
-    curl_easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, body);
+    g_curl.easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(body)));
+    g_curl.easy_setopt(t->easy, CURLOPT_COPYPOSTFIELDS, body);
 }
 
 void AddHeader(Transfer* t, const std::string& name, const std::string& value) {
@@ -124,27 +180,27 @@ void AddHeader(Transfer* t, const std::string& name, const std::string& value) {
     // caller's making: such headers are refused.
     if (name.find_first_of("\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) return;
     if (name.empty()) return;
-    t->requestHeaders = curl_slist_append(t->requestHeaders, (name + ": " + value).c_str());
+    t->requestHeaders = g_curl.slist_append(t->requestHeaders, (name + ": " + value).c_str());
 }
 
 void Release(Transfer* t) {
-    curl_multi_remove_handle(g_multi, t->easy);
-    curl_easy_cleanup(t->easy);
-    curl_slist_free_all(t->requestHeaders);
+    g_curl.multi_remove_handle(g_multi, t->easy);
+    g_curl.easy_cleanup(t->easy);
+    g_curl.slist_free_all(t->requestHeaders);
     delete t;
 }
 
 void Finish(Transfer* t, CURLcode result) {
     long status = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    g_curl.easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     char* effective = nullptr;
-    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
+    g_curl.easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
     if (result == CURLE_OK) {
         HttpRequest_Complete(t->body.data(), static_cast<int32_t>(status), t->headers.c_str(), t->id,
                              static_cast<int32_t>(t->body.size()), effective);
         return;
     }
-    const char* reason = t->error[0] != '\0' ? t->error : curl_easy_strerror(result);
+    const char* reason = t->error[0] != '\0' ? t->error : g_curl.easy_strerror(result);
     g_pDebugConsole->Output("Download Error : %s\n", reason);
     const std::string text = t->body.empty() ? std::string("unknown error") : t->body;
     HttpRequest_Complete(text.data(), static_cast<int32_t>(status), "", t->id, static_cast<int32_t>(text.size()),
@@ -155,6 +211,7 @@ void Finish(Transfer* t, CURLcode result) {
 
 void Mac_HttpGet(const char* url, int32_t id) {
     namespace d = http_bridge_detail;
+    if (d::Unavailable(url, id)) return;
     d::Transfer* t = d::Begin(url, id);
     t->progress = true;
     d::Start(t);
@@ -162,15 +219,17 @@ void Mac_HttpGet(const char* url, int32_t id) {
 
 void Mac_HttpPost(const char* url, const char* body, int32_t id) {
     namespace d = http_bridge_detail;
+    if (d::Unavailable(url, id)) return;
     d::Transfer* t = d::Begin(url, id);
     d::SetBody(t, body != nullptr ? body : "");
     d::AddHeader(t, "Content-Type", "application/x-www-form-urlencoded");
-    curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->requestHeaders);
+    d::g_curl.easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->requestHeaders);
     d::Start(t);
 }
 
 void Mac_HttpRequest(const char* url, const char* method, const char* headers, const char* body, int32_t id) {
     namespace d = http_bridge_detail;
+    if (d::Unavailable(url, id)) return;
     d::Transfer* t = d::Begin(url, id);
     d::SetBody(t, body);
     if (headers != nullptr) {
@@ -187,12 +246,12 @@ void Mac_HttpRequest(const char* url, const char* method, const char* headers, c
             d::AddHeader(t, part.substr(0, sep), part.substr(sep + 2));
         }
     }
-    if (t->requestHeaders != nullptr) curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->requestHeaders);
+    if (t->requestHeaders != nullptr) d::g_curl.easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->requestHeaders);
     const char* m = method != nullptr && method[0] != '\0' ? method : "GET";
     if (std::strcmp(m, "HEAD") == 0)
-        curl_easy_setopt(t->easy, CURLOPT_NOBODY, 1L);
+        d::g_curl.easy_setopt(t->easy, CURLOPT_NOBODY, 1L);
     else
-        curl_easy_setopt(t->easy, CURLOPT_CUSTOMREQUEST, m);
+        d::g_curl.easy_setopt(t->easy, CURLOPT_CUSTOMREQUEST, m);
     d::Start(t);
 }
 
@@ -202,12 +261,12 @@ void HttpBridge_Poll() {
     Mutex& http = HttpRequests_Mutex();
     http.Lock();
     int running = 0;
-    curl_multi_perform(d::g_multi, &running);
+    d::g_curl.multi_perform(d::g_multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(d::g_multi, &left)) {
+    while (CURLMsg* msg = d::g_curl.multi_info_read(d::g_multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         d::Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        d::g_curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         const CURLcode result = msg->data.result;
         if (t == nullptr) continue;
         d::Finish(t, result);
