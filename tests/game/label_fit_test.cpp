@@ -118,6 +118,7 @@ struct SpriteLabel {
     const char* var;
     double dx, dy, dxSpanish, dySpanish, scale;
     int sep, maxw;
+    int halign = 0, valign = 0;
 };
 const SpriteLabel kSpriteLabels[] = {
     {"obj_language", "str_label", 0, 0, 0, 0, 1, -1, -1},
@@ -126,13 +127,15 @@ const SpriteLabel kSpriteLabels[] = {
     {"obj_backup", "str_export", 10, 0, 10, 0, 1, -1, -1},
     {"obj_restore_save", "str_import", 10, 0, 10, 0, 1, -1, -1},
     {"obj_log_book", "str_log_book", 10, 10, 10, 10, 1, -1, -1},
+    {"obj_profile_delete", "str_delete", 36, 14, 36, 14, 1, -1, -1, 1, 1},
 };
 
 std::vector<Fit> SpriteLabels(GameHost& host, bool es) {
     std::vector<Fit> out;
     for (const SpriteLabel& l : kSpriteLabels) {
-        for (CInstance* in : host.Instances(l.kind)) {
-            Text t{V(in, l.var), X(in) + (es ? l.dxSpanish : l.dx), Y(in) + (es ? l.dySpanish : l.dy)};
+        for (CInstance* in : host.Instances(l.kind, false, true)) {
+            Text t{V(in, l.var), X(in) + (es ? l.dxSpanish : l.dx), Y(in) + (es ? l.dySpanish : l.dy), l.halign,
+                   l.valign};
             t.scale = l.scale;
             t.sep = l.sep;
             t.maxw = l.maxw;
