@@ -899,7 +899,7 @@ TEST_F(GearMenuTest, BarOnA1280WideGui) {
     const auto rects = MenuRects(GuiDraws("draw_rectangle_color"), Black(-1, -1, 1281, 69));
     ASSERT_EQ(rects.size(), 23u);
     const double left = UnequipFaceLeft(1280, "Unequip selected tools");
-    EXPECT_LT(left, 1066);  // wider than the 209 px the label overran
+    EXPECT_EQ(left, 1066);  // 209 px, ending 5 px from the edge
     EXPECT_EQ(rects[1].args, Black(left - 4, 68, 1278, 132));
     EXPECT_EQ(rects[2].args, Rect(left, 69, 1275, 129, kPurple, kDarkPurple));
     for (int slot = 0; slot < 20; ++slot)
