@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/indices.h"
+#include "fake_window.h"
 #include "game_host.h"
 #include "game_script_call.h"
 #include "graphics/text_state.h"
@@ -255,32 +257,14 @@ const Screen kScreens[] = {
 // display sizing keeps (2.1).
 const struct { int w, h; } kWindows[] = {{1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}, {3000, 1000}};
 
-double g_winW = 0, g_winH = 0;
-void FakeWindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winW); }
-void FakeWindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winH); }
-TBuiltinFunction Builtin(const char* name) {
-    int32_t id = -1;
-    if (!Function_Find(name, &id)) return nullptr;
-    BuiltinFunction* record = nullptr;
-    TBuiltinFunction f = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Function_GetInfo(id, &record, &f, &argc, &flag);
-    return f;
-}
-
 class LabelFitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.Start());
-        realWidth = Builtin("window_get_width");
-        realHeight = Builtin("window_get_height");
-        Function_Replace("window_get_width", FakeWindowWidth);
-        Function_Replace("window_get_height", FakeWindowHeight);
+        window = std::make_unique<game_test::FakeWindow>();
     }
     void TearDown() override {
-        Function_Replace("window_get_width", realWidth);
-        Function_Replace("window_get_height", realHeight);
+        window.reset();
         if (host.Running()) {
             host.Call("window_set_fullscreen", {0});
             host.Step();
@@ -288,7 +272,7 @@ protected:
         host.Stop();
     }
     GameHost host;
-    TBuiltinFunction realWidth = nullptr, realHeight = nullptr;
+    std::unique_ptr<game_test::FakeWindow> window;
 };
 
 TEST_F(LabelFitTest, EveryLabelFitsItsBoxInBothLanguagesAtEveryWindow) {
@@ -299,8 +283,7 @@ TEST_F(LabelFitTest, EveryLabelFitsItsBoxInBothLanguagesAtEveryWindow) {
                 const std::string where = std::string(screen.name) + (es ? " (Spanish)" : " (English)") + " at " +
                                           std::to_string(win.w) + "x" + std::to_string(win.h);
                 SCOPED_TRACE(where);
-                g_winW = win.w;
-                g_winH = win.h;
+                window->Set(win.w, win.h);
                 host.SetGlobal("is_spanish", es);
                 game_script::Run(lwl_Script_scr_dementions, {});
                 host.GotoRoom(screen.room);
