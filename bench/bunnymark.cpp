@@ -1,10 +1,11 @@
 // Bunnymark: N instances of one object with a 26x37 sprite whose Step event
 // bounces them off the room edges while built-in motion (hspeed, vspeed)
 // moves them, drawn every frame in an 800x600 window, vsync off. The floor is
-// a plain-GL loop in the same window and context: the same moving quads
-// streamed into one vertex buffer and drawn in one call. A second pair times
-// the game step with drawing off against the floor's own update loop.
-// The ratios are printed after the runs.
+// a plain-GL loop in the same window and context: the same moving quads,
+// four corners each, streamed into one vertex buffer and drawn in one indexed
+// call. A second pair times the game step with drawing off against floor
+// update loops: one over packed plain records, one over the engine's own
+// instances. The ratios are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_turns.h"
 #include "base/file_locations.h"
 #include "gamedata/command_line.h"
 #include "gamepack/source_folder.h"
@@ -255,25 +258,29 @@ void BM_BunnyStepTreeRatio(benchmark::State& state) {
     bunnymark::AddBunnies(static_cast<int>(state.range(0)));
     g_DrawEventsEnabled = false;
     double seconds[2] = {0, 0};
+    std::vector<double> ratios;  // each turn's on block over its off block
+    int turn = 0;
     for (auto _ : state) {
-        double block = 0;
-        for (int on = 1; on >= 0; --on) {
+        double took[2] = {0, 0};
+        auto block = [&](int on) {
             SetTree(on != 0);
             for (int f = 0; f < kWarm; ++f) GameFrame();
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = bench_turns::WallSeconds();
             for (int f = 0; f < kTimed; ++f) GameFrame();
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            seconds[on] += took;
-            block += took;
-        }
-        state.SetIterationTime(block);
+            took[on] = bench_turns::WallSeconds() - t0;
+        };
+        bench_turns::InTurn(turn++, [&] { block(1); }, [&] { block(0); });
+        seconds[0] += took[0];
+        seconds[1] += took[1];
+        if (took[0] > 0) ratios.push_back(took[1] / took[0]);
+        state.SetIterationTime(took[0] + took[1]);
     }
     SetTree(true);
     g_DrawEventsEnabled = true;
     const double steps = static_cast<double>(state.iterations()) * kTimed;
     state.counters["on_ms"] = seconds[1] / steps * 1e3;
     state.counters["off_ms"] = seconds[0] / steps * 1e3;
-    state.counters["ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+    state.counters["ratio"] = bench_turns::Median(ratios);
 }
 
 // The step with every kind kept in the tree, as after a query that can find
@@ -348,6 +355,72 @@ void UpdateInstances(const FloorInstances& f) {
     }
 }
 
+// The packed floor: the same per-instance work as the step on plain records
+// that hold only what it reads and writes, side by side in one array. Per
+// bunny: the previous position, the image advance (wrapped at the sprite's
+// frame count), the Step handler called through a pointer (the bounce; a
+// changed speed component works out speed and direction again, as the
+// built-in setters do), then the position moved by the speeds.
+struct PackedBunny {
+    float x, y, xprevious, yprevious;
+    float hspeed, vspeed, speed, direction;
+    float imageindex, imagespeed;
+    int32_t frames;
+};
+
+void PackedRecomputeSpeed(PackedBunny& b) {
+    const double h = b.hspeed, v = b.vspeed;
+    double direction = 0;
+    if (h == 0.0) {
+        direction = v > 0.0 ? 270.0 : (v < 0.0 ? 90.0 : 0.0);
+    } else {
+        const double a = std::atan2(v, h) * (180.0 / 3.14159265358979323846);
+        direction = a > 0.0 ? 360.0 - a : -a;
+    }
+    b.direction = static_cast<float>(std::fmod(direction, 360.0));
+    b.speed = static_cast<float>(std::sqrt(h * h + v * v));
+}
+
+void PackedStep(PackedBunny& b) {
+    if (b.x < 0 || b.x > kRoomW - kBunnyW) {
+        b.hspeed = -b.hspeed;
+        PackedRecomputeSpeed(b);
+    }
+    if (b.y < 0 || b.y > kRoomH - kBunnyH) {
+        b.vspeed = -b.vspeed;
+        PackedRecomputeSpeed(b);
+    }
+}
+
+struct PackedFloor {
+    std::vector<PackedBunny> bunnies;
+    void (*step)(PackedBunny&) = PackedStep;
+};
+
+// The game's bunnies copied into packed records (same places and speeds).
+PackedFloor PackBunnies(const FloorInstances& f) {
+    PackedFloor p;
+    p.bunnies.reserve(f.instances.size());
+    for (const CInstance* i : f.instances)
+        p.bunnies.push_back({i->i_x, i->i_y, i->i_xprevious, i->i_yprevious, i->i_hspeed, i->i_vspeed, i->i_speed,
+                             i->i_direction, i->i_imageindex, i->i_imagespeed, 1});
+    return p;
+}
+
+void UpdatePacked(PackedFloor& p) {
+    void (*step)(PackedBunny&) = p.step;
+    benchmark::DoNotOptimize(step);  // called through the pointer, not inlined
+    for (PackedBunny& b : p.bunnies) {
+        b.xprevious = b.x;
+        b.yprevious = b.y;
+        b.imageindex += b.imagespeed;
+        if (static_cast<int32_t>(b.imageindex) >= b.frames) b.imageindex -= static_cast<float>(b.frames);
+        step(b);
+        b.x += b.hspeed;
+        b.y += b.vspeed;
+    }
+}
+
 GLuint Compile(GLenum kind, const char* text) {
     GLuint s = g_GL.glCreateShader(kind);
     g_GL.glShaderSource(s, 1, &text, nullptr);
@@ -357,6 +430,10 @@ GLuint Compile(GLenum kind, const char* text) {
 
 struct FloorGL {
     GLuint program = 0, buffer = 0, texture = 0;
+    // The quads' index list (0 1 2, 2 3 0 for each four corners), as the
+    // engine draws a long run of quads: written once for the largest count.
+    GLuint indices = 0;
+    size_t indexedQuads = 0;
     GLint pos = -1, uv = -1, matrix = -1;
     // The offscreen target of the application surface's size, copied to the
     // window each frame.
@@ -381,6 +458,7 @@ struct FloorGL {
         uv = g_GL.glGetAttribLocation(program, "a_uv");
         matrix = g_GL.glGetUniformLocation(program, "u_matrix");
         g_GL.glGenBuffers(1, &buffer);
+        g_GL.glGenBuffers(1, &indices);
         g_GL.glGenTextures(1, &texture);
         g_GL.glBindTexture(GL_TEXTURE_2D, texture);
         const gamepack::RgbaImage im = BunnyImage();
@@ -409,11 +487,25 @@ struct FloorGL {
         g_GL.glDeleteTextures(1, &targetTexture);
         g_GL.glDeleteTextures(1, &texture);
         g_GL.glDeleteBuffers(1, &buffer);
+        g_GL.glDeleteBuffers(1, &indices);
         g_GL.glDeleteProgram(program);
     }
+    // The index list for `quads` quads in the element buffer (left bound).
+    void BindIndices(size_t quads) {
+        g_GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        if (quads <= indexedQuads) return;
+        std::vector<GLuint> list(quads * 6);
+        constexpr GLuint kPattern[6] = {0, 1, 2, 2, 3, 0};
+        for (size_t q = 0; q < quads; ++q)
+            for (int k = 0; k < 6; ++k) list[q * 6 + k] = static_cast<GLuint>(4 * q) + kPattern[k];
+        g_GL.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(GLuint)), list.data(),
+                          GL_STATIC_DRAW);
+        indexedQuads = quads;
+    }
     // One frame: into the offscreen target, clear colour and depth (as the
-    // room's background and its view do), stream every quad into the buffer,
-    // one draw call; copy the target to the window (a framebuffer blit), swap.
+    // room's background and its view do), stream every quad's four corners
+    // into the buffer, one indexed draw call; copy the target to the window
+    // (a framebuffer blit), swap.
     void Frame(const std::vector<Bunny>& bunnies, std::vector<float>& verts) {
         if (g_ShellView.beginRender != nullptr) g_ShellView.beginRender(false);
         g_GL.glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -426,17 +518,17 @@ struct FloorGL {
         g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // The engine's vertex layout: position with depth, a colour (white,
         // which its sprite program does not fetch), texture coordinates.
-        verts.resize(bunnies.size() * 36);
+        verts.resize(bunnies.size() * 24);
         float* v = verts.data();
         float white = 0;
         const uint32_t opaqueWhite = 0xFFFFFFFFu;
         std::memcpy(&white, &opaqueWhite, 4);
         for (const Bunny& b : bunnies) {
             const float x2 = b.x + kBunnyW, y2 = b.y + kBunnyH;
-            const float q[36] = {b.x, b.y, 0, white, 0, 0, x2,  b.y, 0, white, 1, 0, x2,  y2, 0, white, 1, 1,
-                                 x2,  y2,  0, white, 1, 1, b.x, y2,  0, white, 0, 1, b.x, b.y, 0, white, 0, 0};
-            std::copy(q, q + 36, v);
-            v += 36;
+            const float q[24] = {b.x, b.y, 0, white, 0, 0, x2,  b.y, 0, white, 1, 0,
+                                 x2,  y2,  0, white, 1, 1, b.x, y2,  0, white, 0, 1};
+            std::copy(q, q + 24, v);
+            v += 24;
         }
         // The room projected onto the target, as the view's matrix does.
         const float m[16] = {2.0f / kRoomW, 0, 0, 0, 0, -2.0f / kRoomH, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
@@ -452,7 +544,11 @@ struct FloorGL {
         g_GL.glVertexAttribPointer(static_cast<GLuint>(pos), 3, GL_FLOAT, GL_FALSE, 24, nullptr);
         g_GL.glVertexAttribPointer(static_cast<GLuint>(uv), 2, GL_FLOAT, GL_FALSE, 24,
                                    reinterpret_cast<const void*>(16));
-        g_GL.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bunnies.size() * 6));
+        BindIndices(bunnies.size());
+        g_GL.glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(bunnies.size() * 4 - 1),
+                                 static_cast<GLsizei>(bunnies.size() * 6), GL_UNSIGNED_INT, nullptr);
+        // The engine draws from client memory: no element buffer stays bound.
+        g_GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(pos));
         g_GL.glDisableVertexAttribArray(static_cast<GLuint>(uv));
         g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -515,11 +611,6 @@ void BM_FloorUpdate(benchmark::State& state) {
 // is timed in real time and in the main thread's CPU time (what the runner
 // itself spends; Mesa's rasteriser threads are apart).
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct SideTimes {
     double real = 0, cpu = 0;
@@ -529,9 +620,9 @@ template <typename F>
 void TimeBlock(int warm, int timed, SideTimes& into, F&& f) {
     for (int k = 0; k < warm; ++k) f();
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = ThreadSeconds();
+    const double c0 = bench_turns::ThreadSeconds();
     for (int k = 0; k < timed; ++k) f();
-    into.cpu += ThreadSeconds() - c0;
+    into.cpu += bench_turns::ThreadSeconds() - c0;
     into.real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -581,7 +672,7 @@ void BM_BunnyFrameTurns(benchmark::State& state) {
     bound.Restore();
     SideTimes game, floor;
     std::vector<double> ratios;  // each turn's game block over its floor block
-    bool gameFirst = true;
+    int turn = 0;
     for (auto _ : state) {
         const double gameBefore = game.real, floorBefore = floor.real;
         auto gameBlock = [&] {
@@ -597,16 +688,7 @@ void BM_BunnyFrameTurns(benchmark::State& state) {
             g_GL.glFinish();
             bound.Restore();
         };
-        // Which side goes first changes each turn, so neither always
-        // follows the other's leftover work.
-        if (gameFirst) {
-            gameBlock();
-            floorBlock();
-        } else {
-            floorBlock();
-            gameBlock();
-        }
-        gameFirst = !gameFirst;
+        bench_turns::InTurn(turn++, gameBlock, floorBlock);
         if (floor.real > floorBefore) ratios.push_back((game.real - gameBefore) / (floor.real - floorBefore));
         state.SetIterationTime(0.001);
     }
@@ -616,17 +698,16 @@ void BM_BunnyFrameTurns(benchmark::State& state) {
     SetTurnCounters(state, game, floor, timed);
     // A turn that a burst of other work on the machine hit is an outlier:
     // the median turn is the verdict, the ratio of the sums is shown beside it.
-    if (!ratios.empty()) {
-        std::sort(ratios.begin(), ratios.end());
-        const size_t m = ratios.size() / 2;
-        state.counters["median_ratio"] = ratios.size() % 2 != 0 ? ratios[m] : 0.5 * (ratios[m - 1] + ratios[m]);
-    }
+    if (!ratios.empty()) state.counters["median_ratio"] = bench_turns::Median(ratios);
 }
 
-// The step with drawing off and the floor update, in turn.
+// The step with drawing off (the collision tree on, as the game runs) and
+// the two floor updates, in turn: the packed floor (plain records) and the
+// floor on the engine's own instances. The order is reversed every turn; the
+// median turn's ratios are the verdict, in real time and in main-thread CPU.
 void BM_BunnyStepTurns(benchmark::State& state) {
-    if (!g_Started) {
-        state.SkipWithError("the runner did not start");
+    if (!g_Started || !g_Options.collisionTree) {
+        state.SkipWithError("the runner did not start with the collision tree");
         return;
     }
     constexpr int kTimed = 40;
@@ -636,24 +717,69 @@ void BM_BunnyStepTurns(benchmark::State& state) {
         state.SkipWithError("the bunnies or their Step handler were not found");
         return;
     }
+    PackedFloor packed = PackBunnies(f);
     g_DrawEventsEnabled = false;
-    SideTimes game, floor;
+    SideTimes game, floor, plain;
+    std::vector<double> ratios, cpuRatios, packedRatios, packedCpuRatios;
+    int turn = 0;
     for (auto _ : state) {
-        TimeBlock(3, kTimed, game, GameFrame);
-        TimeBlock(3, kTimed, floor, [&] {
-            UpdateInstances(f);
-            benchmark::ClobberMemory();
-        });
-        // Moved behind the runner's back: the next game steps bring their
-        // boxes up to date (in the game block's warm-up).
-        for (CInstance* i : f.instances) {
-            i->m_bboxDirty = 1;
-            Collision_MarkInstanceDirty(i);
+        SideTimes g, fl, pl;
+        bench_turns::InTurn(
+            turn++, [&] { TimeBlock(3, kTimed, g, GameFrame); },
+            [&] {
+                TimeBlock(3, kTimed, pl, [&] {
+                    UpdatePacked(packed);
+                    benchmark::ClobberMemory();
+                });
+            },
+            [&] {
+                TimeBlock(3, kTimed, fl, [&] {
+                    UpdateInstances(f);
+                    benchmark::ClobberMemory();
+                });
+                // Moved behind the runner's back: the next game steps bring
+                // their boxes up to date (in the game block's warm-up).
+                for (CInstance* i : f.instances) {
+                    i->m_bboxDirty = 1;
+                    Collision_MarkInstanceDirty(i);
+                }
+            });
+        ratios.push_back(g.real / fl.real);
+        cpuRatios.push_back(g.cpu / fl.cpu);
+        packedRatios.push_back(g.real / pl.real);
+        packedCpuRatios.push_back(g.cpu / pl.cpu);
+        for (auto [into, from] : {std::pair{&game, &g}, {&floor, &fl}, {&plain, &pl}}) {
+            into->real += from->real;
+            into->cpu += from->cpu;
         }
         state.SetIterationTime(0.001);
     }
     g_DrawEventsEnabled = true;
     SetTurnCounters(state, game, floor, kTimed);
+    const double n = static_cast<double>(state.iterations()) * kTimed;
+    state.counters["packed_ms"] = plain.real / n * 1e3;
+    state.counters["packed_cpu_ms"] = plain.cpu / n * 1e3;
+    state.counters["median_ratio"] = bench_turns::Median(ratios);
+    state.counters["median_cpu_ratio"] = bench_turns::Median(cpuRatios);
+    state.counters["packed_ratio"] = bench_turns::Median(packedRatios);
+    state.counters["packed_cpu_ratio"] = bench_turns::Median(packedCpuRatios);
+}
+
+void BM_PackedUpdate(benchmark::State& state) {
+    if (!g_Started) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    bunnymark::AddBunnies(static_cast<int>(state.range(0)));
+    PackedFloor packed = PackBunnies(GatherBunnies());
+    if (packed.bunnies.size() != static_cast<size_t>(state.range(0))) {
+        state.SkipWithError("the bunnies were not found");
+        return;
+    }
+    for (auto _ : state) {
+        UpdatePacked(packed);
+        benchmark::ClobberMemory();
+    }
 }
 
 // The game's bunnies only ever grow in number: each size's cases run before
@@ -667,6 +793,7 @@ BENCHMARK(BM_BunnyStepNoDraw)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_BunnyStepNoDrawTreeOff)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BunnyStepTreeRatio)->Arg(50000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_FloorUpdate)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PackedUpdate)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_BunnyStepTurns)->Arg(50000)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_BunnyStepNoDrawKept)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -729,6 +856,20 @@ void PrintTurns(const RatioReporter& rep, const char* label, const std::string& 
                 c.at("cpu_ratio"));
 }
 
+// The step against the packed floor: the median turn in main-thread CPU is
+// the verdict; real time beside it.
+void PrintPackedTurns(const RatioReporter& rep, const char* label, const std::string& front, double target) {
+    auto it = rep.counters.lower_bound(front);
+    if (it == rep.counters.end() || it->first.compare(0, front.size(), front) != 0) return;
+    const std::map<std::string, double>& c = it->second;
+    if (c.count("packed_cpu_ratio") == 0) return;
+    const double cpu = c.at("packed_cpu_ratio");
+    std::printf("%-44s main thread CPU %.3f / %.3f ms, median turn %.2fx (target %.2fx: %s); real %.3f / %.3f ms, "
+                "median turn %.2fx\n",
+                label, c.at("game_cpu_ms"), c.at("packed_cpu_ms"), cpu, target, cpu <= target ? "met" : "not met",
+                c.at("game_ms"), c.at("packed_ms"), c.at("packed_ratio"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -751,6 +892,9 @@ int main(int argc, char** argv) {
     PrintRatio(reporter, "N = 50000, drawing off: step / floor (apart)", "BM_BunnyStepNoDraw/50000/",
                "BM_FloorUpdate/50000/", 0.0);
     PrintTurns(reporter, "N = 50000, drawing off: step / floor, in turn", "BM_BunnyStepTurns/50000/", 4.0);
+    PrintRatio(reporter, "N = 50000, drawing off: step / packed (apart)", "BM_BunnyStepNoDraw/50000/",
+               "BM_PackedUpdate/50000/", 0.0);
+    PrintPackedTurns(reporter, "N = 50000, tree on: step / packed floor", "BM_BunnyStepTurns/50000/", 3.0);
     if (reporter.treeRatio > 0)
         std::printf("%-44s %9.3f ms / %9.3f ms = %.2fx (target 1.10x: %s)\n",
                     "N = 50000, drawing off: tree on / off, in turn", reporter.treeOn, reporter.treeOff,

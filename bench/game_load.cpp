@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_turns.h"
 #include "base/console.h"
 #include "base/memory_manager.h"
 #include "bench_game_file.h"
@@ -91,6 +92,24 @@ void FreeLoadedGame(uint8_t* image) {
     MemFree(image);
 }
 
+// One load of the game as the runner does it (its own read, the chunks,
+// the code); false with the state's error set when it failed.
+bool LoadOnce(benchmark::State& state, const std::string& path, uint8_t*& image, int32_t& size) {
+    image = nullptr;
+    size = 0;
+    if (!Runner_ReadWholeFile(path.c_str(), image, size)) {
+        state.SkipWithError("cannot read the file");
+        return false;
+    }
+    GeneralInfo_Reset();
+    if (!Code_Load(image, size) || !GameData_ProcessChunks(image, size)) {
+        state.SkipWithError(GameData_LastError());
+        return false;
+    }
+    benchmark::DoNotOptimize(image);
+    return true;
+}
+
 // The load alone is timed; freeing the previous load is not part of a
 // start-up and is timed apart (counter `free_ms`).
 void BM_LoadGame(benchmark::State& state) {
@@ -100,11 +119,7 @@ void BM_LoadGame(benchmark::State& state) {
     for (auto _ : state) {
         uint8_t* image = nullptr;
         int32_t size = 0;
-        if (!Runner_ReadWholeFile(path.c_str(), image, size)) state.SkipWithError("cannot read the file");
-        GeneralInfo_Reset();
-        if (!Code_Load(image, size) || !GameData_ProcessChunks(image, size))
-            state.SkipWithError(GameData_LastError());
-        benchmark::DoNotOptimize(image);
+        LoadOnce(state, path, image, size);
         bytes += size;
         state.PauseTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -116,16 +131,81 @@ void BM_LoadGame(benchmark::State& state) {
     if (state.iterations() > 0) state.counters["free_ms"] = 1000.0 * freeing / static_cast<double>(state.iterations());
 }
 
+// Loads and plain reads taking turns, the order reversed every turn: each
+// side a block of kBlock, timed in real time and in the whole process's CPU
+// time (the load's second read thread and its chain worker included; a
+// thread waiting for a core counts in real time only). The counters give
+// each side per load and the median turn's ratios; freeing each load runs
+// outside the clocks.
+void BM_LoadAgainstRead(benchmark::State& state) {
+    constexpr int kBlock = 10;
+    const std::string& path = GameFile();
+    double load = 0, loadCpu = 0, read = 0, readCpu = 0;
+    std::vector<double> ratios, cpuRatios;
+    int turn = 0;
+    for (auto _ : state) {
+        double l = 0, lc = 0, r = 0, rc = 0;
+        auto loads = [&] {
+            for (int k = 0; k < kBlock; ++k) {
+                uint8_t* image = nullptr;
+                int32_t size = 0;
+                const double t0 = bench_turns::WallSeconds(), c0 = bench_turns::ProcessSeconds();
+                const bool ok = LoadOnce(state, path, image, size);
+                lc += bench_turns::ProcessSeconds() - c0;
+                l += bench_turns::WallSeconds() - t0;
+                FreeLoadedGame(image);
+                if (!ok) return;
+            }
+        };
+        auto reads = [&] {
+            for (int k = 0; k < kBlock; ++k) {
+                uint8_t* image = nullptr;
+                int32_t size = 0;
+                const double t0 = bench_turns::WallSeconds(), c0 = bench_turns::ProcessSeconds();
+                if (!PlainRead(path, image, size)) state.SkipWithError("cannot read the file");
+                benchmark::DoNotOptimize(image);
+                rc += bench_turns::ProcessSeconds() - c0;
+                r += bench_turns::WallSeconds() - t0;
+                MemFree(image);
+            }
+        };
+        bench_turns::InTurn(turn++, loads, reads);
+        load += l;
+        loadCpu += lc;
+        read += r;
+        readCpu += rc;
+        if (r > 0 && rc > 0) {
+            ratios.push_back(l / r);
+            cpuRatios.push_back(lc / rc);
+        }
+        state.SetIterationTime(l + r);
+    }
+    const double n = static_cast<double>(state.iterations()) * kBlock / 1000.0;
+    if (n <= 0) return;
+    state.counters["load_ms"] = load / n;
+    state.counters["read_ms"] = read / n;
+    state.counters["load_cpu_ms"] = loadCpu / n;
+    state.counters["read_cpu_ms"] = readCpu / n;
+    state.counters["ratio"] = bench_turns::Median(ratios);
+    state.counters["cpu_ratio"] = bench_turns::Median(cpuRatios);
+}
+
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadAgainstRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 // Keeps each run's real time per iteration (milliseconds) by name.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
+    std::map<std::string, double> turns;  // the counters of the case in turn
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.iterations == 0) continue;
+            ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.counters.count("cpu_ratio") != 0)
+                for (const auto& [name, counter] : r.counters) turns[name] = counter.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     // Run names carry their options after the name: match the front.
@@ -143,8 +223,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double load = reporter.Find("BM_LoadGame"), read = reporter.Find("BM_ReadFile");
     if (load > 0 && read > 0)
-        std::printf("\nload / raw read of the same file: %.3f ms / %.3f ms = %.2fx (target 4.00x: %s)\n", load, read,
-                    load / read, load / read <= 4.0 ? "met" : "not met");
+        std::printf("\nload / raw read of the same file (apart): %.3f ms / %.3f ms = %.2fx\n", load, read,
+                    load / read);
+    if (!reporter.turns.empty()) {
+        const std::map<std::string, double>& t = reporter.turns;
+        std::printf("the same in turn, real time: %.3f ms / %.3f ms, median turn %.2fx (target 4.00x: %s)\n",
+                    t.at("load_ms"), t.at("read_ms"), t.at("ratio"), t.at("ratio") <= 4.0 ? "met" : "not met");
+        std::printf("the same in turn, whole-process CPU: %.3f ms / %.3f ms, median turn %.2fx (target 4.00x: %s)\n",
+                    t.at("load_cpu_ms"), t.at("read_cpu_ms"), t.at("cpu_ratio"),
+                    t.at("cpu_ratio") <= 4.0 ? "met" : "not met");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -4,9 +4,9 @@
 // image animation, friction and gravity, the move).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "bench_turns.h"
 #include "assets/asset_tables.h"
 #include "gamedata/options_chunk.h"
 #include "world/collision_tree.h"
@@ -112,29 +112,34 @@ void BM_GameStep(benchmark::State& state) {
 BENCHMARK(BM_GameStep)->ArgNames({"tree", "depth"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // The collision tree's cost as one figure: worlds with the tree off and on
-// take turns (a warm-up, then a timed block of steps each), so that both
-// sides see the same load of a shared machine; the counters give each
-// side's time per step and their ratio.
+// take turns (a warm-up, then a timed block of steps each), the order
+// reversed every turn, so that both sides see the same load of a shared
+// machine; the counters give each side's time per step and the median
+// turn's ratio.
 void BM_GameStepTreeRatio(benchmark::State& state) {
     constexpr int kWarmSteps = 100, kTimedSteps = 300;
     double seconds[2] = {0.0, 0.0};
+    std::vector<double> ratios;
+    int turn = 0;
     for (auto _ : state) {
-        double block = 0.0;
-        for (int tree = 0; tree < 2; ++tree) {
+        double took[2] = {0.0, 0.0};
+        auto block = [&](int tree) {
             World world(tree != 0, false);
             for (int s = 0; s < kWarmSteps; ++s) GameStep();
-            const auto start = std::chrono::steady_clock::now();
+            const double start = bench_turns::WallSeconds();
             for (int s = 0; s < kTimedSteps; ++s) GameStep();
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            seconds[tree] += took;
-            block += took;
-        }
-        state.SetIterationTime(block);
+            took[tree] = bench_turns::WallSeconds() - start;
+        };
+        bench_turns::InTurn(turn++, [&] { block(0); }, [&] { block(1); });
+        seconds[0] += took[0];
+        seconds[1] += took[1];
+        if (took[0] > 0.0) ratios.push_back(took[1] / took[0]);
+        state.SetIterationTime(took[0] + took[1]);
     }
     const double steps = static_cast<double>(state.iterations()) * kTimedSteps;
     state.counters["off_us"] = seconds[0] / steps * 1e6;
     state.counters["on_us"] = seconds[1] / steps * 1e6;
-    state.counters["ratio"] = seconds[0] > 0.0 ? seconds[1] / seconds[0] : 0.0;
+    state.counters["ratio"] = bench_turns::Median(ratios);
     benchmark::DoNotOptimize(g_handlerRuns);
 }
 BENCHMARK(BM_GameStepTreeRatio)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);

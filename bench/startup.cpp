@@ -14,11 +14,19 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +34,8 @@
 #include "base/memory_manager.h"
 #include "bench_game_file.h"
 #include "bench_runner.h"
+#include "bench_turns.h"
+#include "plain_gl_window.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_load.h"
 #include "graphics/frame.h"
@@ -44,6 +54,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kSprites = 300;   // 1,200 frames of 64x64: two 2048x2048 sheets
+constexpr int kWindowW = 1024, kWindowH = 768;  // the game's window
 
 std::string g_Game;
 
@@ -150,10 +161,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 // ---- The floor: read the file, SDL window and GL context, clear, swap ----
 
-using ClearColorFn = void (*)(float, float, float, float);
-using ClearFn = void (*)(unsigned);
-using FinishFn = void (*)();
-
 // One plain start: answers its time in seconds, or a negative number with
 // `why` when SDL or GL failed.
 double FloorStartOnce(const char*& why) {
@@ -170,31 +177,11 @@ double FloorStartOnce(const char*& why) {
         MemFree(image);
         return -1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        why = SDL_GetError();
-    } else {
-        SDL_GL_MakeCurrent(window, context);
-        auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-        auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-        clearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        clear(0x00004000u | 0x00000100u);  // colour and depth
-        SDL_GL_SwapWindow(window);
-    }
+    plain_gl_window::Window window;
+    if (plain_gl_window::Open(window, "floor", kWindowW, kWindowH)) plain_gl_window::ClearAndSwap(window);
+    else why = SDL_GetError();
     const Clock::time_point t1 = Clock::now();
-    if (context != nullptr) SDL_GL_DeleteContext(context);
-    if (window != nullptr) SDL_DestroyWindow(window);
+    plain_gl_window::Close(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     MemFree(image);
     return why != nullptr ? -1 : std::chrono::duration<double>(t1 - t0).count();
@@ -212,60 +199,229 @@ void BM_FloorStart(benchmark::State& state) {
     }
 }
 
-// Both starts in turn, so that a change of the machine's load touches both
-// alike: the time is the runner's, the counters give both and their ratio.
+// Both starts in turn, the order reversed every turn, so that a change of
+// the machine's load touches both alike: the time is the runner's, the
+// counters give both, the median turn's ratio and the median turn's time
+// above the floor.
 void BM_StartAgainstFloor(benchmark::State& state) {
     QuietStdout quiet;
     double starts = 0, floors = 0;
+    std::vector<double> ratios, above;
+    int turn = 0;
     for (auto _ : state) {
         const char* why = nullptr;
-        const double floor = FloorStartOnce(why);
+        double floor = -1, start = -1;
+        bench_turns::InTurn(
+            turn++, [&] { floor = FloorStartOnce(why); },
+            [&] {
+                const Clock::time_point t0 = Clock::now();
+                const bool ok = StartToFirstFrame();
+                const Clock::time_point t1 = Clock::now();
+                Shutdown();
+                if (ok) start = std::chrono::duration<double>(t1 - t0).count();
+            });
         if (floor < 0) {
-            state.SkipWithError(why);
+            state.SkipWithError(why != nullptr ? why : "the floor failed");
             break;
         }
-        const Clock::time_point t0 = Clock::now();
-        const bool ok = StartToFirstFrame();
-        const Clock::time_point t1 = Clock::now();
-        Shutdown();
-        if (!ok) {
+        if (start < 0) {
             state.SkipWithError("the runner did not reach its first frame");
             break;
         }
-        const double start = std::chrono::duration<double>(t1 - t0).count();
         starts += start;
         floors += floor;
+        ratios.push_back(start / floor);
+        above.push_back(1000.0 * (start - floor));
         state.SetIterationTime(start);
     }
     const double n = static_cast<double>(state.iterations());
     if (n > 0 && floors > 0) {
         state.counters["start_ms"] = 1000.0 * starts / n;
         state.counters["floor_ms"] = 1000.0 * floors / n;
-        state.counters["ratio"] = starts / floors;
+        state.counters["ratio"] = bench_turns::Median(ratios);
+        state.counters["above_ms"] = bench_turns::Median(above);
+    }
+}
+
+// ---- Whole processes: from exec to the first swap ----
+// The runner (zivuzo) on a game file against the plain SDL and GL program
+// (plain_window) opening the same window, each started as a process of its
+// own, in turn, the order reversed every turn. Each writes the monotonic
+// clock at its first swap to a report file and ends there (the runner
+// through ZIVUZO_FIRST_SWAP_REPORT). The runner's splash states only watch
+// the clock (3.4 s): their span, which the runner reports too, is left out
+// of its time, as the in-process cases leave it out.
+
+long long MonotonicMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// Starts `args` with `extraEnv` added to this process's environment, output
+// to /dev/null, and waits for it. Answers the spawn time (monotonic
+// microseconds) and the report's numbers, or an empty list on failure.
+std::vector<long long> RunReporting(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                                    const std::string& report, long long& spawned) {
+    std::remove(report.c_str());
+    std::vector<std::string> env = extraEnv;
+    env.push_back("ZIVUZO_FIRST_SWAP_REPORT=" + report);
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "ZIVUZO_FIRST_SWAP_REPORT=", 25) != 0) env.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    spawned = MonotonicMicros();
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return {};
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::vector<long long> numbers;
+    std::ifstream in(report);
+    std::string word;
+    while (in >> word)
+        if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) != 0))
+            numbers.push_back(std::stoll(word));
+    return numbers;
+}
+
+struct ProcessGame {
+    std::string file;
+    int width = 0, height = 0;
+};
+
+// The runner's start to the end of its first frame in milliseconds, the
+// splash's span left out, in real time and (`cpuMs`) in the process's CPU
+// time, and (`toSplash`) from exec to the splash's start (the runner's
+// initialisation: the first load phase and the window); negative when it did
+// not reach its first frame.
+double RunnerProcessMs(const ProcessGame& game, const std::string& report, double& cpuMs, double& toSplash) {
+    long long spawned = 0;
+    const std::vector<long long> r = RunReporting({ZIVUZO_RUNNER, "-game", game.file},
+                                                  {"ZIVUZO_SAVE_FOLDER=" + report + ".saves"}, report, spawned);
+    // The first frame's swap, the splash's start and end, the first swap; the
+    // CPU time at the first frame's swap and at the splash's start and end.
+    if (r.size() != 7) return -1;
+    const long long splash = r[1] > 0 && r[2] >= r[1] ? r[2] - r[1] : 0;
+    toSplash = r[1] > 0 ? static_cast<double>(r[1] - spawned) / 1000.0 : 0.0;
+    cpuMs = static_cast<double>(r[4] - (r[6] - r[5])) / 1000.0;
+    return static_cast<double>(r[0] - spawned - splash) / 1000.0;
+}
+
+double FloorProcessMs(const ProcessGame& game, const std::string& report, double& cpuMs) {
+    long long spawned = 0;
+    const std::vector<long long> r = RunReporting(
+        {ZIVUZO_PLAIN_WINDOW, game.file, std::to_string(game.width), std::to_string(game.height)}, {}, report,
+        spawned);
+    if (r.size() != 2) return -1;  // the swap, the CPU time at the swap
+    cpuMs = static_cast<double>(r[1]) / 1000.0;
+    return static_cast<double>(r[0] - spawned) / 1000.0;
+}
+
+// The real game's window size, from its source data ("window": {"width",
+// "height"}); 0 when not found.
+int RealGameWindow(const char* key) {
+    std::ifstream in(std::string(ZIVUZO_SOURCE_DIR) + "/game/data/assets.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t window = text.find("\"window\"");
+    const size_t at = window == std::string::npos ? window : text.find(std::string("\"") + key + "\"", window);
+    const size_t colon = at == std::string::npos ? at : text.find(':', at);
+    return colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1);
+}
+
+// Argument 0: the bench's game file (the target's case); 1: the real game.
+void BM_ProcessStart(benchmark::State& state, int which) {
+    ProcessGame game;
+    if (which == 0) {
+        game = {g_Game, kWindowW, kWindowH};
+    } else {
+        game = {ZIVUZO_REAL_GAME, RealGameWindow("width"), RealGameWindow("height")};
+        if (!std::ifstream(game.file) || game.width <= 0 || game.height <= 0) {
+            state.SkipWithError("no real game data file (build the game_data target)");
+            return;
+        }
+    }
+    const std::string report = g_Game + ".first_swap";
+    double starts = 0, floors = 0, startCpu = 0, floorCpu = 0, toSplash = 0;
+    std::vector<double> ratios, above, cpuRatios;
+    int turn = 0;
+    for (auto _ : state) {
+        double start = -1, floor = -1, sc = 0, fc = 0, ts = 0;
+        bench_turns::InTurn(
+            turn++, [&] { start = RunnerProcessMs(game, report, sc, ts); },
+            [&] { floor = FloorProcessMs(game, report, fc); });
+        startCpu += sc;
+        floorCpu += fc;
+        toSplash += ts;
+        if (start < 0 || floor <= 0) {
+            state.SkipWithError(start < 0 ? "the runner did not reach its first swap" : "the floor did not swap");
+            break;
+        }
+        starts += start;
+        floors += floor;
+        ratios.push_back(start / floor);
+        above.push_back(start - floor);
+        if (fc > 0) cpuRatios.push_back(sc / fc);
+        state.SetIterationTime(start / 1000.0);
+    }
+    std::remove(report.c_str());
+    std::filesystem::remove_all(report + ".saves");
+    const double n = static_cast<double>(state.iterations());
+    if (n > 0 && floors > 0) {
+        state.counters["start_ms"] = starts / n;
+        state.counters["floor_ms"] = floors / n;
+        state.counters["ratio"] = bench_turns::Median(ratios);
+        state.counters["above_ms"] = bench_turns::Median(above);
+        // Whole-process CPU time to the same swap (the splash's left out).
+        state.counters["start_cpu_ms"] = startCpu / n;
+        state.counters["floor_cpu_ms"] = floorCpu / n;
+        state.counters["cpu_ratio"] = bench_turns::Median(cpuRatios);
+        state.counters["to_splash_ms"] = toSplash / n;
     }
 }
 
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_FloorStart)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_StartAgainstFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
+BENCHMARK_CAPTURE(BM_ProcessStart, bench_file, 0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK_CAPTURE(BM_ProcessStart, real_game, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 // Keeps each run's time per iteration (milliseconds) by name.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
-    double pairedStart = 0, pairedFloor = 0, pairedRatio = 0;
+    std::map<std::string, std::map<std::string, double>> turns;  // the cases in turn, by name
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations == 0) continue;
             ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-            auto ratio = r.counters.find("ratio");
-            if (ratio != r.counters.end()) {
-                pairedRatio = ratio->second;
-                pairedStart = r.counters.at("start_ms");
-                pairedFloor = r.counters.at("floor_ms");
-            }
+            if (r.counters.count("above_ms") != 0)
+                for (const auto& [name, counter] : r.counters) turns[r.benchmark_name()][name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    // A case in turn: both sides' means, the median turn's ratio and time
+    // above the floor, against the target when there is one.
+    void PrintTurns(const std::string& front, const char* label, double targetMs) const {
+        auto it = turns.lower_bound(front);
+        if (it == turns.end() || it->first.compare(0, front.size(), front) != 0) return;
+        const std::map<std::string, double>& c = it->second;
+        std::printf("%-58s %8.2f ms / %8.2f ms, median turn %.2fx, %.2f ms above", label, c.at("start_ms"),
+                    c.at("floor_ms"), c.at("ratio"), c.at("above_ms"));
+        if (targetMs > 0)
+            std::printf(" (target under %.0f ms: %s)", targetMs, c.at("above_ms") < targetMs ? "met" : "not met");
+        if (c.count("start_cpu_ms") != 0)
+            std::printf("; exec to the splash %.1f ms; whole-process CPU %.1f / %.1f ms, median turn %.2fx",
+                        c.at("to_splash_ms"), c.at("start_cpu_ms"), c.at("floor_cpu_ms"), c.at("cpu_ratio"));
+        std::printf("\n");
     }
     // Run names carry their options after the name: match the front.
     double Find(const std::string& front) const {
@@ -285,8 +441,8 @@ int main(int argc, char** argv) {
     options.tag = "bench_startup";
     options.functions = FunctionNames();
     options.sprites = kSprites;
-    options.windowWidth = 1024;
-    options.windowHeight = 768;
+    options.windowWidth = kWindowW;
+    options.windowHeight = kWindowH;
     g_Game = bench_game::Write(options);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -295,14 +451,9 @@ int main(int argc, char** argv) {
         std::printf("\nstart to first frame / floor (read + window + context + clear + swap): "
                     "%.2f ms / %.2f ms = %.2fx\n",
                     start, floor, start / floor);
-    if (reporter.pairedRatio > 0) {
-        std::printf("the same, taken in turn in one run:                                       "
-                    "%.2f ms / %.2f ms = %.2fx\n",
-                    reporter.pairedStart, reporter.pairedFloor, reporter.pairedRatio);
-        const double above = reporter.pairedStart - reporter.pairedFloor;
-        std::printf("the runner's own start-up above the floor (taken in turn): %.2f ms (target under 15 ms: %s)\n",
-                    above, above < 15.0 ? "met" : "not met");
-    }
+    reporter.PrintTurns("BM_StartAgainstFloor", "in process, splash skipped, in turn:", 0.0);
+    reporter.PrintTurns("BM_ProcessStart/bench_file", "whole processes, exec to first swap (this file):", 15.0);
+    reporter.PrintTurns("BM_ProcessStart/real_game", "whole processes, exec to first swap (build/game.ios):", 0.0);
     benchmark::Shutdown();
     std::remove(g_Game.c_str());
     return 0;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_runner.h"
+#include "bench_turns.h"
 #include "base/timing.h"
 #include "graphics/render_state.h"
 #include "graphics/surfaces.h"
@@ -200,33 +201,106 @@ void ReportSpread(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
 }
 
+// What one side used over a block of frames.
+struct Block {
+    double cpu = 0, wall = 0;
+    int64_t frames = 0;
+    void Add(const Block& b) {
+        cpu += b.cpu;
+        wall += b.wall;
+        frames += b.frames;
+    }
+    double Share() const { return wall > 0 ? cpu / wall : 0; }
+};
+
+// Settles the running game's pacing: a few frames untimed.
+void SettleGame() {
+    g_MainLoop.waitEnabled = true;
+    GR_SetSwapInterval(0);
+    for (int64_t until = g_frames + 10; g_frames < until && g_Shell.engineState == kStateRun;) Shell_TimerTick();
+}
+
+// The game on its own clock and wait: 120 frames, their start times kept.
+Block GameBlock() {
+    Block b;
+    const double c0 = CpuSeconds();
+    const auto t0 = Clock::now();
+    const int64_t start = g_frames;
+    g_recording = true;
+    while (g_frames < start + kFrames && g_Shell.engineState == kStateRun) Shell_TimerTick();
+    g_recording = false;
+    b.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    b.cpu = CpuSeconds() - c0;
+    b.frames = g_frames - start;
+    return b;
+}
+
+// A floor's 120 frames at 60 Hz: `frame` draws one, then a sleep to the
+// frame's deadline.
+template <typename F>
+Block FloorBlock(F&& frame) {
+    constexpr int64_t kPeriod = 1000000 / 60;
+    Block b;
+    const double c0 = CpuSeconds();
+    const auto t0 = Clock::now();
+    int64_t deadline = Timing_Time();
+    for (int f = 0; f < kFrames; ++f) {
+        frame();
+        deadline += kPeriod;
+        Timing_Sleep(deadline - Timing_Time());
+    }
+    b.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    b.cpu = CpuSeconds() - c0;
+    b.frames = kFrames;
+    return b;
+}
+
+// The still floor's frame: in the runner's window and context, a clear and
+// a swap.
+void StillFloorFrame(SDL_Window* window) {
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_GL.glViewport(0, 0, 1280, 720);
+    g_GL.glDisable(GL_SCISSOR_TEST);
+    g_GL.glClearColor(0.125f, 0.25f, 0.375f, 1.0f);
+    g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+}
+
+// The title floor's frame: a surface of the window's size is cleared, the
+// title's text drawn into it through the engine's text drawing (with
+// blending, as the game draws it), the surface copied to the window
+// unblended and the window swapped.
+void TitleFloorFrame(SDL_Window* window, int32_t surface) {
+    GR_Surface_SetTarget(0, surface);
+    GR_Clear(0xFF604020u, 0, 7, 1.0f);
+    RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
+    for (const auto& line : kTitleLines) {
+        std::string copy = line.text;
+        Text_Draw(copy.data(), -1, -1, line.x, line.y);
+    }
+    GR_Surface_ResetTarget();
+    RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
+    GR_Surface_DrawStretched(surface, 0xFFFFFF, 0, 0, 1280, 720, 1.0f);
+    FlushVerts();
+    RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
+    SDL_GL_SwapWindow(window);
+}
+
 // The game running on its own clock and wait: 120 frames per iteration.
 void RunGame(benchmark::State& state, Running which) {
     if (!Ensure(which)) {
         state.SkipWithError("the runner did not start");
         return;
     }
-    g_MainLoop.waitEnabled = true;
-    GR_SetSwapInterval(0);
-    // A few frames to settle the pacing.
-    for (int64_t until = g_frames + 10; g_frames < until && g_Shell.engineState == kStateRun;) Shell_TimerTick();
-    double cpu = 0, wall = 0;
-    int64_t frames = 0;
+    SettleGame();
+    Block all;
     g_frameStarts.clear();
     for (auto _ : state) {
-        const double c0 = CpuSeconds();
-        const auto t0 = Clock::now();
-        const int64_t start = g_frames;
-        g_recording = true;
-        while (g_frames < start + kFrames && g_Shell.engineState == kStateRun) Shell_TimerTick();
-        g_recording = false;
-        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
-        cpu += CpuSeconds() - c0;
-        wall += took;
-        frames += g_frames - start;
-        state.SetIterationTime(took);
+        const Block b = GameBlock();
+        all.Add(b);
+        state.SetIterationTime(b.wall);
     }
-    Report(state, cpu, wall, frames);
+    Report(state, all.cpu, all.wall, all.frames);
     ReportSpread(state);
 }
 
@@ -240,39 +314,18 @@ void BM_StillFloor(benchmark::State& state) {
         return;
     }
     auto* window = static_cast<SDL_Window*>(g_ShellView.windowHandle());
-    constexpr int64_t kPeriod = 1000000 / 60;
-    double cpu = 0, wall = 0;
-    int64_t frames = 0;
+    Block all;
     for (auto _ : state) {
-        const double c0 = CpuSeconds();
-        const auto t0 = Clock::now();
-        int64_t deadline = Timing_Time();
-        for (int f = 0; f < kFrames; ++f) {
-            g_GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            g_GL.glViewport(0, 0, 1280, 720);
-            g_GL.glDisable(GL_SCISSOR_TEST);
-            g_GL.glClearColor(0.125f, 0.25f, 0.375f, 1.0f);
-            g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            SDL_GL_SwapWindow(window);
-            deadline += kPeriod;
-            Timing_Sleep(deadline - Timing_Time());
-        }
-        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
-        cpu += CpuSeconds() - c0;
-        wall += took;
-        frames += kFrames;
-        state.SetIterationTime(took);
+        const Block b = FloorBlock([&] { StillFloorFrame(window); });
+        all.Add(b);
+        state.SetIterationTime(b.wall);
     }
-    Report(state, cpu, wall, frames);
+    Report(state, all.cpu, all.wall, all.frames);
 }
 
 void BM_TitleGame(benchmark::State& state) { RunGame(state, Running::Title); }
 
-// The title floor: in the runner's window and context, at 60 Hz, a surface
-// of the window's size is cleared, the title's text drawn into it through
-// the engine's text drawing (with blending, as the game draws it), the
-// surface copied to the window unblended and the window swapped; then a
-// sleep to the frame's deadline.
+// The title floor at 60 Hz, sleeping to each frame's deadline.
 void BM_TitleFloor(benchmark::State& state) {
     if (!Ensure(Running::Title) || g_ShellView.windowHandle == nullptr) {
         state.SkipWithError("the runner did not start");
@@ -280,61 +333,88 @@ void BM_TitleFloor(benchmark::State& state) {
     }
     auto* window = static_cast<SDL_Window*>(g_ShellView.windowHandle());
     const int32_t surface = GR_Surface_Create(1280, 720, -1);
-    std::vector<std::string> texts;
-    for (const auto& line : kTitleLines) texts.emplace_back(line.text);
-    constexpr int64_t kPeriod = 1000000 / 60;
-    double cpu = 0, wall = 0;
-    int64_t frames = 0;
+    Block all;
     for (auto _ : state) {
-        const double c0 = CpuSeconds();
-        const auto t0 = Clock::now();
-        int64_t deadline = Timing_Time();
-        for (int f = 0; f < kFrames; ++f) {
-            GR_Surface_SetTarget(0, surface);
-            GR_Clear(0xFF604020u, 0, 7, 1.0f);
-            RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
-            for (size_t k = 0; k < texts.size(); ++k) {
-                std::string copy = texts[k];
-                Text_Draw(copy.data(), -1, -1, kTitleLines[k].x, kTitleLines[k].y);
-            }
-            GR_Surface_ResetTarget();
-            RenderStateManager::SetRenderState(RS_BLENDENABLE, 0);
-            GR_Surface_DrawStretched(surface, 0xFFFFFF, 0, 0, 1280, 720, 1.0f);
-            FlushVerts();
-            RenderStateManager::SetRenderState(RS_BLENDENABLE, 1);
-            SDL_GL_SwapWindow(window);
-            deadline += kPeriod;
-            Timing_Sleep(deadline - Timing_Time());
-        }
-        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
-        cpu += CpuSeconds() - c0;
-        wall += took;
-        frames += kFrames;
-        state.SetIterationTime(took);
+        const Block b = FloorBlock([&] { TitleFloorFrame(window, surface); });
+        all.Add(b);
+        state.SetIterationTime(b.wall);
     }
     GR_Surface_Free(surface, true);
-    Report(state, cpu, wall, frames);
+    Report(state, all.cpu, all.wall, all.frames);
 }
+
+// Game and floor in turn, the order reversed every turn: counters give each
+// side's share of a core over all turns and the median turn's ratio.
+void Turns(benchmark::State& state, Running which) {
+    if (!Ensure(which) || g_ShellView.windowHandle == nullptr) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    auto* window = static_cast<SDL_Window*>(g_ShellView.windowHandle());
+    const int32_t surface = which == Running::Title ? GR_Surface_Create(1280, 720, -1) : -1;
+    Block game, floor;
+    std::vector<double> ratios;
+    int turn = 0;
+    for (auto _ : state) {
+        Block g, f;
+        bench_turns::InTurn(
+            turn++,
+            [&] {
+                SettleGame();
+                g = GameBlock();
+            },
+            [&] {
+                f = which == Running::Title ? FloorBlock([&] { TitleFloorFrame(window, surface); })
+                                            : FloorBlock([&] { StillFloorFrame(window); });
+            });
+        game.Add(g);
+        floor.Add(f);
+        if (f.Share() > 0) ratios.push_back(g.Share() / f.Share());
+        state.SetIterationTime(g.wall + f.wall);
+    }
+    if (surface >= 0) GR_Surface_Free(surface, true);
+    state.counters["game_share"] = game.Share();
+    state.counters["floor_share"] = floor.Share();
+    state.counters["ratio"] = bench_turns::Median(ratios);
+}
+
+void BM_StillTurns(benchmark::State& state) { Turns(state, Running::Empty); }
+void BM_TitleTurns(benchmark::State& state) { Turns(state, Running::Title); }
 
 BENCHMARK(BM_StillGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StillFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StillTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_TitleGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_TitleFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_TitleTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
 class ShareReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> share;
+    std::map<std::string, std::map<std::string, double>> turns;  // by run name
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             auto it = r.counters.find("core_share");
             if (it != r.counters.end()) share[r.benchmark_name()] = it->second;
+            if (r.counters.count("ratio") != 0)
+                for (const auto& [name, counter] : r.counters) turns[r.benchmark_name()][name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     double Find(const std::string& front) const {
         auto it = share.lower_bound(front);
         return it != share.end() && it->first.compare(0, front.size(), front) == 0 ? it->second : 0;
+    }
+    // A turns case's verdict line: each side's share and the median turn.
+    void PrintTurns(const std::string& front, const char* label, double target) const {
+        auto it = turns.lower_bound(front);
+        if (it == turns.end() || it->first.compare(0, front.size(), front) != 0) return;
+        const std::map<std::string, double>& c = it->second;
+        const double ratio = c.at("ratio");
+        std::printf("%s, in turn: %.1f%% / %.1f%%, median turn %.2fx (target %.2fx: %s)\n", label,
+                    c.at("game_share") * 100, c.at("floor_share") * 100, ratio, target,
+                    ratio <= target ? "met" : "not met");
     }
 };
 
@@ -352,17 +432,19 @@ int main(int argc, char** argv) {
     const double game = reporter.Find("BM_StillGame"), floor = reporter.Find("BM_StillFloor");
     if (game > 0 && floor > 0) {
         const double ratio = game / floor;
-        std::printf("\nstill screen, share of a core: empty game %.1f%% / clear-and-swap floor %.1f%% = %.2fx "
-                    "(target 2.00x: %s)\n",
-                    game * 100, floor * 100, ratio, ratio <= 2.0 ? "met" : "not met");
+        std::printf("\nstill screen, share of a core (apart): empty game %.1f%% / clear-and-swap floor %.1f%% = "
+                    "%.2fx\n",
+                    game * 100, floor * 100, ratio);
     }
+    reporter.PrintTurns("BM_StillTurns", "still screen, empty game / clear-and-swap floor", 2.0);
     const double title = reporter.Find("BM_TitleGame"), titleFloor = reporter.Find("BM_TitleFloor");
     if (title > 0 && titleFloor > 0) {
         const double ratio = title / titleFloor;
-        std::printf("title screen, share of a core: title room %.1f%% / clear, text and surface-copy floor %.1f%% = "
-                    "%.2fx (target 4.00x: %s)\n",
-                    title * 100, titleFloor * 100, ratio, ratio <= 4.0 ? "met" : "not met");
+        std::printf("title screen, share of a core (apart): title room %.1f%% / clear, text and surface-copy floor "
+                    "%.1f%% = %.2fx\n",
+                    title * 100, titleFloor * 100, ratio);
     }
+    reporter.PrintTurns("BM_TitleTurns", "title screen, title room / clear, text and surface-copy floor", 4.0);
     benchmark::Shutdown();
     fs::remove_all(g_Dir);
     return 0;

@@ -119,7 +119,10 @@ function(zivuzo_test_area area)
       list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
-  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # A parameterised test's CTest name is its GoogleTest name (NO_PRETTY_VALUES):
+  # the printed value CMake would put in it instead can hold raw bytes and
+  # addresses that change from run to run. Each instantiation names its cases.
+  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
   # The whole program once more as one process, as CI and developers run it:
   # a test that passes alone must not leave state that breaks the next one.

@@ -42,6 +42,15 @@ ConsoleDebuggerHook g_pConsoleDebuggerHook = nullptr;
 
 void Console_SetHeadless(bool headless) { console_detail::g_headless = headless; }
 
+void Console_ErrorOutput(const char* format, ...) {
+    if (!format) return;
+    va_list ap;
+    va_start(ap, format);
+    std::vfprintf(stderr, format, ap);
+    va_end(ap);
+    std::fflush(stderr);
+}
+
 void Console_HoldFlush() { ++console_detail::g_flushHolds; }
 
 void Console_ReleaseFlush() {

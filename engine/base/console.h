@@ -46,6 +46,10 @@ extern tagIConsole* g_pDebugConsole;
 extern tagIConsole* g_pReleaseConsole;
 extern tagIConsole* g_pTraceConsole;
 
+// Writes on standard error at once, whatever "-headless" says: what ends a
+// run (a failed load, an error that ends the game) is never silent.
+void Console_ErrorOutput(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Entry points for the command-line parser.
 // "-headless": stop the runner's console from printing to standard output.
 void Console_SetHeadless(bool headless);

@@ -311,10 +311,9 @@ bool LoadSave_WriteFile(const char* name, const void* bytes, size_t length) {
     std::string path = LoadSave_GetSavePath(name);
     if (path.empty()) return false;
     File_CreateDirectoriesFor(path.c_str());
-    // The flush to the disk happens on the background writer, off the frame.
-    if (FileWriter_Queue(path.c_str(), bytes, length)) return true;
-    std::perror("_WriteFile");
-    return false;
+    // The flush to the disk happens on the background writer, off the frame;
+    // the writer prints a failure on stderr.
+    return FileWriter_Queue(path.c_str(), bytes, length);
 }
 
 bool LoadSave_DeleteFile(const char* name) {

@@ -27,6 +27,25 @@ int Sync(int fd) {
     File_SyncHook hook = g_syncHook.load();
     return hook ? hook(fd) : ::fsync(fd);
 }
+
+// Removes a temporary file after a failed step; errno keeps that step's error.
+void RemoveKeepingError(const char* temp) {
+    const int error = errno;
+    std::remove(temp);
+    errno = error;
+}
+
+// Makes a rename durable: flushes the folder's entry of the path.
+void SyncFolderOf(const char* path) {
+    std::string folder = path;
+    size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        Sync(fd);
+        ::close(fd);
+    }
+}
 std::string g_bundleArea;
 std::string g_executableFolder;
 
@@ -298,19 +317,56 @@ bool File_FinishAtomic(FILE* file, const std::string& temp, const char* path, bo
     ok = std::fclose(file) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), path) == 0;
     if (!ok) {
-        std::remove(temp.c_str());
+        file_names_detail::RemoveKeepingError(temp.c_str());
         return false;
     }
-    // Make the rename itself durable: flush the folder's entry too.
-    std::string folder = path;
-    size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        file_names_detail::Sync(fd);
-        ::close(fd);
-    }
+    file_names_detail::SyncFolderOf(path);
     return true;
+}
+
+bool File_WriteTemp(const char* temp, const void* data, size_t length) {
+    if (temp == nullptr || *temp == '\0' || (data == nullptr && length > 0)) return false;
+    int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    bool ok = true;
+    // A short write is followed by another, which reports why it stopped.
+    while (length > 0) {
+        ssize_t n = ::write(fd, p, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            ok = false;
+            break;
+        }
+        p += n;
+        length -= static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) file_names_detail::RemoveKeepingError(temp);
+    return ok;
+}
+
+bool File_LandTemp(const char* temp, const char* path) {
+    int fd = ::open(temp, O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = file_names_detail::Sync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    if (ok) ok = std::rename(temp, path) == 0;
+    if (!ok) {
+        file_names_detail::RemoveKeepingError(temp);
+        return false;
+    }
+    file_names_detail::SyncFolderOf(path);
+    return true;
+}
+
+void File_ReportWriteFailure(const char* path, int error) {
+    std::fprintf(stderr, "_WriteFile : %s %s\n", path ? path : "", std::strerror(error));
 }
 
 void File_SetSyncHook(File_SyncHook hook) { file_names_detail::g_syncHook = hook; }
@@ -324,8 +380,7 @@ bool File_WriteWholeAtomicNow(const char* path, const void* data, size_t length)
     if (data == nullptr && length > 0) return false;
     if (path == nullptr || *path == '\0') return false;
     std::string temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool ok = length == 0 || std::fwrite(data, 1, length, f) == length;
-    return File_FinishAtomic(f, temp, path, ok);
+    if (File_WriteTemp(temp.c_str(), data, length) && File_LandTemp(temp.c_str(), path)) return true;
+    File_ReportWriteFailure(path, errno);
+    return false;
 }

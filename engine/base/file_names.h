@@ -48,9 +48,19 @@ char* File_ReadWhole(const char* name, int32_t* length);
 // script name: callers resolve names first.
 // Queued background writes of the path (base/file_writer.h) land first.
 bool File_WriteWholeAtomic(const char* path, const void* data, size_t length);
-// The same write without waiting for queued ones: the background writer's
-// step. Everything else calls File_WriteWholeAtomic.
+// The same write without waiting for queued ones (the writer's own step when
+// it is off). Everything else calls File_WriteWholeAtomic. A failure is
+// printed on stderr.
 bool File_WriteWholeAtomicNow(const char* path, const void* data, size_t length);
+// The two steps of that write, for the background writer, which does the
+// first on the caller's thread and the second on its own. WriteTemp writes
+// the bytes to the temporary file (made or emptied); LandTemp flushes it to
+// the disk, renames it over the path and flushes the folder. Each removes the
+// temporary file when it fails, with errno telling why.
+bool File_WriteTemp(const char* temp, const void* data, size_t length);
+bool File_LandTemp(const char* temp, const char* path);
+// Prints a failed write on stderr: "_WriteFile : <path> <reason>".
+void File_ReportWriteFailure(const char* path, int error);
 // The call that flushes a file or folder to the disk in the atomic writes
 // (null: fsync). Tests install a stand-in that records or holds the calls.
 using File_SyncHook = int (*)(int fd);

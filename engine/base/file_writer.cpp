@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "base/file_names.h"
@@ -22,7 +23,9 @@ namespace file_writer_detail {
 struct Job {
     std::string key;     // canonical path, for matching
     std::string path;    // the path as the caller gave it, for writing
-    std::string bytes;
+    std::string temp;    // the temporary file beside it, already written
+    std::string tempKey; // the temporary file's canonical path, for taking names
+    std::string bytes;   // served to reads until the job has landed
 };
 
 struct State {
@@ -37,6 +40,7 @@ struct State {
     bool running = false;
     bool enabled = true;
     bool exitHookSet = false;
+    std::set<std::string> temps;     // canonical temporary files taken by jobs or being written
     int32_t failures = 0;
     std::string lastFailure;
 };
@@ -77,15 +81,16 @@ void Run() {
         s.queue.pop_front();
         s.busy = true;
         lock.unlock();
-        const bool ok = File_WriteWholeAtomicNow(s.current.path.c_str(), s.current.bytes.data(),
-                                                  s.current.bytes.size());
+        const bool ok = File_LandTemp(s.current.temp.c_str(), s.current.path.c_str());
         const int error = errno;
         lock.lock();
         if (!ok) {
+            // The job is dropped: reads see the disk again, the old file as it was.
             ++s.failures;
             s.lastFailure = s.current.path;
-            std::fprintf(stderr, "_WriteFile : %s %s\n", s.current.path.c_str(), std::strerror(error));
+            File_ReportWriteFailure(s.current.path.c_str(), error);
         }
+        s.temps.erase(s.current.tempKey);
         s.busy = false;
         s.current = Job();
         s.landed.notify_all();
@@ -112,6 +117,27 @@ bool PendingLocked(const State& s, const std::string& key) {
     for (const Job& j : s.queue)
         if (j.key == key) return true;
     return false;
+}
+
+// Gives the job a temporary file name beside its path that no other job
+// holds: the same name as a direct write's while none does, so failed runs
+// never pile up files. Names are held in canonical form.
+void TakeTemp(Job* job) {
+    const std::string base = job->path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    const std::string baseKey = FileWriter_Key(base.c_str());
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::string suffix;
+    for (int n = 1; s.temps.count(baseKey + suffix) != 0; ++n) suffix = "." + std::to_string(n);
+    job->temp = base + suffix;
+    job->tempKey = baseKey + suffix;
+    s.temps.insert(job->tempKey);
+}
+
+void GiveBackTemp(const Job& job) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.temps.erase(job.tempKey);
 }
 
 // The folder part of a path ("." when none, "/" for the root).
@@ -150,28 +176,34 @@ bool FileWriter_Queue(const char* path, const void* data, size_t length) {
         FileWriter_WaitFor(path);
         return File_WriteWholeAtomicNow(path, data, length);
     }
-    // Errors that can be known now are answered now.
     std::string p = path;
-    std::string folder = FolderOf(p);
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
     if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        File_ReportWriteFailure(path, EISDIR);
         errno = EISDIR;
         return false;
     }
+    // The bytes reach the temporary file now, so that what fails on writing
+    // (no folder, no space, a size limit, a read-only disk) is answered here;
+    // the writer thread only flushes and renames.
     Job job;
-    job.key = FileWriter_Key(path);
     job.path = p;
+    TakeTemp(&job);
+    if (!File_WriteTemp(job.temp.c_str(), data, length)) {
+        const int error = errno;
+        GiveBackTemp(job);
+        File_ReportWriteFailure(path, error);
+        errno = error;
+        return false;
+    }
+    job.key = FileWriter_Key(path);
     job.bytes.assign(static_cast<const char*>(data), length);
     std::lock_guard<std::mutex> lock(s.mutex);
     // A newer write of the path replaces a queued one that has not started.
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         if (it->key == job.key) {
+            std::remove(it->temp.c_str());
+            s.temps.erase(it->tempKey);
             s.queue.erase(it);
             break;
         }

@@ -1,10 +1,13 @@
 // The background file writer: durable whole-file writes off the frame.
 //
-// A save hands its path and bytes to FileWriter_Queue and goes on; one writer
-// thread writes each to a temporary file beside the target, flushes it to
-// the disk, renames it over the target and flushes the folder (the same
-// steps as File_WriteWholeAtomic), one job at a time in queue order. A newer
-// write of a path replaces a queued one of that path that has not started.
+// A save hands its path and bytes to FileWriter_Queue, which writes them to a
+// temporary file beside the target at once (the cheap part, and the one that
+// meets a full disk, a size limit or a read-only folder) and goes on; one
+// writer thread then flushes that file to the disk, renames it over the
+// target and flushes the folder (the same steps as File_WriteWholeAtomic),
+// one job at a time in queue order. A newer write of a path replaces a
+// queued one of that path that has not started, and removes its temporary
+// file.
 //
 // Readers never see stale data: a whole-file read of a path with a pending
 // write is served the newest pending bytes (FileWriter_PendingBytes), an
@@ -14,9 +17,12 @@
 // Paths are compared in a canonical form: the real path of the folder plus
 // the file name.
 //
-// Errors known up front (no path, missing or unwritable folder, a folder in
-// the way) are answered by Queue at once; a later failure leaves the old file
-// whole, is printed on stderr and counted (FileWriter_FailureCount).
+// A write that cannot be made is never answered as made: Queue answers false
+// when the temporary file cannot be written whole (or a folder is in the
+// way). A later failure (the flush or the rename) drops the job, so reads see
+// the disk again with the old file whole; it is counted
+// (FileWriter_FailureCount). Every failure is printed on stderr
+// ("_WriteFile : <path> <reason>").
 // FileWriter_Drain waits until every queued write has landed; the runner's
 // shutdown calls it and so does program exit.
 #pragma once
@@ -24,7 +30,8 @@
 #include <cstdint>
 #include <string>
 
-// Queues a whole-file write; false (nothing queued) for an error known now.
+// Queues a whole-file write; false (nothing queued, the old file untouched)
+// when its bytes could not be written to the temporary file.
 // When the writer is off (FileWriter_SetEnabled(false)) it writes at once
 // and answers the write's result.
 bool FileWriter_Queue(const char* path, const void* data, size_t length);

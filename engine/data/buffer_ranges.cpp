@@ -1,4 +1,5 @@
 // Whole-range buffer operations on files, base64 text and digests. See buffer.h.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,7 +65,10 @@ bool IBuffer::Save(const char* name, int32_t offset, int32_t size) {
     std::string path = File_ResolveIn(File_GetSaveArea(), name);
     if (path.empty()) return false;
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    if (!folder.empty() && !File_CreateDirectory(folder.data())) return false;
+    if (!folder.empty() && !File_CreateDirectory(folder.data())) {
+        File_ReportWriteFailure(path.c_str(), errno);
+        return false;
+    }
     // The atomic writer takes the bytes as they are; the range is read
     // straight from the block rather than copied first.
     d::Range r = d::RangeOf(*this, offset, size);

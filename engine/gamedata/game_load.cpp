@@ -99,8 +99,7 @@ void Runner_ReportLoadFailure(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
     g_pReleaseConsole->Output("%s", text);
-    std::fputs(text, stderr);
-    std::fflush(stderr);
+    Console_ErrorOutput("%s", text);
 }
 
 bool Runner_ReadWholeFile(const char* path, uint8_t*& image, int32_t& size) {

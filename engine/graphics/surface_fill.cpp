@@ -2,6 +2,7 @@
 // the same pixels come from a clear of the viewport with that colour, which
 // costs the GL almost nothing beside a shaded pass over every pixel.
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "graphics/draw_settings.h"
@@ -62,9 +63,57 @@ bool CopiesUnchanged() {
            !g_RendererState.projectionOverride;
 }
 
+// The states of that copy write every pixel the quad covers, whatever the
+// window held: as above, except that a shader may be set when its fragment
+// program can drop no fragment (no discard; no token pasting that could
+// make one).
+bool WritesEveryPixel() {
+    for (int32_t n : {RS_CULLMODE, RS_ZTESTENABLE, RS_LIGHTINGENABLE, RS_FOGENABLE, RS_BLENDENABLE,
+                      RS_ALPHATESTENABLE, RS_STENCILENABLE})
+        if (RenderStateManager::IsRenderDirty(n) && RenderStateManager::GetRenderState(n) != 0) return false;
+    if (RenderStateManager::GetRenderState(RS_COLORWRITEENABLE) != 15 || g_RendererState.projectionOverride)
+        return false;
+    const CShader* shader = Shader_Wanted();
+    if (shader == nullptr) return true;
+    const char* fragment = shader->texts[3];
+    return fragment != nullptr && std::strstr(fragment, "discard") == nullptr && std::strstr(fragment, "##") == nullptr;
+}
+
 }  // namespace surface_fill_detail
 
 bool g_SurfaceFillByClear = true;
+
+bool GR_Surface_HidesWindow(int32_t id, float x, float y, float w, float h) {
+    using namespace surface_fill_detail;
+    if (!g_RendererState.initialised) return false;
+    const CSurface* s = GR_Surface_Find(id);
+    const TextureEntry* e = s != nullptr ? GR_Texture_Entry(s->texture) : nullptr;
+    if (e == nullptr) return false;
+    const int32_t bw = g_BackBufferWidth, bh = g_BackBufferHeight;
+    if (s->width != bw || s->height != bh || e->width != bw || e->height != bh) return false;
+    if (x != 0.0f || y != 0.0f || w != static_cast<float>(bw) || h != static_cast<float>(bh)) return false;
+    const int32_t* v = g_GraphicsBackEnd.appliedViewport;
+    if (v[0] != 0 || v[1] != 0 || v[2] != bw || v[3] != bh) return false;
+    int32_t tw = 0, th = 0;
+    if (Textures_CurrentFramebuffer(&tw, &th) != 0 || !WritesEveryPixel()) return false;
+    // The quad's top-left corner on the window's top-left pixel and its
+    // bottom-right on the bottom-right.
+    const float* m = GR_Matrix_Get(MATRIX_WORLD_VIEW_PROJECTION);
+    const float z = g_DrawSettings.depth;
+    auto lands = [&](float px, float py, float wantX, float wantY) {
+        float clip[4];
+        for (int j = 0; j < 4; ++j) clip[j] = px * m[j] + py * m[4 + j] + z * m[8 + j] + m[12 + j];
+        if (!(clip[3] > 0.0f)) return false;
+        const float nz = clip[2] / clip[3];
+        if (!(nz >= -1.0f && nz <= 1.0f)) return false;
+        const float wx = (clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(bw);
+        const float wy = (clip[1] / clip[3] + 1.0f) * 0.5f * static_cast<float>(bh);  // GL's, bottom up
+        return Near(wx, wantX) && Near(wy, wantY);
+    };
+    return g_RendererState.renderTargetSign > 0 && lands(0.0f, 0.0f, 0.0f, static_cast<float>(bh)) &&
+           lands(static_cast<float>(bw), static_cast<float>(bh), static_cast<float>(bw), 0.0f);
+}
+
 
 bool GR_Surface_HeldClearColour(int32_t id, uint32_t* colour) {
     const GraphicsBackEnd& b = g_GraphicsBackEnd;

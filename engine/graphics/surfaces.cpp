@@ -120,6 +120,15 @@ bool GR_Surface_FreeTextureOnly(int32_t id) {
 }
 
 bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height) {
+    // A resize to the size the surface already has keeps its texture (and its
+    // pixels): a game that asks for it every step would otherwise free and
+    // rebuild the texture each time.
+    const CSurface* s = GR_Surface_Find(id);
+    if (s != nullptr && s->texture >= 0 && s->width == width && s->height == height &&
+        GR_Texture_Get(s->texture) != nullptr) {
+        NoteAppSize(id, width, height);
+        return true;
+    }
     return GR_Surface_FreeTextureOnly(id) && GR_Surface_Create(width, height, id) == id;
 }
 

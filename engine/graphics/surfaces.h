@@ -66,6 +66,12 @@ bool GR_Surface_FillInsteadOfStretched(int32_t id, float x, float y, float width
 // Off, GR_Surface_FillInsteadOfStretched always answers false (tests compare
 // the fill with the copy it stands for).
 extern bool g_SurfaceFillByClear;
+// Whether GR_Surface_DrawStretched(id, 0xFFFFFF, x, y, w, h, 1) on the window
+// after the fixed-function reset writes every window pixel whatever the
+// window held: the surface has the window's size, the quad lands 1:1 on the
+// whole window viewport, all colour channels are written, nothing is
+// blended, and the shader set (if any) drops no fragment.
+bool GR_Surface_HidesWindow(int32_t id, float x, float y, float width, float height);
 bool GR_Surface_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, float x, float y, float xScale,
                           float yScale, float viewX, float viewY, float viewWidth, float viewHeight, float alpha);
 

@@ -1,9 +1,13 @@
 // The engine-state machine and the frame driving of the application shell.
 #include "platform/shell.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "base/console.h"
@@ -31,6 +35,18 @@ void SleepMicros(int64_t us) {
 }
 
 bool Call(bool (*f)()) { return f != nullptr && f(); }
+
+// Start-up timing (Shell_NoteSwap): the report file, taken from the
+// environment when the machine starts, the splash's start and end (on the
+// shell clock and in the process's CPU time) and the process's first swap.
+std::string g_firstSwapReport;
+int64_t g_splashStart = 0, g_splashEnd = 0, g_firstSwap = 0, g_splashStartCpu = 0, g_splashEndCpu = 0;
+
+int64_t ProcessCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 bool ContextCreated() { return Call(g_ShellView.contextCreated); }
 
@@ -186,8 +202,36 @@ void* Mac_GetGLContext() { return g_ShellView.glContext ? g_ShellView.glContext(
 int64_t Shell_Now() { return g_Shell.clock ? g_Shell.clock() : shell_detail::SteadyMicros(); }
 
 void Shell_EnterState(int32_t state) {
+    const int32_t from = g_Shell.engineState;
     g_Shell.engineState = state;
     g_Shell.stateEntered = Shell_Now();
+    using namespace shell_detail;
+    if (state == kStateSplashDelay) {
+        g_splashStart = g_Shell.stateEntered;
+        g_splashStartCpu = ProcessCpuMicros();
+    }
+    if (from == kStateSplashHold && state == kStateStartup) {
+        g_splashEnd = g_Shell.stateEntered;
+        g_splashEndCpu = ProcessCpuMicros();
+    }
+}
+
+void Shell_NoteSwap() {
+    using namespace shell_detail;
+    if (g_firstSwapReport.empty()) return;
+    const int64_t now = Shell_Now();
+    if (g_firstSwap == 0) g_firstSwap = now;
+    // The splash's frames and the start-up's black frames swap too: the
+    // report waits for the end of the game's first frame.
+    if (g_Shell.engineState != kStateRun || !g_Shell.flipRequested) return;
+    if (FILE* f = std::fopen(g_firstSwapReport.c_str(), "w")) {
+        std::fprintf(f, "swap %lld splash %lld %lld first %lld cpu %lld %lld %lld\n", static_cast<long long>(now),
+                     static_cast<long long>(g_splashStart), static_cast<long long>(g_splashEnd),
+                     static_cast<long long>(g_firstSwap), static_cast<long long>(ProcessCpuMicros()),
+                     static_cast<long long>(g_splashStartCpu), static_cast<long long>(g_splashEndCpu));
+        std::fclose(f);
+    }
+    std::_Exit(0);
 }
 
 bool Shell_BeenInStateForSecs(float seconds) {
@@ -280,6 +324,10 @@ int32_t Shell_Main(bool headless) {
     fresh.clock = g_Shell.clock;
     fresh.sleep = g_Shell.sleep;
     g_Shell = fresh;
+    const char* report = std::getenv("ZIVUZO_FIRST_SWAP_REPORT");
+    shell_detail::g_firstSwapReport = report != nullptr ? report : "";
+    shell_detail::g_splashStart = shell_detail::g_splashEnd = shell_detail::g_firstSwap = 0;
+    shell_detail::g_splashStartCpu = shell_detail::g_splashEndCpu = 0;
     InputReplay_StartFromEnvironment();
     Shell_StartGame();
     while (g_Shell.engineState != kStateTerminate) Shell_TimerTick();

@@ -131,6 +131,15 @@ void Shell_SplashWait();
 void Shell_PerformGameStep();
 void Shell_EnterState(int32_t state);
 bool Shell_BeenInStateForSecs(float seconds);
+// Called by the view after each buffer swap. When the process was started
+// with ZIVUZO_FIRST_SWAP_REPORT naming a file, the swap that ends the game's
+// first frame writes "swap T splash A B first F cpu C CA CB" to it (the
+// shell clock's microseconds at that swap, at the splash's start and end, 0
+// when there was none, and at the process's first swap, a splash frame when
+// there is a splash; then the process's CPU time in microseconds at that
+// swap and at the splash's start and end) and ends the process with status
+// 0: start-up timing of whole processes. Otherwise does nothing.
+void Shell_NoteSwap();
 int64_t Shell_Now();
 
 // The window's close button and the application's quit request: refused

@@ -1,23 +1,34 @@
 // The application surface copied into the window, stretched or letterboxed.
 #include <initializer_list>
 
+#include "graphics/graphics_backend.h"
 #include "graphics/graphics_state.h"
+#include "graphics/primitives.h"
 #include "graphics/render_state.h"
 #include "graphics/surfaces.h"
 #include "graphics/vertex_batch.h"
 #include "room/room_draw.h"
 
+namespace {
+
+void ResetStates() {
+    for (int32_t state : {RS_CULLMODE, RS_ZTESTENABLE, RS_LIGHTINGENABLE, RS_FOGENABLE, RS_BLENDENABLE,
+                          RS_ALPHATESTENABLE, RS_STENCILENABLE})
+        ApplyRenderStateGL(state, 0);
+}
+
+}  // namespace
+
 void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
-                                 bool resetStates) {
+                                 bool resetStates, int64_t owedClear) {
     FlushVerts();
-    if (GR_Surface_GetTexture(g_ApplicationSurface) < 0) return;
+    if (GR_Surface_GetTexture(g_ApplicationSurface) < 0) {
+        if (owedClear >= 0) GR_DrawClear(static_cast<uint32_t>(owedClear));
+        return;
+    }
     const auto sw = static_cast<float>(GR_Surface_GetWidth(surface));
     const auto sh = static_cast<float>(GR_Surface_GetHeight(surface));
-    if (resetStates) {
-        for (int32_t state : {RS_CULLMODE, RS_ZTESTENABLE, RS_LIGHTINGENABLE, RS_FOGENABLE, RS_BLENDENABLE,
-                              RS_ALPHATESTENABLE, RS_STENCILENABLE})
-            ApplyRenderStateGL(state, 0);
-    }
+    if (resetStates) ResetStates();
     float px = x, py = y, pw = width, ph = height;
     if (keepAspect && sw > 0.0f && sh > 0.0f) {
         const float a = sw / sh, hf = width / a;
@@ -28,6 +39,15 @@ void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width,
             ph = (sh / sw) * width;
             py = y + (height - ph) / 2.0f;
         }
+    }
+    if (owedClear >= 0) {
+        const auto colour = static_cast<uint32_t>(owedClear);
+        if (resetStates && g_RoomFrameShortcuts && GR_Surface_HidesWindow(g_ApplicationSurface, px, py, pw, ph))
+            GR_Clear(colour, 0, 6, 1.0f);
+        else
+            GR_DrawClear(colour);
+        // The clear came before the reset on the long way.
+        if (resetStates) ResetStates();
     }
     // A surface that holds only the room's clear fills the window with that
     // colour instead of a shaded pass over every pixel.

@@ -34,6 +34,7 @@
 #include "world/object_kinds.h"
 
 RoomDrawState g_RoomDrawState;
+bool g_RoomFrameShortcuts = true;
 
 namespace room_draw_detail {
 
@@ -194,10 +195,16 @@ void Room_Draw(CRoom* room) {
     GR_SetViewArea(0.0f, 0.0f, fbw, fbh, 0.0f);
     const float psx = g_DisplayMapping.portScaleX, psy = g_DisplayMapping.portScaleY;
     g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
-    if (clearFirst && !cleared) GR_DrawClear(WindowClearColour());
+    // With no post-draw event the window's clear waits for the copy of the
+    // surface, which may hide it wholly.
+    const bool clearOwed = clearFirst && !cleared;
+    const bool clearWaits = clearOwed && g_RoomFrameShortcuts && g_GuiSettings.surfaceDrawAutomatically &&
+                            EventObjectLists[kDrawEvent][kPostDraw].m_count == 0;
+    if (clearOwed && !clearWaits) GR_DrawClear(WindowClearColour());
     Room_PerformDrawEvent(room, windowRect, kDrawEvent, kPostDraw);
 
     if (GR_Surface_StackDepth() != 0) {
+        if (clearWaits) GR_DrawClear(WindowClearColour());
         Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
         g_CurrentView = 0;
         return;
@@ -205,7 +212,8 @@ void Room_Draw(CRoom* room) {
     g_DisplayMapping.portScaleX = psx, g_DisplayMapping.portScaleY = psy;
     if (g_GeneralInfo.newFormat) GR_SetDepth(0.0f);
     if (g_GuiSettings.surfaceDrawAutomatically && st.inUse)
-        Room_DrawApplicationSurface(g_ApplicationSurface, 0.0f, 0.0f, fbw, fbh, g_GraphicsBackEnd.keepAspect, true);
+        Room_DrawApplicationSurface(g_ApplicationSurface, 0.0f, 0.0f, fbw, fbh, g_GraphicsBackEnd.keepAspect, true,
+                                    clearWaits ? static_cast<int64_t>(WindowClearColour()) : -1);
 
     g_RendererState.mode3D = saved3D;
     const bool perspective = g_RenderSideState.perspective;

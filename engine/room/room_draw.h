@@ -18,6 +18,11 @@ void Room_Draw(CRoom* room);
 // A colour background layer over the whole view is drawn as a clear of the
 // viewport where that gives the same pixels (tests turn it off to compare).
 extern bool g_RoomFillByClear;
+// The frame's shortcuts that change no pixel: passes over the window that a
+// later pass covers wholly are left out and the application surface is
+// copied onto the window as a block where that is a plain 1:1 copy. On by
+// default; tests turn it off to compare frames with the long way.
+extern bool g_RoomFrameShortcuts;
 // Draws the room inside the visible room rectangle (left, top, right, bottom).
 void Room_DrawView(CRoom* room, const int32_t rect[4]);
 
@@ -69,8 +74,10 @@ void ViewCameraCache_Clear();
 
 // Copies the application surface into the window rectangle, stretched or
 // letterboxed; reset states switches the fixed-function states off around it.
+// owedClear (a colour, -1 none) is a clear of the window that comes first; when
+// the copy hides the whole window only its depth and stencil are cleared.
 void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
-                                 bool resetStates);
+                                 bool resetStates, int64_t owedClear = -1);
 
 // What the room drawing keeps between its steps and hands to the built-ins.
 struct RoomDrawState {

@@ -503,6 +503,16 @@ def beam(d, w, h, k, n, name):
     d.polygon([(w // 2 - 2, 0), (w // 2 + 2, 0), (w - 1, h - 1), (0, h - 1)], fill=rgba("yellow", 90))
 
 
+def shaft(d, w, h, k, n, name):
+    # A ray of sunlight: narrow and brightest at the top, widening and fading
+    # toward the ground; pale light between the yellow and the white.
+    light = tuple((a + b) // 2 for a, b in zip(P["yellow"], P["white"]))
+    for y in range(h):
+        half = 2 + (w // 2 - 2) * y / (h - 1)
+        alpha = int(150 - 120 * y / (h - 1))
+        d.line([(w / 2 - half, y), (w / 2 + half - 1, y)], fill=light + (alpha,))
+
+
 def laser(d, w, h, k, n, name):
     # Frames 0-2 flicker (a beam picks one); frame 3 is the steady beam.
     if k == 3:
@@ -873,7 +883,7 @@ STYLES = {
     "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
-    "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": beam, "ripple": water,
+    "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": shaft, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
 }
 from planet_4_art import STYLES as P4, night_sky as p4_night_sky  # noqa: E402

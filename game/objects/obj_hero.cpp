@@ -17,6 +17,7 @@
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
 #include "world/game_with.h"
+#include "hero_ground.h"
 #include "with_each.h"
 
 // Hero instance variables.
@@ -104,7 +105,6 @@ LWL_VAR(str_tool_info);
 LWL_VAR(achorn);
 LWL_VAR(total_acorns);
 
-LWL_FUNC(instance_place);
 LWL_FUNC(draw_texture_flush);
 LWL_FUNC(draw_sprite);
 LWL_FUNC(draw_sprite_ext);
@@ -463,33 +463,13 @@ LWL_OBJECT_EVENT(obj_hero, Step, 0) {
     WindLift(self);
 }
 
-namespace {
 
-// A hero come down into an elevator's platform in this step's motion stands
-// on its top: the ground handling (collision event, gravity test) knows the
-// ground object only, so without this he would sink into the platform.
-void LandOnElevator(lwl::Instance self) {
-    if (self[vspeed] < 0) return;
-    const lwl::Value found = instance_place(self[x], self[y], game_idx::obj_elevader);
-    if (!(found > 0)) return;
-    const lwl::Target elevator(found);
-    // Only from above: no deeper than this step's fall and the platform's own move.
-    const double reach = lwl::Value(self[vspeed] + abs_(elevator[y] - elevator[yprevious])).real() + 1;
-    const double from = std::floor(self[y].get().real());
-    double up = 0;
-    while (up <= reach && place_meeting(self[x], from - up, found) > 0.5) up += 1;
-    if (up > reach) return;
-    self[y] = from - up;
-    self[vspeed] = elevator[speed] == 0 ? lwl::Value(0) : elevator[vspeed];
-    self[gravity] = 0;
-}
-
-}  // namespace
-
-// End step: landing on an elevator, Jetpack exhaust and sound, fire crackle,
+// End step: landing on an elevator, a mine cart or a conveyor block and riding
+// a conveyor block (hero_ground.h), Jetpack exhaust and sound, fire crackle,
 // tools locked under water.
 LWL_OBJECT_EVENT(obj_hero, Step, 2) {
-    LandOnElevator(self);
+    hero_ground::LandOnMovingBlocks(self);
+    hero_ground::RideConveyors(self);
     if (global[equip] == kJetpack) {
         if (self[sprite_index] == game_idx::spr_hero_left)
             part_system_position(self[pt_spark], self[x] + 14, self[y] + 13);

@@ -71,7 +71,7 @@ void Sink(lwl::Instance self) {
 LWL_OBJECT_EVENT(obj_levetational_pad, Create, 0) {
     self[gravity_direction] = 270;
     self[gravity] = 0.8;
-    if (global[room] == game_idx::rm_planet_4) self[depth] = -104;
+    if (self[room] == game_idx::rm_planet_4) self[depth] = -104;
 }
 
 LWL_OBJECT_EVENT(obj_levetational_pad, Step, 0) {

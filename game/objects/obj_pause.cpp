@@ -2,7 +2,8 @@
 // keys and pad buttons, the on-screen pause button, a lost pad or a pause
 // notice of the system; resumes or leaves for the space hub by key, pad
 // button or a click on the pause screen's choices; keeps the display sized
-// to the window while paused; and draws the pause screen.
+// to the window while paused; and draws the pause screen over the level's
+// picture that the pause keeps (scripts/pause.cpp).
 #include "game/indices.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
@@ -21,6 +22,7 @@ LWL_VAR(str_kb_resume);
 LWL_VAR(str_kb_main_menu);
 LWL_VAR(str_resume);
 LWL_VAR(str_main_menu);
+LWL_VAR(paused_picture);
 
 LWL_VAR(is_spanish);
 LWL_VAR(input_mode);
@@ -57,6 +59,12 @@ LWL_FUNC(draw_set_halign);
 LWL_FUNC(draw_line_width_color);
 LWL_FUNC(draw_text);
 LWL_FUNC(draw_sprite_ext);
+LWL_FUNC(surface_exists);
+LWL_FUNC(surface_free);
+LWL_FUNC(draw_surface_stretched_ext);
+LWL_FUNC(display_get_gui_width);
+LWL_FUNC(display_get_gui_height);
+LWL_FUNC(draw_enable_alphablend);
 
 namespace {
 
@@ -96,6 +104,7 @@ LWL_OBJECT_EVENT(obj_pause, Create, 0) {
     if (OnAndroid()) self[alarm][0] = kKeyboardCheckSteps;
     extension_stubfunc_real();  // the platform's second set-up call; nothing here
     self[A_pressed] = 0;
+    self[paused_picture] = -1;
     if (global[is_spanish] > 0.5) {
         self[str_paue_title] = "Pausa";
         self[str_kb_resume] = "(ESC/ATRÁS) Reanudar";
@@ -171,7 +180,23 @@ LWL_OBJECT_EVENT(obj_pause, Step, 0) {
     }
 }
 
-LWL_OBJECT_EVENT(obj_pause, Other, 5) { audio_stop_sound_2(game_idx::snd_jetpack, "snd_jetpack"); }
+LWL_OBJECT_EVENT(obj_pause, Other, 5) {
+    audio_stop_sound_2(game_idx::snd_jetpack, "snd_jetpack");
+    if (surface_exists(self[paused_picture]) > 0.5) surface_free(self[paused_picture]);
+    self[paused_picture] = -1;
+}
+
+// While paused, the level as the player last saw it, over the whole GUI and
+// under every GUI drawing (the pop-ups, the pause screen, the pointer): the
+// halted instances draw nothing. Copied as it is, as the application surface
+// is shown (its alpha is not blended in).
+LWL_OBJECT_EVENT(obj_pause, Draw, 74) {
+    if (!(surface_exists(self[paused_picture]) > 0.5)) return;
+    draw_enable_alphablend(false);
+    draw_surface_stretched_ext(self[paused_picture], 0, 0, display_get_gui_width(), display_get_gui_height(),
+                               16777215, 1);
+    draw_enable_alphablend(true);
+}
 
 // The pause screen's two choices as pointer buttons (edges excluded).
 LWL_OBJECT_EVENT(obj_pause, Draw, 76) {

@@ -24,7 +24,7 @@ LWL_FUNC(move_contact_all);
 LWL_OBJECT_EVENT(obj_raft, Create, 0) {
     self[gravity_direction] = 270;
     self[gravity] = 0.5;
-    if (global[room] == game_idx::rm_planet_4) self[depth] = -104;
+    if (self[room] == game_idx::rm_planet_4) self[depth] = -104;
 }
 
 LWL_OBJECT_EVENT(obj_raft, Step, 0) {

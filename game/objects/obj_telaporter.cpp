@@ -68,7 +68,7 @@ LWL_OBJECT_EVENT(obj_telaporter, Create, 0) {
     self[image_speed] = 0;
     self[gravity_direction] = 270;
     self[gravity] = 0.8;
-    if (global[room] == game_idx::rm_planet_4) self[depth] = -104;
+    if (self[room] == game_idx::rm_planet_4) self[depth] = -104;
 }
 
 LWL_OBJECT_EVENT(obj_telaporter, Step, 0) {

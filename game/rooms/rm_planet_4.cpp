@@ -53,9 +53,9 @@ LWL_INSTANCE_CREATE(rm_planet_4, 861) { self[checkx] = 1824; self[checky] = 848;
 LWL_INSTANCE_CREATE(rm_planet_4, 862) { self[checkx] = 1824; self[checky] = 848; }
 LWL_INSTANCE_CREATE(rm_planet_4, 863) { self[checkx] = 1824; self[checky] = 848; self[length] = 1.5; }
 LWL_INSTANCE_CREATE(rm_planet_4, 864) { self[direction] = 90; self[num] = 1; }  // elevator 1, first ride up
-LWL_INSTANCE_CREATE(rm_planet_4, 865) { self[num] = 5; }
-LWL_INSTANCE_CREATE(rm_planet_4, 866) { self[num] = 5; }
-LWL_INSTANCE_CREATE(rm_planet_4, 867) { self[num] = 5; }
+LWL_INSTANCE_CREATE(rm_planet_4, 865) { self[num] = 5; }  // the node the ball switches on
+LWL_INSTANCE_CREATE(rm_planet_4, 866) { self[num] = 5; }  // its blue door
+LWL_INSTANCE_CREATE(rm_planet_4, 867) { self[num] = 5; }  // green node, west of the green door
 LWL_INSTANCE_CREATE(rm_planet_4, 868) { self[species] = 27; }  // Dragon
 LWL_INSTANCE_CREATE(rm_planet_4, 869) { self[tool] = 10; }  // Speed Boots
 LWL_INSTANCE_CREATE(rm_planet_4, 870) { self[tool] = 18; }  // Horizontal Pipe
@@ -64,8 +64,8 @@ LWL_INSTANCE_CREATE(rm_planet_4, 872) { self[num] = 1; self[direction] = 90; }  
 LWL_INSTANCE_CREATE(rm_planet_4, 873) { self[checkx] = 1088; self[checky] = 752; }
 LWL_INSTANCE_CREATE(rm_planet_4, 874) { self[checkx] = 1088; self[checky] = 752; }
 LWL_INSTANCE_CREATE(rm_planet_4, 875) { self[checkx] = 1088; self[checky] = 752; }
-LWL_INSTANCE_CREATE(rm_planet_4, 876) { self[num] = 5; }
-LWL_INSTANCE_CREATE(rm_planet_4, 877) { self[num] = 5; }
+LWL_INSTANCE_CREATE(rm_planet_4, 876) { self[num] = 5; }  // green node, east of it
+LWL_INSTANCE_CREATE(rm_planet_4, 877) { self[num] = 5; }  // the green door
 LWL_INSTANCE_CREATE(rm_planet_4, 878) { self[checkx] = 848; self[checky] = 480; self[length] = 2; }
 LWL_INSTANCE_CREATE(rm_planet_4, 879) { self[checkx] = 848; self[checky] = 480; self[length] = 2; }
 LWL_INSTANCE_CREATE(rm_planet_4, 880) { self[checkx] = 848; self[checky] = 480; self[length] = 2; }

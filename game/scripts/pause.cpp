@@ -1,8 +1,12 @@
 // The pause of a planet room, made of ordinary built-in calls: every
 // instance but a fixed list of kinds is deactivated, the scrolling
 // backgrounds, the snow and the looping sounds stop, and view 0 follows the
-// pause object (which stands where the hero stands). The resume undoes it;
-// leaving for the space hub unlocks the hero's locked tools on the way out.
+// pause object (which stands where the hero stands). A deactivated instance
+// draws nothing, so the pause keeps a copy of the level as the player last saw
+// it (the application surface) in the pause object's `paused_picture`, which
+// its GUI begin draws under the pop-ups and the pause screen. The resume
+// undoes it; leaving for the space hub unlocks the hero's locked tools on the
+// way out.
 #include "game/indices.h"
 #include "world/game_api.h"
 
@@ -22,6 +26,8 @@ LWL_VAR(room);
 LWL_VAR(view_object);
 LWL_VAR(background_hspeed);
 LWL_VAR(background_vspeed);
+LWL_VAR(paused_picture);
+LWL_VAR(application_surface);
 
 LWL_FUNC(instance_deactivate_all);
 LWL_FUNC(instance_activate_object);
@@ -34,6 +40,12 @@ LWL_FUNC(part_system_automatic_update);
 LWL_FUNC(audio_pause_sound_2);
 LWL_FUNC(audio_resume_sound_2);
 LWL_FUNC(audio_stop_sound_2);
+LWL_FUNC(surface_exists);
+LWL_FUNC(surface_create);
+LWL_FUNC(surface_copy);
+LWL_FUNC(surface_free);
+LWL_FUNC(surface_get_width);
+LWL_FUNC(surface_get_height);
 
 namespace {
 
@@ -96,6 +108,28 @@ void SetScrolling(lwl::Instance self, bool resume) {
     }
 }
 
+// The level's picture for the pause: a copy of the application surface as
+// the last frame left it. A pause that comes while one is kept (a pop-up over
+// a pop-up) keeps the first picture: the surface now lacks the halted
+// instances.
+void KeepPicture(lwl::Globals global) {
+    lwl::Target pauser(game_idx::obj_pause);
+    if (surface_exists(pauser[paused_picture]) > 0.5) return;
+    const lwl::Value app = global[application_surface];
+    if (!(surface_exists(app) > 0.5)) return;
+    const lwl::Value copy = surface_create(surface_get_width(app), surface_get_height(app));
+    if (!(surface_exists(copy) > 0.5)) return;
+    surface_copy(copy, 0, 0, app);
+    pauser[paused_picture] = copy;
+}
+
+void FreePicture() {
+    lwl::Target pauser(game_idx::obj_pause);
+    const lwl::Value picture = pauser[paused_picture];
+    if (surface_exists(picture) > 0.5) surface_free(picture);
+    pauser[paused_picture] = -1;
+}
+
 }  // namespace
 
 // scr_pause_game(popup): true for the pause behind one of the controller's
@@ -109,6 +143,7 @@ LWL_SCRIPT(scr_pause_game) {
         if (lwl::Target(game_idx::obj_control)[show_pop] > 0.5) return 0;
         self[pause] = 1;
     }
+    KeepPicture(global);
     SetScrolling(self, false);
     part_emitter_clear(hero[pt_spark], hero[em_spark]);
     instance_destroy(game_idx::obj_night_sky);
@@ -139,6 +174,7 @@ LWL_SCRIPT(scr_unpause_game) {
     for (const Sound& s : kPlanetMusic) audio_resume_sound_2(s.index, s.name);
     for (const Sound& s : kLoops) audio_resume_sound_2(s.index, s.name);
     instance_activate_all();
+    FreePicture();
     if (self[room] == kSnowRoom) part_system_automatic_update(lwl::Target(game_idx::obj_control)[pt_snow], 1);
     return 0;
 }
@@ -151,6 +187,7 @@ LWL_SCRIPT(scr_goto_main_menu_from_pause) {
         if (global[gear][t] == -1) global[gear][t] = 1;
     }
     instance_activate_all();
+    FreePicture();
     audio_stop_sound_2(game_idx::snd_fan, "snd_fan");
     audio_stop_sound_2(game_idx::snd_fire, "snd_fire");
     audio_stop_sound_2(game_idx::snd_jetpack, "snd_jetpack");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "base/file_names.h"
 #include "base/file_writer.h"
 #include "base/memory_manager.h"
+#include "support/cut_writes.h"
 
 namespace file_writer_test {
 
@@ -80,13 +82,7 @@ std::vector<std::string> Seen() {
     return g_flushes.seen;
 }
 
-std::string ReadByName(const char* name) {
-    int32_t size = 0;
-    char* data = LoadSave_ReadFile(name, &size);
-    std::string s = data ? std::string(data, static_cast<size_t>(size)) : "<null>";
-    MemFree(data);
-    return s;
-}
+using cut_writes::ReadByName;
 
 // Every entry of the folder, temporary files included.
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -168,6 +164,8 @@ TEST_F(FileWriter, WritesOfOnePathLandInOrderAndANewerOneReplacesAQueuedOne) {
     EXPECT_EQ(Disk(Path("slot.sav")), "3");
     EXPECT_EQ(Disk(Path("other.sav")), "x");
     EXPECT_EQ(Entries(m_save), (std::vector<std::string>{"other.sav", "slot.sav"}));  // no temporary file
+    // Each write had a temporary file of its own: none took another's.
+    EXPECT_EQ(FileWriter_FailureCount(), 0);
 }
 
 TEST_F(FileWriter, DeletesAndDirectWritesWaitForTheQueue) {
@@ -211,6 +209,42 @@ TEST_F(FileWriter, ErrorsKnownNowAreAnsweredNowAndLaterOnesAreCounted) {
     EXPECT_EQ(Disk(Path("slot.sav")), "old");
     EXPECT_EQ(ReadByName("slot.sav"), "old");  // nothing pending any more
     EXPECT_EQ(Entries(m_save), (std::vector<std::string>{"slot.sav", "taken"}));
+}
+
+// A write cut short in any way answers false, leaves the old file whole with
+// no temporary file beside it, is printed on stderr, and a later read gives
+// what is on the disk: queued, with the writer off, and direct.
+TEST_F(FileWriter, AWriteCutShortAnswersFalseAndReadsGiveTheDisk) {
+    using cut_writes::Way;
+    const char* name = "cut/slot.sav";
+    auto bytes = [](bool fresh) { return fresh ? std::string(64, 'n') : std::string("old bytes"); };
+    const struct {
+        const char* kind;
+        std::function<bool(const std::string&)> write;
+    } kinds[] = {
+        {"queued", [&](const std::string& b) { return LoadSave_WriteFile(name, b.data(), b.size()); }},
+        {"writer off",
+         [&](const std::string& b) {
+             FileWriter_SetEnabled(false);
+             const bool ok = LoadSave_WriteFile(name, b.data(), b.size());
+             FileWriter_SetEnabled(true);
+             return ok;
+         }},
+        {"direct",
+         [&](const std::string& b) {
+             return File_WriteWholeAtomic(LoadSave_GetSavePath(name).c_str(), b.data(), b.size());
+         }},
+    };
+    std::string skipped;
+    for (Way way : {Way::SizeLimit, Way::FullDisk, Way::ReadOnlyDisk, Way::FolderIsAFile}) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(kind.kind);
+            cut_writes::Write w{[&](bool fresh) { return kind.write(bytes(fresh)); }, [&] { return ReadByName(name); }};
+            cut_writes::ExpectCutShort(way, m_save / name, w, &skipped);
+            EXPECT_EQ(FileWriter_FailureCount(), 0);  // answered at once, not on the writer thread
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 TEST_F(FileWriter, AFolderIsNeverMadeWhereASaveIsQueued) {

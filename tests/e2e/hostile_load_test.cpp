@@ -1,7 +1,8 @@
 // The program on game data files an attacker or a careless tool wrote: a
 // room order naming rooms the file does not hold is kept and reported only
 // when the game goes there, and a failed load says why on standard error even
-// when headless.
+// when headless. The program is the runner with the trace fixture's game
+// (trace_game/), which plays the fixture to its end by itself.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,13 +53,13 @@ protected:
         return RunGame(game);
     }
 
-    // Runs zivuzo headless on the game path; standard output and standard
-    // error are kept. A run that outlives the limit is killed and counts as
-    // not exited.
+    // Runs the program headless on the game path; standard output and
+    // standard error are kept. A run that outlives the limit is killed and
+    // counts as not exited.
     RunResult RunGame(const fs::path& game) {
-        fs::path out = dir / "out.txt", err = dir / "err.txt";
+        fs::path out = dir / "out.txt", err = dir / "err.txt", trace = dir / "trace.txt";
         const test_support::ProgramEnd end = test_support::WaitForProgram(test_support::SpawnProgram(
-            {ZIVUZO_EXECUTABLE, "-game", game.string(), "-headless"}, out.string(), err.string()));
+            {ZIVUZO_TRACE_GAME, trace.string(), "-game", game.string(), "-headless"}, out.string(), err.string()));
         RunResult r;
         r.exited = end.exited;
         r.status = end.status;
@@ -107,11 +108,15 @@ TEST_F(HostileLoadTest, ARoomOrderNamingNoRoomIsReportedWhenTheGameGoesThere) {
         ASSERT_TRUE(r.exited);
         EXPECT_EQ(r.err.find("Failed to load the game"), std::string::npos) << r.err;
         if (c.entry == 0) {
-            // The game starts in the missing room: reported (a fatal error),
-            // and the start-up check fails.
+            // The game starts in the missing room: a fatal error, reported on
+            // standard error; the run fails.
             EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("ERROR!!! :: "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("Unexisting room number: " + std::to_string(static_cast<int32_t>(c.room))),
+                      std::string::npos)
+                << r.err;
         } else {
-            // The first room starts; the missing one is never reached.
+            // The game plays to its end; the missing room is never reached.
             EXPECT_EQ(r.status, 0) << r.err;
         }
     }

@@ -4,7 +4,8 @@
 // names) append "object:event:subevent:id" to a trace. The test checks the
 // exact order at game start, within a step, at room switches (new room,
 // non-persistent room again, persistent room again), with a room change asked
-// for in a create event, at restart and at game end; and the headless exit.
+// for in a create event, at restart and at game end; that -headless plays the
+// same steps; and how an error that ends the game ends the run.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,6 +24,7 @@
 
 #include "base/console.h"
 #include "world/instance.h"
+#include "e2e/trace_game/trace_fixture_events.h"
 #include "gamepack/source_folder.h"
 #include "support/child_process.h"
 #include "gamedata/command_line.h"
@@ -44,7 +46,9 @@ namespace trace_test {
 
 std::vector<std::string> g_trace;
 int32_t g_gotoFromJumperCreate = -1;  // room the jumper's create event asks for
-bool g_errorInRoomCode = false;
+// An error reported by the first room's creation code: 0 none, 1 an error
+// the game may go on after, 2 a fatal one.
+int g_errorInRoomCode = 0;
 bool g_roomCodeSelfWasGlobals = false;
 
 std::string ObjectName(const CInstance* self) {
@@ -75,27 +79,12 @@ using trace_test::Event;
 #define TRACED_EVENT(object, event, number) \
     LWL_OBJECT_EVENT(object, event, number) { Event(self); }
 
-TRACED_EVENT(obj_ctrl, PreCreate, 0)
+TRACE_FIXTURE_RECORDING_EVENTS(TRACED_EVENT)
 LWL_OBJECT_EVENT(obj_ctrl, Create, 0) {
     Event(self);
     self->SetTimer(0, 2);
 }
-TRACED_EVENT(obj_ctrl, Step, 1)
-TRACED_EVENT(obj_ctrl, Step, 0)
-TRACED_EVENT(obj_ctrl, Step, 2)
 TRACED_EVENT(obj_ctrl, Alarm, 0)
-TRACED_EVENT(obj_ctrl, Other, 2)
-TRACED_EVENT(obj_ctrl, Other, 4)
-TRACED_EVENT(obj_ctrl, Other, 5)
-TRACED_EVENT(obj_ctrl, Other, 3)
-TRACED_EVENT(obj_ctrl, CleanUp, 0)
-TRACED_EVENT(obj_a, PreCreate, 0)
-TRACED_EVENT(obj_a, Create, 0)
-TRACED_EVENT(obj_a, Step, 0)
-TRACED_EVENT(obj_a, Other, 4)
-TRACED_EVENT(obj_a, Other, 5)
-TRACED_EVENT(obj_a, Destroy, 0)
-TRACED_EVENT(obj_a, CleanUp, 0)
 LWL_OBJECT_EVENT(obj_jumper, Create, 0) {
     Event(self);
     if (trace_test::g_gotoFromJumperCreate >= 0) New_Room = trace_test::g_gotoFromJumperCreate;
@@ -104,7 +93,8 @@ LWL_ROOM_CREATE(rm_first) {
     if (static_cast<const void*>(static_cast<CInstance*>(self)) == static_cast<const void*>(g_pGlobalVariables))
         trace_test::g_roomCodeSelfWasGlobals = true;
     trace_test::Code("rm_first", "room", self);
-    if (trace_test::g_errorInRoomCode) Error_ShowRuntime("trace fixture: failing room code", false);
+    if (trace_test::g_errorInRoomCode != 0)
+        Error_ShowRuntime("trace fixture: failing room code", trace_test::g_errorInRoomCode == 2);
 }
 LWL_ROOM_CREATE(rm_second) { trace_test::Code("rm_second", "room", self); }
 LWL_INSTANCE_CREATE(rm_first, 100001) { trace_test::Code("obj_a", "creation", self); }
@@ -145,7 +135,7 @@ protected:
         ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/trace", game, error)) << error;
         trace_test::g_trace.clear();
         trace_test::g_gotoFromJumperCreate = -1;
-        trace_test::g_errorInRoomCode = false;
+        trace_test::g_errorInRoomCode = 0;
         CompiledGame_SelectRegistrations("e2e_trace");
         trace_test::g_roomCodeSelfWasGlobals = false;
     }
@@ -154,6 +144,7 @@ protected:
         if (started) RunnerShutdown();
         g_RunnerSettings = RunnerSettings{};
         Console_SetHeadless(false);
+        ResetErrors();
         fs::remove_all(dir);
     }
 
@@ -169,6 +160,11 @@ protected:
         ASSERT_TRUE(RunnerInit());
         ASSERT_TRUE(StartupSequence());
         g_MainLoop.waitEnabled = false;
+    }
+    static void ResetErrors() {
+        g_Error.occurred = false;
+        g_Error.ending = false;
+        g_Error.headless = false;
     }
     // Trace since the last call.
     Trace Take() {
@@ -279,39 +275,68 @@ TEST_F(TraceTest, RoomCreationCodeOfAScriptObjectGameRunsWithAnInstance) {
     EXPECT_FALSE(trace_test::g_roomCodeSelfWasGlobals);
 }
 
-TEST_F(TraceTest, HeadlessRunEndsOnceTheFirstRoomHasStarted) {
-    const struct {
-        bool failingRoomCode;
-        int status;
-    } cases[] = {{false, 0}, {true, 1}};
-    for (const auto& c : cases) {
-        trace_test::g_errorInRoomCode = c.failingRoomCode;
+// -headless plays the game's steps as a window does: the same events, in the
+// same order, from the start through steps, room changes and a restart.
+TEST_F(TraceTest, HeadlessRunPlaysTheSameStepsAsAWindow) {
+    Trace runs[2];
+    const bool headless[] = {false, true};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(headless[i] ? "headless" : "window");
         trace_test::g_trace.clear();
-        Start({"-headless"});
-        EXPECT_TRUE(RoomSwitch_HeadlessExitRequested());
-        EXPECT_FALSE(RunnerFrame());
-        EXPECT_EQ(g_RunnerStartup.exitStatus, c.status);
-        // No step ran and no room end: the run stops where the start ended
-        // (a failing room code has ended the game before room start).
-        if (!c.failingRoomCode) {
-            EXPECT_EQ(trace_test::g_trace.back(), "obj_ctrl:7:4:100002");
-        }
+        Start(headless[i] ? std::vector<std::string>{"-headless"} : std::vector<std::string>{});
+        EXPECT_EQ(g_Error.headless, headless[i]);
+        for (int32_t request : {-1, -1, -1, 1, 0, -200, -1, -1})
+            EXPECT_TRUE(Frame(request)) << "the run stopped";
+        runs[i] = Take();
         RunnerShutdown();
         started = false;
-        g_Error.occurred = false;
-        g_Error.ending = false;
-        EXPECT_FALSE(RoomSwitch_HeadlessExitRequested());
+    }
+    EXPECT_GT(runs[1].size(), 60u);
+    EXPECT_EQ(runs[1], runs[0]);
+}
+
+// An error in the first room's creation code. Headless, no window asks
+// whether to go on: only a fatal error ends the game. In a window every error
+// ends it once the window is closed. An error that ends the game fails the
+// run.
+TEST_F(TraceTest, AnErrorThatEndsTheGameFailsTheRun) {
+    const struct {
+        bool headless;
+        int error;
+        bool goesOn;
+        int status;
+    } cases[] = {{true, 1, true, 0}, {true, 2, false, 1}, {false, 1, false, 1}, {false, 2, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.headless ? "headless" : "window") << ", error " << c.error);
+        trace_test::g_errorInRoomCode = c.error;
+        Start(c.headless ? std::vector<std::string>{"-headless"} : std::vector<std::string>{});
+        EXPECT_TRUE(g_Error.occurred);
+        EXPECT_EQ(Frame(), c.goesOn);
+        EXPECT_EQ(Frame(), c.goesOn);
+        EXPECT_EQ(g_RunnerStartup.exitStatus, c.status);
+        RunnerShutdown();
+        started = false;
+        g_RunnerSettings = RunnerSettings{};
+        ResetErrors();
     }
 }
 
-// The program itself: a headless run of a game with rooms ends by itself
-// with status 0 once its first room has started.
-TEST_F(TraceTest, ProgramExitsAfterTheFirstRoomWhenHeadless) {
-    // A run that does not end by itself is stopped after a while and fails.
-    const test_support::ProgramEnd end =
-        test_support::WaitForProgram(test_support::SpawnProgram({ZIVUZO_EXECUTABLE, "-game", game, "-headless"}));
+// The program itself: a headless run plays the game until the game ends it
+// (here after two room changes and a restart), with status 0, and names the
+// game it runs on standard error.
+TEST_F(TraceTest, ProgramPlaysToTheGameEndWhenHeadless) {
+    const std::string out = (dir / "trace.txt").string(), err = (dir / "err.txt").string();
+    const test_support::ProgramEnd end = test_support::WaitForProgram(
+        test_support::SpawnProgram({ZIVUZO_TRACE_GAME, out, "-game", game, "-headless"}, "/dev/null", err));
     ASSERT_TRUE(end.exited) << "the headless run did not end";
     EXPECT_EQ(end.status, 0);
+    const std::string trace = test_support::ReadTextFile(out);
+    for (const char* line : {"obj_ctrl:3:0:100002\n", "rm_second:room:0:0\n", "obj_ctrl:7:2:100002\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+    // The game's end comes last: room end, clean up, game end, teardown.
+    EXPECT_TRUE(trace.ends_with("obj_ctrl:12:0:100002\nobj_ctrl:7:3:100002\nobj_a:12:0:100001\nobj_a:12:0:100003\n"))
+        << trace;
+    EXPECT_NE(test_support::ReadTextFile(err).find("Running game \"e2e_trace\" from " + game), std::string::npos);
 }
 
 }  // namespace

@@ -11,11 +11,14 @@
 //   kept kinds is deactivated, the music plays on.
 // - The player's pause by Escape, Q to the hub, the pad's face-1 guard, the
 //   pop-up refusing it, the backgrounds' speeds, the snow, the room end, and
-//   the pause screen with its pointer buttons (a picture of it is kept).
+//   the pause screen with its pointer buttons (a picture of it is kept), and
+//   the level still shown under it.
+// - Planet 4's depth for the placed rafts, levitation pads and teleporters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -523,6 +526,20 @@ TEST_F(InGameControlTest, EscapePausesAndResumes) {
     EXPECT_EQ(host.Instances(game_idx::obj_night_sky).size(), 1u);
 }
 
+// Rafts, levitation pads and teleporters draw in front of planet 4's scenery
+// (depth -104) there, and at their kind's depth 0 in the other planets.
+TEST_F(InGameControlTest, PlacedToolsDrawInFrontOfPlanetFoursScenery) {
+    for (const int room : {game_idx::rm_planet_1, game_idx::rm_planet_4}) {
+        Enter(room);
+        for (const int object : {game_idx::obj_raft, game_idx::obj_levetational_pad, game_idx::obj_telaporter}) {
+            CInstance* made = host.Find(static_cast<int32_t>(host.Call("instance_create", {64, 64, double(object)})));
+            ASSERT_NE(made, nullptr) << room << " " << object;
+            EXPECT_EQ(GameHost::Var(made, "depth"), room == game_idx::rm_planet_4 ? -104 : 0) << room << " " << object;
+            host.Call("instance_destroy", {}, made);
+        }
+    }
+}
+
 // Q does nothing in play; while paused it leaves for the hub, unlocking the
 // hero's locked tools (and only those) and stopping the looping effects.
 TEST_F(InGameControlTest, QWhilePausedLeavesForTheHub) {
@@ -843,6 +860,52 @@ TEST_F(PauseScreenTest, PauseScreenAndItsPointerButtons) {
     Click();
     EXPECT_EQ(GameHost::Var(Pause(), "pause"), 0);
     EXPECT_TRUE(GameHost::Active(Hero()));
+}
+
+// The halted instances draw nothing, yet the paused frame still shows the
+// level as it was: below the pause screen's bands every pixel is the frame's
+// before the pause (the controller's buttons, gone with it, are along the
+// top), and that part holds more than the room's colour (the ground). The
+// resume frees the kept picture.
+TEST_F(PauseScreenTest, ThePausedFrameStillShowsTheLevel) {
+    Enter(game_idx::rm_planet_1);
+    host.Step(2);
+    const int W = host.WindowWidth(), H = host.WindowHeight();
+    host.KeyDown(kEscape);
+    host.Step(1);
+    uint8_t* before = GR_ReadBackbufferPixels(0, 0, W, H);
+    ASSERT_NE(before, nullptr);
+    host.KeyUp(kEscape);
+    host.Step(1);
+    ASSERT_EQ(GameHost::Var(Pause(), "pause"), 1);
+    ASSERT_FALSE(GameHost::Active(Hero()));
+    uint8_t* paused = GR_ReadBackbufferPixels(0, 0, W, H);
+    ASSERT_NE(paused, nullptr);
+    // The rows below the bands (which span the middle 100 GUI units).
+    const double h = host.Global("height");
+    const int below = static_cast<int>((h / 2 + 60) * H / h);
+    size_t compared = 0, changed = 0, level = 0;
+    for (int y = below; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const uint8_t* a = before + (static_cast<size_t>(y) * W + x) * 4;
+            const uint8_t* b = paused + (static_cast<size_t>(y) * W + x) * 4;
+            ++compared;
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12) ++changed;
+            if (std::abs(a[0] - 0x40) + std::abs(a[1] - 0x60) + std::abs(a[2] - 0xA0) > 12) ++level;
+        }
+    }
+    game_test::KeepScreenshot("pause_level", paused, W, H);
+    std::free(before);
+    std::free(paused);
+    EXPECT_GT(level, compared / 10);          // the frame shows the level, not only the room's colour
+    EXPECT_LT(changed, compared / 1000) << changed << " of " << compared;
+    EXPECT_EQ(host.Call("surface_exists", {GameHost::Var(Pause(), "paused_picture")}), 1);
+
+    const double picture = GameHost::Var(Pause(), "paused_picture");
+    Release(kEscape);
+    ASSERT_EQ(GameHost::Var(Pause(), "pause"), 0);
+    EXPECT_EQ(host.Call("surface_exists", {picture}), 0);
+    EXPECT_EQ(GameHost::Var(Pause(), "paused_picture"), -1);
 }
 
 }  // namespace

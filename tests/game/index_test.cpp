@@ -232,6 +232,55 @@ TEST_F(GameIndexTest, ParentsPersistenceAndSolidity) {
     EXPECT_EQ(Obj(obj_hero)->m_flags & OBJECT_FLAG_SOLID, 0u);
 }
 
+// Every object kind of the planet rooms (indices 0-78) is met in play: placed
+// in a planet room, or made at run time by a kind that is (the hero's tools
+// by the hero). The kinds with no instances of their own are named, and so
+// are the kinds not placed yet: that list may only shrink, as a kind placed
+// fails the check until it is struck from it.
+TEST_F(GameIndexTest, EveryPlanetKindIsPlacedOrMadeInPlay) {
+    std::set<int32_t> inPlay;
+    for (int32_t r = rm_planet_1; r <= rm_planet_5; ++r) {
+        CRoom* room = Room_Data(r);
+        for (int32_t i = 0; i < room->InstanceRecords().m_count; ++i)
+            inPlay.insert(room->InstanceRecords().m_pItems[i].objectIndex);
+    }
+    const std::set<int32_t> placed = inPlay;
+    // Made at run time: {kind, a kind that makes it}.
+    const std::pair<int32_t, int32_t> made[] = {
+        {obj_lazer, obj_hero},          {obj_raft, obj_hero},         {obj_heat_raft, obj_hero},
+        {obj_fan, obj_hero},            {obj_cube, obj_hero},         {obj_levetational_pad, obj_hero},
+        {obj_c4, obj_hero},             {obj_pipe, obj_hero},         {obj_telaporter, obj_hero},
+        {obj_bubble, obj_hero},         {obj_wind, obj_fan},          {obj_lava_bubble, obj_lava},
+        {obj_fire, obj_fire_tube},      {obj_leaf, obj_leaf_spawner}, {obj_great_tree, obj_machine},
+        {obj_great_tree_2, obj_machine}, {obj_machine_spout, obj_machine}, {obj_fruit, obj_species},
+        {obj_sucurity_lazer, obj_lazer_maker},
+    };
+    for (int pass = 0; pass < 4; ++pass)
+        for (const auto& [kind, maker] : made)
+            if (inPlay.count(maker)) inPlay.insert(kind);
+    // No instances of their own: the parents and the kind without events.
+    const std::set<int32_t> none = {obj_setup, obj_par_breakable, obj_par_interactable, obj_spare_66};
+    // Not placed yet.
+    const std::set<int32_t> notYet = {
+        obj_blind_zone, obj_door_black, obj_weight,        obj_mine_cart, obj_cart_stop,
+        obj_puzzle,     obj_orb,        obj_paddle_wheele, obj_trap_door, obj_fire_sprinning,
+    };
+    std::vector<std::string> missing, listedButPlaced;
+    for (int32_t kind = 0; kind <= obj_lazer_end; ++kind) {
+        const std::string name = Object_GetName(kind);
+        if (none.count(kind)) {
+            EXPECT_EQ(placed.count(kind), 0u) << name << " is placed";
+        } else if (notYet.count(kind)) {
+            if (inPlay.count(kind)) listedButPlaced.push_back(name);
+        } else if (!inPlay.count(kind)) {
+            missing.push_back(name);
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "in no planet room and made by nothing: " << ::testing::PrintToString(missing);
+    EXPECT_TRUE(listedButPlaced.empty()) << "in play now, strike from the list: "
+                                         << ::testing::PrintToString(listedButPlaced);
+}
+
 // Kinds with no events have none; a few handlers the game code names are declared.
 TEST_F(GameIndexTest, EventTables) {
     for (int32_t i : {5, 9, 11, 42, 66}) EXPECT_EQ(EventCount(i), 0) << Object_GetName(i);

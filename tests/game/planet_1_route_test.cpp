@@ -62,7 +62,7 @@ TEST(Planet1Route, FromTheShipToEveryToolAndBack) {
 
 namespace {
 
-const std::set<std::string> kKinds = {"obj_species", "obj_space_achorn", "obj_tool"};
+const std::set<std::string> kKinds = {"obj_species", "obj_space_achorn", "obj_tool", "obj_block_destroy"};
 
 std::string Lines(const std::vector<std::string>& v) {
     std::string s;
@@ -70,7 +70,7 @@ std::string Lines(const std::vector<std::string>& v) {
     return s;
 }
 
-// Every tool pickup, species and acorn is reachable from the ship with no
+// Every tool pickup, species, acorn and the block trigger is reachable from the ship with no
 // tool at all (the pond's bottom too: the hero dips in before it floats), but
 // the acorn inside the cracked rock, which the C4 frees.
 TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {

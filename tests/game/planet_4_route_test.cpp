@@ -62,7 +62,7 @@ TEST(Planet4Route, FromTheShipThroughTheRedDoorToBothToolsAndBack) {
     host.Stop();
 }
 
-// Every acorn, species, tool pickup and red node of the room can be reached
+// Every acorn, species, tool pickup, node, the ball and the key can be reached
 // from the ship with the Jetpack of planet 3 (the Oxygen Mask and the
 // Levitation Pad held too), but for the vault behind the red door (which
 // the check counts as shut): those are reached from inside the vault. The
@@ -73,7 +73,8 @@ TEST(Planet4Reach, EveryAcornSpeciesToolAndNodeFromTheShip) {
     options.tools = {0, 2, 6};
     const game_test::ReachResult reach = game_test::ComputeReach(room, options);
     EXPECT_FALSE(reach.truncated);
-    const std::set<std::string> kinds = {"obj_space_achorn", "obj_species", "obj_tool", "obj_node_red"};
+    const std::set<std::string> kinds = {"obj_space_achorn", "obj_species", "obj_tool", "obj_node_red", "obj_node",
+                                         "obj_ball",         "obj_node_green", "obj_key"};
     const std::vector<std::string> missed = reach.Unreached(room, kinds);
     // The vault: x 2768..2863 below the ridge, behind the door at 2752.
     std::string list;

@@ -111,6 +111,9 @@ public:
                 b |= kWall;
                 for (int32_t c : hero.collisions)
                     if (c >= 0 && c < static_cast<int32_t>(t.names.size()) && IsA(t, i.object, t.names[c])) b |= kGround;
+                // The hero's end step stands him on a mine cart's or a conveyor
+                // block's top (taken where it was placed).
+                if (i.object == "obj_mine_cart" || i.object == "obj_conveyer_block") b |= kGround;
             }
             if (i.object == "obj_lava" || i.object == "obj_fire" || i.object == "obj_sucurity_lazer") b |= kHazard;
             if (i.object == "obj_water") b |= kWater;

@@ -13,7 +13,8 @@
 // The room comes from its text file (game/data/rooms/NN_name.room) with the
 // object kinds and sprites of game/data: instance boxes are the sprites'
 // frames, solid kinds those flagged "s", and the hero stops on the solid
-// kinds it has a collision event with (and their children).
+// kinds it has a collision event with (and their children) and on mine carts
+// and conveyor blocks where they were placed.
 #pragma once
 
 #include <cstddef>

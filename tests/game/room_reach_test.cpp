@@ -149,6 +149,25 @@ TEST(RoomReach, LedgesPocketsAndTheJetpack) {
     EXPECT_TRUE(lifted.reached[2]) << "the pad lifts the hero past the high ledge";
 }
 
+// The hero stands on a mine cart and a conveyor block as on ground: the
+// cart's top is the step to a ledge a jump from the floor misses, and the
+// conveyor block in the air the only way up to the other.
+TEST(RoomReach, CartsAndConveyorBlocksAreStoodOn) {
+    const game_test::ReachRoom room = game_test::LoadReachRoom(kFixtures / "reach" / "cart_and_conveyor.room");
+    const game_test::ReachResult walk = game_test::ComputeReach(room, {});
+    EXPECT_FALSE(walk.truncated);
+    EXPECT_TRUE(walk.Unreached(room, {"obj_space_achorn"}).empty());
+    // Without them the ledges are out of reach.
+    game_test::ReachRoom bare = room;
+    bare.instances.erase(std::remove_if(bare.instances.begin(), bare.instances.end(),
+                                        [](const game_test::ReachInstance& i) {
+                                            return i.object == "obj_mine_cart" || i.object == "obj_conveyer_block";
+                                        }),
+                         bare.instances.end());
+    EXPECT_EQ(game_test::ComputeReach(bare, {}).Unreached(bare, {"obj_space_achorn"}),
+              (std::vector<std::string>{"obj_space_achorn 48 160", "obj_space_achorn 400 112"}));
+}
+
 }  // namespace
 
 }  // namespace room_reach_test

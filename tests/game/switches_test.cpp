@@ -811,6 +811,47 @@ TEST_F(SwitchesTest, FanPushesTheCartAndItsSoundFollowsLoop) {
     EXPECT_EQ(Ops("play", game_idx::snd_mine_cart), 2);
 }
 
+// The hero comes down on a mine cart and on a conveyor block and stands on
+// its top (he sank into them before: his ground handling knew the ground kind
+// only); a cart pushed by a fan and a moving conveyor block carry him, the
+// cart by ceil(x + 0.5), 1 pixel a step, the block by its own move.
+TEST_F(SwitchesTest, HeroLandsOnACartAndAConveyorBlockAndRidesThem) {
+    struct Case {
+        const char* name;
+        int kind;
+        double top;       // the block's top, as placed in the fixture
+        double carried;   // the hero's move over the 8 riding steps
+    };
+    const Case cases[] = {
+        {"mine cart", game_idx::obj_mine_cart, 208, 8},
+        {"conveyor block", game_idx::obj_conveyer_block, 100, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(kCartRoom);
+        CInstance* block = One(c.kind);
+        const double bx = V(block, "x");
+        PutHero(bx + 8, c.top - 60, game_idx::spr_hero_right);
+        host.Step(40);
+        EXPECT_EQ(V(Hero(), "bbox_bottom"), c.top - 1);
+        EXPECT_EQ(V(Hero(), "vspeed"), 0);
+        EXPECT_EQ(V(Hero(), "gravity"), 0);
+        EXPECT_EQ(V(block, "x"), bx);
+        const double hx = V(Hero(), "x");
+        if (c.kind == game_idx::obj_mine_cart) {
+            Fan(bx - 50, 208, 1);
+        } else {
+            Set(block, "hspeed", 1);
+        }
+        host.Step(8);
+        EXPECT_EQ(V(block, "x"), bx + (c.kind == game_idx::obj_mine_cart ? 4 : 8));
+        EXPECT_EQ(V(Hero(), "x"), hx + c.carried);
+        EXPECT_EQ(V(Hero(), "bbox_bottom"), c.top - 1);
+        EXPECT_EQ(V(Hero(), "vspeed"), 0);
+        if (c.kind == game_idx::obj_mine_cart) { EXPECT_EQ(V(block, "loop"), 2); }
+    }
+}
+
 // Object 55 stops the cart: a push into it leaves the cart where it was and
 // `loop` at 1, silent.
 TEST_F(SwitchesTest, CartStopHoldsTheCartSilently) {

@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ColourCase {
+    const char* name;  // the test's name: letters, digits and underscores
     const char* json;
     uint32_t stored;
 };
@@ -33,12 +34,13 @@ uint32_t ReadColour(const std::string& json) {
 TEST_P(ColourFieldTest, StoredBlueGreenRed) { EXPECT_EQ(ReadColour(GetParam().json), GetParam().stored); }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ColourFieldTest,
-                         ::testing::Values(ColourCase{R"({"colour": "#204060"})", 0x604020u},
-                                           ColourCase{R"({"colour": "#FF0000"})", 0x0000FFu},
-                                           ColourCase{R"({"colour": "#0000ff"})", 0xFF0000u},
-                                           ColourCase{R"({"colour": "#00FF00"})", 0x00FF00u},
-                                           ColourCase{R"({"colour": 4227104})", 4227104u},
-                                           ColourCase{R"({})", 0x123456u}));
+                         ::testing::Values(ColourCase{"Hex204060", R"({"colour": "#204060"})", 0x604020u},
+                                           ColourCase{"HexRed", R"({"colour": "#FF0000"})", 0x0000FFu},
+                                           ColourCase{"HexBlueLowerCase", R"({"colour": "#0000ff"})", 0xFF0000u},
+                                           ColourCase{"HexGreen", R"({"colour": "#00FF00"})", 0x00FF00u},
+                                           ColourCase{"Number", R"({"colour": 4227104})", 4227104u},
+                                           ColourCase{"Missing", R"({})", 0x123456u}),
+                         [](const ::testing::TestParamInfo<ColourCase>& info) { return info.param.name; });
 
 TEST(ColourField, BadTextNamesTheField) {
     for (const char* bad : {R"({"colour": "#20406"})", R"({"colour": "204060"})", R"({"colour": "#20406G"})"}) {

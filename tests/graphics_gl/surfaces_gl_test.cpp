@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "base/console.h"
 #include "base/file_names.h"
 #include "base/file_writer.h"
 #include "data/buffer_surface.h"
@@ -150,6 +151,48 @@ TEST_F(SurfacesGL, NestedTargetsEachNeedTheirReset) {
     EXPECT_EQ(At(Grab(a, 0, 0, 16, 16), 16, 5, 5), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(At(Grab(b, 0, 0, 8, 8), 8, 1, 1), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(Textures_GetTargetLevel(), 1);
+}
+
+TEST_F(SurfacesGL, ResizeToTheSameSizeKeepsTheTextureAndItsPixels) {
+    struct Case {
+        bool application;
+        int32_t w, h;
+        bool kept;   // the texture and its red pixels stay
+        const char* log;
+    };
+    const Case cases[] = {
+        {false, 32, 16, true, ""},
+        {true, 32, 16, true, ""},
+        {false, 40, 16, false, "Texture #1 40,16\n"},
+        {true, 32, 24, false, "Texture #1 32,24\n"},
+    };
+    const int32_t savedApp = g_ApplicationSurface;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.application << " " << c.w << "x" << c.h);
+        g_CreatingApplicationSurface = c.application;
+        const int32_t s = GR_Surface_Create(32, 16, -1);
+        g_CreatingApplicationSurface = false;
+        ASSERT_GE(s, 0);
+        if (c.application) g_ApplicationSurface = s;
+        ASSERT_TRUE(GR_Surface_SetTarget(0, s));
+        GR_DrawClear(0xFF0000FFu);   // red
+        ASSERT_TRUE(GR_Surface_ResetTarget());
+        ASSERT_EQ(At(Grab(s, 0, 0, 32, 16), 32, 3, 3), (Rgba{255, 0, 0, 255}));
+        TErrStreamConsole console;   // collects what is written
+        tagIConsole* savedConsole = g_pDebugConsole;
+        g_pDebugConsole = &console;
+        const bool resized = GR_Surface_Resize(s, c.w, c.h);
+        ASSERT_TRUE(GR_Surface_SetTarget(0, s));   // uses the texture, as the next frame would
+        ASSERT_TRUE(GR_Surface_ResetTarget());
+        g_pDebugConsole = savedConsole;
+        EXPECT_TRUE(resized);
+        EXPECT_EQ(GR_Surface_GetWidth(s), c.w);
+        EXPECT_EQ(GR_Surface_GetHeight(s), c.h);
+        EXPECT_STREQ(console.Text(), c.log);   // a new texture is logged as it is made
+        EXPECT_EQ(At(Grab(s, 0, 0, c.w, c.h), c.w, 3, 3) == (Rgba{255, 0, 0, 255}), c.kept);
+        g_ApplicationSurface = savedApp;
+        GR_Surface_Free(s, true);
+    }
 }
 
 int g_guiViews = 0;

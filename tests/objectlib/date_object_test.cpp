@@ -2,6 +2,7 @@
 // under UTC and under a local time zone (which must change nothing).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -160,6 +161,14 @@ TEST_P(DateObject, UnimplementedMethodsThrow) {
     EXPECT_EQ(Thrown(), "ReferenceError: unimplemented function");
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, DateObject, ::testing::Values("UTC0", "EST5EDT,M3.2.0,M11.1.0", "JST-9"));
+// Each zone's tests are named by the letters and digits of its text before
+// the first comma (UTC0, EST5EDT, JST9).
+INSTANTIATE_TEST_SUITE_P(Zones, DateObject, ::testing::Values("UTC0", "EST5EDT,M3.2.0,M11.1.0", "JST-9"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c != '\0' && *c != ','; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 }  // namespace

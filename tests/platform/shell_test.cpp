@@ -2,6 +2,10 @@
 // and quit rules; the bounded refresh wait.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/shell.h"
@@ -100,6 +104,53 @@ TEST_F(ShellTest, SplashStatesFollowTheClockWithAView) {
     Shell_PerformGameStep();
     EXPECT_EQ(g_fake.frames, 2);
     EXPECT_EQ(ends - endsBefore, 2);  // one swap per run pass
+}
+
+// With ZIVUZO_FIRST_SWAP_REPORT set, the swap that ends the game's first
+// frame in a run with a window writes the clock at that swap, the splash's
+// start and end and the first (splash) swap, and ends the process with
+// status 0; without it the run goes on.
+TEST_F(ShellTest, FirstFrameSwapReportsTheStartTimesAndEndsTheProcess) {
+    g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
+    g_ShellView.contextCreated = [] { return true; };
+    g_ShellView.endRender = [](bool) { Shell_NoteSwap(); };  // the view swaps at every frame's end
+    g_fake.framesUntilEnd = 3;
+    unsetenv("ZIVUZO_FIRST_SWAP_REPORT");
+    EXPECT_EQ(Shell_Main(false), 0);
+    EXPECT_EQ(g_fake.frames, 3);  // not ended at the first swap
+
+    const std::string path = ::testing::TempDir() + "first_swap_report.txt";
+    std::remove(path.c_str());
+    setenv("ZIVUZO_FIRST_SWAP_REPORT", path.c_str(), 1);
+    g_fake = FakeRunner{};
+    g_now = 1000000;
+    g_Shell.clock = [] { return g_now; };
+    g_Shell.sleep = [](int64_t us) { g_now += us; };
+    g_ShellHooks.runnerFrame = [] {
+        g_now += 5000;  // the first frame's work
+        return ++g_fake.frames, true;
+    };
+    EXPECT_EXIT(Shell_Main(false), ::testing::ExitedWithCode(0), "");
+    unsetenv("ZIVUZO_FIRST_SWAP_REPORT");
+    std::ifstream in(path);
+    std::string swapWord, splashWord;
+    std::string firstWord, cpuWord;
+    long long swap = 0, splashStart = 0, splashEnd = 0, first = 0, cpu = 0, splashStartCpu = 0, splashEndCpu = 0;
+    in >> swapWord >> swap >> splashWord >> splashStart >> splashEnd >> firstWord >> first >> cpuWord >> cpu >>
+        splashStartCpu >> splashEndCpu;
+    EXPECT_EQ(cpuWord, "cpu");  // the process's own CPU time: only its order is known
+    EXPECT_GT(splashStartCpu, 0);
+    EXPECT_LE(splashStartCpu, splashEndCpu);
+    EXPECT_LE(splashEndCpu, cpu);
+    EXPECT_EQ(swapWord, "swap");
+    EXPECT_EQ(splashWord, "splash");
+    EXPECT_EQ(firstWord, "first");
+    EXPECT_GE(first - splashStart, 200000);  // the splash's first frame, after its delay
+    EXPECT_LT(first, splashEnd);
+    EXPECT_EQ(splashStart, 1000000);  // entered right after the runner's initialisation
+    EXPECT_GE(splashEnd - splashStart, 3400000);  // the splash's 0.2 + 0.2 + 3.0 s
+    EXPECT_EQ(swap, splashEnd + 5000);           // the start-up, then one frame
+    std::remove(path.c_str());
 }
 
 TEST_F(ShellTest, QuitWhileRunningShutsDownOnceAndTerminates) {

@@ -22,6 +22,7 @@
 #include "runner/step/async_events.h"
 #include "runner/step_world_fixture.h"
 #include "script/script_test_support.h"
+#include "support/cut_writes.h"
 
 namespace buffer_async_test {
 
@@ -127,6 +128,27 @@ TEST_F(BufferAsync, SaveWritesIntoTheDefaultFolderAndRaisesItsEvent) {
     EXPECT_EQ(m_events[0].status, 1);
     EXPECT_EQ(m_events[0].error, 0);
     EXPECT_EQ(g_pHttpRequestHead, nullptr);
+}
+
+// A save cut short (a size limit, a full or read-only disk, its folder
+// replaced by a file) raises its event with status 0, says so on stderr, and
+// a read right after gives the old file on the disk.
+TEST_F(BufferAsync, ASaveCutShortRaisesAFailedEvent) {
+    using cut_writes::Way;
+    cut_writes::Write w{
+        [&](bool fresh) {
+            const int32_t buffer = BufferWith(fresh ? std::string(64, 'n') : "old");
+            m_events.clear();
+            const int32_t id = BufferAsync_Save(buffer, "slot.bin", 0, -1);
+            Run_AsyncEvents();
+            Buffer_Free(buffer);
+            return m_events.size() == 1 && m_events[0].id == id && m_events[0].status == 1;
+        },
+        [] { return cut_writes::ReadByName("default/slot.bin"); }};
+    std::string skipped;
+    for (Way way : {Way::SizeLimit, Way::FullDisk, Way::ReadOnlyDisk, Way::FolderIsAFile})
+        cut_writes::ExpectCutShort(way, m_root / "save" / "default" / "slot.bin", w, &skipped);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 TEST_F(BufferAsync, AGroupOfSavesIsOneRequest) {

@@ -21,19 +21,27 @@
 #include "runner/app/prepare_sequence.h"
 #include "script/vm/compiled_game.h"
 #include "script/vm/global_variables.h"
+#include "script/vm/host.h"
 
 namespace {
 
 bool SoundsFail() { return false; }
 bool SoundsPrepare() { return true; }
 
-// Runs PrepareGame with the trace console writing to a file; answers the text.
-std::string TracePrepare(bool& result) {
+// Runs PrepareGame headless with the trace console writing to a file; answers
+// the text, and what went to standard error in `err`.
+std::string TracePrepare(bool& result, std::string& err) {
     std::string path = (std::filesystem::temp_directory_path() / ("prepare_" + std::to_string(::getpid()))).string();
     std::remove(path.c_str());
     Console_SetHeadless(true);
     Console_SetLogFile(path.c_str(), true);
+    // The error window of a headless run shows nothing.
+    const auto window = g_ScriptHost.showErrorWindow;
+    g_ScriptHost.showErrorWindow = [](const ErrorMessageRecord*) {};
+    ::testing::internal::CaptureStderr();
     result = PrepareGame();
+    err = ::testing::internal::GetCapturedStderr();
+    g_ScriptHost.showErrorWindow = window;
     Console_SetLogFile(nullptr, true);
     Console_SetHeadless(false);
     std::ifstream in(path);
@@ -55,7 +63,8 @@ TEST(PrepareSequenceTest, StepsRunInOrderAndStopAtTheFirstFailure) {
     for (const auto& c : cases) {
         g_PrepareHooks.soundPrepare = c.sounds;
         bool result = !c.result;
-        std::string log = TracePrepare(result);
+        std::string err;
+        std::string log = TracePrepare(result, err);
         EXPECT_EQ(result, c.result);
         size_t at = 0;
         for (size_t i = 0; i < 9; ++i) {
@@ -67,6 +76,8 @@ TEST(PrepareSequenceTest, StepsRunInOrderAndStopAtTheFirstFailure) {
                 EXPECT_EQ(found, std::string::npos) << order[i] << " after a failure";
             }
         }
+        // A failure ends the run: it is said on standard error even headless.
+        EXPECT_EQ(err, c.result ? "" : "Failed to prepare the sounds.\n");
         if (!c.result) {
             EXPECT_NE(log.find("Failed to prepare the sounds."), std::string::npos) << log;
         }

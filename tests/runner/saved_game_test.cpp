@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include "base/console.h"
 #include "base/file_locations.h"
+#include "base/file_names.h"
 #include "base/file_writer.h"
 #include "data/buffer.h"
 #include "data/buffer_table.h"
@@ -30,6 +32,7 @@
 #include "runner/step/room_switch.h"
 #include "runner/step_world_fixture.h"
 #include "script/vm/runtime_error.h"
+#include "support/cut_writes.h"
 
 namespace {
 
@@ -311,6 +314,47 @@ TEST_F(SavedGameTest, FailedSaveAnswersFalseAndLogs) {
     }
     LoadSave_DeleteFile("slot_ok.sav");
     LoadSave_DeleteFile("blocker.sav");
+}
+
+// A save cut short (a size limit, a full or read-only disk, its folder
+// replaced by a file) answers false, says so on stderr, and a load right
+// after gives the game the old file holds.
+TEST_F(SavedGameTest, ASaveCutShortAnswersFalseAndALoadGivesTheOldGame) {
+    using cut_writes::Way;
+    InitSavedGameFunctions();
+    const std::string savedArea = File_GetSaveArea();
+    const std::filesystem::path area =
+        std::filesystem::temp_directory_path() / ("zivuzo_cut_save_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(area);
+    File_SetSaveArea(area.c_str());
+    const char* name = "cut/slot.sav";
+    cut_writes::Write w{
+        [&](bool fresh) {
+            g_RunnerGlobals.m_score = fresh ? 99 : 1234;
+            RValue file;
+            RValue_InitString(&file, name);
+            RValue result = RValue_MakeReal(-7.0);
+            g_SavedGameBuiltins.save(&result, nullptr, nullptr, 1, &file);
+            RValue_Release(&file);
+            return result.val != 0.0;
+        },
+        [&] {
+            // The score the file brings back when loaded.
+            g_RunnerGlobals.m_score = -1;
+            Game_QueueLoadFile(name);
+            Game_LoadPending();
+            return std::to_string(g_RunnerGlobals.m_score);
+        }};
+    std::string skipped;
+    for (Way way : {Way::SizeLimit, Way::FullDisk, Way::ReadOnlyDisk, Way::FolderIsAFile}) {
+        m_release.text.clear();
+        if (cut_writes::ExpectCutShort(way, area / name, w, &skipped)) {
+            EXPECT_NE(m_release.text.find("Game save failed"), std::string::npos) << m_release.text;
+        }
+    }
+    File_SetSaveArea(savedArea.c_str());
+    std::filesystem::remove_all(area);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // The instance variable count comes from the game data as it is loaded, so a

@@ -109,6 +109,6 @@ TEST_P(FillClearFrame, TheClearShowsWhatTheStripShows) {
     Shell_RequestQuit();
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowAndPorts, FillClearFrame, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WindowAndPorts, FillClearFrame, ::testing::Bool(), ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -115,6 +115,29 @@ TEST_F(RuntimeErrors, ExitHookRunsOnceAndErrorEndsTheGame) {
     New_Room = -1;
 }
 
+// An error that ends the game is written on standard error as well as the
+// console (headless here, as the fixture runs: the console's standard output
+// would be silent); one the game goes on after is not.
+TEST_F(RuntimeErrors, AnErrorThatEndsTheGameIsWrittenOnStandardError) {
+    const struct {
+        bool fatal;
+        bool abortOnAll;
+        const char* err;
+    } cases[] = {{true, false, "ERROR!!! :: boom\n"}, {false, true, "ERROR!!! :: boom\n"}, {false, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "fatal " << c.fatal << ", abort on all " << c.abortOnAll);
+        g_Error.abortOnAll = c.abortOnAll;
+        New_Room = -1;
+        ::testing::internal::CaptureStderr();
+        Error_Show("boom", c.fatal);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(g_Error.ending, c.err[0] != '\0');
+        ResetErrors();
+    }
+    g_Error.abortOnAll = false;
+    New_Room = -1;
+}
+
 TEST_F(RuntimeErrors, QuietModeOnlySetsTheFlag) {
     g_Error.quietMode = true;
     g_Error.flag = false;

@@ -30,18 +30,30 @@ inline std::string ReadTextFile(const std::filesystem::path& path) {
 }
 
 // Starts args[0] with the arguments; standard output and error go to the two
-// files (truncated). Answers the process id, or -1 when it could not start.
+// files (truncated). `env` entries ("NAME=VALUE") are added to this process's
+// environment, replacing a variable of the same name. Answers the process
+// id, or -1 when it could not start.
 inline pid_t SpawnProgram(std::vector<std::string> args, const std::string& out = "/dev/null",
-                          const std::string& err = "/dev/null") {
+                          const std::string& err = "/dev/null", std::vector<std::string> env = {}) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& mine : env) replaced = replaced || mine.compare(0, name.size(), name) == 0;
+        if (!replaced) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }

@@ -41,7 +41,7 @@ TEST_P(VectorRoundTrip, ReadsWhatWasWritten) {
     EXPECT_EQ(d.fringeAdd[1], 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, VectorRoundTrip, ::testing::Values(4, 5, 6, 8));
+INSTANTIATE_TEST_SUITE_P(Versions, VectorRoundTrip, ::testing::Values(4, 5, 6, 8), ::testing::PrintToStringParamName());
 
 TEST(VectorData, BitmapFillNamingALaterItemKeepsNoIndex) {
     VectorData v = SampleData(8);

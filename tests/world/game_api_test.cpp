@@ -2,7 +2,7 @@
 // write variables through the linked records, built-ins and scripts are
 // called by their name records, unresolved names are reported, and two
 // fixtures with the same object names live in one program in registration
-// sets of their own.
+// sets of their own, and `global` reaches the game-wide built-ins.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -156,4 +156,53 @@ TEST_F(GameApiTest, TwoFixturesWithTheSameObjectNamesShareOneProgram) {
     CompiledCodeDescriptor d{};
     CompiledGame_Describe(&d);
     EXPECT_EQ(CompiledGame_FindCode(&d, "lwl_Object_obj_hero_Create_0"), -1);
+}
+
+namespace {
+
+// Game-wide built-ins of the test: a writable room and a read-only fps.
+double g_room = 0;
+bool GV_Room(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(g_room);
+    return true;
+}
+bool SV_Room(CInstance*, uint32_t, RValue* value) {
+    g_room = value->val;
+    return true;
+}
+bool GV_Fps(CInstance*, uint32_t, RValue* out) {
+    *out = RValue_MakeReal(60);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(GameApiTest, GlobalReachesTheGameWideBuiltins) {
+    g_VariableTable.globalStart = g_VariableTable.count;
+    BuiltInVariable_Add("room", GV_Room, SV_Room, true);
+    BuiltInVariable_Add("fps", GV_Fps, nullptr, false);
+    Use("api_fixture_c");
+    EXPECT_EQ(m_unresolved, 0);
+    g_room = 6;
+    CInstance* hero = Spawn(100001, -1);
+    Run("lwl_Object_obj_hero_Create_0", hero, hero);
+    EXPECT_EQ(Real(hero, "hp"), 66.0);  // room 6 read, then fps 60 added
+    EXPECT_EQ(g_room, 8.0);             // the setter ran
+    EXPECT_EQ(ExitCount(), 0);
+
+    // An instance's own built-in has no global form; a read-only one takes no write.
+    const struct {
+        const char* code;
+        const char* error;
+    } reported[] = {
+        {"lwl_Object_obj_hero_Step_0", "global.x is an instance's built-in variable"},
+        {"lwl_Object_obj_hero_Step_1", "global.x is an instance's built-in variable"},
+        {"lwl_Object_obj_hero_Step_2", "global.fps is read-only"},
+    };
+    for (const auto& c : reported) {
+        Run(c.code, hero, hero);
+        EXPECT_NE(TakeError().find(c.error), std::string::npos) << c.code;
+        EXPECT_EQ(hero->i_x, 0.0f) << c.code;
+    }
+    EXPECT_EQ(g_room, 8.0);
 }

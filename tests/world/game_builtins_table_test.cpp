@@ -112,6 +112,6 @@ TEST_P(GameTableTest, BounceUnderTwoNamesIsOneFunction) {
     EXPECT_EQ(fa, fb);
 }
 
-INSTANTIATE_TEST_SUITE_P(OlderAndNewFormat, GameTableTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OlderAndNewFormat, GameTableTest, ::testing::Bool(), ::testing::PrintToStringParamName());
 
 }  // namespace

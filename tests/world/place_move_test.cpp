@@ -149,6 +149,6 @@ TEST_P(PlaceMove, RandomPlaceStaysInTheRoomOrStaysPut) {
     EXPECT_EQ(self->i_x, 300.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ListsAndTree, PlaceMove, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ListsAndTree, PlaceMove, ::testing::Bool(), ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -183,6 +183,7 @@ void EndRender(bool flip) {
     // not shown: the previous one stays on screen.
     if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
+    Shell_NoteSwap();
     // SDL leaves the back buffer undefined after a swap: the next frame
     // starts from a clear one.
     v.requiresClear = true;

@@ -34,6 +34,7 @@
 #include "runner/app/saved_game.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/code.h"
+#include "script/vm/runtime_error.h"
 
 MainLoopState g_MainLoop;
 
@@ -233,6 +234,8 @@ int32_t MainLoopIteration() {
             case kEndGame:
             case kQuit:
                 m.running = false;
+                // An error that ended the game fails the run, in every mode.
+                if (g_Error.ending) g_RunnerStartup.exitStatus = 1;
                 return StopFrame();
             case kLoad:
                 New_Room = -1;

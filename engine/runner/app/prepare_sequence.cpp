@@ -154,8 +154,10 @@ const PrepareStep kSteps[] = {
 };
 
 void ShowFailure(const char* message) {
-    // Also on the console: a headless run has no window to show it in.
+    // Also on the console, and on standard error: the run ends, and a
+    // headless run has no window to show it in and a silent console.
     g_pReleaseConsole->Output("%s\n", message);
+    Console_ErrorOutput("%s\n", message);
     ErrorMessageRecord record{const_cast<char*>(message), 0};
     g_ScriptHost.showErrorWindow(&record);
 }

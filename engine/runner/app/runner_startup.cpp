@@ -93,9 +93,11 @@ void FailLoad() {
 
 void Runner_ApplyErrorSwitches() {
     // -noerrors holds for the whole run: the options reset of a later load
-    // does not bring the error window back. (-headless has no window to
-    // show: its shell writes the error text out instead, which is kept.)
+    // does not bring the error window back.
     g_Error.windowEnabled = g_RunnerSettings.showErrors;
+    // -headless: no error window and no graphics call; only an error that
+    // ends the game ends it (there is no one to answer a window).
+    g_Error.headless = g_RunnerSettings.headless;
 }
 
 void Runner_SetProcessArguments(int argc, char** argv) {
@@ -157,6 +159,11 @@ bool StartupSequence() {
             st.exitStatus = 1;
             return false;
         }
+        // Headless, nothing else shows which game runs (standard output is
+        // silent): one line on standard error names it and its file.
+        if (g_RunnerSettings.headless)
+            Console_ErrorOutput("Running game \"%s\" from %s\n", g_GeneralInfo.gameName.c_str(),
+                                g_LoadedGame.fileName.c_str());
         g_pTraceConsole->Output("Create Window\n");
         if (g_RunnerHooks.setInitialWindowSize)
             g_RunnerHooks.setInitialWindowSize(g_GeneralInfo.windowWidth, g_GeneralInfo.windowHeight);

@@ -49,7 +49,7 @@ extern RunnerStartupState g_RunnerStartup;
 void Runner_SetProcessArguments(int argc, char** argv);
 
 bool RunnerInit();
-// The command line's -noerrors handed to the runtime error routines.
+// The command line's -noerrors and -headless handed to the runtime error routines.
 void Runner_ApplyErrorSwitches();
 bool StartupSequence();
 bool PrepareAndStart();

@@ -3,6 +3,7 @@
 
 #include <bit>
 
+#include "assets/asset_tables.h"
 #include "assets/sprite_playback.h"
 #include "assets/sprite_record.h"
 #include "world/instance.h"

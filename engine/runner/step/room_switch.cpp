@@ -341,10 +341,10 @@ void StartGame() {
     if (!Debug_WaitingForConnection()) {
         New_Room = Room_First();
         Room_Start(New_Room, true);
-        // A headless run is a start-up check: it ends once the first room has
-        // started, whether or not that room has creation code (and at once
-        // when the game has no room to start).
-        if (g_RunnerSettings.headless && !g_firstRoomStarted) {
+        // A headless run plays its steps as in a window. A game with no room
+        // to start has nothing that could ever run or end it: headless, with
+        // no one to close it, the run ends here.
+        if (g_RunnerSettings.headless && !g_firstRoomStarted && Room_First() < 0) {
             g_headlessExit = true;
             g_headlessStatus = (g_Error.occurred || g_Error.ending) ? 1 : 0;
         }

@@ -34,8 +34,8 @@ CInstance* PersistentCarry_Get(int32_t i);
 // Destroys the carried copies and frees the array.
 void PersistentCarry_Free();
 
-// -headless: the run ends as soon as the first room has started; status 0,
-// or 1 when a runtime error was reported by then.
+// -headless and a game with no room to start: the run ends once the game has
+// started; status 0, or 1 when a runtime error was reported by then.
 bool RoomSwitch_HeadlessExitRequested();
 int RoomSwitch_HeadlessExitStatus();
 void RoomSwitch_ResetHeadlessExit();

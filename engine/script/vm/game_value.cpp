@@ -33,6 +33,41 @@ void ReportInvalidType(const char* op, const RValue& l, const RValue& r) {
 
 }  // namespace game_api_detail
 
+namespace {
+
+// The row of a built-in named through `global`, or null after reporting why
+// it has no global form.
+const BuiltinVariable* GlobalBuiltinRow(int32_t id) {
+    if (id >= g_VariableTable.count) {
+        VM_Error("global built-in variable index (%d) out of range", id);
+        return nullptr;
+    }
+    const BuiltinVariable& row = g_VariableTable.rows[id];
+    if (id < g_VariableTable.globalStart) {
+        VM_Error("global.%s is an instance's built-in variable, not a global one",
+                 row.name != nullptr ? row.name : "<unknown>");
+        return nullptr;
+    }
+    return &row;
+}
+
+}  // namespace
+
+void GetGlobalBuiltin(int32_t id, uint32_t index, RValue* out) {
+    const BuiltinVariable* row = GlobalBuiltinRow(id);
+    if (row != nullptr && row->getter != nullptr) row->getter(g_Context.self, index, out);
+}
+
+void SetGlobalBuiltin(int32_t id, uint32_t index, RValue* v) {
+    const BuiltinVariable* row = GlobalBuiltinRow(id);
+    if (row == nullptr) return;
+    if (!row->writable || row->setter == nullptr) {
+        VM_Error("global.%s is read-only", row->name != nullptr ? row->name : "<unknown>");
+        return;
+    }
+    row->setter(g_Context.self, index, v);
+}
+
 int32_t CompareSlow(const RValue& a, const RValue& b) { return RValue_Compare(&a, &b, g_MathEpsilon); }
 
 int32_t CompareOrdered(const RValue& a, const RValue& b) {

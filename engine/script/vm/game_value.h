@@ -9,7 +9,8 @@
 //   compiled-game link fills in (LWL_VAR, LWL_FUNC: one line each);
 //   `Function` objects are callable: name(a, b).
 // - `VarRef` is a variable (or one element of it) behind some access:
-//   `global[var]` here, `self[var]` and targets in world/game_api.h.
+//   `global[var]` here (user globals, and the game-wide built-ins such as
+//   `room`), `self[var]` and targets in world/game_api.h.
 // - `Frame` opens a handler's call frame and call context.
 //
 // Everything on the hot path is inline: a variable read is one getter call
@@ -23,6 +24,7 @@
 #include "script/value/rvalue.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/builtin_variables.h"
 #include "script/vm/compiled_game.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/runtime_error.h"
@@ -312,10 +314,23 @@ private:
     CompiledVariable m_record;
 };
 
+// A built-in variable named through `global`: a game-wide one (room, score
+// ...) is read and written through its own getter and setter; an instance's
+// own (x, depth ...) has no global form and is reported, as is a write to a
+// read-only one.
+void GetGlobalBuiltin(int32_t id, uint32_t index, RValue* out);
+void SetGlobalBuiltin(int32_t id, uint32_t index, RValue* v);
+
 // Where a proxy reads and writes; instances and targets are in world/game_api.h.
 struct GlobalAccess {
-    void Get(int32_t id, uint32_t index, RValue* out) const { Variable_GetGlobal(id, index, out); }
-    void Set(int32_t id, uint32_t index, RValue* v) const { Variable_SetGlobal(id, index, v); }
+    void Get(int32_t id, uint32_t index, RValue* out) const {
+        if (static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_LAST_ID) GetGlobalBuiltin(id, index, out);
+        else Variable_GetGlobal(id, index, out);
+    }
+    void Set(int32_t id, uint32_t index, RValue* v) const {
+        if (static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_LAST_ID) SetGlobalBuiltin(id, index, v);
+        else Variable_SetGlobal(id, index, v);
+    }
 };
 
 // One variable (or one element of it) through an access: reads give a Value,

@@ -113,6 +113,9 @@ void Error_Show(const char* message, bool fatal) {
     if (!g_Error.quietMode) g_pDebugConsole->Output("ERROR!!! :: %s\n", message);
     g_Error.occurred = true;
     if (abort) {
+        // The game ends: its report also goes to standard error, which
+        // neither -headless nor an answered error window silences.
+        Console_ErrorOutput("ERROR!!! :: %s\n", message);
         g_Error.ending = true;
         New_Room = -400;
         g_ScriptHost.onGameEnded();

@@ -3,8 +3,10 @@
 // hub's controller, which colours the suit), so the confirm key takes the
 // game into the real rm_planet_1. There the gear menu shows as the bar along
 // the top, or, with the slot's box option, as the box that the Gear button
-// opens; key 2 takes the first tool in hand (its cell turns orange). The
-// screens are kept as gear_bar.png and gear_box.png for a person to look at.
+// opens; key 2 takes the first tool in hand (its cell turns orange). Escape
+// pauses: the blue band across the middle over the level, whose ground still
+// shows under it. The screens are kept as gear_bar.png, gear_box.png and
+// planet_1_paused.png for a person to look at.
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
@@ -15,6 +17,13 @@ namespace {
 
 using namespace game_window_test;
 
+// Calls `visit` with each pixel (red, green, blue, alpha) of a box of the window.
+template <typename Visit>
+void EachPixel(const gamepack::RgbaImage& im, const Box& b, Visit visit) {
+    for (int y = b.y0; y <= b.y1; ++y)
+        for (int x = b.x0; x <= b.x1; ++x) visit(im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4);
+}
+
 // Pixels of the cells' colours in a box of the window: the purple top
 // (#800080) and the orange top of the tool in hand (#FFA040), within the
 // shading towards dark purple.
@@ -23,12 +32,10 @@ struct CellColours {
 };
 CellColours Cells(const gamepack::RgbaImage& im, const Box& b) {
     CellColours c;
-    for (int y = b.y0; y <= b.y1; ++y)
-        for (int x = b.x0; x <= b.x1; ++x) {
-            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
-            if (std::abs(p[0] - 0x80) <= 4 && p[1] <= 4 && std::abs(p[2] - 0x80) <= 4) ++c.purple;
-            if (p[0] >= 0xF8 && std::abs(p[1] - 0xA0) <= 6 && std::abs(p[2] - 0x40) <= 6) ++c.orange;
-        }
+    EachPixel(im, b, [&](const uint8_t* p) {
+        if (std::abs(p[0] - 0x80) <= 4 && p[1] <= 4 && std::abs(p[2] - 0x80) <= 4) ++c.purple;
+        if (p[0] >= 0xF8 && std::abs(p[1] - 0xA0) <= 6 && std::abs(p[2] - 0x40) <= 6) ++c.orange;
+    });
     return c;
 }
 
@@ -136,6 +143,44 @@ TEST_F(GearMenuWindowTest, BarAlongTheTop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(Screen(shot));
     Keep(shot, "gear_bar");
+    EXPECT_FALSE(Exited()) << Log();
+}
+
+// Pixels of the pause band's top blue (#0000FF) in a box of the window, and
+// of the ground's soil (dark brown, red above green above blue).
+struct PauseColours {
+    int blue = 0, soil = 0;
+};
+PauseColours Paused(const gamepack::RgbaImage& im, const Box& b) {
+    PauseColours c;
+    EachPixel(im, b, [&](const uint8_t* p) {
+        if (p[0] <= 8 && p[1] <= 8 && p[2] >= 0xF0) ++c.blue;
+        if (p[0] > p[1] + 16 && p[1] > p[2] && p[0] < 0x90) ++c.soil;
+    });
+    return c;
+}
+
+TEST_F(GearMenuWindowTest, PauseKeepsTheLevelInSight) {
+    WriteSlot(0);
+    Start();
+    const bool bar = EnterPlanetUntil([](const gamepack::RgbaImage& im, const Box& w) {
+        return Cells(im, Top(w)).purple > w.Width() * 2;
+    });
+    ASSERT_TRUE(bar) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Screen(shot));
+    const int soilInPlay = Paused(shot, window).soil;
+    ASSERT_GT(soilInPlay, window.Width() * 8) << "no ground in sight";
+    ASSERT_EQ(X("key Escape"), 0);
+    const bool paused = WaitFor([](const gamepack::RgbaImage& im, const Box& w) {
+        return Paused(im, w).blue > w.Width();
+    });
+    ASSERT_TRUE(paused) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Screen(shot));
+    Keep(shot, "planet_1_paused");
+    // The band covers a sixth of the height at most: most of the soil stays.
+    EXPECT_GT(Paused(shot, window).soil, soilInPlay / 2);
     EXPECT_FALSE(Exited()) << Log();
 }
 

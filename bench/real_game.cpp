@@ -1,0 +1,398 @@
+// The real game's CPU cost per room on software GL: the built `zivuzo` runs
+// `game.ios` in a 1280 x 720 window of an Xvfb server this program starts,
+// an input replay (the runner's ZIVUZO_INPUT_REPLAY) clicks its way from the
+// title to one room and then holds it (on a planet the hero walks right and
+// left), and the whole process's CPU time (every thread: utime + stime of
+// /proc/PID/stat) is read over a few seconds once the replay's progress file
+// says the room has come and it has settled. Against it, as the floor, a
+// process that only clears and swaps a window of the same size at 60 Hz
+// (this program started again with "--floor"). Game and floor take turns,
+// the order flipped each repetition; each room's figure is the median of the
+// turns. Target: every room within 3x the floor.
+//
+//   ZIVUZO_REAL_GAME_EXE / ZIVUZO_REAL_GAME_FILE   another program or data
+//                                                  file (default: this build's)
+//   ZIVUZO_REAL_GAME_REPS                          turns per room (default 3)
+//   ZIVUZO_REAL_GAME_ROOMS                         rooms to run, e.g. "title,hub"
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/base64.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kMeasureSeconds = 3.0;
+
+struct RoomCase {
+    const char* name;
+    int room;           // the game's room index the replay's progress names
+    int x = -1, y = -1;  // the hub's button that leads there (window pixels), -1 none
+    double settle = 2.0;  // seconds in the room before measuring (fades)
+    bool walk = false;    // the hero walks right and left
+    bool stayOnTitle = false;
+};
+
+// Where the title and the hub put their buttons in a 1280 x 720 window.
+constexpr int kSlotX = 464, kSlotY = 550;
+const RoomCase kRooms[] = {
+    {"title", 1, -1, -1, 5.0, false, true},
+    {"hub", 2, -1, -1, 2.0},
+    {"store", 8, 1088, 675, 2.0},
+    {"statistics", 10, 1200, 660, 2.0},
+    {"settings", 9, 288, 675, 2.0},
+    {"planet_1", 3, 160, 450, 3.0, true},
+    {"planet_2", 4, 400, 210, 3.0, true},
+    {"planet_3", 5, 640, 450, 3.0, true},
+    {"planet_4", 6, 880, 210, 3.0, true},
+    {"planet_5", 7, 1120, 450, 3.0, true},
+};
+
+std::string Base64(const std::string& text) {
+    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
+    Base64_Encode(text.data(), static_cast<int32_t>(text.size()), out.data());
+    return out.c_str();
+}
+
+// A click as the window tests make it: the pointer moves and rests, then
+// the left button goes down and up.
+void Click(std::ostream& out, int frame, int x, int y) {
+    out << frame << " mouse " << x << " " << y << "\n";
+    out << frame + 10 << " mouse " << x + 1 << " " << y + 1 << "\n";
+    out << frame + 20 << " press 1\n";
+    out << frame + 26 << " release 1\n";
+}
+
+// The replay from the title's first step: slot 1, then the room's button.
+std::string ReplayFor(const RoomCase& c) {
+    std::ostringstream out;
+    out << "zivuzo-replay 1\nseed 20261214\n";
+    if (c.stayOnTitle) {
+        out << "0\n";
+        return out.str();
+    }
+    std::ostringstream events;
+    Click(events, 240, kSlotX, kSlotY);
+    int last = 266;
+    if (c.x >= 0) {
+        Click(events, 420, c.x, c.y);
+        last = 446;
+    }
+    std::ostringstream keys;
+    if (c.walk) {
+        // Right and left a second each, for well over the measured time.
+        const int start = last + 120;
+        for (int k = 0; k < 60; ++k) keys << start + k * 60 << " " << (k % 2 == 0 ? 39 : 37) << "\n";
+        keys << start + 60 * 60 << "\n";
+    } else {
+        keys << last + 30 << "\n";
+    }
+    // Key lines and event lines are read as two rising lists.
+    out << events.str() << keys.str();
+    return out.str();
+}
+
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    // Fields after the name: state (3) ... utime (14), stime (15).
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+        if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& dir,
+            const fs::path& log) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const std::string& e : env) putenv(strdup(e.c_str()));
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+// CPU share of a core over the measured seconds, -1 on failure.
+double Measure(pid_t pid) {
+    const double c0 = ProcessCpuSeconds(pid);
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
+    const double c1 = ProcessCpuSeconds(pid);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (c0 < 0 || c1 < 0 || !Alive(pid)) return -1;
+    return (c1 - c0) / wall;
+}
+
+struct Session {
+    std::string display;
+    pid_t xvfb = 0;
+    fs::path dir;
+    fs::path self;
+    std::string exe, game;
+    bool ok = false;
+};
+Session g_Session;
+
+bool StartSession() {
+    Session& s = g_Session;
+    if (s.ok) return true;
+    s.self = fs::read_symlink("/proc/self/exe");
+    const char* exe = std::getenv("ZIVUZO_REAL_GAME_EXE");
+    const char* game = std::getenv("ZIVUZO_REAL_GAME_FILE");
+    s.exe = exe ? exe : ZIVUZO_BINARY_DIR "/zivuzo";
+    s.game = game ? game : ZIVUZO_BINARY_DIR "/game.ios";
+    if (!fs::exists(s.exe) || !fs::exists(s.game)) {
+        std::fprintf(stderr, "real game: no %s or %s\n", s.exe.c_str(), s.game.c_str());
+        return false;
+    }
+    char tmpl[] = "/tmp/zivuzo_real_game_XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return false;
+    s.dir = tmpl;
+    // A display number nobody holds.
+    int n = 300 + static_cast<int>(getpid() % 200);
+    while (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        ++n;
+    s.display = ":" + std::to_string(n);
+    s.xvfb = Spawn({"/usr/bin/Xvfb", s.display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, s.dir,
+                   s.dir / "xvfb.log");
+    for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+        std::fprintf(stderr, "real game: Xvfb did not start\n");
+        return false;
+    }
+    s.ok = true;
+    return true;
+}
+
+void EndSession() {
+    Session& s = g_Session;
+    Stop(s.xvfb);
+    if (!s.dir.empty()) {
+        std::error_code ec;
+        fs::remove_all(s.dir, ec);
+    }
+}
+
+// Progress "WORD STEPS ROOM"; room -1 before the replay's room.
+int ProgressRoom(const fs::path& file) {
+    std::ifstream in(file);
+    std::string word;
+    int steps = -1, room = -1;
+    if (!(in >> word >> steps >> room)) return -1;
+    return room;
+}
+
+// One turn of the game in room `c`: its share of a core, -1 on failure.
+double GameTurn(const RoomCase& c) {
+    const Session& s = g_Session;
+    const fs::path run = s.dir / "run";
+    std::error_code ec;
+    fs::remove_all(run, ec);
+    const fs::path saves = run / "saves";
+    fs::create_directories(saves);
+    // English chosen, slot 1 last used; slot 1 windowed, with every tool of
+    // planets 1 to 4 and the cloak, so every planet is open.
+    std::ofstream(saves / "Voidtrekker_Temp") << Base64("[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n");
+    std::string slot = "[options]\r\nfullscreen=\"0\"\r\n[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n[tools]\r\n";
+    const int tools[] = {0, 1, 2, 4, 9, 3, 8, 11, 13, 15, 6, 14, 16, 17, 10, 18, 5};
+    slot += "total=\"" + std::to_string(std::size(tools)) + "\"\r\n";
+    for (int t : tools) slot += std::to_string(t) + "=\"1\"\r\n";
+    std::ofstream(saves / "Voidtrekker_Save_1") << Base64(slot);
+    std::ofstream(run / "replay.txt") << ReplayFor(c);
+    const fs::path progress = run / "progress";
+    const pid_t pid = Spawn({s.exe, "-game", s.game},
+                            {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                             "ZIVUZO_SAVE_FOLDER=" + saves.string(), "ZIVUZO_INPUT_REPLAY=" + (run / "replay.txt").string(),
+                             "ZIVUZO_INPUT_REPLAY_ROOM=rm_title", "ZIVUZO_INPUT_REPLAY_DONE=" + progress.string()},
+                            run, run / "game.log");
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    while (Clock::now() < deadline && Alive(pid) && ProgressRoom(progress) != c.room)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    double share = -1;
+    if (ProgressRoom(progress) == c.room) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(c.settle));
+        share = Measure(pid);
+        if (ProgressRoom(progress) != c.room) share = -1;  // it left the room while measured
+    } else {
+        std::fprintf(stderr, "real game: %s not reached (progress room %d)\n", c.name, ProgressRoom(progress));
+    }
+    Stop(pid);
+    return share;
+}
+
+double FloorTurn() {
+    const Session& s = g_Session;
+    const pid_t pid = Spawn({s.self.string(), "--floor"}, {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11"}, s.dir,
+                            s.dir / "floor.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const double share = Measure(pid);
+    Stop(pid);
+    return share;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+int Reps() {
+    const char* r = std::getenv("ZIVUZO_REAL_GAME_REPS");
+    const int n = r ? std::atoi(r) : 3;
+    return n > 0 ? n : 3;
+}
+
+struct Row {
+    std::string name;
+    double game = 0, floor = 0, ratio = 0;
+};
+std::vector<Row> g_Rows;
+
+void BM_RealGame(benchmark::State& state, const RoomCase* c) {
+    if (!StartSession()) {
+        state.SkipWithError("no Xvfb or no built game");
+        return;
+    }
+    std::vector<double> games, floors, ratios;
+    for (auto _ : state) {
+        for (int rep = 0; rep < Reps(); ++rep) {
+            double g = -1, f = -1;
+            if (rep % 2 == 0) {
+                g = GameTurn(*c);
+                f = FloorTurn();
+            } else {
+                f = FloorTurn();
+                g = GameTurn(*c);
+            }
+            if (g < 0 || f <= 0) continue;
+            games.push_back(g);
+            floors.push_back(f);
+            ratios.push_back(g / f);
+        }
+        state.SetIterationTime(kMeasureSeconds);
+    }
+    if (ratios.empty()) {
+        state.SkipWithError("the room was not reached");
+        return;
+    }
+    Row row{c->name, Median(games), Median(floors), Median(ratios)};
+    state.counters["game_pct"] = row.game * 100;
+    state.counters["floor_pct"] = row.floor * 100;
+    state.counters["ratio"] = row.ratio;
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    g_Rows.push_back(row);
+}
+
+// The floor process: a window like the runner's, cleared and swapped at 60 Hz.
+int FloorMain() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (window == nullptr) return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) return 1;
+    SDL_GL_SetSwapInterval(0);
+    auto* clearColor = reinterpret_cast<void (*)(float, float, float, float)>(SDL_GL_GetProcAddress("glClearColor"));
+    auto* clear = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glClear"));
+    const auto period = std::chrono::microseconds(1000000 / 60);
+    auto deadline = Clock::now();
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) return 0;
+        clearColor(0.0f, 0.0f, 0.03f, 1.0f);
+        clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        deadline += period;
+        std::this_thread::sleep_until(deadline);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--floor") == 0) return FloorMain();
+    const char* only = std::getenv("ZIVUZO_REAL_GAME_ROOMS");
+    for (const RoomCase& c : kRooms) {
+        if (only != nullptr && *only && ("," + std::string(only) + ",").find("," + std::string(c.name) + ",") ==
+                                              std::string::npos)
+            continue;
+        benchmark::RegisterBenchmark(("BM_RealGame/" + std::string(c.name)).c_str(), BM_RealGame, &c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    EndSession();
+    if (!g_Rows.empty()) {
+        std::printf("\nreal game, whole-process CPU (share of a core) against a clear-and-swap floor at 1280x720, "
+                    "median of turns (target 3x):\n");
+        bool all = true;
+        for (const Row& r : g_Rows) {
+            std::printf("  %-11s %6.1f%% / %5.1f%% = %5.2fx %s\n", r.name.c_str(), r.game * 100, r.floor * 100,
+                        r.ratio, r.ratio <= 3.0 ? "met" : "not met");
+            all = all && r.ratio <= 3.0;
+        }
+        std::printf("  %s\n", all ? "every room within 3x" : "not every room within 3x");
+    }
+    return 0;
+}

@@ -1,0 +1,105 @@
+// The runner as a user starts it, in a window and with -headless: the trace
+// fixture's game program (tests/e2e/trace_game) plays the fixture to its end
+// and writes every event performed. Both modes must give the same events;
+// an error that ends the game says so on standard error and fails the run.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gamepack/source_folder.h"
+#include "support/child_process.h"
+
+namespace program_run_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    bool exited = false;
+    int status = -1;
+    std::string trace, err;
+};
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zivuzo_program_run_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(ZIVUZO_TRACE_FIXTURE, dir / "source", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Packs the fixture (its room order first replaced when `firstRoom` is
+    // not empty) and runs the program on it with the extra arguments.
+    ProgramRun Play(std::vector<std::string> extra, std::vector<std::string> env = {}, const std::string& firstRoom = "") {
+        if (!firstRoom.empty()) {
+            const fs::path general = dir / "source" / "general.json";
+            std::string text = test_support::ReadTextFile(fs::path(ZIVUZO_TRACE_FIXTURE) / "general.json");
+            const std::string order = "\"room_order\": [\n  0,";
+            const size_t at = text.find(order);
+            EXPECT_NE(at, std::string::npos) << text;
+            if (at != std::string::npos) text.replace(at, order.size(), "\"room_order\": [\n  " + firstRoom + ",");
+            std::ofstream(general, std::ios::trunc) << text;
+        }
+        const std::string game = (dir / "trace.ios").string();
+        std::string error;
+        EXPECT_TRUE(gamepack::PackFolder((dir / "source").string(), game, error)) << error;
+        const fs::path trace = dir / "trace.txt", err = dir / "err.txt";
+        std::vector<std::string> args = {ZIVUZO_TRACE_GAME, trace.string(), "-game", game};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const test_support::ProgramEnd end = test_support::WaitForProgram(
+            test_support::SpawnProgram(args, "/dev/null", err.string(), std::move(env)));
+        ProgramRun r;
+        r.exited = end.exited;
+        r.status = end.status;
+        r.trace = test_support::ReadTextFile(trace);
+        r.err = test_support::ReadTextFile(err);
+        return r;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramRunTest, HeadlessPlaysTheSameEventsAsAWindow) {
+    const ProgramRun window = Play({});
+    ASSERT_TRUE(window.exited);
+    EXPECT_EQ(window.status, 0) << window.err;
+    const ProgramRun headless = Play({"-headless"});
+    ASSERT_TRUE(headless.exited);
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    // Start, steps, two room changes, a restart and the end.
+    EXPECT_GT(std::count(window.trace.begin(), window.trace.end(), '\n'), 80);
+    EXPECT_EQ(headless.trace, window.trace);
+}
+
+// The game's first room does not exist: a fatal error at the start. With
+// -headless, and in a window whose error window is answered at once, the
+// report is on standard error and the run fails.
+TEST_F(ProgramRunTest, AFatalErrorIsReportedOnStandardErrorAndFailsTheRun) {
+    const struct {
+        const char* mode;
+        std::vector<std::string> extra;
+        std::vector<std::string> env;
+    } cases[] = {{"headless", {"-headless"}, {}}, {"window", {}, {"ZIVUZO_DIALOG_ANSWER=ok"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const ProgramRun r = Play(c.extra, c.env, "7");
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("ERROR!!! :: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Unexisting room number: 7"), std::string::npos) << r.err;
+        EXPECT_EQ(r.trace, "");
+    }
+}
+
+}  // namespace
+
+}  // namespace program_run_test

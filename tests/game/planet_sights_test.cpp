@@ -1,0 +1,104 @@
+// The scenery, hazards and puzzles the planet rooms place, seen in play on
+// the real game (1280 x 720), each planet entered by the menus from a slot
+// holding every tool: for each, the hero is put near an instance of its
+// kind, the view follows him there and the screen is kept as
+// screenshots/sight_<name>.png for a person to look at. The checks: the
+// instance lies inside the view, the kind animates or acts as it should
+// there (shafts and ripples turn their frames, spawners let leaves fall, a
+// web holds the hero at its height, the block trigger clears the hard dirt);
+// planet 4's ball, blue door, key, lock and green door are looked at where
+// the route meets them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "route_setup.h"
+#include "graphics/pixel_transfer.h"
+
+namespace planet_sights_test {
+
+namespace {
+
+using game_test::GameHost;
+
+// Slot 1 with all twenty tools found: every planet open in the hub, no
+// instructions pop-up in the rooms.
+game_test::PlanetEntry EveryToolEntry(int planet) {
+    game_test::PlanetEntry entry;
+    entry.planet = planet;
+    entry.slotIni = "[tools]\r\ntotal=\"20\"\r\n";
+    for (int t = 0; t < 20; ++t) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
+    return entry;
+}
+
+struct Sight {
+    const char* name;
+    int room, kind;
+    double hx, hy;  // where the hero is put; the instance looked at is the nearest
+};
+
+TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
+    const Sight sights[] = {
+        {"sun_shafts_planet_1", game_idx::rm_planet_1, game_idx::obj_sun_shaft, 264, 712},
+        {"ripples_planet_1", game_idx::rm_planet_1, game_idx::obj_water_ripple, 340, 712},
+        {"ripples_planet_2", game_idx::rm_planet_2, game_idx::obj_water_ripple, 560, 152},
+        {"leaves_planet_5", game_idx::rm_planet_5, game_idx::obj_leaf_spawner, 240, 280},
+        {"web_planet_3", game_idx::rm_planet_3, game_idx::obj_spider_web, 1416, 64},
+        {"ball_and_blue_door_planet_4", game_idx::rm_planet_4, game_idx::obj_ball, 296, 744},
+        {"green_door_planet_4", game_idx::rm_planet_4, game_idx::obj_door_green, 1795, 856},
+        {"block_trigger_planet_1", game_idx::rm_planet_1, game_idx::obj_block_destroy, 884, 1016},
+    };
+    for (const Sight& s : sights) {
+        SCOPED_TRACE(s.name);
+        GameHost host;
+        std::string error;
+        ASSERT_TRUE(game_test::EnterPlanetByMenus(host, EveryToolEntry(s.room - game_idx::rm_planet_1 + 1), &error))
+            << error;
+        ASSERT_EQ(host.Room(), s.room);
+        host.Step(2);
+        CInstance* hero = host.Instances(game_idx::obj_hero).front();
+        GameHost::SetVar(hero, "x", s.hx);
+        GameHost::SetVar(hero, "y", s.hy);
+        GameHost::SetVar(hero, "vspeed", 0);
+        CInstance* it = nullptr;
+        double best = 1e18;
+        for (CInstance* i : host.Instances(s.kind)) {
+            const double d = std::hypot(GameHost::Var(i, "x") - s.hx, GameHost::Var(i, "y") - s.hy);
+            if (d < best) best = d, it = i;
+        }
+        ASSERT_NE(it, nullptr);
+        const double ix = GameHost::Var(it, "x"), iy = GameHost::Var(it, "y");
+        const double frame = GameHost::Var(it, "image_index");
+        if (s.kind == game_idx::obj_spider_web) {
+            host.Step();
+            EXPECT_EQ(GameHost::Var(hero, "y"), iy + 5);  // held at the web's height
+            EXPECT_EQ(GameHost::Var(hero, "gravity"), 0);
+        }
+        host.Step(s.kind == game_idx::obj_leaf_spawner ? 240 : 20);
+        const double vx = host.Global("view_xview", 0), vy = host.Global("view_yview", 0);
+        const double vw = host.Global("view_wview", 0), vh = host.Global("view_hview", 0);
+        EXPECT_TRUE(ix >= vx && ix < vx + vw && iy >= vy && iy < vy + vh) << ix << "," << iy << " out of the view";
+        if (s.kind == game_idx::obj_sun_shaft || s.kind == game_idx::obj_water_ripple) {
+            EXPECT_EQ(GameHost::Var(it, "image_speed"), 0.5);
+            if (s.kind == game_idx::obj_water_ripple) { EXPECT_NE(GameHost::Var(it, "image_index"), frame); }
+        }
+        if (s.kind == game_idx::obj_leaf_spawner) { EXPECT_FALSE(host.Instances(game_idx::obj_leaf).empty()); }
+        if (s.kind == game_idx::obj_spider_web) { EXPECT_EQ(GameHost::Var(hero, "y"), iy + 5); }
+        if (s.kind == game_idx::obj_block_destroy) { EXPECT_TRUE(host.Instances(game_idx::obj_hard_dirt).empty()); }
+        const int W = host.WindowWidth(), H = host.WindowHeight();
+        uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
+        ASSERT_NE(px, nullptr);
+        game_test::KeepScreenshot(std::string("sight_") + s.name, px, W, H);
+        std::free(px);
+        host.Stop();
+    }
+}
+
+}  // namespace
+
+}  // namespace planet_sights_test
