@@ -363,6 +363,33 @@ def panel(d, w, h, k, n, name):
     d.rounded_rectangle([3, 3, w - 4, h - 4], radius=4, outline=rgba("slate"))
 
 
+# The hub's button pictures (their captions are drawn on plates beside them).
+def hub_store(d, w, h, k, n, name):
+    button(d, w, h, k, n, name)
+    d.polygon([(w // 2 - 22, 14), (w // 2, 5), (w // 2 + 22, 14)], fill=rgba("red"), outline=rgba("ink"))
+    box(d, w // 2 - 18, 14, w // 2 + 18, h - 6, "tan")
+    box(d, w // 2 - 5, 22, w // 2 + 5, h - 6, "orange")
+
+
+def hub_title(d, w, h, k, n, name):
+    button(d, w, h, k, n, name)
+    text_centre(d, w, h, "VOIDTREKKER", 10, "yellow")
+
+
+def hub_settings(d, w, h, k, n, name):
+    # Frame k: the ship variant k (the equipped one) before a cog.
+    button(d, w, h, k, n, name)
+    cx, cy = w - 24, h // 2
+    for a in range(8):
+        t = a * math.pi / 4
+        d.line([cx, cy, cx + 14 * math.cos(t), cy + 14 * math.sin(t)], fill=rgba("grey"), width=5)
+    d.ellipse([cx - 10, cy - 10, cx + 10, cy + 10], fill=rgba("grey"), outline=rgba("ink"))
+    d.ellipse([cx - 4, cy - 4, cx + 4, cy + 4], fill=rgba("navy"))
+    im = Image.new("RGBA", (48, 32), (0, 0, 0, 0))
+    ship(ImageDraw.Draw(im), 48, 32, k, 8, "spr_ships")
+    d._image.paste(im, (4, 4), im)
+
+
 def planet(d, w, h, k, n, name):
     colours = [("green", "teal"), ("sky", "blue"), ("orange", "red"), ("white", "grey"), ("lime", "green")]
     a, b = colours[k % len(colours)]
@@ -841,7 +868,8 @@ def star_sky(w, h, name, base, dots):
 STYLES = {
     "hero": hero, "block": block, "ground": ground, "ground_deep": ground_deep, "dirt": dirt, "rock": rock,
     "lava": lava, "water": water,
-    "acorn": acorn, "ball": ball, "creature": creature, "tool": tool, "button": button, "panel": panel,
+    "acorn": acorn, "ball": ball, "creature": creature, "tool": tool, "button": button, "panel": panel, "hub_store": hub_store, "hub_title": hub_title,
+    "hub_settings": hub_settings,
     "planet": planet, "ship": ship, "door": door, "door_blue": door_blue, "light": light, "lever": lever, "logo": logo,
     "backdrop": backdrop, "flame": flame, "dust": dust, "droplet": dot("sky"), "spark": dot("yellow"),
     "snow": dot("white"), "fruit": dot("orange"), "beam": beam, "laser": laser, "camera": camera,
@@ -905,8 +933,10 @@ def main(data, out):
         if name in BACKGROUNDS:
             im = BACKGROUNDS[name]()
         elif name == "bg_label_plate":
-            im = Image.new("RGBA", (130, 42), (0, 0, 0, 0))
-            rbox(ImageDraw.Draw(im), 0, 0, 129, 41, "dusk", r=6)
+            # Wide and tall enough for the longest planet name, its species
+            # line and the tool hint, and for every hub caption.
+            im = Image.new("RGBA", (256, 64), (0, 0, 0, 0))
+            rbox(ImageDraw.Draw(im), 0, 0, 255, 63, "dusk", r=6)
         elif name == "bg_night_sky_snow":
             im = p4_night_sky(name)
         else:

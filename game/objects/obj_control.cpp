@@ -320,17 +320,14 @@ void SetTexts(lwl::Instance self, lwl::Globals global) {
     }
 }
 
-// The put-away button of the bar (a wide GUI): its purple face ends 5 px
-// from the GUI's right edge and is 209 px wide, or wider when its label needs
-// it (kUnequipPad each side of the label's widest line), so the label is never
-// cut off; its black frame lies 4 px outside. Answers the face's left edge,
-// where the drawing and the pointer's test both start.
+// The put-away button of the bar (a wide GUI): its purple face is 209 px wide
+// and ends 5 px from the GUI's right edge, the label 5 px inside it (the
+// game's font keeps "Unequip selected tools" within it); its black frame lies
+// 4 px outside. Answers the face's left edge, where the drawing and the
+// pointer's test both start.
 constexpr int kUnequipFace = 209;
 constexpr int kUnequipPad = 5;
-lwl::Value UnequipLeft(lwl::Instance self, lwl::Globals global) {
-    const lwl::Value face = max_(kUnequipFace, string_width(self[str_unequip]) + 2 * kUnequipPad);
-    return global[width] - 5 - face;
-}
+lwl::Value UnequipLeft(lwl::Instance, lwl::Globals global) { return global[width] - 5 - kUnequipFace; }
 
 }  // namespace
 

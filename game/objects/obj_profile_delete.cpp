@@ -13,6 +13,7 @@ LWL_VAR(question);
 LWL_VAR(str_message);
 LWL_VAR(str_yes);
 LWL_VAR(str_no);
+LWL_VAR(str_delete);
 LWL_VAR(lock);
 LWL_VAR(mouse_on);
 LWL_VAR(depth);
@@ -37,6 +38,7 @@ LWL_FUNC(instance_find);
 LWL_FUNC_AS(string_, "string");
 LWL_FUNC(draw_self);
 LWL_FUNC(draw_set_colour);
+LWL_FUNC(draw_set_valign);
 LWL_FUNC(draw_rectangle_color);
 LWL_FUNC(draw_rectangle);
 LWL_FUNC(draw_set_halign);
@@ -68,6 +70,7 @@ LWL_OBJECT_EVENT(obj_profile_delete, Create, 0) {
     self[question] = 0;
     self[depth] = -101;
     self[lock] = 0;
+    self[str_delete] = global[is_spanish] > 0.5 ? "Eliminar" : "Delete";
 }
 
 LWL_OBJECT_EVENT(obj_profile_delete, Step, 0) {
@@ -123,6 +126,13 @@ LWL_OBJECT_EVENT(obj_profile_delete, Other, 10) {
 
 LWL_OBJECT_EVENT(obj_profile_delete, Draw, 64) {
     draw_self();
+    // The button's caption, centred on its 72 x 28 face.
+    draw_set_colour(c_white);
+    draw_set_halign(1);
+    draw_set_valign(1);
+    draw_text(self[x] + 36, self[y] + 14, self[str_delete]);
+    draw_set_halign(0);
+    draw_set_valign(0);
     if (self[question] != 1) return;
     const lwl::Value w = global[width] / 2;
     const lwl::Value h = global[height] / 2;

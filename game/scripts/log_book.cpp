@@ -4,6 +4,8 @@
 // is placed inside the panel and looks at the chosen tab's column of entries,
 // drawn left of the room from x -990: one 540 x 170 box every 180 pixels,
 // holding the entry's pictures and text once it is found.
+#include <algorithm>
+
 #include "world/game_api.h"
 
 LWL_VAR(tab);
@@ -36,6 +38,9 @@ LWL_FUNC(draw_set_alpha);
 LWL_FUNC(draw_rectangle_color);
 LWL_FUNC(draw_text);
 LWL_FUNC(draw_text_transformed);
+LWL_FUNC(draw_set_halign);
+LWL_FUNC(draw_set_valign);
+LWL_FUNC(string_width);
 LWL_FUNC(draw_text_ext);
 LWL_FUNC(draw_sprite_ext);
 LWL_FUNC(sprite_exists);
@@ -206,11 +211,18 @@ LWL_SCRIPT(scr_log_book) {
         const double bottom = chosen ? kChosenBottom : kTabBottom;
         draw_rectangle_color(cx + 100 + 60 * k, 50, cx + 155 + 60 * k, 80, top, top, bottom, bottom, 0);
     }
-    // The Spanish labels are longer and start further left.
-    const lwl::Value es = global[is_spanish];
-    draw_text_transformed(cx + 101 - 3 * es, 55, self[str_species], 0.8, 0.8, 0);
-    draw_text_transformed(cx + 170 - 9 * es, 53, self[str_tools], 0.9, 0.9, 0);
-    draw_text_transformed(cx + 222 - 4 * es, 55, self[str_planets], 0.8, 0.8, 0);
+    // Each caption centred in its 55 x 30 tab, shrunk where it is wider
+    // than the tab's inside (the Spanish ones are longer).
+    const lwl::Value captions[3] = {self[str_species], self[str_tools], self[str_planets]};
+    draw_set_halign(1);
+    draw_set_valign(1);
+    for (int k = 0; k < 3; ++k) {
+        const double wide = string_width(captions[k]).real();
+        const double scale = wide > 0 ? std::min(0.9, 51.0 / wide) : 0.9;
+        draw_text_transformed(cx + 127.5 + 60 * k, 65, captions[k], scale, scale, 0);
+    }
+    draw_set_halign(0);
+    draw_set_valign(0);
     self[view_hview][1] = h - 180;
     self[view_hport][1] = h - 180;
     self[view_xport][1] = cx - 280;

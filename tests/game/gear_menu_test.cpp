@@ -899,7 +899,7 @@ TEST_F(GearMenuTest, BarOnA1280WideGui) {
     const auto rects = MenuRects(GuiDraws("draw_rectangle_color"), Black(-1, -1, 1281, 69));
     ASSERT_EQ(rects.size(), 23u);
     const double left = UnequipFaceLeft(1280, "Unequip selected tools");
-    EXPECT_LT(left, 1066);  // wider than the 209 px the label overran
+    EXPECT_EQ(left, 1066);  // 209 px, ending 5 px from the edge
     EXPECT_EQ(rects[1].args, Black(left - 4, 68, 1278, 132));
     EXPECT_EQ(rects[2].args, Rect(left, 69, 1275, 129, kPurple, kDarkPurple));
     for (int slot = 0; slot < 20; ++slot)
@@ -941,7 +941,8 @@ TEST_F(GearMenuTest, BarOnA1280WideGui) {
     EXPECT_EQ(label().y, 76);
 }
 
-// The put-away button of the bar holds its whole label, English and Spanish,
+// The put-away button of the bar (its face 209 px wide, 5 px from the right
+// edge) holds its whole label, English and Spanish,
 // on the narrowest wide GUI (1024), at 1280 x 720, 1366 x 768 and on the
 // widest (a 2.1:1 window, 1366 wide): the label starts inside the purple face
 // and its widest line and its lines' height end inside it, and the face ends
@@ -994,6 +995,9 @@ TEST_F(GearMenuTest, UnequipLabelFitsItsButton) {
             EXPECT_GE(label->y, face->args[1]);
             EXPECT_LE(label->y + textH, face->args[3]);
             EXPECT_LE(face->args[2], w - 1);
+            // The face keeps its size whatever the label: 209 px, ending 5 px from the edge.
+            EXPECT_EQ(face->args[0], w - 214);
+            EXPECT_EQ(face->args[2], w - 5);
             EXPECT_LE(frame->args[0], face->args[0] - 1);
             EXPECT_GE(frame->args[2], face->args[2] + 1);
             if (win.shot != nullptr) KeepScreen(std::string("unequip_button_") + win.shot + (spanish ? "_es" : "_en"));

@@ -645,25 +645,27 @@ TEST_F(LogBookTest, PlanetsTabFollowsTheTravelTools) {
 }
 
 // The frame in view 0: dimming, border, panel, title, tab faces (the chosen
-// one bright), labels shifted by the language, the page view set inside the
+// one bright), labels centred in their tabs, the page view set inside the
 // panel with its background over exactly the region it shows.
 TEST_F(LogBookTest, FrameAndTabStrip) {
     Open();
     GameHost::SetVar(Book(), "tab", 1);
     const double w = host.Global("width"), h = host.Global("height"), cx = w / 2;
-    const struct {
-        double spanish;
-        double label_x[3];
-    } languages[] = {{0, {101, 170, 222}}, {1, {98, 161, 218}}, {-1, {104, 179, 226}}};
-    for (const auto& l : languages) {
-        host.SetGlobal("is_spanish", l.spanish);
+    // Each caption centred in its tab in every language, at most 0.9 of its size.
+    for (double spanish : {0.0, 1.0, -1.0}) {
+        host.SetGlobal("is_spanish", spanish);
         host.ClearLogs();
         host.Step(1);
         const auto labels = Frame("draw_text_transformed", 0);
         ASSERT_EQ(labels.size(), 3u);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(labels[k].x, cx + l.label_x[k]) << l.spanish << " " << k;
-        EXPECT_EQ(labels[1].xscale, 0.9);
-        EXPECT_EQ(labels[0].xscale, 0.8);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(labels[k].x, cx + 127.5 + 60 * k) << spanish << " " << k;
+            EXPECT_EQ(labels[k].y, 65);
+            EXPECT_EQ(labels[k].halign, 1);
+            EXPECT_EQ(labels[k].valign, 1);
+            EXPECT_LE(labels[k].xscale, 0.9);
+            EXPECT_GT(labels[k].xscale, 0.5);
+        }
     }
     const auto rects = Frame("draw_rectangle_color", 0);
     ASSERT_GE(rects.size(), 10u);
@@ -720,7 +722,7 @@ TEST_F(LogBookTest, FractionalWidthKeepsItsFraction) {
     EXPECT_DOUBLE_EQ(rects[1].args[2], cx + 293);
     const auto labels = Frame("draw_text_transformed", 0);
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_DOUBLE_EQ(labels[0].x, cx + 101);
+    EXPECT_DOUBLE_EQ(labels[0].x, cx + 127.5);
 }
 
 }  // namespace

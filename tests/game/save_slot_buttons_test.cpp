@@ -212,13 +212,13 @@ TEST_F(SaveSlotButtonsTest, SpanishLabels) {
     ClickInside(DeleteButton(1));
     EXPECT_EQ(GameHost::VarText(DeleteButton(1), "str_message"), "¿Realmente desea eliminar el archivo guardado 1?");
     EXPECT_EQ(GameHost::VarText(DeleteButton(1), "str_yes"), "Sí");
-    // The box is drawn in the GUI with the question and both answers.
+    // The delete button's caption, then the box in the GUI with the question and both answers.
     host.ClearLogs();
     host.Step(1);
     std::string drawn;
     for (const auto& d : host.DrawLog())
         if (d.object == game_idx::obj_profile_delete && !d.text.empty()) drawn += d.text + "|";
-    EXPECT_EQ(drawn, "¿Realmente desea eliminar el archivo guardado 1?|Sí|No|");
+    EXPECT_EQ(drawn, "Eliminar|¿Realmente desea eliminar el archivo guardado 1?|Sí|No|");
 }
 
 // Deleting: the box holds the slots; "no" keeps the file; "yes" removes it

@@ -24,10 +24,10 @@ inline constexpr Hold kHolds[] = {
     {kDown, 20, 29},     // the title: from the centre onto slot 3
     {kRight, 20, 22},
     {kEnter, 110, 110},  // choose it once the splash has gone: the space hub
-    {kRight, 115, 184},  // the hub: into the bottom-right corner
+    {kLeft, 115, 184},   // the hub: into the bottom-left corner
     {kDown, 115, 184},
-    {kLeft, 190, 200},   // back onto the store button
-    {kUp, 190, 191},
+    {kRight, 190, 194},  // back onto the store button
+    {kUp, 190, 202},
     {kEnter, 210, 210},  // into the store
 };
 // Steps after which the store is up.
