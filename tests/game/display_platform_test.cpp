@@ -39,16 +39,7 @@ protected:
 double g_winW = 0, g_winH = 0;
 void FakeWindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winW); }
 void FakeWindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winH); }
-TBuiltinFunction Builtin(const char* name) {
-    int32_t id = -1;
-    if (!Function_Find(name, &id)) return nullptr;
-    BuiltinFunction* record = nullptr;
-    TBuiltinFunction f = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Function_GetInfo(id, &record, &f, &argc, &flag);
-    return f;
-}
+TBuiltinFunction Builtin(const char* name) { return game_script::BuiltinOf(name); }
 
 // The real window: its size is what scr_dementions measures.
 TEST_F(DisplayPlatformTest, DementionsMeasuresTheWindow) {

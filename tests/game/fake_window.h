@@ -2,6 +2,7 @@
 // functions answering the size set here, for windows the offscreen display
 // cannot hold. The real functions come back when the swap ends.
 #pragma once
+#include "game_script_call.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
 
@@ -35,16 +36,7 @@ private:
         static WH size;
         return size;
     }
-    static TBuiltinFunction Find(const char* name) {
-        int32_t id = -1;
-        if (!Function_Find(name, &id)) return nullptr;
-        BuiltinFunction* record = nullptr;
-        TBuiltinFunction f = nullptr;
-        int32_t argc = 0;
-        uint8_t flag = 0;
-        Function_GetInfo(id, &record, &f, &argc, &flag);
-        return f;
-    }
+    static TBuiltinFunction Find(const char* name) { return game_script::BuiltinOf(name); }
     TBuiltinFunction m_width = nullptr, m_height = nullptr;
 };
 

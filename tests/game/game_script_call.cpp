@@ -27,6 +27,17 @@ const bool g_listenerAdded = [] {
 }();
 }  // namespace
 
+TBuiltinFunction BuiltinOf(const char* name) {
+    int32_t id = -1;
+    if (!Function_Find(name, &id)) return nullptr;
+    BuiltinFunction* record = nullptr;
+    TBuiltinFunction f = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Function_GetInfo(id, &record, &f, &argc, &flag);
+    return f;
+}
+
 CInstance* Title() {
     game_test::GameHost* host = game_test::GameHost::Current();
     if (host == nullptr) return nullptr;

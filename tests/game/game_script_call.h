@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_host.h"
+#include "script/vm/builtin_functions.h"
 #include "script/vm/compiled_game.h"
 #include "script/vm/global_variables.h"
 #include "world/game_api.h"
@@ -28,6 +29,8 @@ using ScriptFn = RValue* (*)(CInstance*, CInstance*, RValue*, int32_t, RValue**)
 // The compiled script run with `self` as self and other (the title instance
 // when none is given), answering its result.
 lwl::Value Run(ScriptFn fn, std::initializer_list<Arg> args, CInstance* self = nullptr);
+// The built-in function registered under `name`, or null.
+TBuiltinFunction BuiltinOf(const char* name);
 // The first obj_title instance (deactivated ones too), or null.
 CInstance* Title();
 // Element `index` of a game global by its slot (-1: the whole value).

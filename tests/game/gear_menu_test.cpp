@@ -54,16 +54,7 @@ void SetGlobalTextAt(const char* name, int index, const std::string& text) {
     RValue_Release(&v);
 }
 
-TBuiltinFunction Builtin(const char* name) {
-    int32_t id = -1;
-    if (!Function_Find(name, &id)) return nullptr;
-    BuiltinFunction* record = nullptr;
-    TBuiltinFunction f = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Function_GetInfo(id, &record, &f, &argc, &flag);
-    return f;
-}
+TBuiltinFunction Builtin(const char* name) { return game_script::BuiltinOf(name); }
 
 // A built-in swapped for a stand-in for one scope.
 class Swap {

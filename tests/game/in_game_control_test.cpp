@@ -26,6 +26,7 @@
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "game_script_call.h"
 #include "graphics/pixel_transfer.h"
 #include "script/vm/arguments.h"
 #include "script/vm/builtin_functions.h"
@@ -70,16 +71,7 @@ void SetBuiltinAt(const char* name, int index, double value) {
     Variable_SetValue(nullptr, BuiltInVariable_Find(name), static_cast<uint32_t>(index), &v);
 }
 
-TBuiltinFunction Builtin(const char* name) {
-    int32_t id = -1;
-    if (!Function_Find(name, &id)) return nullptr;
-    BuiltinFunction* record = nullptr;
-    TBuiltinFunction f = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Function_GetInfo(id, &record, &f, &argc, &flag);
-    return f;
-}
+TBuiltinFunction Builtin(const char* name) { return game_script::BuiltinOf(name); }
 
 // A built-in swapped for a stand-in for one scope.
 class Swap {

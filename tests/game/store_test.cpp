@@ -55,16 +55,7 @@ void RecordingTextClose(RValue* r, CInstance* self, CInstance* other, int32_t ar
     g_slotWriting = false;
 }
 
-TBuiltinFunction Builtin(const char* name) {
-    int32_t id = -1;
-    if (!Function_Find(name, &id)) return nullptr;
-    BuiltinFunction* record = nullptr;
-    TBuiltinFunction f = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Function_GetInfo(id, &record, &f, &argc, &flag);
-    return f;
-}
+TBuiltinFunction Builtin(const char* name) { return game_script::BuiltinOf(name); }
 
 // ---- The window size the game measures ----
 

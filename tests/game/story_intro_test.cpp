@@ -12,6 +12,7 @@
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "game_script_call.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/global_variables.h"
@@ -32,16 +33,7 @@ void SetGlobalAt(const char* name, int index, double value) {
     Variable_SetGlobal(Variable_FindUser(name), static_cast<uint32_t>(index), &v);
 }
 
-TBuiltinFunction Builtin(const char* name) {
-    int32_t id = -1;
-    if (!Function_Find(name, &id)) return nullptr;
-    BuiltinFunction* record = nullptr;
-    TBuiltinFunction f = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Function_GetInfo(id, &record, &f, &argc, &flag);
-    return f;
-}
+TBuiltinFunction Builtin(const char* name) { return game_script::BuiltinOf(name); }
 
 // No clip is ever playing: each line lasts exactly its shortest time.
 void NothingPlays(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(0); }

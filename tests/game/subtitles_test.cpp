@@ -32,16 +32,7 @@ void FakeIsPlaying(RValue* r, CInstance*, CInstance*, int32_t argc, RValue* args
     const auto it = g_playingFor.find(sound);
     *r = RValue_MakeReal(it != g_playingFor.end() && it->second != 0 ? 1 : 0);
 }
-TBuiltinFunction Builtin(const char* name) {
-    int32_t id = -1;
-    if (!Function_Find(name, &id)) return nullptr;
-    BuiltinFunction* record = nullptr;
-    TBuiltinFunction f = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Function_GetInfo(id, &record, &f, &argc, &flag);
-    return f;
-}
+TBuiltinFunction Builtin(const char* name) { return game_script::BuiltinOf(name); }
 
 constexpr int kLine = 5;  // any line number a caller keeps in `text`
 
