@@ -974,7 +974,8 @@ TEST_F(GearMenuTest, UnequipLabelFitsItsButton) {
             ASSERT_NE(frame, nullptr);
             const std::string text = spanish ? "Desequipar equipo#seleccionado" : "Unequip selected tools";
             const DrawCall* label = nullptr;
-            for (const DrawCall& d : GuiDraws("draw_text"))
+            const std::vector<DrawCall> texts = GuiDraws("draw_text");
+            for (const DrawCall& d : texts)
                 if (d.text == text) label = &d;
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->halign, 0);
