@@ -199,8 +199,9 @@ TEST_F(TitleMenusTest, SettingsFileVariants) {
         const char* stored;  // null: no file
         double language;
     } cases[] = {{nullptr, -1}, {"1", 1}, {"0.5", 0}, {"7", 1}, {"-5", -1}};
-    CInstance* global = host.Instances(game_idx::obj_global).front();
     for (const auto& c : cases) {
+        // Looked up each time: a room change may make the controller anew.
+        CInstance* global = host.Instances(game_idx::obj_global).front();
         const fs::path file = host.GameSaveFolder() / "Voidtrekker_Temp";
         fs::remove(file);
         if (c.stored)
