@@ -29,24 +29,30 @@ struct Player {
 };
 Player g_Player;
 
-// FluidSynth's entry points, bound when the first MIDI file is rendered.
+// FluidSynth's entry points, bound when the first MIDI file is rendered:
+// one list gives both the table and its binding.
+#define FLUID_CALLS(X) \
+    X(fluid_is_midifile) \
+    X(new_fluid_settings) \
+    X(fluid_settings_setnum) \
+    X(fluid_settings_setint) \
+    X(fluid_settings_setstr) \
+    X(new_fluid_synth) \
+    X(fluid_synth_sfload) \
+    X(new_fluid_player) \
+    X(fluid_player_add) \
+    X(fluid_player_play) \
+    X(fluid_player_get_status) \
+    X(fluid_synth_write_s16) \
+    X(fluid_player_stop) \
+    X(delete_fluid_player) \
+    X(delete_fluid_synth) \
+    X(delete_fluid_settings)
+
 struct FluidCalls {
-    decltype(&::fluid_is_midifile) fluid_is_midifile = nullptr;
-    decltype(&::new_fluid_settings) new_fluid_settings = nullptr;
-    decltype(&::fluid_settings_setnum) fluid_settings_setnum = nullptr;
-    decltype(&::fluid_settings_setint) fluid_settings_setint = nullptr;
-    decltype(&::fluid_settings_setstr) fluid_settings_setstr = nullptr;
-    decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
-    decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
-    decltype(&::new_fluid_player) new_fluid_player = nullptr;
-    decltype(&::fluid_player_add) fluid_player_add = nullptr;
-    decltype(&::fluid_player_play) fluid_player_play = nullptr;
-    decltype(&::fluid_player_get_status) fluid_player_get_status = nullptr;
-    decltype(&::fluid_synth_write_s16) fluid_synth_write_s16 = nullptr;
-    decltype(&::fluid_player_stop) fluid_player_stop = nullptr;
-    decltype(&::delete_fluid_player) delete_fluid_player = nullptr;
-    decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
-    decltype(&::delete_fluid_settings) delete_fluid_settings = nullptr;
+#define FLUID_FIELD(name) decltype(&::name) name = nullptr;
+    FLUID_CALLS(FLUID_FIELD)
+#undef FLUID_FIELD
 };
 
 LazyLibrary g_fluidLibrary("libfluidsynth.so.3");
@@ -55,24 +61,11 @@ bool g_fluidBound = false;
 
 bool FluidReady() {
     if (!g_fluidBound && g_fluidLibrary.Open()) {
-        const LazyLibrary& l = g_fluidLibrary;
-        FluidCalls& f = g_fluid;
-        g_fluidBound = l.Bind(f.fluid_is_midifile, "fluid_is_midifile") &&
-                       l.Bind(f.new_fluid_settings, "new_fluid_settings") &&
-                       l.Bind(f.fluid_settings_setnum, "fluid_settings_setnum") &&
-                       l.Bind(f.fluid_settings_setint, "fluid_settings_setint") &&
-                       l.Bind(f.fluid_settings_setstr, "fluid_settings_setstr") &&
-                       l.Bind(f.new_fluid_synth, "new_fluid_synth") &&
-                       l.Bind(f.fluid_synth_sfload, "fluid_synth_sfload") &&
-                       l.Bind(f.new_fluid_player, "new_fluid_player") &&
-                       l.Bind(f.fluid_player_add, "fluid_player_add") &&
-                       l.Bind(f.fluid_player_play, "fluid_player_play") &&
-                       l.Bind(f.fluid_player_get_status, "fluid_player_get_status") &&
-                       l.Bind(f.fluid_synth_write_s16, "fluid_synth_write_s16") &&
-                       l.Bind(f.fluid_player_stop, "fluid_player_stop") &&
-                       l.Bind(f.delete_fluid_player, "delete_fluid_player") &&
-                       l.Bind(f.delete_fluid_synth, "delete_fluid_synth") &&
-                       l.Bind(f.delete_fluid_settings, "delete_fluid_settings");
+        bool bound = true;
+#define FLUID_BIND(name) bound = bound && g_fluidLibrary.Bind(g_fluid.name, #name);
+        FLUID_CALLS(FLUID_BIND)
+#undef FLUID_BIND
+        g_fluidBound = bound;
     }
     return g_fluidBound;
 }

@@ -22,21 +22,27 @@
 
 namespace http_bridge_detail {
 
-// libcurl's entry points, bound when the library is first wanted.
+// libcurl's entry points, bound when the library is first wanted; each is
+// named without its "curl_" prefix. One list gives the table and its binding.
+#define CURL_CALLS(X) \
+    X(global_init) \
+    X(multi_init) \
+    X(easy_init) \
+    X(easy_setopt) \
+    X(multi_add_handle) \
+    X(slist_append) \
+    X(multi_remove_handle) \
+    X(easy_cleanup) \
+    X(slist_free_all) \
+    X(easy_getinfo) \
+    X(easy_strerror) \
+    X(multi_perform) \
+    X(multi_info_read)
+
 struct CurlCalls {
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_multi_init) multi_init = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&curl_slist_append) slist_append = nullptr;
-    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_slist_free_all) slist_free_all = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&curl_multi_perform) multi_perform = nullptr;
-    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+#define CURL_FIELD(name) decltype(&curl_##name) name = nullptr;
+    CURL_CALLS(CURL_FIELD)
+#undef CURL_FIELD
 };
 
 LazyLibrary g_curlLibrary("libcurl.so.4");
@@ -46,17 +52,11 @@ bool g_curlBound = false;
 // True when libcurl is open and every call above was found.
 bool CurlReady() {
     if (!g_curlBound && g_curlLibrary.Open()) {
-        const LazyLibrary& l = g_curlLibrary;
-        CurlCalls& c = g_curl;
-        g_curlBound = l.Bind(c.global_init, "curl_global_init") && l.Bind(c.multi_init, "curl_multi_init") &&
-                      l.Bind(c.easy_init, "curl_easy_init") && l.Bind(c.easy_setopt, "curl_easy_setopt") &&
-                      l.Bind(c.multi_add_handle, "curl_multi_add_handle") &&
-                      l.Bind(c.slist_append, "curl_slist_append") &&
-                      l.Bind(c.multi_remove_handle, "curl_multi_remove_handle") &&
-                      l.Bind(c.easy_cleanup, "curl_easy_cleanup") && l.Bind(c.slist_free_all, "curl_slist_free_all") &&
-                      l.Bind(c.easy_getinfo, "curl_easy_getinfo") && l.Bind(c.easy_strerror, "curl_easy_strerror") &&
-                      l.Bind(c.multi_perform, "curl_multi_perform") &&
-                      l.Bind(c.multi_info_read, "curl_multi_info_read");
+        bool bound = true;
+#define CURL_BIND(name) bound = bound && g_curlLibrary.Bind(g_curl.name, "curl_" #name);
+        CURL_CALLS(CURL_BIND)
+#undef CURL_BIND
+        g_curlBound = bound;
     }
     return g_curlBound;
 }
