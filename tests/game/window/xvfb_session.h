@@ -71,6 +71,20 @@ inline bool HasColour(const gamepack::RgbaImage& im, const Box& b) {
     return false;
 }
 
+// The part of an image inside a box.
+inline gamepack::RgbaImage Crop(const gamepack::RgbaImage& im, const Box& b) {
+    gamepack::RgbaImage out;
+    out.width = b.Width();
+    out.height = b.Height();
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                out.pixels[(static_cast<size_t>(y) * out.width + x) * 4 + c] =
+                    im.pixels[(static_cast<size_t>(y + b.y0) * im.width + x + b.x0) * 4 + c];
+    return out;
+}
+
 class XvfbSession : public ::testing::Test {
 protected:
     void SetUp() override {
