@@ -1,5 +1,6 @@
 // What a player reads stays in sight, on the real game: in the space hub the
-// star backdrop is drawn before every other picture and text; the play HUD's
+// star backdrop is drawn before every other picture and text, and a planet's
+// tool-hint icon stands before its text; the play HUD's
 // acorn count stands beside its icon, not on it; the opening splash is large
 // enough to read in the window; and every species placed in a planet room
 // stands on its ground rather than in it (a table over the placed species).
@@ -66,7 +67,7 @@ Box TextBox(const DrawCall& d, std::string text) {
     return {d.x, d.y, d.x + w, d.y + h};
 }
 
-TEST(HubDepth, TheStarBackdropIsDrawnBeforeEveryButtonPlateAndText) {
+TEST(HubDepth, TheStarsAreDrawnBeforeEveryButtonPlateAndTextAndTheHintIconBesideItsText) {
     GameHost host;
     GameHost::Options o;
     o.width = 1280;
@@ -96,6 +97,16 @@ TEST(HubDepth, TheStarBackdropIsDrawnBeforeEveryButtonPlateAndText) {
     for (auto it = backdrop; it != log.end(); ++it)
         if (it->sprite == game_idx::bg_label_plate) ++plates;
     EXPECT_GE(plates, 5);
+    // A new slot's first planet shows the tool hint: its icon before the text.
+    const auto hint = std::find_if(log.begin(), log.end(),
+                                   [](const DrawCall& d) { return d.sprite == game_idx::spr_tool_hint; });
+    const auto hintText =
+        std::find_if(log.begin(), log.end(), [](const DrawCall& d) { return d.text == "Look for tools"; });
+    ASSERT_NE(hint, log.end());
+    ASSERT_NE(hintText, log.end());
+    const Box icon = SpriteBox(game_idx::spr_tool_hint, *hint), text = TextBox(*hintText, hintText->text);
+    EXPECT_FALSE(icon.Overlaps(text));
+    EXPECT_LE(icon.x1, text.x0);
 }
 
 TEST(HudLayout, TheAcornCountStandsBesideItsIcon) {
