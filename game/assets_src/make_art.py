@@ -473,8 +473,9 @@ def splash(d, w, h, k, n, name):
     l, t, r, b = d.textbbox((0, 0), title, font=f)
     tx, ty = 200 - l, (h - (b - t)) // 2 - t - 12
     for dx, dy in [(-3, 0), (3, 0), (0, -3), (0, 3), (-2, -2), (2, 2), (-2, 2), (2, -2)]:
-        d.text((tx + dx, ty + dy), title, font=f, fill=rgba("ink"))
-    d.text((tx, ty), title, font=f, fill=rgba("yellow"))
+        d.text((tx + dx, ty + dy), title, font=f, fill=rgba("orange"))
+    # White, not the title logo's yellow, so the splash is told from the title.
+    d.text((tx, ty), title, font=f, fill=rgba("white"))
     trail = ty + b + 16
     d.line([200, trail, w - 50, trail], fill=rgba("cyan"), width=3)
     d.polygon([(w - 52, trail - 9), (w - 24, trail), (w - 52, trail + 9)], fill=rgba("white"), outline=rgba("ink"))
