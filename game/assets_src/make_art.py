@@ -149,6 +149,15 @@ def acorn(d, w, h, k, n, name):
     d.point((11, 4), fill=rgba("cyan"))
 
 
+def acorn_icon(d, w, h, k, n, name):
+    # The counter's acorn, 9 x 9 about its centre: the HUD draws it four times
+    # as large and turned, with the count beside it.
+    d.line([4, 0, 4, 1], fill=rgba("umber"))
+    d.ellipse([1, 3, 7, 8], fill=rgba("tan"), outline=rgba("ink"))
+    d.chord([0, 1, 8, 6], 180, 360, fill=rgba("umber"), outline=rgba("ink"))
+    d.point((3, 5), fill=rgba("yellow"))
+
+
 def ball(d, w, h, k, n, name):
     d.ellipse([0, 0, w - 1, h - 1], fill=rgba("red"), outline=rgba("ink"))
     d.line([w // 2, 1, w // 2, h - 2], fill=rgba("white"))
@@ -445,6 +454,31 @@ def lever(d, w, h, k, n, name):
 
 def logo(d, w, h, k, n, name):
     text_centre(d, w, h, "VOIDTREKKER", 11, "yellow")
+
+
+def splash(d, w, h, k, n, name):
+    # The opening picture, shown at its own size in the middle of the window:
+    # a ringed planet beside the game's name and the ship's trail.
+    px, py, pr = 90, h // 2, 60
+    ring = [px - pr - 30, py - 13, px + pr + 30, py + 13]
+    d.arc(ring, 180, 360, fill=rgba("grey"), width=4)
+    d.ellipse([px - pr, py - pr, px + pr, py + pr], fill=rgba("teal"), outline=rgba("ink"), width=3)
+    for y in range(py - pr + 16, py + pr - 8, 16):
+        half = math.sqrt(max(pr * pr - (y - py) ** 2, 0)) - 6
+        d.line([px - half, y, px + half, y], fill=rgba("green"), width=5)
+    d.ellipse([px - 38, py - 44, px - 14, py - 24], fill=rgba("white", 110))
+    d.arc(ring, 0, 180, fill=rgba("grey"), width=4)
+    f = font(54)
+    title = "VOIDTREKKER"
+    l, t, r, b = d.textbbox((0, 0), title, font=f)
+    tx, ty = 200 - l, (h - (b - t)) // 2 - t - 12
+    for dx, dy in [(-3, 0), (3, 0), (0, -3), (0, 3), (-2, -2), (2, 2), (-2, 2), (2, -2)]:
+        d.text((tx + dx, ty + dy), title, font=f, fill=rgba("orange"))
+    # White, not the title logo's yellow, so the splash is told from the title.
+    d.text((tx, ty), title, font=f, fill=rgba("white"))
+    trail = ty + b + 16
+    d.line([200, trail, w - 50, trail], fill=rgba("cyan"), width=3)
+    d.polygon([(w - 52, trail - 9), (w - 24, trail), (w - 52, trail + 9)], fill=rgba("white"), outline=rgba("ink"))
 
 
 def backdrop(d, w, h, k, n, name):
@@ -868,9 +902,10 @@ def star_sky(w, h, name, base, dots):
 STYLES = {
     "hero": hero, "block": block, "ground": ground, "ground_deep": ground_deep, "dirt": dirt, "rock": rock,
     "lava": lava, "water": water,
-    "acorn": acorn, "ball": ball, "creature": creature, "tool": tool, "button": button, "panel": panel, "hub_store": hub_store, "hub_title": hub_title,
+    "acorn": acorn, "acorn_icon": acorn_icon, "ball": ball, "creature": creature, "tool": tool, "button": button, "panel": panel, "hub_store": hub_store, "hub_title": hub_title,
     "hub_settings": hub_settings,
     "planet": planet, "ship": ship, "door": door, "door_blue": door_blue, "light": light, "lever": lever, "logo": logo,
+    "splash": splash,
     "backdrop": backdrop, "flame": flame, "dust": dust, "droplet": dot("sky"), "spark": dot("yellow"),
     "snow": dot("white"), "fruit": dot("orange"), "beam": beam, "laser": laser, "camera": camera,
     "machine": machine, "tree": tree, "grass": grass, "padbuttons": padbuttons, "padhelp": padhelp,

@@ -3,6 +3,7 @@
 // the lock drives the three-frame animation and `solid`.
 #pragma once
 #include "game/indices.h"
+#include "with_each.h"
 #include "world/game_api.h"
 #include "world_links.h"
 
@@ -35,7 +36,7 @@ inline void PlayDoor() {
 
 // The source pass: every matching source overwrites the lock (the last wins).
 inline void SourcePass(const char* where, lwl::Instance self, int32_t source, Rule rule) {
-    world_links::WithEach(where, self, source, [&](lwl::Instance src) {
+    game_objects::WithEach(where, self, source, [&](lwl::Instance src) {
         const bool same = src[num] == self[num];
         switch (rule) {
             case Rule::Camera:

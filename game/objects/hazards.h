@@ -1,8 +1,7 @@
-// What the hazards and scenery of the planet rooms share: the hero-kill
-// sequence's entry point and a `with` block over an object kind.
+// The hero-kill sequence's entry point that the hazards and scenery of the
+// planet rooms share.
 #pragma once
 #include "world/game_api.h"
-#include "world/game_with.h"
 
 namespace game_hazards {
 
@@ -15,6 +14,5 @@ inline void HeroKill(const lwl::Value& rx, const lwl::Value& ry, bool reset_spee
     if (g_HeroKill != nullptr) g_HeroKill(rx, ry, reset_speed);
 }
 
-using lwl::With;
 
 }  // namespace game_hazards

@@ -8,7 +8,7 @@
 
 #include "game/indices.h"
 #include "world/game_api.h"
-#include "world/game_with.h"
+#include "with_each.h"
 
 LWL_VAR(id);
 LWL_VAR(x);
@@ -57,7 +57,7 @@ void RideConveyors(lwl::Instance hero) {
     // The blocks that moved this step (a `with` makes each block self, so the
     // hero's tests run after it).
     std::vector<std::pair<lwl::Value, double>> moved;
-    lwl::With(hero, game_idx::obj_conveyer_block, "hero_ground::RideConveyors", [&](lwl::Instance block) {
+    game_objects::WithEach("hero_ground::RideConveyors", hero, game_idx::obj_conveyer_block, [&](lwl::Instance block) {
         const double dx = lwl::Value(block[x] - block[xprevious]).real();
         if (dx != 0) moved.emplace_back(block[id].get(), dx);
     });

@@ -1,6 +1,7 @@
 // The security camera: turns its head toward a visible, full-size hero within
 // 100 pixels who is not in a blind zone, and publishes `scan` for the doors.
 #include "game/indices.h"
+#include "with_each.h"
 #include "world/game_api.h"
 #include "world_links.h"
 
@@ -33,7 +34,7 @@ LWL_OBJECT_EVENT(obj_camera, Step, 0) {
     lwl::Target hero(game_idx::obj_hero);
     if (hero[image_alpha] == 1 && hero[image_yscale] == 1 && distance_to_object(game_idx::obj_hero) < 100) {
         bool hidden = false;
-        world_links::WithEach("lwl_Object_obj_camera_Step_0", self, game_idx::obj_hero, [&](lwl::Instance h) {
+        game_objects::WithEach("lwl_Object_obj_camera_Step_0", self, game_idx::obj_hero, [&](lwl::Instance h) {
             if (place_meeting(h[x], h[y], game_idx::obj_blind_zone) > 0.5) hidden = true;
             return true;
         });

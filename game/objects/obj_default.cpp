@@ -6,7 +6,7 @@
 #include "settings_slot.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
-#include "world/with_iteration.h"
+#include "with_each.h"
 
 LWL_VAR(mouse_on);
 LWL_VAR(is_spanish);
@@ -79,21 +79,6 @@ const Place kTouchPlaces[] = {
     {&interact_touch_x, "interact_touch_x", 0.82}, {&interact_touch_y, "interact_touch_y", 0.35},
 };
 
-// Runs body with each instance of the object as self (a `with` block).
-template <class Body>
-void With(lwl::Instance self, lwl::Instance other, int object, Body body) {
-    CInstance* each = self;
-    CInstance* entering = other;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &entering, object) > 0) {
-        do {
-            lwl::Frame frame("lwl_Object_obj_default_Other_10", each, entering);
-            body(lwl::Instance(each));
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &entering);
-}
-
 }  // namespace
 
 LWL_OBJECT_EVENT(obj_default, Create, 0) {
@@ -154,14 +139,15 @@ LWL_OBJECT_EVENT(obj_default, Other, 10) {
 
     instance_activate_object(game_idx::obj_key_option);
     instance_activate_object(game_idx::obj_keyboard_act);
-    With(self, other, game_idx::obj_key_option, [](lwl::Instance key) {
+    game_objects::WithEach("lwl_Object_obj_default_Other_10", self, game_idx::obj_key_option, [](lwl::Instance key) {
         key[placed] = 0;
         key[held] = 0;
         key[set] = 0;
         key[x] = key[xstart];
         key[y] = key[ystart];
     });
-    With(self, other, game_idx::obj_keyboard_act, [](lwl::Instance row) { row[alarm][0] = 1; });
+    game_objects::WithEach("lwl_Object_obj_default_Other_10", self, game_idx::obj_keyboard_act,
+                           [](lwl::Instance row) { row[alarm][0] = 1; });
     instance_deactivate_object(game_idx::obj_key_option);
     instance_deactivate_object(game_idx::obj_keyboard_act);
 }

@@ -3,6 +3,7 @@
 // where it steps back, reverses and stops. It stops when the rider leaves and
 // reverses when he is pressed against ground above. Reset pads send it at 10.
 #include "game/indices.h"
+#include "with_each.h"
 #include "world/game_api.h"
 #include "world_links.h"
 
@@ -48,7 +49,7 @@ LWL_OBJECT_EVENT(obj_elevader, Step, 0) {
     if (!(place_meeting(self[x], self[y] - 2, game_idx::obj_hero) > 0.5)) {
         if (self[speed] == 5) self[speed] = 0;
     } else {
-        world_links::WithEach("lwl_Object_obj_elevader_Step_0", self, game_idx::obj_hero, [&](lwl::Instance h) {
+        game_objects::WithEach("lwl_Object_obj_elevader_Step_0", self, game_idx::obj_hero, [&](lwl::Instance h) {
             if (place_meeting(h[x], h[y] - 5, game_idx::obj_ground) > 0.5) {
                 self[direction] += 180;
                 self[speed] = 5;

@@ -4,6 +4,7 @@
 // body kills the hero unless he holds the Electric Shield.
 #include "game/indices.h"
 #include "hazards.h"
+#include "with_each.h"
 
 LWL_VAR(x);
 LWL_VAR(y);
@@ -26,7 +27,7 @@ namespace {
 void Blow(lwl::Instance self, const lwl::Value& angle) {
     const lwl::Value flame =
         instance_create(self[x] - lengthdir_x(10, angle), self[y] - lengthdir_y(10, angle), game_idx::obj_fire);
-    game_hazards::With(self, flame.int32(), "lwl_Object_obj_fire_sprinning_Step_0", [&](lwl::Instance f) {
+    game_objects::WithEach("lwl_Object_obj_fire_sprinning_Step_0", self, flame.int32(), [&](lwl::Instance f) {
         f[checkx] = self[checkx];
         f[checky] = self[checky];
         f[length] = self[length];

@@ -4,6 +4,7 @@
 // he holds the Electric Shield or a wooden crate covers the tube.
 #include "game/indices.h"
 #include "hazards.h"
+#include "with_each.h"
 
 LWL_VAR(x);
 LWL_VAR(y);
@@ -26,7 +27,7 @@ LWL_OBJECT_EVENT(obj_fire_tube, Step, 0) {
     if (!(scr_far_from_player(256) > 0.5)) {
         const lwl::Value flame = instance_create(self[x] - lengthdir_x(10, self[image_angle]),
                                                  self[y] - lengthdir_y(10, self[image_angle]), game_idx::obj_fire);
-        game_hazards::With(self, flame.int32(), "lwl_Object_obj_fire_tube_Step_0", [&](lwl::Instance f) {
+        game_objects::WithEach("lwl_Object_obj_fire_tube_Step_0", self, flame.int32(), [&](lwl::Instance f) {
             f[checkx] = self[checkx];
             f[checky] = self[checky];
             f[direction] = self[image_angle];

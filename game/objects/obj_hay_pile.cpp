@@ -2,6 +2,7 @@
 // the Giant Chicken (species 23, "snd_chicken"), is eaten, and the room's
 // remark zones go.
 #include "game/indices.h"
+#include "with_each.h"
 #include "world/game_api.h"
 #include "world_links.h"
 
@@ -31,18 +32,18 @@ LWL_OBJECT_EVENT(obj_hay_pile, Step, 0) {
 LWL_OBJECT_EVENT(obj_hay_pile, Collision, 65) {
     if (self[fruit] != 0) return;
     const lwl::Value chicken = instance_create(self[x], self[y] + 11, game_idx::obj_species);
-    world_links::WithEach("lwl_Object_obj_hay_pile_Collision_65", self, chicken.int32(), [&](lwl::Instance c) {
+    game_objects::WithEach("lwl_Object_obj_hay_pile_Collision_65", self, chicken.int32(), [&](lwl::Instance c) {
         c[species] = kGiantChicken;
         if (global[fx_volume] > 0) audio_play_sound_2(game_idx::snd_chicken, 1, false, "snd_chicken");
         return true;
     });
     self[fruit] = 1;
-    world_links::WithEach("lwl_Object_obj_hay_pile_Collision_65", self, lwl::Value(other[id]).int32(),
+    game_objects::WithEach("lwl_Object_obj_hay_pile_Collision_65", self, lwl::Value(other[id]).int32(),
                           [](lwl::Instance) {
                               instance_destroy();
                               return true;
                           });
-    world_links::WithEach("lwl_Object_obj_hay_pile_Collision_65", self, game_idx::obj_collide_text,
+    game_objects::WithEach("lwl_Object_obj_hay_pile_Collision_65", self, game_idx::obj_collide_text,
                           [](lwl::Instance) {
                               instance_destroy();
                               return true;

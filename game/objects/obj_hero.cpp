@@ -209,7 +209,7 @@ bool ElevatorDescending(lwl::Instance self) {
 // Rising wind close to the hero lifts it: every levitation-pad streak
 // (direction 90) less than 8 pixels away, measured from the streak.
 void WindLift(lwl::Instance self) {
-    lwl::With(self, game_idx::obj_wind, "lwl_Object_obj_hero_Step_0", [&](lwl::Instance wind) {
+    game_objects::WithEach("lwl_Object_obj_hero_Step_0", self, game_idx::obj_wind, [&](lwl::Instance wind) {
         if (wind[direction] == 90 && distance_to_object(self[id]) < 8) {
             self[gravity] = 0;
             self[vspeed] = -2;
@@ -684,7 +684,6 @@ LWL_OBJECT_EVENT(obj_hero, Draw, 0) {
 
 namespace {
 
-using lwl::With;
 
 lwl::Value SlotFile(lwl::Globals global) { return lwl::Value("Voidtrekker_Save_") + string_(global[profile]); }
 
@@ -745,7 +744,7 @@ LWL_OBJECT_EVENT(obj_hero, Collision, 15) {
     if (flag >= 1 && flag <= 38 && global[species_got][flag] == 0 && InteractPressed(global)) {
         Discover(self, global, s, other[name], 50);
         other[interactable] = 0;
-        With(self, game_idx::obj_species, "lwl_Object_obj_hero_Collision_15", [&](lwl::Instance each) {
+        game_objects::WithEach("lwl_Object_obj_hero_Collision_15", self, game_idx::obj_species, [&](lwl::Instance each) {
             if (each[species] == self[is_]) each[interactable] = 0;
         });
         if (s == kFatLipFemale) {
@@ -812,8 +811,8 @@ LWL_OBJECT_EVENT(obj_hero, Collision, 16) {
         controller[show_title] = global[str_tool_name][t];
         controller[show_body] = global[str_tool_info][t];
     }
-    With(self, game_idx::obj_control, "lwl_Object_obj_hero_Collision_16", [](lwl::Instance) { scr_pause_game(1); });
-    With(self, other[id].get().int32(), "lwl_Object_obj_hero_Collision_16", [](lwl::Instance) { instance_destroy(); });
+    game_objects::WithEach("lwl_Object_obj_hero_Collision_16", self, game_idx::obj_control, [](lwl::Instance) { scr_pause_game(1); });
+    game_objects::WithEach("lwl_Object_obj_hero_Collision_16", self, other[id].get().int32(), [](lwl::Instance) { instance_destroy(); });
     global[total_tools] += 1;
     open_savefile(SlotFile(global));
     ini_write_real2("tools", "total", global[total_tools]);
@@ -824,7 +823,7 @@ LWL_OBJECT_EVENT(obj_hero, Collision, 16) {
 // Space acorn: gone at once with its sound; counted and saved while below
 // the limits, its own key only while not every acorn has been counted.
 LWL_OBJECT_EVENT(obj_hero, Collision, 14) {
-    With(self, other[id].get().int32(), "lwl_Object_obj_hero_Collision_14", [](lwl::Instance) { instance_destroy(); });
+    game_objects::WithEach("lwl_Object_obj_hero_Collision_14", self, other[id].get().int32(), [](lwl::Instance) { instance_destroy(); });
     if (EffectsOn(global)) audio_play_sound_2(game_idx::snd_acorn, 1, false, "snd_acorn");
     if (!(global[achorn] < kAcornsHeldMax)) return;
     open_savefile(SlotFile(global));

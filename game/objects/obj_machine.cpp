@@ -2,6 +2,7 @@
 // it then puts out its spout, grows the two great trees at (2016, 208) and
 // shakes, its two pumping parts and rocking part following `shift`.
 #include "game/indices.h"
+#include "with_each.h"
 #include "world/game_api.h"
 #include "world_links.h"
 
@@ -23,7 +24,7 @@ LWL_OBJECT_EVENT(obj_machine, Create, 0) {
 }
 
 LWL_OBJECT_EVENT(obj_machine, Step, 0) {
-    world_links::WithEach("lwl_Object_obj_machine_Step_0", self, game_idx::obj_pipe_connector,
+    game_objects::WithEach("lwl_Object_obj_machine_Step_0", self, game_idx::obj_pipe_connector,
                           [&](lwl::Instance pipe) {
                               if (pipe[num] == self[num] && pipe[active] == 1 && self[active] == 0) {
                                   self[active] = 1;

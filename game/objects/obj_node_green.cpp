@@ -1,6 +1,7 @@
 // The green node: the Electric Key switches on every green node with its
 // `num` for 90 steps (the switched node's alarm), opening the green door.
 #include "game/indices.h"
+#include "with_each.h"
 #include "world/game_api.h"
 #include "world_links.h"
 
@@ -18,7 +19,7 @@ LWL_FUNC(draw_sprite_ext);
 
 namespace {
 void SetGroup(const char* where, lwl::Instance self, double value) {
-    world_links::WithEach(where, self, game_idx::obj_node_green, [&](lwl::Instance node) {
+    game_objects::WithEach(where, self, game_idx::obj_node_green, [&](lwl::Instance node) {
         if (node[num] == self[num]) node[active] = value;
         return true;
     });

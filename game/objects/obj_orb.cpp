@@ -2,6 +2,7 @@
 // stays full, is drawn in front (depth -51, in Draw End) and gives every trap
 // door within 400 pixels its fall.
 #include "game/indices.h"
+#include "with_each.h"
 #include "world/game_api.h"
 #include "world_links.h"
 
@@ -19,7 +20,7 @@ LWL_OBJECT_EVENT(obj_orb, Step, 0) {
     if (self[image_index] != 7) return;
     self[image_speed] = 0;
     const lwl::Value orb = self[id];
-    world_links::WithEach("lwl_Object_obj_orb_Step_0", self, game_idx::obj_trap_door, [&](lwl::Instance door) {
+    game_objects::WithEach("lwl_Object_obj_orb_Step_0", self, game_idx::obj_trap_door, [&](lwl::Instance door) {
         if (distance_to_object(orb) < 400) door[gravity] = 0.3;
         return true;
     });

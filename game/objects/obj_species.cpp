@@ -9,7 +9,7 @@
 #include "game/indices.h"
 #include "../scripts/hero_kill.h"
 #include "world/game_api.h"
-#include "world/game_with.h"
+#include "with_each.h"
 
 LWL_VAR(x);
 LWL_VAR(y);
@@ -156,7 +156,6 @@ constexpr SetUp kSetUp[38] = {
 // The five fruit of the Fruit Tree, as offsets from the tree.
 constexpr double kFruit[5][2] = {{32, 5}, {20, 10}, {25, 21}, {10, 15}, {40, 20}};
 
-using lwl::With;
 
 // The species number; -1 while none is given (a placed instance whose
 // creation code gives none), which matches no species rule.
@@ -403,7 +402,7 @@ LWL_OBJECT_EVENT(obj_species, Step, 2) {
         }
         if (self[image_speed] == kClosing && self[image_index] < 1) self[image_speed] = 0;
         if (self[image_index] > 2.9) {
-            With(self, game_idx::obj_heat_raft, "lwl_Object_obj_species_Step_2", [&](lwl::Instance raft) {
+            game_objects::WithEach("lwl_Object_obj_species_Step_2", self, game_idx::obj_heat_raft, [&](lwl::Instance raft) {
                 if (raft[y] < self[y] + 64 && abs_(raft[x] - self[x]) < 96) instance_destroy();
             });
             lwl::Target f(instance_create(self[x] + 35, self[y] + 15, game_idx::obj_fire));

@@ -3,6 +3,7 @@
 // burns it away.
 #include "game/indices.h"
 #include "hazards.h"
+#include "with_each.h"
 
 LWL_VAR(x);
 LWL_VAR(y);
@@ -25,7 +26,7 @@ LWL_OBJECT_EVENT(obj_spider_web, Collision, 0) {
     other[speed] = 0;
     other[y] = self[y] + 5;
     other[gravity] = 0;
-    game_hazards::With(self, game_idx::obj_species, "lwl_Object_obj_spider_web_Collision_0",
+    game_objects::WithEach("lwl_Object_obj_spider_web_Collision_0", self, game_idx::obj_species,
                        [&](lwl::Instance spider) {
                            if (spider[species] == kSpider) {
                                move_towards_point(other[x], other[y], 5);

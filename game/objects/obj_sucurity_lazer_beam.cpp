@@ -6,7 +6,7 @@
 #include "game/indices.h"
 #include "../scripts/hero_kill.h"
 #include "world/game_api.h"
-#include "world/game_with.h"
+#include "with_each.h"
 
 LWL_VAR(x);
 LWL_VAR(y);
@@ -45,7 +45,6 @@ namespace {
 
 constexpr int kShield = 7, kDiamond = 2, kGaussian = 1;
 
-using lwl::With;
 
 }  // namespace
 
@@ -86,7 +85,7 @@ LWL_OBJECT_EVENT(obj_sucurity_lazer, Step, 2) {
     if (!(abs_(hero[x] - self[x]) < 200 && abs_(hero[y] - self[y]) < 200)) return;
     bool hit = false;
     const lwl::Value beam = self[id];
-    With(self, game_idx::obj_hero, "lwl_Object_obj_sucurity_lazer_Step_2", [&](lwl::Instance h) {
+    game_objects::WithEach("lwl_Object_obj_sucurity_lazer_Step_2", self, game_idx::obj_hero, [&](lwl::Instance h) {
         const lwl::Value right = max_(h[x], h[xprevious]) + 10;
         const lwl::Value left = min_(h[x], h[xprevious]) + 3;
         for (int k : {3, 7, 15}) {

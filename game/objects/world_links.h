@@ -1,27 +1,9 @@
-// Small helpers shared by the switches, doors and machines of the planet
-// rooms: walking the instances of a kind as a `with` block does, and the
-// held-use test of the hero's tool input over the polled pad slots.
+// The held-use test of the hero's tool input over the polled pad slots,
+// shared by the switches, doors and machines of the planet rooms.
 #pragma once
 #include "world/game_api.h"
-#include "world/with_iteration.h"
 
 namespace world_links {
-
-// Runs body(each) with each instance of `target` as self and `entering` as
-// other, in the engine's `with` order. The body returns false to stop early.
-template <class Body>
-void WithEach(const char* where, CInstance* entering, int32_t target, Body body) {
-    CInstance* each = entering;
-    CInstance* saved = entering;
-    WithList list{};
-    if (WithIterator_Begin(&list, &each, &saved, target) > 0) {
-        do {
-            lwl::Frame frame(where, each, entering);
-            if (!body(lwl::Instance(each))) break;
-        } while (WithIterator_Next(&list, &each));
-    }
-    WithIterator_End(&list, &each, &saved);
-}
 
 namespace held {
 LWL_VAR(gamepad_devices);
