@@ -54,19 +54,20 @@ struct RoomCase {
     bool stayOnTitle = false;
 };
 
-// Where the title and the hub put their buttons in a 1280 x 720 window.
+// Where the title and the hub put their buttons in a 1280 x 720 window (the
+// hub scales its 640 x 480 layout to the window: x twice, y one and a half).
 constexpr int kSlotX = 464, kSlotY = 550;
 const RoomCase kRooms[] = {
     {"title", 1, -1, -1, 5.0, false, true},
     {"hub", 2, -1, -1, 2.0},
-    {"store", 8, 1088, 675, 2.0},
-    {"statistics", 10, 1200, 660, 2.0},
-    {"settings", 9, 288, 675, 2.0},
-    {"planet_1", 3, 160, 450, 3.0, true},
-    {"planet_2", 4, 400, 210, 3.0, true},
-    {"planet_3", 5, 640, 450, 3.0, true},
-    {"planet_4", 6, 880, 210, 3.0, true},
-    {"planet_5", 7, 1120, 450, 3.0, true},
+    {"store", 8, 78, 530, 2.0},
+    {"statistics", 10, 900, 555, 2.0},
+    {"settings", 9, 848, 35, 2.0},
+    {"planet_1", 3, 90, 450, 3.0, true},
+    {"planet_2", 4, 320, 210, 3.0, true},
+    {"planet_3", 5, 550, 450, 3.0, true},
+    {"planet_4", 6, 780, 210, 3.0, true},
+    {"planet_5", 7, 1010, 450, 3.0, true},
 };
 
 std::string Base64(const std::string& text) {

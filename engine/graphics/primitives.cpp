@@ -181,6 +181,8 @@ void GR_DrawRectangle(bool outline, float x1, float y1, float x2, float y2) {
     }
 }
 
+bool g_FilledRectanglesAsLists = true;
+
 static float NudgeWhole(float f) { return std::floor(f) == f ? f + kShapeNudge : f; }
 
 void GR_DrawRectangleColour(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool outline, float x1, float y1,
@@ -192,14 +194,17 @@ void GR_DrawRectangleColour(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, 
     }
     const float l = std::min(x1, x2), t = std::min(y1, y2);
     const float r = NudgeWhole(std::max(x1, x2)), b = NudgeWhole(std::max(y1, y2));
-    ShapeV24* v = Alloc24(outline ? PR_LINESTRIP : PR_TRIANGLEFAN, 5);
-    if (v == nullptr) return;
     const float z = Z();
-    v[0] = ShapeV24{l, t, z, c1, 0, 0};
-    v[1] = ShapeV24{r, t, z, c2, 0, 0};
-    v[2] = ShapeV24{r, b, z, c3, 0, 0};
-    v[3] = ShapeV24{l, b, z, c4, 0, 0};
-    v[4] = ShapeV24{l, t, z, c1, 0, 0};
+    const ShapeV24 corner[4] = {{l, t, z, c1, 0, 0}, {r, t, z, c2, 0, 0}, {r, b, z, c3, 0, 0}, {l, b, z, c4, 0, 0}};
+    // Filled: the fan's two triangles, each with its corners in the fan's
+    // order (its third is empty), so the same pixels; as a list it joins the
+    // batch around it instead of being a draw of its own.
+    const bool list = !outline && g_FilledRectanglesAsLists;
+    ShapeV24* v = Alloc24(list ? PR_TRIANGLELIST : outline ? PR_LINESTRIP : PR_TRIANGLEFAN, list ? 6 : 5);
+    if (v == nullptr) return;
+    static constexpr int kList[6] = {0, 1, 2, 0, 2, 3}, kLoop[5] = {0, 1, 2, 3, 0};
+    if (list) for (int k : kList) *v++ = corner[k];
+    else for (int k : kLoop) *v++ = corner[k];
 }
 
 void GR_DrawTriangleColour(uint32_t c1, uint32_t c2, uint32_t c3, bool outline, float x1, float y1, float x2,

@@ -31,6 +31,10 @@ void GR_DrawLineColour(uint32_t c1, uint32_t c2, float x1, float y1, float x2, f
 void GR_DrawLineWidth(float x1, float y1, float x2, float y2, float width);
 void GR_DrawLineWidthColour(uint32_t c1, uint32_t c2, float x1, float y1, float x2, float y2, float width);
 void GR_DrawRectangle(bool outline, float x1, float y1, float x2, float y2);
+// Off, a filled rectangle of four colours is drawn as a five-corner fan of
+// its own; on, as the same two triangles in the batch's triangle list (tests
+// compare the two).
+extern bool g_FilledRectanglesAsLists;
 void GR_DrawRectangleColour(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool outline, float x1, float y1,
                             float x2, float y2);
 void GR_DrawTriangle(bool outline, float x1, float y1, float x2, float y2, float x3, float y3);

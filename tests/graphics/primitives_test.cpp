@@ -11,6 +11,7 @@
 
 #include "base/file_names.h"
 #include "base/file_writer.h"
+#include "graphics/batch_fixture.h"
 #include "graphics/draw_settings.h"
 #include "graphics/primitives.h"
 #include "graphics/primitives_page_handles.h"
@@ -74,6 +75,35 @@ TEST_F(PrimitiveBuilder, ANumberThatNamesNoTextureIsRefused) {
     New_Room = room;
     EXPECT_TRUE(GR_PrimitiveBegin(4, -1));
     EXPECT_EQ(TakeError(), "");
+}
+
+// Filled rectangles of four colours (menu panels, buttons) go into the
+// batch's triangle list as the fan's two triangles, corners in the fan's
+// order, so a run of them is one draw; the fan draws each alone.
+TEST_F(BatchTest, FilledColourRectanglesShareOneDraw) {
+    std::vector<float> fanCorners;   // each fan's corners in its order, to build the list expected
+    for (bool lists : {false, true}) {
+        g_FilledRectanglesAsLists = lists;
+        g_GLRecorder.Clear();
+        GR_DrawRectangleColour(1, 2, 3, 4, false, 10, 20, 30, 40);
+        GR_DrawRectangleColour(1, 2, 3, 4, false, 50, 20, 70, 40);
+        FlushVerts();
+        const std::vector<DrawRecord>& d = g_GLRecorder.draws;
+        if (!lists) {
+            ASSERT_EQ(d.size(), 2u);
+            for (const DrawRecord& fan : d) {
+                ASSERT_EQ(fan.mode, static_cast<GLenum>(GL_TRIANGLE_FAN));
+                ASSERT_EQ(fan.positions.size(), 5u);
+                const std::vector<float>& f = fan.positions;
+                fanCorners.insert(fanCorners.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+            }
+            continue;
+        }
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].mode, static_cast<GLenum>(GL_TRIANGLES));
+        EXPECT_EQ(d[0].positions, fanCorners);
+    }
+    g_FilledRectanglesAsLists = true;
 }
 
 TEST(PngWriter, EncodesRowsTopFirst) {
