@@ -77,11 +77,12 @@ bool EnterPlanetFromHub(GameHost& host, int planet, uint32_t seed, std::string* 
 bool ClickRoomPoint(GameHost& host, double rx, double ry, const char* what = nullptr, std::ostream* menu = nullptr);
 
 // Where a planet's route test writes its replay for the window test
-// (build/tests/game/routes/planet_K.replay).
-inline std::filesystem::path RouteReplayPath(int planet) {
+// (build/tests/game/routes/planet_K.replay); a planet's second route names
+// its own (`name`.replay).
+inline std::filesystem::path RouteReplayPath(int planet, const std::string& name = {}) {
     const std::filesystem::path dir = ZIVUZO_ROUTE_REPLAYS;
     std::filesystem::create_directories(dir);
-    return dir / ("planet_" + std::to_string(planet) + ".replay");
+    return dir / ((name.empty() ? "planet_" + std::to_string(planet) : name) + ".replay");
 }
 // The clicks of the way in: "slot FX FY" and "planet FX FY", fractions of
 // the window's width and height.

@@ -4,6 +4,8 @@
 // Three screenshots along the way are kept (screenshots/planet_2_*.png).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "route_replay.h"
 
 namespace {
@@ -23,6 +25,23 @@ TEST_F(Planet2Window, TheRoutePlaysInTheRealProgram) {
     for (const char* tool : {"3", "8", "11", "13", "15"})
         EXPECT_EQ(slot.at("tools").count(tool) ? slot.at("tools").at(tool) : "", "1") << "tool " << tool;
     EXPECT_EQ(slot.at("tools").count("total") ? slot.at("tools").at("total") : "", "10");
+}
+
+// The return visit's route (routes/planet_2_return.route): the sky island's
+// black door opened by a pipe; slot 1 then holds its four acorns' keys.
+TEST_F(Planet2Window, TheReturnRoutePlaysInTheRealProgram) {
+    route_replay::RouteWindow w;
+    w.entry.planet = 2;
+    std::string tools = "[tools]\r\ntotal=\"17\"\r\n";
+    for (int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) tools += std::to_string(t) + "=\"1\"\r\n";
+    w.entry.slotIni = tools + "[species]\r\ntotal=\"1\"\r\n";
+    w.routeTest = "Planet2Return.*";
+    w.replay = "planet_2_return";
+    w.shots = {{338, "planet_2_black_door"}, {392, "planet_2_black_door_open"}};
+    const route_replay::IniKeys slot = Play(w);
+    ASSERT_TRUE(slot.count("acorns")) << "no acorns in slot 1";
+    for (const char* key : {"n_2_6", "n_2_7", "n_2_8", "n_2_9"})
+        EXPECT_EQ(slot.at("acorns").count(key) ? slot.at("acorns").at(key) : "", "1") << key;
 }
 
 }  // namespace
