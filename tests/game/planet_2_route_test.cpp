@@ -141,9 +141,8 @@ namespace {
 game_test::PlanetEntry ReturnEntry() {
     game_test::PlanetEntry entry;
     entry.planet = 2;
-    std::string tools = "[tools]\r\ntotal=\"17\"\r\n";
-    for (int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) tools += std::to_string(t) + "=\"1\"\r\n";
-    entry.slotIni = tools + "[species]\r\ntotal=\"1\"\r\n";
+    entry.slotIni = game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) +
+                    "[species]\r\ntotal=\"1\"\r\n";
     return entry;
 }
 

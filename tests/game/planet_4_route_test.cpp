@@ -31,9 +31,8 @@ using game_test::GameHost;
 game_test::PlanetEntry Planet4Entry() {
     game_test::PlanetEntry entry;
     entry.planet = 4;
-    std::string tools = "[tools]\r\ntotal=\"15\"\r\n";
-    for (int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) tools += std::to_string(t) + "=\"1\"\r\n";
-    entry.slotIni = tools + "[species]\r\ntotal=\"1\"\r\n";
+    entry.slotIni =
+        game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) + "[species]\r\ntotal=\"1\"\r\n";
     return entry;
 }
 

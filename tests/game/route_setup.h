@@ -27,6 +27,12 @@ struct PlanetEntry {
 inline std::string RouteSlotIni(const PlanetEntry& entry) {
     return "[options]\r\nfullscreen=\"0\"\r\n" + entry.slotIni;
 }
+// A slot's `[tools]` section holding `tools` (their count as the total).
+inline std::string ToolsIni(const std::vector<int>& tools) {
+    std::string ini = "[tools]\r\ntotal=\"" + std::to_string(tools.size()) + "\"\r\n";
+    for (int t : tools) ini += std::to_string(t) + "=\"1\"\r\n";
+    return ini;
+}
 // The settings file's INI: English chosen, slot 1 last used.
 inline std::string RouteSettingsIni() { return "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n"; }
 

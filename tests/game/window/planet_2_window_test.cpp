@@ -4,8 +4,6 @@
 // Three screenshots along the way are kept (screenshots/planet_2_*.png).
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "route_replay.h"
 
 namespace {
@@ -32,12 +30,11 @@ TEST_F(Planet2Window, TheRoutePlaysInTheRealProgram) {
 TEST_F(Planet2Window, TheReturnRoutePlaysInTheRealProgram) {
     route_replay::RouteWindow w;
     w.entry.planet = 2;
-    std::string tools = "[tools]\r\ntotal=\"17\"\r\n";
-    for (int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) tools += std::to_string(t) + "=\"1\"\r\n";
-    w.entry.slotIni = tools + "[species]\r\ntotal=\"1\"\r\n";
+    w.entry.slotIni = game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) +
+                      "[species]\r\ntotal=\"1\"\r\n";
     w.routeTest = "Planet2Return.*";
     w.replay = "planet_2_return";
-    w.shots = {{338, "planet_2_black_door"}, {392, "planet_2_black_door_open"}};
+    w.shots = {{350, "planet_2_black_door"}, {510, "planet_2_black_door_open"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("acorns")) << "no acorns in slot 1";
     for (const char* key : {"n_2_6", "n_2_7", "n_2_8", "n_2_9"})
