@@ -419,13 +419,17 @@ def ship(d, w, h, k, n, name):
 
 
 def door_frames(d, w, h, k, frame, panel, knob):
-    # Frame 0 shut, 1 half open, 2 open (only the frame).
-    box(d, 0, 0, w - 1, h - 1, frame)
+    # Frame 0 shut, 1 half open, 2 open (only the frame). The doorway the
+    # panel leaves is see-through, so a door drawn in one flat tint (the black
+    # door) still shows open.
+    d.rectangle([0, 0, w - 1, h - 1], outline=rgba("ink"))
+    d.rectangle([1, 1, w - 2, h - 2], outline=rgba(frame), width=2)
     if k == 0:
         box(d, 3, 3, w - 4, h - 4, panel)
     elif k == 1:
         box(d, 3, 3, w - 4, h // 2, panel)
-    d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba(knob))
+    if k < 2:
+        d.rectangle([w // 2 - 1, 6, w // 2, 9], fill=rgba(knob))
 
 
 def door(d, w, h, k, n, name):

@@ -100,5 +100,5 @@ LWL_INSTANCE_CREATE(rm_planet_2, 696) { self[num] = 0; }
 LWL_INSTANCE_CREATE(rm_planet_2, 700) { self[num] = 0; }
 LWL_INSTANCE_CREATE(rm_planet_2, 702) { self[num] = 2; }
 LWL_INSTANCE_CREATE(rm_planet_2, 703) { self[num] = 2; }
-LWL_INSTANCE_CREATE(rm_planet_2, 718) { self[num] = 10; }
-LWL_INSTANCE_CREATE(rm_planet_2, 719) { self[num] = 10; }
+LWL_INSTANCE_CREATE(rm_planet_2, 718) { self[num] = 10; }  // the sky island's black door
+LWL_INSTANCE_CREATE(rm_planet_2, 719) { self[num] = 10; }  // the pipe connector that opens it

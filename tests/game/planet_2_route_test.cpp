@@ -83,7 +83,7 @@ TEST_F(Planet2RouteTest, PlanetOneToolsReachEveryToolWorkTheLeverAndBringTheHero
 
 namespace {
 
-const std::set<std::string> kKinds = {"obj_species", "obj_space_achorn", "obj_tool"};
+const std::set<std::string> kKinds = {"obj_species", "obj_space_achorn", "obj_tool", "obj_pipe_connector"};
 
 std::string Lines(const std::vector<std::string>& v) {
     std::string s;
@@ -97,7 +97,9 @@ std::string Lines(const std::vector<std::string>& v) {
 // door 706 (open until the lever is pulled) and the laser's rocks, the lower
 // gallery behind door 705 (opened by the lever), and the vault room behind
 // the one-row tunnel (the Shrinking Device) with the red and blue doors (the
-// Electric Key of planet 3 opens them on a later visit).
+// Electric Key of planet 3 opens them on a later visit); and the sky island,
+// its ledge with the pipe connector (the Jetpack of planet 3 flies there) and
+// the chamber behind its black door (opened by a pipe of planet 4).
 TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(4);
     const struct Start {
@@ -105,7 +107,8 @@ TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
         double x, y;
     } starts[] = {{"the ship", -1, -1},       {"the lava hall", 1816, 440}, {"the lower gallery", 2100, 648},
                   {"the vault room", 1600, 552}, {"behind the blue door", 1464, 552},
-                  {"behind the red door", 1400, 552}};
+                  {"behind the red door", 1400, 552}, {"the sky island's ledge", 1848, 72},
+                  {"behind the black door", 1700, 72}};
     std::vector<bool> reached(room.instances.size(), false);
     for (const Start& s : starts) {
         SCOPED_TRACE(s.part);
@@ -132,6 +135,37 @@ TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
 }  // namespace
 
 namespace {
+
+// Slot 1 as planets 1 to 4 leave it: their seventeen tools, the Jetpack and
+// the Horizontal Pipe among them.
+game_test::PlanetEntry ReturnEntry() {
+    game_test::PlanetEntry entry;
+    entry.planet = 2;
+    entry.slotIni = game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) +
+                    "[species]\r\ntotal=\"1\"\r\n";
+    return entry;
+}
+
+// Planet 2 visited again with the later planets' tools (routes/
+// planet_2_return.route): the Jetpack up to the sky island, a Horizontal Pipe
+// fitted to its connector opens the black door, the four acorns inside are
+// saved under their own keys, and the hero flies back aboard.
+TEST(Planet2Return, APipeOpensTheSkyIslandsBlackDoor) {
+    GameHost host;
+    const game_test::PlanetEntry entry = ReturnEntry();
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+    const RouteRun run = game_test::RunRouteFile(host, "planet_2_return.route");
+    ASSERT_TRUE(run.ok) << run.error;
+    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(2, "planet_2_return"), entry.seed));
+    EXPECT_EQ(host.Room(), game_idx::rm_space);
+    const game_test::IniKeys slot = GameHost::DecodeSaveFile(host.GameSaveFolder() / "Voidtrekker_Save_1");
+    ASSERT_TRUE(slot.count("acorns"));
+    // The island's acorns are the room's seventh to tenth.
+    for (const char* key : {"n_2_6", "n_2_7", "n_2_8", "n_2_9"})
+        EXPECT_EQ(slot.at("acorns").count(key) ? slot.at("acorns").at(key) : "", "1") << key;
+    host.Stop();
+}
 
 // The tour of routes/planet_2_tour.route, entered through the title and the
 // hub: no tool switched, the hills' acorns saved on the way.

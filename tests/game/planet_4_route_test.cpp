@@ -31,9 +31,8 @@ using game_test::GameHost;
 game_test::PlanetEntry Planet4Entry() {
     game_test::PlanetEntry entry;
     entry.planet = 4;
-    std::string tools = "[tools]\r\ntotal=\"15\"\r\n";
-    for (int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) tools += std::to_string(t) + "=\"1\"\r\n";
-    entry.slotIni = tools + "[species]\r\ntotal=\"1\"\r\n";
+    entry.slotIni =
+        game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) + "[species]\r\ntotal=\"1\"\r\n";
     return entry;
 }
 
@@ -100,6 +99,53 @@ TEST(Planet4Reach, EveryAcornSpeciesToolAndNodeFromTheShip) {
     int acorns = 0;
     for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
     EXPECT_EQ(acorns, 100);
+}
+
+// The ridge's chasm (2384..2559) is wider than the hero's running jump, so
+// with no tool (the Jetpack flies over it, and the Levitation Pad lifts the
+// hero through it from the lava lake's pillars) nothing east of it is
+// reached from the ridge's west part by the elevator; the mine cart carries
+// him over: from its top at its east stop the Speed Boots, the Slime Ball, a
+// Pine Tree and red node 2 are reached.
+TEST(Planet4Reach, TheMineCartCarriesTheHeroOverTheRidgesChasm) {
+    EXPECT_LT(game_test::ModelJump().width, 2559 - 2384 + 1);
+    game_test::ReachRoom room = game_test::LoadGameRoom(game_idx::rm_planet_4);
+    const std::set<std::string> kinds = {"obj_tool", "obj_species", "obj_node_red", "obj_cart_stop"};
+    const auto east = [](const std::vector<std::string>& missed) {
+        std::vector<std::string> out;
+        for (const std::string& m : missed) {
+            std::istringstream line(m);
+            std::string kind;
+            int x = 0, y = 0;
+            line >> kind >> x >> y;
+            if (x >= 2560 && y < 500 && kind != "obj_cart_stop") out.push_back(m);
+        }
+        return out;
+    };
+    game_test::ReachOptions options;
+    options.startX = 2200;
+    options.startY = 440;
+    const game_test::ReachResult west = game_test::ComputeReach(room, options);
+    EXPECT_FALSE(west.truncated);
+    // The Speed Boots, the Slime Ball, a Pine Tree on the mound and red node 2.
+    EXPECT_EQ(east(west.Unreached(room, kinds)).size(), 4u);
+    // The ride starts from the west stop beside the cart.
+    for (const std::string& m : west.Unreached(room, kinds)) EXPECT_NE(m, "obj_cart_stop 2336 448") << m;
+    // The ride's end: the cart at its east stop, the hero on it.
+    for (game_test::ReachInstance& i : room.instances)
+        if (i.object == "obj_mine_cart") {
+            i.left += 2528 - i.x;
+            i.right += 2528 - i.x;
+            i.x = 2528;
+        }
+    options.startX = 2540;
+    options.startY = 424;
+    const game_test::ReachResult ridden = game_test::ComputeReach(room, options);
+    EXPECT_FALSE(ridden.truncated);
+    const std::vector<std::string> still = east(ridden.Unreached(room, kinds));
+    std::string list;
+    for (const std::string& m : still) list += m + "\n";
+    EXPECT_TRUE(still.empty()) << list;
 }
 
 }  // namespace

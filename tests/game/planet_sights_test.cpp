@@ -6,8 +6,8 @@
 // instance lies inside the view, the kind animates or acts as it should
 // there (shafts and ripples turn their frames, spawners let leaves fall, a
 // web holds the hero at its height, the block trigger clears the hard dirt);
-// planet 4's ball, blue door, key, lock and green door are looked at where
-// the route meets them.
+// planet 4's ball, blue door, key, lock, green door and mine cart and planet
+// 2's black door are looked at where the routes meet them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +52,8 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         {"ball_and_blue_door_planet_4", game_idx::rm_planet_4, game_idx::obj_ball, 296, 744},
         {"green_door_planet_4", game_idx::rm_planet_4, game_idx::obj_door_green, 1795, 856},
         {"block_trigger_planet_1", game_idx::rm_planet_1, game_idx::obj_block_destroy, 884, 1016},
+        {"mine_cart_planet_4", game_idx::rm_planet_4, game_idx::obj_mine_cart, 2300, 440},
+        {"black_door_planet_2", game_idx::rm_planet_2, game_idx::obj_door_black, 1848, 72},
     };
     for (const Sight& s : sights) {
         SCOPED_TRACE(s.name);

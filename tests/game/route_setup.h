@@ -27,6 +27,12 @@ struct PlanetEntry {
 inline std::string RouteSlotIni(const PlanetEntry& entry) {
     return "[options]\r\nfullscreen=\"0\"\r\n" + entry.slotIni;
 }
+// A slot's `[tools]` section holding `tools` (their count as the total).
+inline std::string ToolsIni(const std::vector<int>& tools) {
+    std::string ini = "[tools]\r\ntotal=\"" + std::to_string(tools.size()) + "\"\r\n";
+    for (int t : tools) ini += std::to_string(t) + "=\"1\"\r\n";
+    return ini;
+}
 // The settings file's INI: English chosen, slot 1 last used.
 inline std::string RouteSettingsIni() { return "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n"; }
 
@@ -77,11 +83,12 @@ bool EnterPlanetFromHub(GameHost& host, int planet, uint32_t seed, std::string* 
 bool ClickRoomPoint(GameHost& host, double rx, double ry, const char* what = nullptr, std::ostream* menu = nullptr);
 
 // Where a planet's route test writes its replay for the window test
-// (build/tests/game/routes/planet_K.replay).
-inline std::filesystem::path RouteReplayPath(int planet) {
+// (build/tests/game/routes/planet_K.replay); a planet's second route names
+// its own (`name`.replay).
+inline std::filesystem::path RouteReplayPath(int planet, const std::string& name = {}) {
     const std::filesystem::path dir = ZIVUZO_ROUTE_REPLAYS;
     std::filesystem::create_directories(dir);
-    return dir / ("planet_" + std::to_string(planet) + ".replay");
+    return dir / ((name.empty() ? "planet_" + std::to_string(planet) : name) + ".replay");
 }
 // The clicks of the way in: "slot FX FY" and "planet FX FY", fractions of
 // the window's width and height.

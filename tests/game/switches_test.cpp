@@ -21,6 +21,7 @@
 #include "game_host.h"
 #include "game_script_call.h"
 #include "gamepack/source_folder.h"
+#include "gamepack/texture_pages.h"
 #include "script/vm/global_variables.h"
 #include "script/vm/variable_names.h"
 
@@ -179,6 +180,33 @@ TEST_F(SwitchesTest, DoorTruthTablePerKind) {
         EXPECT_EQ(V(door, "image_index"), 0);
         host.Step();
         EXPECT_EQ(V(door, "image_speed"), 0);
+    }
+}
+
+// The doors' pictures (sprite 130 and the blue door's): the shut frame covers
+// the doorway, the half-open one its top half, the open one leaves only its
+// edge; the rest is see-through, so a door drawn in one flat tint (the black
+// door) shows open.
+TEST(DoorPictures, OpenFramesLeaveTheDoorwaySeeThrough) {
+    for (const char* name : {"spr_doors", "spr_door_blue"}) {
+        SCOPED_TRACE(name);
+        gamepack::RgbaImage strip;
+        std::string error;
+        ASSERT_TRUE(gamepack::ReadPngFile(std::string(ZIVUZO_GAME_STAGE) + "/sprites/" + name + ".png", strip, error))
+            << error;
+        ASSERT_EQ(strip.width, 48);
+        ASSERT_EQ(strip.height, 48);
+        const auto alpha = [&](int frame, int x, int y) {
+            return strip.pixels[static_cast<size_t>(y * strip.width + frame * 16 + x) * 4 + 3];
+        };
+        const struct {
+            int frame, top, bottom;
+        } rows[] = {{0, 255, 255}, {1, 255, 0}, {2, 0, 0}};
+        for (const auto& r : rows) {
+            EXPECT_EQ(alpha(r.frame, 8, 12), r.top) << "frame " << r.frame;
+            EXPECT_EQ(alpha(r.frame, 8, 36), r.bottom) << "frame " << r.frame;
+            EXPECT_EQ(alpha(r.frame, 0, 24), 255) << "frame " << r.frame;
+        }
     }
 }
 

@@ -25,4 +25,20 @@ TEST_F(Planet2Window, TheRoutePlaysInTheRealProgram) {
     EXPECT_EQ(slot.at("tools").count("total") ? slot.at("tools").at("total") : "", "10");
 }
 
+// The return visit's route (routes/planet_2_return.route): the sky island's
+// black door opened by a pipe; slot 1 then holds its four acorns' keys.
+TEST_F(Planet2Window, TheReturnRoutePlaysInTheRealProgram) {
+    route_replay::RouteWindow w;
+    w.entry.planet = 2;
+    w.entry.slotIni = game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) +
+                      "[species]\r\ntotal=\"1\"\r\n";
+    w.routeTest = "Planet2Return.*";
+    w.replay = "planet_2_return";
+    w.shots = {{350, "planet_2_black_door"}, {510, "planet_2_black_door_open"}};
+    const route_replay::IniKeys slot = Play(w);
+    ASSERT_TRUE(slot.count("acorns")) << "no acorns in slot 1";
+    for (const char* key : {"n_2_6", "n_2_7", "n_2_8", "n_2_9"})
+        EXPECT_EQ(slot.at("acorns").count(key) ? slot.at("acorns").at(key) : "", "1") << key;
+}
+
 }  // namespace

@@ -47,6 +47,7 @@ struct RouteWindow {
     game_test::PlanetEntry entry;                      // planet, slot 1's INI (as the route test's)
     std::string routeTest;                             // gtest filter of the test that writes the replay
     std::vector<std::pair<int, std::string>> shots;    // replay step, screenshot name
+    std::string replay;                                // the replay's name ("": the planet's route)
     int stepsPerSecond = 60;
 };
 
@@ -116,7 +117,7 @@ protected:
     // Plays the route in the real program; slot 1's file after it (empty on
     // a failure, which has been reported).
     IniKeys Play(const RouteWindow& w) {
-        const fs::path replay = game_test::RouteReplayPath(w.entry.planet);
+        const fs::path replay = game_test::RouteReplayPath(w.entry.planet, w.replay);
         // The route test runs first each time, so the replay is the route's as it is now.
         {
             fs::remove(replay);
