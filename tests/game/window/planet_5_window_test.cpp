@@ -23,8 +23,12 @@ TEST_F(Planet5Window, TheRoutePlaysInTheRealProgram) {
     w.routeTest = "Planet5RouteTest.TheRouteCollectsTheFourToolsAndReturnsToTheShip";
     // Where the hero stands still (the view too, so the frame is whole):
     // the cloak's rock by the grove, the Electric Shield by the camera door
-    // and the hay pile, the machine started with a pipe.
-    w.shots = {{70, "planet_5_grove"}, {255, "planet_5_camera_door"}, {570, "planet_5_machine"}};
+    // and the hay pile, the Vertical Pipe past the wind cave's blower, the
+    // machine started with a pipe.
+    w.shots = {{70, "planet_5_grove"},
+               {255, "planet_5_camera_door"},
+               {440, "planet_5_wind_cave"},
+               {990, "planet_5_machine"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"5", "7", "12", "19"})
