@@ -111,6 +111,9 @@ TEST_F(RouteDriverTest, FailuresNameTheLineAndWhereTheHeroStood) {
         {"fly 3\n", "route:1: unknown command \"fly\""},
         {"expect hero.x >\n", "route:1: malformed condition"},
         {"expect nothing.x > 1\n", "route:1: unknown value \"nothing.x\""},
+        {"expect hero.x%40 > 8\n", "route:1: expected hero.x%40 > 8 (hero.x%40 is 8)"},
+        {"expect hero.x%0 == 0\n", "route:1: unknown value \"hero.x%0\""},
+        {"expect hero.x%a == 0\n", "route:1: unknown value \"hero.x%a\""},
     };
     for (const Case& c : cases) {
         host.GotoRoom(game_idx::rm_planet_1);
@@ -122,23 +125,11 @@ TEST_F(RouteDriverTest, FailuresNameTheLineAndWhereTheHeroStood) {
 }
 
 // "VALUE%N" compares the value modulo N (the hero stands at x 48): an angle
-// that only grows can be waited for by its phase.
+// that only grows can be waited for by its phase. (Failing forms are in the
+// failures' table.)
 TEST_F(RouteDriverTest, ValuesModuloN) {
-    struct Case {
-        const char* route;
-        const char* error;  // "" when the route passes
-    } cases[] = {
-        {"expect hero.x%40 == 8 and hero.x%48 == 0 and hero.x%100 == 48\n", ""},
-        {"expect hero.x%40 > 8\n", "route:1: expected hero.x%40 > 8 (hero.x%40 is 8)"},
-        {"expect hero.x%0 == 0\n", "route:1: unknown value \"hero.x%0\""},
-        {"expect hero.x%a == 0\n", "route:1: unknown value \"hero.x%a\""},
-    };
-    for (const Case& c : cases) {
-        host.GotoRoom(game_idx::rm_planet_1);
-        const RouteRun run = game_test::RunRoute(host, c.route);
-        EXPECT_EQ(run.ok, std::string(c.error).empty()) << c.route << run.error;
-        EXPECT_EQ(run.error.rfind(c.error, 0), 0u) << run.error;
-    }
+    const RouteRun run = game_test::RunRoute(host, "expect hero.x%40 == 8 and hero.x%48 == 0 and hero.x%100 == 48\n");
+    EXPECT_TRUE(run.ok) << run.error;
 }
 
 // `if COND ... end` runs its lines only when COND holds as it is reached;
