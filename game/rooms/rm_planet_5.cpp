@@ -42,7 +42,7 @@ LWL_INSTANCE_CREATE(rm_planet_5, 914) { self[checkx] = 1696; self[checky] = 272;
 LWL_INSTANCE_CREATE(rm_planet_5, 915) { self[checkx] = 1696; self[checky] = 272; }
 LWL_INSTANCE_CREATE(rm_planet_5, 916) { self[hspeed] = 1; }  // sets off to the right
 LWL_INSTANCE_CREATE(rm_planet_5, 917) { self[hspeed] = -1; }  // sets off to the left
-LWL_INSTANCE_CREATE(rm_planet_5, 918) { self[checkx] = 944; self[checky] = 248; self[length] = 2; }
+LWL_INSTANCE_CREATE(rm_planet_5, 918) { self[checkx] = 944; self[checky] = 248; self[length] = 2; }  // the wind cave's spinning fire
 LWL_INSTANCE_CREATE(rm_planet_5, 919) { self[checkx] = 944; self[checky] = 248; self[length] = 2; }
 LWL_INSTANCE_CREATE(rm_planet_5, 920) { self[checkx] = 944; self[checky] = 248; self[length] = 2; }
 LWL_INSTANCE_CREATE(rm_planet_5, 921) { self[checkx] = 944; self[checky] = 248; self[length] = 2; }

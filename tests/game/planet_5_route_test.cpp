@@ -2,7 +2,8 @@
 // holding the tools of planets 1-4, through the hub into the room
 // (route_setup.h), the route of routes/planet_5.route from the ship
 // collects the Invisibility Cloak, the Electric Shield, the Vertical Pipe
-// and the Teleporter, scans every species of the room on the way, starts
+// (in the wind cave, past a weight, a spinning fire and a wind blower, which
+// the Speed Boots outrun) and the Teleporter, scans every species of the room on the way, starts
 // the machine with a pipe and scans the great tree it grows, and boards the ship again; the slot file then holds the
 // four tools. The keys of each step are written as the replay the Xvfb test
 // plays in the real program (window/planet_5_window_test.cpp). And the
@@ -84,6 +85,9 @@ TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
                   "1")
             << "species flag " << flag;
     }
+    // The wind cave's spinning fire, passed while its jets lie flat, never
+    // burnt the hero (nor did anything else on the way).
+    EXPECT_EQ(host.Global("death_count"), 0);
     // The walk through the lava pits picked up the acorns over the lava,
     // which the reachability model leaves to the route.
     ASSERT_TRUE(slot.count("acorns"));

@@ -139,7 +139,8 @@ const std::vector<Row>& Table() {
         {914, 915, "obj_lava", {{"checkx", 1696}, {"checky", 272}}},
         {916, 916, "obj_conveyer_block", {{"hspeed", 1}}},
         {917, 917, "obj_conveyer_block", {{"hspeed", -1}}},
-        {918, 921, "obj_fire_tube", {{"checkx", 944}, {"checky", 248}, {"length", 2}}},
+        {918, 918, "obj_fire_sprinning", {{"checkx", 944}, {"checky", 248}, {"length", 2}}},  // the wind cave's
+        {919, 921, "obj_fire_tube", {{"checkx", 944}, {"checky", 248}, {"length", 2}}},
         {922, 922, "obj_door_blue", {{"num", 2}}},
         {923, 923, "obj_door_blue", {{"num", 0}}},
         {924, 924, "obj_door_blue", {{"num", 1}}},

@@ -5,9 +5,11 @@
 // screenshots/sight_<name>.png for a person to look at. The checks: the
 // instance lies inside the view, the kind animates or acts as it should
 // there (shafts and ripples turn their frames, spawners let leaves fall, a
-// web holds the hero at its height, the block trigger clears the hard dirt);
-// planet 4's ball, blue door, key, lock, green door and mine cart and planet
-// 2's black door are looked at where the routes meet them.
+// web holds the hero at its height, the block trigger clears the hard dirt,
+// planet 5's weight moves and its spinning fire blows flames, its wind
+// blower blows streaks); planet 4's ball, blue door, key, lock, green door
+// and mine cart and planet 2's black door are looked at where the routes
+// meet them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,6 +56,8 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         {"block_trigger_planet_1", game_idx::rm_planet_1, game_idx::obj_block_destroy, 884, 1016},
         {"mine_cart_planet_4", game_idx::rm_planet_4, game_idx::obj_mine_cart, 2300, 440},
         {"black_door_planet_2", game_idx::rm_planet_2, game_idx::obj_door_black, 1848, 72},
+        {"weight_and_spinning_fire_planet_5", game_idx::rm_planet_5, game_idx::obj_weight, 1064, 440},
+        {"wind_blower_planet_5", game_idx::rm_planet_5, game_idx::obj_puzzle, 1400, 440},
     };
     for (const Sight& s : sights) {
         SCOPED_TRACE(s.name);
@@ -74,14 +78,17 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
             if (d < best) best = d, it = i;
         }
         ASSERT_NE(it, nullptr);
-        const double ix = GameHost::Var(it, "x"), iy = GameHost::Var(it, "y");
+        const double ix = GameHost::Var(it, "x"), iy0 = GameHost::Var(it, "y");
+        // Between the weight and the spinning fire, the Electric Shield in hand.
+        if (s.kind == game_idx::obj_weight) host.SetGlobal("equip", 7);
         const double frame = GameHost::Var(it, "image_index");
         if (s.kind == game_idx::obj_spider_web) {
             host.Step();
-            EXPECT_EQ(GameHost::Var(hero, "y"), iy + 5);  // held at the web's height
+            EXPECT_EQ(GameHost::Var(hero, "y"), iy0 + 5);  // held at the web's height
             EXPECT_EQ(GameHost::Var(hero, "gravity"), 0);
         }
         host.Step(s.kind == game_idx::obj_leaf_spawner ? 240 : 20);
+        const double iy = GameHost::Var(it, "y");
         const double vx = host.Global("view_xview", 0), vy = host.Global("view_yview", 0);
         const double vw = host.Global("view_wview", 0), vh = host.Global("view_hview", 0);
         EXPECT_TRUE(ix >= vx && ix < vx + vw && iy >= vy && iy < vy + vh) << ix << "," << iy << " out of the view";
@@ -92,6 +99,14 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         if (s.kind == game_idx::obj_leaf_spawner) { EXPECT_FALSE(host.Instances(game_idx::obj_leaf).empty()); }
         if (s.kind == game_idx::obj_spider_web) { EXPECT_EQ(GameHost::Var(hero, "y"), iy + 5); }
         if (s.kind == game_idx::obj_block_destroy) { EXPECT_TRUE(host.Instances(game_idx::obj_hard_dirt).empty()); }
+        if (s.kind == game_idx::obj_weight) {
+            EXPECT_NE(iy, iy0);  // on its way
+            EXPECT_FALSE(host.Instances(game_idx::obj_fire).empty());  // the spinning fire's jets
+        }
+        if (s.kind == game_idx::obj_puzzle) {
+            EXPECT_FALSE(host.Instances(game_idx::obj_wind).empty());  // its streaks
+            EXPECT_GE(GameHost::Var(hero, "x"), ix);  // the hero past it, never pushed
+        }
         const int W = host.WindowWidth(), H = host.WindowHeight();
         uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
         ASSERT_NE(px, nullptr);

@@ -115,7 +115,9 @@ public:
                 // block's top (taken where it was placed).
                 if (i.object == "obj_mine_cart" || i.object == "obj_conveyer_block") b |= kGround;
             }
-            if (i.object == "obj_lava" || i.object == "obj_fire" || i.object == "obj_sucurity_lazer") b |= kHazard;
+            if (i.object == "obj_lava" || i.object == "obj_fire" || i.object == "obj_sucurity_lazer" ||
+                i.object == "obj_fire_sprinning")
+                b |= kHazard;
             if (i.object == "obj_water") b |= kWater;
             // Dug or blasted away with the tool in hand.
             if ((tools.count(1) && IsA(t, i.object, "obj_hard_dirt")) ||

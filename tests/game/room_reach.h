@@ -7,7 +7,9 @@
 // model is a step of the game: the same float arithmetic, the same order
 // (jump, gravity, walk, motion, a put-back and contact move on hitting the
 // ground) and the engine's rounded boxes, so what it finds the hero can
-// really do with keys held. Hazards (lava) end a path. Water lifts the
+// really do with keys held. Hazards (lava, flames, beams, a spinning fire's
+// body) end a path; a spinning fire's jets and a wind blower's push are not
+// modelled. Water lifts the
 // hero without the mask and lets it jump from the surface.
 //
 // The room comes from its text file (game/data/rooms/NN_name.room) with the

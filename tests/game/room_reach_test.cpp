@@ -168,6 +168,21 @@ TEST(RoomReach, CartsAndConveyorBlocksAreStoodOn) {
               (std::vector<std::string>{"obj_space_achorn 48 160", "obj_space_achorn 400 112"}));
 }
 
+// A spinning fire's body ends a path as lava does: one standing across the
+// floor west of the hero (a column the height of the room, to leave no way
+// over it) keeps him from the cart and its ledge.
+TEST(RoomReach, ASpinningFireEndsAPath) {
+    game_test::ReachRoom room = game_test::LoadReachRoom(kFixtures / "reach" / "cart_and_conveyor.room");
+    game_test::ReachInstance fire;
+    fire.object = "obj_fire_sprinning";
+    fire.x = 208, fire.y = 296;
+    fire.left = 200, fire.right = 215, fire.top = 0, fire.bottom = 303;
+    room.instances.push_back(fire);
+    const game_test::ReachResult walk = game_test::ComputeReach(room, {});
+    EXPECT_FALSE(walk.truncated);
+    EXPECT_EQ(walk.Unreached(room, {"obj_space_achorn"}), (std::vector<std::string>{"obj_space_achorn 48 160"}));
+}
+
 }  // namespace
 
 }  // namespace room_reach_test

@@ -135,6 +135,13 @@ private:
     }
 
     bool Value(const std::string& lhs, double* out) {
+        // "VALUE%N": the value modulo N, for angles that only ever grow.
+        if (const size_t pct = lhs.rfind('%'); pct != std::string::npos) {
+            double n = 0;
+            if (!ParseNumber(lhs.substr(pct + 1), &n) || n <= 0 || !Value(lhs.substr(0, pct), out)) return false;
+            *out = std::fmod(std::fmod(*out, n) + n, n);
+            return true;
+        }
         const size_t dot = lhs.find('.');
         if (lhs == "room") {
             *out = m_host.Room();

@@ -17,7 +17,8 @@
 //
 // COND is `LHS OP NUMBER`, joined by `and`; LHS is hero.VAR, global.NAME,
 // global.NAME[i], room, count.OBJ, OBJ.VAR (its first instance) or
-// OBJ[last].VAR (its newest); OP one of
+// OBJ[last].VAR (its newest), any of them with `%N` after it for the value
+// modulo N (an angle that only grows); OP one of
 // < <= > >= == !=. Keys: left right up down space enter escape shift, a..z,
 // 0..9, minus plus slash, use and interact (the slot's own keys), vkNN.
 // Blank lines and text after # are skipped.

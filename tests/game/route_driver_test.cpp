@@ -111,6 +111,9 @@ TEST_F(RouteDriverTest, FailuresNameTheLineAndWhereTheHeroStood) {
         {"fly 3\n", "route:1: unknown command \"fly\""},
         {"expect hero.x >\n", "route:1: malformed condition"},
         {"expect nothing.x > 1\n", "route:1: unknown value \"nothing.x\""},
+        {"expect hero.x%40 > 8\n", "route:1: expected hero.x%40 > 8 (hero.x%40 is 8)"},
+        {"expect hero.x%0 == 0\n", "route:1: unknown value \"hero.x%0\""},
+        {"expect hero.x%a == 0\n", "route:1: unknown value \"hero.x%a\""},
     };
     for (const Case& c : cases) {
         host.GotoRoom(game_idx::rm_planet_1);
@@ -119,6 +122,14 @@ TEST_F(RouteDriverTest, FailuresNameTheLineAndWhereTheHeroStood) {
         EXPECT_EQ(run.error.rfind(c.error, 0), 0u) << run.error;
         EXPECT_NE(run.error.find("(hero at "), std::string::npos) << run.error;
     }
+}
+
+// "VALUE%N" compares the value modulo N (the hero stands at x 48): an angle
+// that only grows can be waited for by its phase. (Failing forms are in the
+// failures' table.)
+TEST_F(RouteDriverTest, ValuesModuloN) {
+    const RouteRun run = game_test::RunRoute(host, "expect hero.x%40 == 8 and hero.x%48 == 0 and hero.x%100 == 48\n");
+    EXPECT_TRUE(run.ok) << run.error;
 }
 
 // `if COND ... end` runs its lines only when COND holds as it is reached;

@@ -1,7 +1,7 @@
 // Planet 5's route in the real program under Xvfb (route_replay.h): the keys
 // of the in-process route test played as SDL key events from the room's
 // first step; slot 1 then holds the planet's four tools and the great tree
-// scanned. Three screenshots along the way are kept
+// scanned. Five screenshots along the way are kept
 // (screenshots/planet_5_*.png).
 #include <gtest/gtest.h>
 
@@ -23,8 +23,13 @@ TEST_F(Planet5Window, TheRoutePlaysInTheRealProgram) {
     w.routeTest = "Planet5RouteTest.TheRouteCollectsTheFourToolsAndReturnsToTheShip";
     // Where the hero stands still (the view too, so the frame is whole):
     // the cloak's rock by the grove, the Electric Shield by the camera door
-    // and the hay pile, the machine started with a pipe.
-    w.shots = {{70, "planet_5_grove"}, {255, "planet_5_camera_door"}, {570, "planet_5_machine"}};
+    // and the hay pile, the wind cave between its weight and its spinning
+    // fire, the Vertical Pipe past its blower, the machine started with a pipe.
+    w.shots = {{70, "planet_5_grove"},
+               {255, "planet_5_camera_door"},
+               {505, "planet_5_weight_and_spinning_fire"},
+               {575, "planet_5_wind_cave"},
+               {1135, "planet_5_machine"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"5", "7", "12", "19"})
