@@ -795,6 +795,14 @@ def pipe_piece(d, w, h, k, n, name):
         box(d, 3, h - 3, w - 4, h - 1, "slate")
 
 
+def pipe_socket(d, w, h, k, n, name):
+    # A pipe's fixed end: one picture (the room turns it), a short tube in a
+    # wide flange with a dark mouth where a piece fits.
+    box(d, 0, 4, w - 6, h - 5, "grey")
+    box(d, w - 6, 1, w - 1, h - 2, "slate")
+    box(d, w - 4, 5, w - 3, h - 6, "ink")
+
+
 def teleporter(d, w, h, k, n, name):
     # A pad with a glowing column; frame 0 is port 1 (cyan), frame 1 port 2 (pink).
     glow = "cyan" if k == 0 else "pink"
@@ -918,7 +926,7 @@ STYLES = {
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
     "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
     "elevator": elevator, "raft": raft, "heatraft": raft, "c4": charge,
-    "pipe": pipe_piece, "teleporter": teleporter, "pad": lev_pad, "wind": wind,
+    "pipe": pipe_piece, "pipesocket": pipe_socket, "teleporter": teleporter, "pad": lev_pad, "wind": wind,
     "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),

@@ -18,12 +18,17 @@ LWL_VAR(spr_gp_buttons_current);
 LWL_VAR(speed);
 LWL_VAR(image_yscale);
 LWL_VAR(interactable);
+LWL_VAR(sprite_index);
+LWL_VAR(view_yview);
+LWL_VAR(view_hview);
 
 LWL_FUNC(draw_text);
 LWL_FUNC(draw_sprite);
 LWL_FUNC(collision_rectangle);
 LWL_FUNC(place_meeting);
 LWL_FUNC(instance_nearest);
+LWL_FUNC(string_height);
+LWL_FUNC(sprite_get_yoffset);
 
 namespace game_hud {
 
@@ -38,19 +43,32 @@ bool CanInteract(lwl::Instance hero, double reach) {
     return lwl::Target(instance_nearest(hx, hy, game_idx::obj_elevader))[speed] == 0;
 }
 
+// Where a prompt of `text` starts down the screen: the middle, or higher
+// where the middle would put it over the hero (the view follows him, so his
+// head is about at the middle), its last line then 6 px above his head; a
+// head too near the top for that leaves it in the middle, clear of him.
+lwl::Value PromptTop(lwl::Instance hero, lwl::Value h, const lwl::Value& text) {
+    const lwl::Value vy = hero[view_yview][0], vh = hero[view_hview][0];
+    const lwl::Value head = hero[y] - sprite_get_yoffset(hero[sprite_index]);
+    const lwl::Value headOnScreen = (head - vy) * h / vh;
+    const lwl::Value above = headOnScreen - string_height(text) - 6;
+    return above < h / 2 && above >= 0 ? above : h / 2;
+}
+
 // The interaction prompt in the middle of the screen, by the input in use.
 void DrawPrompt(lwl::Instance self) {
     game_objects::WithEach("lwl_Object_obj_control_Draw_64", self, game_idx::obj_hero, [](lwl::Instance hero) {
         if (!CanInteract(hero, 1)) return;
-        game_objects::WithEach("lwl_Object_obj_control_Draw_64", hero, game_idx::obj_control, [](lwl::Instance ctl) {
+        game_objects::WithEach("lwl_Object_obj_control_Draw_64", hero, game_idx::obj_control, [hero](lwl::Instance ctl) {
             lwl::Globals global;
             const lwl::Value w = global[width], h = global[height];
             if (global[gamepad_go] == 0) {
-                if (OnAndroid()) draw_text(w / 2 - 70, h / 2, ctl[str_press_interact]);
-                else draw_text(w / 2 - 100, h / 2, ctl[str_mouse_interact]);
+                if (OnAndroid()) draw_text(w / 2 - 70, PromptTop(hero, h, ctl[str_press_interact]), ctl[str_press_interact]);
+                else draw_text(w / 2 - 100, PromptTop(hero, h, ctl[str_mouse_interact]), ctl[str_mouse_interact]);
             } else {
-                draw_text(w / 2 - 70, h / 2, ctl[str_gp_interact]);
-                draw_sprite(global[spr_gp_buttons_current], 3, w / 2, h / 2 + 15);
+                const lwl::Value top = PromptTop(hero, h, ctl[str_gp_interact]);
+                draw_text(w / 2 - 70, top, ctl[str_gp_interact]);
+                draw_sprite(global[spr_gp_buttons_current], 3, w / 2, top + 15);
             }
         });
     });

@@ -1054,7 +1054,30 @@ TEST_F(GearMenuTest, InteractionPrompt) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Press (X) or (Mouse-Middle) to interact");
     EXPECT_EQ(shown[0].x, w / 2 - 100);
-    EXPECT_EQ(shown[0].y, h / 2);
+    {
+        // The view set so that the hero's head is at the middle of the screen
+        // (as it follows him), then far below it: the prompt's lines end above
+        // his head, and where they cannot cover him they stay in the middle.
+        const double vy = host.Global("view_yview", 0), vh = host.Global("view_hview", 0);
+        const double top = hy - host.Call("sprite_get_yoffset", {GameHost::Var(hero, "sprite_index")});
+        const double lines = TextHeight(shown[0].text);
+        const struct {
+            const char* what;
+            double headOnScreen;
+        } views[] = {{"head at the middle", h / 2}, {"head low", h / 2 + 200}, {"head high", h / 2 - 10}};
+        for (const auto& c : views) {
+            SCOPED_TRACE(c.what);
+            RValue v = RValue_MakeReal(top - c.headOnScreen * vh / h);
+            Variable_SetValue(nullptr, BuiltInVariable_Find("view_yview"), 0, &v);
+            const auto placed = prompts();
+            ASSERT_EQ(placed.size(), 1u);
+            EXPECT_LE(placed[0].y + lines, c.headOnScreen - 1);
+            if (c.headOnScreen >= h / 2 + lines + 6) EXPECT_EQ(placed[0].y, h / 2);
+            else EXPECT_GE(placed[0].y, c.headOnScreen - lines - 12);
+        }
+        RValue v = RValue_MakeReal(vy);
+        Variable_SetValue(nullptr, BuiltInVariable_Find("view_yview"), 0, &v);
+    }
     {
         const Android android;
         shown = prompts();
@@ -1073,7 +1096,7 @@ TEST_F(GearMenuTest, InteractionPrompt) {
     ASSERT_EQ(button.size(), 1u);
     EXPECT_EQ(button[0].sprite, host.Global("spr_gp_buttons_current"));
     EXPECT_EQ(button[0].x, w / 2);
-    EXPECT_EQ(button[0].y, h / 2 + 15);
+    EXPECT_EQ(button[0].y, shown[0].y + 15);  // in the text's gap
     host.SetGlobal("gamepad_go", 0);
     GameHost::SetVar(lever, "interactable", 0);
     EXPECT_TRUE(prompts().empty());

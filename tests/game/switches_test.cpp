@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -449,7 +450,14 @@ TEST_F(SwitchesTest, ConnectorsOpenTheBlackDoorAndStartTheMachine) {
     Set(connectors[0], "num", 5);
     Set(connectors[1], "num", 6);
     Set(machine, "num", 6);
-    host.Step(3);
+    // A connector shows one picture, step after step (the room turns it).
+    std::set<double> shown;
+    for (int i = 0; i < 3; ++i) {
+        host.Step();
+        const double frames = host.Call("sprite_get_number", {V(connectors[0], "sprite_index")});
+        shown.insert(std::fmod(std::floor(V(connectors[0], "image_index")), frames));
+    }
+    EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(V(black, "image_index"), 0);
     EXPECT_EQ(V(machine, "active"), 0);
     EXPECT_TRUE(host.Instances(game_idx::obj_great_tree).empty());
