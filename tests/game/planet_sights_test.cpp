@@ -7,7 +7,8 @@
 // there (shafts and ripples turn their frames, spawners let leaves fall, a
 // web holds the hero at its height, the block trigger clears the hard dirt);
 // planet 4's ball, blue door, key, lock and green door are looked at where
-// the route meets them.
+// the route meets them, and planet 3's light puzzle from the lava lake's far
+// bank.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +53,7 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         {"ball_and_blue_door_planet_4", game_idx::rm_planet_4, game_idx::obj_ball, 296, 744},
         {"green_door_planet_4", game_idx::rm_planet_4, game_idx::obj_door_green, 1795, 856},
         {"block_trigger_planet_1", game_idx::rm_planet_1, game_idx::obj_block_destroy, 884, 1016},
+        {"light_puzzle_planet_3", game_idx::rm_planet_3, game_idx::obj_orb, 1620, 232},
     };
     for (const Sight& s : sights) {
         SCOPED_TRACE(s.name);
@@ -90,6 +92,15 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         if (s.kind == game_idx::obj_leaf_spawner) { EXPECT_FALSE(host.Instances(game_idx::obj_leaf).empty()); }
         if (s.kind == game_idx::obj_spider_web) { EXPECT_EQ(GameHost::Var(hero, "y"), iy + 5); }
         if (s.kind == game_idx::obj_block_destroy) { EXPECT_TRUE(host.Instances(game_idx::obj_hard_dirt).empty()); }
+        if (s.kind == game_idx::obj_orb) {
+            // The whole puzzle in one view: the diamond, its wheel and the hatch.
+            for (int kind : {game_idx::obj_diamond, game_idx::obj_paddle_wheele, game_idx::obj_trap_door}) {
+                ASSERT_EQ(host.Instances(kind).size(), 1u) << kind;
+                const double kx = GameHost::Var(host.Instances(kind).front(), "x");
+                const double ky = GameHost::Var(host.Instances(kind).front(), "y");
+                EXPECT_TRUE(kx >= vx && kx < vx + vw && ky >= vy && ky < vy + vh) << kind << " out of the view";
+            }
+        }
         const int W = host.WindowWidth(), H = host.WindowHeight();
         uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
         ASSERT_NE(px, nullptr);
