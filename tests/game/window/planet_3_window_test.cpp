@@ -21,12 +21,12 @@ TEST_F(Planet3Window, TheRoutePlaysInTheRealProgram) {
         w.entry.slotIni += std::string(t) + "=\"1\"\r\n";
     w.routeTest = "Planet3Route.FromTheShip*";
     // The ship's cave, the lava lake with its crab; at the lake's far end the
-    // Flashlight's beam off the diamond missing the orb, then meeting it once
-    // the diamond is raised, the hatch broken on the Lava Serpent, its fire,
-    // the hero in its pit; the laser hall.
-    w.shots = {{60, "planet_3_ship"},          {1995, "planet_3_lava_lake"},    {2052, "planet_3_beam_misses"},
-               {2144, "planet_3_orb_filling"}, {2162, "planet_3_hatch_broken"}, {2215, "planet_3_serpent_fire"},
-               {2318, "planet_3_serpent_pit"}, {3192, "planet_3_laser_hall"}};
+    // Flashlight's beam off the diamond missing the orb, the hatch broken on
+    // the Lava Serpent once the raised diamond's beam has filled the orb, the
+    // serpent's fire, the hero in its pit; the laser hall.
+    w.shots = {{60, "planet_3_ship"},           {1995, "planet_3_lava_lake"},    {2080, "planet_3_beam_misses"},
+               {2193, "planet_3_hatch_broken"}, {2270, "planet_3_serpent_fire"}, {2360, "planet_3_serpent_pit"},
+               {3285, "planet_3_laser_hall"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"14", "17", "16", "6"})
