@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/legacy_sound.h"
 #include "base/console.h"
 #include "world/instance.h"
 #include "e2e/trace_game/trace_fixture_events.h"
@@ -233,6 +234,18 @@ TEST_F(TraceTest, GameStartStepsRoomSwitchesRestartAndEnd) {
     RunnerShutdown();
     started = false;
     EXPECT_EQ(Take(), Join({kFirstRoomEnd, {"obj_ctrl:12:0:100002", "obj_ctrl:7:3:100002"}, kFirstRoomTeardown}));
+}
+
+// The shutdown frees the sound records the game added with the rest of its
+// resources: none is left over for the next run.
+TEST_F(TraceTest, ShutdownEmptiesTheSoundTable) {
+    Start();
+    std::ofstream(dir / "beep.wav", std::ios::binary) << "RIFF";
+    ASSERT_GE(Sound_Add("beep.wav", 0, false), 0);
+    ASSERT_GT(Sound_GetCount(), 0);
+    RunnerShutdown();
+    started = false;
+    EXPECT_EQ(Sound_GetCount(), 0);
 }
 
 TEST_F(TraceTest, RoomGotoInACreateEventOfTheFirstRoom) {

@@ -221,6 +221,8 @@ void Runner_FreeModules() {
     Steam_Shutdown();
     Zoko_Shutdown();
     Run_CaptionFree();
+    // The legacy sound table owns its records; they go before the device.
+    Sound_Free();
     Sound_Quit();
     ObjectGC_FreeAll();
     DLL_FreeAll();

@@ -35,6 +35,12 @@
 #include "game/route_setup.h"
 #include "xvfb_session.h"
 
+// How many times longer the waits for the program are: a sanitized Debug
+// build plays the game several times slower (tests/game/window/CMakeLists.txt).
+#ifndef ZIVUZO_WAIT_SCALE
+#define ZIVUZO_WAIT_SCALE 1
+#endif
+
 namespace route_replay {
 
 namespace fs = std::filesystem;
@@ -215,7 +221,8 @@ protected:
             for (std::string line; std::getline(in, line);)
                 if (!line.empty() && line[0] >= '0' && line[0] <= '9') length = std::atoi(line.c_str());
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 + 3 * length / 60);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds((60 + 3 * length / 60) * ZIVUZO_WAIT_SCALE);
         while (std::chrono::steady_clock::now() < deadline && !Exited()) {
             const auto [word, steps] = Progress();
             while (next < shots.size() && steps >= shots[next].first) {
