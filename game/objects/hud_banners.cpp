@@ -96,6 +96,13 @@ const Remark kRemarks[11] = {
 
 }  // namespace
 
+// A banner's band across the GUI, 100 px high about `middle`: a black
+// shadow line under a colour line shaded from `light` to `dark`.
+static void DrawBand(lwl::Value w, lwl::Value middle, double light, double dark) {
+    draw_line_width_color(-1, middle, w + 1, middle, 106, c_black, c_black);
+    draw_line_width_color(w / 2, middle - 50, w / 2, middle + 50, w + 2, light, dark);
+}
+
 // A species just catalogued (while no pop-up shows), and planets unlocked.
 void DrawBanners(lwl::Instance self, lwl::Globals global) {
     const lwl::Value w = global[width], h = global[height];
@@ -105,8 +112,7 @@ void DrawBanners(lwl::Instance self, lwl::Globals global) {
     const lwl::Value find = instance_exists(game_idx::obj_hero) > 0.5 ? hero[species_find].get() : lwl::Value();
     if (!(self[show_pop] > 0.5) && find.kind() != VALUE_UNDEFINED && find.kind() != VALUE_UNSET && !(find == 0)) {
         draw_set_halign(1);
-        draw_line_width_color(-1, h / 2, w + 1, h / 2, 106, c_black, c_black);
-        draw_line_width_color(w / 2, h / 2 - 50, w / 2, h / 2 + 50, w + 2, c_green, c_dark_green);
+        DrawBand(w, h / 2, c_green, c_dark_green);
         draw_text(w / 2, h / 2 - 23, self[str_species_found] + string(hero[species_name]));
         draw_text(w / 2, h / 2 + 3, self[str_total] + string(global[species_got][0]) + lwl::Value("/38"));
         draw_set_halign(0);
@@ -114,8 +120,7 @@ void DrawBanners(lwl::Instance self, lwl::Globals global) {
     if (!(self[planet_unlock] == 0)) {
         draw_set_valign(1);
         draw_set_halign(1);
-        draw_line_width_color(-1, h / 2 - 60, w + 1, h / 2 - 60, 106, c_black, c_black);
-        draw_line_width_color(w / 2, h / 2 - 110, w / 2, h / 2 - 10, w + 2, c_red, c_dark_red);
+        DrawBand(w, h / 2 - 60, c_red, c_dark_red);
         if (self[planet_unlock] == 1) draw_text(w / 2, h / 2 - 60, self[str_new_planet]);
         else if (self[planet_unlock] == 2) draw_text(w / 2, h / 2 - 60, self[str_two_planets]);
         draw_set_valign(0);

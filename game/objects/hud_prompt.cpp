@@ -62,14 +62,17 @@ void DrawPrompt(lwl::Instance self) {
         game_objects::WithEach("lwl_Object_obj_control_Draw_64", hero, game_idx::obj_control, [hero](lwl::Instance ctl) {
             lwl::Globals global;
             const lwl::Value w = global[width], h = global[height];
-            if (global[gamepad_go] == 0) {
-                if (OnAndroid()) draw_text(w / 2 - 70, PromptTop(hero, h, ctl[str_press_interact]), ctl[str_press_interact]);
-                else draw_text(w / 2 - 100, PromptTop(hero, h, ctl[str_mouse_interact]), ctl[str_mouse_interact]);
-            } else {
-                const lwl::Value top = PromptTop(hero, h, ctl[str_gp_interact]);
-                draw_text(w / 2 - 70, top, ctl[str_gp_interact]);
-                draw_sprite(global[spr_gp_buttons_current], 3, w / 2, top + 15);
+            const bool pad = !(global[gamepad_go] == 0);
+            lwl::Value text = ctl[str_mouse_interact];
+            double left = 100;
+            if (pad || OnAndroid()) {
+                text = pad ? ctl[str_gp_interact] : ctl[str_press_interact];
+                left = 70;
             }
+            const lwl::Value top = PromptTop(hero, h, text);
+            draw_text(w / 2 - left, top, text);
+            // The controller's button goes into the gap of the text's spaces.
+            if (pad) draw_sprite(global[spr_gp_buttons_current], 3, w / 2, top + 15);
         });
     });
 }
