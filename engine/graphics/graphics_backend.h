@@ -37,7 +37,12 @@ struct GraphicsBackEnd {
     uint64_t writesAtClear = 0;        // targetWrites just after that clear
     uint32_t depthClearedFramebuffer = 0;   // the same for depth (to 1) and stencil
     uint32_t clearedStencil = 0;
-    uint64_t writesAtDepthClear = 0;
+    // Depth and stencil change only through draws with the depth or stencil
+    // test on, clears and new targets: these are counted apart, so a surface
+    // drawn into with both tests off (all 2-D drawing) still holds its last
+    // depth and stencil clear, and the next such clear is not made again.
+    uint64_t depthWrites = 0;
+    uint64_t depthWritesAtClear = 0;   // depthWrites just after that clear
     int32_t surfaceFills = 0;          // surface draws made as fills (GR_Surface_FillInsteadOfStretched)
     // A whole clear of a surface waits until something draws into that
     // surface, samples it, reads or writes its pixels: a surface cleared each
@@ -94,6 +99,8 @@ void GR_MakePendingClearForDraw();
 void GR_DropPendingClear(uint32_t framebuffer);
 // Counts one write into a render target or texture.
 inline void GR_NoteTargetWrite() { ++g_GraphicsBackEnd.targetWrites; }
+// Counts one write that may change a render target's depth or stencil.
+inline void GR_NoteDepthWrite() { ++g_GraphicsBackEnd.depthWrites; }
 // Fills the current viewport (the scissor box) of the current target with one
 // colour, as GR_Clear takes it, through the colour mask GL holds; depth and
 // stencil are left as they are.

@@ -145,7 +145,8 @@ uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height);
 // Whether textures are attached to the current target beside stage 0.
 bool Textures_TargetHasOtherStages();
 // Counts a draw as a write into a surface unless it goes to the window (which
-// never has surfaces attached).
+// never has surfaces attached), and as a write of its depth and stencil when
+// GL has the depth or stencil test on.
 void Textures_NoteDrawWrite();
 
 struct RenderTargetEntry {

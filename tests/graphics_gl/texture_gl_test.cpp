@@ -17,6 +17,7 @@
 #include "graphics/matrix_state.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/pixel_transfer.h"
+#include "graphics/primitives.h"
 #include "graphics/render_state.h"
 #include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
@@ -357,6 +358,49 @@ TEST_F(BackEndGL, ClearFillsTheTargetAndCountsEvenWhenItClearsNothing) {
     EXPECT_EQ(Pixel(2, 2), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(Pixel(40, 40), (Rgba{0xA0, 0x40, 0x20, 0xFF}));
     GR_SetViewport(0, 0, kSize, kSize);
+}
+
+// The GL clears made on a surface, as masks.
+std::vector<GLbitfield> g_clearMasks;
+void (*g_realClear)(GLbitfield) = nullptr;
+void RecordClear(GLbitfield mask) {
+    g_clearMasks.push_back(mask);
+    g_realClear(mask);
+}
+
+// A surface cleared each frame keeps its depth and stencil clear while the
+// draws between leave both tests off; a draw with either test on may change
+// them, so the next clear makes them again.
+TEST_F(BackEndGL, SurfaceDepthClearIsMadeAgainOnlyAfterADrawThatCanWriteIt) {
+    struct Case {
+        int32_t state;   // render state switched on for the draw between, -1 none
+        GLbitfield second;
+    };
+    const GLbitfield all = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    const Case cases[] = {{-1, GL_COLOR_BUFFER_BIT}, {RS_ZTESTENABLE, all}, {RS_STENCILENABLE, all}};
+    for (const Case& c : cases) {
+        const int32_t id = GR_Texture_Create(kSize, kSize, true, 0, 0);
+        GPUTexture* target = GR_Texture_Get(id);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(PushRenderTarget());
+        ASSERT_TRUE(SetRenderTarget(0, target));
+        g_realClear = g_GL.glClear;
+        g_GL.glClear = RecordClear;
+        g_clearMasks.clear();
+        auto frame = [&](uint32_t colour, int32_t state) {
+            GR_Clear(colour, 0, 3, 1.0f);
+            if (state >= 0) RenderStateManager::SetRenderState(state, 1);
+            GR_DrawRectangle(false, 4, 4, 20, 20);
+            FlushVerts();
+            if (state >= 0) RenderStateManager::SetRenderState(state, 0);
+        };
+        frame(0xFF102030u, c.state);
+        frame(0xFF405060u, -1);
+        g_GL.glClear = g_realClear;
+        EXPECT_EQ(g_clearMasks, (std::vector<GLbitfield>{all, c.second})) << "state " << c.state;
+        ASSERT_TRUE(PopRenderTarget());
+        GR_Texture_Free(id);
+    }
 }
 
 TEST_F(BackEndGL, DisplayResetKeepsTheGameBlendOnlyInLayerEraGames) {

@@ -37,7 +37,8 @@ GLbitfield KeepClearedValues(GLbitfield mask, uint32_t colour, uint32_t stencil,
     if (framebuffer == 0) return mask;   // the window holds no surface
     const uint64_t before = b.targetWrites;
     const bool colourHeld = whole && b.clearedFramebuffer == framebuffer && b.writesAtClear == before;
-    const bool depthHeld = whole && b.depthClearedFramebuffer == framebuffer && b.writesAtDepthClear == before;
+    const bool depthHeld =
+        whole && b.depthClearedFramebuffer == framebuffer && b.depthWritesAtClear == b.depthWrites;
     // Surfaces attached at the other stages take the colour too: not skipped.
     if ((mask & GL_COLOR_BUFFER_BIT) && colourHeld && !Textures_TargetHasOtherStages() && b.clearedColour == colour)
         mask &= ~GL_COLOR_BUFFER_BIT;
@@ -45,6 +46,7 @@ GLbitfield KeepClearedValues(GLbitfield mask, uint32_t colour, uint32_t stencil,
         mask &= ~(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (mask == 0) return 0;
     GR_NoteTargetWrite();
+    if (mask & GL_DEPTH_BUFFER_BIT) GR_NoteDepthWrite();
     if (!whole) return mask;
     if (mask & GL_COLOR_BUFFER_BIT) {
         b.clearedFramebuffer = framebuffer;
@@ -56,9 +58,7 @@ GLbitfield KeepClearedValues(GLbitfield mask, uint32_t colour, uint32_t stencil,
     if (mask & GL_DEPTH_BUFFER_BIT) {
         b.depthClearedFramebuffer = framebuffer;
         b.clearedStencil = stencil;
-        b.writesAtDepthClear = b.targetWrites;
-    } else if (depthHeld) {
-        b.writesAtDepthClear = b.targetWrites;
+        b.depthWritesAtClear = b.depthWrites;
     }
     return mask;
 }

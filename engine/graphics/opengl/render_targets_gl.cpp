@@ -121,6 +121,7 @@ void CreateTexture(GPUTexture* t, int32_t width, int32_t height) {
     g_GL.glDisable(GL_SCISSOR_TEST);
     g_GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     GR_NoteTargetWrite();
+    GR_NoteDepthWrite();   // a new target may take a freed one's framebuffer name
     g_GL.glEnable(GL_SCISSOR_TEST);
     int32_t vp[4];
     Graphics_GetAppliedViewport(vp);
@@ -149,7 +150,15 @@ bool Textures_TargetHasOtherStages() {
 }
 
 void Textures_NoteDrawWrite() {
-    if (render_targets_detail::g_currentFramebuffer != 0) GR_NoteTargetWrite();
+    if (render_targets_detail::g_currentFramebuffer == 0) return;
+    GR_NoteTargetWrite();
+    // Depth and stencil are written only with their tests on (as GL holds them).
+    GLint depthTest = 1, stencilTest = 1;
+    if (g_GL.glGetIntegerv != nullptr) {
+        g_GL.glGetIntegerv(GL_DEPTH_TEST, &depthTest);
+        g_GL.glGetIntegerv(GL_STENCIL_TEST, &stencilTest);
+    }
+    if (depthTest != 0 || stencilTest != 0) GR_NoteDepthWrite();
 }
 
 bool Textures_PushTargetLevel() {
