@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "game/indices.h"
 #include "fake_window.h"
 #include "game_host.h"
+#include "assets/image_decode.h"
 #include "game_script_call.h"
 #include "graphics/text_state.h"
 #include "script/vm/builtin_functions.h"
@@ -112,6 +115,29 @@ CInstance* First(GameHost& host, const char* kind) {
 double X(CInstance* in) { return GameHost::Var(in, "x"); }
 double Y(CInstance* in) { return GameHost::Var(in, "y"); }
 std::string V(CInstance* in, const char* name) { return GameHost::VarText(in, name); }
+
+// The box of a hub planet's picture: its frame's drawn (not fully clear)
+// pixels, read from the built art as the game file holds it, placed at the
+// instance (drawn at scale 1).
+Rect PlanetPicture(GameHost& host, CInstance* in) {
+    const double s = game_idx::spr_planets;
+    EXPECT_EQ(GameHost::Var(in, "sprite_index"), s);
+    std::ifstream file(std::string(ZIVUZO_GAME_STAGE) + "/sprites/spr_planets.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    DecodedImage strip;
+    EXPECT_TRUE(Image_DecodePNG(bytes.data(), bytes.size(), strip, false));
+    const int w = static_cast<int>(SpriteW(host, s)), frame = static_cast<int>(GameHost::Var(in, "image_index"));
+    int x0 = w, y0 = strip.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (strip.pixels[(static_cast<size_t>(y) * strip.width + frame * w + x) * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    const double left = X(in) - host.Call("sprite_get_xoffset", {s});
+    const double top = Y(in) - host.Call("sprite_get_yoffset", {s});
+    return {left + x0, top + y0, left + x1 + 1, top + y1 + 1};
+}
 
 // The hub's four buttons: caption offset and plate offset from the button.
 struct HubButton {
@@ -352,10 +378,18 @@ const Screen kScreens[] = {
              out.push_back({std::string(b.kind) + " plate", Plate(host, X(in) + b.px, Y(in) + b.py)});
              out.push_back({std::string(b.kind) + " picture", SpriteRect(host, in)});
          }
-         int n = 0;
          for (CInstance* in : host.Instances("obj_planets")) {
-             const std::string k = "planet " + std::to_string(n++);
-             out.push_back({k + " plate", Plate(host, X(in) - 65, Y(in) - 21)});
+             const std::string k = "planet" + std::to_string(static_cast<int>(GameHost::Var(in, "image_index")) + 1);
+             const Rect plate = Plate(host, X(in) - 65, Y(in) - 21), picture = PlanetPicture(host, in);
+             out.push_back({k + " plate", plate});
+             out.push_back({k + " picture", picture});
+             // A click on the picture or on the plate chooses the planet (the
+             // collision box lies on whole pixels, the planet between them).
+             const Rect mask{GameHost::Var(in, "bbox_left") - 0.5, GameHost::Var(in, "bbox_top") - 0.5,
+                             GameHost::Var(in, "bbox_right") + 1.5, GameHost::Var(in, "bbox_bottom") + 1.5};
+             EXPECT_TRUE(plate.Inside(mask) && picture.Inside(mask))
+                 << k << "'s mask " << Show(mask) << " misses its plate " << Show(plate) << " or picture "
+                 << Show(picture);
          }
          return out;
      }},
@@ -630,9 +664,10 @@ TEST_F(LabelFitTest, EveryLabelFitsItsBoxInBothLanguagesAtEveryWindow) {
                     EXPECT_TRUE(boxes[i].second.Inside(window)) << boxes[i].first << " " << Show(boxes[i].second)
                                                                 << " leaves the window";
                     for (size_t j = i + 1; j < boxes.size(); ++j) {
-                        // A button's own plate may lie on its own picture (the sun's does).
+                        // The sun's plate lies over the lower rim of its
+                        // picture, its caption on the plate.
                         const std::string a = boxes[i].first, b = boxes[j].first;
-                        if (a.substr(0, a.find(' ')) == b.substr(0, b.find(' '))) continue;
+                        if (a.rfind("obj_sun ", 0) == 0 && b.rfind("obj_sun ", 0) == 0) continue;
                         EXPECT_FALSE(boxes[i].second.Overlaps(boxes[j].second))
                             << boxes[i].first << " " << Show(boxes[i].second) << " covers " << boxes[j].first << " "
                             << Show(boxes[j].second);
