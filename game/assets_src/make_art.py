@@ -426,6 +426,19 @@ def planet(d, w, h, k, n, name):
     d._image.paste(pic, (65 - s // 2, 0), pic)
 
 
+def sun(d, w, h, k, n, name):
+    # The hub's statistics button, drawn at twice its size and turning about
+    # the frame's centre: a disc with eight rays, all within 14 px of the
+    # centre, so its caption plate 30 px below the centre (15 px here) stays
+    # clear of it at any turn.
+    cx, cy = w / 2, h / 2
+    for a in range(8):
+        t = a * math.pi / 4
+        d.line([cx + 9 * math.cos(t), cy + 9 * math.sin(t), cx + 13 * math.cos(t), cy + 13 * math.sin(t)],
+               fill=rgba("orange"), width=3)
+    d.ellipse([cx - 10, cy - 10, cx + 10, cy + 10], fill=rgba("yellow"), outline=rgba("orange"))
+
+
 def ship(d, w, h, k, n, name):
     hull = HUES[k % len(HUES)] if n > 1 else "grey"
     d.polygon([(2, h - 6), (w // 2, 2), (w - 3, h - 6)], fill=rgba(hull), outline=rgba("ink"))
@@ -947,7 +960,7 @@ STYLES = {
     "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
-    "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": shaft, "ripple": water,
+    "sun": sun, "asteroid": asteroid, "book": simple("red"), "shaft": shaft, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
 }
 from planet_4_art import STYLES as P4, night_sky as p4_night_sky  # noqa: E402
