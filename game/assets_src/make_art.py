@@ -399,14 +399,44 @@ def hub_settings(d, w, h, k, n, name):
     d._image.paste(im, (4, 4), im)
 
 
+# The hub's planet button: the hub draws its label plate (bg_label_plate)
+# 65 px left of and 21 px above the button's origin (65, 91), so the frame
+# spans that plate below the picture and its whole box is the button's mask.
+# The picture, 64 px square, stands in the top rows centred over the origin,
+# 6 px above the plate.
+PLANET_SIDE = 64
+
+
 def planet(d, w, h, k, n, name):
     colours = [("green", "teal"), ("sky", "blue"), ("orange", "red"), ("white", "grey"), ("lime", "green")]
     a, b = colours[k % len(colours)]
-    d.ellipse([2, 2, w - 3, h - 3], fill=rgba(a), outline=rgba("ink"))
-    for y in range(10, h - 8, 10):
-        d.chord([2, 2, w - 3, h - 3], 0, 0, fill=None)
-        d.line([8, y, w - 9, y + 3], fill=rgba(b), width=3)
-    d.ellipse([10, 10, 22, 20], fill=rgba("white", 90))
+    s = PLANET_SIDE
+    pic = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    p = ImageDraw.Draw(pic)
+    p.ellipse([2, 2, s - 3, s - 3], fill=rgba(a), outline=rgba("ink"))
+    # Bands and a shine laid over the disc only.
+    over = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    o = ImageDraw.Draw(over)
+    for y in range(10, s - 8, 10):
+        o.line([8, y, s - 9, y + 3], fill=rgba(b), width=3)
+    o.ellipse([10, 10, 22, 20], fill=rgba("white", 90))
+    inside = Image.new("L", (s, s), 0)
+    ImageDraw.Draw(inside).ellipse([3, 3, s - 4, s - 4], fill=255)
+    pic.alpha_composite(Image.composite(over, Image.new("RGBA", (s, s), (0, 0, 0, 0)), inside))
+    d._image.paste(pic, (65 - s // 2, 0), pic)
+
+
+def sun(d, w, h, k, n, name):
+    # The hub's statistics button, drawn at twice its size and turning about
+    # the frame's centre: a disc with eight rays, all within 14 px of the
+    # centre, so its caption plate 30 px below the centre (15 px here) stays
+    # clear of it at any turn.
+    cx, cy = w / 2, h / 2
+    for a in range(8):
+        t = a * math.pi / 4
+        d.line([cx + 9 * math.cos(t), cy + 9 * math.sin(t), cx + 13 * math.cos(t), cy + 13 * math.sin(t)],
+               fill=rgba("orange"), width=3)
+    d.ellipse([cx - 10, cy - 10, cx + 10, cy + 10], fill=rgba("yellow"), outline=rgba("orange"))
 
 
 def ship(d, w, h, k, n, name):
@@ -930,7 +960,7 @@ STYLES = {
     "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
     "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
-    "sun": dot("yellow"), "asteroid": asteroid, "book": simple("red"), "shaft": shaft, "ripple": water,
+    "sun": sun, "asteroid": asteroid, "book": simple("red"), "shaft": shaft, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
 }
 from planet_4_art import STYLES as P4, night_sky as p4_night_sky  # noqa: E402

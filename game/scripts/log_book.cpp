@@ -44,6 +44,7 @@ LWL_FUNC(string_width);
 LWL_FUNC(draw_text_ext);
 LWL_FUNC(draw_sprite_ext);
 LWL_FUNC(sprite_exists);
+LWL_FUNC(sprite_get_yoffset);
 
 namespace {
 
@@ -185,7 +186,10 @@ void PlanetsTab(lwl::Globals global, lwl::Value& i) {
         const int k = i.int32();
         EntryBox(k);
         if (!PlanetOpen(global, k)) continue;
-        draw_sprite_ext(kPlanetSprite, k, -940, Top(k) + 145, 1, 1, 0, c_white, 1);
+        // The planet's picture fills the sprite's top rows (the hub's label
+        // plate lies below it): drawn with its top 13 px inside the entry.
+        draw_sprite_ext(kPlanetSprite, k, -940, Top(k) + 113 + sprite_get_yoffset(kPlanetSprite), 1, 1, 0, c_white,
+                        1);
         EntryText(k, global[str_planet_info][k]);
     }
 }

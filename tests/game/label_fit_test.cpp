@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +22,7 @@
 #include "game/indices.h"
 #include "fake_window.h"
 #include "game_host.h"
+#include "assets/image_decode.h"
 #include "game_script_call.h"
 #include "graphics/text_state.h"
 #include "script/vm/builtin_functions.h"
@@ -113,17 +117,49 @@ double X(CInstance* in) { return GameHost::Var(in, "x"); }
 double Y(CInstance* in) { return GameHost::Var(in, "y"); }
 std::string V(CInstance* in, const char* name) { return GameHost::VarText(in, name); }
 
+// The box of what an instance's sprite frame draws: its drawn (not fully
+// clear) pixels, read from the built art as the game file holds it (`file`,
+// the sprite's name), placed at the instance at its scale; a turned picture
+// by the circle about its origin that holds it at any turn.
+Rect PictureRect(GameHost& host, CInstance* in, const char* file) {
+    const double s = GameHost::Var(in, "sprite_index");
+    std::ifstream png(std::string(ZIVUZO_GAME_STAGE) + "/sprites/" + file + ".png", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
+    DecodedImage strip;
+    EXPECT_TRUE(Image_DecodePNG(bytes.data(), bytes.size(), strip, false)) << file;
+    const int w = static_cast<int>(SpriteW(host, s)), frame = static_cast<int>(GameHost::Var(in, "image_index"));
+    const double ox = host.Call("sprite_get_xoffset", {s}), oy = host.Call("sprite_get_yoffset", {s});
+    double x0 = w, y0 = strip.height, x1 = 0, y1 = 0, radius = 0;
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (strip.pixels[(static_cast<size_t>(y) * strip.width + frame * w + x) * 4 + 3] == 0) continue;
+            x0 = std::min<double>(x0, x), y0 = std::min<double>(y0, y);
+            x1 = std::max<double>(x1, x + 1), y1 = std::max<double>(y1, y + 1);
+            const double dx = std::max(std::abs(x - ox), std::abs(x + 1 - ox));
+            const double dy = std::max(std::abs(y - oy), std::abs(y + 1 - oy));
+            radius = std::max(radius, std::hypot(dx, dy));
+        }
+    }
+    const double sx = GameHost::Var(in, "image_xscale"), sy = GameHost::Var(in, "image_yscale");
+    if (std::fmod(GameHost::Var(in, "image_angle"), 360) != 0) {
+        const double r = radius * std::max(std::abs(sx), std::abs(sy));
+        return {X(in) - r, Y(in) - r, X(in) + r, Y(in) + r};
+    }
+    return {X(in) + (x0 - ox) * sx, Y(in) + (y0 - oy) * sy, X(in) + (x1 - ox) * sx, Y(in) + (y1 - oy) * sy};
+}
+
 // The hub's four buttons: caption offset and plate offset from the button.
 struct HubButton {
     const char* kind;
+    const char* sprite;
     const char* caption;
     double px, py, tx, ty;
 };
 const HubButton kHubButtons[] = {
-    {"obj_store", "str_store", 100, 50, 120, 50},
-    {"obj_title_back", "str_title", 100, 40, 120, 40},
-    {"obj_settings", "str_settings", 110, 50, 130, 50},
-    {"obj_sun", "str_stats", -10, 30, 14, 30},
+    {"obj_store", "spr_hub_store", "str_store", 100, 50, 120, 50},
+    {"obj_title_back", "spr_hub_title", "str_title", 100, 40, 120, 40},
+    {"obj_settings", "spr_hub_settings", "str_settings", 110, 50, 130, 50},
+    {"obj_sun", "spr_sun", "str_stats", -10, 30, 14, 30},
 };
 
 // A menu button that draws its texts over its own sprite: the text variables
@@ -350,12 +386,20 @@ const Screen kScreens[] = {
          for (const HubButton& b : kHubButtons) {
              CInstance* in = First(host, b.kind);
              out.push_back({std::string(b.kind) + " plate", Plate(host, X(in) + b.px, Y(in) + b.py)});
-             out.push_back({std::string(b.kind) + " picture", SpriteRect(host, in)});
+             out.push_back({std::string(b.kind) + " picture", PictureRect(host, in, b.sprite)});
          }
-         int n = 0;
          for (CInstance* in : host.Instances("obj_planets")) {
-             const std::string k = "planet " + std::to_string(n++);
-             out.push_back({k + " plate", Plate(host, X(in) - 65, Y(in) - 21)});
+             const std::string k = "planet" + std::to_string(static_cast<int>(GameHost::Var(in, "image_index")) + 1);
+             const Rect plate = Plate(host, X(in) - 65, Y(in) - 21), picture = PictureRect(host, in, "spr_planets");
+             out.push_back({k + " plate", plate});
+             out.push_back({k + " picture", picture});
+             // A click on the picture or on the plate chooses the planet (the
+             // collision box lies on whole pixels, the planet between them).
+             const Rect mask{GameHost::Var(in, "bbox_left") - 0.5, GameHost::Var(in, "bbox_top") - 0.5,
+                             GameHost::Var(in, "bbox_right") + 1.5, GameHost::Var(in, "bbox_bottom") + 1.5};
+             EXPECT_TRUE(plate.Inside(mask) && picture.Inside(mask))
+                 << k << "'s mask " << Show(mask) << " misses its plate " << Show(plate) << " or picture "
+                 << Show(picture);
          }
          return out;
      }},
@@ -630,9 +674,6 @@ TEST_F(LabelFitTest, EveryLabelFitsItsBoxInBothLanguagesAtEveryWindow) {
                     EXPECT_TRUE(boxes[i].second.Inside(window)) << boxes[i].first << " " << Show(boxes[i].second)
                                                                 << " leaves the window";
                     for (size_t j = i + 1; j < boxes.size(); ++j) {
-                        // A button's own plate may lie on its own picture (the sun's does).
-                        const std::string a = boxes[i].first, b = boxes[j].first;
-                        if (a.substr(0, a.find(' ')) == b.substr(0, b.find(' '))) continue;
                         EXPECT_FALSE(boxes[i].second.Overlaps(boxes[j].second))
                             << boxes[i].first << " " << Show(boxes[i].second) << " covers " << boxes[j].first << " "
                             << Show(boxes[j].second);

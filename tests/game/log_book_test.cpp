@@ -633,7 +633,8 @@ TEST_F(LogBookTest, PlanetsTabFollowsTheTravelTools) {
             shown.push_back(i);
             EXPECT_EQ(s.args[0], 7);
             EXPECT_EQ(s.args[2], -940);
-            EXPECT_EQ(s.args[3], i * 180 + 145);
+            // The picture (the sprite's top 64 rows) 13 px down its entry.
+            EXPECT_EQ(s.args[3] - host.Call("sprite_get_yoffset", {7}), i * 180 + 113);
             EXPECT_EQ(s.args[4], 1);
         }
         EXPECT_EQ(shown, c.shown);
