@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,20 +18,8 @@ namespace small_screen_window_test {
 // Names from the session's header are qualified: the unity build puts this
 // file beside others that have their own helpers of the same names.
 using game_window_test::Box;
+using game_window_test::OfColour;
 namespace fs = std::filesystem;
-
-// The bounding box of the pixels of exactly this colour.
-Box BoxOfColour(const gamepack::RgbaImage& im, uint8_t r, uint8_t g, uint8_t b) {
-    Box box;
-    for (int y = 0; y < im.height; ++y)
-        for (int x = 0; x < im.width; ++x) {
-            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
-            if (p[0] != r || p[1] != g || p[2] != b) continue;
-            box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
-            box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
-        }
-    return box;
-}
 
 class SmallScreenWindowTest : public game_window_test::XvfbSession {};
 
@@ -42,8 +31,9 @@ TEST_F(SmallScreenWindowTest, TheWindowFitsTheScreenAndTheGameLaysOutInIt) {
     const std::string ini = "[options]\r\nfullscreen=\"0\"\r\n";
     std::string text(4 * ((ini.size() + 2) / 3) + 1, '\0');
     Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), text.data());
-    fs::create_directories(dir / "data" / "Voidtrekker");
-    std::ofstream(dir / "data" / "Voidtrekker" / "Voidtrekker_Save_1", std::ios::binary) << text.c_str();
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "save" / "Voidtrekker_Save_1", std::ios::binary) << text.c_str();
+    ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
     Launch({ZIVUZO_EXECUTABLE, "-game", ZIVUZO_GAME_FILE});
     ASSERT_GT(pid, 0) << "xvfb-run did not start";
     // Waits (within a limit) for the first start's language box (pure blue).
@@ -51,7 +41,7 @@ TEST_F(SmallScreenWindowTest, TheWindowFitsTheScreenAndTheGameLaysOutInIt) {
     Box blue;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < deadline && !Exited()) {
-        if (Screen(shot) && (blue = BoxOfColour(shot, 0, 0, 255)).Width() > 0) break;
+        if (Screen(shot) && (blue = OfColour(shot, 0, 0, 255)).Width() > 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_GT(blue.Width(), 0) << "no language box\n" << Log();
@@ -65,7 +55,7 @@ TEST_F(SmallScreenWindowTest, TheWindowFitsTheScreenAndTheGameLaysOutInIt) {
     EXPECT_EQ(window.y0, 96);
     EXPECT_EQ(window.y1, 671);
     // The box is centred in that window: the game measured the window it got.
-    blue = BoxOfColour(shot, 0, 0, 255);
+    blue = OfColour(shot, 0, 0, 255);
     EXPECT_NEAR((blue.x0 + blue.x1) / 2.0, (window.x0 + window.x1) / 2.0, 2.0);
     EXPECT_NEAR((blue.y0 + blue.y1) / 2.0, (window.y0 + window.y1) / 2.0, 2.0);
     EXPECT_FALSE(Exited()) << "the program ended by itself";
