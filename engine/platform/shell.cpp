@@ -92,6 +92,10 @@ void StateRunnerInit() {
     }
     g_WindowLayer.gameWidth = g_WindowLayer.platformWidth = static_cast<int32_t>(g_GeneralInfo.windowWidth);
     g_WindowLayer.gameHeight = g_WindowLayer.platformHeight = static_cast<int32_t>(g_GeneralInfo.windowHeight);
+    // A window larger than the screen's usable area is made to fit it.
+    g_WindowShell.gameWidth = g_WindowLayer.gameWidth;
+    g_WindowShell.gameHeight = g_WindowLayer.gameHeight;
+    Shell_FitWindowToScreen();
     // The title: the name from the game's options, else the game's display name.
     const std::string name =
         !g_WindowShell.gameDisplayName.empty() ? g_WindowShell.gameDisplayName : g_GeneralInfo.displayName;
@@ -262,6 +266,8 @@ void Shell_PerformGameStep() {
                 if (Shell_BeenInStateForSecs(0.2f)) {
                     DrawSplash(true);
                     if (g_ShellView.show) g_ShellView.show();
+                    // A shown window knows its frame: it must fit with it.
+                    Shell_FitWindowToScreen();
                     Shell_EnterState(kStateSplash);
                 }
                 break;

@@ -50,6 +50,15 @@ struct ShellHooks {
 };
 extern ShellHooks g_ShellHooks;
 
+// A rectangle in top-down desktop coordinates.
+struct WindowRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// The frame a window's system draws around its content (0 where it reports none).
+struct WindowBorders {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
 // The window and the view of a back end. Every entry may be null (no window).
 struct ShellView {
     bool (*createWindow)(int32_t width, int32_t height) = nullptr;
@@ -74,10 +83,12 @@ struct ShellView {
     void (*setResizable)(bool resizable) = nullptr;
     void (*setContentSize)(int32_t width, int32_t height) = nullptr;
     void (*setSizeLimits)(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH) = nullptr;
-    bool (*usableBounds)(int32_t* width, int32_t* height) = nullptr;  // the screen's visible frame
+    // The usable area of the window's screen (without panels and docks) and
+    // the window's frame; false where there is no screen a person sees.
+    bool (*usableArea)(WindowRect* area, WindowBorders* borders) = nullptr;
     void (*setFullScreen)(bool on) = nullptr;
     bool (*isFullScreen)() = nullptr;
-    void (*centre)() = nullptr;
+    void (*centre)() = nullptr;  // centred in the screen's usable area, frame and all
     // Window placement (top-down desktop coordinates), its content size, the
     // pointer moved inside it (window pixels), and the screens' bounds.
     void (*setPosition)(int32_t x, int32_t y) = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/window_options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "base/console.h"
@@ -59,17 +60,67 @@ ContentSize Shell_FitContentSize(float gw, float gh, float vw, float vh, float m
     return {w, h};
 }
 
+WindowRect Shell_CentreWindow(int32_t width, int32_t height, const WindowRect& area, const WindowBorders& borders) {
+    const int32_t roomW = area.width - borders.left - borders.right;
+    const int32_t roomH = area.height - borders.top - borders.bottom;
+    return {area.x + borders.left + (roomW - width) / 2, area.y + borders.top + (roomH - height) / 2, width, height};
+}
+
+WindowRect Shell_FitWindow(int32_t width, int32_t height, const WindowRect& area, const WindowBorders& borders) {
+    const int32_t roomW = area.width - borders.left - borders.right;
+    const int32_t roomH = area.height - borders.top - borders.bottom;
+    int32_t w = width, h = height;
+    if (width > 0 && height > 0 && roomW > 0 && roomH > 0 && (width > roomW || height > roomH)) {
+        const ContentSize c = Shell_FitContentSize(static_cast<float>(width), static_cast<float>(height),
+                                                   static_cast<float>(roomW), static_cast<float>(roomH), 0.0f);
+        w = std::clamp(static_cast<int32_t>(std::lround(c.width)), 1, roomW);
+        h = std::clamp(static_cast<int32_t>(std::lround(c.height)), 1, roomH);
+    }
+    return Shell_CentreWindow(w, h, area, borders);
+}
+
+namespace window_options_detail {
+
+// The game's window size: the one it last asked for, else its options'.
+void GameWindowSize(int32_t* width, int32_t* height) {
+    const WindowShellState& ws = g_WindowShell;
+    *width = ws.gameWidth > 0 ? ws.gameWidth : static_cast<int32_t>(g_GeneralInfo.windowWidth);
+    *height = ws.gameHeight > 0 ? ws.gameHeight : static_cast<int32_t>(g_GeneralInfo.windowHeight);
+}
+
+// The window for w x h on the window's screen; without a screen to fit
+// into, the asked size stands.
+WindowRect FitOnScreen(int32_t width, int32_t height) {
+    WindowRect area;
+    WindowBorders borders;
+    if (g_ShellView.usableArea == nullptr || !g_ShellView.usableArea(&area, &borders)) return {0, 0, width, height};
+    return Shell_FitWindow(width, height, area, borders);
+}
+
+void PlaceFitted(const WindowRect& fit) {
+    if (g_ShellView.setContentSize) g_ShellView.setContentSize(fit.width, fit.height);
+    if (g_ShellView.setPosition) g_ShellView.setPosition(fit.x, fit.y);
+}
+
+}  // namespace window_options_detail
+
 void Shell_SetContentSize() {
-    WindowShellState& ws = g_WindowShell;
-    int32_t vw = 0, vh = 0;
-    if (g_ShellView.usableBounds == nullptr || !g_ShellView.usableBounds(&vw, &vh)) vw = vh = 0;
-    float gw = static_cast<float>(ws.gameWidth > 0 ? ws.gameWidth : static_cast<int32_t>(g_GeneralInfo.windowWidth));
-    float gh = static_cast<float>(ws.gameHeight > 0 ? ws.gameHeight : static_cast<int32_t>(g_GeneralInfo.windowHeight));
-    // Without a screen to fit into, the game's own size stands.
-    ContentSize c = (vw > 0 && vh > 0) ? Shell_FitContentSize(gw, gh, static_cast<float>(vw), static_cast<float>(vh), 0.0f)
-                                       : ContentSize{gw, gh};
-    std::printf("Setting content size to %f %f\n", static_cast<double>(c.width), static_cast<double>(c.height));
-    if (g_ShellView.setContentSize) g_ShellView.setContentSize(static_cast<int32_t>(c.width), static_cast<int32_t>(c.height));
+    using namespace window_options_detail;
+    int32_t gw = 0, gh = 0;
+    GameWindowSize(&gw, &gh);
+    const WindowRect fit = FitOnScreen(gw, gh);
+    std::printf("Setting content size to %f %f\n", static_cast<double>(fit.width), static_cast<double>(fit.height));
+    if (fit.width != gw || fit.height != gh) PlaceFitted(fit);
+    else if (g_ShellView.setContentSize) g_ShellView.setContentSize(gw, gh);
+}
+
+void Shell_FitWindowToScreen() {
+    using namespace window_options_detail;
+    if (g_WindowShell.fullScreen || (g_ShellView.isFullScreen != nullptr && g_ShellView.isFullScreen())) return;
+    int32_t gw = 0, gh = 0;
+    GameWindowSize(&gw, &gh);
+    const WindowRect fit = FitOnScreen(gw, gh);
+    if (fit.width != gw || fit.height != gh) PlaceFitted(fit);
 }
 
 void Shell_UpdateRoomSize(int32_t width, int32_t height) {

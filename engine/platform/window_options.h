@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/shell.h"
+
 struct WindowShellState {
     bool cursorHidden = false;       // the shell hid the system cursor
     bool windowOptionsSet = false;   // Shell_SetWindowOptions has run
@@ -31,8 +33,21 @@ void Shell_SetWindowOptions();
 // frame of vw x vh whose window needs `minHeight` above the content.
 struct ContentSize { float width, height; };
 ContentSize Shell_FitContentSize(float gw, float gh, float vw, float vh, float minHeight);
-// Fits the game's window size to the screen and sets it as the content size.
+// The content rectangle of a window of w x h centred in a screen's usable
+// area with its frame around it.
+WindowRect Shell_CentreWindow(int32_t width, int32_t height, const WindowRect& area, const WindowBorders& borders);
+// The content rectangle for a window asked to be w x h on a screen with the
+// usable area `area`, framed by `borders`: the asked size when it fits with
+// its frame, else the largest whole-pixel size of the asked aspect that does
+// (at least 1 x 1); centred as Shell_CentreWindow places it.
+WindowRect Shell_FitWindow(int32_t width, int32_t height, const WindowRect& area, const WindowBorders& borders);
+// Fits the game's window size to the screen and sets it as the content size;
+// a window made smaller to fit is centred.
 void Shell_SetContentSize();
+// The same for a window that is already up (the first one, once created and
+// once shown, when its frame becomes known): changed only when the game's
+// window size does not fit; nothing in full screen.
+void Shell_FitWindowToScreen();
 // After the game changed its window size.
 void Shell_UpdateRoomSize(int32_t width, int32_t height);
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/general_info.h"
 #include "platform/shell.h"
+#include "platform/window_options.h"
 
 namespace {
 
@@ -104,6 +106,58 @@ TEST_F(ShellTest, SplashStatesFollowTheClockWithAView) {
     Shell_PerformGameStep();
     EXPECT_EQ(g_fake.frames, 2);
     EXPECT_EQ(ends - endsBefore, 2);  // one swap per run pass
+}
+
+// The first window is made to fit the screen's usable area when the game's
+// size does not: at once, and again once it is shown and its frame is known
+// (the fake frame, a 37-pixel title bar, appears with the window).
+TEST_F(ShellTest, TheFirstWindowFitsTheScreenWithItsFrame) {
+    struct Case {
+        int32_t askedW, askedH;
+        WindowRect created, shown;  // the window after creation and after it is shown
+    };
+    const Case cases[] = {
+        {1280, 720, {0, 96, 1024, 576}, {0, 114, 1024, 576}},
+        {1024, 740, {0, 0, 1024, 740}, {6, 37, 1012, 731}},  // fits until its title bar counts
+        {800, 480, {0, 0, 800, 480}, {0, 0, 800, 480}},      // fits: left as created
+    };
+    static WindowRect window;
+    static bool shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.askedW) + "x" + std::to_string(c.askedH));
+        g_Shell = ShellState{};
+        g_Shell.clock = [] { return g_now; };
+        g_WindowShell = WindowShellState{};
+        g_GeneralInfo.windowWidth = static_cast<uint32_t>(c.askedW);
+        g_GeneralInfo.windowHeight = static_cast<uint32_t>(c.askedH);
+        window = WindowRect{};
+        shown = false;
+        g_ShellView.createWindow = [](int32_t w, int32_t h) { return window = WindowRect{0, 0, w, h}, true; };
+        g_ShellView.show = [] { shown = true; };
+        g_ShellView.usableArea = [](WindowRect* area, WindowBorders* borders) {
+            *area = WindowRect{0, 0, 1024, 768};
+            *borders = shown ? WindowBorders{37, 0, 0, 0} : WindowBorders{};
+            return true;
+        };
+        g_ShellView.setContentSize = [](int32_t w, int32_t h) { window.width = w, window.height = h; };
+        g_ShellView.setPosition = [](int32_t x, int32_t y) { window.x = x, window.y = y; };
+        Shell_StartGame();
+        Shell_PerformGameStep();
+        ASSERT_EQ(g_Shell.engineState, kStateSplashDelay);
+        EXPECT_EQ(window.x, c.created.x);
+        EXPECT_EQ(window.y, c.created.y);
+        EXPECT_EQ(window.width, c.created.width);
+        EXPECT_EQ(window.height, c.created.height);
+        g_now += 200000;
+        Shell_PerformGameStep();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(window.x, c.shown.x);
+        EXPECT_EQ(window.y, c.shown.y);
+        EXPECT_EQ(window.width, c.shown.width);
+        EXPECT_EQ(window.height, c.shown.height);
+    }
+    g_GeneralInfo = GeneralInfo{};
+    g_WindowShell = WindowShellState{};
 }
 
 // With ZIVUZO_FIRST_SWAP_REPORT set, the swap that ends the game's first

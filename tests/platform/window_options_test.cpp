@@ -1,6 +1,8 @@
 // Content fitting, resize limits, the cursor rule, names and the about text.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gamedata/general_info.h"
 #include "platform/shell.h"
 #include "platform/sdl/texture_utility.h"
@@ -31,6 +33,63 @@ TEST_F(WindowOptionsTest, ContentFitsTheVisibleFrame) {
     ContentSize small = Shell_FitContentSize(640, 480, 1440, 875, 0);
     EXPECT_FLOAT_EQ(small.width, 640.0f);
     EXPECT_FLOAT_EQ(small.height, 480.0f);
+}
+
+// The window an asked size takes on a screen: the asked size where it fits
+// with its frame, else the largest of its aspect that does; centred in the
+// usable area, frame and all.
+TEST_F(WindowOptionsTest, WindowFitsTheUsableAreaWithItsFrame) {
+    struct Case {
+        int32_t askedW, askedH;
+        WindowRect area;
+        WindowBorders borders;
+        WindowRect window;
+    };
+    const Case cases[] = {
+        {1280, 720, {0, 0, 1024, 768}, {}, {0, 96, 1024, 576}},                   // too wide: width-bound
+        {1280, 720, {0, 0, 1280, 720}, {}, {0, 0, 1280, 720}},                    // exactly fits: as asked
+        {800, 480, {0, 0, 1024, 768}, {}, {112, 144, 800, 480}},                  // fits: as asked, centred
+        {1280, 720, {0, 27, 1280, 773}, {37, 0, 0, 0}, {0, 72, 1280, 720}},      // fits below panel and title bar
+        {1280, 720, {0, 27, 1280, 741}, {37, 0, 0, 0}, {14, 64, 1252, 704}},     // the title bar makes it too tall
+        {1366, 768, {0, 0, 1024, 768}, {}, {0, 96, 1024, 576}},                   // 575.7 rounds to 576
+        {600, 1200, {100, 50, 1920, 1000}, {30, 2, 2, 2}, {818, 80, 484, 968}},  // too tall, with a frame
+        {1280, 720, {1920, 0, 1024, 768}, {}, {1920, 96, 1024, 576}},            // a second screen
+        {1280, 1, {0, 0, 320, 480}, {}, {0, 239, 320, 1}},                        // never thinner than 1
+    };
+    for (const Case& c : cases) {
+        const WindowRect w = Shell_FitWindow(c.askedW, c.askedH, c.area, c.borders);
+        SCOPED_TRACE(std::to_string(c.askedW) + "x" + std::to_string(c.askedH) + " in " + std::to_string(c.area.width) +
+                     "x" + std::to_string(c.area.height));
+        EXPECT_EQ(w.width, c.window.width);
+        EXPECT_EQ(w.height, c.window.height);
+        EXPECT_EQ(w.x, c.window.x);
+        EXPECT_EQ(w.y, c.window.y);
+    }
+}
+
+// A size the game asks for later goes through the same fit; a window made
+// smaller is placed centred, one that fits keeps its place.
+TEST_F(WindowOptionsTest, LaterWindowSizesFitTheScreen) {
+    static WindowRect set;
+    static int moves;
+    set = WindowRect{};
+    moves = 0;
+    g_ShellView.usableArea = [](WindowRect* area, WindowBorders* borders) {
+        *area = WindowRect{0, 0, 1024, 768};
+        *borders = WindowBorders{};
+        return true;
+    };
+    g_ShellView.setContentSize = [](int32_t w, int32_t h) { set.width = w, set.height = h; };
+    g_ShellView.setPosition = [](int32_t x, int32_t y) { set.x = x, set.y = y, ++moves; };
+    Shell_UpdateRoomSize(1600, 900);
+    EXPECT_EQ(set.width, 1024);
+    EXPECT_EQ(set.height, 576);
+    EXPECT_EQ(set.y, 96);
+    EXPECT_EQ(moves, 1);
+    Shell_UpdateRoomSize(640, 480);
+    EXPECT_EQ(set.width, 640);
+    EXPECT_EQ(set.height, 480);
+    EXPECT_EQ(moves, 1);
 }
 
 TEST_F(WindowOptionsTest, ResizeIsFrozenWithoutFlag40AndLimitedWithIt) {

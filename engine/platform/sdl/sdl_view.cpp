@@ -2,6 +2,7 @@
 // brackets, the splash and the window operations of the shell.
 #include <SDL2/SDL.h>
 
+#include <cstring>
 #include <string>
 
 #include "base/console.h"
@@ -11,6 +12,7 @@
 #include "platform/sdl/texture_utility.h"
 #include "platform/shell.h"
 #include "platform/view_render_hooks.h"
+#include "platform/window_options.h"
 
 namespace sdl_view_detail {
 
@@ -223,12 +225,24 @@ void SetSizeLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH) {
     SDL_SetWindowMinimumSize(g_View.window, minW > 0 ? minW : 1, minH > 0 ? minH : 1);
     SDL_SetWindowMaximumSize(g_View.window, maxW > 0 ? maxW : 16384, maxH > 0 ? maxH : 16384);
 }
-bool UsableBounds(int32_t* w, int32_t* h) {
+// SDL's offscreen driver shows nothing: its one display is a fixed stand-in
+// (1024 x 768), not a screen anyone sees, so no window is fitted to it.
+bool HasVisibleScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0;
+}
+
+bool UsableArea(WindowRect* area, WindowBorders* borders) {
     SDL_Rect r{};
     const int index = g_View.window ? SDL_GetWindowDisplayIndex(g_View.window) : 0;
-    if (!g_View.videoStarted || SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &r) != 0) return false;
-    *w = r.w;
-    *h = r.h;
+    if (!g_View.videoStarted || !HasVisibleScreen() || SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &r) != 0)
+        return false;
+    *area = WindowRect{r.x, r.y, r.w, r.h};
+    // The frame is known once a window manager has framed the window; 0 before.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (g_View.window == nullptr || SDL_GetWindowBordersSize(g_View.window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    *borders = WindowBorders{top, left, bottom, right};
     return true;
 }
 void SetFullScreen(bool on) {
@@ -239,8 +253,17 @@ bool IsFullScreen() {
     return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 void Centre() {
-    if (g_View.window && !IsFullScreen())
+    if (!g_View.window || IsFullScreen()) return;
+    WindowRect area;
+    WindowBorders borders;
+    if (!UsableArea(&area, &borders)) {
         SDL_SetWindowPosition(g_View.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_View.window, &w, &h);
+    const WindowRect at = Shell_CentreWindow(w, h, area, borders);
+    SDL_SetWindowPosition(g_View.window, at.x, at.y);
 }
 void SetPosition(int32_t x, int32_t y) {
     if (g_View.window) SDL_SetWindowPosition(g_View.window, x, y);
@@ -300,7 +323,7 @@ void ShellSDL_Install() {
     s.setResizable = SetResizable;
     s.setContentSize = SetContentSize;
     s.setSizeLimits = SetSizeLimits;
-    s.usableBounds = UsableBounds;
+    s.usableArea = UsableArea;
     s.setFullScreen = SetFullScreen;
     s.isFullScreen = IsFullScreen;
     s.centre = Centre;

@@ -43,22 +43,34 @@ inline bool HaveProgram(const char* name) {
     return false;
 }
 
-// The bounding box of the pixels that are not the white root window.
+// A bounding box of pixels on the screen (empty: no pixel).
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     int Width() const { return x1 >= x0 ? x1 - x0 + 1 : 0; }
     int Height() const { return y1 >= y0 ? y1 - y0 + 1 : 0; }
 };
-inline Box NotWhite(const gamepack::RgbaImage& im) {
+
+// The bounding box of the pixels (red, green, blue, alpha) that `keep` holds for.
+template <typename Keep>
+Box BoxOf(const gamepack::RgbaImage& im, Keep keep) {
     Box b;
     for (int y = 0; y < im.height; ++y)
         for (int x = 0; x < im.width; ++x) {
-            const uint8_t* p = im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4;
-            if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+            if (!keep(im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4)) continue;
             b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
             b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
         }
     return b;
+}
+
+// The bounding box of the pixels that are not the white root window.
+inline Box NotWhite(const gamepack::RgbaImage& im) {
+    return BoxOf(im, [](const uint8_t* p) { return p[0] != 255 || p[1] != 255 || p[2] != 255; });
+}
+
+// The bounding box of the pixels of exactly this colour.
+inline Box OfColour(const gamepack::RgbaImage& im, uint8_t r, uint8_t g, uint8_t b) {
+    return BoxOf(im, [=](const uint8_t* p) { return p[0] == r && p[1] == g && p[2] == b; });
 }
 
 // Whether any pixel inside the box is not black.
