@@ -262,7 +262,7 @@ TEST_F(GameIndexTest, EveryPlanetKindIsPlacedOrMadeInPlay) {
     const std::set<int32_t> none = {obj_setup, obj_par_breakable, obj_par_interactable, obj_spare_66};
     // Not placed yet.
     const std::set<int32_t> notYet = {
-        obj_blind_zone, obj_orb, obj_paddle_wheele, obj_trap_door,
+        obj_blind_zone,
     };
     std::vector<std::string> missing, listedButPlaced;
     for (int32_t kind = 0; kind <= obj_lazer_end; ++kind) {

@@ -9,7 +9,7 @@
 // planet 5's weight moves and its spinning fire blows flames, its wind
 // blower blows streaks); planet 4's ball, blue door, key, lock, green door
 // and mine cart and planet 2's black door are looked at where the routes
-// meet them.
+// meet them, and planet 3's light puzzle from the lava lake's far bank.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +58,7 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         {"black_door_planet_2", game_idx::rm_planet_2, game_idx::obj_door_black, 1848, 72},
         {"weight_and_spinning_fire_planet_5", game_idx::rm_planet_5, game_idx::obj_weight, 1064, 440},
         {"wind_blower_planet_5", game_idx::rm_planet_5, game_idx::obj_puzzle, 1400, 440},
+        {"light_puzzle_planet_3", game_idx::rm_planet_3, game_idx::obj_orb, 1620, 232},
     };
     for (const Sight& s : sights) {
         SCOPED_TRACE(s.name);
@@ -106,6 +107,15 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         if (s.kind == game_idx::obj_puzzle) {
             EXPECT_FALSE(host.Instances(game_idx::obj_wind).empty());  // its streaks
             EXPECT_GE(GameHost::Var(hero, "x"), ix);  // the hero past it, never pushed
+        }
+        if (s.kind == game_idx::obj_orb) {
+            // The whole puzzle in one view: the diamond, its wheel and the hatch.
+            for (int kind : {game_idx::obj_diamond, game_idx::obj_paddle_wheele, game_idx::obj_trap_door}) {
+                ASSERT_EQ(host.Instances(kind).size(), 1u) << kind;
+                const double kx = GameHost::Var(host.Instances(kind).front(), "x");
+                const double ky = GameHost::Var(host.Instances(kind).front(), "y");
+                EXPECT_TRUE(kx >= vx && kx < vx + vw && ky >= vy && ky < vy + vh) << kind << " out of the view";
+            }
         }
         const int W = host.WindowWidth(), H = host.WindowHeight();
         uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
