@@ -24,9 +24,9 @@ TEST_F(Planet3Window, TheRoutePlaysInTheRealProgram) {
     // Flashlight's beam off the diamond missing the orb, the hatch broken on
     // the Lava Serpent once the raised diamond's beam has filled the orb, the
     // serpent's fire, the hero in its pit; the laser hall.
-    w.shots = {{60, "planet_3_ship"},           {1995, "planet_3_lava_lake"},    {2080, "planet_3_beam_misses"},
-               {2166, "planet_3_hatch_broken"}, {2270, "planet_3_serpent_fire"}, {2347, "planet_3_serpent_pit"},
-               {3285, "planet_3_laser_hall"}};
+    w.shots = {{60, "planet_3_ship"},           {1995, "planet_3_lava_lake"},    {2100, "planet_3_beam_misses"},
+               {2222, "planet_3_hatch_broken"}, {2270, "planet_3_serpent_fire"}, {2440, "planet_3_serpent_pit"},
+               {3419, "planet_3_laser_hall"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"14", "17", "16", "6"})

@@ -27,7 +27,7 @@ TEST_F(Planet5Window, TheRoutePlaysInTheRealProgram) {
     // rest, the door open), the wind cave between its weight and its spinning
     // fire, the Vertical Pipe past its blower, the machine started with a pipe.
     w.shots = {{70, "planet_5_grove"},
-               {255, "planet_5_camera_door"},
+               {410, "planet_5_camera_door"},
                {505, "planet_5_weight_and_spinning_fire"},
                {575, "planet_5_wind_cave"},
                {1135, "planet_5_machine"}};
