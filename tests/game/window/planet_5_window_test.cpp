@@ -23,11 +23,10 @@ TEST_F(Planet5Window, TheRoutePlaysInTheRealProgram) {
     w.routeTest = "Planet5RouteTest.TheRouteCollectsTheFourToolsAndReturnsToTheShip";
     // Where the hero stands still (the view too, so the frame is whole):
     // the cloak's rock by the grove, the Electric Shield by the camera door
-    // and the hay pile (the hero in the camera's blind spot: the camera at
-    // rest, the door open), the wind cave between its weight and its spinning
+    // and the hay pile, the wind cave between its weight and its spinning
     // fire, the Vertical Pipe past its blower, the machine started with a pipe.
     w.shots = {{70, "planet_5_grove"},
-               {410, "planet_5_camera_door"},
+               {255, "planet_5_camera_door"},
                {505, "planet_5_weight_and_spinning_fire"},
                {575, "planet_5_wind_cave"},
                {1135, "planet_5_machine"}};
