@@ -260,10 +260,8 @@ TEST_F(GameIndexTest, EveryPlanetKindIsPlacedOrMadeInPlay) {
             if (inPlay.count(maker)) inPlay.insert(kind);
     // No instances of their own: the parents and the kind without events.
     const std::set<int32_t> none = {obj_setup, obj_par_breakable, obj_par_interactable, obj_spare_66};
-    // Not placed yet.
-    const std::set<int32_t> notYet = {
-        obj_blind_zone, obj_orb, obj_paddle_wheele, obj_trap_door,
-    };
+    // Not placed yet: none now; a kind taken out of the rooms again is listed here.
+    const std::set<int32_t> notYet = {};
     std::vector<std::string> missing, listedButPlaced;
     for (int32_t kind = 0; kind <= obj_lazer_end; ++kind) {
         const std::string name = Object_GetName(kind);

@@ -100,6 +100,36 @@ TEST(Planet3Route, HeroLandsOnAnElevatorsPlatform) {
     host.Stop();
 }
 
+// A hero dropped onto the hatch over the Lava Serpent's pit stands on it as
+// on the bank's ground beside it, instead of sinking through it into the pit.
+TEST(Planet3Route, HeroLandsOnTheHatchAsOnTheGround) {
+    GameHost host;
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, Planet3Entry(), &error)) << error;
+    host.Step(2);
+    ASSERT_EQ(host.Instances(game_idx::obj_trap_door).size(), 1u);
+    CInstance* hatch = host.Instances(game_idx::obj_trap_door).front();
+    const double top = GameHost::Var(hatch, "y");  // flush with the bank
+    CInstance* hero = host.Instances(game_idx::obj_hero).front();
+    double landed[2] = {0, 0}, lowest[2] = {0, 0};
+    const double xs[2] = {GameHost::Var(hatch, "x") - 40, GameHost::Var(hatch, "x") + 8};  // bank, hatch
+    for (int k = 0; k < 2; ++k) {
+        GameHost::SetVar(hero, "x", xs[k]);
+        GameHost::SetVar(hero, "y", top - 24 - 60);
+        GameHost::SetVar(hero, "vspeed", 0);
+        for (int s = 0; s < 60; ++s) {
+            host.Step();
+            lowest[k] = std::max(lowest[k], GameHost::Var(hero, "y"));
+        }
+        landed[k] = GameHost::Var(hero, "y");
+        EXPECT_EQ(GameHost::Var(hero, "vspeed"), 0) << k;
+    }
+    EXPECT_LT(landed[0], top - 23);
+    EXPECT_EQ(landed[1], landed[0]);
+    EXPECT_EQ(lowest[1], lowest[0]);
+    host.Stop();
+}
+
 }  // namespace
 
 namespace {
@@ -124,8 +154,10 @@ size_t IndexOfCode(const game_test::ReachRoom& room, int32_t code) {
 // landing, elevator 2 at the foot of its shaft; from elevator 2's upper
 // landing, elevator 3 at the head of its shaft; and from elevator 3's lower
 // landing the rest. The pocket behind the yellow door 811 opens once the
-// lever is pulled with the Electric Magnet (planet 2's). The room holds
-// planet 3's share of the acorns.
+// lever is pulled with the Electric Magnet (planet 2's); the Lava Serpent's
+// pit once the light puzzle has broken its hatch. The diamond, the paddle
+// wheel and the hatch are reached too. The room holds planet 3's share of
+// the acorns.
 TEST(Planet3Reach, EveryAcornSpeciesAndToolFromTheShip) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(game_idx::rm_planet_3);
     struct Leg {
@@ -152,6 +184,23 @@ TEST(Planet3Reach, EveryAcornSpeciesAndToolFromTheShip) {
             EXPECT_TRUE(r.reached[k]) << "code " << leg.leadsTo << " not reached";
         }
     }
+    // The Lava Serpent sleeps under the hatch: out of reach until the light
+    // puzzle drops the hatch onto it, then reached from the bank.
+    const size_t serpent = IndexOfCode(room, 826);
+    ASSERT_LT(serpent, room.instances.size());
+    EXPECT_FALSE(reached[serpent]) << "the serpent reached with the hatch shut";
+    {
+        SCOPED_TRACE("the far bank, the hatch broken");
+        game_test::ReachRoom broken = room;
+        for (game_test::ReachInstance& i : broken.instances)
+            if (i.object == "obj_trap_door") i.object = "obj_collide_text";  // gone: nothing to stop the hero
+        game_test::ReachOptions o;
+        o.startX = 1620, o.startY = 232;
+        const game_test::ReachResult r = game_test::ComputeReach(broken, o);
+        EXPECT_FALSE(r.truncated);
+        EXPECT_TRUE(r.reached[serpent]) << "the serpent";
+        for (size_t i = 0; i < reached.size(); ++i) reached[i] = reached[i] || r.reached[i];
+    }
     {
         SCOPED_TRACE("the ship, the lever pulled");
         game_test::ReachRoom pulled = room;
@@ -165,7 +214,9 @@ TEST(Planet3Reach, EveryAcornSpeciesAndToolFromTheShip) {
     }
     game_test::ReachResult all;
     all.reached = reached;
-    const std::set<std::string> kinds = {"obj_species", "obj_space_achorn", "obj_tool"};
+    // The orb hangs out of reach: the beam, not the hero, gets to it.
+    const std::set<std::string> kinds = {"obj_species",   "obj_space_achorn",  "obj_tool",
+                                         "obj_diamond",   "obj_paddle_wheele", "obj_trap_door"};
     EXPECT_TRUE(all.Unreached(room, kinds).empty()) << Lines(all.Unreached(room, kinds));
     size_t acorns = 0, species = 0, tools = 0;
     for (const game_test::ReachInstance& i : room.instances) {

@@ -9,7 +9,9 @@
 // planet 5's weight moves and its spinning fire blows flames, its wind
 // blower blows streaks); planet 4's ball, blue door, key, lock, green door
 // and mine cart and planet 2's black door are looked at where the routes
-// meet them.
+// meet them, planet 3's light puzzle from the lava lake's far bank, and
+// planet 5's camera, blind behind its door (its door open before the hero
+// there, shut before him west of it).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +60,8 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         {"black_door_planet_2", game_idx::rm_planet_2, game_idx::obj_door_black, 1848, 72},
         {"weight_and_spinning_fire_planet_5", game_idx::rm_planet_5, game_idx::obj_weight, 1064, 440},
         {"wind_blower_planet_5", game_idx::rm_planet_5, game_idx::obj_puzzle, 1400, 440},
+        {"light_puzzle_planet_3", game_idx::rm_planet_3, game_idx::obj_orb, 1620, 232},
+        {"blind_zone_planet_5", game_idx::rm_planet_5, game_idx::obj_blind_zone, 896, 280},
     };
     for (const Sight& s : sights) {
         SCOPED_TRACE(s.name);
@@ -106,6 +110,35 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         if (s.kind == game_idx::obj_puzzle) {
             EXPECT_FALSE(host.Instances(game_idx::obj_wind).empty());  // its streaks
             EXPECT_GE(GameHost::Var(hero, "x"), ix);  // the hero past it, never pushed
+        }
+        if (s.kind == game_idx::obj_orb) {
+            // The whole puzzle in one view: the diamond, its wheel and the hatch.
+            for (int kind : {game_idx::obj_diamond, game_idx::obj_paddle_wheele, game_idx::obj_trap_door}) {
+                ASSERT_EQ(host.Instances(kind).size(), 1u) << kind;
+                const double kx = GameHost::Var(host.Instances(kind).front(), "x");
+                const double ky = GameHost::Var(host.Instances(kind).front(), "y");
+                EXPECT_TRUE(kx >= vx && kx < vx + vw && ky >= vy && ky < vy + vh) << kind << " out of the view";
+            }
+        }
+        if (s.kind == game_idx::obj_blind_zone) {
+            // Behind its door, within its reach, the plain hero goes unseen:
+            // the camera rests and the door stays open; west of the door he
+            // is seen and it shuts (then the hero goes back for the picture).
+            ASSERT_EQ(host.Instances(game_idx::obj_camera).size(), 1u);
+            CInstance* camera = host.Instances(game_idx::obj_camera).front();
+            CInstance* door = host.Instances(game_idx::obj_door).front();
+            EXPECT_LT(std::abs(GameHost::Var(hero, "x") - GameHost::Var(camera, "x")), 100);
+            EXPECT_EQ(GameHost::Var(hero, "image_alpha"), 1);
+            EXPECT_EQ(GameHost::Var(camera, "scan"), 0);
+            EXPECT_EQ(GameHost::Var(door, "lock"), 0);
+            GameHost::SetVar(hero, "x", 800);
+            host.Step(2);
+            EXPECT_EQ(GameHost::Var(camera, "scan"), 1);
+            EXPECT_EQ(GameHost::Var(door, "lock"), 1);
+            GameHost::SetVar(hero, "x", s.hx);
+            host.Step(20);
+            EXPECT_EQ(GameHost::Var(camera, "scan"), 0);
+            EXPECT_EQ(GameHost::Var(door, "lock"), 0);
         }
         const int W = host.WindowWidth(), H = host.WindowHeight();
         uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);

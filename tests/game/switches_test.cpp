@@ -721,7 +721,9 @@ TEST_F(SwitchesTest, FlashlightFillsTheOrbThroughTheDiamondAndTrapDoorsFall) {
     EXPECT_FLOAT_EQ(V(doors[0], "gravity"), 0.3);
     EXPECT_EQ(V(doors[1], "gravity"), 0);
     // The broken door opens the serpent's mouth (its own step later holds
-    // and closes it again).
+    // and closes it again). The hero steps out of the doors' way: a door is
+    // ground, so a falling one would stop on his head.
+    PutHero(300, 440, game_idx::spr_hero_left);
     bool opened = false;
     for (int i = 0; i < 80; ++i) {
         host.Step();

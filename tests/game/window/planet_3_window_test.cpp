@@ -1,7 +1,7 @@
 // Planet 3's route in the real program under Xvfb (route_replay.h): the keys
 // of the in-process route test played as SDL key events from the room's
 // first step; slot 1 then holds the planet's tools and the species scanned.
-// Three screenshots along the way are kept (screenshots/planet_3_*.png).
+// Screenshots along the way are kept (screenshots/planet_3_*.png).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +20,13 @@ TEST_F(Planet3Window, TheRoutePlaysInTheRealProgram) {
     for (const char* t : {"0", "1", "2", "4", "9", "3", "8", "11", "13", "15", "5"})
         w.entry.slotIni += std::string(t) + "=\"1\"\r\n";
     w.routeTest = "Planet3Route.FromTheShip*";
-    // The ship's cave, the lava lake with its crab, the laser hall.
-    w.shots = {{60, "planet_3_ship"}, {1995, "planet_3_lava_lake"}, {2900, "planet_3_laser_hall"}};
+    // The ship's cave, the lava lake with its crab; at the lake's far end the
+    // Flashlight's beam off the diamond missing the orb, the hatch broken on
+    // the Lava Serpent once the raised diamond's beam has filled the orb, the
+    // serpent's fire, the hero in its pit; the laser hall.
+    w.shots = {{60, "planet_3_ship"},           {1995, "planet_3_lava_lake"},    {2100, "planet_3_beam_misses"},
+               {2222, "planet_3_hatch_broken"}, {2270, "planet_3_serpent_fire"}, {2440, "planet_3_serpent_pit"},
+               {3419, "planet_3_laser_hall"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"14", "17", "16", "6"})
