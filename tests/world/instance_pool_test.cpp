@@ -1,0 +1,44 @@
+// Instance records made one after another lie side by side at one stride,
+// with the step's two hot lines in one aligned pair; freed slots are used
+// again, and a block left empty goes back unless it is the last.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "world/instance.h"
+#include "world/instance_pool.h"
+
+namespace {
+
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+TEST(InstancePoolTest, RecordsMadeInARowLieSideBySide) {
+    std::vector<CInstance*> made;
+    for (int k = 0; k < 64; ++k) made.push_back(new CInstance(0, -1, false, 0.0f, 0.0f));
+    // A block may fill on the way: count the steps of one stride.
+    int32_t strided = 0;
+    for (size_t k = 1; k < made.size(); ++k)
+        if (Address(made[k]) - Address(made[k - 1]) == sizeof(CInstance)) ++strided;
+    EXPECT_GE(strided, 60);
+    for (const CInstance* i : made) EXPECT_EQ(Address(&i->m_pNext) % 128, 0u);
+    for (CInstance* i : made) delete i;
+}
+
+TEST(InstancePoolTest, FreedSlotsAreUsedAgainAndEmptyBlocksGoBack) {
+    const int32_t before = InstancePool_BlockCount();
+    auto* a = new CInstance(0, -1, false, 0.0f, 0.0f);
+    const uintptr_t slot = Address(a);
+    delete a;
+    auto* b = new CInstance(0, -1, false, 0.0f, 0.0f);
+    EXPECT_EQ(Address(b), slot);
+    delete b;
+    // More than a block's worth, then all freed: the pool is back to its size.
+    std::vector<CInstance*> many;
+    for (int k = 0; k < 6000; ++k) many.push_back(new CInstance(0, -1, false, 0.0f, 0.0f));
+    EXPECT_GT(InstancePool_BlockCount(), before);
+    for (CInstance* i : many) delete i;
+    EXPECT_LE(InstancePool_BlockCount(), before < 1 ? 1 : before);
+}
+
+}  // namespace
