@@ -1,6 +1,7 @@
 // Instance record storage: blocks of slots in creation order.
 #include "world/instance_pool.h"
 
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -20,17 +21,21 @@ namespace instance_pool_detail {
 
 constexpr size_t kBlockSize = size_t{2} << 20;
 constexpr size_t kSlotAlign = 128;
+constexpr uint32_t kMaxSlots = kBlockSize / kSlotAlign;
 
-// The block's header takes its first slot's place; slots follow. A block
-// with room is on the open list; a freed slot holds the next free one.
+// The block's header takes the place of its first slots; slots follow. A
+// block with room is on the open list. A slot handed out is the lowest free
+// one, so that records made after others were freed still lie in address
+// order as far as the holes allow.
 struct Block {
     Block* next;
     Block* prev;
-    void* free;
     uint32_t used;
-    uint32_t fresh;     // slots handed out by bumping so far
+    uint32_t capacity;
     uint32_t slotSize;  // set by the first request
+    uint32_t lowWord;   // no free slot below this word of the free bits
     bool open;
+    uint64_t freeBits[kMaxSlots / 64];  // a set bit: the slot is free
 };
 
 Block* g_open = nullptr;
@@ -40,6 +45,10 @@ constexpr size_t HeaderSize() { return (sizeof(Block) + kSlotAlign - 1) / kSlotA
 
 Block* BlockOf(void* slot) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~(uintptr_t{kBlockSize} - 1));
+}
+
+char* SlotAt(Block* b, uint32_t index) {
+    return reinterpret_cast<char*>(b) + HeaderSize() + static_cast<size_t>(index) * b->slotSize;
 }
 
 void Open(Block* b) {
@@ -58,8 +67,6 @@ void Close(Block* b) {
     b->open = false;
 }
 
-uint32_t Capacity(const Block* b) { return static_cast<uint32_t>((kBlockSize - HeaderSize()) / b->slotSize); }
-
 Block* NewBlock(uint32_t slotSize) {
     void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
     if (memory == nullptr) throw std::bad_alloc();
@@ -67,7 +74,17 @@ Block* NewBlock(uint32_t slotSize) {
     madvise(memory, kBlockSize, MADV_HUGEPAGE);
 #endif
     auto* b = static_cast<Block*>(memory);
-    *b = Block{nullptr, nullptr, nullptr, 0, 0, slotSize, false};
+    b->next = b->prev = nullptr;
+    b->used = 0;
+    b->slotSize = slotSize;
+    b->capacity = static_cast<uint32_t>((kBlockSize - HeaderSize()) / slotSize);
+    b->lowWord = 0;
+    b->open = false;
+    for (uint32_t w = 0; w < kMaxSlots / 64; ++w) {
+        const uint32_t first = w * 64;
+        const uint32_t left = first < b->capacity ? b->capacity - first : 0;
+        b->freeBits[w] = left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+    }
     ++g_blocks;
     Open(b);
     return b;
@@ -84,17 +101,13 @@ void* InstancePool_Allocate(size_t size) {
     Block* b = g_open;
     while (b != nullptr && b->slotSize != slotSize) b = b->next;
     if (b == nullptr) b = NewBlock(slotSize);
-    void* slot = nullptr;
-    if (b->free != nullptr) {
-        slot = b->free;
-        b->free = *static_cast<void**>(slot);
-    } else {
-        slot = reinterpret_cast<char*>(b) + HeaderSize() + static_cast<size_t>(b->fresh) * slotSize;
-        ++b->fresh;
-    }
-    ++b->used;
-    if (b->used == Capacity(b)) Close(b);
-    return slot;
+    uint32_t w = b->lowWord;
+    while (b->freeBits[w] == 0) ++w;  // an open block has a free slot
+    b->lowWord = w;
+    const auto bit = static_cast<uint32_t>(std::countr_zero(b->freeBits[w]));
+    b->freeBits[w] &= b->freeBits[w] - 1;
+    if (++b->used == b->capacity) Close(b);
+    return SlotAt(b, w * 64 + bit);
 #endif
 }
 
@@ -105,10 +118,10 @@ void InstancePool_Free(void* slot) {
     ::operator delete(slot, std::align_val_t{kSlotAlign});
 #else
     Block* b = BlockOf(slot);
-    *static_cast<void**>(slot) = b->free;
-    b->free = slot;
-    --b->used;
-    if (b->used == 0 && g_blocks > 1) {
+    const auto index = static_cast<uint32_t>((static_cast<char*>(slot) - SlotAt(b, 0)) / b->slotSize);
+    b->freeBits[index / 64] |= uint64_t{1} << (index % 64);
+    if (index / 64 < b->lowWord) b->lowWord = index / 64;
+    if (--b->used == 0 && g_blocks > 1) {
         if (b->open) Close(b);
         --g_blocks;
         std::free(b);

@@ -1,6 +1,7 @@
-// Instance records made one after another lie side by side at one stride,
-// with the step's two hot lines in one aligned pair; freed slots are used
-// again, and a block left empty goes back unless it is the last.
+// Instance records made one after another lie in address order (side by
+// side where no freed slot lies between), with the step's two hot lines in
+// one aligned pair; freed slots are used again lowest first, and a block left
+// empty goes back unless it is the last.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,11 +17,11 @@ uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 TEST(InstancePoolTest, RecordsMadeInARowLieSideBySide) {
     std::vector<CInstance*> made;
     for (int k = 0; k < 64; ++k) made.push_back(new CInstance(0, -1, false, 0.0f, 0.0f));
-    // A block may fill on the way: count the steps of one stride.
-    int32_t strided = 0;
+    // A block may fill on the way: count the steps up.
+    int32_t ascending = 0;
     for (size_t k = 1; k < made.size(); ++k)
-        if (Address(made[k]) - Address(made[k - 1]) == sizeof(CInstance)) ++strided;
-    EXPECT_GE(strided, 60);
+        if (Address(made[k]) > Address(made[k - 1])) ++ascending;
+    EXPECT_GE(ascending, 60);
     for (const CInstance* i : made) EXPECT_EQ(Address(&i->m_pNext) % 128, 0u);
     for (CInstance* i : made) delete i;
 }
@@ -32,7 +33,15 @@ TEST(InstancePoolTest, FreedSlotsAreUsedAgainAndEmptyBlocksGoBack) {
     delete a;
     auto* b = new CInstance(0, -1, false, 0.0f, 0.0f);
     EXPECT_EQ(Address(b), slot);
+    // Two freed: the lower is handed out first.
+    auto* c = new CInstance(0, -1, false, 0.0f, 0.0f);
+    CInstance* low = Address(b) < Address(c) ? b : c;
+    const uintptr_t lowSlot = Address(low);
     delete b;
+    delete c;
+    auto* d = new CInstance(0, -1, false, 0.0f, 0.0f);
+    EXPECT_EQ(Address(d), lowSlot);
+    delete d;
     // More than a block's worth, then all freed: the pool is back to its size.
     std::vector<CInstance*> many;
     for (int k = 0; k < 6000; ++k) many.push_back(new CInstance(0, -1, false, 0.0f, 0.0f));
