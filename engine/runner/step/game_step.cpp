@@ -238,7 +238,7 @@ void GameStep() {
     bool anyTimeline = false, anyPath = false;
     if (g_RunRoom != nullptr) {
         AnimationEndLookup lookup;
-        WalkCursor cursor(g_RunRoom->m_activeWalkHint);
+        WalkCursor cursor(g_RunRoom->m_activeWalkHint, WALK_HINT_AHEAD_STEP);
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext;

@@ -169,7 +169,7 @@ bool Run_Motion(bool anyInstanceOnPath) {
     const bool profiled = g_ProfilerActive;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
-    WalkCursor cursor(g_RunRoom->m_activeWalkHint);
+    WalkCursor cursor(g_RunRoom->m_activeWalkHint, WALK_HINT_AHEAD_STEP);
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;
