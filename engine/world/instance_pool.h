@@ -1,7 +1,8 @@
 // The storage of instance records: 2 MiB blocks handed out in creation
 // order, so that instances made together lie side by side at a fixed stride
 // and the step's walks over them read memory in a row (the block is asked
-// for in huge pages where the system has them).
+// for in huge pages where the system has them). Not locked: instances are
+// made and deleted on the game's thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
