@@ -40,6 +40,9 @@ struct Block {
 
 Block* g_open = nullptr;
 int32_t g_blocks = 0;
+// One emptied block is kept: a count of instances that goes back and forth
+// over a block's edge would otherwise get and clear a block every time.
+Block* g_spare = nullptr;
 
 constexpr size_t HeaderSize() { return (sizeof(Block) + kSlotAlign - 1) / kSlotAlign * kSlotAlign; }
 
@@ -101,6 +104,7 @@ void* InstancePool_Allocate(size_t size) {
     Block* b = g_open;
     while (b != nullptr && b->slotSize != slotSize) b = b->next;
     if (b == nullptr) b = NewBlock(slotSize);
+    if (b == g_spare) g_spare = nullptr;
     uint32_t w = b->lowWord;
     while (b->freeBits[w] == 0) ++w;  // an open block has a free slot
     b->lowWord = w;
@@ -121,13 +125,15 @@ void InstancePool_Free(void* slot) {
     const auto index = static_cast<uint32_t>((static_cast<char*>(slot) - SlotAt(b, 0)) / b->slotSize);
     b->freeBits[index / 64] |= uint64_t{1} << (index % 64);
     if (index / 64 < b->lowWord) b->lowWord = index / 64;
-    if (--b->used == 0 && g_blocks > 1) {
-        if (b->open) Close(b);
-        --g_blocks;
-        std::free(b);
+    if (!b->open) Open(b);
+    if (--b->used > 0 || b == g_spare) return;
+    if (g_spare == nullptr) {
+        g_spare = b;
         return;
     }
-    if (!b->open) Open(b);
+    Close(b);
+    --g_blocks;
+    std::free(b);
 #endif
 }
 

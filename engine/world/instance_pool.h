@@ -9,7 +9,8 @@
 
 // A slot of `size` bytes (at most the block's room), aligned to 128 bytes.
 void* InstancePool_Allocate(size_t size);
-// Gives a slot back; a block left empty is released unless it is the last.
+// Gives a slot back; a block left empty is released unless it is the one
+// emptied block kept.
 void InstancePool_Free(void* slot);
 // Blocks held now (for tests).
 int32_t InstancePool_BlockCount();

@@ -26,7 +26,7 @@ TEST(InstancePoolTest, RecordsMadeInARowLieSideBySide) {
     for (CInstance* i : made) delete i;
 }
 
-TEST(InstancePoolTest, FreedSlotsAreUsedAgainAndEmptyBlocksGoBack) {
+TEST(InstancePoolTest, FreedSlotsAreUsedAgainAndOneEmptiedBlockIsKept) {
     const int32_t before = InstancePool_BlockCount();
     auto* a = new CInstance(0, -1, false, 0.0f, 0.0f);
     const uintptr_t slot = Address(a);
@@ -42,12 +42,25 @@ TEST(InstancePoolTest, FreedSlotsAreUsedAgainAndEmptyBlocksGoBack) {
     auto* d = new CInstance(0, -1, false, 0.0f, 0.0f);
     EXPECT_EQ(Address(d), lowSlot);
     delete d;
-    // More than a block's worth, then all freed: the pool is back to its size.
+    // More than a block's worth, then all freed: one emptied block stays.
     std::vector<CInstance*> many;
     for (int k = 0; k < 6000; ++k) many.push_back(new CInstance(0, -1, false, 0.0f, 0.0f));
     EXPECT_GT(InstancePool_BlockCount(), before);
     for (CInstance* i : many) delete i;
-    EXPECT_LE(InstancePool_BlockCount(), before < 1 ? 1 : before);
+    many.clear();
+    EXPECT_LE(InstancePool_BlockCount(), before + 1);
+    // Made until a block is got: deleting and making that last one again
+    // keeps the block.
+    const int32_t start = InstancePool_BlockCount();
+    do many.push_back(new CInstance(0, -1, false, 0.0f, 0.0f));
+    while (InstancePool_BlockCount() == start);
+    const int32_t edge = InstancePool_BlockCount();
+    for (int round = 0; round < 3; ++round) {
+        delete many.back();
+        EXPECT_EQ(InstancePool_BlockCount(), edge);
+        many.back() = new CInstance(0, -1, false, 0.0f, 0.0f);
+    }
+    for (CInstance* i : many) delete i;
 }
 
 }  // namespace
