@@ -2,9 +2,12 @@
 // variables live in its slot map, plus the built-in state the runner keeps for
 // every instance. Also the map from instance id to instance.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "script/value/script_object.h"
+#include "world/instance_pool.h"
 
 struct CObject;
 struct CPhysicsObject;
@@ -42,8 +45,10 @@ struct CInstance : ZoObjectBase {
     // cache lines: the first holds all that the step event and the motion
     // phase touch and all that a step changes of a moving instance, the
     // second what the image pass adds, which a step leaves as it was for
-    // most instances (so it is read, not written back).
-    alignas(64) CInstance* m_pNext = nullptr;  // room instance list, in depth order
+    // most instances (so it is read, not written back). The two lines form
+    // one aligned pair, which the processor loads together, and the records
+    // come from the instance pool in creation order.
+    alignas(128) CInstance* m_pNext = nullptr;  // room instance list, in depth order
     CObject* m_pObject = nullptr;
     uint64_t m_creationPass = 0;
     uint8_t i_marked = 0;
@@ -151,6 +156,11 @@ struct CInstance : ZoObjectBase {
 
     CInstance(int32_t id, int32_t objectIndex, bool addToObjectList, float x, float y);
     ~CInstance() override;
+
+    static void* operator new(std::size_t size) { return InstancePool_Allocate(size); }
+    static void* operator new(std::size_t size, std::align_val_t) { return InstancePool_Allocate(size); }
+    static void operator delete(void* slot) noexcept { InstancePool_Free(slot); }
+    static void operator delete(void* slot, std::align_val_t) noexcept { InstancePool_Free(slot); }
 
     void SetObjectIndex(int32_t objectIndex, bool addToObjectList);
     void SetDeactivated(bool deactivated);

@@ -92,21 +92,9 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self) {
     }
 }
 
-void CInstance_RecordPrevious(CInstance* self) {
-    self->i_xprevious = self->i_x;
-    self->i_yprevious = self->i_y;
-    // On the instance's second line, which a step mostly leaves clean: the
-    // same bits are not written again.
-    if (std::bit_cast<uint32_t>(self->i_pathpositionprevious) != std::bit_cast<uint32_t>(self->i_pathposition))
-        self->i_pathpositionprevious = self->i_pathposition;
-}
-
-void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
-    // Most instances have neither friction nor gravity nor a path: both
-    // calls would do nothing for them.
+void CInstance_MotionForces(CInstance* self, uint64_t phaseStamp) {
     if (self->i_friction != 0.0f || self->i_gravity != 0.0f) CInstance_ApplyFrictionAndGravity(self);
     if (self->i_pathindex >= 0 && CInstance_AdvancePath(self) && self->m_creationPass <= phaseStamp) {
         Perform_Event(self, self, MOTION_EVENT_OTHER, MOTION_EVENT_PATH_END);
     }
-    self->SetPosition(self->i_x + self->i_hspeed, self->i_y + self->i_vspeed);
 }

@@ -3,9 +3,12 @@
 // makes in the motion phase of a step. The plain setters (position, speeds,
 // direction, image transform, alarms, path position) are CInstance methods.
 #pragma once
+#include <bit>
 #include <cstdint>
 
-struct CInstance;
+#include "gamedata/options_chunk.h"
+#include "world/collision_tree.h"
+#include "world/instance.h"
 
 // The degree factor and its inverse, as single-precision constants.
 constexpr float MOTION_DEG_TO_RAD = 0.017453292f;
@@ -28,13 +31,47 @@ void CInstance_AddMotion(CInstance* self, float direction, float speed);
 // One step of friction, then gravity.
 void CInstance_ApplyFrictionAndGravity(CInstance* self);
 
+// The box marked stale after a move; with the collision tree on, an
+// instance of a kind the tree keeps also goes on its work lists.
+inline void CInstance_MarkMoved(CInstance* self) {
+    self->m_bboxDirty = 1;
+    if (g_Options.collisionTree && !Collision_KindSkipped(self)) Collision_MarkInstanceDirty(self);
+}
+
+// What CInstance::SetPosition does, inline for the step's walks. The
+// skeleton (on the instance's second line) is read only for a position that
+// did not change.
+inline void CInstance_MoveTo(CInstance* self, float x, float y) {
+    if (x == self->i_x && y == self->i_y && self->m_pSkeleton == nullptr) return;
+    self->i_x = x;
+    self->i_y = y;
+    CInstance_MarkMoved(self);
+}
+
 // Start of a step: the position and path position become the previous ones.
-void CInstance_RecordPrevious(CInstance* self);
+inline void CInstance_RecordPrevious(CInstance* self) {
+    self->i_xprevious = self->i_x;
+    self->i_yprevious = self->i_y;
+    // On the instance's second line, which a step mostly leaves clean: the
+    // same bits are not written again.
+    if (std::bit_cast<uint32_t>(self->i_pathpositionprevious) != std::bit_cast<uint32_t>(self->i_pathposition))
+        self->i_pathpositionprevious = self->i_pathposition;
+}
+
+// Friction and gravity, then one path step (the first two parts of the
+// motion step below).
+void CInstance_MotionForces(CInstance* self, uint64_t phaseStamp);
+
 // The motion-phase work for one instance: friction and gravity, one path
 // step (with the end-of-path event, other event 8, when the instance existed
 // before the phase, i.e. its creation stamp is not above phaseStamp), then
-// the move by the speed components.
-void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp);
+// the move by the speed components. Inline: most instances have neither
+// friction nor gravity nor a path, and only move.
+inline void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
+    if (self->i_friction != 0.0f || self->i_gravity != 0.0f || self->i_pathindex >= 0)
+        CInstance_MotionForces(self, phaseStamp);
+    CInstance_MoveTo(self, self->i_x + self->i_hspeed, self->i_y + self->i_vspeed);
+}
 
 // Event numbers raised here.
 constexpr int32_t MOTION_EVENT_OTHER = 7;

@@ -8,6 +8,7 @@
 #include "world/instance.h"
 #include "world/instance_pending_lists.h"
 #include "world/instance_lists.h"
+#include "world/instance_motion.h"
 
 uint64_t EventPassNumber = 0;
 uint32_t InstanceVariableCount = 2;
@@ -25,10 +26,7 @@ double Snap(double v) {
 
 // Without the tree, or for a kind the tree skips, a move only marks the box
 // (the tree's own test, made here before the call: every move comes here).
-void MarkDirty(CInstance* self) {
-    self->m_bboxDirty = 1;
-    if (g_Options.collisionTree && !Collision_KindSkipped(self)) Collision_MarkInstanceDirty(self);
-}
+void MarkDirty(CInstance* self) { CInstance_MarkMoved(self); }
 
 }  // namespace instance_runner_detail
 
@@ -41,14 +39,7 @@ void Instance_RemovePendingActivation(CInstance* instance) {
 
 // ---- CInstance ----
 
-void CInstance::SetPosition(float x, float y) {
-    // The skeleton (on the instance's second line) is read only for a
-    // position that did not change.
-    if (x == i_x && y == i_y && m_pSkeleton == nullptr) return;
-    i_x = x;
-    i_y = y;
-    instance_runner_detail::MarkDirty(this);
-}
+void CInstance::SetPosition(float x, float y) { CInstance_MoveTo(this, x, y); }
 
 void CInstance::RecomputeDirectionAndSpeed() {
     using namespace instance_runner_detail;

@@ -9,22 +9,25 @@
 namespace {
 
 // Walks `items` once; answers the guesses met at each position.
-std::vector<const void*> Walk(WalkHint& hint, const std::vector<int>& items) {
+std::vector<const void*> Walk(WalkHint& hint, const std::vector<int>& items, int32_t ahead = WALK_HINT_AHEAD) {
     std::vector<const void*> guesses;
-    WalkCursor cursor(hint);
+    WalkCursor cursor(hint, ahead);
     for (const int& i : items) guesses.push_back(cursor.Next(&i));
     return guesses;
 }
 
 TEST(WalkHintTest, AWalkGuessesWhatTheLastOneMetAhead) {
-    WalkHint hint;
-    const std::vector<int> items(40);
-    // Nothing is known at first.
-    for (const void* g : Walk(hint, items)) EXPECT_EQ(g, nullptr);
-    const std::vector<const void*> guesses = Walk(hint, items);
-    for (size_t k = 0; k < items.size(); ++k) {
-        const size_t ahead = k + WALK_HINT_AHEAD;
-        EXPECT_EQ(guesses[k], ahead < items.size() ? &items[ahead] : nullptr) << k;
+    // The usual distance and the step walks' longer one.
+    for (const int32_t distance : {WALK_HINT_AHEAD, WALK_HINT_AHEAD_STEP}) {
+        WalkHint hint;
+        const std::vector<int> items(40);
+        // Nothing is known at first.
+        for (const void* g : Walk(hint, items, distance)) EXPECT_EQ(g, nullptr);
+        const std::vector<const void*> guesses = Walk(hint, items, distance);
+        for (size_t k = 0; k < items.size(); ++k) {
+            const size_t ahead = k + static_cast<size_t>(distance);
+            EXPECT_EQ(guesses[k], ahead < items.size() ? &items[ahead] : nullptr) << distance << " " << k;
+        }
     }
 }
 

@@ -106,6 +106,7 @@ struct AnimationEndLookup {
 };
 
 void AdvanceImage(CInstance* instance, AnimationEndLookup& lookup);
+void AnimationEnded(CInstance* instance, AnimationEndLookup& lookup);
 
 }  // namespace game_step_detail
 
@@ -114,7 +115,9 @@ void Run_AdvanceImage(CInstance* instance) {
     game_step_detail::AdvanceImage(instance, lookup);
 }
 
-void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
+// Inlined into the image pass's walk; the rare parts (a skeleton's frame
+// count, the animation-end event) are calls.
+[[gnu::always_inline]] inline void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
     float step = instance->i_imagespeed;
     const CSprite* sprite = lookup.Sprite(instance->i_spriteindex);
     if (g_GeneralInfo.newFormat && sprite != nullptr) {
@@ -150,10 +153,13 @@ void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& loo
         wrapped = false;
     }
     if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(instance->i_imageindex)) instance->i_imageindex = index;
-    if (!wrapped) return;
+    if (!wrapped || instance->i_objindex == lookup.objectWithout) return;
+    AnimationEnded(instance, lookup);
+}
+
+[[gnu::noinline]] void game_step_detail::AnimationEnded(CInstance* instance, AnimationEndLookup& lookup) {
     // Perform_Event does nothing for a kind with no such event.
     const int32_t object = instance->i_objindex;
-    if (object == lookup.objectWithout) return;
     int32_t found = object;
     if (Event_FindInherited(object, EVENT_OTHER, kAnimationEnd, &found) == nullptr) {
         lookup.objectWithout = object;
@@ -232,7 +238,7 @@ void GameStep() {
     bool anyTimeline = false, anyPath = false;
     if (g_RunRoom != nullptr) {
         AnimationEndLookup lookup;
-        WalkCursor cursor(g_RunRoom->m_activeWalkHint);
+        WalkCursor cursor(g_RunRoom->m_activeWalkHint, WALK_HINT_AHEAD_STEP);
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext;

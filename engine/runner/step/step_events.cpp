@@ -44,7 +44,7 @@ int32_t LastMomentUpTo(const CTimeLine* line, float t) {
 // would call it (the relative flag cleared and put back, the error flag
 // cleared; such a handler gives no result): the calls between are the most
 // of a step event's cost over many instances.
-void RunOwnEvent(CEvent* event, CInstance* instance) {
+[[gnu::always_inline]] inline void RunOwnEvent(CEvent* event, CInstance* instance) {
     const CCode* code = event->m_pCode;
     const CompiledCodeEntry* compiled = code->m_pCompiled;
     if (compiled != nullptr && compiled->pEvent != nullptr &&
@@ -59,9 +59,9 @@ void RunOwnEvent(CEvent* event, CInstance* instance) {
     event->Execute(instance, instance);
 }
 
-}  // namespace step_events_detail
-
-void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
+// EventPhase_Perform, inlined into the walks of the step and alarm phases
+// (a call less for each instance they visit).
+[[gnu::always_inline]] inline void PerformListed(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
     if (New_Room == -1 && instance->m_pObject == object && PerformEvent_Depth < PERFORM_EVENT_MAX_DEPTH) {
         const ObjectEventSlots& slots = object->m_events[kind];
         CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
@@ -71,7 +71,7 @@ void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int3
             g_CurrentEvent.m_object = object->m_index;
             g_CurrentEvent.m_type = kind;
             g_CurrentEvent.m_number = sub;
-            step_events_detail::RunOwnEvent(event, instance);
+            RunOwnEvent(event, instance);
             g_CurrentEvent.m_object = saved.m_object;
             g_CurrentEvent.m_type = saved.m_type;
             g_CurrentEvent.m_number = saved.m_number;
@@ -82,12 +82,18 @@ void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int3
     Perform_Event(instance, instance, kind, sub);
 }
 
+}  // namespace step_events_detail
+
+void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
+    step_events_detail::PerformListed(instance, object, kind, sub);
+}
+
 void Run_StepEvents(int32_t sub) {
     const bool profiled = g_ProfilerActive;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleStep);
     const uint64_t stamp = EventPhase_Begin();
     EventPhase_ForEachListed(EVENT_STEP, sub, stamp,
-                             [sub](CInstance* i, CObject* o) { EventPhase_Perform(i, o, EVENT_STEP, sub); });
+                             [sub](CInstance* i, CObject* o) { step_events_detail::PerformListed(i, o, EVENT_STEP, sub); });
     if (profiled) Profiler::Pop();
 }
 
@@ -98,7 +104,7 @@ void Run_AlarmEvents() {
     for (int32_t n = 0; n < INSTANCE_ALARM_COUNT; ++n) {
         EventPhase_ForEachListed(EVENT_ALARM, n, stamp, [n](CInstance* i, CObject* o) {
             if (i->i_timer[n] >= 0) --i->i_timer[n];
-            if (i->i_timer[n] == 0) EventPhase_Perform(i, o, EVENT_ALARM, n);
+            if (i->i_timer[n] == 0) step_events_detail::PerformListed(i, o, EVENT_ALARM, n);
         });
     }
     if (profiled) Profiler::Pop();
@@ -163,7 +169,7 @@ bool Run_Motion(bool anyInstanceOnPath) {
     const bool profiled = g_ProfilerActive;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
-    WalkCursor cursor(g_RunRoom->m_activeWalkHint);
+    WalkCursor cursor(g_RunRoom->m_activeWalkHint, WALK_HINT_AHEAD_STEP);
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
         next = i->m_pNext;

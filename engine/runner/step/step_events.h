@@ -67,8 +67,8 @@ void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Vi
             const bool last = next >= object->m_walkCount;
             // The visit is short and the instances are apart in memory:
             // load the one some slots ahead.
-            if (at + WALK_HINT_AHEAD < object->m_walkCount) {
-                if (const CInstance* ahead = object->m_pWalk[at + WALK_HINT_AHEAD]) EventPhase_Prefetch(ahead);
+            if (at + WALK_HINT_AHEAD_STEP < object->m_walkCount) {
+                if (const CInstance* ahead = object->m_pWalk[at + WALK_HINT_AHEAD_STEP]) EventPhase_Prefetch(ahead);
             }
             CInstance* instance = object->m_pWalk[at];
             if (!EventPhase_Skips(instance, phaseStamp)) visit(instance, object);
