@@ -58,7 +58,9 @@ TEST_F(KindWalkTest, StepEventsFollowTheKindListThroughHolesAndClosingUp) {
     EXPECT_EQ(kind->m_walkHoles, holes + 2);
     EXPECT_EQ(StepPhase(), NodeOrder(0));
     EXPECT_EQ(StepPhase().size(), 65u);
-    for (size_t k = 0; k < all.size(); k += 3) Command_InstanceDestroy(all[k]);
+    // all[3] and all[198] are gone already: their records were freed.
+    for (size_t k = 0; k < all.size(); k += 3)
+        if (k != 3 && k != 198) Command_InstanceDestroy(all[k]);
     On(0, kStep, kNormal, [&](CInstance*, CInstance*) { EXPECT_GT(g_ObjectWalksUnderway, 0); });
     GameStep();
     EXPECT_EQ(kind->m_walkCount, 0);
