@@ -111,8 +111,10 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     };
     gamepack::RgbaImage shot;
     int lastRoom = -1, shots = 0;
-    // A slow machine runs fewer steps a second: twice the time at 60 a second, and a minute.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 + 2 * steps / 60);
+    // A slow machine runs fewer steps a second: twice the time at 60 a second, and a minute
+    // (scaled for the sanitized build, as the route replays are).
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds((60 + 2 * steps / 60) * ZIVUZO_WAIT_SCALE);
     std::string word;
     while (std::chrono::steady_clock::now() < deadline && !Exited()) {
         int played = 0, r = -1;
