@@ -9,7 +9,9 @@
 namespace {
 
 constexpr int kRate = 22050;
-constexpr double kSeconds = 0.12;
+// Long enough to be still playing when the step that started it has ended,
+// even when a frame takes a few hundred milliseconds on a loaded machine.
+constexpr double kSeconds = 0.8;
 constexpr double kPi = 3.14159265358979323846;
 
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
