@@ -403,7 +403,7 @@ def held_flashlight(d, w, h, k, n, name):
         p.rectangle([5, 10, 10, 12], fill=rgba("slate"), outline=rgba("ink"))
         p.polygon([(10, 9), (12, 8), (12, 14), (10, 13)], fill=rgba("grey"), outline=rgba("ink"))
         p.line([13, 9, 13, 13], fill=rgba("yellow"))
-        p.polygon([(14, 9), (15, 8), (15, 14), (14, 13)], fill=rgba("yellow", 110))
+        p.polygon([(14, 9), (15, 8), (15, 14), (14, 13)], fill=rgba("yellow", 170))
     beside_hero(d, w, h, k % 2 == 0, 2, right)
 
 
@@ -430,8 +430,8 @@ def held_key(d, w, h, k, n, name):
     # a spark at its tip.
     def right(p):
         p.ellipse([2, 5, 7, 10], fill=rgba("yellow"), outline=rgba("ink"))
-        p.rectangle([7, 7, 12, 8], fill=rgba("yellow"), outline=rgba("ink"))
-        p.rectangle([10, 8, 11, 10], fill=rgba("yellow"), outline=rgba("ink"))
+        p.rectangle([7, 6, 12, 8], fill=rgba("yellow"), outline=rgba("ink"))
+        p.rectangle([9, 8, 12, 10], fill=rgba("yellow"), outline=rgba("ink"))
         for xy in ((13, 7), (14, 6), (14, 9), (15, 5), (15, 8)):
             p.point(xy, fill=rgba("cyan"))
         p.point((14, 7), fill=rgba("white"))
