@@ -362,6 +362,82 @@ def tool(d, w, h, k, n, name):
             d.arc(xy, 180, 360, fill=rgba(colour), width=3)
 
 
+# ---- Tools in the hero's hand, drawn beside his sprite (16 x 24, origin top
+# left). Each picture is drawn for the hero facing right; the left-facing
+# frames are its mirror, moved by `shift` columns so that it sits at the
+# mirrored place beside the hero for the offsets the hero draws it at.
+
+def beside_hero(d, w, h, left, shift, draw_right):
+    im = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw_right(ImageDraw.Draw(im))
+    if left:
+        im = im.transpose(Image.FLIP_LEFT_RIGHT)
+        d._image.alpha_composite(im, (max(shift, 0), 0), (max(-shift, 0), 0))
+    else:
+        d._image.alpha_composite(im)
+
+
+def boots(left):
+    # Frame k follows the hero's walking frame k: a red boot with a yellow
+    # flash on each foot, the toe pointing the way he faces.
+    def draw(d, w, h, k, n, name):
+        step = [0, 1, 0, -1][k % 4]
+
+        def right(p):
+            for x0, lift in ((4, max(step, 0)), (9, max(-step, 0))):
+                b = 23 - lift
+                p.rectangle([x0 - 1, b - 3, x0 + 3, b - 1], fill=rgba("red"))
+                p.rectangle([x0 + 4, b - 2, x0 + 4, b - 1], fill=rgba("red"))
+                p.line([x0 - 1, b, x0 + 4, b], fill=rgba("ink"))
+                p.line([x0, b - 2, x0 + 2, b - 2], fill=rgba("yellow"))
+                p.line([x0 - 2, b - 3, x0 - 2, b - 2], fill=rgba("white"))
+        beside_hero(d, w, h, left, 0, right)
+    return draw
+
+
+def held_flashlight(d, w, h, k, n, name):
+    # Frame 0 left, 1 right: held out at hand height, the lens lit, clear of
+    # the visor.
+    def right(p):
+        p.rectangle([3, 10, 4, 12], fill=rgba("white"), outline=rgba("ink"))  # the glove
+        p.rectangle([5, 10, 10, 12], fill=rgba("slate"), outline=rgba("ink"))
+        p.polygon([(10, 9), (12, 8), (12, 14), (10, 13)], fill=rgba("grey"), outline=rgba("ink"))
+        p.line([13, 9, 13, 13], fill=rgba("yellow"))
+        p.polygon([(14, 9), (15, 8), (15, 14), (14, 13)], fill=rgba("yellow", 170))
+    beside_hero(d, w, h, k % 2 == 0, 2, right)
+
+
+def held_magnet(d, w, h, k, n, name):
+    # Frames 0 and 2 left, 1 and 3 right: the magnet's poles turned forward
+    # and its pull as waves that move between the two frames it flickers
+    # between.
+    wave = (k // 2) % 2
+
+    def right(p):
+        p.arc([4, 3, 12, 12], 90, 270, fill=rgba("red"), width=3)
+        p.rectangle([8, 3, 11, 5], fill=rgba("red"), outline=rgba("ink"))
+        p.rectangle([8, 10, 11, 12], fill=rgba("red"), outline=rgba("ink"))
+        p.rectangle([11, 3, 12, 5], fill=rgba("grey"), outline=rgba("ink"))
+        p.rectangle([11, 10, 12, 12], fill=rgba("grey"), outline=rgba("ink"))
+        for i, x in enumerate((15 + 2 * wave, 17 + 2 * wave)):
+            p.arc([x - 4, 3 + i, x, 12 - i], 300, 60, fill=rgba("cyan" if i == 0 else "sky", 220))
+        p.point((13 + 3 * wave, 7 + wave), fill=rgba("white"))
+    beside_hero(d, w, h, k % 2 == 0, 1, right)
+
+
+def held_key(d, w, h, k, n, name):
+    # Frame 0 left, 1 right: the Electric Key held by its ring, bit forward,
+    # a spark at its tip.
+    def right(p):
+        p.ellipse([2, 5, 7, 10], fill=rgba("yellow"), outline=rgba("ink"))
+        p.rectangle([7, 6, 12, 8], fill=rgba("yellow"), outline=rgba("ink"))
+        p.rectangle([9, 8, 12, 10], fill=rgba("yellow"), outline=rgba("ink"))
+        for xy in ((13, 7), (14, 6), (14, 9), (15, 5), (15, 8)):
+            p.point(xy, fill=rgba("cyan"))
+        p.point((14, 7), fill=rgba("white"))
+    beside_hero(d, w, h, k % 2 == 0, 2, right)
+
+
 def button(d, w, h, k, n, name):
     rbox(d, 0, 0, w - 1, h - 1, "navy", r=4)
     d.rounded_rectangle([2, 2, w - 3, h // 2], radius=3, fill=rgba("blue"))
@@ -962,6 +1038,8 @@ STYLES = {
     "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
     "sun": sun, "asteroid": asteroid, "book": simple("red"), "shaft": shaft, "ripple": water,
     "web": zone, "keycap": simple("grey"), "spare": zone,
+    "boots_left": boots(True), "boots_right": boots(False), "held_flashlight": held_flashlight,
+    "held_magnet": held_magnet, "held_key": held_key,
 }
 from planet_4_art import STYLES as P4, night_sky as p4_night_sky  # noqa: E402
 STYLES.update(P4)

@@ -317,6 +317,14 @@ TEST_F(GameIndexTest, SpritesWithTheirFramesAndOrigins) {
         {22, 4, -1, -1, -1, -1},   // the gamepad help
         {104, 4, -1, -1, -1, -1},  // the touch arrows
         {123, 2, -1, -1, -1, -1},  // the machine's moving parts
+        // Drawn beside the hero: the boots follow his four walking frames; the
+        // magnet in use flickers between two frames a side; the key in use
+        // and the flashlight have a frame a side.
+        {92, 4, 16, 24, 0, 0},
+        {93, 4, 16, 24, 0, 0},
+        {96, 4, -1, -1, -1, -1},
+        {98, 2, -1, -1, -1, -1},
+        {100, 2, -1, -1, -1, -1},
     };
     for (const Spr& s : sprites) {
         const CSprite* sp = Sprite_Data(s.index);
