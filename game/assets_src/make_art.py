@@ -606,7 +606,9 @@ def backdrop(d, w, h, k, n, name):
             x, y = r.randrange(w), r.randrange(h)
             if abs(x - w / 2) < w * 0.3 and abs(y - h / 2) < h * 0.2:
                 continue
-            d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"])))
+            # Faint: the screens draw this frame stretched, so each star is a
+            # block of many pixels, and menu text drawn over one stays legible.
+            d.point((x, y), fill=rgba(r.choice(["white", "grey", "cyan", "yellow"]), 70))
         return
     # Frames 1 and 2: the darkness of deep rooms with the Flashlight's cone
     # cut out from the middle toward the left (1) or the right (2).
