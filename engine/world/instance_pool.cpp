@@ -138,3 +138,11 @@ void InstancePool_Free(void* slot) {
 }
 
 int32_t InstancePool_BlockCount() { return instance_pool_detail::g_blocks; }
+
+bool InstancePool_IsPooled() {
+#ifdef ZIVUZO_INSTANCE_POOL_PLAIN
+    return false;
+#else
+    return true;
+#endif
+}

@@ -14,3 +14,6 @@ void* InstancePool_Allocate(size_t size);
 void InstancePool_Free(void* slot);
 // Blocks held now (for tests).
 int32_t InstancePool_BlockCount();
+// False where records are plain allocations instead (the address sanitizer's
+// build, so that it sees each record's own life).
+bool InstancePool_IsPooled();

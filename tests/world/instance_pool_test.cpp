@@ -15,6 +15,7 @@ namespace {
 uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 TEST(InstancePoolTest, RecordsMadeInARowLieSideBySide) {
+    if (!InstancePool_IsPooled()) GTEST_SKIP() << "records are plain allocations in this build";
     std::vector<CInstance*> made;
     for (int k = 0; k < 64; ++k) made.push_back(new CInstance(0, -1, false, 0.0f, 0.0f));
     // A block may fill on the way: count the steps up.
@@ -27,6 +28,7 @@ TEST(InstancePoolTest, RecordsMadeInARowLieSideBySide) {
 }
 
 TEST(InstancePoolTest, FreedSlotsAreUsedAgainAndOneEmptiedBlockIsKept) {
+    if (!InstancePool_IsPooled()) GTEST_SKIP() << "records are plain allocations in this build";
     const int32_t before = InstancePool_BlockCount();
     auto* a = new CInstance(0, -1, false, 0.0f, 0.0f);
     const uintptr_t slot = Address(a);
