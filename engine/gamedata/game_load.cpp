@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <system_error>
-#include <thread>
 
 #include "base/console.h"
 #include "base/memory_manager.h"
@@ -36,25 +34,6 @@ bool ReadRange(int fd, uint8_t* buffer, size_t from, size_t to) {
         from += static_cast<size_t>(got);
     }
     return true;
-}
-
-// A large file is read in two halves side by side: copying it out of the
-// page cache is bound by what one core can move.
-constexpr size_t kSplitReadBytes = 4u << 20;
-
-bool ReadAll(int fd, uint8_t* buffer, size_t size) {
-    if (size < kSplitReadBytes) return ReadRange(fd, buffer, 0, size);
-    const size_t half = size / 2;
-    bool second = false;
-    std::thread reader;
-    try {
-        reader = std::thread([&] { second = ReadRange(fd, buffer, half, size); });
-    } catch (const std::system_error&) {
-        return ReadRange(fd, buffer, 0, size);  // no thread to be had
-    }
-    const bool first = ReadRange(fd, buffer, 0, half);
-    reader.join();
-    return first && second;
 }
 
 void FreeDebugSideFile() {
@@ -113,7 +92,7 @@ bool Runner_ReadWholeFile(const char* path, uint8_t*& image, int32_t& size) {
     MemoryManager::SetTag("WAD file");
     auto* buffer = static_cast<uint8_t*>(MemAlloc(static_cast<uint64_t>(st.st_size)));
     MemoryManager::ClearTag();
-    const bool read = buffer != nullptr && game_load_detail::ReadAll(fd, buffer, static_cast<size_t>(st.st_size));
+    const bool read = buffer != nullptr && game_load_detail::ReadRange(fd, buffer, 0, static_cast<size_t>(st.st_size));
     close(fd);
     if (!read) {
         MemFree(buffer);

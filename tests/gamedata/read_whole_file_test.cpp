@@ -1,5 +1,5 @@
-// Reading a whole file into one block: small files in one go, large ones in
-// two halves side by side; either way the bytes come back exactly.
+// Reading a whole file into one block: small and large files alike, every
+// byte comes back exactly.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,7 +28,7 @@ std::string WriteFile(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(ReadWholeFile, EveryByteComesBackAtItsPlace) {
-    // Odd sizes, so the halves differ by one byte, on both sides of the split.
+    // Odd sizes, small and several megabytes.
     for (size_t size : {size_t{1}, size_t{4099}, size_t{(4u << 20) - 1}, size_t{(4u << 20) + 1}, size_t{9u << 20}}) {
         std::vector<uint8_t> bytes(size);
         uint32_t x = 12345;
