@@ -5,13 +5,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -126,20 +122,18 @@ bool PatchChain(const char* chunk, const Reference& r, int32_t value, ReferenceC
     return true;
 }
 
-// The chains of a large file are walked on a worker thread while the rest of
-// the file is read (VARI's from the first pass, then FUNC's from its chunk
-// on): a walk touches one word in every few cache lines of the code and would
-// otherwise hold the load for about as long as the file read itself. Nothing
-// reads the operands it writes before the load's end, which waits for it and
-// fails with the first broken chain. Once the thread runs, every batch goes
-// to it, one after the other, so that even chains of a damaged file that
-// cross never have two threads writing one word.
+// The chains of a large file are walked when the load's check runs: nothing
+// reads the operands before then. Once a batch waits, later ones wait behind
+// it, so the chains are patched in file order; a broken one fails the load.
+// (A thread of their own beside the load cost more CPU than it saved: the
+// walk is bound by memory traffic either way, and starting the thread and
+// handing the image's lines between cores came on top.)
 struct ChainJob {
     const char* name;
     uint32_t first, count;
     int32_t value;
 };
-constexpr uint64_t kWorkerReferences = 1u << 15;  // fewer are walked at once
+constexpr uint64_t kDeferredReferences = 1u << 15;  // fewer are walked at once
 struct ChainBatch {
     ChainBatch(const char* c, ReferenceChain k) : chunk(c), kind(k) {}
     const char* chunk;
@@ -149,33 +143,14 @@ struct ChainBatch {
     uint8_t* base = nullptr;  // the image and its CODE range, set when handed over
     uint32_t begin = 0, end = 0;
 };
-struct ChainWorker {
-    // A program that ends between the two passes still waits for the walk.
-    ~ChainWorker() { Join(); }
-    // Lets the thread end once it is idle, and waits for it.
-    void Join() {
-        if (!thread.joinable()) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            closed = true;
-        }
-        wake.notify_one();
-        thread.join();
-        closed = false;
-    }
-
+struct ChainWalks {
     ChainBatch batches[2] = {{"VARI", ReferenceChain::VariableNew}, {"FUNC", ReferenceChain::Function}};
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool queued[2] = {};  // handed to the thread and not yet taken
-    bool handed[2] = {};  // handed to the thread in this load (the main thread keeps off)
-    bool closed = false;  // no more batches: the thread ends when idle
-    std::thread thread;
-    std::string error;  // the thread's first broken chain
+    bool pending[2] = {};  // waiting for the load's check
 };
-ChainWorker g_chains;
+ChainWalks g_chains;
 
-// Walks a batch; false with `error` set at the first broken chain.
+// Walks a batch chain after chain; false with `error` set at the first
+// broken chain.
 bool Walk(const ChainBatch& b, std::string& error) {
     for (const ChainJob& j : b.jobs) {
         std::string why;
@@ -187,41 +162,30 @@ bool Walk(const ChainBatch& b, std::string& error) {
     return true;
 }
 
-void ChainThread() {
-    ChainWorker& w = g_chains;
-    for (;;) {
-        int k = 0;
-        {
-            std::unique_lock<std::mutex> lock(w.mutex);
-            w.wake.wait(lock, [&w] { return w.queued[0] || w.queued[1] || w.closed; });
-            if (!w.queued[0] && !w.queued[1]) return;
-            k = w.queued[0] ? 0 : 1;
-            w.queued[k] = false;
-        }
-        if (w.error.empty()) Walk(w.batches[k], w.error);
+// Walks the waiting batches (`walk`, else they are dropped: an earlier
+// pass's image is done with) and forgets every batch, also one a failed read
+// left half made; false with the load failed when a chain was broken.
+bool FinishChainWalks(bool walk = true) {
+    ChainWalks& w = g_chains;
+    std::string error;
+    bool ok = true;
+    for (int k = 0; k < 2 && walk && ok; ++k)
+        if (w.pending[k]) ok = Walk(w.batches[k], error);
+    for (int k = 0; k < 2; ++k) {
+        w.pending[k] = false;
+        w.batches[k].jobs.clear();
+        w.batches[k].references = 0;
     }
-}
-
-// Waits for the thread and forgets every batch (also one a failed read left
-// half made); false with the load failed when a chain was broken (`report`).
-bool FinishChainWorker(bool report = true) {
-    ChainWorker& w = g_chains;
-    w.Join();
-    w.handed[0] = w.handed[1] = false;
-    for (ChainBatch& b : w.batches) {
-        b.jobs.clear();
-        b.references = 0;
-    }
-    if (w.error.empty()) return true;
-    if (report) GameData_Fail("%s", w.error.c_str());
-    w.error.clear();
+    if (ok) return true;
+    GameData_Fail("%s", error.c_str());
     return false;
 }
 
-// Walks batch k: on the thread when it runs or the batch is large
-// (`threaded`), else at once (false with the load failed for a broken chain).
-bool HandChainBatch(int k, bool threaded) {
-    ChainWorker& w = g_chains;
+// Walks batch k: at the load's check when a batch already waits or this one
+// is large (`deferred`), else at once (false with the load failed for a
+// broken chain).
+bool HandChainBatch(int k, bool deferred) {
+    ChainWalks& w = g_chains;
     ChainBatch& b = w.batches[k];
     if (b.jobs.empty()) return true;
     if (!FindCodeRange(b.begin, b.end)) {
@@ -230,20 +194,8 @@ bool HandChainBatch(int k, bool threaded) {
         return false;
     }
     b.base = g_GameData.base;
-    if (!w.thread.joinable() && threaded && b.references >= kWorkerReferences) {
-        try {
-            w.thread = std::thread(ChainThread);
-        } catch (const std::system_error&) {
-            // No thread to be had: walked here instead.
-        }
-    }
-    if (w.thread.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(w.mutex);
-            w.queued[k] = true;
-        }
-        w.handed[k] = true;
-        w.wake.notify_one();
+    if (w.pending[0] || w.pending[1] || (deferred && b.references >= kDeferredReferences)) {
+        w.pending[k] = true;
         return true;
     }
     std::string error;
@@ -415,7 +367,7 @@ bool VARI_Load(const uint8_t* data, uint32_t size, const uint8_t* base) {
     g_pTraceConsole->Output("got %d local variables\n", static_cast<int32_t>(c.locals));
     Variable_AddName("arguments", VARIABLE_KIND_INSTANCE, kArgumentsSlot);
 
-    FinishChainWorker(false);  // an earlier pass's, if any
+    FinishChainWalks(false);  // an earlier pass's, if any
     ChainBatch& batch = g_chains.batches[0];
     for (uint32_t at = 12; v.Has(at, kVariableEntrySize) && v.U32(at) != 0; at += kVariableEntrySize) {
         Reference r;
@@ -477,11 +429,11 @@ bool Code_LinkVariablesOld(const uint8_t* data, uint32_t size, const uint8_t* /*
 
 namespace code_linking_detail {
 
-// Links `count` function entries from byte `at`; their chains are walked on
-// a worker thread when there are many (`threaded`).
-bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count, bool threaded) {
-    // A second FUNC chunk waits for the first one's walk.
-    if (g_chains.handed[1] && !FinishChainWorker()) return false;
+// Links `count` function entries from byte `at`; their chains are walked at
+// the load's check when there are many (`deferred`).
+bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count, bool deferred) {
+    // A second FUNC chunk has the first one's chains walked first.
+    if (g_chains.pending[1] && !FinishChainWalks()) return false;
     ChainBatch& batch = g_chains.batches[1];
     batch.jobs.clear();
     batch.references = 0;
@@ -497,7 +449,7 @@ bool LinkFunctionEntries(const ChunkView& v, uint32_t at, uint32_t count, bool t
         batch.jobs.push_back({r.name, r.first, r.count, index});
         batch.references += r.count;
     }
-    return HandChainBatch(1, threaded);
+    return HandChainBatch(1, deferred);
 }
 
 }  // namespace code_linking_detail
@@ -566,12 +518,12 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
     return &g_boundDescriptor;
 }
 
-bool CodeLinking_FinishPatches() { return code_linking_detail::FinishChainWorker(); }
+bool CodeLinking_FinishPatches() { return code_linking_detail::FinishChainWalks(); }
 
 void CodeLinking_RegisterChunkReaders() {
     GameData_RegisterFirstPassReader(ChunkTag("VARI"), VARI_Load);
-    // The chain worker ends with the load: a broken chain fails the load,
-    // and a pass that fails on its own still waits for the walk.
+    // The waiting chains are walked by the load's check: a broken chain
+    // fails the load, and a pass that fails on its own still walks them.
     GameData_AddCheckHook(CodeLinking_FinishPatches);
     GameData_AddPassEndHook([] { CodeLinking_FinishPatches(); });
     GameData_RegisterChunkReader(ChunkTag("CODE"), Code_ReadCodeChunk);
@@ -580,7 +532,7 @@ void CodeLinking_RegisterChunkReaders() {
 
 void CodeLinking_Reset() {
     using namespace code_linking_detail;
-    FinishChainWorker(false);
+    FinishChainWalks(false);
     g_entries.clear();
     g_fileOrderCode.clear();
     g_boundDescriptor = {};

@@ -92,9 +92,8 @@ const CompiledCodeDescriptor* CodeLinking_BindDescriptor(const CompiledCodeDescr
 
 // Registers the VARI first-pass reader and the CODE and FUNC readers.
 void CodeLinking_RegisterChunkReaders();
-// Waits for the VARI and FUNC chains of a large file, walked on a worker
-// thread beside the load; false (the load failed with its reason) when one
-// of them was broken.
+// Walks the VARI and FUNC chains of a large file, left for the load's check;
+// false (the load failed with its reason) when one of them was broken.
 bool CodeLinking_FinishPatches();
 // Forgets the entry table, the counts and the file-order code table.
 void CodeLinking_Reset();

@@ -328,9 +328,9 @@ TEST_F(CodeChunksTest, OldFormCodeIsTranslatedInstructionByInstruction) {
     EXPECT_EQ(ReadLE32(b + 16), 0x14000000u);
 }
 
-// A file whose one variable has a chain of 40,000 references: walked on the
-// worker thread, finished (or failed) when the load waits for it.
-TEST_F(CodeChunksTest, ALongChainIsWalkedBesideTheLoadAndWaitedFor) {
+// A file whose one variable has a chain of 40,000 references: left for the
+// load's check, which walks it (or fails with the broken chain).
+TEST_F(CodeChunksTest, ALongChainIsWalkedByTheLoadsCheck) {
     constexpr uint32_t kRefs = 40000;
     for (const bool broken : {false, true}) {
         image.assign(8, 0);
