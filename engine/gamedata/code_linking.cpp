@@ -52,6 +52,36 @@ inline void Store32(uint8_t* p, uint32_t v) {
         for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
 }
+
+// Patches a chain whose links are the low kLinkBits bits of each operand,
+// sign-extended (32: the whole word); a variable's keeps the operand's top
+// four bits. Following a chain is one dependent load after another, so the
+// link is taken straight from the loaded word. Answers how many references
+// it patched: fewer than `count` when the chain leaves [begin, end) or stops
+// early, with `at` at that reference (left unwritten).
+template <unsigned kLinkBits>
+uint32_t WalkLinks(uint8_t* base, int64_t begin, int64_t end, int64_t& at, uint32_t count, int32_t value) {
+    constexpr unsigned kDrop = 64 - kLinkBits;
+    constexpr uint32_t kKeep = kLinkBits == 32 ? 0u : 0xF0000000u;
+    const uint32_t put = static_cast<uint32_t>(value) & ~kKeep;
+    // The operand's address is kept beside its offset and moved with it, so
+    // the next load waits on one addition only; the offset is what is checked
+    // (as a number the address may wrap where a broken link points).
+    uintptr_t operand = reinterpret_cast<uintptr_t>(base) + 4 + static_cast<uintptr_t>(at);
+    uint32_t k = 0;
+    for (; k < count; ++k) {
+        if (at < begin || at + 8 > end) break;
+        uint8_t* p = reinterpret_cast<uint8_t*>(operand);
+        const uint32_t word = Load32(p);
+        const int64_t distance = static_cast<int64_t>(static_cast<uint64_t>(word) << kDrop) >> kDrop;
+        if (distance == 0 && k + 1 < count) break;
+        Store32(p, (word & kKeep) | put);
+        operand += static_cast<uintptr_t>(distance);
+        at += distance;
+    }
+    return k;
+}
+
 std::vector<CompiledCodeEntry> g_fileOrderCode;
 CompiledCodeDescriptor g_boundDescriptor{};
 
@@ -250,39 +280,27 @@ bool Code_PatchReferenceChain(uint8_t* base, uint32_t codeBegin, uint32_t codeEn
         return false;
     }
     int64_t at = first;
-    for (uint32_t k = 0; k < count; ++k) {
-        if (at < codeBegin || at + 8 > codeEnd) {
-            why = "reference " + std::to_string(k + 1) + " of " + std::to_string(count) + " (offset " +
-                  std::to_string(at) + ") lies outside the code";
-            return false;
-        }
-        uint8_t* operand = base + at + 4;
-        uint32_t word = code_linking_detail::Load32(operand);
-        int64_t distance;
-        uint32_t patched;
-        switch (kind) {
-            case ReferenceChain::VariableOld:
-                distance = static_cast<int32_t>(word << 3) >> 3;
-                patched = (word & 0xF0000000u) | (static_cast<uint32_t>(value) & 0x0FFFFFFFu);
-                break;
-            case ReferenceChain::VariableNew:
-                distance = static_cast<int32_t>(word << 4) >> 4;
-                patched = (word & 0xF0000000u) | (static_cast<uint32_t>(value) & 0x0FFFFFFFu);
-                break;
-            default:
-                distance = static_cast<int32_t>(word);
-                patched = static_cast<uint32_t>(value);
-                break;
-        }
-        if (k + 1 < count && distance == 0) {
-            why = "its chain stops at offset " + std::to_string(at) + " with " + std::to_string(count - k - 1) +
-                  " references left";
-            return false;
-        }
-        code_linking_detail::Store32(operand, patched);
-        at += distance;
+    uint32_t done;
+    switch (kind) {
+        case ReferenceChain::VariableOld:
+            done = code_linking_detail::WalkLinks<29>(base, codeBegin, codeEnd, at, count, value);
+            break;
+        case ReferenceChain::VariableNew:
+            done = code_linking_detail::WalkLinks<28>(base, codeBegin, codeEnd, at, count, value);
+            break;
+        default:
+            done = code_linking_detail::WalkLinks<32>(base, codeBegin, codeEnd, at, count, value);
+            break;
     }
-    return true;
+    if (done == count) return true;
+    if (at < codeBegin || at + 8 > codeEnd) {
+        why = "reference " + std::to_string(done + 1) + " of " + std::to_string(count) + " (offset " +
+              std::to_string(at) + ") lies outside the code";
+    } else {
+        why = "its chain stops at offset " + std::to_string(at) + " with " + std::to_string(count - done - 1) +
+              " references left";
+    }
+    return false;
 }
 
 bool Code_ReadCodeChunk(const uint8_t* data, uint32_t size, const uint8_t* base) {
