@@ -323,12 +323,16 @@ bool Code_ReadCodeChunk(const uint8_t* data, uint32_t size, const uint8_t* base)
             GameData_Fail("code entry %u: offset %u lies outside the file", i, entry);
             return false;
         }
-        CodeEntryInfo info;
+        // The name comes back through memory: taken into a local, the record
+        // is not read back whole over a store still on its way.
+        const char* name = nullptr;
         uint32_t nameOffset = ReadLE32(base + entry);
-        if (!GameData_TextAt(nameOffset, info.name) || info.name == nullptr) {
+        if (!GameData_TextAt(nameOffset, name) || name == nullptr) {
             GameData_Fail("code entry %u has a bad name offset %u", i, nameOffset);
             return false;
         }
+        CodeEntryInfo info;
+        info.name = name;
         info.length = ReadLE32(base + entry + 4);
         uint64_t start;
         if (newFormat) {
