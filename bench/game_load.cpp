@@ -133,8 +133,8 @@ void BM_LoadGame(benchmark::State& state) {
 
 // Loads and plain reads taking turns, the order reversed every turn: each
 // side a block of kBlock, timed in real time and in the whole process's CPU
-// time (the load's second read thread and its chain worker included; a
-// thread waiting for a core counts in real time only). The counters give
+// time (any thread the load started included; a thread waiting for a core
+// counts in real time only). The counters give
 // each side per load and the median turn's ratios; freeing each load runs
 // outside the clocks.
 void BM_LoadAgainstRead(benchmark::State& state) {
