@@ -329,10 +329,19 @@ TEST_F(CodeChunksTest, OldFormCodeIsTranslatedInstructionByInstruction) {
 }
 
 // A file whose one variable has a chain of 40,000 references: left for the
-// load's check, which walks it (or fails with the broken chain).
+// load's check, which walks it (or fails with the broken chain); a reset
+// before the check drops it, the image untouched.
 TEST_F(CodeChunksTest, ALongChainIsWalkedByTheLoadsCheck) {
     constexpr uint32_t kRefs = 40000;
-    for (const bool broken : {false, true}) {
+    const struct {
+        const char* name;
+        bool broken, reset;
+    } cases[] = {
+        {"whole chain", false, false},
+        {"broken chain", true, false},
+        {"reset before the check", false, true},
+    };
+    for (const auto& c : cases) {
         image.assign(8, 0);
         std::copy_n("FORM", 4, image.begin());
         std::vector<uint8_t> names = {'s', 'c', 'o', 'r', 'e', 0, 0, 0};
@@ -343,7 +352,7 @@ TEST_F(CodeChunksTest, ALongChainIsWalkedByTheLoadsCheck) {
             Put32(code, 8 + 8 * i, i + 1 < kRefs ? 8 : 0);
         }
         // The broken chain jumps out of the code before its last reference.
-        if (broken) Put32(code, 8 + 8 * (kRefs - 2), 0x00FFFFF0u);
+        if (c.broken) Put32(code, 8 + 8 * (kRefs - 2), 0x00FFFFF0u);
         const uint32_t first = Chunk("CODE", code) + 4;
         std::vector<uint8_t> vari(12 + 20, 0);
         Put32(vari, 0, 1);
@@ -355,17 +364,21 @@ TEST_F(CodeChunksTest, ALongChainIsWalkedByTheLoadsCheck) {
         UseImage();
         Error_ResetForRelaunch();
         ASSERT_TRUE(VARI_Load(image.data() + variData, static_cast<uint32_t>(vari.size()), image.data()))
-            << GameData_LastError();
-        EXPECT_EQ(CodeLinking_FinishPatches(), !broken);
-        if (broken) {
+            << c.name << ": " << GameData_LastError();
+        EXPECT_EQ(ReadLE32(image.data() + first + 4), 8u) << c.name << ": walked before the check";
+        if (c.reset) CodeLinking_Reset();
+        EXPECT_EQ(CodeLinking_FinishPatches(), !c.broken) << c.name;
+        if (c.broken) {
             EXPECT_NE(std::string(GameData_LastError()).find("VARI entry score: reference 40000 of 40000"),
                       std::string::npos)
                 << GameData_LastError();
         } else {
+            const uint32_t last = c.reset ? 0u : 100000u, before = c.reset ? 8u : 100000u;
             for (uint32_t i = 0; i < kRefs; ++i)
-                ASSERT_EQ(ReadLE32(image.data() + first + 8 * i + 4), 100000u) << "reference " << i;
+                ASSERT_EQ(ReadLE32(image.data() + first + 8 * i + 4), i + 1 < kRefs ? before : last)
+                    << c.name << ": reference " << i;
         }
-        EXPECT_TRUE(CodeLinking_FinishPatches());  // waited for once only
+        EXPECT_TRUE(CodeLinking_FinishPatches()) << c.name;  // walked once only
     }
 }
 
