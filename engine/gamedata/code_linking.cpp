@@ -156,8 +156,8 @@ bool PatchChain(const char* chunk, const Reference& r, int32_t value, ReferenceC
 // reads the operands before then. Once a batch waits, later ones wait behind
 // it, so the chains are patched in file order; a broken one fails the load.
 // (A thread of their own beside the load cost more CPU than it saved: the
-// walk is bound by memory traffic either way, and starting the thread and
-// handing the image's lines between cores came on top.)
+// walk costs the same on either thread, and starting the thread and handing
+// the image's lines between cores came on top.)
 struct ChainJob {
     const char* name;
     uint32_t first, count;
