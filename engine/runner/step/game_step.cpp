@@ -76,11 +76,12 @@ void Run_WindowResized() { game_step_detail::g_windowResized = true; }
 namespace game_step_detail {
 
 // The object kind last seen without an animation-end event of its own or
-// inherited, and the sprite record last looked up with the frame rate of the
-// step. Only running an event can change the event tables or the sprites, so
-// the answers hold until an event runs.
+// inherited (its record, which lies on the instance's first line where its
+// index does not), and the sprite record last looked up with the frame rate
+// of the step. Only running an event can change the event tables or the
+// sprites, so the answers hold until an event runs.
 struct AnimationEndLookup {
-    int32_t objectWithout = INT32_MIN;
+    const CObject* objectWithout = nullptr;
     int32_t spriteIndex = INT32_MIN;
     const CSprite* sprite = nullptr;
     bool haveFps = false;
@@ -100,7 +101,8 @@ struct AnimationEndLookup {
         return fps;
     }
     void Forget() {
-        objectWithout = spriteIndex = INT32_MIN;
+        objectWithout = nullptr;
+        spriteIndex = INT32_MIN;
         sprite = nullptr;
     }
 };
@@ -153,7 +155,7 @@ void Run_AdvanceImage(CInstance* instance) {
         wrapped = false;
     }
     if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(instance->i_imageindex)) instance->i_imageindex = index;
-    if (!wrapped || instance->i_objindex == lookup.objectWithout) return;
+    if (!wrapped || (instance->m_pObject != nullptr && instance->m_pObject == lookup.objectWithout)) return;
     AnimationEnded(instance, lookup);
 }
 
@@ -162,7 +164,8 @@ void Run_AdvanceImage(CInstance* instance) {
     const int32_t object = instance->i_objindex;
     int32_t found = object;
     if (Event_FindInherited(object, EVENT_OTHER, kAnimationEnd, &found) == nullptr) {
-        lookup.objectWithout = object;
+        // A kind's record stands for its index while the instance has one.
+        lookup.objectWithout = instance->m_pObject;
         return;
     }
     lookup.Forget();
@@ -242,11 +245,11 @@ void GameStep() {
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext;
-            EventPhase_ReachAhead(cursor, i, true);
+            EventPhase_ReachAhead(cursor, i);
             CInstance_RecordPrevious(i);
             AdvanceImage(i, lookup);
             anyTimeline = anyTimeline || i->i_timelinerunning;
-            anyPath = anyPath || i->i_pathindex >= 0;
+            anyPath = anyPath || (i->m_stepExtras && i->i_pathindex >= 0);
         }
         Room_UpdateLayers(g_RunRoom);
     }
