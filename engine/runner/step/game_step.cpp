@@ -78,20 +78,40 @@ namespace game_step_detail {
 // The object kind last seen without an animation-end event of its own or
 // inherited (its record, which lies on the instance's first line where its
 // index does not), and the sprite record last looked up with the frame rate
-// of the step. Only running an event can change the event tables or the
+// of the step and what the sprite's playback speed makes of an instance's
+// image speed. Only running an event can change the event tables or the
 // sprites, so the answers hold until an event runs.
 struct AnimationEndLookup {
+    enum StepRule : uint8_t { kImageSpeed, kScaled, kStill };
     const CObject* objectWithout = nullptr;
     int32_t spriteIndex = INT32_MIN;
     const CSprite* sprite = nullptr;
+    StepRule rule = kImageSpeed;
+    float scale = 0.0f;  // the factor of the image speed under kScaled
     bool haveFps = false;
     float fps = 0.0f;
     const CSprite* Sprite(int32_t index) {
         if (index != spriteIndex) {
             spriteIndex = index;
             sprite = Sprite_Data(index);
+            rule = kImageSpeed;
+            if (g_GeneralInfo.newFormat && sprite != nullptr) {
+                const float speed = sprite->m_playbackSpeed;
+                rule = kScaled;
+                if (sprite->m_playbackSpeedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME) {
+                    scale = speed;
+                } else if (const float perSecond = Fps(); perSecond == 0.0f) {
+                    rule = kStill;
+                } else {
+                    scale = speed / perSecond;
+                }
+            }
         }
         return sprite;
+    }
+    // How far the image of an instance with this image speed moves in a step.
+    float ImageStep(float imageSpeed) const {
+        return rule == kImageSpeed ? imageSpeed : (rule == kScaled ? scale * imageSpeed : 0.0f);
     }
     float Fps() {
         if (!haveFps) {
@@ -120,17 +140,8 @@ void Run_AdvanceImage(CInstance* instance) {
 // Inlined into the image pass's walk; the rare parts (a skeleton's frame
 // count, the animation-end event) are calls.
 [[gnu::always_inline]] inline void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
-    float step = instance->i_imagespeed;
     const CSprite* sprite = lookup.Sprite(instance->i_spriteindex);
-    if (g_GeneralInfo.newFormat && sprite != nullptr) {
-        const float speed = sprite->m_playbackSpeed;
-        if (sprite->m_playbackSpeedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME) {
-            step = speed * instance->i_imagespeed;
-        } else {
-            const float fps = lookup.Fps();
-            step = fps == 0.0f ? 0.0f : speed / fps * instance->i_imagespeed;
-        }
-    }
+    const float step = lookup.ImageStep(instance->i_imagespeed);
     // Worked out apart and stored when its bits change: an image that stays
     // (one frame, or a speed of 0) leaves the instance's line clean.
     const float before = instance->i_imageindex;
