@@ -193,8 +193,7 @@ TEST(MotionTest, UnchangedValuesMarkNothing) {
 }
 
 void SetVariable(CInstance* i, const char* name, double value) {
-    RValue v;
-    RValue_SetReal(&v, value);
+    RValue v = RValue_MakeReal(value);
     Variable_SetValue(i, BuiltInVariable_Find(name), 0x80000000u, &v);
 }
 
