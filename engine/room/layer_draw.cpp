@@ -226,7 +226,7 @@ void ReachAhead(WalkCursor& elements, WalkCursor& instances, const CLayerElement
         const auto* i = static_cast<const CInstance*>(ahead);
         __builtin_prefetch(&i->m_pNext);
         __builtin_prefetch(&i->m_pSkeleton);
-        __builtin_prefetch(&i->i_visible);
+        __builtin_prefetch(&i->i_imagealpha);
     }
 }
 

@@ -102,11 +102,11 @@ void F_ActionSetVspeed(RValue*, CInstance* self, CInstance*, int32_t, RValue* ar
 
 void F_ActionSetGravity(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     self->i_gravitydir = Action_Quantity(self->i_gravitydir, ZoGetFloat(args, 0));
-    self->i_gravity = Action_Quantity(self->i_gravity, ZoGetFloat(args, 1));
+    self->SetGravity(Action_Quantity(self->i_gravity, ZoGetFloat(args, 1)));
 }
 
 void F_ActionSetFriction(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
-    self->i_friction = Action_Quantity(self->i_friction, ZoGetFloat(args, 0));
+    self->SetFriction(Action_Quantity(self->i_friction, ZoGetFloat(args, 0)));
 }
 
 void F_ActionMovePoint(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {

@@ -2,6 +2,7 @@
 // variables live in its slot map, plus the built-in state the runner keeps for
 // every instance. Also the map from instance id to instance.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -41,35 +42,38 @@ constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 constexpr int32_t INSTANCE_DENSE_SLOT_LIMIT = 4096;
 
 struct CInstance : ZoObjectBase {
-    // What the step phases read of every instance comes first, in two whole
-    // cache lines: the first holds all that the step event and the motion
-    // phase touch and all that a step changes of a moving instance, the
-    // second what the image pass adds, which a step leaves as it was for
-    // most instances (so it is read, not written back). The two lines form
-    // one aligned pair, which the processor loads together, and the records
-    // come from the instance pool in creation order.
+    // What the step's walks read of every instance comes first, in one
+    // whole cache line: the image pass, the step events (with what a Step
+    // handler's position and speed reads and writes touch) and the motion
+    // phase each pull only this line of an instance that has no friction,
+    // gravity, path, moved path position or skeleton (m_stepExtras clear).
+    // The records come from the instance pool in creation order.
     alignas(128) CInstance* m_pNext = nullptr;  // room instance list, in depth order
     CObject* m_pObject = nullptr;
     uint64_t m_creationPass = 0;
-    uint8_t i_marked = 0;
-    uint8_t i_deactivated = 0;
-    uint8_t m_bboxDirty = 1;
-    uint8_t i_timelinerunning = 0;
-    int32_t i_pathindex = -1;
     float i_x = 0.0f, i_y = 0.0f;
     float i_hspeed = 0.0f, i_vspeed = 0.0f;
-    float i_friction = 0.0f, i_gravity = 0.0f;
     float i_xprevious = 0.0f, i_yprevious = 0.0f;
-    // (second line)
-    CSkeletonInstance* m_pSkeleton = nullptr;
-    float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
     float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;
     int32_t i_spriteindex = -1;
-    int32_t i_objindex = 0;
+    uint8_t i_marked = 0;
+    uint8_t i_deactivated = 0;
+    uint8_t m_bboxDirty = 1;
+    uint8_t i_timelinerunning : 1 = 0;
+    // Set whenever the instance may have friction, gravity, a path, a
+    // skeleton or a path position unlike its previous one: only then do the
+    // walks read those fields (further on). Any write of one of them sets
+    // it; the image pass works it out afresh after recording the previous
+    // path position.
+    uint8_t m_stepExtras : 1 = 0;
+    // (second line: what the draw walk and the rarer motion work read)
+    CSkeletonInstance* m_pSkeleton = nullptr;
+    float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
+    int32_t i_pathindex = -1;
+    float i_friction = 0.0f, i_gravity = 0.0f;
     float i_direction = 0.0f, i_speed = 0.0f;
-    CInstance* m_pPrev = nullptr;
-    // Read by fewer phases.
+    int32_t i_objindex = 0;
     uint8_t i_visible = 1;
     uint8_t i_solid = 0;
     uint8_t i_persistent = 0;
@@ -82,11 +86,13 @@ struct CInstance : ZoObjectBase {
     // computes it (at that position); any later change ends the deferral.
     uint8_t m_bboxDeferred = 0;
     uint8_t i_precise = 0;
-    int32_t i_id = 0;
-    CPhysicsObject* m_pPhysicsObject = nullptr;
     float i_imagescalex = 1.0f;
     float i_imagescaley = 1.0f;
     float i_imageangle = 0.0f;
+    int32_t i_id = 0;
+    // Read by fewer phases.
+    CInstance* m_pPrev = nullptr;
+    CPhysicsObject* m_pPhysicsObject = nullptr;
     float i_imagealpha = 1.0f;
     uint32_t i_imageblend = 0xFFFFFF;
     int32_t i_maskindex = -1;
@@ -194,6 +200,20 @@ struct CInstance : ZoObjectBase {
     void SetPathPosition(float value);
     void SetPathPositionPrevious(float value);
     void SetPathSpeed(float value);
+    void SetFriction(float value) {
+        i_friction = value;
+        m_stepExtras = 1;
+    }
+    void SetGravity(float value) {
+        i_gravity = value;
+        m_stepExtras = 1;
+    }
+    // Works m_stepExtras out from the fields it stands for (after they were
+    // written wholesale, as by a copy or a load).
+    void RefreshStepExtras() {
+        m_stepExtras = i_friction != 0.0f || i_gravity != 0.0f || i_pathindex >= 0 || m_pSkeleton != nullptr ||
+                       std::bit_cast<uint32_t>(i_pathposition) != std::bit_cast<uint32_t>(i_pathpositionprevious);
+    }
 
 private:
     void RecomputeDirectionAndSpeed();

@@ -242,7 +242,10 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
         frames = record->m_frameCount;
         if (m_pSkeleton != nullptr) SkeletonInstance_Delete(m_pSkeleton);
         m_pSkeleton = nullptr;
-        if (record->m_type == SPRITE_TYPE_SKELETON) m_pSkeleton = SkeletonInstance_Create(record);
+        if (record->m_type == SPRITE_TYPE_SKELETON) {
+            m_pSkeleton = SkeletonInstance_Create(record);
+            m_stepExtras = 1;
+        }
     }
     if (std::trunc(i_imageindex) >= static_cast<float>(frames)) i_imageindex = 0.0f;
     instance_bbox_detail::MarkDirty(this);
@@ -251,7 +254,10 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
 CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self) {
     if (self->m_pSkeleton == nullptr) {
         const CSprite* sprite = Sprite_Data(self->i_spriteindex);
-        if (sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON) self->m_pSkeleton = SkeletonInstance_Create(sprite);
+        if (sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON) {
+            self->m_pSkeleton = SkeletonInstance_Create(sprite);
+            self->m_stepExtras = 1;
+        }
     }
     return self->m_pSkeleton;
 }

@@ -80,4 +80,5 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
         self->m_pSkeleton = SkeletonInstance_Copy(src->m_pSkeleton, Sprite_Data(src->i_spriteindex));
     }
     self->m_layerId = src->m_layerId;
+    self->RefreshStepExtras();
 }

@@ -40,22 +40,26 @@ inline void CInstance_MarkMoved(CInstance* self) {
 
 // What CInstance::SetPosition does, inline for the step's walks. The
 // skeleton (on the instance's second line) is read only for a position that
-// did not change.
+// did not change, of an instance that may have one.
 inline void CInstance_MoveTo(CInstance* self, float x, float y) {
-    if (x == self->i_x && y == self->i_y && self->m_pSkeleton == nullptr) return;
+    if (x == self->i_x && y == self->i_y && (!self->m_stepExtras || self->m_pSkeleton == nullptr)) return;
     self->i_x = x;
     self->i_y = y;
     CInstance_MarkMoved(self);
 }
 
 // Start of a step: the position and path position become the previous ones.
+// With m_stepExtras clear the two path positions are the same already; else
+// the flag is worked out afresh once they are.
 inline void CInstance_RecordPrevious(CInstance* self) {
     self->i_xprevious = self->i_x;
     self->i_yprevious = self->i_y;
+    if (!self->m_stepExtras) return;
     // On the instance's second line, which a step mostly leaves clean: the
     // same bits are not written again.
     if (std::bit_cast<uint32_t>(self->i_pathpositionprevious) != std::bit_cast<uint32_t>(self->i_pathposition))
         self->i_pathpositionprevious = self->i_pathposition;
+    self->RefreshStepExtras();
 }
 
 // Friction and gravity, then one path step (the first two parts of the
@@ -68,7 +72,7 @@ void CInstance_MotionForces(CInstance* self, uint64_t phaseStamp);
 // the move by the speed components. Inline: most instances have neither
 // friction nor gravity nor a path, and only move.
 inline void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
-    if (self->i_friction != 0.0f || self->i_gravity != 0.0f || self->i_pathindex >= 0)
+    if (self->m_stepExtras && (self->i_friction != 0.0f || self->i_gravity != 0.0f || self->i_pathindex >= 0))
         CInstance_MotionForces(self, phaseStamp);
     CInstance_MoveTo(self, self->i_x + self->i_hspeed, self->i_y + self->i_vspeed);
 }

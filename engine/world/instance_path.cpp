@@ -46,6 +46,7 @@ void CInstance_PathPlace(const CInstance* self, float t, float* x, float* y) {
 void CInstance_StartPath(CInstance* self, int32_t path, bool relative, int32_t endAction, float speed,
                          float scale, float orientation) {
     self->i_pathindex = path;
+    self->m_stepExtras = 1;
     if (path < 0) return;
     CPath* record = Path_Get(path);
     if (record == nullptr || !(record->GetLength() > 0.0f)) {

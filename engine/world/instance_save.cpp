@@ -176,6 +176,7 @@ void Instance_ApplyRecord(CInstance* i, SavedInstance& s, bool addToObjectList) 
     i->i_timelineloop = s.timelineLoop;
     i->m_outsideRoom = s.outsideRoom;
     i->m_layerId = s.layer;
+    i->RefreshStepExtras();
     if (!s.hasVariables || i->m_numSlots == 0) {
         s.Clear();
         return;

@@ -130,10 +130,14 @@ void CInstance::SetMaskIndex(int32_t mask) {
     instance_runner_detail::MarkDirty(this);
 }
 
-void CInstance::SetPathPosition(float value) { i_pathposition = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+void CInstance::SetPathPosition(float value) {
+    i_pathposition = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    m_stepExtras = 1;
+}
 
 void CInstance::SetPathPositionPrevious(float value) {
     i_pathpositionprevious = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    m_stepExtras = 1;
 }
 
 void CInstance::SetPathSpeed(float value) { i_pathspeed = value; }

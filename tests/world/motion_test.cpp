@@ -8,9 +8,14 @@
 #include <memory>
 
 #include "world/instance.h"
+#include "world/builtin_variables_instance.h"
 #include "world/collision_tree.h"
+#include "world/instance_copy.h"
 #include "world/instance_motion.h"
+#include "world/instance_save.h"
+#include "world/variable_access.h"
 #include "gamedata/options_chunk.h"
+#include "script/vm/builtin_variables.h"
 
 namespace {
 
@@ -136,7 +141,7 @@ TEST(MotionTest, AddMotionAndStep) {
     EXPECT_NEAR(a->i_direction, 45.0f, 1e-4);
 
     auto b = MakeInstance(10.0f, 20.0f);
-    b->i_gravity = 1.0f;  // down
+    b->SetGravity(1.0f);  // down
     CInstance_RecordPrevious(b.get());
     CInstance_MotionStep(b.get(), 0);
     CInstance_MotionStep(b.get(), 0);
@@ -185,6 +190,66 @@ TEST(MotionTest, UnchangedValuesMarkNothing) {
     EXPECT_TRUE(g_Collision.moved.Empty());
     Collision_DestroyTree();
     g_Options.collisionTree = savedTree;
+}
+
+void SetVariable(CInstance* i, const char* name, double value) {
+    RValue v = RValue_MakeReal(value);
+    Variable_SetValue(i, BuiltInVariable_Find(name), 0x80000000u, &v);
+}
+
+// Friction, gravity and a path position of the instance's own reach the
+// step's walks however they were given (the walks read them only for an
+// instance flagged as having any).
+TEST(MotionTest, EveryWayOfGivingFrictionGravityOrPathPositionReachesTheStep) {
+    BuiltInVariable_Free();
+    Variable_RegisterInstanceBuiltins();
+    struct Case {
+        const char* way;
+        void (*give)(CInstance* self);
+        float x, y, pathPrevious;  // after one step from (10, 20), hspeed 3
+    };
+    const Case cases[] = {
+        {"nothing", [](CInstance*) {}, 13.0f, 20.0f, 0.0f},
+        {"gravity variable", [](CInstance* i) { SetVariable(i, "gravity", 1.0); }, 13.0f, 21.0f, 0.0f},
+        {"friction variable", [](CInstance* i) { SetVariable(i, "friction", 1.0); }, 12.0f, 20.0f, 0.0f},
+        {"gravity setter", [](CInstance* i) { i->SetGravity(1.0f); }, 13.0f, 21.0f, 0.0f},
+        {"path position variable", [](CInstance* i) { SetVariable(i, "path_position", 0.5); }, 13.0f, 20.0f, 0.5f},
+        {"copy",
+         [](CInstance* i) {
+             CInstance source(0, -1, false, 10.0f, 20.0f);
+             source.SetHspeed(3.0f);
+             source.SetFriction(1.0f);
+             source.SetPathPosition(0.25f);
+             CInstance_CopyFrom(i, &source, false);
+         },
+         12.0f, 20.0f, 0.25f},
+        {"saved record",
+         [](CInstance* i) {
+             SavedInstance record;
+             record.objectIndex = -1;
+             const float motion[13] = {10.0f, 20.0f, 0.0f, 0.0f, 10.0f, 20.0f, 0.0f, 3.0f, 0.0f, 270.0f, 1.0f, 3.0f, 0.0f};
+             for (int k = 0; k < 13; ++k) record.motion[k] = motion[k];
+             record.path[0] = 0.75f;
+             Instance_ApplyRecord(i, record, false);
+         },
+         13.0f, 21.0f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        auto a = MakeInstance(10.0f, 20.0f);
+        a->SetHspeed(3.0f);
+        c.give(a.get());
+        CInstance_RecordPrevious(a.get());
+        CInstance_MotionStep(a.get(), 0);
+        EXPECT_EQ(a->i_x, c.x) << c.way;
+        EXPECT_EQ(a->i_y, c.y) << c.way;
+        EXPECT_EQ(a->i_pathpositionprevious, c.pathPrevious) << c.way;
+        // Once the step has taken it all in, a plain instance walks as one.
+        a->SetFriction(0.0f);
+        a->SetGravity(0.0f);
+        CInstance_RecordPrevious(a.get());
+        EXPECT_EQ(a->m_stepExtras, 0) << c.way;
+    }
+    BuiltInVariable_Free();
 }
 
 }  // namespace

@@ -76,21 +76,42 @@ void Run_WindowResized() { game_step_detail::g_windowResized = true; }
 namespace game_step_detail {
 
 // The object kind last seen without an animation-end event of its own or
-// inherited, and the sprite record last looked up with the frame rate of the
-// step. Only running an event can change the event tables or the sprites, so
-// the answers hold until an event runs.
+// inherited (its record, which lies on the instance's first line where its
+// index does not), and the sprite record last looked up with the frame rate
+// of the step and what the sprite's playback speed makes of an instance's
+// image speed. Only running an event can change the event tables or the
+// sprites, so the answers hold until an event runs.
 struct AnimationEndLookup {
-    int32_t objectWithout = INT32_MIN;
+    enum StepRule : uint8_t { kImageSpeed, kScaled, kStill };
+    const CObject* objectWithout = nullptr;
     int32_t spriteIndex = INT32_MIN;
     const CSprite* sprite = nullptr;
+    StepRule rule = kImageSpeed;
+    float scale = 0.0f;  // the factor of the image speed under kScaled
     bool haveFps = false;
     float fps = 0.0f;
     const CSprite* Sprite(int32_t index) {
         if (index != spriteIndex) {
             spriteIndex = index;
             sprite = Sprite_Data(index);
+            rule = kImageSpeed;
+            if (g_GeneralInfo.newFormat && sprite != nullptr) {
+                const float speed = sprite->m_playbackSpeed;
+                rule = kScaled;
+                if (sprite->m_playbackSpeedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME) {
+                    scale = speed;
+                } else if (const float perSecond = Fps(); perSecond == 0.0f) {
+                    rule = kStill;
+                } else {
+                    scale = speed / perSecond;
+                }
+            }
         }
         return sprite;
+    }
+    // How far the image of an instance with this image speed moves in a step.
+    float ImageStep(float imageSpeed) const {
+        return rule == kImageSpeed ? imageSpeed : (rule == kScaled ? scale * imageSpeed : 0.0f);
     }
     float Fps() {
         if (!haveFps) {
@@ -100,7 +121,8 @@ struct AnimationEndLookup {
         return fps;
     }
     void Forget() {
-        objectWithout = spriteIndex = INT32_MIN;
+        objectWithout = nullptr;
+        spriteIndex = INT32_MIN;
         sprite = nullptr;
     }
 };
@@ -118,17 +140,8 @@ void Run_AdvanceImage(CInstance* instance) {
 // Inlined into the image pass's walk; the rare parts (a skeleton's frame
 // count, the animation-end event) are calls.
 [[gnu::always_inline]] inline void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
-    float step = instance->i_imagespeed;
     const CSprite* sprite = lookup.Sprite(instance->i_spriteindex);
-    if (g_GeneralInfo.newFormat && sprite != nullptr) {
-        const float speed = sprite->m_playbackSpeed;
-        if (sprite->m_playbackSpeedType == SPRITE_SPEED_FRAMES_PER_GAME_FRAME) {
-            step = speed * instance->i_imagespeed;
-        } else {
-            const float fps = lookup.Fps();
-            step = fps == 0.0f ? 0.0f : speed / fps * instance->i_imagespeed;
-        }
-    }
+    const float step = lookup.ImageStep(instance->i_imagespeed);
     // Worked out apart and stored when its bits change: an image that stays
     // (one frame, or a speed of 0) leaves the instance's line clean.
     const float before = instance->i_imageindex;
@@ -153,7 +166,7 @@ void Run_AdvanceImage(CInstance* instance) {
         wrapped = false;
     }
     if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(instance->i_imageindex)) instance->i_imageindex = index;
-    if (!wrapped || instance->i_objindex == lookup.objectWithout) return;
+    if (!wrapped || (instance->m_pObject != nullptr && instance->m_pObject == lookup.objectWithout)) return;
     AnimationEnded(instance, lookup);
 }
 
@@ -162,7 +175,8 @@ void Run_AdvanceImage(CInstance* instance) {
     const int32_t object = instance->i_objindex;
     int32_t found = object;
     if (Event_FindInherited(object, EVENT_OTHER, kAnimationEnd, &found) == nullptr) {
-        lookup.objectWithout = object;
+        // A kind's record stands for its index while the instance has one.
+        lookup.objectWithout = instance->m_pObject;
         return;
     }
     lookup.Forget();
@@ -242,11 +256,11 @@ void GameStep() {
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext;
-            EventPhase_ReachAhead(cursor, i, true);
+            EventPhase_ReachAhead(cursor, i);
             CInstance_RecordPrevious(i);
             AdvanceImage(i, lookup);
             anyTimeline = anyTimeline || i->i_timelinerunning;
-            anyPath = anyPath || i->i_pathindex >= 0;
+            anyPath = anyPath || (i->m_stepExtras && i->i_pathindex >= 0);
         }
         Room_UpdateLayers(g_RunRoom);
     }

@@ -25,17 +25,13 @@ inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
     return instance->i_marked != 0 || instance->i_deactivated != 0 || instance->m_creationPass > phaseStamp;
 }
 
-// Starts loading the cache line of an instance that the step event and the
-// motion phase read (with `imageLine` also the one the image pass adds).
-inline void EventPhase_Prefetch(const CInstance* instance, bool imageLine = false) {
-    __builtin_prefetch(&instance->m_pNext);
-    if (imageLine) __builtin_prefetch(&instance->m_pSkeleton);
-}
+// Starts loading the cache line of an instance that the step's walks read.
+inline void EventPhase_Prefetch(const CInstance* instance) { __builtin_prefetch(&instance->m_pNext); }
 
 // Reaches ahead along the room's active list in a walk of it: records the
 // instance met and loads the one the last walk met some positions further.
-inline void EventPhase_ReachAhead(WalkCursor& cursor, const CInstance* met, bool imageLine = false) {
-    if (const void* ahead = cursor.Next(met)) EventPhase_Prefetch(static_cast<const CInstance*>(ahead), imageLine);
+inline void EventPhase_ReachAhead(WalkCursor& cursor, const CInstance* met) {
+    if (const void* ahead = cursor.Next(met)) EventPhase_Prefetch(static_cast<const CInstance*>(ahead));
 }
 
 // The slot of the kind's walk array at or after `from` that holds an
