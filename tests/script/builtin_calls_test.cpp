@@ -165,12 +165,25 @@ TEST_F(BuiltinCalls, TableGrowsBy500) {
         Function_Add(name, F_TestPeek, 0, 0);
         if (i == 499) {
             EXPECT_EQ(Function_Capacity(), 500);
+            // Looked up before the table moves to its larger block.
+            int32_t early = -1;
+            ASSERT_TRUE(Function_Find("f10", &early));
+            EXPECT_EQ(early, 10);
         }
     }
     EXPECT_EQ(Function_Capacity(), 1000);
     int32_t id = -1;
     ASSERT_TRUE(Function_Find("f500", &id));
     EXPECT_EQ(id, 500);
+    ASSERT_TRUE(Function_Find("f10", &id));
+    EXPECT_EQ(id, 10);
+    // A freed table finds none of its names; a new one finds its own.
+    Function_Free();
+    EXPECT_FALSE(Function_Find("f10", &id));
+    Function_Add("g0", F_TestPeek, 0, 0);
+    EXPECT_FALSE(Function_Find("f0", &id));
+    ASSERT_TRUE(Function_Find("g0", &id));
+    EXPECT_EQ(id, 0);
 }
 
 TEST_F(BuiltinCalls, ScriptCallWithoutScriptGivesZero) {

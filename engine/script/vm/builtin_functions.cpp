@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/memory_manager.h"
 #include "base/profiler.h"
@@ -18,6 +20,25 @@ int32_t g_count = 0;
 int32_t g_capacity = 0;
 constexpr int32_t kGrowth = 500;
 constexpr int32_t kInlineArgs = 16;
+
+// Name to index over the table, for the code linking's lookups of every
+// function name a game uses. Built on the first lookup after the table
+// changed; the first record of a name wins, as a walk from the start finds.
+std::unordered_map<std::string_view, int32_t> g_byName;
+const BuiltinFunction* g_indexedTable = nullptr;
+int32_t g_indexedCount = -1;
+
+int32_t FindByName(const char* name) {
+    if (g_indexedTable != g_functions || g_indexedCount != g_count) {
+        g_byName.clear();
+        g_byName.reserve(static_cast<size_t>(g_count));
+        for (int32_t i = 0; i < g_count; ++i) g_byName.emplace(std::string_view(g_functions[i].name), i);
+        g_indexedTable = g_functions;
+        g_indexedCount = g_count;
+    }
+    const auto found = g_byName.find(std::string_view(name));
+    return found == g_byName.end() ? -1 : found->second;
+}
 
 }  // namespace builtin_functions_detail
 
@@ -80,13 +101,10 @@ bool Function_Find(const char* name, int32_t* id) {
         return true;
     }
     // Compiled code always runs here, so script_execute is an ordinary built-in.
-    for (int32_t i = 0; i < d::g_count; ++i) {
-        if (std::strcmp(d::g_functions[i].name, name) == 0) {
-            *id = i;
-            return true;
-        }
-    }
-    return false;
+    n = d::FindByName(name);
+    if (n < 0) return false;
+    *id = n;
+    return true;
 }
 
 void Function_GetInfo(int32_t index, BuiltinFunction** record, TBuiltinFunction* function, int32_t* argCount,
@@ -114,6 +132,9 @@ void Function_Free() {
     d::g_functions = nullptr;
     d::g_count = 0;
     d::g_capacity = 0;
+    d::g_byName.clear();
+    d::g_indexedTable = nullptr;
+    d::g_indexedCount = -1;
 }
 
 int32_t Function_Count() { return builtin_functions_detail::g_count; }
