@@ -5,6 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "motion/physics_world.h"
 #include "graphics/camera_views.h"
@@ -61,19 +64,35 @@ public:
     const ChunkView& View() const { return m_view; }
 
 private:
-    // Every record lies in the chunk when the lowest and the highest offset
-    // do (one pass of loads and compares over the table, no branch per record).
+    // Every record lies in the chunk when every offset falls in the range of
+    // record starts the chunk allows: (offset - chunk start) <= span, taken
+    // unsigned so that an offset before the chunk wraps past the span. One
+    // pass with no branch per record, four offsets at a time where SSE2 is.
     bool CheckRecords(uint32_t table, uint32_t count, uint32_t recordSize) const {
         if (count == 0) return true;
-        uint32_t low = UINT32_MAX, high = 0;
+        if (recordSize > m_view.size || m_chunkStart > UINT32_MAX) return false;
+        const auto first = static_cast<uint32_t>(m_chunkStart);
+        uint64_t spanWide = m_view.size - recordSize;
+        if (spanWide > UINT32_MAX - first) spanWide = UINT32_MAX - first;  // no wrap back into the range
+        const auto span = static_cast<uint32_t>(spanWide);
         const uint8_t* offsets = m_view.data + table;
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t offset = ReadLE32(offsets + 4ull * i);
-            low = offset < low ? offset : low;
-            high = offset > high ? offset : high;
+        uint32_t i = 0;
+        uint32_t outside = 0;
+#if defined(__SSE2__)
+        // Unsigned compare through signed: both sides flipped in the top bit.
+        const __m128i top = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+        const __m128i start = _mm_set1_epi32(static_cast<int32_t>(first));
+        const __m128i limit = _mm_set1_epi32(static_cast<int32_t>(span ^ 0x80000000u));
+        __m128i beyond = _mm_setzero_si128();
+        for (; i + 4 <= count; i += 4) {
+            const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + 4ull * i));
+            const __m128i rel = _mm_xor_si128(_mm_sub_epi32(o, start), top);
+            beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(rel, limit));
         }
-        uint32_t at = 0;
-        return Locate(low, recordSize, at) && Locate(high, recordSize, at);
+        outside = static_cast<uint32_t>(_mm_movemask_epi8(beyond));
+#endif
+        for (; i < count; ++i) outside |= (ReadLE32(offsets + 4ull * i) - first) > span ? 1u : 0u;
+        return outside == 0;
     }
     ChunkView m_view;
     uint64_t m_chunkStart;
@@ -219,8 +238,12 @@ void CRoom::Clear() {
 }
 
 bool CRoom::LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8_t* chunk, uint32_t chunkSize) {
-    using room_detail::EntryReader;
     Clear();
+    return LoadNewFromChunk(entry, base, chunk, chunkSize);
+}
+
+bool CRoom::LoadNewFromChunk(const uint8_t* entry, const uint8_t* base, const uint8_t* chunk, uint32_t chunkSize) {
+    using room_detail::EntryReader;
     EntryReader r(chunk, chunkSize, base);
     const ChunkView& v = r.View();
     uint32_t at = 0;

@@ -224,6 +224,9 @@ struct CRoom : InstanceLists {
     // Fills the room from its entry of the ROOM chunk; false (with the reason
     // given to GameData_Fail) when an offset or count leaves the chunk.
     bool LoadFromChunk(const uint8_t* entry, const uint8_t* base, const uint8_t* chunk, uint32_t chunkSize);
+    // The same for a room just constructed, which is in the cleared state
+    // already (the room table's reader: a clear per room costs the load).
+    bool LoadNewFromChunk(const uint8_t* entry, const uint8_t* base, const uint8_t* chunk, uint32_t chunkSize);
     // The scales of the stretched legacy backgrounds from their assets' sizes
     // and the room's (once the whole file is read, whatever the chunk order).
     void ResolveBackgroundStretch();

@@ -60,6 +60,23 @@ int32_t AppendNamed(CRoom* room) {
     return i;
 }
 
+// The code slots the rooms will take: a creation code each and two per
+// placement. Entries the reader will refuse are passed over here.
+int32_t CodeSlotsNeeded(const ChunkView& v, uint64_t chunkStart, uint32_t rooms) {
+    uint64_t slots = rooms;
+    for (uint32_t i = 0; i < rooms; ++i) {
+        const uint32_t offset = v.U32(4 + 4 * i);
+        const uint64_t entry = static_cast<uint64_t>(offset) - chunkStart;
+        if (offset < chunkStart || !v.Has(entry, kRoomRecSizeV1)) continue;
+        const uint32_t list = v.U32(static_cast<uint32_t>(entry) + kRoomRecInstances);
+        const uint64_t at = static_cast<uint64_t>(list) - chunkStart;
+        if (list == 0 || list < chunkStart || !v.Has(at, 4)) continue;
+        const uint32_t count = v.U32(static_cast<uint32_t>(at));
+        if (v.Has(at + 4, 4ull * count)) slots += 2ull * count;  // a count the chunk can hold
+    }
+    return slots > (1u << 30) ? 0 : static_cast<int32_t>(slots);
+}
+
 bool RoomLoad(const uint8_t* data, uint32_t size, const uint8_t* base) {
     Resize(0);  // the room order, read from the general chunk, stays
     if (size == 0) return true;
@@ -71,6 +88,7 @@ bool RoomLoad(const uint8_t* data, uint32_t size, const uint8_t* base) {
     }
     Resize(static_cast<int32_t>(n));
     const uint64_t chunkStart = static_cast<uint64_t>(data - base);
+    Code_ReserveCapacity(CodeSlotsNeeded(v, chunkStart, n));
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t offset = v.U32(4 + 4 * i);
         if (offset == 0) continue;
@@ -80,7 +98,7 @@ bool RoomLoad(const uint8_t* data, uint32_t size, const uint8_t* base) {
         }
         auto* room = new CRoom();
         g_rooms[i] = room;
-        if (!room->LoadFromChunk(data + (offset - chunkStart), base, data, size)) return false;
+        if (!room->LoadNewFromChunk(data + (offset - chunkStart), base, data, size)) return false;
         g_names[i] = String_Duplicate(room->m_pName != nullptr ? room->m_pName : "");
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "base/console.h"
 #include "world/instance.h"
@@ -272,7 +273,9 @@ bool InChunk(const ChunkView& v, const uint8_t* base, uint32_t fileOffset, uint6
     return true;
 }
 
-bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* object, uint32_t slotCount) {
+// `name`: the kind's name, copied into the block that holds its events.
+bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* object, uint32_t slotCount,
+                const char* name) {
     uint32_t kinds = 0;
     if (!v.ReadU32(at, kinds)) {
         GameData_Fail("OBJT: object %d ends before its event table", object->m_index);
@@ -291,6 +294,7 @@ bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* o
     uint32_t lists[OBJECT_EVENT_KINDS] = {};
     uint32_t counts[OBJECT_EVENT_KINDS] = {};
     int32_t slots[OBJECT_EVENT_KINDS] = {};
+    uint64_t events = 0;
     for (uint32_t k = 0; k < kinds; ++k) {
         uint32_t list = 0;
         uint32_t count = 0;
@@ -316,8 +320,9 @@ bool ReadEvents(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* o
         }
         lists[k] = list;
         counts[k] = count;
+        events += count;
     }
-    object->MakeEventSlots(slots);
+    object->MakeEventSlots(slots, events <= INT32_MAX ? static_cast<int32_t>(events) : 0, name);
     // The body after the sub-kind is the event's action list.
     const uint32_t limit = g_GameData.base == base ? g_GameData.size : static_cast<uint32_t>(v.data - base) + v.size;
     for (uint32_t k = 0; k < kinds; ++k) {
@@ -338,7 +343,7 @@ bool ReadEntry(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* ob
         GameData_Fail("OBJT: the name of object %d lies outside the file", i);
         return false;
     }
-    object->m_pName = String_Duplicate(name != nullptr ? name : "");
+    if (name == nullptr) name = "";  // copied with the events (ReadEvents)
     uint32_t sprite = v.U32(at + 4);
     if ((sprite & 0x70000000u) == 0 && (sprite & 0x80000000u) != 0) {
         sprite &= 0x7FFFFFFFu;
@@ -390,7 +395,7 @@ bool ReadEntry(const ChunkView& v, const uint8_t* base, uint32_t at, CObject* ob
         }
         pos += 8u * static_cast<uint32_t>(points);
     }
-    return ReadEvents(v, base, pos, object, slotCount);
+    return ReadEvents(v, base, pos, object, slotCount, name);
 }
 
 bool ObjectLoad(const uint8_t* data, uint32_t size, const uint8_t* base) {
@@ -439,17 +444,30 @@ CObject::CObject(int32_t index) : m_index(index) {}
 
 CObject::~CObject() { Clear(); }
 
+bool CObject::InEventStore(const CEvent* event) const {
+    return m_pEventStore != nullptr && event >= m_pEventStore && event < m_pEventStore + m_eventStoreCount;
+}
+
 void CObject::Clear() {
     using namespace object_kinds_detail;
     for (ObjectEventSlots& slots : m_events) {
-        for (int32_t s = 0; s < slots.m_count; ++s) delete slots.m_pSlots[s];
+        for (int32_t s = 0; s < slots.m_count; ++s) {
+            CEvent* event = slots.m_pSlots[s];
+            if (InEventStore(event)) event->~CEvent();
+            else delete event;
+        }
         if (!InSlotBlock(slots.m_pSlots)) MemFree(slots.m_pSlots);
         slots.m_pSlots = nullptr;
         slots.m_count = 0;
     }
+    if (!InBlock(m_pName)) MemFree(m_pName);
+    m_pName = nullptr;
     MemFree(m_pEventSlotBlock);
     m_pEventSlotBlock = nullptr;
     m_eventSlotBlockCount = 0;
+    m_pEventStore = nullptr;
+    m_eventStoreCount = m_eventStoreUsed = 0;
+    m_eventSlotBlockBytes = 0;
     // Instances that still name this kind must not keep a dangling pointer.
     for (ObjectInstanceNode* n = m_pInstancesFirst; n != nullptr; n = n->m_pNext) {
         if (n->m_pInstance != nullptr && n->m_pInstance->m_pObject == this) n->m_pInstance->m_pObject = nullptr;
@@ -457,8 +475,6 @@ void CObject::Clear() {
     FreeNodes(m_pInstancesFirst, m_pInstancesLast, m_instanceCount);
     WalkReset(this);
     FreeNodes(m_pInstancesRecursiveFirst, m_pInstancesRecursiveLast, m_instanceRecursiveCount);
-    MemFree(m_pName);
-    m_pName = nullptr;
     MemFree(m_pPoints);
     m_pPoints = nullptr;
     m_flags = OBJECT_FLAG_VISIBLE | OBJECT_FLAG_COLLISIONS;
@@ -478,7 +494,10 @@ CEvent* CObject::GetOrAddEvent(int32_t kind, int32_t sub) {
     if (kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0) return nullptr;
     ObjectEventSlots& slots = m_events[kind];
     if (sub >= slots.m_count) ReserveEventSlots(kind, sub + 1);
-    if (slots.m_pSlots[sub] == nullptr) slots.m_pSlots[sub] = new CEvent();
+    if (slots.m_pSlots[sub] == nullptr) {
+        slots.m_pSlots[sub] =
+            m_eventStoreUsed < m_eventStoreCount ? new (m_pEventStore + m_eventStoreUsed++) CEvent() : new CEvent();
+    }
     return slots.m_pSlots[sub];
 }
 
@@ -499,16 +518,37 @@ void CObject::ReserveEventSlots(int32_t kind, int32_t count) {
     slots.m_count = count;
 }
 
-void CObject::MakeEventSlots(const int32_t counts[OBJECT_EVENT_KINDS]) {
+void CObject::MakeEventSlots(const int32_t counts[OBJECT_EVENT_KINDS], int32_t events, const char* name) {
     int64_t total = 0;
     for (int32_t k = 0; k < OBJECT_EVENT_KINDS; ++k)
         if (m_events[k].m_count == 0 && counts[k] > 0) total += counts[k];
-    if (m_pEventSlotBlock != nullptr || total == 0 || total > INT32_MAX) {
+    if (m_pEventSlotBlock != nullptr || total > INT32_MAX || events < 0) {
         for (int32_t k = 0; k < OBJECT_EVENT_KINDS; ++k) ReserveEventSlots(k, counts[k]);
+        if (name != nullptr) {
+            if (!InBlock(m_pName)) MemFree(m_pName);
+            m_pName = String_Duplicate(name);
+        }
         return;
     }
-    m_pEventSlotBlock = static_cast<CEvent**>(MemAlloc(sizeof(CEvent*) * static_cast<uint64_t>(total)));
+    // Slots, then the events (aligned as CEvent), then the name.
+    const uint64_t slotBytes = sizeof(CEvent*) * static_cast<uint64_t>(total);
+    const uint64_t eventAt = (slotBytes + alignof(CEvent) - 1) / alignof(CEvent) * alignof(CEvent);
+    const uint64_t nameAt = eventAt + sizeof(CEvent) * static_cast<uint64_t>(events);
+    const uint64_t nameBytes = name != nullptr ? std::strlen(name) + 1 : 0;
+    const uint64_t bytes = nameAt + nameBytes;
+    if (bytes == 0) return;
+    auto* block = static_cast<uint8_t*>(MemAlloc(bytes));
+    m_pEventSlotBlock = reinterpret_cast<CEvent**>(block);
     m_eventSlotBlockCount = static_cast<int32_t>(total);
+    m_eventSlotBlockBytes = bytes;
+    m_pEventStore = events > 0 ? reinterpret_cast<CEvent*>(block + eventAt) : nullptr;
+    m_eventStoreCount = events;
+    m_eventStoreUsed = 0;
+    if (name != nullptr) {
+        MemFree(m_pName);  // not in the block: the block is new
+        m_pName = reinterpret_cast<char*>(block + nameAt);
+        std::memcpy(m_pName, name, nameBytes);
+    }
     CEvent** next = m_pEventSlotBlock;
     for (int32_t k = 0; k < OBJECT_EVENT_KINDS; ++k) {
         ObjectEventSlots& slots = m_events[k];

@@ -71,9 +71,15 @@ struct CObject {
     CObject* m_pParent = nullptr;
     ObjectEventSlots m_events[OBJECT_EVENT_KINDS];
     // One block holding the slot arrays of every kind as loaded (the loader
-    // sizes them all at once); a kind that grows later moves out of it.
+    // sizes them all at once), then room for the loaded events and the
+    // name's copy; a kind that grows later moves its slots out of it, and
+    // events added past the room are allocated one by one.
     CEvent** m_pEventSlotBlock = nullptr;  // memory manager
-    int32_t m_eventSlotBlockCount = 0;
+    int32_t m_eventSlotBlockCount = 0;     // slots at the block's start
+    CEvent* m_pEventStore = nullptr;       // in the block, after the slots
+    int32_t m_eventStoreCount = 0;
+    int32_t m_eventStoreUsed = 0;
+    uint64_t m_eventSlotBlockBytes = 0;
     // This kind's own instances.
     ObjectInstanceNode* m_pInstancesFirst = nullptr;
     ObjectInstanceNode* m_pInstancesLast = nullptr;
@@ -110,13 +116,22 @@ struct CObject {
     // array once instead of once per event).
     void ReserveEventSlots(int32_t kind, int32_t count);
     // For a kind with no slots yet: every kind's slots at once, counts[kind]
-    // each (0 leaves a kind empty), in one block, each slot an empty event.
-    void MakeEventSlots(const int32_t counts[OBJECT_EVENT_KINDS]);
+    // each (0 leaves a kind empty), in one block, each slot an empty event;
+    // the same block holds `events` events, which GetOrAddEvent hands out
+    // first, and a copy of `name`, which becomes m_pName (null: the name is
+    // left as it is).
+    void MakeEventSlots(const int32_t counts[OBJECT_EVENT_KINDS], int32_t events = 0, const char* name = nullptr);
 
 private:
     bool InSlotBlock(const CEvent* const* slots) const {
         return m_pEventSlotBlock != nullptr && slots >= m_pEventSlotBlock &&
                slots < m_pEventSlotBlock + m_eventSlotBlockCount;
+    }
+    bool InEventStore(const CEvent* event) const;
+    bool InBlock(const void* p) const {
+        const auto* at = static_cast<const uint8_t*>(p);
+        const auto* block = reinterpret_cast<const uint8_t*>(m_pEventSlotBlock);
+        return block != nullptr && at >= block && at < block + m_eventSlotBlockBytes;
     }
 };
 

@@ -258,3 +258,42 @@ TEST_F(RoomChunk, NamesOnlyTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// One record offset of a seven-tile list moved to each edge of the chunk, at
+// positions checked four at a time and in the tail: a record must fit
+// wholly inside the chunk, and one that just fits is accepted.
+TEST_F(RoomChunk, EveryRecordOffsetIsCheckedAgainstBothEndsOfTheChunk) {
+    RoomSource base = Named("rm_tiles");
+    base.tiles.resize(7, RoomTileSource{1, 2, 3, 4, 5, 6, 7, -100, 10000009, 0.5f, 2.0f, 0xFF0000FFu});
+    enum Edge { kBeforeStart, kAtStart, kLastFit, kPastLastFit };
+    struct Case {
+        uint32_t record;
+        Edge edge;
+        bool ok;
+    };
+    const Case cases[] = {
+        {0, kBeforeStart, false}, {3, kPastLastFit, false}, {4, kBeforeStart, false}, {6, kPastLastFit, false},
+        {5, kPastLastFit, false}, {0, kAtStart, true},      {6, kLastFit, true},      {2, kLastFit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "record " << c.record << " edge " << c.edge);
+        Room_FreeAll();
+        m_image = Write({base});
+        const size_t body = FindChunk(m_image, "ROOM");
+        const auto start = static_cast<uint32_t>(body);
+        const uint32_t end = start + ReadLE32(m_image.data() + body - 4);
+        const uint32_t entry = ReadLE32(m_image.data() + body + 4);
+        const uint32_t list = ReadLE32(m_image.data() + entry + kRoomRecTiles);
+        const uint32_t at[] = {start - 1, start, end - kRoomTileRecordSize, end - kRoomTileRecordSize + 1};
+        Poke32(m_image, list + 4 + 4 * c.record, at[c.edge]);
+        LoadResult res = LoadImage(m_image);
+        EXPECT_EQ(res.ok, c.ok) << res.error;
+        if (!c.ok) {
+            EXPECT_NE(res.error.find("tile list"), std::string::npos) << res.error;
+        }
+    }
+}
+
+}  // namespace

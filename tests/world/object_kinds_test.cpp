@@ -337,3 +337,47 @@ TEST(ObjectEventSlotBlock, KindsMadeTogetherGrowApartAndClearOnce) {
     object.MakeEventSlots(counts);
     EXPECT_EQ(object.m_events[8].m_count, 1);
 }
+
+// The loader's block also holds the loaded events and the name's copy:
+// events added past that room and slots grown later are the kind's own,
+// and clearing the kind (as freeing the table does) ends both kinds of
+// event, so that the kind can be filled again.
+TEST(ObjectEventSlotBlock, LoadedEventsAndNameLiveInTheBlockBesideLaterOnes) {
+    CObject object(0);
+    int32_t counts[OBJECT_EVENT_KINDS] = {};
+    counts[0] = 1;
+    counts[3] = 2;
+    std::string name = "obj_loaded";
+    object.MakeEventSlots(counts, 2, name.c_str());
+    name[0] = 'X';
+    EXPECT_STREQ(object.m_pName, "obj_loaded");  // a copy
+    CEvent* inBlock[] = {object.GetOrAddEvent(0, 0), object.GetOrAddEvent(3, 1)};
+    CEvent* past = object.GetOrAddEvent(3, 0);   // past the block's two events
+    CEvent* grown = object.GetOrAddEvent(3, 4);  // the kind's slots move out of the block
+    CEvent* added = object.GetOrAddEvent(8, 2);  // a kind the block never held
+    const std::vector<CEvent*> all = {inBlock[0], inBlock[1], past, grown, added};
+    for (size_t i = 0; i < all.size(); ++i) {
+        ASSERT_NE(all[i], nullptr) << i;
+        EXPECT_EQ(all[i]->m_pDefined, nullptr) << i;
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(all[i], all[j]) << i << " " << j;
+        all[i]->m_pDefined = all[i];
+    }
+    EXPECT_EQ(object.GetOrAddEvent(3, 1), inBlock[1]);
+    EXPECT_EQ(object.m_events[3].m_pSlots[0], past);
+    EXPECT_EQ(object.m_events[0].m_pSlots[0], inBlock[0]);
+
+    object.Clear();
+    EXPECT_EQ(object.m_pName, nullptr);
+    object.MakeEventSlots(counts, 1, "obj_again");
+    EXPECT_STREQ(object.m_pName, "obj_again");
+    CEvent* again = object.GetOrAddEvent(0, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_pDefined, nullptr);  // a new event
+    // A second block for a kind that has one: the slots grow apart and the
+    // name is replaced by a copy of its own.
+    counts[3] = 6;
+    object.MakeEventSlots(counts, 3, "obj_third");
+    EXPECT_STREQ(object.m_pName, "obj_third");
+    EXPECT_EQ(object.m_events[3].m_count, 6);
+    EXPECT_EQ(object.GetOrAddEvent(0, 0), again);
+}

@@ -116,6 +116,10 @@ CCode* Make(int32_t index, int32_t flag) {
 
 }  // namespace code_detail
 
+void Code_ReserveCapacity(int32_t extra) {
+    if (extra > 0) code_detail::Grow(extra);
+}
+
 int32_t Code_Create(int32_t index, int32_t flag) {
     using namespace code_detail;
     Grow(1);

@@ -71,6 +71,9 @@ int32_t Code_Create(int32_t index, int32_t flag);
 // The owner ends the reservation (Code_EndReserve with its first slot) once
 // it has filled the slots, or when it is freed first (they stay empty).
 int32_t Code_Reserve(int32_t count);
+// Makes room for `extra` more slots at once, so that a loader that knows
+// how many it will add grows the array once instead of doubling it.
+void Code_ReserveCapacity(int32_t extra);
 int32_t Code_CreateAt(int32_t slot, int32_t index, int32_t flag);
 void Code_EndReserve(int32_t first);
 // Asked to fill the reservation holding a slot (the room layer sets it):
