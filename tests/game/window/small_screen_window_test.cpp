@@ -36,17 +36,26 @@ TEST_F(SmallScreenWindowTest, TheWindowFitsTheScreenAndTheGameLaysOutInIt) {
     ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
     Launch({ZIVUZO_EXECUTABLE, "-game", ZIVUZO_GAME_FILE});
     ASSERT_GT(pid, 0) << "xvfb-run did not start";
-    // Waits (within a limit) for the first start's language box (pure blue).
+    // Waits (within a limit) for the first start's language box (pure blue),
+    // the same in two screenshots half a second apart: on a loaded machine a
+    // frame of the start-up can show blue before the box stands.
     gamepack::RgbaImage shot;
     Box blue;
+    bool standing = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < deadline && !Exited()) {
-        if (Screen(shot) && (blue = OfColour(shot, 0, 0, 255)).Width() > 0) break;
+        if (Screen(shot) && (blue = OfColour(shot, 0, 0, 255)).Width() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const Box first = blue;
+            if (Screen(shot) && (blue = OfColour(shot, 0, 0, 255)).Width() > 0 && blue.x0 == first.x0 &&
+                blue.x1 == first.x1 && blue.y0 == first.y0 && blue.y1 == first.y1) {
+                standing = true;
+                break;
+            }
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_GT(blue.Width(), 0) << "no language box\n" << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(Screen(shot));
+    ASSERT_TRUE(standing) << "no language box\n" << Log();
     Keep(shot, "small_screen_language_box");
     // Everything not the root's white is the window: all of it on the screen.
     const Box window = game_window_test::NotWhite(shot);
