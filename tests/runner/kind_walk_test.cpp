@@ -4,6 +4,7 @@
 // nodes would meet them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "runner/step_world_fixture.h"
 #include "world/instance_create.h"
 #include "world/object_kinds.h"
+#include "script/vm/code.h"
 
 namespace {
 
@@ -135,5 +137,94 @@ TEST_F(KindWalkTest, MotionMovesEveryInstanceOnceWhateverTheListOrderWas) {
         EXPECT_EQ(all[k]->i_xprevious, static_cast<float>(k) + 1.0f);
     }
 }
+
+// What a step handler saw when it ran.
+struct Seen {
+    int32_t self;  // the instance's id
+    int32_t object, type, number;
+    bool relative;
+    int32_t depth;
+    bool operator==(const Seen&) const = default;
+};
+
+constexpr int32_t kOther = 7, kUser = 10;
+CInstance* g_made = nullptr;
+
+// What the first instance's step handler does, and the places (0 to 2) of
+// the instances whose step runs.
+struct WalkCase {
+    const char* name;
+    void (*first)(CInstance* self, CInstance* last);
+    std::vector<int32_t> stepped;
+    bool nests = false;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+const WalkCase kWalkCases[] = {
+    {"Nothing", [](CInstance*, CInstance*) {}, {0, 1, 2}},
+    {"SetsTheRelativeFlag", [](CInstance*, CInstance*) { Code_SetArgumentRelative(1); }, {0, 1, 2}},
+    {"ChangesItsOwnKind", [](CInstance* self, CInstance*) { Command_InstanceChange(self, 1, false); }, {0, 1, 2}},
+    {"ChangesALaterOnesKind", [](CInstance*, CInstance* last) { Command_InstanceChange(last, 1, false); }, {0, 1}},
+    {"DestroysItself", [](CInstance* self, CInstance*) { Command_InstanceDestroy(self); }, {0, 1, 2}},
+    {"DestroysALaterOne", [](CInstance*, CInstance* last) { Command_InstanceDestroy(last); }, {0, 1}},
+    {"MakesOneOfItsKind", [](CInstance*, CInstance*) { g_made = Command_InstanceCreate(0, 0, 0); }, {0, 1, 2}},
+    {"PerformsANestedEvent", [](CInstance* self, CInstance*) { Perform_Event(self, self, kOther, kUser); }, {0, 1, 2},
+     true},
+    {"ChangesTheRoom", [](CInstance*, CInstance*) { New_Room = 0; }, {0}},
+};
+
+class KindWalkCaseTest : public KindWalkTest, public ::testing::WithParamInterface<WalkCase> {};
+
+// The step walk settles a kind's event once and puts the current event, the
+// relative flag and the depth back once at its end: whatever the first
+// instance's handler does, each handler that runs sees its own event, a
+// cleared relative flag and one level of depth, and the walk leaves those
+// as it found them.
+TEST_P(KindWalkCaseTest, EachStepHandlerSeesItsEventAndFlagsWhateverAnEarlierOneDid) {
+    const WalkCase& c = GetParam();
+    Kind(0, "obj_walk", {{kStep, kNormal}, {kOther, kUser}});
+    Kind(1, "obj_other", {});
+    g_made = nullptr;
+    const std::vector<CInstance*> all = {Spawn(0), Spawn(0), Spawn(0)};
+    std::vector<Seen> seen, nested;
+    const auto record = [](std::vector<Seen>& into, CInstance* self) {
+        into.push_back({self->i_id, g_CurrentEvent.m_object, g_CurrentEvent.m_type, g_CurrentEvent.m_number,
+                        Code_GetArgumentRelative(), PerformEvent_Depth});
+    };
+    On(0, kStep, kNormal, [&](CInstance* self, CInstance*) {
+        record(seen, self);
+        if (self != all[0]) return;
+        c.first(self, all[2]);
+        // Back from what it did, the handler's own event is current.
+        EXPECT_EQ(g_CurrentEvent.m_object, 0);
+        EXPECT_EQ(g_CurrentEvent.m_type, kStep);
+        EXPECT_EQ(g_CurrentEvent.m_number, kNormal);
+    });
+    On(0, kOther, kUser, [&](CInstance* self, CInstance*) { record(nested, self); });
+    g_CurrentEvent = {-5, -6, -7, -8};
+    Code_SetArgumentRelative(1);
+    Run_StepEvents(kNormal);
+
+    std::vector<Seen> expected;
+    for (int32_t at : c.stepped) expected.push_back({all[at]->i_id, 0, kStep, kNormal, false, 1});
+    EXPECT_EQ(seen, expected);
+    if (c.nests) {
+        EXPECT_EQ(nested, (std::vector<Seen>{{all[0]->i_id, 0, kOther, kUser, false, 2}}));
+    }
+    if (g_made != nullptr) {
+        EXPECT_EQ(g_made->i_objindex, 0);  // made during the walk: not met
+    }
+    EXPECT_EQ(g_CurrentEvent.m_object, -5);
+    EXPECT_EQ(g_CurrentEvent.m_type, -6);
+    EXPECT_EQ(g_CurrentEvent.m_number, -7);
+    EXPECT_EQ(g_CurrentEvent.m_action, -8);
+    EXPECT_TRUE(Code_GetArgumentRelative());
+    EXPECT_EQ(PerformEvent_Depth, 0);
+    Code_SetArgumentRelative(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, KindWalkCaseTest, ::testing::ValuesIn(kWalkCases),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -82,6 +82,58 @@ int32_t LastMomentUpTo(const CTimeLine* line, float t) {
     Perform_Event(instance, instance, kind, sub);
 }
 
+// Performs the kind's own (kind, sub) event on each instance of its walk, as
+// PerformListed would on each, with what is the same for all of them settled
+// once: the event and whether its compiled handler can be called straight,
+// the depth guard (the depth is one more than the walk's throughout, as
+// during each performance), and the current event and the relative flag put
+// back once at the end instead of after each call (nothing between two calls
+// reads them, and nested events put back their own). An instance that has
+// left the kind, or a pending room change, goes through Perform_Event at the
+// walk's own depth.
+void PerformOwnInWalk(CObject* object, int32_t kind, int32_t sub, uint64_t stamp) {
+    const ObjectEventSlots& slots = object->m_events[kind];
+    CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
+    const int32_t depth = PerformEvent_Depth;
+    if (event == nullptr || event->m_pCode == nullptr || depth >= PERFORM_EVENT_MAX_DEPTH) {
+        EventPhase_WalkKind(object, stamp, [kind, sub](CInstance* i, CObject*) { Perform_Event(i, i, kind, sub); });
+        return;
+    }
+    const CCode* code = event->m_pCode;
+    const CompiledCodeEntry* compiled = code->m_pCompiled;
+    const TCompiledEventFunction direct =
+        compiled != nullptr && (code->m_kind == CODE_KIND_CODE || code->m_kind == CODE_KIND_EXPRESSION)
+            ? compiled->pEvent
+            : nullptr;
+    const CurrentEvent saved = g_CurrentEvent;
+    const bool relative = Code_GetArgumentRelative();
+    const int32_t objectIndex = object->m_index;
+    PerformEvent_Depth = depth + 1;
+    EventPhase_WalkKind(object, stamp, [&](CInstance* i, CObject*) {
+        if (New_Room == -1 && i->m_pObject == object) {
+            g_CurrentEvent.m_object = objectIndex;
+            g_CurrentEvent.m_type = kind;
+            g_CurrentEvent.m_number = sub;
+            if (direct != nullptr && !g_ProfilerActive) {
+                Code_SetArgumentRelative(0);
+                g_Error.flag = false;
+                direct(i, i);
+            } else {
+                event->Execute(i, i);
+            }
+        } else {
+            PerformEvent_Depth = depth;
+            Perform_Event(i, i, kind, sub);
+            PerformEvent_Depth = depth + 1;
+        }
+    });
+    PerformEvent_Depth = depth;
+    g_CurrentEvent.m_object = saved.m_object;
+    g_CurrentEvent.m_type = saved.m_type;
+    g_CurrentEvent.m_number = saved.m_number;
+    Code_SetArgumentRelative(relative ? 1 : 0);
+}
+
 }  // namespace step_events_detail
 
 void EventPhase_Perform(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
@@ -92,8 +144,9 @@ void Run_StepEvents(int32_t sub) {
     const bool profiled = g_ProfilerActive;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleStep);
     const uint64_t stamp = EventPhase_Begin();
-    EventPhase_ForEachListed(EVENT_STEP, sub, stamp,
-                             [sub](CInstance* i, CObject* o) { step_events_detail::PerformListed(i, o, EVENT_STEP, sub); });
+    EventPhase_ForEachListedKind(EVENT_STEP, sub, [sub, stamp](CObject* object) {
+        step_events_detail::PerformOwnInWalk(object, EVENT_STEP, sub, stamp);
+    });
     if (profiled) Profiler::Pop();
 }
 

@@ -41,14 +41,36 @@ inline int32_t EventPhase_NextFilled(const CObject* object, int32_t from) {
     return from;
 }
 
-// Calls visit(instance, object) for each instance of the objects listed for (kind,
-// sub) that passes the skip rule. Each kind's own list is walked in its
-// order through the kind's walk array (a pointer per node, read in a row
-// instead of node after node), as a walk of the nodes goes: the next
-// instance is settled before the current one is visited, so one added
-// while the last is visited is not met, and one added earlier is.
+// Calls visit(instance, object) for each instance of `object`'s own list that
+// passes the skip rule, in its order, through the kind's walk array (a
+// pointer per node, read in a row instead of node after node), as a walk of
+// the nodes goes: the next instance is settled before the current one is
+// visited, so one added while the last is visited is not met, and one added
+// earlier is. The caller holds an ObjectWalkGuard.
 template <typename Visit>
-void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Visit&& visit) {
+void EventPhase_WalkKind(CObject* object, uint64_t phaseStamp, Visit&& visit) {
+    for (int32_t at = 0;;) {
+        at = EventPhase_NextFilled(object, at);
+        if (at >= object->m_walkCount) break;
+        const int32_t next = EventPhase_NextFilled(object, at + 1);
+        const bool last = next >= object->m_walkCount;
+        // The visit is short and the instances are apart in memory:
+        // load the one some slots ahead.
+        if (at + WALK_HINT_AHEAD_STEP < object->m_walkCount) {
+            if (const CInstance* ahead = object->m_pWalk[at + WALK_HINT_AHEAD_STEP]) EventPhase_Prefetch(ahead);
+        }
+        CInstance* instance = object->m_pWalk[at];
+        if (!EventPhase_Skips(instance, phaseStamp)) visit(instance, object);
+        if (last) break;
+        at = next;
+    }
+}
+
+// Calls walkKind(object) for each existing object kind listed for (kind,
+// sub), in the list's order, its walk array tidied first and guarded while
+// walkKind runs.
+template <typename WalkKind>
+void EventPhase_ForEachListedKind(int32_t kind, int32_t sub, WalkKind&& walkKind) {
     if (kind < 0 || kind >= EVENT_KIND_COUNT || sub < 0 || sub >= EVENT_LIST_SUBKINDS) return;
     const EventObjectList& list = EventObjectLists[kind][sub];
     for (int32_t k = 0; k < list.m_count; ++k) {
@@ -56,22 +78,16 @@ void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Vi
         if (object == nullptr) continue;
         Object_TidyWalk(object);
         const ObjectWalkGuard guard;
-        for (int32_t at = 0;;) {
-            at = EventPhase_NextFilled(object, at);
-            if (at >= object->m_walkCount) break;
-            const int32_t next = EventPhase_NextFilled(object, at + 1);
-            const bool last = next >= object->m_walkCount;
-            // The visit is short and the instances are apart in memory:
-            // load the one some slots ahead.
-            if (at + WALK_HINT_AHEAD_STEP < object->m_walkCount) {
-                if (const CInstance* ahead = object->m_pWalk[at + WALK_HINT_AHEAD_STEP]) EventPhase_Prefetch(ahead);
-            }
-            CInstance* instance = object->m_pWalk[at];
-            if (!EventPhase_Skips(instance, phaseStamp)) visit(instance, object);
-            if (last) break;
-            at = next;
-        }
+        walkKind(object);
     }
+}
+
+// Calls visit(instance, object) for each instance of the objects listed for
+// (kind, sub) that passes the skip rule, each kind's own list walked in its
+// order (EventPhase_WalkKind).
+template <typename Visit>
+void EventPhase_ForEachListed(int32_t kind, int32_t sub, uint64_t phaseStamp, Visit&& visit) {
+    EventPhase_ForEachListedKind(kind, sub, [&](CObject* object) { EventPhase_WalkKind(object, phaseStamp, visit); });
 }
 
 // Performs (kind, sub) on an instance of `object`'s own list with the
