@@ -22,8 +22,9 @@ struct WalkHint {
 };
 
 // One walk over a hinted list: Next(item) for each item met, in order, before
-// visiting it, answers what the last walk met `ahead` positions further on (null when it met none there). Finishing the walk (Done or the
-// destructor) keeps what it met for the next one.
+// visiting it, answers what the last walk met `ahead` positions further on
+// (null when it met none there). Finishing the walk (Done or the destructor)
+// keeps what it met for the next one.
 class WalkCursor {
 public:
     explicit WalkCursor(WalkHint& hint, int32_t ahead = WALK_HINT_AHEAD)

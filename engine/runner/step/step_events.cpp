@@ -39,20 +39,26 @@ int32_t LastMomentUpTo(const CTimeLine* line, float t) {
     return lo - 1;
 }
 
+// The compiled handler of `code` that may be called straight, else null.
+inline TCompiledEventFunction DirectHandler(const CCode* code) {
+    const CompiledCodeEntry* compiled = code->m_pCompiled;
+    return compiled != nullptr && (code->m_kind == CODE_KIND_CODE || code->m_kind == CODE_KIND_EXPRESSION)
+               ? compiled->pEvent
+               : nullptr;
+}
+
 // Runs an object kind's own event with the instance as self and other. A
 // compiled handler is called straight, as CEvent::Execute and Code_Execute
 // would call it (the relative flag cleared and put back, the error flag
 // cleared; such a handler gives no result): the calls between are the most
 // of a step event's cost over many instances.
 [[gnu::always_inline]] inline void RunOwnEvent(CEvent* event, CInstance* instance) {
-    const CCode* code = event->m_pCode;
-    const CompiledCodeEntry* compiled = code->m_pCompiled;
-    if (compiled != nullptr && compiled->pEvent != nullptr &&
-        (code->m_kind == CODE_KIND_CODE || code->m_kind == CODE_KIND_EXPRESSION) && !g_ProfilerActive) {
+    const TCompiledEventFunction direct = DirectHandler(event->m_pCode);
+    if (direct != nullptr && !g_ProfilerActive) {
         const bool relative = Code_GetArgumentRelative();
         Code_SetArgumentRelative(0);
         g_Error.flag = false;
-        compiled->pEvent(instance, instance);
+        direct(instance, instance);
         Code_SetArgumentRelative(relative ? 1 : 0);
         return;
     }
@@ -99,12 +105,7 @@ void PerformOwnInWalk(CObject* object, int32_t kind, int32_t sub, uint64_t stamp
         EventPhase_WalkKind(object, stamp, [kind, sub](CInstance* i, CObject*) { Perform_Event(i, i, kind, sub); });
         return;
     }
-    const CCode* code = event->m_pCode;
-    const CompiledCodeEntry* compiled = code->m_pCompiled;
-    const TCompiledEventFunction direct =
-        compiled != nullptr && (code->m_kind == CODE_KIND_CODE || code->m_kind == CODE_KIND_EXPRESSION)
-            ? compiled->pEvent
-            : nullptr;
+    const TCompiledEventFunction direct = DirectHandler(event->m_pCode);
     const CurrentEvent saved = g_CurrentEvent;
     const bool relative = Code_GetArgumentRelative();
     const int32_t objectIndex = object->m_index;
