@@ -136,6 +136,23 @@ TEST(SpriteMasks, ShapesOfTheCollisionMaskAndBoxModes) {
     EXPECT_TRUE(manual.MaskSolid(0, 31, 3));
     EXPECT_FALSE(manual.MaskSolid(0, 31, 4));
 
+    // A box reaching the ends of the int range, as sprite_set_bbox may leave
+    // it for a mode that keeps the box: the shape is measured on the whole box
+    // and set where it meets the frame.
+    CSprite far = Runtime(4, 4, 1);
+    far.SetBoundingBoxMode(SPRITE_BBOX_MANUAL);
+    far.SetBoundingBox(1, 1, INT32_MAX, INT32_MAX);
+    far.GenerateCollisionMask(true, 3, none, SPRITE_MASK_ELLIPSE, 0);
+    EXPECT_FALSE(far.MaskSolid(0, 1, 1));   // the far corner of a huge ellipse
+    far.GenerateCollisionMask(true, 3, none, SPRITE_MASK_RECTANGLE, 0);
+    EXPECT_FALSE(far.MaskSolid(0, 0, 0));
+    EXPECT_TRUE(far.MaskSolid(0, 1, 1));
+    EXPECT_TRUE(far.MaskSolid(0, 3, 3));
+    far.SetBoundingBox(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    far.GenerateCollisionMask(true, 3, none, SPRITE_MASK_DIAMOND, 0);
+    EXPECT_TRUE(far.MaskSolid(0, 0, 0));   // the middle of a huge diamond
+    EXPECT_TRUE(far.MaskSolid(0, 3, 3));
+
     // Precise from the pixels; combined masks OR every frame into the first.
     CSprite two = Runtime(4, 4, 2);
     two.m_bitmaps[0].pixels[5] = 0xFF000000u;    // (1, 1)
