@@ -19,16 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "base/console.h"
 #include "gamedata/general_info.h"
 #include "motion/particle_system.h"
 #include "room/layer_manager.h"
 #include "runner/app/prepare_sequence.h"
-#include "runner/step_world_fixture.h"
 #include "script/vm/builtin_families.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/runtime_error.h"
+#include "world/game_world_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VARIADIC_TEST_HEAP_ARGUMENTS 1
@@ -97,63 +96,46 @@ const OneArgument kOneArgument[] = {
 
 // Run for games of both formats: some families register more built-ins (the
 // particle systems on layers) for the newer one.
-class VariadicBuiltins : public StepWorld, public ::testing::WithParamInterface<bool> {
+class VariadicBuiltins : public GameWorld, public ::testing::WithParamInterface<bool> {
 protected:
+    // The world fixture records runtime errors; on top of it the whole table
+    // is registered as the runner registers it.
     void SetUp() override {
-        StepWorld::SetUp();
+        GameWorld::SetUp();
         m_savedNewFormat = g_GeneralInfo.newFormat;
         g_GeneralInfo.newFormat = GetParam();
         if (!CLayerManager::PoolsInitialised()) CLayerManager::InitPools();
-        m_savedConsole = g_pDebugConsole;
-        m_console = new TErrStreamConsole();
-        g_pDebugConsole = m_console;
-        m_savedHook = g_pVMErrorExitHook;
-        g_pVMErrorExitHook = [](int) {};
-        g_Error.headless = true;
-        TakeError();
         Function_Free();
         BuiltInVariable_Free();
         Runner_InstallModules();
         Runner_ResetBuiltinRegistration();
         InitLWLFunctions();
-        Kind(0, "obj_caller", {});
     }
     void TearDown() override {
         m_room->DeleteActiveInstances();
         ParticleSystem_DestroyAll();
         CLayerManager::FreeRoomLayers(m_room);
         Runner_ResetBuiltinRegistration();
-        Function_Free();
         BuiltInVariable_Free();
-        TakeError();
-        Error_FreeAll();
-        g_Error.headless = false;
-        g_pVMErrorExitHook = m_savedHook;
-        g_pDebugConsole = m_savedConsole;
-        delete m_console;
         g_GeneralInfo.newFormat = m_savedNewFormat;
-        StepWorld::TearDown();
+        GameWorld::TearDown();
     }
-    static std::string TakeError() {
-        const char* text = RValue_GetString(&g_Error.last);
-        std::string s = text != nullptr ? text : "";
-        RValue_Release(&g_Error.last);
-        g_Error.occurred = false;
-        g_Error.quietMode = false;
-        g_Error.ending = false;
-        Error_ResetForRelaunch();
-        return s;
+    static BuiltinFunction* RecordAt(int32_t id, int32_t* argCount = nullptr) {
+        BuiltinFunction* record = nullptr;
+        TBuiltinFunction function = nullptr;
+        int32_t count = 0;
+        uint8_t flag = 0;
+        Function_GetInfo(id, &record, &function, &count, &flag);
+        if (argCount != nullptr) *argCount = count;
+        return function != nullptr ? record : nullptr;
     }
     // Every record of the table that takes any number of arguments.
     static std::vector<BuiltinFunction*> Variadic() {
         std::vector<BuiltinFunction*> found;
         for (int32_t i = 0; i < Function_Count(); ++i) {
-            BuiltinFunction* record = nullptr;
-            TBuiltinFunction function = nullptr;
             int32_t argCount = 0;
-            uint8_t flag = 0;
-            Function_GetInfo(i, &record, &function, &argCount, &flag);
-            if (record != nullptr && function != nullptr && argCount < 0) found.push_back(record);
+            BuiltinFunction* record = RecordAt(i, &argCount);
+            if (record != nullptr && argCount < 0) found.push_back(record);
         }
         return found;
     }
@@ -164,7 +146,7 @@ protected:
     // Calls `record` from an instance of the running room, as a script would,
     // with the arguments in `block`.
     Answer Call(BuiltinFunction* record, int32_t argc, ArgumentBlock& block) {
-        CInstance* self = Spawn(0, 16, 16);
+        CInstance* self = Spawn(kA, 16, 16);
         RValue result = RValue_MakeReal(12345.0);
         Function_CallRecord(record, &result, self, self, argc, block.Args());
         const double real = result.Kind() == VALUE_REAL ? result.val : std::numeric_limits<double>::quiet_NaN();
@@ -175,17 +157,9 @@ protected:
     static BuiltinFunction* Record(const char* name) {
         int32_t id = -1;
         EXPECT_TRUE(Function_Find(name, &id)) << name;
-        BuiltinFunction* record = nullptr;
-        TBuiltinFunction function = nullptr;
-        int32_t argCount = 0;
-        uint8_t flag = 0;
-        if (id >= 0) Function_GetInfo(id, &record, &function, &argCount, &flag);
-        return record;
+        return id >= 0 ? RecordAt(id) : nullptr;
     }
 
-    tagIConsole* m_savedConsole = nullptr;
-    TErrStreamConsole* m_console = nullptr;
-    TVMErrorExitHook m_savedHook = nullptr;
     bool m_savedNewFormat = false;
 };
 
