@@ -18,8 +18,8 @@ TEST_F(Planet1Window, TheRoutePlaysInTheRealProgram) {
     // The plateau's lava pit, the deep cave west of its lava pit, the dirt
     // plug before the hero climbs the trigger's ledge and gone once he stands
     // there, the ship on the way back.
-    w.shots = {{312, "planet_1_plateau"},   {1040, "planet_1_deep_cave"}, {1235, "planet_1_dirt_plug"},
-               {1290, "planet_1_dirt_plug_cleared"}, {2105, "planet_1_ship"}};
+    w.shots = {{312, "planet_1_plateau"},   {1040, "planet_1_deep_cave"}, {1290, "planet_1_dirt_plug"},
+               {1335, "planet_1_dirt_plug_cleared"}, {2105, "planet_1_ship"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"0", "1", "2", "4", "9"}) {
