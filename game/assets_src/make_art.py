@@ -651,12 +651,35 @@ def beam(d, w, h, k, n, name):
 
 def shaft(d, w, h, k, n, name):
     # A ray of sunlight: narrow and brightest at the top, widening and fading
-    # toward the ground; pale light between the yellow and the white.
+    # toward the ground; pale light between the yellow and the white. Over the
+    # frames it shimmers (three streaks along it brighten and dim in turn, the
+    # whole ray breathes a little) and motes of dust drift down through it,
+    # each a frame's share of the height a frame, so the loop closes.
     light = tuple((a + b) // 2 for a, b in zip(P["yellow"], P["white"]))
+    phase = 2 * math.pi * k / n
+    breath = 1 + 0.12 * math.sin(phase)
+    streaks = [(-0.55, 0.0), (0.05, 2.1), (0.6, 4.2)]  # place across the ray (-1..1), phase offset
     for y in range(h):
-        half = 2 + (w // 2 - 2) * y / (h - 1)
-        alpha = int(150 - 120 * y / (h - 1))
-        d.line([(w / 2 - half, y), (w / 2 + half - 1, y)], fill=light + (alpha,))
+        t = y / (h - 1)
+        half = 2 + (w / 2 - 2) * t
+        base = (150 - 120 * t) * breath
+        x0, x1 = int(round(w / 2 - half)), int(round(w / 2 + half - 1))
+        for x in range(max(0, x0), min(w - 1, x1) + 1):
+            u = (x + 0.5 - w / 2) / half  # -1 at the left edge, 1 at the right
+            a = base * (1 - 0.35 * u * u)  # softer toward the edges
+            for place, off in streaks:
+                glow = 0.5 + 0.5 * math.sin(phase + off)
+                near = max(0.0, 1 - abs(u - place) / 0.22)
+                a += 45 * (1 - t) * near * glow
+            d.point((x, y), fill=light + (max(0, min(255, int(a))),))
+    r = seeded(name)
+    for _ in range(7):
+        y0, side, size = r.uniform(0, h), r.uniform(-0.7, 0.7), r.choice([1, 1, 2])
+        y = (y0 + k * h / n) % h
+        t = y / (h - 1)
+        x = w / 2 + side * (2 + (w / 2 - 2) * t)
+        alpha = int(230 * (1 - t) + 40)
+        d.rectangle([int(x), int(y), int(x) + size - 1, int(y) + size - 1], fill=rgba("white", alpha))
 
 
 def laser(d, w, h, k, n, name):
