@@ -426,7 +426,14 @@ void Mac_FakeKeyDown(int32_t key) { View_FakeKeyDown(key); }
 void Mac_FakeKeyUp(int32_t key) { View_FakeKeyUp(key); }
 
 void Mac_SetWaitForVBlank(int32_t on) {
-    if (g_ShellView.setSwapInterval) g_ShellView.setSwapInterval(on & 0xFF ? 1 : 0);
+    g_Shell.swapInterval = on & 0xFF ? 1 : 0;
+    if (g_ShellView.setSwapInterval) g_ShellView.setSwapInterval(g_Shell.swapInterval);
+}
+
+void Shell_SetSwapInterval(int32_t interval) {
+    if (interval == g_Shell.swapInterval) return;
+    g_Shell.swapInterval = interval;
+    if (g_ShellView.setSwapInterval) g_ShellView.setSwapInterval(interval);
 }
 
 void Shell_DebugRun() { g_Shell.gamePaused = false; }

@@ -120,6 +120,7 @@ struct ShellState {
     // Refresh measurement: a rate of 0 is unknown; the count is derived from
     // the clock while the rate is known.
     float displayRefreshRate = 0.0f;
+    int32_t swapInterval = -1;   // the one last given to the view, -1 before any
     int64_t refreshEpoch = 0;
     uint32_t lastFlipRefreshCount = 0;
     int64_t splashNextFrame = 0;  // the splash's next frame time on the shell clock
@@ -187,6 +188,8 @@ void Shell_EndFrame();
 void Mac_FakeKeyDown(int32_t key);
 void Mac_FakeKeyUp(int32_t key);
 void Mac_SetWaitForVBlank(int32_t on);
+// The view's swap interval (refreshes each swap waits for), set when it changes.
+void Shell_SetSwapInterval(int32_t interval);
 void* Mac_GetWindowHandle();
 
 // Debug-window commands.

@@ -46,9 +46,10 @@ int32_t CurrentRoom() { return g_RunRoom != nullptr ? g_RunnerGlobals.m_currentR
 
 bool StartPending() { return g_RunnerStartup.restartRequested; }
 
-// While the loop holds presentation to the display, the swap waits for its
-// number of refreshes.
-int32_t RefreshesPerFrame() { return g_MainLoop.timingMethod == 0 ? g_MainLoop.swapInterval : 0; }
+// The swap's own interval waits for the display's refreshes where it has a
+// vertical blank, and the loop sleeps where it has none: no counted wait
+// before the swap.
+int32_t RefreshesPerFrame() { return 0; }
 
 int32_t ExitStatus(bool startFailed) {
     const int32_t status = g_RunnerStartup.exitStatus;
