@@ -55,7 +55,7 @@ const Click kClicks[] = {
     {1380, 848, 35},   // the hub: the settings
     {1720, 160, 215},  // the settings: the key page
     {2200, 900, 555},  // the hub: the statistics (the sun)
-    {2340, 608, 88},   // the statistics: the log book
+    {2340, 518, 134},  // the statistics: the log book
     {kPlanetClick, 90, 450},  // the hub: planet 1
 };
 const KeyTap kKeys[] = {
