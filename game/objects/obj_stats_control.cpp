@@ -93,6 +93,7 @@ LWL_FUNC(draw_self);
 LWL_FUNC(draw_set_alpha);
 LWL_FUNC(draw_rectangle_color);
 LWL_FUNC(draw_text);
+LWL_FUNC(string_height);
 
 namespace {
 
@@ -101,6 +102,8 @@ constexpr double c_blue = 16711680;
 constexpr double c_dark_blue = 11468800;
 constexpr double c_purple = 8388736;
 constexpr double c_dark_purple = 4784201;
+// Room between the panel's bottom edge and the lowest line on it.
+constexpr double kPanelPad = 4;
 constexpr double kOsWindows = 0, kOsMac = 1, kOsLinux = 6, kOsWin8Native = 9, kOsUwp = 18;
 
 // The log book is open over the screen. A room without one reads as closed.
@@ -260,7 +263,12 @@ LWL_OBJECT_EVENT(obj_stats_control, Draw, 0) {
     draw_text(110, 270, self[str_space_acorns]);
     draw_text(110, 300, self[str_deaths]);
     draw_text(110, 330, self[str_progress]);
-    if (self[string_save_location] != "") draw_text(110, 520, self[string_save_location]);
+    // The save folder's two lines stand at y 520, or higher where the panel
+    // ends above them (a window under about 660 px high), so they stay on it.
+    if (self[string_save_location] != "") {
+        const lwl::Value bottom = global[height] - 100 - kPanelPad - string_height(self[string_save_location]);
+        draw_text(110, bottom < 520 ? bottom : lwl::Value(520), self[string_save_location]);
+    }
     if (!LogBookOpen()) event_user(0);
 }
 

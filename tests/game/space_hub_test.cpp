@@ -70,10 +70,12 @@ protected:
         auto v = host.Instances(object);
         return v.empty() ? nullptr : v.front();
     }
+    // The cursor on the middle of the item's picture (a hub button's picture
+    // stands off its position, above its caption plate).
     void PlaceCursorOn(CInstance* item) {
         CInstance* cursor = One(game_idx::obj_mouse);
-        GameHost::SetVar(cursor, "x", GameHost::Var(item, "x"));
-        GameHost::SetVar(cursor, "y", GameHost::Var(item, "y"));
+        GameHost::SetVar(cursor, "x", (GameHost::Var(item, "bbox_left") + GameHost::Var(item, "bbox_right")) / 2);
+        GameHost::SetVar(cursor, "y", (GameHost::Var(item, "bbox_top") + GameHost::Var(item, "bbox_bottom")) / 2);
     }
     void Click() {
         host.MouseButton(0, kLeft, true);

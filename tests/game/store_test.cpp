@@ -475,13 +475,15 @@ TEST_F(StoreTest, ItemAndOverlayDrawing) {
     EXPECT_EQ(mine[2].frame, 0);
     EXPECT_EQ(mine[3].x, 761);
     EXPECT_EQ(mine[3].text, "EQUIPED");
-    // Suit 4: worn, tinted dark grey at three times its size.
+    // Suit 4: worn, tinted dark grey at twice its size (the hero's 24-px
+    // picture then stands inside the 50-px box).
     for (const auto& d : host.DrawLog()) {
         if (d.instance != Item(false, 4)->i_id) continue;
         if (d.function == "draw_sprite_ext") {
             EXPECT_EQ(d.sprite, 108);
             EXPECT_EQ(d.args[7], 4210752);
-            EXPECT_EQ(d.xscale, 3);
+            EXPECT_EQ(d.xscale, 2);
+            EXPECT_EQ(d.yscale, 2);
         }
         if (d.function == "draw_text") {
             EXPECT_EQ(d.text, "EQUIPED");
