@@ -102,6 +102,48 @@ TEST_F(DisplayPlatformTest, DementionsTable) {
     EXPECT_EQ(Script(lwl_Script_scr_adjust_room_view, {999}).real(), 0);
 }
 
+// Every room that lays its screen out does it again whenever the window's
+// size changes, not only its shape: 1920 x 1080, 1280 x 720 and 1024 x 576
+// share a shape but give three screens (1366 x 768.375, 1280 x 720,
+// 1066.7 x 600). The GUI and the application surface (whole pixels) follow
+// each change.
+TEST_F(DisplayPlatformTest, RoomsLayOutAgainWhenTheSizeChanges) {
+    const TBuiltinFunction realWidth = Builtin("window_get_width");
+    const TBuiltinFunction realHeight = Builtin("window_get_height");
+    ASSERT_NE(realWidth, nullptr);
+    Function_Replace("window_get_width", FakeWindowWidth);
+    Function_Replace("window_get_height", FakeWindowHeight);
+    g_winW = 1920, g_winH = 1080;
+    host.Step(2);
+    host.GotoRoom(game_idx::rm_space);
+    host.Step(1);
+    const struct {
+        int w, h;
+        double width, height;
+    } sizes[] = {{1280, 720, 1280, 720}, {1024, 576, 1066.6666667, 600}, {1920, 1080, 1366, 768.375}};
+    for (int32_t room : {game_idx::rm_title, game_idx::rm_space, game_idx::rm_store, game_idx::rm_settings,
+                         game_idx::rm_statistics, game_idx::rm_planet_1}) {
+        g_winW = 1920, g_winH = 1080;
+        host.GotoRoom(room);
+        host.Step(2);
+        ASSERT_EQ(host.Room(), room);
+        for (const auto& s : sizes) {
+            SCOPED_TRACE("room " + std::to_string(room) + " window " + std::to_string(s.w) + "x" +
+                         std::to_string(s.h));
+            g_winW = s.w, g_winH = s.h;
+            host.Step(2);
+            EXPECT_NEAR(host.Global("width"), s.width, 1e-6);
+            EXPECT_NEAR(host.Call("display_get_gui_width"), s.width, 1.0);
+            EXPECT_NEAR(host.Call("display_get_gui_height"), s.height, 1.0);
+            const double surface = host.Global("application_surface");
+            EXPECT_NEAR(host.Call("surface_get_width", {surface}), s.width, 1.0);
+            EXPECT_NEAR(host.Call("surface_get_height", {surface}), s.height, 1.0);
+        }
+    }
+    Function_Replace("window_get_width", realWidth);
+    Function_Replace("window_get_height", realHeight);
+}
+
 // os_type and os_version as the scripts see them, through the built-in
 // variables' getters.
 double g_osType = 1, g_osVersion = 10.0 * 16777216 + 15 * 4096;
