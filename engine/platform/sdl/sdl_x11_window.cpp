@@ -7,9 +7,10 @@
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+
 namespace sdl_x11_detail {
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 struct Xlib {
     bool looked = false;
     Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
@@ -35,80 +36,69 @@ const Xlib* Lib() {
             Find(lib, "XFlush", x.flush);
         }
     }
-    return x.getWindowAttributes != nullptr && x.queryPointer != nullptr && x.warpPointer != nullptr &&
-                   x.flush != nullptr
-               ? &x
-               : nullptr;
+    const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush;
+    return all ? &x : nullptr;
 }
 
-// The server connection and window id of an SDL window made by the X11 driver.
-bool Handles(void* sdlWindow, Display** display, Window* window) {
-    if (sdlWindow == nullptr) return false;
+// Xlib with the server connection and window id of an SDL window made by
+// the X11 driver.
+struct Target {
+    const Xlib* x = nullptr;
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+bool Open(void* sdlWindow, Target* t) {
+    if (sdlWindow == nullptr || (t->x = Lib()) == nullptr) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
-    *display = info.info.x11.display;
-    *window = info.info.x11.window;
-    return *display != nullptr && *window != 0;
+    t->display = info.info.x11.display;
+    t->window = info.info.x11.window;
+    return t->display != nullptr && t->window != 0;
 }
-#endif
 
 }  // namespace sdl_x11_detail
 
 bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    using namespace sdl_x11_detail;
-    Display* display = nullptr;
-    Window window = 0;
-    const Xlib* x = Lib();
-    if (x == nullptr || !Handles(sdlWindow, &display, &window)) return false;
+    sdl_x11_detail::Target t;
     XWindowAttributes a{};
-    if (x->getWindowAttributes(display, window, &a) == 0 || a.width <= 0 || a.height <= 0) return false;
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getWindowAttributes(t.display, t.window, &a) == 0 ||
+        a.width <= 0 || a.height <= 0)
+        return false;
     *width = a.width;
     *height = a.height;
     return true;
-#else
-    (void)sdlWindow, (void)width, (void)height;
-    return false;
-#endif
 }
 
-bool ShellX11_Pointer(void* sdlWindow, int32_t* px, int32_t* py) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    using namespace sdl_x11_detail;
-    Display* display = nullptr;
-    Window window = 0;
-    const Xlib* x = Lib();
-    if (x == nullptr || !Handles(sdlWindow, &display, &window)) return false;
+bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y) {
+    sdl_x11_detail::Target t;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int mask = 0;
-    // False only when the pointer is on another screen: its place is unknown.
-    if (!x->queryPointer(display, window, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) return false;
-    *px = rootX;
-    *py = rootY;
+    // XQueryPointer is false when the pointer is on another screen: its place is unknown.
+    if (!sdl_x11_detail::Open(sdlWindow, &t) ||
+        !t.x->queryPointer(t.display, t.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return false;
+    *x = rootX;
+    *y = rootY;
     return true;
-#else
-    (void)sdlWindow, (void)px, (void)py;
-    return false;
-#endif
 }
 
-bool ShellX11_WarpPointer(void* sdlWindow, int32_t px, int32_t py) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    using namespace sdl_x11_detail;
-    Display* display = nullptr;
-    Window window = 0;
-    const Xlib* x = Lib();
-    if (x == nullptr || !Handles(sdlWindow, &display, &window)) return false;
+bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y) {
+    sdl_x11_detail::Target t;
     XWindowAttributes a{};
-    if (x->getWindowAttributes(display, window, &a) == 0) return false;
-    x->warpPointer(display, 0, a.root, 0, 0, 0, 0, px, py);
-    x->flush(display);
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getWindowAttributes(t.display, t.window, &a) == 0) return false;
+    t.x->warpPointer(t.display, 0, a.root, 0, 0, 0, 0, x, y);
+    t.x->flush(t.display);
     return true;
-#else
-    (void)sdlWindow, (void)px, (void)py;
-    return false;
-#endif
 }
+
+#else
+
+bool ShellX11_WindowSize(void*, int32_t*, int32_t*) { return false; }
+bool ShellX11_Pointer(void*, int32_t*, int32_t*) { return false; }
+bool ShellX11_WarpPointer(void*, int32_t, int32_t) { return false; }
+
+#endif
