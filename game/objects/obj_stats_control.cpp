@@ -8,6 +8,8 @@
 
 LWL_VAR(orient);
 LWL_VAR(cur_orient);
+LWL_VAR(laid_width);
+LWL_VAR(laid_height);
 LWL_VAR(room_started);
 LWL_VAR(tools_id);
 LWL_VAR(species_id);
@@ -129,6 +131,8 @@ LWL_OBJECT_EVENT(obj_stats_control, Create, 0) {
     surface_resize(self[application_surface], global[width], global[height]);
     display_set_gui_size(global[width], global[height]);
     self[orient] = global[height] > global[width] ? 1 : 0;
+    self[laid_width] = 0;
+    self[laid_height] = 0;
     LayOutView(self, global);
     if (global[ship_mod][0] == 2)
         self[image_index] = 0;
@@ -197,7 +201,8 @@ LWL_OBJECT_EVENT(obj_stats_control, Step, 0) {
     display_set_gui_size(global[width], global[height]);
 
     self[cur_orient] = global[height] / global[width];
-    if (self[cur_orient] != self[orient]) {
+    if (self[cur_orient] != self[orient] || self[laid_width] != global[width] ||
+        self[laid_height] != global[height]) {
         if (self[room_started] > 0.5) {
             lwl::Target cursor(game_idx::obj_mouse);
             cursor[x] = global[width] / 2;
@@ -207,6 +212,8 @@ LWL_OBJECT_EVENT(obj_stats_control, Step, 0) {
         surface_resize(self[application_surface], global[width], global[height]);
         LayOutView(self, global);
         self[orient] = self[cur_orient];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
     }
 
     // Pads: face 2 or select goes back anywhere, face 1 or start only on the

@@ -426,10 +426,10 @@ TEST_F(StoreTest, ItemsFollowTheScreen) {
     }
 }
 
-// A new screen proportion in the store: the surface and view 0 follow, the
-// cursor goes to the centre and the items to two columns; the same
-// proportion at another size moves only the GUI layer, not the cursor.
-TEST_F(StoreTest, AspectChangeLaysTheStoreOutAgain) {
+// A new screen size in the store: the surface and view 0 follow and the
+// cursor goes to the centre, whether the proportion changes (the items go
+// to two columns) or not (the same 16:9 at another size).
+TEST_F(StoreTest, SizeChangeLaysTheStoreOutAgain) {
     Start();
     EnterStore();
     Point(50, 50);
@@ -438,8 +438,10 @@ TEST_F(StoreTest, AspectChangeLaysTheStoreOutAgain) {
     g_winW = 1152;
     g_winH = 648;  // 16:9 again
     host.Step(1);
-    EXPECT_EQ(GameHost::Var(Cursor(), "x"), 50);
-    EXPECT_EQ(host.Global("view_wport", 0), 1280);  // not resized
+    EXPECT_EQ(GameHost::Var(Cursor(), "x"), 576);
+    EXPECT_EQ(GameHost::Var(Cursor(), "y"), 324);
+    EXPECT_EQ(host.Global("view_wport", 0), 1152);
+    EXPECT_EQ(host.Global("view_hview", 0), 648);
     EXPECT_EQ(GameHost::Var(Item(true, 0), "x"), 1152 / 2 + 25);
     g_winW = 720;
     g_winH = 1280;
