@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/endless_game/endless_save.h"
 #include "gamepack/source_folder.h"
 #include "support/child_process.h"
 
@@ -26,14 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using test_support::ReadTextFile;
-
-// The save that step n of the fixture writes (endless_game.cpp).
-std::string SaveText(int n) {
-    std::string text = "step " + std::to_string(n) + "\n";
-    const std::string filler(63, '.');
-    for (int line = 0; line < 1024; ++line) text += filler + "\n";
-    return text + "end " + std::to_string(n) + "\n";
-}
 
 // The text of a file the game wrote, its line breaks (CR LF) as line feeds.
 std::string GameText(const fs::path& path) {
@@ -46,7 +39,7 @@ std::string GameText(const fs::path& path) {
 int WholeSaveStep(const std::string& text) {
     if (text.rfind("step ", 0) != 0) return -1;
     const int n = std::atoi(text.c_str() + 5);
-    return n > 0 && text == SaveText(n) ? n : -1;
+    return n > 0 && text == EndlessSaveText(n) ? n : -1;
 }
 
 class HeadlessStopTest : public ::testing::Test {

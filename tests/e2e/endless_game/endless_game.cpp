@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "endless_save.h"
 #include "runner/app/runner_startup.h"
 #include "world/game_api.h"
 
@@ -36,18 +37,10 @@ void WriteWhole(const char* name, const std::string& text) {
     file_text_close(file);
 }
 
-// The save of step n: a reader can tell a whole file from a cut or mixed one.
-std::string SaveText(int n) {
-    std::string text = "step " + std::to_string(n) + "\n";
-    const std::string filler(63, '.');
-    for (int line = 0; line < 1024; ++line) text += filler + "\n";
-    return text + "end " + std::to_string(n) + "\n";
-}
-
 LWL_OBJECT_EVENT(obj_writer, Step, 0) {
     ++g_steps;
     if (!g_errorMode) {
-        WriteWhole("save.txt", SaveText(g_steps));
+        WriteWhole("save.txt", EndlessSaveText(g_steps));
         return;
     }
     if (g_steps == 1) show_error("endless fixture: an error the game plays on after", false);
