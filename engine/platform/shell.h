@@ -37,6 +37,9 @@ struct ShellHooks {
     bool (*runnerInit)() = nullptr;       // parse, load the game, first start-up phase
     bool (*startupSequence)() = nullptr;  // second phase: graphics, input, first room
     bool (*runnerFrame)() = nullptr;      // one main-loop pass; false once the game stopped
+    // The window was closed or a quit asked for while the game runs: the game
+    // stops, so that the shutdown that follows ends it with its events.
+    void (*stopGame)() = nullptr;
     void (*runnerShutdown)() = nullptr;
     bool (*startPending)() = nullptr;     // the shutdown prepared a relaunch
     bool (*returnToLauncher)() = nullptr; // the game has a game to return to
@@ -159,7 +162,10 @@ int64_t Shell_Now();
 // otherwise the game is shut down and the machine enters state 13. A request
 // that arrives inside a runner frame (a message box pumping events mid-step)
 // is deferred: the box ends, the frame finishes, then the request is carried
-// out, so the step never resumes on freed state.
+// out, so the step never resumes on freed state. A running game is stopped
+// first (`stopGame`), so that the shutdown ends it with its events. While
+// Shell_Main runs, SIGTERM and SIGINT make the same request at the start of
+// the next Shell_TimerTick, with or without a window.
 void Shell_RequestQuit();
 
 // Sleeps through the shell's sleep (tests replace it), else the thread's.

@@ -44,6 +44,11 @@ bool Startup() {
 // The room the coming step runs in, for the input replay.
 int32_t CurrentRoom() { return g_RunRoom != nullptr ? g_RunnerGlobals.m_currentRoom : -1; }
 
+// The shell ends a running game (window closed, quit, SIGTERM or SIGINT): the
+// loop stops, and the shutdown ends the game with its events as when the game
+// had ended itself.
+void StopGame() { g_MainLoop.running = false; }
+
 bool StartPending() { return g_RunnerStartup.restartRequested; }
 
 // The swap's own interval waits for the display's refreshes where it has a
@@ -64,6 +69,7 @@ void Runner_InstallShellHooks() {
     h.runnerInit = Init;
     h.startupSequence = Startup;
     h.runnerFrame = RunnerFrame;
+    h.stopGame = StopGame;
     h.runnerShutdown = RunnerShutdown;
     h.startPending = StartPending;
     h.returnToLauncher = nullptr;
