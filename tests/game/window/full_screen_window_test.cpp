@@ -332,7 +332,7 @@ TEST_P(SettingsSwitchTest, ThePageFillsWhatItHasAndThePointerStays) {
     auto p = at(507, 577);  // slot 1
     Click(p.first, p.second);
     ASSERT_TRUE(WaitForStanding(HubTopRow)) << "no hub";
-    p = at(901, 36);  // the settings plate
+    p = at(990, 43);  // the settings button, above its caption
     Click(p.first, p.second);
     const auto page = [](const gamepack::RgbaImage& im, const Box& w) {
         return BoxWithin(im, w, BackPurple).Width() > 20 && BoxWithin(im, w, PanelBlue).Width() > w.Width() / 2;

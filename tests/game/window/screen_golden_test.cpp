@@ -332,20 +332,21 @@ protected:
 
     // The walk in one language; each screen against its golden.
     void Walk(bool spanish) {
-        Run(spanish, WalkReplay(), kShots, std::size(kShots), kEnd,
+        Run(spanish, "zivuzo_screens_", WalkReplay(), kShots, std::size(kShots), kEnd,
             "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"2\"\r\n2=\"1\"\r\n3=\"1\"\r\n");
     }
     // The flight: the same slot with the Jetpack found too.
     void Flight(bool spanish) {
-        Run(spanish, FlightReplay(), kFlightShots, std::size(kFlightShots), kFlightEnd,
+        Run(spanish, "zivuzo_flight_", FlightReplay(), kFlightShots, std::size(kFlightShots), kFlightEnd,
             "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"3\"\r\n2=\"1\"\r\n3=\"1\"\r\n6=\"1\"\r\n");
     }
-    void Run(bool spanish, const std::string& replay, const Shot* shots, size_t count, int end,
+    void Run(bool spanish, const char* folder, const std::string& replay, const Shot* shots, size_t count, int end,
              const std::string& slot) {
         const std::string lang = spanish ? "es" : "en";
         // The statistics screen shows the save folder: its name must not
-        // change from run to run.
-        const fs::path saves = fs::temp_directory_path() / ("zivuzo_screens_" + lang) / "Voidtrekker";
+        // change from run to run. Each run has its own, since ctest runs the
+        // walk and the flight side by side.
+        const fs::path saves = fs::temp_directory_path() / (folder + lang) / "Voidtrekker";
         fs::remove_all(saves.parent_path());
         fs::create_directories(saves);
         savesRoot = saves.parent_path();
