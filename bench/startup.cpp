@@ -243,14 +243,23 @@ void BM_StartAgainstFloor(benchmark::State& state) {
     }
 }
 
-// ---- Whole processes: from exec to the first swap ----
+// ---- Whole processes: exec to the splash's first frame and to the game's ----
 // The runner (zivuzo) on a game file against the plain SDL and GL program
 // (plain_window) opening the same window, each started as a process of its
 // own, in turn, the order reversed every turn. Each writes the monotonic
-// clock at its first swap to a report file and ends there (the runner
-// through ZIVUZO_FIRST_SWAP_REPORT). The runner's splash states only watch
-// the clock (3.4 s): their span, which the runner reports too, is left out
-// of its time, as the in-process cases leave it out.
+// clock at its swap to a report file and ends there (the runner through
+// ZIVUZO_FIRST_SWAP_REPORT, at the end of the game's first frame: on
+// game.ios the title's, since the set-up room's frame ends in a room change
+// and is not shown). Two times of the runner against the same floor:
+// - to the splash's first frame: exec to the splash's first swap, less the
+//   0.2 s the splash delay only watches the clock before drawing it;
+// - to the game's first frame: exec to its swap, less the splash states'
+//   whole span (3.4 s of clock watching, their frames swapping too), as the
+//   in-process cases leave it out. What the runner does ahead during that
+//   span (texture pages decoded on a thread of their own) is free time for
+//   a player, so it counts in CPU only: the whole-process CPU to the game's
+//   frame is the process's CPU less the splash span's, plus the CPU of that
+//   work ahead.
 
 long long MonotonicMicros() {
     timespec t{};
@@ -298,22 +307,34 @@ struct ProcessGame {
     int width = 0, height = 0;
 };
 
-// The runner's start to the end of its first frame in milliseconds, the
-// splash's span left out, in real time and (`cpuMs`) in the process's CPU
-// time, and (`toSplash`) from exec to the splash's start (the runner's
-// initialisation: the first load phase and the window); negative when it did
-// not reach its first frame.
-double RunnerProcessMs(const ProcessGame& game, const std::string& report, double& cpuMs, double& toSplash) {
+// One fresh start of the runner, in milliseconds from exec (negative times
+// when it did not reach its first frame).
+struct RunnerStart {
+    double splash = -1, splashCpu = 0;  // to the splash's first frame (its delay left out)
+    double game = -1, gameCpu = 0;      // to the game's first frame (the splash span left out)
+};
+
+RunnerStart RunnerProcess(const ProcessGame& game, const std::string& report) {
     long long spawned = 0;
-    const std::vector<long long> r = RunReporting({ZIVUZO_RUNNER, "-game", game.file},
+    // ZIVUZO_BENCH_RUNNER names another build's runner to time in its place.
+    const char* other = std::getenv("ZIVUZO_BENCH_RUNNER");
+    const std::string runner = other != nullptr && *other != '\0' ? other : ZIVUZO_RUNNER;
+    const std::vector<long long> r = RunReporting({runner, "-game", game.file},
                                                   {"ZIVUZO_SAVE_FOLDER=" + report + ".saves"}, report, spawned);
-    // The first frame's swap, the splash's start and end, the first swap; the
-    // CPU time at the first frame's swap and at the splash's start and end.
-    if (r.size() != 7) return -1;
-    const long long splash = r[1] > 0 && r[2] >= r[1] ? r[2] - r[1] : 0;
-    toSplash = r[1] > 0 ? static_cast<double>(r[1] - spawned) / 1000.0 : 0.0;
-    cpuMs = static_cast<double>(r[4] - (r[6] - r[5])) / 1000.0;
-    return static_cast<double>(r[0] - spawned - splash) / 1000.0;
+    // The game's first swap; the splash's start and end; the process's first
+    // swap; CPU at the game's swap, at the splash's start and end; the end of
+    // the splash delay; CPU at the first swap; CPU of the work done ahead.
+    RunnerStart out;
+    if (r.size() != 10) return out;
+    const long long splashSpan = r[1] > 0 && r[2] >= r[1] ? r[2] - r[1] : 0;
+    const long long delay = r[1] > 0 && r[7] >= r[1] ? r[7] - r[1] : 0;
+    out.game = static_cast<double>(r[0] - spawned - splashSpan) / 1000.0;
+    out.gameCpu = static_cast<double>(r[4] - (r[6] - r[5]) + r[9]) / 1000.0;
+    if (r[3] > 0) {
+        out.splash = static_cast<double>(r[3] - spawned - delay) / 1000.0;
+        out.splashCpu = static_cast<double>(r[8]) / 1000.0;
+    }
+    return out;
 }
 
 double FloorProcessMs(const ProcessGame& game, const std::string& report, double& cpuMs) {
@@ -337,7 +358,10 @@ int RealGameWindow(const char* key) {
     return colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1);
 }
 
-// Argument 0: the bench's game file (the target's case); 1: the real game.
+// Argument 0: the bench's game file; 1: the real game. The iteration time is
+// the runner's to the game's first frame; the counters give, for the splash
+// (`splash_`) and the game's frame (`game_`), the median turn's time above the
+// floor, and the means of both sides in real and CPU time.
 void BM_ProcessStart(benchmark::State& state, int which) {
     ProcessGame game;
     if (which == 0) {
@@ -350,41 +374,45 @@ void BM_ProcessStart(benchmark::State& state, int which) {
         }
     }
     const std::string report = g_Game + ".first_swap";
-    double starts = 0, floors = 0, startCpu = 0, floorCpu = 0, toSplash = 0;
-    std::vector<double> ratios, above, cpuRatios;
+    std::vector<double> floors, floorCpu, splash, splashCpu, splashAbove, frame, frameCpu, frameAbove, cpuRatio;
     int turn = 0;
     for (auto _ : state) {
-        double start = -1, floor = -1, sc = 0, fc = 0, ts = 0;
+        RunnerStart start;
+        double floor = -1, fc = 0;
         bench_turns::InTurn(
-            turn++, [&] { start = RunnerProcessMs(game, report, sc, ts); },
-            [&] { floor = FloorProcessMs(game, report, fc); });
-        startCpu += sc;
-        floorCpu += fc;
-        toSplash += ts;
-        if (start < 0 || floor <= 0) {
-            state.SkipWithError(start < 0 ? "the runner did not reach its first swap" : "the floor did not swap");
+            turn++, [&] { start = RunnerProcess(game, report); }, [&] { floor = FloorProcessMs(game, report, fc); });
+        if (start.game < 0 || start.splash < 0 || floor <= 0) {
+            state.SkipWithError(floor <= 0 ? "the floor did not swap" : "the runner did not reach its first frame");
             break;
         }
-        starts += start;
-        floors += floor;
-        ratios.push_back(start / floor);
-        above.push_back(start - floor);
-        if (fc > 0) cpuRatios.push_back(sc / fc);
-        state.SetIterationTime(start / 1000.0);
+        floors.push_back(floor);
+        floorCpu.push_back(fc);
+        splash.push_back(start.splash);
+        splashCpu.push_back(start.splashCpu);
+        splashAbove.push_back(start.splash - floor);
+        frame.push_back(start.game);
+        frameCpu.push_back(start.gameCpu);
+        frameAbove.push_back(start.game - floor);
+        if (fc > 0) cpuRatio.push_back(start.gameCpu / fc);
+        state.SetIterationTime(start.game / 1000.0);
     }
     std::remove(report.c_str());
     std::filesystem::remove_all(report + ".saves");
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0 && floors > 0) {
-        state.counters["start_ms"] = starts / n;
-        state.counters["floor_ms"] = floors / n;
-        state.counters["ratio"] = bench_turns::Median(ratios);
-        state.counters["above_ms"] = bench_turns::Median(above);
-        // Whole-process CPU time to the same swap (the splash's left out).
-        state.counters["start_cpu_ms"] = startCpu / n;
-        state.counters["floor_cpu_ms"] = floorCpu / n;
-        state.counters["cpu_ratio"] = bench_turns::Median(cpuRatios);
-        state.counters["to_splash_ms"] = toSplash / n;
+    if (!floors.empty()) {
+        auto mean = [](const std::vector<double>& v) {
+            double sum = 0;
+            for (double x : v) sum += x;
+            return sum / static_cast<double>(v.size());
+        };
+        state.counters["floor_ms"] = mean(floors);
+        state.counters["floor_cpu_ms"] = mean(floorCpu);
+        state.counters["splash_ms"] = mean(splash);
+        state.counters["splash_cpu_ms"] = mean(splashCpu);
+        state.counters["splash_above_ms"] = bench_turns::Median(splashAbove);
+        state.counters["game_ms"] = mean(frame);
+        state.counters["game_cpu_ms"] = mean(frameCpu);
+        state.counters["game_above_ms"] = bench_turns::Median(frameAbove);
+        state.counters["game_cpu_ratio"] = bench_turns::Median(cpuRatio);
     }
 }
 
@@ -403,24 +431,40 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations == 0) continue;
             ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-            if (r.counters.count("above_ms") != 0)
+            if (r.counters.count("above_ms") != 0 || r.counters.count("game_above_ms") != 0)
                 for (const auto& [name, counter] : r.counters) turns[r.benchmark_name()][name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // A case in turn: both sides' means, the median turn's ratio and time
-    // above the floor, against the target when there is one.
-    void PrintTurns(const std::string& front, const char* label, double targetMs) const {
+    const std::map<std::string, double>* Counters(const std::string& front) const {
         auto it = turns.lower_bound(front);
-        if (it == turns.end() || it->first.compare(0, front.size(), front) != 0) return;
-        const std::map<std::string, double>& c = it->second;
-        std::printf("%-58s %8.2f ms / %8.2f ms, median turn %.2fx, %.2f ms above", label, c.at("start_ms"),
-                    c.at("floor_ms"), c.at("ratio"), c.at("above_ms"));
-        if (targetMs > 0)
-            std::printf(" (target under %.0f ms: %s)", targetMs, c.at("above_ms") < targetMs ? "met" : "not met");
-        if (c.count("start_cpu_ms") != 0)
-            std::printf("; exec to the splash %.1f ms; whole-process CPU %.1f / %.1f ms, median turn %.2fx",
-                        c.at("to_splash_ms"), c.at("start_cpu_ms"), c.at("floor_cpu_ms"), c.at("cpu_ratio"));
+        return it == turns.end() || it->first.compare(0, front.size(), front) != 0 ? nullptr : &it->second;
+    }
+    // The in-process case in turn: both sides' means, the median turn's
+    // ratio and time above the floor.
+    void PrintTurns(const std::string& front, const char* label) const {
+        const std::map<std::string, double>* c = Counters(front);
+        if (c == nullptr) return;
+        std::printf("%-58s %8.2f ms / %8.2f ms, median turn %.2fx, %.2f ms above\n", label, c->at("start_ms"),
+                    c->at("floor_ms"), c->at("ratio"), c->at("above_ms"));
+    }
+    // A whole-process case: the splash's first frame and the game's, each
+    // above the floor (median turn) against its target when there is one.
+    void PrintProcesses(const std::string& front, const char* label, double splashTarget, double gameTarget) const {
+        const std::map<std::string, double>* c = Counters(front);
+        if (c == nullptr) return;
+        auto verdict = [](double above, double target) {
+            if (target > 0) std::printf(" (target under %.0f ms: %s)", target, above < target ? "met" : "not met");
+        };
+        std::printf("%s\n  floor (plain_window: exec to its swap) %.1f ms, CPU %.1f ms\n", label, c->at("floor_ms"),
+                    c->at("floor_cpu_ms"));
+        std::printf("  exec to the splash's first frame %.1f ms (CPU %.1f ms), median turn %.1f ms above",
+                    c->at("splash_ms"), c->at("splash_cpu_ms"), c->at("splash_above_ms"));
+        verdict(c->at("splash_above_ms"), splashTarget);
+        std::printf("\n  exec to the game's first frame, splash span left out, %.1f ms (CPU %.1f ms, median turn "
+                    "%.2fx the floor's), median turn %.1f ms above",
+                    c->at("game_ms"), c->at("game_cpu_ms"), c->at("game_cpu_ratio"), c->at("game_above_ms"));
+        verdict(c->at("game_above_ms"), gameTarget);
         std::printf("\n");
     }
     // Run names carry their options after the name: match the front.
@@ -451,9 +495,9 @@ int main(int argc, char** argv) {
         std::printf("\nstart to first frame / floor (read + window + context + clear + swap): "
                     "%.2f ms / %.2f ms = %.2fx\n",
                     start, floor, start / floor);
-    reporter.PrintTurns("BM_StartAgainstFloor", "in process, splash skipped, in turn:", 0.0);
-    reporter.PrintTurns("BM_ProcessStart/bench_file", "whole processes, exec to first swap (this file):", 15.0);
-    reporter.PrintTurns("BM_ProcessStart/real_game", "whole processes, exec to first swap (build/game.ios):", 0.0);
+    reporter.PrintTurns("BM_StartAgainstFloor", "in process, splash skipped, in turn:");
+    reporter.PrintProcesses("BM_ProcessStart/bench_file", "whole processes on this file:", 0.0, 0.0);
+    reporter.PrintProcesses("BM_ProcessStart/real_game", "whole processes on build/game.ios (the title):", 15.0, 150.0);
     benchmark::Shutdown();
     std::remove(g_Game.c_str());
     return 0;

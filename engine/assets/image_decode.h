@@ -25,6 +25,13 @@ bool Image_ReadPNGSize(const uint8_t* data, size_t size, int32_t* width, int32_t
 // Palette, grey (any depth), 16-bit and alpha-less PNGs all come out as
 // 8-bit RGBA. With halving allowed the image is halved per the global scale.
 bool Image_DecodePNG(const uint8_t* data, size_t size, DecodedImage& out, bool allowHalving);
+// The same decode (never halved) into a block of malloc's that the caller
+// frees; nothing is filled before the decode writes it. `quiet`: no log line
+// on failure (for decodes on other threads).
+bool Image_DecodePNGBlock(const uint8_t* data, size_t size, bool quiet, int32_t* width, int32_t* height,
+                          uint8_t** pixels);
+// Halves RGBA pixels in place as the global scale asks (not at all below 2).
+void Image_HalveForGlobalScale(uint8_t* pixels, int32_t* width, int32_t* height);
 // Averages 2 x 2 blocks of the source into the target (which may be the
 // source itself: rows are written from the top).
 void Image_ScaleDownRGBA(int32_t targetWidth, int32_t targetHeight, uint8_t* target, int32_t sourceWidth,

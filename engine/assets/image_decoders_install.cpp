@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "assets/bitmap.h"
+#include "assets/image_ahead.h"
 #include "assets/image_decode.h"
 #include "assets/pvrtc.h"
 #include "graphics/texture_handles.h"
@@ -11,15 +12,16 @@
 
 namespace image_install_detail {
 
+// A sheet decoded ahead comes from its store; the others are decoded here,
+// straight into the block the texture layer frees.
 bool DecodePNG(const uint8_t* data, size_t size, bool allowHalving, int32_t* width, int32_t* height,
                uint8_t** pixels) {
-    DecodedImage image;
-    if (!Image_DecodePNG(data, size, image, allowHalving)) return false;
-    *pixels = static_cast<uint8_t*>(std::malloc(image.pixels.size() > 0 ? image.pixels.size() : 1));
-    if (*pixels == nullptr) return false;
-    std::memcpy(*pixels, image.pixels.data(), image.pixels.size());
-    *width = image.width;
-    *height = image.height;
+    if (ImageAhead_Take(data, size, allowHalving, width, height, pixels)) return true;
+    int32_t w = 0, h = 0;
+    if (!Image_DecodePNGBlock(data, size, false, &w, &h, pixels)) return false;
+    if (allowHalving) Image_HalveForGlobalScale(*pixels, &w, &h);
+    *width = w;
+    *height = h;
     return true;
 }
 

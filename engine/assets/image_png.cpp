@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include "assets/image_decode.h"
@@ -34,8 +35,12 @@ void ReadCallback(png_structp png, png_bytep out, png_size_t count) {
 void ErrorCallback(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void WarningCallback(png_structp, png_const_charp) {}
 
+bool SignatureOK(const uint8_t* data, size_t size) {
+    return data != nullptr && size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
 bool HasSignature(const uint8_t* data, size_t size) {
-    if (data == nullptr || size < 8 || std::memcmp(data, kSignature, 8) != 0) {
+    if (!SignatureOK(data, size)) {
         g_pTraceConsole->Output("Not a PNG\n");
         return false;
     }
@@ -64,9 +69,29 @@ struct ReadSession {
     }
 };
 
-// Reads the whole image as 8-bit RGBA rows into `pixels`. Separate from the
-// session's setjmp frame so that no object with a destructor lives inside it.
-bool ReadRGBA(ReadSession& s, std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height) {
+// Where the pixels go: a vector (zero-filled) or a block of malloc's that the
+// caller takes over (not filled first: the decode writes every byte).
+struct VectorSink {
+    std::vector<uint8_t>& pixels;
+    uint8_t* Make(size_t bytes) {
+        pixels.assign(bytes, 0);
+        return pixels.data();
+    }
+};
+struct MallocSink {
+    uint8_t* block = nullptr;
+    uint8_t* Make(size_t bytes) {
+        std::free(block);
+        block = static_cast<uint8_t*>(std::malloc(bytes > 0 ? bytes : 1));
+        return block;
+    }
+};
+
+// Reads the whole image as 8-bit RGBA rows into the sink's memory. Separate
+// from the session's setjmp frame so that no object with a destructor lives
+// inside it.
+template <typename Sink>
+bool ReadRGBA(ReadSession& s, Sink& sink, uint32_t& width, uint32_t& height) {
     std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(s.png))) return false;
     png_read_info(s.png, s.info);
@@ -91,9 +116,10 @@ bool ReadRGBA(ReadSession& s, std::vector<uint8_t>& pixels, uint32_t& width, uin
     width = png_get_image_width(s.png, s.info);
     height = png_get_image_height(s.png, s.info);
     if (png_get_rowbytes(s.png, s.info) != static_cast<size_t>(width) * 4) png_error(s.png, "not RGBA rows");
-    pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    uint8_t* pixels = sink.Make(static_cast<size_t>(width) * height * 4);
+    if (pixels == nullptr) png_error(s.png, "out of memory");
     rows.resize(height);
-    for (uint32_t r = 0; r < height; ++r) rows[r] = pixels.data() + static_cast<size_t>(r) * width * 4;
+    for (uint32_t r = 0; r < height; ++r) rows[r] = pixels + static_cast<size_t>(r) * width * 4;
     png_read_image(s.png, rows.data());
     return true;
 }
@@ -134,29 +160,54 @@ bool Image_DecodePNG(const uint8_t* data, size_t size, DecodedImage& out, bool a
     ReadSession s(data, size);
     uint32_t w = 0, h = 0;
     std::vector<uint8_t> pixels;
-    if (!s.Ready() || !ReadRGBA(s, pixels, w, h)) {
+    VectorSink sink{pixels};
+    if (!s.Ready() || !ReadRGBA(s, sink, w, h)) {
         g_pTraceConsole->Output("ReadPNG :: a PNG error occured\n");
         out.width = out.height = -1;
         return false;
     }
     int32_t width = static_cast<int32_t>(w), height = static_cast<int32_t>(h);
-    int32_t scale = g_TextureGlobalScale;
-    if (allowHalving && scale >= 2) {
-        for (;;) {
-            if (width < 2 || height < 2) break;
-            Image_ScaleDownRGBA(width / 2, height / 2, pixels.data(), width, height, pixels.data());
-            width /= 2;
-            height /= 2;
-            const int32_t previous = scale;
-            scale /= 2;
-            if (previous <= 3) break;
-        }
+    if (allowHalving) {
+        Image_HalveForGlobalScale(pixels.data(), &width, &height);
         pixels.resize(static_cast<size_t>(width) * height * 4);
     }
     out.width = width;
     out.height = height;
     out.pixels = std::move(pixels);
     return true;
+}
+
+bool Image_DecodePNGBlock(const uint8_t* data, size_t size, bool quiet, int32_t* width, int32_t* height,
+                          uint8_t** pixels) {
+    using namespace image_png_detail;
+    *pixels = nullptr;
+    if (quiet ? !SignatureOK(data, size) : !HasSignature(data, size)) return false;
+    ReadSession s(data, size);
+    uint32_t w = 0, h = 0;
+    MallocSink sink;
+    if (!s.Ready() || !ReadRGBA(s, sink, w, h)) {
+        std::free(sink.block);
+        if (!quiet) g_pTraceConsole->Output("ReadPNG :: a PNG error occured\n");
+        return false;
+    }
+    *width = static_cast<int32_t>(w);
+    *height = static_cast<int32_t>(h);
+    *pixels = sink.block;
+    return true;
+}
+
+void Image_HalveForGlobalScale(uint8_t* pixels, int32_t* width, int32_t* height) {
+    int32_t scale = g_TextureGlobalScale;
+    if (scale < 2) return;
+    for (;;) {
+        if (*width < 2 || *height < 2) break;
+        Image_ScaleDownRGBA(*width / 2, *height / 2, pixels, *width, *height, pixels);
+        *width /= 2;
+        *height /= 2;
+        const int32_t previous = scale;
+        scale /= 2;
+        if (previous <= 3) break;
+    }
 }
 
 void Image_ScaleDownRGBA(int32_t tw, int32_t th, uint8_t* target, int32_t sw, int32_t sh, const uint8_t* source) {

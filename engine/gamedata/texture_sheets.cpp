@@ -87,6 +87,34 @@ bool GameData_ReadTextures(const uint8_t* data, uint32_t size, const uint8_t* ba
     return true;
 }
 
+std::vector<SheetImage> GameData_SheetImages() {
+    std::vector<SheetImage> out;
+    const uint8_t* base = g_GameData.base;
+    const uint32_t total = g_GameData.size;
+    if (base == nullptr || total < 8) return out;
+    const uint32_t entrySize = g_GeneralInfo.newFormat ? 12 : 8;
+    for (uint64_t pos = 8; pos + 8 <= total;) {
+        const uint32_t tag = ReadLE32(base + pos);
+        const uint32_t size = ReadLE32(base + pos + 4);
+        if (size > total - pos - 8) break;
+        if (tag == ChunkTag("TXTR")) {
+            ChunkView v{base + pos + 8, size};
+            uint32_t count = 0;
+            if (!v.ReadU32(0, count) || !v.Has(4, 4ull * count)) break;
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t entry = v.U32(4 + 4 * i);
+                if (!GameData_InFile(entry, entrySize)) continue;
+                const uint32_t image = ReadLE32(base + entry + (entrySize == 12 ? 8 : 4));
+                if (image == 0 || !GameData_InFile(image, 1)) continue;
+                out.push_back({base + image, total - image});
+            }
+            break;
+        }
+        pos += 8 + static_cast<uint64_t>(size);
+    }
+    return out;
+}
+
 bool GameData_ReadGlobalInit(const uint8_t* data, uint32_t size, const uint8_t* base) {
     ChunkView v{data, size};
     uint32_t count = 0;

@@ -3,6 +3,7 @@
 // positions or rewrite a field in place.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Makes a texture from a sheet image (null for none), with the bytes from the
 // image to the end of the file as the length bound, bit 0 of the sheet flags
@@ -25,3 +26,14 @@ bool GameData_ReadGlobalInit(const uint8_t* data, uint32_t size, const uint8_t* 
 
 // Size of a texture-page entry as far as the runner core reads it.
 constexpr uint32_t kTexturePageEntryMinSize = 22;
+
+// The image of each texture sheet of the file the first pass read, with the
+// length bound the TXTR reader gives it, in sheet order (sheets without an
+// image, or whose record or image lies outside the file, are left out).
+// Reads only the TXTR chunk and changes nothing: for work ahead of the
+// second pass. Empty without a TXTR chunk.
+struct SheetImage {
+    const uint8_t* data = nullptr;
+    uint32_t bound = 0;
+};
+std::vector<SheetImage> GameData_SheetImages();

@@ -14,7 +14,10 @@ constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 constexpr size_t kReserve = size_t{256} << 20;   // heap grown ahead, marked for huge pages
 constexpr size_t kLargest = size_t{64} << 20;    // blocks up to this size come from the heap
 
+constexpr size_t kPrefault = size_t{64} << 20;   // made ready ahead: about a first frame's heap
+
 bool g_done = false;
+uintptr_t g_from = 0, g_to = 0;   // the marked reserve
 
 }  // namespace heap_pages_detail
 
@@ -36,5 +39,24 @@ bool Platform_UseLargeHeapPages() {
     std::free(block);
     const auto to = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kHugePage - 1);
     if (to <= from) return false;
-    return madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
+    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) return false;
+    g_from = from;
+    g_to = to;
+    return true;
+}
+
+size_t Platform_PrefaultLargeHeap(const std::atomic<bool>& stop) {
+    using namespace heap_pages_detail;
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t end = g_to - g_from > kPrefault ? g_from + kPrefault : g_to;
+    uintptr_t at = g_from;
+    // A page at a time, so that a stop is heard soon; pages already in place
+    // cost only the walk.
+    for (; at < end && !stop.load(); at += kHugePage)
+        if (madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) break;
+    return at - g_from;
+#else
+    (void)stop;
+    return 0;
+#endif
 }

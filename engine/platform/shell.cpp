@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,8 @@ void RestoreQuitSignals() {
 // shell clock and in the process's CPU time) and the process's first swap.
 std::string g_firstSwapReport;
 int64_t g_splashStart = 0, g_splashEnd = 0, g_firstSwap = 0, g_splashStartCpu = 0, g_splashEndCpu = 0;
+int64_t g_splashDrawn = 0, g_firstSwapCpu = 0;
+std::atomic<int64_t> g_workAheadCpu{0};
 
 int64_t ProcessCpuMicros() {
     timespec t{};
@@ -253,19 +256,26 @@ void Shell_NoteSwap() {
     using namespace shell_detail;
     if (g_firstSwapReport.empty()) return;
     const int64_t now = Shell_Now();
-    if (g_firstSwap == 0) g_firstSwap = now;
+    if (g_firstSwap == 0) {
+        g_firstSwap = now;
+        g_firstSwapCpu = ProcessCpuMicros();
+    }
     // The splash's frames and the start-up's black frames swap too: the
     // report waits for the end of the game's first frame.
     if (g_Shell.engineState != kStateRun || !g_Shell.flipRequested) return;
     if (FILE* f = std::fopen(g_firstSwapReport.c_str(), "w")) {
-        std::fprintf(f, "swap %lld splash %lld %lld first %lld cpu %lld %lld %lld\n", static_cast<long long>(now),
-                     static_cast<long long>(g_splashStart), static_cast<long long>(g_splashEnd),
-                     static_cast<long long>(g_firstSwap), static_cast<long long>(ProcessCpuMicros()),
-                     static_cast<long long>(g_splashStartCpu), static_cast<long long>(g_splashEndCpu));
+        std::fprintf(f, "swap %lld splash %lld %lld first %lld cpu %lld %lld %lld drawn %lld firstcpu %lld ahead %lld\n",
+                     static_cast<long long>(now), static_cast<long long>(g_splashStart),
+                     static_cast<long long>(g_splashEnd), static_cast<long long>(g_firstSwap),
+                     static_cast<long long>(ProcessCpuMicros()), static_cast<long long>(g_splashStartCpu),
+                     static_cast<long long>(g_splashEndCpu), static_cast<long long>(g_splashDrawn),
+                     static_cast<long long>(g_firstSwapCpu), static_cast<long long>(g_workAheadCpu.load()));
         std::fclose(f);
     }
     std::_Exit(0);
 }
+
+void Shell_NoteWorkAhead(int64_t cpuMicros) { shell_detail::g_workAheadCpu += cpuMicros; }
 
 bool Shell_BeenInStateForSecs(float seconds) {
     // Compared in single precision, so that 0.2 holds at exactly 0.2 s.
@@ -293,11 +303,13 @@ void Shell_PerformGameStep() {
             case kStateRunnerInit: StateRunnerInit(); break;
             case kStateSplashDelay:
                 if (Shell_BeenInStateForSecs(0.2f)) {
+                    if (g_splashDrawn == 0) g_splashDrawn = Shell_Now();
                     DrawSplash(true);
                     if (g_ShellView.show) g_ShellView.show();
                     // A shown window knows its frame: it must fit with it.
                     Shell_FitWindowToScreen();
                     Shell_EnterState(kStateSplash);
+                    if (g_ShellHooks.splashShown) g_ShellHooks.splashShown();
                 }
                 break;
             case kStateSplash:
@@ -368,6 +380,8 @@ int32_t Shell_Main(bool headless) {
     shell_detail::g_firstSwapReport = report != nullptr ? report : "";
     shell_detail::g_splashStart = shell_detail::g_splashEnd = shell_detail::g_firstSwap = 0;
     shell_detail::g_splashStartCpu = shell_detail::g_splashEndCpu = 0;
+    shell_detail::g_splashDrawn = shell_detail::g_firstSwapCpu = 0;
+    shell_detail::g_workAheadCpu = 0;
     InputReplay_StartFromEnvironment();
     shell_detail::InstallQuitSignals();
     Shell_StartGame();

@@ -50,6 +50,11 @@ struct ShellHooks {
     // Services that must go on while a step waits inside a window of the
     // engine (the message box): the debugger link.
     void (*serviceWhileWaiting)() = nullptr;
+    // The splash's first frame is on the screen: the splash states only watch
+    // the clock from here on, so the runner may start work ahead of the
+    // start-up sequence (on threads of its own) that the game's first frame
+    // would otherwise wait for.
+    void (*splashShown)() = nullptr;
 };
 extern ShellHooks g_ShellHooks;
 
@@ -148,13 +153,19 @@ void Shell_EnterState(int32_t state);
 bool Shell_BeenInStateForSecs(float seconds);
 // Called by the view after each buffer swap. When the process was started
 // with ZIVUZO_FIRST_SWAP_REPORT naming a file, the swap that ends the game's
-// first frame writes "swap T splash A B first F cpu C CA CB" to it (the
-// shell clock's microseconds at that swap, at the splash's start and end, 0
-// when there was none, and at the process's first swap, a splash frame when
-// there is a splash; then the process's CPU time in microseconds at that
-// swap and at the splash's start and end) and ends the process with status
+// first frame writes "swap T splash A B first F cpu C CA CB drawn D firstcpu
+// FC ahead W" to it (the shell clock's microseconds at that swap, at the
+// splash's start and end, 0 when there was none, and at the process's first
+// swap, a splash frame when there is a splash; then the process's CPU time
+// in microseconds at that swap and at the splash's start and end; the clock
+// when the splash delay ended and its first frame began to be drawn; the
+// process's CPU time at its first swap; the CPU time of the work done ahead
+// during the splash, `Shell_NoteWorkAhead`) and ends the process with status
 // 0: start-up timing of whole processes. Otherwise does nothing.
 void Shell_NoteSwap();
+// Adds the CPU time (microseconds) that work started at `splashShown` spent
+// on its own threads, for the start-up report.
+void Shell_NoteWorkAhead(int64_t cpuMicros);
 int64_t Shell_Now();
 
 // The window's close button and the application's quit request: refused

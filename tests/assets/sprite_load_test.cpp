@@ -24,7 +24,7 @@ gamepack::RgbaImage Solid(int w, int h, uint8_t r) {
 }
 
 // Left column solid in a 10 x 4 mask.
-std::vector<uint8_t> LeftColumn() {
+std::vector<uint8_t> LeftColumnMask() {
     std::vector<uint8_t> m(40, 0);
     for (int y = 0; y < 4; ++y) m[y * 10] = 1;
     return m;
@@ -60,7 +60,7 @@ gamepack::SpriteSource Strip(const char* name, int32_t masks) {
     s.collisionKind = 1;
     s.xOrigin = 5, s.yOrigin = 2;
     s.frames = {0, 1, 2};
-    for (int32_t k = 0; k < masks; ++k) s.masks.push_back(LeftColumn());
+    for (int32_t k = 0; k < masks; ++k) s.masks.push_back(LeftColumnMask());
     return s;
 }
 
@@ -113,7 +113,7 @@ TEST_F(SpriteLoad, PlainEntriesWithFramesMasksAndEmptySlots) {
     one->UnpackMasks();
     ASSERT_EQ(one->m_masks.size(), 1u);
     EXPECT_FALSE(one->m_separateMasks);
-    EXPECT_EQ(one->m_masks[0], LeftColumn());
+    EXPECT_EQ(one->m_masks[0], LeftColumnMask());
     EXPECT_TRUE(one->MaskSolid(2, 0, 3));
     EXPECT_FALSE(one->MaskSolid(2, 1, 3));
 

@@ -73,6 +73,53 @@ TEST(TextureSheets, SheetsBeforePagesOrZeroOffsetsAreSkipped) {
     g_TextureFromPage = installed;
 }
 
+// The sheets' images as listed ahead of the second pass are the ones, with
+// the same bounds, that the TXTR reader hands the texture layer.
+std::vector<std::pair<const uint8_t*, uint32_t>> g_made;
+int32_t RecordSheet(const uint8_t* image, uint32_t bound, bool, uint32_t) {
+    g_made.emplace_back(image, bound);
+    return static_cast<int32_t>(g_made.size());
+}
+
+TEST(TextureSheets, ImagesListedAheadAreTheOnesTheReaderHandsOn) {
+    for (const bool newFormat : {true, false}) {
+        SCOPED_TRACE(newFormat ? "new format" : "old format");
+        gamepack::GameFileWriter w;
+        GeneralInfo g;
+        g.version = 14;
+        g.versionNumbers[0] = newFormat ? 2 : 1;
+        g.gameName = "tex";
+        gamepack::WriteGeneral(w, g);
+        gamepack::WriteTexturePages(w, std::vector<gamepack::TexturePageEntry>(1));
+        gamepack::WriteTextureSheets(w, {{0, 0, {7, 1, 2}}, {1, 20, {9}}, {0, 0, {5, 5}}}, newFormat);
+        w.AddStringsChunk();
+        std::vector<uint8_t> image = w.Finish();
+        const TextureFromPageFn installed = g_TextureFromPage;
+        g_TextureFromPage = RecordSheet;
+        g_made.clear();
+        LoadResult r = LoadImage(image);
+        g_TextureFromPage = installed;
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(g_made.size(), 3u);
+        const std::vector<SheetImage> listed = GameData_SheetImages();
+        ASSERT_EQ(listed.size(), g_made.size());
+        for (size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].data, g_made[i].first) << i;
+            EXPECT_EQ(listed[i].bound, g_made[i].second) << i;
+        }
+        EXPECT_EQ(listed[1].data[0], 9);
+    }
+    // A file without sheets lists none.
+    gamepack::GameFileWriter w;
+    GeneralInfo g;
+    g.gameName = "none";
+    gamepack::WriteGeneral(w, g);
+    w.AddStringsChunk();
+    std::vector<uint8_t> image = w.Finish();
+    ASSERT_TRUE(LoadImage(image).ok);
+    EXPECT_TRUE(GameData_SheetImages().empty());
+}
+
 TEST(TextureSheets, OffsetsOutsideTheFileFail) {
     std::vector<uint8_t> good = TextureFile(true);
     const struct {

@@ -78,23 +78,33 @@ TEST_F(ShellTest, FailedStartShutsDownAndReportsFailure) {
     EXPECT_EQ(g_fake.startups, 0);
 }
 
+// The runner hears once, as the splash's first frame is on the screen, that
+// the splash span has begun (its work ahead starts there).
 TEST_F(ShellTest, SplashStatesFollowTheClockWithAView) {
-    static int begins = 0, ends = 0, shows = 0;
-    begins = ends = shows = 0;
+    static int begins = 0, ends = 0, shows = 0, splashHooks = 0, endsAtHook = 0;
+    begins = ends = shows = splashHooks = endsAtHook = 0;
     g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
     g_ShellView.contextCreated = [] { return true; };
     g_ShellView.beginRender = [](bool) { ++begins; };
     g_ShellView.endRender = [](bool) { ++ends; };
     g_ShellView.show = [] { ++shows; };
+    g_ShellHooks.splashShown = [] {
+        ++splashHooks;
+        endsAtHook = ends;
+        EXPECT_EQ(shows, 1);
+    };
     Shell_StartGame();
     Shell_PerformGameStep();
     EXPECT_EQ(g_Shell.engineState, kStateSplashDelay);
     Shell_PerformGameStep();
     EXPECT_EQ(g_Shell.engineState, kStateSplashDelay);  // 0.2 s not yet passed
     g_now += 200000;
+    EXPECT_EQ(splashHooks, 0);
     Shell_PerformGameStep();
     EXPECT_EQ(g_Shell.engineState, kStateSplash);
     EXPECT_EQ(shows, 1);
+    EXPECT_EQ(splashHooks, 1);
+    EXPECT_EQ(endsAtHook, 1);  // after the splash's first frame was swapped
     g_now += 200000;
     Shell_PerformGameStep();
     EXPECT_EQ(g_Shell.engineState, kStateSplashHold);
@@ -108,6 +118,7 @@ TEST_F(ShellTest, SplashStatesFollowTheClockWithAView) {
     Shell_PerformGameStep();
     EXPECT_EQ(g_fake.frames, 2);
     EXPECT_EQ(ends - endsBefore, 2);  // one swap per run pass
+    EXPECT_EQ(splashHooks, 1);
 }
 
 // The first window is made to fit the screen's usable area when the game's
@@ -164,8 +175,9 @@ TEST_F(ShellTest, TheFirstWindowFitsTheScreenWithItsFrame) {
 
 // With ZIVUZO_FIRST_SWAP_REPORT set, the swap that ends the game's first
 // frame in a run with a window writes the clock at that swap, the splash's
-// start and end and the first (splash) swap, and ends the process with
-// status 0; without it the run goes on.
+// start and end, the first (splash) swap and the end of the splash's delay,
+// the CPU times and the CPU of the work done ahead, and ends the process
+// with status 0; without it the run goes on.
 TEST_F(ShellTest, FirstFrameSwapReportsTheStartTimesAndEndsTheProcess) {
     g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
     g_ShellView.contextCreated = [] { return true; };
@@ -186,14 +198,29 @@ TEST_F(ShellTest, FirstFrameSwapReportsTheStartTimesAndEndsTheProcess) {
         g_now += 5000;  // the first frame's work
         return ++g_fake.frames, true;
     };
+    // The work ahead reports its CPU time: here the clock when it started.
+    g_ShellHooks.splashShown = [] { Shell_NoteWorkAhead(g_now); };
+    g_ShellView.beginRender = [](bool splash) {
+        if (splash) g_now += 700;  // drawing the splash takes time
+    };
     EXPECT_EXIT(Shell_Main(false), ::testing::ExitedWithCode(0), "");
     unsetenv("ZIVUZO_FIRST_SWAP_REPORT");
     std::ifstream in(path);
     std::string swapWord, splashWord;
-    std::string firstWord, cpuWord;
+    std::string firstWord, cpuWord, drawnWord, firstCpuWord, aheadWord;
     long long swap = 0, splashStart = 0, splashEnd = 0, first = 0, cpu = 0, splashStartCpu = 0, splashEndCpu = 0;
+    long long drawn = 0, firstCpu = 0, ahead = 0;
     in >> swapWord >> swap >> splashWord >> splashStart >> splashEnd >> firstWord >> first >> cpuWord >> cpu >>
-        splashStartCpu >> splashEndCpu;
+        splashStartCpu >> splashEndCpu >> drawnWord >> drawn >> firstCpuWord >> firstCpu >> aheadWord >> ahead;
+    EXPECT_EQ(drawnWord, "drawn");
+    EXPECT_EQ(firstCpuWord, "firstcpu");
+    EXPECT_EQ(aheadWord, "ahead");
+    EXPECT_GE(drawn - splashStart, 200000);  // the delay, only watching the clock
+    EXPECT_LT(drawn - splashStart, 200000 + 20000);
+    EXPECT_EQ(first - drawn, 700);            // drawing the splash's first frame
+    EXPECT_EQ(ahead, first);                  // started as that frame was on the screen
+    EXPECT_GT(firstCpu, 0);
+    EXPECT_LE(firstCpu, splashEndCpu);
     EXPECT_EQ(cpuWord, "cpu");  // the process's own CPU time: only its order is known
     EXPECT_GT(splashStartCpu, 0);
     EXPECT_LE(splashStartCpu, splashEndCpu);

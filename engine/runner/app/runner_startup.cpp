@@ -22,6 +22,7 @@
 #include "script/vm/runtime_error.h"
 #include "runner/app/host_install.h"
 #include "runner/app/shell_install.h"
+#include "runner/app/work_ahead.h"
 #include "runner/app/graphics_install.h"
 #include "platform/dialogs.h"
 #include "platform/input_state.h"
@@ -220,6 +221,8 @@ bool RunnerFrame() { return g_RunnerHooks.frame != nullptr && g_RunnerHooks.fram
 
 void RunnerShutdown() {
     RunnerStartupState& st = g_RunnerStartup;
+    // The work started during the splash reads the game file: it ends first.
+    Runner_StopWorkAhead();
     if (g_RunnerHooks.gameEnd) g_RunnerHooks.gameEnd();
     if (g_RunnerHooks.shutdownServices) g_RunnerHooks.shutdownServices();
     if (g_RunnerHooks.shutdownGraphics) g_RunnerHooks.shutdownGraphics();

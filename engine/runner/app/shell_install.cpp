@@ -10,6 +10,7 @@
 #include "runner/app/main_loop.h"
 #include "runner/app/prepare_sequence.h"
 #include "runner/app/runner_startup.h"
+#include "runner/app/work_ahead.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "world/game_state.h"
@@ -76,6 +77,7 @@ void Runner_InstallShellHooks() {
     h.refreshesPerFrame = RefreshesPerFrame;
     h.exitStatus = ExitStatus;
     h.serviceWhileWaiting = Debug_PollServer;
+    h.splashShown = Runner_StartWorkAhead;
     g_InputReplayHooks.currentRoom = CurrentRoom;
     g_InputReplayHooks.roomIndex = Room_Find;
 }
