@@ -141,6 +141,29 @@ TEST_F(HeadlessStopTest, ASignalDuringStartUpEndsTheRunCleanly) {
     }
 }
 
+// In a window a signal while the splash is on the screen (the runner's work
+// ahead of the start-up under way on its own thread) ends the run as well:
+// status 0, before the game has started, so it wrote nothing.
+TEST_F(HeadlessStopTest, ASignalDuringTheSplashEndsTheRunCleanly) {
+    for (int s : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(s == SIGTERM ? "SIGTERM" : "SIGINT");
+        const pid_t pid = Start("write", {}, false);
+        ASSERT_GT(pid, 0);
+        // Initialised: the window and its splash follow; the splash's first
+        // frame comes 0.2 s later and the splash lasts 3.4 s.
+        const bool initialised = WaitWhileRunning(
+            pid, [&] { return ReadTextFile(dir / "out.txt").find("GamepadInit") != std::string::npos; });
+        if (initialised) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        kill(pid, s);
+        const test_support::ProgramEnd end = test_support::WaitForProgram(pid, std::chrono::seconds(5));
+        ASSERT_TRUE(initialised) << ReadTextFile(dir / "err.txt");
+        ASSERT_TRUE(end.exited) << "still running 5 s after the signal";
+        EXPECT_EQ(end.status, 0) << ReadTextFile(dir / "err.txt");
+        EXPECT_FALSE(fs::exists(saves / "save.txt"));
+        EXPECT_FALSE(fs::exists(saves / "end.txt"));
+    }
+}
+
 // An error the game plays on after: the run goes on to the game's own end
 // (status 0), and the report is on standard error, also with -output, whose
 // file keeps it too.
