@@ -20,11 +20,11 @@ int16_t SheetOf(const std::vector<uint8_t>& image, int entry) {
     return static_cast<int16_t>(image[at + 20] | image[at + 21] << 8);
 }
 
-std::vector<uint8_t> TextureFile(bool pagesFirst) {
+std::vector<uint8_t> TextureFile(bool pagesFirst, bool newFormat = true) {
     gamepack::GameFileWriter w;
     GeneralInfo g;
     g.version = 14;
-    g.versionNumbers[0] = 2;
+    g.versionNumbers[0] = newFormat ? 2 : 1;
     g.gameName = "tex";
     gamepack::WriteGeneral(w, g);
     std::vector<gamepack::TexturePageEntry> pages(3);
@@ -33,7 +33,7 @@ std::vector<uint8_t> TextureFile(bool pagesFirst) {
     pages[2].sheet = 5;   // no such sheet
     std::vector<gamepack::TextureSheet> sheets = {{0, 0, {7, 1, 2}}, {1, 20, {9}}};
     if (pagesFirst) gamepack::WriteTexturePages(w, pages);
-    gamepack::WriteTextureSheets(w, sheets, true);
+    gamepack::WriteTextureSheets(w, sheets, newFormat);
     if (!pagesFirst) gamepack::WriteTexturePages(w, pages);
     gamepack::WriteGlobalInit(w, {3, 1, 4});
     w.AddStringsChunk();
@@ -84,23 +84,14 @@ int32_t RecordSheet(const uint8_t* image, uint32_t bound, bool, uint32_t) {
 TEST(TextureSheets, ImagesListedAheadAreTheOnesTheReaderHandsOn) {
     for (const bool newFormat : {true, false}) {
         SCOPED_TRACE(newFormat ? "new format" : "old format");
-        gamepack::GameFileWriter w;
-        GeneralInfo g;
-        g.version = 14;
-        g.versionNumbers[0] = newFormat ? 2 : 1;
-        g.gameName = "tex";
-        gamepack::WriteGeneral(w, g);
-        gamepack::WriteTexturePages(w, std::vector<gamepack::TexturePageEntry>(1));
-        gamepack::WriteTextureSheets(w, {{0, 0, {7, 1, 2}}, {1, 20, {9}}, {0, 0, {5, 5}}}, newFormat);
-        w.AddStringsChunk();
-        std::vector<uint8_t> image = w.Finish();
+        std::vector<uint8_t> image = TextureFile(true, newFormat);
         const TextureFromPageFn installed = g_TextureFromPage;
         g_TextureFromPage = RecordSheet;
         g_made.clear();
         LoadResult r = LoadImage(image);
         g_TextureFromPage = installed;
         ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(g_made.size(), 3u);
+        ASSERT_EQ(g_made.size(), 2u);
         const std::vector<SheetImage> listed = GameData_SheetImages();
         ASSERT_EQ(listed.size(), g_made.size());
         for (size_t i = 0; i < listed.size(); ++i) {
