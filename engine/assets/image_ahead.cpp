@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "assets/image_decode.h"
@@ -17,62 +18,72 @@ struct Entry {
     uint8_t* pixels = nullptr;
 };
 
-std::mutex g_lock;
-std::condition_variable g_changed;
-std::vector<Entry> g_entries;
+// Made once and never destroyed: a decode still under way when the process
+// exits must not find the store gone.
+struct Store {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Entry> entries;
+};
+Store& TheStore() {
+    static Store* store = new Store;
+    return *store;
+}
 
 }  // namespace image_ahead_detail
 
 void ImageAhead_Set(const std::vector<ImageAheadSource>& sources, size_t budgetBytes) {
     using namespace image_ahead_detail;
     ImageAhead_Clear();
-    std::lock_guard<std::mutex> hold(g_lock);
+    Store& store = TheStore();
+    std::lock_guard<std::mutex> hold(store.lock);
     size_t planned = 0;
     for (const ImageAheadSource& s : sources) {
-        int32_t w = 0, h = 0;
         // The size from the header, read quietly: a sheet that is not a PNG
         // is left to the texture layer, which says so in its own words.
         static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-        if (s.data == nullptr || s.size < 24) continue;
-        bool png = true;
-        for (int i = 0; i < 8; ++i) png = png && s.data[i] == kSignature[i];
-        if (!png) continue;
-        w = static_cast<int32_t>(s.data[16] << 24 | s.data[17] << 16 | s.data[18] << 8 | s.data[19]);
-        h = static_cast<int32_t>(s.data[20] << 24 | s.data[21] << 16 | s.data[22] << 8 | s.data[23]);
-        if (w <= 0 || h <= 0 || w > kImageMaxSide || h > kImageMaxSide) continue;
+        if (s.data == nullptr || s.size < 24 || std::memcmp(s.data, kSignature, 8) != 0) continue;
+        auto be32 = [](const uint8_t* p) {
+            return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                   static_cast<uint32_t>(p[2]) << 8 | p[3];
+        };
+        const uint32_t w = be32(s.data + 16), h = be32(s.data + 20);
+        const auto most = static_cast<uint32_t>(kImageMaxSide);
+        if (w == 0 || h == 0 || w > most || h > most) continue;
         const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
         if (planned + bytes > budgetBytes) continue;
         planned += bytes;
         Entry e;
         e.source = s;
-        g_entries.push_back(e);
+        store.entries.push_back(e);
     }
 }
 
 int32_t ImageAhead_DecodeAll(const std::atomic<bool>& stop) {
     using namespace image_ahead_detail;
+    Store& store = TheStore();
     int32_t decoded = 0;
     for (size_t i = 0;; ++i) {
         ImageAheadSource source;
         {
-            std::lock_guard<std::mutex> hold(g_lock);
-            if (i >= g_entries.size() || stop.load()) return decoded;
-            if (g_entries[i].stage != Stage::Waiting) continue;
-            g_entries[i].stage = Stage::Decoding;
-            source = g_entries[i].source;
+            std::lock_guard<std::mutex> hold(store.lock);
+            if (i >= store.entries.size() || stop.load()) return decoded;
+            if (store.entries[i].stage != Stage::Waiting) continue;
+            store.entries[i].stage = Stage::Decoding;
+            source = store.entries[i].source;
         }
         int32_t w = 0, h = 0;
         uint8_t* pixels = nullptr;
         const bool ok = Image_DecodePNGBlock(source.data, source.size, true, &w, &h, &pixels);
         {
-            std::lock_guard<std::mutex> hold(g_lock);
-            Entry& e = g_entries[i];
+            std::lock_guard<std::mutex> hold(store.lock);
+            Entry& e = store.entries[i];
             e.stage = ok ? Stage::Done : Stage::Failed;
             e.width = w;
             e.height = h;
             e.pixels = pixels;
         }
-        g_changed.notify_all();
+        store.changed.notify_all();
         if (ok) ++decoded;
     }
 }
@@ -80,9 +91,10 @@ int32_t ImageAhead_DecodeAll(const std::atomic<bool>& stop) {
 bool ImageAhead_Take(const uint8_t* data, size_t size, bool allowHalving, int32_t* width, int32_t* height,
                      uint8_t** pixels) {
     using namespace image_ahead_detail;
-    std::unique_lock<std::mutex> hold(g_lock);
+    Store& store = TheStore();
+    std::unique_lock<std::mutex> hold(store.lock);
     Entry* entry = nullptr;
-    for (Entry& e : g_entries)
+    for (Entry& e : store.entries)
         if (e.source.data == data && e.source.size == size) entry = &e;
     if (entry == nullptr) return false;
     // Not begun: the caller decodes it now, and the thread passes it over.
@@ -90,7 +102,7 @@ bool ImageAhead_Take(const uint8_t* data, size_t size, bool allowHalving, int32_
         entry->stage = Stage::Taken;
         return false;
     }
-    g_changed.wait(hold, [entry] { return entry->stage != Stage::Decoding; });
+    store.changed.wait(hold, [entry] { return entry->stage != Stage::Decoding; });
     if (entry->stage != Stage::Done) return false;
     entry->stage = Stage::Taken;
     int32_t w = entry->width, h = entry->height;
@@ -104,7 +116,8 @@ bool ImageAhead_Take(const uint8_t* data, size_t size, bool allowHalving, int32_
 
 void ImageAhead_Clear() {
     using namespace image_ahead_detail;
-    std::lock_guard<std::mutex> hold(g_lock);
-    for (Entry& e : g_entries) std::free(e.pixels);
-    g_entries.clear();
+    Store& store = TheStore();
+    std::lock_guard<std::mutex> hold(store.lock);
+    for (Entry& e : store.entries) std::free(e.pixels);
+    store.entries.clear();
 }

@@ -17,7 +17,9 @@ namespace work_ahead_detail {
 // draw from, not every sheet of a large game.
 constexpr size_t kSheetBudget = size_t{96} << 20;
 
-std::thread g_thread;
+// Not a static std::thread: one left unjoined when the process exits
+// without a shutdown would end it with std::terminate.
+std::thread* g_thread = nullptr;
 std::atomic<bool> g_stop{false};
 
 int64_t ThreadCpuMicros() {
@@ -37,17 +39,21 @@ void Work() {
 
 void Runner_StartWorkAhead() {
     using namespace work_ahead_detail;
-    if (g_thread.joinable()) return;
+    if (g_thread != nullptr) return;
     std::vector<ImageAheadSource> sources;
     for (const SheetImage& s : GameData_SheetImages()) sources.push_back({s.data, s.bound});
     ImageAhead_Set(sources, kSheetBudget);
     g_stop = false;
-    g_thread = std::thread(Work);
+    g_thread = new std::thread(Work);
 }
 
 void Runner_StopWorkAhead() {
     using namespace work_ahead_detail;
     g_stop = true;
-    if (g_thread.joinable()) g_thread.join();
+    if (g_thread != nullptr) {
+        g_thread->join();
+        delete g_thread;
+        g_thread = nullptr;
+    }
     ImageAhead_Clear();
 }
