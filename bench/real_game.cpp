@@ -63,14 +63,16 @@ struct RoomCase {
 };
 
 // Where the title and the hub put their buttons in a 1280 x 720 window (the
-// hub scales its 640 x 480 layout to the window: x twice, y one and a half).
+// hub scales its 640 x 480 layout to the window: x twice, y one and a half;
+// the store's and the settings' labels are drawn right of their places, the
+// planets and the sun about them: each click is in the middle of what shows).
 constexpr int kSlotX = 464, kSlotY = 550;
 const RoomCase kRooms[] = {
     {"title", 1, -1, -1, 5.0, false, true},
     {"hub", 2, -1, -1, 2.0},
-    {"store", 8, 78, 530, 2.0},
+    {"store", 8, 210, 538, 2.0},
     {"statistics", 10, 900, 555, 2.0},
-    {"settings", 9, 848, 35, 2.0},
+    {"settings", 9, 990, 43, 2.0},
     {"planet_1", 3, 90, 450, 3.0, true},
     {"planet_2", 4, 320, 210, 3.0, true},
     {"planet_3", 5, 550, 450, 3.0, true},

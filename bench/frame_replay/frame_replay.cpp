@@ -5,7 +5,7 @@
 // it does not (no vertical blank, as under Xvfb) the program sleeps to each
 // frame's deadline, spinning its last half millisecond.
 //
-//   frame_replay FILE [--same-pixels] [--check] [--save-ppm OUT] [--frames N]
+//   frame_replay FILE [--same-pixels] [--check] [--save-ppm OUT [--recorded]] [--frames N] [--list]
 //
 // By default every recorded call is made as recorded (the same work).
 // --same-pixels draws the frame straight into the window: the draws into the
@@ -15,8 +15,8 @@
 // instead, and the copy is left out. --check makes the first frame only and
 // compares the window's pixels at the swap with the runner's (status 0 when
 // every pixel is equal); --save-ppm writes them (or, with --recorded, the
-// runner's). ZIVUZO_FRAME_COUNTER names a file whose first 64 bits count the
-// frames shown.
+// runner's); --list prints the frame's calls. ZIVUZO_FRAME_COUNTER names a
+// file whose first 64 bits count the frames shown.
 //
 // The file (little-endian): "ZGLREC1\0"; u32 width, height; u32 name count
 // and each call name (u32 length, bytes); u32 block count and each block
@@ -502,13 +502,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     Context c;
-    bool check = false, recorded = false;
+    bool check = false, recorded = false, list = false;
     const char* ppm = nullptr;
     int64_t frames = -1;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--same-pixels") == 0) c.samePixels = true;
         else if (std::strcmp(argv[i], "--check") == 0) check = true;
         else if (std::strcmp(argv[i], "--recorded") == 0) recorded = true;
+        else if (std::strcmp(argv[i], "--list") == 0) list = true;
         else if (std::strcmp(argv[i], "--save-ppm") == 0 && i + 1 < argc) ppm = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoll(argv[++i]);
     }
@@ -517,6 +518,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (recorded && ppm != nullptr) return WritePpm(ppm, c.pixels, c.width, c.height) ? 0 : 1;
+    if (list) {
+        // The frame's calls, one a line; blocks as #index+offset.
+        for (const Call& call : c.frame) {
+            std::printf("%s(", c.ops[call.op].name.c_str());
+            for (size_t k = 0; k < call.args.size(); ++k) {
+                const Arg& a = call.args[k];
+                if (a.kind == 'f') std::printf("%s%g", k ? ", " : "", Convert<double>(a, c));
+                else if (a.kind == 'g') std::printf("%s#%lld+%lld", k ? ", " : "", static_cast<long long>(a.v >> 32),
+                                                    static_cast<long long>(a.v & 0xffffffff));
+                else std::printf("%s%c%lld", k ? ", " : "", a.kind == 'i' ? ' ' : a.kind, static_cast<long long>(a.v));
+            }
+            std::printf(")\n");
+        }
+        return 0;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
     plain_gl_window::Window window;
     if (!plain_gl_window::Open(window, "zivuzo", c.width, c.height)) {
