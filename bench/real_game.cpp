@@ -5,7 +5,8 @@
 // hero walks right and left). For each room the runner first records its
 // settled frame twice (ZIVUZO_GL_RECORD, after SIGUSR1 once the replay's
 // progress file says the room has come and settled): as it draws it, and
-// with the application surface always copied (ZIVUZO_APP_SURFACE_COPY=1).
+// with the application surface always copied (ZIVUZO_APP_SURFACE_COPY=1),
+// and checks that both replays below give the window the game's pixels.
 // Then, taking turns (the order reversed every turn; each figure the median
 // of the turns): the game; frame_replay making the first recording's calls
 // every frame (a, the same work); frame_replay drawing the second straight
@@ -357,6 +358,18 @@ Figures ReplayTurn(const fs::path& recording, bool samePixels) {
     return f;
 }
 
+// Whether the replay of `recording` gives the window the game's pixels at
+// the swap (frame_replay --check).
+bool SamePixels(const fs::path& recording, bool straight) {
+    const Session& s = g_Session;
+    std::vector<std::string> args = {ZIVUZO_FRAME_REPLAY, recording.string(), "--check"};
+    if (straight) args.push_back("--same-pixels");
+    const pid_t pid = Spawn(args, {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11"}, s.dir, s.dir / "check.log");
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 double FloorTurn() {
     const Session& s = g_Session;
     const pid_t pid = Spawn({s.self.string(), "--floor"}, {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11"}, s.dir,
@@ -379,6 +392,7 @@ struct Row {
     Figures game, same, pixels;  // the game, replay (a), replay (b)
     double floor = 0;
     double cpuSame = 0, frameSame = 0, cpuPixels = 0, cpuFloor = 0;
+    bool pixelsSame = false, pixelsStraight = false;  // each replay's pixels equal to the game's
 };
 std::vector<Row> g_Rows;
 
@@ -411,6 +425,7 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
         fs::copy_file(copied, fs::path(keep) / (std::string(c->name) + "_copied.rec"),
                       fs::copy_options::overwrite_existing, ec);
     }
+    const bool pixelsSame = SamePixels(same, false), pixelsStraight = SamePixels(copied, true);
     std::vector<Figures> games, sames, pixelss;
     std::vector<double> floors, cpuSame, frameSame, cpuPixels, cpuFloor;
     for (auto _ : state) {
@@ -438,7 +453,7 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
     }
     Row row{c->name, MedianFigures(games), MedianFigures(sames), MedianFigures(pixelss), bench_turns::Median(floors),
             bench_turns::Median(cpuSame), bench_turns::Median(frameSame), bench_turns::Median(cpuPixels),
-            bench_turns::Median(cpuFloor)};
+            bench_turns::Median(cpuFloor), pixelsSame, pixelsStraight};
     state.counters["game_pct"] = row.game.share * 100;
     state.counters["same_work_pct"] = row.same.share * 100;
     state.counters["same_pixels_pct"] = row.pixels.share * 100;
@@ -448,6 +463,8 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
     state.counters["cpu_vs_same_pixels"] = row.cpuPixels;
     state.counters["game_fps"] = row.game.fps;
     state.counters["replay_fps"] = row.same.fps;
+    state.counters["pixels_equal_a"] = pixelsSame;
+    state.counters["pixels_equal_b"] = pixelsStraight;
     g_Rows.push_back(row);
 }
 
@@ -515,6 +532,9 @@ int main(int argc, char** argv) {
                         r.same.msPerFrame, r.same.fps, r.pixels.share * 100, r.pixels.msPerFrame, r.floor * 100,
                         r.cpuSame, r.cpuSame <= 1.10 ? "met" : "not", r.frameSame, r.cpuPixels,
                         b ? "met" : "not met");
+            if (!r.pixelsSame || !r.pixelsStraight)
+                std::printf("  %-11s window pixels differ from the game's: %s%s\n", "", r.pixelsSame ? "" : "(a) ",
+                            r.pixelsStraight ? "" : "(b)");
             all = all && a && b;
         }
         std::printf("  %s\n", all ? "every room within both targets" : "not every room within both targets");
