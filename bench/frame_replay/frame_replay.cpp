@@ -6,6 +6,7 @@
 // frame's deadline, spinning its last half millisecond.
 //
 //   frame_replay FILE [--same-pixels] [--check] [--save-ppm OUT [--recorded]] [--frames N] [--list]
+//                [--leave-out CALL_NAME]...
 //
 // By default every recorded call is made as recorded (the same work).
 // --same-pixels draws the frame straight into the window: the draws into the
@@ -15,7 +16,8 @@
 // instead, and the copy is left out. --check makes the first frame only and
 // compares the window's pixels at the swap with the runner's (status 0 when
 // every pixel is equal); --save-ppm writes them (or, with --recorded, the
-// runner's); --list prints the frame's calls. ZIVUZO_FRAME_COUNTER names a
+// runner's); --list prints the frame's calls; --leave-out leaves every call
+// of that name out of the frame (to weigh it). ZIVUZO_FRAME_COUNTER names a
 // file whose first 64 bits count the frames shown.
 //
 // The file (little-endian): "ZGLREC1\0"; u32 width, height; u32 name count
@@ -503,6 +505,7 @@ int main(int argc, char** argv) {
     }
     Context c;
     bool check = false, recorded = false, list = false;
+    std::vector<std::string> leaveOut;
     const char* ppm = nullptr;
     int64_t frames = -1;
     for (int i = 2; i < argc; ++i) {
@@ -510,6 +513,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--check") == 0) check = true;
         else if (std::strcmp(argv[i], "--recorded") == 0) recorded = true;
         else if (std::strcmp(argv[i], "--list") == 0) list = true;
+        else if (std::strcmp(argv[i], "--leave-out") == 0 && i + 1 < argc) leaveOut.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--save-ppm") == 0 && i + 1 < argc) ppm = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoll(argv[++i]);
     }
@@ -517,6 +521,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_replay: cannot read %s\n", argv[1]);
         return 1;
     }
+    for (Call& call : c.frame)
+        for (const std::string& name : leaveOut)
+            if (c.ops[call.op].name == name) call.drop = true;
     if (recorded && ppm != nullptr) return WritePpm(ppm, c.pixels, c.width, c.height) ? 0 : 1;
     if (list) {
         // The frame's calls, one a line; blocks as #index+offset.
