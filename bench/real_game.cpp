@@ -527,10 +527,11 @@ int main(int argc, char** argv) {
         for (const Row& r : g_Rows) {
             const bool a = r.cpuSame <= 1.10 && r.frameSame <= 1.10, b = r.cpuPixels <= 1.2;
             std::printf("  %-11s %6.1f%% %5.2f %5.1f    %6.1f%% %5.2f %5.1f    %6.1f%% %5.2f    %5.1f%%  "
-                        "%5.2fx %-6s %5.2fx        %5.2fx %s\n",
+                        "%5.2fx %-6s %5.2fx %-6s %5.2fx %s\n",
                         r.name.c_str(), r.game.share * 100, r.game.msPerFrame, r.game.fps, r.same.share * 100,
                         r.same.msPerFrame, r.same.fps, r.pixels.share * 100, r.pixels.msPerFrame, r.floor * 100,
-                        r.cpuSame, r.cpuSame <= 1.10 ? "met" : "not", r.frameSame, r.cpuPixels,
+                        r.cpuSame, r.cpuSame <= 1.10 ? "met" : "not", r.frameSame, r.frameSame <= 1.10 ? "met" : "not",
+                        r.cpuPixels,
                         b ? "met" : "not met");
             if (!r.pixelsSame || !r.pixelsStraight)
                 std::printf("  %-11s window pixels differ from the game's: %s%s\n", "", r.pixelsSame ? "" : "(a) ",
