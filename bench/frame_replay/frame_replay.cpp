@@ -304,7 +304,8 @@ void PlanSamePixels(Context& c) {
     std::map<int64_t, std::pair<int64_t, int64_t>> sizes;    // texture -> level-0 size
     std::map<std::pair<int64_t, int64_t>, int64_t> bound;    // (unit, target) -> texture
     int64_t unit = GL_TEXTURE0, drawn = 0;
-    auto walk = [&](Call& call, bool inFrame, size_t index, std::vector<size_t>& windowClears, bool& copiedCleared) {
+    std::vector<size_t> windowClears;
+    auto walk = [&](Call& call, bool inFrame, size_t index) {
         const Op& op = c.ops[call.op];
         const std::vector<Arg>& a = call.args;
         switch (op.special) {
@@ -339,12 +340,9 @@ void PlanSamePixels(Context& c) {
             }
             default: break;
         }
-        (void)copiedCleared;
     };
-    std::vector<size_t> windowClears;
-    bool unused = false;
-    for (size_t i = 0; i < c.setup.size(); ++i) walk(c.setup[i], false, i, windowClears, unused);
-    for (size_t i = 0; i < c.frame.size(); ++i) walk(c.frame[i], true, i, windowClears, unused);
+    for (size_t i = 0; i < c.setup.size(); ++i) walk(c.setup[i], false, i);
+    for (size_t i = 0; i < c.frame.size(); ++i) walk(c.frame[i], true, i);
     if (c.copied < 0) return;
     // Is the copied framebuffer cleared before the copy?
     bool cleared = false;
