@@ -1,19 +1,27 @@
-// The real game's CPU cost per room on software GL: the built `zivuzo` runs
-// `game.ios` in a 1280 x 720 window of an Xvfb server this program starts,
-// an input replay (the runner's ZIVUZO_INPUT_REPLAY) clicks its way from the
-// title to one room and then holds it (on a planet the hero walks right and
-// left), and the whole process's CPU time (every thread: utime + stime of
-// /proc/PID/stat) is read over a few seconds once the replay's progress file
-// says the room has come and it has settled. Against it, as the floor, a
-// process that only clears and swaps a window of the same size at 60 Hz
-// (this program started again with "--floor"). Game and floor take turns,
-// the order flipped each repetition; each room's figure is the median of the
-// turns. Target: every room within 3x the floor.
+// The real game per room on software GL against its own frame replayed. The
+// built `zivuzo` runs `game.ios` in a 1280 x 720 window of an Xvfb server
+// this program starts; an input replay (the runner's ZIVUZO_INPUT_REPLAY)
+// clicks its way from the title to one room and holds it (on a planet the
+// hero walks right and left). For each room the runner first records its
+// settled frame twice (ZIVUZO_GL_RECORD, after SIGUSR1 once the replay's
+// progress file says the room has come and settled): as it draws it, and
+// with the application surface always copied (ZIVUZO_APP_SURFACE_COPY=1),
+// and checks that both replays below give the window the game's pixels.
+// Then, taking turns (the order reversed every turn; each figure the median
+// of the turns): the game; frame_replay making the first recording's calls
+// every frame (a, the same work); frame_replay drawing the second straight
+// into the window with one clear (b, the same pixels); and a process that
+// only clears and swaps a window at 60 Hz (this program with "--floor").
+// Measured over a few seconds: whole-process CPU (every thread: utime +
+// stime of /proc/PID/stat) and frames shown (ZIVUZO_FRAME_COUNTER, bumped at
+// each swap). Targets: the game within 1.10x of (a) in CPU and in CPU per
+// frame shown, within 1.2x of (b) in CPU.
 //
 //   ZIVUZO_REAL_GAME_EXE / ZIVUZO_REAL_GAME_FILE   another program or data
 //                                                  file (default: this build's)
 //   ZIVUZO_REAL_GAME_REPS                          turns per room (default 3)
 //   ZIVUZO_REAL_GAME_ROOMS                         rooms to run, e.g. "title,hub"
+//   ZIVUZO_REAL_GAME_RECORDINGS                    a folder to keep the recordings in
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -56,14 +64,16 @@ struct RoomCase {
 };
 
 // Where the title and the hub put their buttons in a 1280 x 720 window (the
-// hub scales its 640 x 480 layout to the window: x twice, y one and a half).
+// hub scales its 640 x 480 layout to the window: x twice, y one and a half;
+// the store's and the settings' labels are drawn right of their places, the
+// planets and the sun about them: each click is in the middle of what shows).
 constexpr int kSlotX = 464, kSlotY = 550;
 const RoomCase kRooms[] = {
     {"title", 1, -1, -1, 5.0, false, true},
     {"hub", 2, -1, -1, 2.0},
-    {"store", 8, 78, 530, 2.0},
+    {"store", 8, 210, 538, 2.0},
     {"statistics", 10, 900, 555, 2.0},
-    {"settings", 9, 848, 35, 2.0},
+    {"settings", 9, 990, 43, 2.0},
     {"planet_1", 3, 90, 450, 3.0, true},
     {"planet_2", 4, 320, 210, 3.0, true},
     {"planet_3", 5, 550, 450, 3.0, true},
@@ -234,8 +244,9 @@ int ProgressRoom(const fs::path& file) {
     return room;
 }
 
-// One turn of the game in room `c`: its share of a core, -1 on failure.
-double GameTurn(const RoomCase& c, bool copy) {
+// The game in room `c`, started with `env` added: its pid once the replay
+// says the room has come and it has settled, 0 when it did not get there.
+pid_t StartInRoom(const RoomCase& c, const std::vector<std::string>& env) {
     const Session& s = g_Session;
     const fs::path run = s.dir / "run";
     std::error_code ec;
@@ -252,25 +263,111 @@ double GameTurn(const RoomCase& c, bool copy) {
     std::ofstream(saves / "Voidtrekker_Save_1") << Base64(slot);
     std::ofstream(run / "replay.txt") << ReplayFor(c);
     const fs::path progress = run / "progress";
-    const pid_t pid = Spawn({s.exe, "-game", s.game},
-                            {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                             "ZIVUZO_SAVE_FOLDER=" + saves.string(), "ZIVUZO_INPUT_REPLAY=" + (run / "replay.txt").string(),
-                             "ZIVUZO_INPUT_REPLAY_ROOM=rm_title", "ZIVUZO_INPUT_REPLAY_DONE=" + progress.string(),
-                             std::string("ZIVUZO_APP_SURFACE_COPY=") + (copy ? "1" : "0")},
-                            run, run / "game.log");
+    std::vector<std::string> all = {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                    "ZIVUZO_SAVE_FOLDER=" + saves.string(),
+                                    "ZIVUZO_INPUT_REPLAY=" + (run / "replay.txt").string(),
+                                    "ZIVUZO_INPUT_REPLAY_ROOM=rm_title", "ZIVUZO_INPUT_REPLAY_DONE=" + progress.string()};
+    all.insert(all.end(), env.begin(), env.end());
+    const pid_t pid = Spawn({s.exe, "-game", s.game}, all, run, run / "game.log");
     const auto deadline = Clock::now() + std::chrono::seconds(90);
     while (Clock::now() < deadline && Alive(pid) && ProgressRoom(progress) != c.room)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    double share = -1;
-    if (ProgressRoom(progress) == c.room) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(c.settle));
-        share = Measure(pid);
-        if (ProgressRoom(progress) != c.room) share = -1;  // it left the room while measured
-    } else {
+    if (ProgressRoom(progress) != c.room) {
         std::fprintf(stderr, "real game: %s not reached (progress room %d)\n", c.name, ProgressRoom(progress));
+        Stop(pid);
+        return 0;
     }
+    std::this_thread::sleep_for(std::chrono::duration<double>(c.settle));
+    return pid;
+}
+
+bool InRoom(const RoomCase& c) { return ProgressRoom(g_Session.dir / "run" / "progress") == c.room; }
+
+// Records the room's settled frame to `file` (with the application surface
+// always copied when `copy`); false when the room or the file did not come.
+bool RecordRoom(const RoomCase& c, const fs::path& file, bool copy) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    const pid_t pid = StartInRoom(c, {"ZIVUZO_GL_RECORD=" + file.string(),
+                                      std::string("ZIVUZO_APP_SURFACE_COPY=") + (copy ? "1" : "0")});
+    if (pid == 0) return false;
+    kill(pid, SIGUSR1);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline && Alive(pid) && !fs::exists(file))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool ok = fs::exists(file) && InRoom(c);
     Stop(pid);
-    return share;
+    if (!ok) std::fprintf(stderr, "real game: no recording of %s\n", c.name);
+    return ok;
+}
+
+// The frames a process has shown, from its counter file.
+uint64_t Frames(const fs::path& counter) {
+    uint64_t n = 0;
+    std::ifstream in(counter, std::ios::binary);
+    in.read(reinterpret_cast<char*>(&n), sizeof n);
+    return n;
+}
+
+// A side's figures over the measured seconds: its share of a core, frames
+// shown a second, CPU milliseconds per frame shown; share -1 on failure.
+struct Figures {
+    double share = -1, fps = 0, msPerFrame = 0;
+};
+
+Figures MeasureWithFrames(pid_t pid, const fs::path& counter) {
+    const uint64_t f0 = Frames(counter);
+    const double c0 = ProcessCpuSeconds(pid);
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
+    const double c1 = ProcessCpuSeconds(pid);
+    const uint64_t f1 = Frames(counter);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    Figures f;
+    if (c0 < 0 || c1 < 0 || !Alive(pid) || f1 <= f0) return f;
+    f.share = (c1 - c0) / wall;
+    f.fps = static_cast<double>(f1 - f0) / wall;
+    f.msPerFrame = 1000.0 * (c1 - c0) / static_cast<double>(f1 - f0);
+    return f;
+}
+
+Figures GameTurn(const RoomCase& c) {
+    const fs::path counter = g_Session.dir / "game.frames";
+    std::error_code ec;
+    fs::remove(counter, ec);
+    const pid_t pid = StartInRoom(c, {"ZIVUZO_FRAME_COUNTER=" + counter.string()});
+    if (pid == 0) return {};
+    Figures f = MeasureWithFrames(pid, counter);
+    if (!InRoom(c)) f.share = -1;  // it left the room while measured
+    Stop(pid);
+    return f;
+}
+
+Figures ReplayTurn(const fs::path& recording, bool samePixels) {
+    const Session& s = g_Session;
+    const fs::path counter = s.dir / "replay.frames";
+    std::error_code ec;
+    fs::remove(counter, ec);
+    std::vector<std::string> args = {ZIVUZO_FRAME_REPLAY, recording.string()};
+    if (samePixels) args.push_back("--same-pixels");
+    const pid_t pid = Spawn(args, {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11", "ZIVUZO_FRAME_COUNTER=" + counter.string()},
+                            s.dir, s.dir / "replay.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Figures f = MeasureWithFrames(pid, counter);
+    Stop(pid);
+    return f;
+}
+
+// Whether the replay of `recording` gives the window the game's pixels at
+// the swap (frame_replay --check).
+bool SamePixels(const fs::path& recording, bool straight) {
+    const Session& s = g_Session;
+    std::vector<std::string> args = {ZIVUZO_FRAME_REPLAY, recording.string(), "--check"};
+    if (straight) args.push_back("--same-pixels");
+    const pid_t pid = Spawn(args, {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11"}, s.dir, s.dir / "check.log");
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 double FloorTurn() {
@@ -283,58 +380,91 @@ double FloorTurn() {
     return share;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.empty()) return 0;
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 int Reps() {
     const char* r = std::getenv("ZIVUZO_REAL_GAME_REPS");
     const int n = r ? std::atoi(r) : 3;
     return n > 0 ? n : 3;
 }
 
+// Medians of the turns: each side's figures, and the turns' ratios.
 struct Row {
     std::string name;
-    double game = 0, floor = 0, ratio = 0;
-    double copy = 0, copyRatio = 0;   // the game with the application surface always copied
+    Figures game, same, pixels;  // the game, replay (a), replay (b)
+    double floor = 0;
+    double cpuSame = 0, frameSame = 0, cpuPixels = 0, cpuFloor = 0;
+    bool pixelsSame = false, pixelsStraight = false;  // each replay's pixels equal to the game's
 };
 std::vector<Row> g_Rows;
+
+Figures MedianFigures(const std::vector<Figures>& v) {
+    std::vector<double> share, fps, ms;
+    for (const Figures& f : v) {
+        share.push_back(f.share);
+        fps.push_back(f.fps);
+        ms.push_back(f.msPerFrame);
+    }
+    return {bench_turns::Median(share), bench_turns::Median(fps), bench_turns::Median(ms)};
+}
 
 void BM_RealGame(benchmark::State& state, const RoomCase* c) {
     if (!StartSession()) {
         state.SkipWithError("no Xvfb or no built game");
         return;
     }
-    std::vector<double> games, floors, ratios, copies, copyRatios;
+    const fs::path work = g_Session.dir / c->name;
+    fs::create_directories(work);
+    const fs::path same = work / "frame.rec", copied = work / "frame_copied.rec";
+    if (!RecordRoom(*c, same, false) || !RecordRoom(*c, copied, true)) {
+        state.SkipWithError("the room was not reached or not recorded");
+        return;
+    }
+    if (const char* keep = std::getenv("ZIVUZO_REAL_GAME_RECORDINGS")) {
+        std::error_code ec;
+        fs::create_directories(keep, ec);
+        fs::copy_file(same, fs::path(keep) / (std::string(c->name) + ".rec"), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(copied, fs::path(keep) / (std::string(c->name) + "_copied.rec"),
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    const bool pixelsSame = SamePixels(same, false), pixelsStraight = SamePixels(copied, true);
+    std::vector<Figures> games, sames, pixelss;
+    std::vector<double> floors, cpuSame, frameSame, cpuPixels, cpuFloor;
     for (auto _ : state) {
         for (int rep = 0; rep < Reps(); ++rep) {
-            double g = -1, f = -1, k = -1;
+            Figures g, a, b;
+            double f = -1;
             bench_turns::InTurn(
-                rep, [&] { g = GameTurn(*c, false); }, [&] { f = FloorTurn(); }, [&] { k = GameTurn(*c, true); });
-            if (g < 0 || f <= 0 || k <= 0) continue;
+                rep, [&] { g = GameTurn(*c); }, [&] { a = ReplayTurn(same, false); },
+                [&] { b = ReplayTurn(copied, true); }, [&] { f = FloorTurn(); });
+            if (g.share < 0 || a.share <= 0 || b.share <= 0 || f <= 0) continue;
             games.push_back(g);
+            sames.push_back(a);
+            pixelss.push_back(b);
             floors.push_back(f);
-            ratios.push_back(g / f);
-            copies.push_back(k);
-            copyRatios.push_back(g / k);
+            cpuSame.push_back(g.share / a.share);
+            frameSame.push_back(g.msPerFrame / a.msPerFrame);
+            cpuPixels.push_back(g.share / b.share);
+            cpuFloor.push_back(g.share / f);
         }
         state.SetIterationTime(kMeasureSeconds);
     }
-    if (ratios.empty()) {
+    if (games.empty()) {
         state.SkipWithError("the room was not reached");
         return;
     }
-    Row row{c->name, Median(games), Median(floors), Median(ratios), Median(copies), Median(copyRatios)};
-    state.counters["game_pct"] = row.game * 100;
+    Row row{c->name, MedianFigures(games), MedianFigures(sames), MedianFigures(pixelss), bench_turns::Median(floors),
+            bench_turns::Median(cpuSame), bench_turns::Median(frameSame), bench_turns::Median(cpuPixels),
+            bench_turns::Median(cpuFloor), pixelsSame, pixelsStraight};
+    state.counters["game_pct"] = row.game.share * 100;
+    state.counters["same_work_pct"] = row.same.share * 100;
+    state.counters["same_pixels_pct"] = row.pixels.share * 100;
     state.counters["floor_pct"] = row.floor * 100;
-    state.counters["ratio"] = row.ratio;
-    state.counters["copy_pct"] = row.copy * 100;
-    state.counters["against_copy"] = row.copyRatio;
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["cpu_vs_same_work"] = row.cpuSame;
+    state.counters["frame_vs_same_work"] = row.frameSame;
+    state.counters["cpu_vs_same_pixels"] = row.cpuPixels;
+    state.counters["game_fps"] = row.game.fps;
+    state.counters["replay_fps"] = row.same.fps;
+    state.counters["pixels_equal_a"] = pixelsSame;
+    state.counters["pixels_equal_b"] = pixelsStraight;
     g_Rows.push_back(row);
 }
 
@@ -387,16 +517,28 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     EndSession();
     if (!g_Rows.empty()) {
-        std::printf("\nreal game, whole-process CPU (share of a core) against a clear-and-swap floor at 1280x720, "
-                    "median of turns (target 3x):\n");
+        std::printf("\nreal game against (a) its own recorded frame replayed by a plain GL program (the same work) "
+                    "and (b) that frame drawn straight into the window with one clear (the same pixels), "
+                    "1280x720, medians of turns; CPU = whole-process share of a core, per frame = CPU ms per "
+                    "frame shown (targets: game/(a) <= 1.10 in CPU and per frame, game/(b) <= 1.2 in CPU):\n");
+        std::printf("  %-11s %23s %23s %17s %6s  %-13s %-13s %-13s\n", "room", "game cpu% ms/f fps",
+                    "(a) cpu% ms/f fps", "(b) cpu% ms/f", "floor", "cpu/(a)", "frame/(a)", "cpu/(b)");
         bool all = true;
         for (const Row& r : g_Rows) {
-            std::printf("  %-11s %6.1f%% / %5.1f%% = %5.2fx %s; against the surface copied (%5.1f%%) %5.2fx\n",
-                        r.name.c_str(), r.game * 100, r.floor * 100, r.ratio, r.ratio <= 3.0 ? "met" : "not met",
-                        r.copy * 100, r.copyRatio);
-            all = all && r.ratio <= 3.0;
+            const bool a = r.cpuSame <= 1.10 && r.frameSame <= 1.10, b = r.cpuPixels <= 1.2;
+            std::printf("  %-11s %6.1f%% %5.2f %5.1f    %6.1f%% %5.2f %5.1f    %6.1f%% %5.2f    %5.1f%%  "
+                        "%5.2fx %-6s %5.2fx %-6s %5.2fx %s\n",
+                        r.name.c_str(), r.game.share * 100, r.game.msPerFrame, r.game.fps, r.same.share * 100,
+                        r.same.msPerFrame, r.same.fps, r.pixels.share * 100, r.pixels.msPerFrame, r.floor * 100,
+                        r.cpuSame, r.cpuSame <= 1.10 ? "met" : "not", r.frameSame, r.frameSame <= 1.10 ? "met" : "not",
+                        r.cpuPixels,
+                        b ? "met" : "not met");
+            if (!r.pixelsSame || !r.pixelsStraight)
+                std::printf("  %-11s window pixels differ from the game's: %s%s\n", "", r.pixelsSame ? "" : "(a) ",
+                            r.pixelsStraight ? "" : "(b)");
+            all = all && a && b;
         }
-        std::printf("  %s\n", all ? "every room within 3x" : "not every room within 3x");
+        std::printf("  %s\n", all ? "every room within both targets" : "not every room within both targets");
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "graphics/graphics_backend.h"
 #include "graphics/matrix_maths.h"
 #include "graphics/matrix_state.h"
+#include "graphics/opengl/gl_call_recorder.h"
 #include "graphics/opengl/gl_functions.h"
 #include "graphics/render_state.h"
 #include "graphics/render_state_setters.h"
@@ -135,6 +136,7 @@ bool GR_D3D_Init(void* window, int32_t width, int32_t height, uint32_t flags) {
         g_pReleaseConsole->Output("OpenGL: entry points missing (%s)\n", missing.empty() ? "?" : missing.c_str());
         return false;
     }
+    GLRecord_InstallFromEnvironment();
     if (b.displayWidth <= width) width = b.displayWidth;
     if (b.displayHeight <= height) height = b.displayHeight;
     b.screenWidth = width;
