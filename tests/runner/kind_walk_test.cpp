@@ -133,8 +133,8 @@ TEST_F(KindWalkTest, MotionMovesEveryInstanceOnceWhateverTheListOrderWas) {
     Run_ApplyPendingChanges();
     GameStep();
     for (size_t k = 0; k < all.size(); ++k) {
-        EXPECT_EQ(all[k]->i_x, static_cast<float>(k) + 2.0f);
-        EXPECT_EQ(all[k]->i_xprevious, static_cast<float>(k) + 1.0f);
+        EXPECT_EQ(all[k]->i_x(), static_cast<float>(k) + 2.0f);
+        EXPECT_EQ(all[k]->i_xprevious(), static_cast<float>(k) + 1.0f);
     }
 }
 

@@ -100,7 +100,7 @@ protected:
     // Ids of the current room's active list, head to tail.
     std::vector<int32_t> ActiveIds() const {
         std::vector<int32_t> ids;
-        for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
+        for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext())
             ids.push_back(i->i_id);
         return ids;
     }

@@ -99,9 +99,9 @@ void Event_MouseEnterLeave() {
             if (object == nullptr) continue;
             for (ObjectInstanceNode* node = object->m_pInstancesFirst; node != nullptr; node = node->m_pNext) {
                 CInstance* i = node->m_pInstance;
-                if (i == nullptr || i->i_marked != 0 || i->i_deactivated != 0 || i->m_creationPass >= s) continue;
+                if (i == nullptr || i->i_marked() != 0 || i->i_deactivated() != 0 || i->m_creationPass() >= s) continue;
                 // The stamp makes an object with both handlers evaluate once.
-                i->m_creationPass = s;
+                i->m_creationPass() = s;
                 const uint8_t now = CoversPointer(i) ? 1 : 2;
                 i->m_mouseOver = static_cast<uint8_t>((((i->m_mouseOver & 3) ^ now) << 2) + now);
             }

@@ -68,7 +68,7 @@ inline TCompiledEventFunction DirectHandler(const CCode* code) {
 // EventPhase_Perform, inlined into the walks of the step and alarm phases
 // (a call less for each instance they visit).
 [[gnu::always_inline]] inline void PerformListed(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
-    if (New_Room == -1 && instance->m_pObject == object && PerformEvent_Depth < PERFORM_EVENT_MAX_DEPTH) {
+    if (New_Room == -1 && instance->m_pObject() == object && PerformEvent_Depth < PERFORM_EVENT_MAX_DEPTH) {
         const ObjectEventSlots& slots = object->m_events[kind];
         CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
         if (event != nullptr && event->m_pCode != nullptr) {
@@ -111,7 +111,7 @@ void PerformOwnInWalk(CObject* object, int32_t kind, int32_t sub, uint64_t stamp
     const int32_t objectIndex = object->m_index;
     PerformEvent_Depth = depth + 1;
     EventPhase_WalkKind(object, stamp, [&](CInstance* i, CObject*) {
-        if (New_Room == -1 && i->m_pObject == object) {
+        if (New_Room == -1 && i->m_pObject() == object) {
             g_CurrentEvent.m_object = objectIndex;
             g_CurrentEvent.m_type = kind;
             g_CurrentEvent.m_number = sub;
@@ -203,8 +203,8 @@ void Run_TimelineEvents() {
     if (g_RunRoom == nullptr) return;
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;
-        if (EventPhase_Skips(i, stamp) || !i->i_timelinerunning || i->i_timelineindex < 0) continue;
+        next = i->m_pNext();
+        if (EventPhase_Skips(i, stamp) || !i->Hot().i_timelinerunning || i->i_timelineindex < 0) continue;
         Run_TimelineStep(i);
     }
 }
@@ -223,11 +223,10 @@ bool Run_Motion(bool anyInstanceOnPath) {
     const bool profiled = g_ProfilerActive;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
-    WalkCursor cursor(g_RunRoom->m_activeWalkHint, WALK_HINT_AHEAD_STEP);
+    // Only the instances' hot parts are read, in a row (see GameStep).
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;
-        EventPhase_ReachAhead(cursor, i);
+        next = i->m_pNext();
         CInstance_MotionStep(i, stamp);
     }
     if (profiled) Profiler::Pop();

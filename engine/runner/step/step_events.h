@@ -22,11 +22,12 @@ inline uint64_t EventPhase_Begin() { return EventPhaseCounter++; }
 
 // The skip rule of every phase.
 inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
-    return instance->i_marked != 0 || instance->i_deactivated != 0 || instance->m_creationPass > phaseStamp;
+    return instance->i_marked() != 0 || instance->i_deactivated() != 0 || instance->m_creationPass() > phaseStamp;
 }
 
-// Starts loading the cache line of an instance that the step's walks read.
-inline void EventPhase_Prefetch(const CInstance* instance) { __builtin_prefetch(&instance->m_pNext); }
+// Starts loading the line of an instance that the step's walks read (its
+// hot part).
+inline void EventPhase_Prefetch(const CInstance* instance) { __builtin_prefetch(&instance->Hot()); }
 
 // Reaches ahead along the room's active list in a walk of it: records the
 // instance met and loads the one the last walk met some positions further.
