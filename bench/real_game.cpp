@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "base/base64.h"
+#include "bench_turns.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -234,7 +235,7 @@ int ProgressRoom(const fs::path& file) {
 }
 
 // One turn of the game in room `c`: its share of a core, -1 on failure.
-double GameTurn(const RoomCase& c) {
+double GameTurn(const RoomCase& c, bool copy) {
     const Session& s = g_Session;
     const fs::path run = s.dir / "run";
     std::error_code ec;
@@ -254,7 +255,8 @@ double GameTurn(const RoomCase& c) {
     const pid_t pid = Spawn({s.exe, "-game", s.game},
                             {"DISPLAY=" + s.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                              "ZIVUZO_SAVE_FOLDER=" + saves.string(), "ZIVUZO_INPUT_REPLAY=" + (run / "replay.txt").string(),
-                             "ZIVUZO_INPUT_REPLAY_ROOM=rm_title", "ZIVUZO_INPUT_REPLAY_DONE=" + progress.string()},
+                             "ZIVUZO_INPUT_REPLAY_ROOM=rm_title", "ZIVUZO_INPUT_REPLAY_DONE=" + progress.string(),
+                             std::string("ZIVUZO_APP_SURFACE_COPY=") + (copy ? "1" : "0")},
                             run, run / "game.log");
     const auto deadline = Clock::now() + std::chrono::seconds(90);
     while (Clock::now() < deadline && Alive(pid) && ProgressRoom(progress) != c.room)
@@ -297,6 +299,7 @@ int Reps() {
 struct Row {
     std::string name;
     double game = 0, floor = 0, ratio = 0;
+    double copy = 0, copyRatio = 0;   // the game with the application surface always copied
 };
 std::vector<Row> g_Rows;
 
@@ -305,21 +308,18 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
         state.SkipWithError("no Xvfb or no built game");
         return;
     }
-    std::vector<double> games, floors, ratios;
+    std::vector<double> games, floors, ratios, copies, copyRatios;
     for (auto _ : state) {
         for (int rep = 0; rep < Reps(); ++rep) {
-            double g = -1, f = -1;
-            if (rep % 2 == 0) {
-                g = GameTurn(*c);
-                f = FloorTurn();
-            } else {
-                f = FloorTurn();
-                g = GameTurn(*c);
-            }
-            if (g < 0 || f <= 0) continue;
+            double g = -1, f = -1, k = -1;
+            bench_turns::InTurn(
+                rep, [&] { g = GameTurn(*c, false); }, [&] { f = FloorTurn(); }, [&] { k = GameTurn(*c, true); });
+            if (g < 0 || f <= 0 || k <= 0) continue;
             games.push_back(g);
             floors.push_back(f);
             ratios.push_back(g / f);
+            copies.push_back(k);
+            copyRatios.push_back(g / k);
         }
         state.SetIterationTime(kMeasureSeconds);
     }
@@ -327,10 +327,12 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
         state.SkipWithError("the room was not reached");
         return;
     }
-    Row row{c->name, Median(games), Median(floors), Median(ratios)};
+    Row row{c->name, Median(games), Median(floors), Median(ratios), Median(copies), Median(copyRatios)};
     state.counters["game_pct"] = row.game * 100;
     state.counters["floor_pct"] = row.floor * 100;
     state.counters["ratio"] = row.ratio;
+    state.counters["copy_pct"] = row.copy * 100;
+    state.counters["against_copy"] = row.copyRatio;
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     g_Rows.push_back(row);
@@ -389,8 +391,9 @@ int main(int argc, char** argv) {
                     "median of turns (target 3x):\n");
         bool all = true;
         for (const Row& r : g_Rows) {
-            std::printf("  %-11s %6.1f%% / %5.1f%% = %5.2fx %s\n", r.name.c_str(), r.game * 100, r.floor * 100,
-                        r.ratio, r.ratio <= 3.0 ? "met" : "not met");
+            std::printf("  %-11s %6.1f%% / %5.1f%% = %5.2fx %s; against the surface copied (%5.1f%%) %5.2fx\n",
+                        r.name.c_str(), r.game * 100, r.floor * 100, r.ratio, r.ratio <= 3.0 ? "met" : "not met",
+                        r.copy * 100, r.copyRatio);
             all = all && r.ratio <= 3.0;
         }
         std::printf("  %s\n", all ? "every room within 3x" : "not every room within 3x");

@@ -3,6 +3,7 @@
 #include "assets/font_sprite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -38,6 +39,11 @@ void FrameEdges(const CSprite& s, int32_t frame, int32_t& left, int32_t& right) 
     left = bounds[0];
     right = bounds[2];
 }
+
+// A glyph's advance from a sum taken wide (the separation is a script's, the
+// width the data file's, each as large as an int holds), held to what a
+// glyph record keeps.
+int16_t Advance(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
 
 std::string MapOf(int32_t sprite, int32_t first, bool codeTable) {
     std::string map;
@@ -94,13 +100,13 @@ CFontLW* Font_CreateFromSprite(int32_t sprite, const std::string& map, bool prop
     for (int32_t i = 0; i < c; ++i) {
         FontGlyph* g = f->m_glyphs[i];
         if (!proportional) {
-            g->shift = static_cast<int16_t>(separation + s->m_width);
+            g->shift = Advance(int64_t{separation} + s->m_width);
             g->offset = 0;
             continue;
         }
         int32_t left = 0, right = s->m_width;
         if (i < frames) FrameEdges(*s, i, left, right);
-        g->shift = static_cast<int16_t>(right + separation - left);
+        g->shift = Advance(int64_t{right} + separation - left);
         g->offset = static_cast<int16_t>(-left);
     }
     if (addSpace) {

@@ -4,6 +4,7 @@
 // first solid pixel.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "assets/sprite_record.h"
@@ -17,6 +18,11 @@ int32_t ToIndex(float v, bool floorIt) {
     if (!(v > -1.0e9f && v < 1.0e9f)) return -1;
     return static_cast<int32_t>(floorIt ? std::floor(v) : std::trunc(v));
 }
+
+// A frame column or row from a room pixel, summed wide (an origin set by a
+// script or the data file may lie anywhere in the int range); one outside
+// every frame becomes -1.
+int32_t FrameIndex(int64_t v) { return v >= 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : -1; }
 
 // A scale of 0 squeezes the frame to nothing: it collides with nothing
 // (inverting it would give an infinity and then no defined integer).
@@ -55,9 +61,12 @@ bool SampleSolid(const CSprite& sprite, int32_t frame, const Placement& p, float
 bool PlacedPixelSolid(const CSprite& sprite, int32_t frame, int32_t x, int32_t y, float xscale, float yscale,
                       float angle, bool plain, int32_t i, int32_t j) {
     const float ox = static_cast<float>(sprite.m_xOrigin), oy = static_cast<float>(sprite.m_yOrigin);
-    if (plain) return sprite.MaskSolid(frame, i - x + sprite.m_xOrigin, j - y + sprite.m_yOrigin);
-    const float dx = static_cast<float>((xscale < 0.0f ? 1 : 0) - x + i);
-    const float dy = static_cast<float>((yscale < 0.0f ? 1 : 0) - y + j);
+    if (plain) {
+        return sprite.MaskSolid(frame, FrameIndex(int64_t{i} - x + sprite.m_xOrigin),
+                                FrameIndex(int64_t{j} - y + sprite.m_yOrigin));
+    }
+    const float dx = static_cast<float>(int64_t{xscale < 0.0f ? 1 : 0} - x + i);
+    const float dy = static_cast<float>(int64_t{yscale < 0.0f ? 1 : 0} - y + j);
     if (angle == 0.0f) {
         return sprite.MaskSolid(frame, ToIndex(ox + dx * (1.0f / xscale), false),
                                 ToIndex(dy * (1.0f / yscale) + oy, false));
@@ -155,7 +164,8 @@ bool CSprite::PreciseCollisionEllipse(int32_t frame, const int32_t* box, int32_t
             const float ex = (static_cast<float>(i) - cx) / rx, ey = (static_cast<float>(j) - cy) / ry;
             const float d = ey * ey + ex * ex;
             if (plain) {
-                if (std::nearbyint(d) < 2.0f && MaskSolid(frame, m_xOrigin + (i - x), (j - y) + m_yOrigin)) {
+                if (std::nearbyint(d) < 2.0f && MaskSolid(frame, FrameIndex(int64_t{m_xOrigin} + i - x),
+                                                            FrameIndex(int64_t{j} - y + m_yOrigin))) {
                     return true;
                 }
             } else if (d <= 1.0f && SampleSolid(*this, frame, p, static_cast<float>(i), static_cast<float>(j))) {

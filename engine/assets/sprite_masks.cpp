@@ -3,6 +3,7 @@
 // modes.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include "assets/sprite_record.h"
@@ -28,16 +29,21 @@ void BuildMask(const CSprite& s, const SpriteBitmap* frame, int32_t shape, uint3
             if (x >= 0 && y >= 0 && x < s.m_width && y < s.m_height)
                 mask[static_cast<size_t>(y) * s.m_width + x] = 1;
         };
+        // The box may be a script's, anywhere in the int range: the shape is
+        // measured on it in 64 bits, and only the pixels where it meets the
+        // frame are walked (no other pixel can be set).
+        const int32_t x0 = std::max(l, 0), y0 = std::max(t, 0);
+        const int32_t x1 = std::min(r, s.m_width - 1), y1 = std::min(b, s.m_height - 1);
         if (shape == SPRITE_MASK_RECTANGLE) {
             if (b >= t && l <= r)
-                for (int32_t y = t; y <= b; ++y)
-                    for (int32_t x = l; x <= r; ++x) set(x, y);
+                for (int32_t y = y0; y <= y1; ++y)
+                    for (int32_t x = x0; x <= x1; ++x) set(x, y);
         } else if (shape == SPRITE_MASK_ELLIPSE || shape == SPRITE_MASK_DIAMOND) {
-            const int32_t cx = (l + r) / 2, cy = (t + b) / 2;
+            const int64_t cx = (int64_t{l} + r) / 2, cy = (int64_t{t} + b) / 2;
             const float hw = static_cast<float>(cx - l) + 0.5f, hh = static_cast<float>(cy - t) + 0.5f;
             if (t <= b && hw > 0.0f && hh > 0.0f && l <= r) {
-                for (int32_t y = t; y <= b; ++y)
-                    for (int32_t x = l; x <= r; ++x) {
+                for (int32_t y = y0; y <= y1; ++y)
+                    for (int32_t x = x0; x <= x1; ++x) {
                         const float ex = static_cast<float>(x - cx) / hw, ey = static_cast<float>(y - cy) / hh;
                         const bool in = shape == SPRITE_MASK_ELLIPSE
                                             ? ex * ex + ey * ey < 1.0f

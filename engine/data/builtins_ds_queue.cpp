@@ -66,6 +66,12 @@ void F_DsQueueSize(RValue* result, CInstance*, CInstance*, int32_t, RValue* args
     if (CDS_Queue* q = builtins_ds_queue_detail::Find(args)) RValue_SetReal(result, q->Size());
 }
 void F_DsQueueEnqueue(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    // Any number of arguments: with no id at all there is no queue to find;
+    // with only the id nothing is added and nothing reported.
+    if (argc < 1) {
+        DS_ReportMissing();
+        return;
+    }
     CDS_Queue* q = builtins_ds_queue_detail::Find(args);
     if (q == nullptr) return;
     for (int32_t i = 1; i < argc; ++i) q->Enqueue(&args[i]);

@@ -6,6 +6,7 @@
 #include "graphics/graphics_backend.h"
 #include "graphics/render_state.h"
 #include "graphics/renderer_state.h"
+#include "platform/shell.h"
 
 bool g_DrawEventsEnabled = true;
 
@@ -24,8 +25,10 @@ void RenderState_ForceAll() {
     if (g_RendererState.initialised) RenderStateManager::ForceAll();
 }
 
-// Swaps do not block while the refresh rate is unknown, so the loop paces
-// frames itself; the vsync option is what display_reset last asked for.
+// The vsync option is what display_reset last asked for (on at start); the
+// refresh rate is the shell's (60 Hz until the display tells it).
 int32_t GR_GetVsyncSetting() { return g_GraphicsBackEnd.vsync; }
-double GR_GetDisplayRefreshRate() { return 0.0; }
-void GR_SetSwapInterval(int32_t /*interval*/) {}
+double GR_GetDisplayRefreshRate() { return Shell_GetDisplayRefreshRate(); }
+void GR_SetSwapInterval(int32_t interval) {
+    if (g_RendererState.initialised) Shell_SetSwapInterval(interval);
+}

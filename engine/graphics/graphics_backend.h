@@ -13,7 +13,7 @@ struct GraphicsBackEnd {
     bool inFrame = false;
     bool flipRequested = false;
     uint64_t flipTime = 0;
-    uint8_t vsync = 0;
+    uint8_t vsync = 1;
     int32_t resetCountdown = 0;
     bool interpolation = false;
     bool keepAspect = false;
@@ -44,6 +44,8 @@ struct GraphicsBackEnd {
     uint64_t depthWrites = 0;
     uint64_t depthWritesAtClear = 0;   // depthWrites just after that clear
     int32_t surfaceFills = 0;          // surface draws made as fills (GR_Surface_FillInsteadOfStretched)
+    int32_t windowStandIns = 0;        // frames the window stood in for a surface (GR_Surface_SetWindowTarget)
+    int32_t windowStencilDraws = 0;    // draws into a window without stencil with the stencil test on
     // A whole clear of a surface waits until something draws into that
     // surface, samples it, reads or writes its pixels: a surface cleared each
     // frame and then shown by a fill (or cleared again) costs GL nothing.
@@ -54,6 +56,8 @@ struct GraphicsBackEnd {
     uint32_t pendingClearColour = 0;
     uint32_t pendingClearStencil = 0;
     int32_t surfaceClearsMade = 0;     // glClear calls GR_Clear made on surfaces, waiting ones when made
+    // Bits of alpha, depth and stencil of the window's back buffer, -1 until asked.
+    int32_t windowBits[3] = {-1, -1, -1};
 };
 extern GraphicsBackEnd g_GraphicsBackEnd;
 

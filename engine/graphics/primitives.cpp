@@ -277,7 +277,7 @@ void GR_DrawClear(uint32_t colour) {
     FlushVerts();
     const int32_t* vp = g_GraphicsBackEnd.viewport;
     if (g_ApplicationSurface != kNoApplicationSurface) {
-        const CSurface* app = GR_Surface_Find(g_ApplicationSurface);
+        const CSurface* app = GR_Surface_Record(g_ApplicationSurface);
         const GPUTexture* t = app != nullptr ? GR_Texture_Get(app->texture) : nullptr;
         if (t != nullptr && vp[0] == 0 && vp[1] == 0 && vp[2] == app->width && vp[3] == app->height &&
             (static_cast<int32_t>(t->width) > app->width || static_cast<int32_t>(t->height) > app->height)) {

@@ -49,4 +49,8 @@ bool Shader_Pending();
 void Shader_Activate();
 // Active := wanted, pending cleared; answers the active shader (activation).
 CShader* Shader_MakeWantedActive();
+// True when drawing through the shader (null: the built-in programs) writes
+// the vertex colour times the texel at the place the matrices give, as the
+// built-in textured program does; only a few plain forms are recognised.
+bool Shader_DrawsTextureAsIs(const CShader* shader);
 void Shader_UseProgram(const CShader* shader);

@@ -2,6 +2,7 @@
 #include "graphics/sprite_draw.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/console.h"
@@ -55,15 +56,22 @@ int32_t TextureOf(const SpriteFrames& s, int32_t i) {
 }  // namespace sprite_draw_detail
 
 int32_t Sprite_CullRadius(int32_t w, int32_t h, int32_t ox, int32_t oy) {
-    const float a = static_cast<float>(ox * ox), b = static_cast<float>(oy * oy);
-    const float c = static_cast<float>((w - ox) * (w - ox)), d = static_cast<float>((h - oy) * (h - oy));
+    // Origins and sizes come from scripts and the data file and may be far
+    // outside the frame: each difference is taken in 64 bits and squared in
+    // double (exact wherever the square fits an int, so ordinary sprites get
+    // the radius they always had), the squares are summed in float as before,
+    // and a radius past the largest int is held there.
+    auto square = [](int64_t v) {
+        const double d = static_cast<double>(v);
+        return static_cast<float>(d * d);
+    };
+    const float a = square(ox), b = square(oy);
+    const float c = square(int64_t{w} - ox), d = square(int64_t{h} - oy);
     const float corners[4] = {std::sqrt(a + b), std::sqrt(b + c), std::sqrt(a + d), std::sqrt(d + c)};
-    int32_t radius = 0;
-    for (float k : corners) {
-        const int32_t r = static_cast<int32_t>(std::ceil(k));
-        if (r > radius) radius = r;
-    }
-    return radius;
+    float widest = 0.0f;
+    for (float k : corners) widest = std::fmax(widest, std::ceil(k));
+    // 2^31 is the first float past the largest int.
+    return widest >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(widest);
 }
 
 bool GR_Sprite_OffView(float x, float y, float r) {

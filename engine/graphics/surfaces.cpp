@@ -19,6 +19,7 @@
 #include "script/vm/runtime_error.h"
 
 bool g_CreatingApplicationSurface = false;
+bool g_AppSurfaceInWindow = true;
 
 namespace surfaces_detail {
 
@@ -38,6 +39,8 @@ struct SurfaceState {
     Frame stack[kMaxFrames];
     int32_t depth = 0;
     int32_t appWidth = -1, appHeight = -1;
+    int32_t windowFor = -1;     // the surface the window stands in for
+    int32_t windowDepth = -1;   // its frame on the stack
 };
 SurfaceState g_S;
 
@@ -78,6 +81,23 @@ int32_t CreateWith(int32_t width, int32_t height, int32_t id, int32_t extra, int
     return id;
 }
 
+// The window's pixels into the surface it stands in for, before anything
+// reads or targets that surface.
+// True while the surface the window stands in for is bound as a real target
+// on a frame above the window's (it holds what the window lacks).
+bool SurfaceAhead(int32_t id) {
+    for (int32_t k = g_S.windowDepth + 2; k < g_S.depth; ++k)
+        if (g_S.stack[k].targets[0] == id) return true;
+    return g_S.depth - 1 > g_S.windowDepth && g_S.targets[0] == id;
+}
+
+void FillFromWindow(int32_t id) {
+    if (id != g_S.windowFor || id < 0 || SurfaceAhead(id)) return;
+    auto it = g_S.table.find(id);
+    if (it == g_S.table.end()) return;
+    Textures_CopyWindowAndSurface(GR_Texture_Get(it->second.texture), it->second.width, it->second.height, false);
+}
+
 bool IsTarget(int32_t id) {
     for (int32_t t : g_S.targets)
         if (t == id) return true;
@@ -85,6 +105,7 @@ bool IsTarget(int32_t id) {
 }
 
 void FreeTexture(CSurface& s) {
+    FillFromWindow(s.id);
     if (IsTarget(s.id)) GR_Surface_ResetTarget();
     if (s.texture >= 0) GR_Texture_Free(s.texture);
 }
@@ -141,12 +162,19 @@ CSurface* GR_Surface_ReleaseTexture(int32_t id) {
 }
 
 void GR_Surface_FreeAll() {
+    g_S.windowFor = g_S.windowDepth = -1;
     for (auto& [id, s] : g_S.table) FreeTexture(s);
     g_S.table.clear();
     g_ApplicationSurface = kNoApplicationSurface;
 }
 
 CSurface* GR_Surface_Find(int32_t id) {
+    FillFromWindow(id);
+    auto it = g_S.table.find(id);
+    return it == g_S.table.end() ? nullptr : &it->second;
+}
+
+const CSurface* GR_Surface_Record(int32_t id) {
     auto it = g_S.table.find(id);
     return it == g_S.table.end() ? nullptr : &it->second;
 }
@@ -221,6 +249,35 @@ bool GR_Surface_SetTarget(int32_t stage, int32_t id) {
     return true;
 }
 
+bool GR_Surface_SetWindowTarget(int32_t id) {
+    if (!g_RendererState.initialised || g_S.depth >= kMaxFrames || g_S.windowFor >= 0) return false;
+    auto it = g_S.table.find(id);
+    if (it == g_S.table.end() || GR_Texture_Get(it->second.texture) == nullptr) return false;
+    const CSurface& s = it->second;
+    FlushVerts();
+    Frame& f = g_S.stack[g_S.depth];
+    std::memcpy(f.viewport, g_GraphicsBackEnd.viewport, sizeof f.viewport);
+    GR_GetViewArea(f.view);
+    f.projectionOverride = 0;
+    std::memcpy(f.targets, g_S.targets, sizeof f.targets);
+    if (!PushRenderTarget()) return false;
+    BindTargetFramebuffer(0, g_BackBufferWidth, g_BackBufferHeight);
+    g_RendererState.renderTargetSign = 1;
+    g_S.windowDepth = g_S.depth;
+    ++g_S.depth;
+    g_S.windowFor = id;
+    ++g_GraphicsBackEnd.windowStandIns;
+    GR_SetViewport(0, 0, s.width, s.height);
+    GR_SetViewArea(0, 0, static_cast<float>(s.width), static_cast<float>(s.height), 0);
+    g_S.targets[0] = id;
+    GR_SetWorldMatrixDirty();
+    return true;
+}
+
+bool GR_Surface_EndWindowTarget() { return GR_Surface_ResetTarget(); }
+
+int32_t GR_Surface_WindowStandsFor() { return g_S.windowFor; }
+
 SurfaceGuiHooks g_SurfaceGuiHooks;
 
 bool GR_Surface_ResetTarget() {
@@ -230,13 +287,28 @@ bool GR_Surface_ResetTarget() {
     }
     const Frame& f = g_S.stack[g_S.depth - 1];
     const bool glWork = std::memcmp(f.targets, g_S.targets, sizeof f.targets) != 0;
+    // Drawn into as a real target while the window stands in for it: the
+    // window takes those pixels back.
+    const bool backToWindow = g_S.windowFor >= 0 && g_S.targets[0] == g_S.windowFor && g_S.depth - 1 != g_S.windowDepth;
     if (glWork) {
         if (!g_RendererState.initialised) return false;
         FlushVerts();
+        auto it = backToWindow ? g_S.table.find(g_S.windowFor) : g_S.table.end();
+        if (it != g_S.table.end())
+            Textures_CopyWindowAndSurface(GR_Texture_Get(it->second.texture), it->second.width, it->second.height,
+                                          true);
+    }
+    if (g_S.depth - 1 == g_S.windowDepth) {   // the window's own frame: the surface takes its place again
+        FillFromWindow(g_S.windowFor);
+        g_S.windowFor = g_S.windowDepth = -1;
+    }
+    if (glWork) {
         if (!PopRenderTarget()) return false;
     }
     --g_S.depth;
     std::memcpy(g_S.targets, f.targets, sizeof f.targets);
+    if (glWork && g_S.depth - 1 == g_S.windowDepth && g_S.windowFor >= 0)
+        g_RendererState.renderTargetSign = 1;   // back on the window standing in for the surface
     if (glWork) {
         GR_SetViewport(f.viewport[0], f.viewport[1], f.viewport[2], f.viewport[3]);
         GR_SetViewArea(f.view[0], f.view[1], f.view[2], f.view[3], f.view[4]);

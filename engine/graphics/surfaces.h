@@ -30,6 +30,9 @@ bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height);
 CSurface* GR_Surface_ReleaseTexture(int32_t id);
 void GR_Surface_FreeAll();
 CSurface* GR_Surface_Find(int32_t id);
+// The record alone, for its sizes: the window standing in for the surface
+// does not fill it first, as GR_Surface_Find does.
+const CSurface* GR_Surface_Record(int32_t id);
 bool GR_Surface_Exists(int32_t id);
 int32_t GR_Surface_GetWidth(int32_t id);
 int32_t GR_Surface_GetHeight(int32_t id);
@@ -44,6 +47,21 @@ bool GR_Surface_SetTarget(int32_t stage, int32_t id);
 bool GR_Surface_ResetTarget();
 int32_t GR_Surface_GetTarget(int32_t stage);
 int32_t GR_Surface_StackDepth();   // frames on the surface stack
+
+// The window standing in for a surface of its size (the application
+// surface, when copying it to the window would give the same pixels): a
+// stage-0 set that pushes a frame as GR_Surface_SetTarget does, with the
+// window as the GL target. Whatever reads or targets the surface meanwhile
+// gets the window's pixels copied into it first; what is drawn into it as a
+// target goes back to the window. GR_Surface_EndWindowTarget fills the
+// surface from the window and resets the target.
+bool GR_Surface_SetWindowTarget(int32_t id);
+// Off, the room drawing never lets the window stand in for the application
+// surface (tests compare the two ways; ZIVUZO_APP_SURFACE_COPY=1 at start-up).
+extern bool g_AppSurfaceInWindow;
+bool GR_Surface_EndWindowTarget();
+// The surface the window stands in for, -1 when none.
+int32_t GR_Surface_WindowStandsFor();
 
 // Drawing a surface's texture (angles in degrees).
 bool GR_Surface_Draw(int32_t id, float x, float y);

@@ -3,6 +3,7 @@
 #include "graphics/texture_draw.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "gamedata/general_info.h"
@@ -280,23 +281,31 @@ bool GR_Texture_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, f
     using namespace texture_draw_detail;
     TextureEntry* t = GR_Texture_Entry(id);
     if (t == nullptr) return false;
-    const int32_t tw = static_cast<int32_t>(t->width * xs), th = static_cast<int32_t>(t->height * ys);
-    if (tw < 1 || th < 1) return false;
-    auto start = [](int32_t p0, int32_t size, float view) {
-        const int32_t m = p0 % size;
-        int32_t p = m > 0 ? m - size : m;
+    // The scales and the place are a script's: the tile size is held to the
+    // int range and the walk is counted in 64 bits, so no size, scale or
+    // place overflows it.
+    const float twf = t->width * xs, thf = t->height * ys;
+    if (!(twf >= 1.0f && thf >= 1.0f)) return false;
+    auto whole = [](float v) -> int64_t {
+        if (!(v > -2147483648.0f)) return v != v ? 0 : INT32_MIN;
+        return v < 2147483648.0f ? static_cast<int64_t>(v) : INT32_MAX;
+    };
+    const int64_t tw = whole(twf), th = whole(thf);
+    auto start = [](int64_t p0, int64_t size, float view) {
+        const int64_t m = p0 % size;
+        int64_t p = m > 0 ? m - size : m;
         do p += size;
         while (p < view);
         return p - size;
     };
-    int32_t x0 = static_cast<int32_t>(std::lround(x)), y0 = static_cast<int32_t>(std::lround(y));
+    int64_t x0 = whole(std::round(x)), y0 = whole(std::round(y));
     if (tileX) x0 = start(x0, tw, vx);
     if (tileY) y0 = start(y0, th, vy);
     if (x0 >= vx + vw || y0 >= vy + vh) return true;
     const uint32_t c = GR_TextureColourRounding(colour, alpha);
     const float u1 = t->width * t->uScale, v1 = t->height * t->vScale, z = g_DrawSettings.depth;
-    for (int32_t col = x0;; col += tw) {
-        for (int32_t row = y0;; row += th) {
+    for (int64_t col = x0;; col += tw) {
+        for (int64_t row = y0;; row += th) {
             auto* v = static_cast<Vertex*>(AllocVerts(PR_TRIANGLEFAN, t->texture, 24, 4));
             if (v == nullptr) return true;
             const float l = col - xo * xs, tp = row - yo * ys;

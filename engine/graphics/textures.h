@@ -142,6 +142,13 @@ void BindTargetFramebuffer(uint32_t framebuffer, int32_t width, int32_t height);
 void BindFramebuffer(uint32_t framebuffer);
 // The framebuffer draws go to now (0: the window) and its size.
 uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height);
+// Copies the top-left width x height pixels between the window's back buffer
+// and a surface's texture, rows turned over (the window keeps its top row
+// last, a surface first), so that each holds what the other drew. False
+// when the GL cannot blit framebuffers.
+bool Textures_CopyWindowAndSurface(const GPUTexture* surface, int32_t width, int32_t height, bool intoWindow);
+// Bits of alpha, depth and stencil of the window's back buffer.
+void Textures_WindowBits(int32_t* alpha, int32_t* depth, int32_t* stencil);
 // Whether textures are attached to the current target beside stage 0.
 bool Textures_TargetHasOtherStages();
 // Counts a draw as a write into a surface unless it goes to the window (which

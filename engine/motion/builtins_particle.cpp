@@ -48,7 +48,9 @@ int32_t LayerArgument(RValue* a, int32_t k) {
 }
 
 void F_PartSystemCreateLayer(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* a) {
-    const int32_t layer = LayerArgument(a, 0);
+    // Registered for any number of arguments: with no layer named there is
+    // no such layer, and nothing is made.
+    const int32_t layer = argc > 0 ? LayerArgument(a, 0) : -1;
     const bool persistent = argc > 1 && ZoGetBool(a, 1);
     RValue_SetReal(result, layer == -1 ? -1.0 : ParticleSystem_Create(layer, persistent));
 }

@@ -1,6 +1,7 @@
 // The engine-state machine and the frame driving of the application shell.
 #include "platform/shell.h"
 
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -35,6 +36,34 @@ void SleepMicros(int64_t us) {
 }
 
 bool Call(bool (*f)()) { return f != nullptr && f(); }
+
+// SIGTERM and SIGINT ask the application to quit, as closing the window
+// does, in every mode: under -headless nothing reads SDL's events, and before
+// the window exists SDL has no handler yet. The handler only raises the flag;
+// the machine's next pass carries the request out. A second signal while the
+// first is being carried out raises it again and changes nothing.
+volatile sig_atomic_t g_quitSignal = 0;
+void OnQuitSignal(int) { g_quitSignal = 1; }
+
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT};
+struct sigaction g_savedActions[2];
+
+// Installed for the run of Shell_Main; the handlers found there (the default,
+// or SDL's when it was started earlier) come back after it.
+void InstallQuitSignals() {
+    g_quitSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // the other threads' calls go on undisturbed
+    for (int i = 0; i < 2; ++i) sigaction(kQuitSignals[i], &action, &g_savedActions[i]);
+}
+
+// A signal that came while the run was ending is spent with it.
+void RestoreQuitSignals() {
+    for (int i = 0; i < 2; ++i) sigaction(kQuitSignals[i], &g_savedActions[i], nullptr);
+    g_quitSignal = 0;
+}
 
 // Start-up timing (Shell_NoteSwap): the report file, taken from the
 // environment when the machine starts, the splash's start and end (on the
@@ -293,6 +322,11 @@ void Shell_PerformGameStep() {
 }
 
 void Shell_TimerTick() {
+    if (shell_detail::g_quitSignal != 0) {
+        shell_detail::g_quitSignal = 0;
+        Shell_RequestQuit();
+        if (g_Shell.engineState == kStateTerminate) return;
+    }
     // A replayed frame's keys go in ahead of the events this step reads.
     if (g_Shell.engineState == kStateRun && !g_Shell.messageMode && InputReplay_Armed())
         InputReplay_BeforeStep(g_ShellView.queueKey != nullptr ? g_ShellView.queueKey : shell_detail::ReplayKey,
@@ -335,9 +369,11 @@ int32_t Shell_Main(bool headless) {
     shell_detail::g_splashStart = shell_detail::g_splashEnd = shell_detail::g_firstSwap = 0;
     shell_detail::g_splashStartCpu = shell_detail::g_splashEndCpu = 0;
     InputReplay_StartFromEnvironment();
+    shell_detail::InstallQuitSignals();
     Shell_StartGame();
     while (g_Shell.engineState != kStateTerminate) Shell_TimerTick();
     if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
+    shell_detail::RestoreQuitSignals();
     return g_ShellHooks.exitStatus ? g_ShellHooks.exitStatus(g_Shell.startFailed) : (g_Shell.startFailed ? 1 : 0);
 }
 
@@ -347,6 +383,8 @@ void Shell_RequestQuit() {
         s.quitDeferred = true;
         return;
     }
+    // The game stops: the runner's shutdown then ends it with its events.
+    if (s.gameRunning && g_ShellHooks.stopGame != nullptr) g_ShellHooks.stopGame();
     if (shell_detail::RelaunchWanted()) {
         s.gameRunning = false;
         s.engineState = kStateClosing;
@@ -426,7 +464,14 @@ void Mac_FakeKeyDown(int32_t key) { View_FakeKeyDown(key); }
 void Mac_FakeKeyUp(int32_t key) { View_FakeKeyUp(key); }
 
 void Mac_SetWaitForVBlank(int32_t on) {
-    if (g_ShellView.setSwapInterval) g_ShellView.setSwapInterval(on & 0xFF ? 1 : 0);
+    g_Shell.swapInterval = on & 0xFF ? 1 : 0;
+    if (g_ShellView.setSwapInterval) g_ShellView.setSwapInterval(g_Shell.swapInterval);
+}
+
+void Shell_SetSwapInterval(int32_t interval) {
+    if (interval == g_Shell.swapInterval) return;
+    g_Shell.swapInterval = interval;
+    if (g_ShellView.setSwapInterval) g_ShellView.setSwapInterval(interval);
 }
 
 void Shell_DebugRun() { g_Shell.gamePaused = false; }

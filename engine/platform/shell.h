@@ -37,6 +37,9 @@ struct ShellHooks {
     bool (*runnerInit)() = nullptr;       // parse, load the game, first start-up phase
     bool (*startupSequence)() = nullptr;  // second phase: graphics, input, first room
     bool (*runnerFrame)() = nullptr;      // one main-loop pass; false once the game stopped
+    // The window was closed or a quit asked for while the game runs: the game
+    // stops, so that the shutdown that follows ends it with its events.
+    void (*stopGame)() = nullptr;
     void (*runnerShutdown)() = nullptr;
     bool (*startPending)() = nullptr;     // the shutdown prepared a relaunch
     bool (*returnToLauncher)() = nullptr; // the game has a game to return to
@@ -120,6 +123,7 @@ struct ShellState {
     // Refresh measurement: a rate of 0 is unknown; the count is derived from
     // the clock while the rate is known.
     float displayRefreshRate = 0.0f;
+    int32_t swapInterval = -1;   // the one last given to the view, -1 before any
     int64_t refreshEpoch = 0;
     uint32_t lastFlipRefreshCount = 0;
     int64_t splashNextFrame = 0;  // the splash's next frame time on the shell clock
@@ -158,7 +162,10 @@ int64_t Shell_Now();
 // otherwise the game is shut down and the machine enters state 13. A request
 // that arrives inside a runner frame (a message box pumping events mid-step)
 // is deferred: the box ends, the frame finishes, then the request is carried
-// out, so the step never resumes on freed state.
+// out, so the step never resumes on freed state. A running game is stopped
+// first (`stopGame`), so that the shutdown ends it with its events. While
+// Shell_Main runs, SIGTERM and SIGINT make the same request at the start of
+// the next Shell_TimerTick, with or without a window.
 void Shell_RequestQuit();
 
 // Sleeps through the shell's sleep (tests replace it), else the thread's.
@@ -187,6 +194,8 @@ void Shell_EndFrame();
 void Mac_FakeKeyDown(int32_t key);
 void Mac_FakeKeyUp(int32_t key);
 void Mac_SetWaitForVBlank(int32_t on);
+// The view's swap interval (refreshes each swap waits for), set when it changes.
+void Shell_SetSwapInterval(int32_t interval);
 void* Mac_GetWindowHandle();
 
 // Debug-window commands.

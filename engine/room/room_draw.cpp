@@ -15,6 +15,7 @@
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
 #include "graphics/renderer_state.h"
+#include "graphics/shader_table.h"
 #include "graphics/surfaces.h"
 #include "graphics/texture_handles.h"
 #include "graphics/textures.h"
@@ -73,6 +74,50 @@ void PrepareApplicationSurface() {
     // Without a surface (it could not be made) the room goes to the window.
     st.inUse = wanted && GR_Surface_Exists(g_ApplicationSurface);
     g_DisplayMapping.appSurfaceInUse = st.inUse;
+}
+
+// The window's back buffer can hold what the surface holds.
+// Without stencil the window serves while no draw uses the stencil test: one
+// that did (its frame drawn through the window without it) ends the window's
+// standing in for good.
+bool WindowBitsSuffice() {
+    int32_t* bits = g_GraphicsBackEnd.windowBits;
+    if (bits[0] < 0) Textures_WindowBits(&bits[0], &bits[1], &bits[2]);
+    const bool stencil = bits[2] >= 8 || (g_GraphicsBackEnd.windowStencilDraws == 0 &&
+                                          RenderStateManager::GetRenderState(RS_STENCILENABLE) == 0);
+    return bits[0] >= 8 && bits[1] >= 24 && stencil;
+}
+
+// Whether the room can be drawn straight into the window in the application
+// surface's place: the surface is the window's size, its copy would be an
+// opaque unblended draw of every texel as it is (no letterbox, the automatic
+// draw on, no shader other than a plain textured one), nothing is drawn into
+// the window between the room and the copy (no post-draw event), and the room
+// starts with a clear of the whole surface, since the window does not keep
+// the last frame as the surface does.
+bool DrawInWindow(const CRoom* room, int32_t bbw, int32_t bbh) {
+    const RoomDrawState& st = g_RoomDrawState;
+    if (!g_AppSurfaceInWindow || !st.inUse || !g_GuiSettings.surfaceDrawAutomatically ||
+        g_GraphicsBackEnd.quadClear)
+        return false;
+    if (!GR_Surface_Exists(g_ApplicationSurface) || GR_Surface_GetWidth(g_ApplicationSurface) != bbw ||
+        GR_Surface_GetHeight(g_ApplicationSurface) != bbh || st.widthInUse != bbw || st.heightInUse != bbh)
+        return false;
+    if (!Shader_DrawsTextureAsIs(Shader_Wanted()) || EventObjectLists[kDrawEvent][kPostDraw].m_count > 0) return false;
+    bool cleared = room->m_enableViews && room->m_clearViews;
+    if (!cleared && room->m_showColour) {
+        if (!room->m_enableViews) {
+            cleared = true;
+        } else {
+            for (const RoomView* view : room->m_pViews) {
+                if (view == nullptr || !view->visible || view->surfaceId != -1) continue;
+                cleared = view->xport <= 0 && view->yport <= 0 && view->xport + view->wport >= bbw &&
+                          view->yport + view->hport >= bbh;
+                break;   // the first view drawn must clear it all
+            }
+        }
+    }
+    return cleared && WindowBitsSuffice();
 }
 
 void SetArea(float x, float y, float w, float h) {
@@ -161,11 +206,14 @@ void Room_Draw(CRoom* room) {
     SetArea(0.0f, 0.0f, fbw, fbh);
     g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
     const int32_t windowRect[4] = {0, 0, bbw, bbh};
+    // Drawn into the window, the room's own clear covers the window's.
+    bool inWindow = DrawInWindow(room, bbw, bbh);
     const bool clearFirst = room->m_clearDisplay != 0 && st.inUse;
-    const bool cleared = Room_PerformPreDrawEvent(room, windowRect, kDrawEvent, kPreDraw, clearFirst);
+    const bool cleared = Room_PerformPreDrawEvent(room, windowRect, kDrawEvent, kPreDraw, clearFirst && !inWindow);
     if (g_GeneralInfo.newFormat) g_RendererState.mode3D = mode3D;
 
-    if (st.inUse) GR_Surface_SetTarget(0, g_ApplicationSurface);
+    if (inWindow) inWindow = GR_Surface_SetWindowTarget(g_ApplicationSurface);
+    if (st.inUse && !inWindow) GR_Surface_SetTarget(0, g_ApplicationSurface);
     Room_UpdateViews(room);
     if (room->m_Layers.m_pFirst == nullptr) room->SortTilesByDepth();
 
@@ -186,7 +234,19 @@ void Room_Draw(CRoom* room) {
         CurrentRect(rect);
         Room_DrawView(room, rect);
     }
-    if (st.inUse) GR_Surface_ResetTarget();
+    // Anything the draw events did that the straight draw cannot stand for
+    // (a shader, the automatic draw switched off, a size change): the surface,
+    // filled from the window, is copied as it would have been, over the
+    // window as it would have been.
+    const bool stillExact = inWindow && GR_Surface_WindowStandsFor() == g_ApplicationSurface &&
+                            DrawInWindow(room, bbw, bbh);
+    if (inWindow) GR_Surface_EndWindowTarget();
+    else if (st.inUse) GR_Surface_ResetTarget();
+    if (inWindow && !stillExact) {
+        inWindow = false;
+        GR_SetViewport(0, 0, bbw, bbh);
+        GR_DrawClear(0xFF000000u);
+    }
 
     const bool saved3D = g_RendererState.mode3D;
     g_RendererState.mode3D = false;
@@ -194,7 +254,7 @@ void Room_Draw(CRoom* room) {
     GR_SetViewArea(0.0f, 0.0f, fbw, fbh, 0.0f);
     const float psx = g_DisplayMapping.portScaleX, psy = g_DisplayMapping.portScaleY;
     g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
-    if (clearFirst && !cleared) GR_DrawClear(WindowClearColour());
+    if (clearFirst && !cleared && !inWindow) GR_DrawClear(WindowClearColour());
     Room_PerformDrawEvent(room, windowRect, kDrawEvent, kPostDraw);
 
     if (GR_Surface_StackDepth() != 0) {
@@ -204,7 +264,8 @@ void Room_Draw(CRoom* room) {
     }
     g_DisplayMapping.portScaleX = psx, g_DisplayMapping.portScaleY = psy;
     if (g_GeneralInfo.newFormat) GR_SetDepth(0.0f);
-    if (g_GuiSettings.surfaceDrawAutomatically && st.inUse)
+    if (inWindow) RenderStateManager::ForceAll();   // as after the copy it stands for
+    else if (g_GuiSettings.surfaceDrawAutomatically && st.inUse)
         Room_DrawApplicationSurface(g_ApplicationSurface, 0.0f, 0.0f, fbw, fbh, g_GraphicsBackEnd.keepAspect, true);
 
     g_RendererState.mode3D = saved3D;

@@ -439,8 +439,11 @@ def held_key(d, w, h, k, n, name):
 
 
 def button(d, w, h, k, n, name):
+    # One even fill under the label, lit by a thin band along the top edge
+    # only, so no line of text crosses from light to dark.
     rbox(d, 0, 0, w - 1, h - 1, "navy", r=4)
-    d.rounded_rectangle([2, 2, w - 3, h // 2], radius=3, fill=rgba("blue"))
+    d.rounded_rectangle([2, 2, w - 3, 5], radius=2, fill=rgba("blue"))
+    d.line([3, h - 3, w - 4, h - 3], fill=rgba("ink"))
 
 
 def panel(d, w, h, k, n, name):
@@ -448,39 +451,54 @@ def panel(d, w, h, k, n, name):
     d.rounded_rectangle([3, 3, w - 4, h - 4], radius=4, outline=rgba("slate"))
 
 
-# The hub's button pictures (their captions are drawn on plates beside them).
+# The hub's button pictures: each stands straight above its caption plate
+# (bg_label_plate, as wide as the picture), so picture and caption read as
+# one button. The sprites' origins put them there: the plate lies at a fixed
+# offset from the button's position.
+def hub_card(d, w, h):
+    rbox(d, 0, 0, w - 1, h - 1, "navy", r=4)
+    d.rounded_rectangle([2, 2, w - 3, 5], radius=2, fill=rgba("blue"))
+
+
 def hub_store(d, w, h, k, n, name):
-    button(d, w, h, k, n, name)
-    d.polygon([(w // 2 - 22, 14), (w // 2, 5), (w // 2 + 22, 14)], fill=rgba("red"), outline=rgba("ink"))
-    box(d, w // 2 - 18, 14, w // 2 + 18, h - 6, "tan")
-    box(d, w // 2 - 5, 22, w // 2 + 5, h - 6, "orange")
+    hub_card(d, w, h)
+    cx = w // 2
+    d.polygon([(cx - 24, 15), (cx, 6), (cx + 24, 15)], fill=rgba("red"), outline=rgba("ink"))
+    box(d, cx - 19, 15, cx + 19, h - 6, "tan")
+    box(d, cx - 5, 23, cx + 5, h - 6, "orange")
+    box(d, cx - 15, 19, cx - 9, 25, "sky")
+    box(d, cx + 9, 19, cx + 15, 25, "sky")
 
 
 def hub_title(d, w, h, k, n, name):
-    button(d, w, h, k, n, name)
-    text_centre(d, w, h, "VOIDTREKKER", 10, "yellow")
+    hub_card(d, w, h)
+    text_centre(d, w, h, "VOIDTREKKER", 12, "yellow")
 
 
 def hub_settings(d, w, h, k, n, name):
-    # Frame k: the ship variant k (the equipped one) before a cog.
-    button(d, w, h, k, n, name)
-    cx, cy = w - 24, h // 2
+    # Frame k: the ship variant k (the equipped one) beside a cog.
+    hub_card(d, w, h)
+    cx, cy = w // 2 + 26, h // 2
     for a in range(8):
         t = a * math.pi / 4
-        d.line([cx, cy, cx + 14 * math.cos(t), cy + 14 * math.sin(t)], fill=rgba("grey"), width=5)
-    d.ellipse([cx - 10, cy - 10, cx + 10, cy + 10], fill=rgba("grey"), outline=rgba("ink"))
+        d.line([cx, cy, cx + 13 * math.cos(t), cy + 13 * math.sin(t)], fill=rgba("grey"), width=5)
+    d.ellipse([cx - 9, cy - 9, cx + 9, cy + 9], fill=rgba("grey"), outline=rgba("ink"))
     d.ellipse([cx - 4, cy - 4, cx + 4, cy + 4], fill=rgba("navy"))
     im = Image.new("RGBA", (48, 32), (0, 0, 0, 0))
     ship(ImageDraw.Draw(im), 48, 32, k, 8, "spr_ships")
-    d._image.paste(im, (4, 4), im)
+    d._image.paste(im, (w // 2 - 56, 5), im)
 
 
-# The hub's planet button: the hub draws its label plate (bg_label_plate)
-# 65 px left of and 21 px above the button's origin (65, 91), so the frame
-# spans that plate below the picture and its whole box is the button's mask.
-# The picture, 64 px square, stands in the top rows centred over the origin,
-# 6 px above the plate.
+# The hub's planet button: the picture, 64 px square, in the top rows centred
+# over the origin (65, 91), and below it the planet's label card, which holds
+# the name, the species line and the tool hint that the hub draws 65 px left
+# of and 21 to 23 px above the origin; the caption plate (bg_label_plate) lies
+# on the card's top-left corner in the card's own colour. The frame is the
+# button's mask, so a click on the card chooses the planet too. A locked
+# planet's padlock stands on the card's left.
 PLANET_SIDE = 64
+PLATE_W, PLATE_H = 160, 22
+PLANET_CARD_TOP = 70
 
 
 def planet(d, w, h, k, n, name):
@@ -500,6 +518,28 @@ def planet(d, w, h, k, n, name):
     ImageDraw.Draw(inside).ellipse([3, 3, s - 4, s - 4], fill=255)
     pic.alpha_composite(Image.composite(over, Image.new("RGBA", (s, s), (0, 0, 0, 0)), inside))
     d._image.paste(pic, (65 - s // 2, 0), pic)
+    d.rounded_rectangle([0, PLANET_CARD_TOP, w - 1, h - 1], radius=6, fill=rgba("dusk"))
+    # A thin rim in the planet's colour ties the card to its picture.
+    d.line([8, h - 3, w - 9, h - 3], fill=rgba(b))
+
+
+def padlock(d, w, h, k, n, name):
+    # A shackle over a body with a keyhole, drawn at twice its size on a
+    # locked planet's card.
+    d.arc([4, 1, 15, 14], 180, 360, fill=rgba("grey"), width=2)
+    d.line([4, 7, 4, 10], fill=rgba("grey"), width=2)
+    d.line([14, 7, 14, 10], fill=rgba("grey"), width=2)
+    d.rounded_rectangle([2, 9, 17, 19], radius=2, fill=rgba("yellow"), outline=rgba("umber"))
+    d.ellipse([8, 11, 11, 14], fill=rgba("umber"))
+    d.line([9, 14, 9, 17], fill=rgba("umber"), width=2)
+
+
+def tool_hint(d, w, h, k, n, name):
+    # A small exclamation mark in a yellow disc before "Look for tools".
+    d.ellipse([0, 0, w - 1, h - 1], fill=rgba("yellow"), outline=rgba("umber"))
+    d.line([w // 2, 2, w // 2, h - 6], fill=rgba("umber"), width=2)
+    d.point((w // 2, h - 4), fill=rgba("umber"))
+    d.point((w // 2 - 1, h - 4), fill=rgba("umber"))
 
 
 def sun(d, w, h, k, n, name):
@@ -651,12 +691,35 @@ def beam(d, w, h, k, n, name):
 
 def shaft(d, w, h, k, n, name):
     # A ray of sunlight: narrow and brightest at the top, widening and fading
-    # toward the ground; pale light between the yellow and the white.
+    # toward the ground; pale light between the yellow and the white. Over the
+    # frames it shimmers (three streaks along it brighten and dim in turn, the
+    # whole ray breathes a little) and motes of dust drift down through it,
+    # each a frame's share of the height a frame, so the loop closes.
     light = tuple((a + b) // 2 for a, b in zip(P["yellow"], P["white"]))
+    phase = 2 * math.pi * k / n
+    breath = 1 + 0.12 * math.sin(phase)
+    streaks = [(-0.55, 0.0), (0.05, 2.1), (0.6, 4.2)]  # place across the ray (-1..1), phase offset
     for y in range(h):
-        half = 2 + (w // 2 - 2) * y / (h - 1)
-        alpha = int(150 - 120 * y / (h - 1))
-        d.line([(w / 2 - half, y), (w / 2 + half - 1, y)], fill=light + (alpha,))
+        t = y / (h - 1)
+        half = 2 + (w / 2 - 2) * t
+        base = (150 - 120 * t) * breath
+        x0, x1 = int(round(w / 2 - half)), int(round(w / 2 + half - 1))
+        for x in range(max(0, x0), min(w - 1, x1) + 1):
+            u = (x + 0.5 - w / 2) / half  # -1 at the left edge, 1 at the right
+            a = base * (1 - 0.35 * u * u)  # softer toward the edges
+            for place, off in streaks:
+                glow = 0.5 + 0.5 * math.sin(phase + off)
+                near = max(0.0, 1 - abs(u - place) / 0.22)
+                a += 45 * (1 - t) * near * glow
+            d.point((x, y), fill=light + (max(0, min(255, int(a))),))
+    r = seeded(name)
+    for _ in range(7):
+        y0, side, size = r.uniform(0, h), r.uniform(-0.7, 0.7), r.choice([1, 1, 2])
+        y = (y0 + k * h / n) % h
+        t = y / (h - 1)
+        x = w / 2 + side * (2 + (w / 2 - 2) * t)
+        alpha = int(230 * (1 - t) + 40)
+        d.rectangle([int(x), int(y), int(x) + size - 1, int(y) + size - 1], fill=rgba("white", alpha))
 
 
 def laser(d, w, h, k, n, name):
@@ -1032,7 +1095,7 @@ STYLES = {
     "arrows": arrows, "portrait": portrait, "cursor": cursor, "zone": zone, "fan": fan, "crate": crate,
     "keeper": keeper,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
-    "lock": simple("yellow"), "hint": simple("yellow"), "shock": water, "pickup": simple("yellow"),
+    "lock": padlock, "hint": tool_hint, "shock": water, "pickup": simple("yellow"),
     "elevator": elevator, "raft": raft, "heatraft": raft, "c4": charge,
     "pipe": pipe_piece, "pipesocket": pipe_socket, "teleporter": teleporter, "pad": lev_pad, "wind": wind,
     "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
@@ -1090,10 +1153,10 @@ def main(data, out):
         if name in BACKGROUNDS:
             im = BACKGROUNDS[name]()
         elif name == "bg_label_plate":
-            # Wide and tall enough for the longest planet name, its species
-            # line and the tool hint, and for every hub caption.
-            im = Image.new("RGBA", (256, 64), (0, 0, 0, 0))
-            rbox(ImageDraw.Draw(im), 0, 0, 255, 63, "dusk", r=6)
+            # A caption tag one line tall and wide enough for the longest
+            # hub caption; on a planet it lies on the card in the card's colour.
+            im = Image.new("RGBA", (PLATE_W, PLATE_H), (0, 0, 0, 0))
+            ImageDraw.Draw(im).rounded_rectangle([0, 0, PLATE_W - 1, PLATE_H - 1], radius=6, fill=rgba("dusk"))
         elif name == "bg_night_sky_snow":
             im = p4_night_sky(name)
         else:

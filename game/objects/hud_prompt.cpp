@@ -28,9 +28,15 @@ LWL_FUNC(collision_rectangle);
 LWL_FUNC(place_meeting);
 LWL_FUNC(instance_nearest);
 LWL_FUNC(string_height);
+LWL_FUNC(string_width);
+LWL_FUNC(draw_set_alpha);
+LWL_FUNC(draw_rectangle_color);
 LWL_FUNC(sprite_get_yoffset);
 
 namespace game_hud {
+
+// Room between the prompt's text and the ends of the band under it.
+constexpr double kPromptPad = 6;
 
 bool CanInteract(lwl::Instance hero, double reach) {
     const lwl::Value hx = hero[x], hy = hero[y];
@@ -70,6 +76,12 @@ void DrawPrompt(lwl::Instance self) {
                 left = 70;
             }
             const lwl::Value top = PromptTop(hero, h, text);
+            // A dark band under the line, so the level behind it (a starry
+            // sky, leaves, acorns) never shows among its letters.
+            draw_set_alpha(0.6);
+            draw_rectangle_color(w / 2 - left - kPromptPad, top - 2, w / 2 - left + string_width(text) + kPromptPad,
+                                 top + string_height(text) + 2, 0, 0, 0, 0, 0);
+            draw_set_alpha(1);
             draw_text(w / 2 - left, top, text);
             // The controller's button goes into the gap of the text's spaces.
             if (pad) draw_sprite(global[spr_gp_buttons_current], 3, w / 2, top + 15);

@@ -1,6 +1,6 @@
 // obj_control: the in-game controller of the planet rooms. It makes the
 // explosion particles (and the snow of the fourth planet), sizes the display,
-// view 0 and the touch keys at room start and whenever the screen's aspect
+// view 0 and the touch keys at room start and whenever the screen's size
 // changes (and gives the deep ground its picture at room start), starts the
 // planet's music, records the species job once per slot, opens the first-run
 // instructions, keeps the snow line above the view and stops the music at
@@ -30,6 +30,8 @@ LWL_VAR(planet_unlock);
 LWL_VAR(room_started);
 LWL_VAR(orient);
 LWL_VAR(cur_orient);
+LWL_VAR(laid_width);
+LWL_VAR(laid_height);
 LWL_VAR(key_one_was_pressed);
 LWL_VAR(touchscreen_was_connected);
 LWL_VAR(pt_snow);
@@ -306,6 +308,8 @@ LWL_OBJECT_EVENT(obj_control, Create, 0) {
     self[planet_unlock] = 0;
     self[room_started] = 0;
     self[orient] = global[height] / global[width];
+    self[laid_width] = global[width];
+    self[laid_height] = global[height];
     self[key_one_was_pressed] = 0;
     if (self[room] == kSnowRoom) {
         self[pt_snow] = part_system_create();
@@ -417,7 +421,8 @@ LWL_OBJECT_EVENT(obj_control, Step, 0) {
     }
     scr_dementions();
     self[cur_orient] = global[height] / global[width];
-    if (self[orient] != self[cur_orient]) {
+    if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
+        self[laid_height] != global[height]) {
         if (self[room_started] > 0.5) {
             lwl::Target cursor(game_idx::obj_mouse);
             cursor[x] = global[width] / 2;
@@ -436,6 +441,8 @@ LWL_OBJECT_EVENT(obj_control, Step, 0) {
         }
         scr_set_view_size();
         self[orient] = self[cur_orient];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
     }
     if (self[touchscreen_was_connected] != global[touchscreen_is_connected]) {
         if (!(global[touchscreen_is_connected] > 0.5) && global[vir_left] != -1) {

@@ -40,6 +40,8 @@ LWL_OBJECT_EVENT(obj_key_setup, Draw, 76) {
 
 LWL_OBJECT_EVENT(obj_key_setup, Draw, 64) {
     draw_self();
-    draw_text_ext_transformed(self[x] + 10 - 9 * global[is_spanish], self[y] + 1, self[str_label], 16, 300, 0.8, 0.8,
+    // Two lines at the size and spacing of the other two-line buttons
+    // (voice volume, full screen): 0.9 of the font, 16 px apart.
+    draw_text_ext_transformed(self[x] + 10 - 9 * global[is_spanish], self[y] + 1, self[str_label], 18, 300, 0.9, 0.9,
                               0);
 }

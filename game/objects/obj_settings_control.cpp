@@ -31,6 +31,8 @@ LWL_VAR(page);
 LWL_VAR(alarm);
 LWL_VAR(orient);
 LWL_VAR(cur_orient);
+LWL_VAR(laid_width);
+LWL_VAR(laid_height);
 LWL_VAR(room_started);
 LWL_VAR(room);
 LWL_VAR(touchscreen_was_connected);
@@ -267,6 +269,8 @@ LWL_OBJECT_EVENT(obj_settings_control, Create, 0) {
     self[view_wview][0] = global[width];
     self[view_hview][0] = global[height];
     self[orient] = global[height] > global[width] ? 1 : 0;
+    self[laid_width] = 0;
+    self[laid_height] = 0;
     // The ship look in use; with none (or no slot loaded) the frame stays.
     if (is_array(global[ship_mod]) > 0.5) {
         for (int k = 0; k < 8; ++k) {
@@ -380,7 +384,8 @@ LWL_OBJECT_EVENT(obj_settings_control, Step, 2) {
 
     scr_dementions();
     self[cur_orient] = global[height] / global[width];
-    if (self[orient] != self[cur_orient]) {
+    if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
+        self[laid_height] != global[height]) {
         if (self[room_started] > 0.5) {
             lwl::Target(game_idx::obj_mouse)[x] = global[width] / 2;
             lwl::Target(game_idx::obj_mouse)[y] = global[height] / 2;
@@ -394,6 +399,8 @@ LWL_OBJECT_EVENT(obj_settings_control, Step, 2) {
         self[view_wview][0] = global[width];
         self[view_hview][0] = global[height];
         self[orient] = self[cur_orient];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
     }
 
     if (self[keyboard] == 1) {

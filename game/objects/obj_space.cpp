@@ -1,5 +1,5 @@
 // obj_space: the space hub's controller. It sizes the display to the window
-// and lays the hub's buttons and planets out again when the aspect ratio
+// and lays the hub's buttons and planets out again when the screen's size
 // changes, steers the menu cursor, goes back to the title on a back input,
 // colours the hero's suit after the equipped suit, runs the menu music,
 // picks the boss's remark for this visit, draws the space backdrop and
@@ -11,6 +11,8 @@ LWL_VAR(text);
 LWL_VAR(voice);
 LWL_VAR(orient);
 LWL_VAR(cur_orient);
+LWL_VAR(laid_width);
+LWL_VAR(laid_height);
 LWL_VAR(room_started);
 LWL_VAR(alarm);
 LWL_VAR(x);
@@ -89,6 +91,8 @@ LWL_OBJECT_EVENT(obj_space, Create, 0) {
     scr_dementions();
     display_set_gui_size(global[width], global[height]);
     self[orient] = global[height] > global[width] ? 1 : 0;
+    self[laid_width] = 0;
+    self[laid_height] = 0;
     SetView(self, global);
     self[text] = 0;
     self[voice] = 1;
@@ -135,7 +139,8 @@ LWL_OBJECT_EVENT(obj_space, Step, 0) {
     }
     scr_dementions();
     self[cur_orient] = global[height] / global[width];
-    if (self[orient] != self[cur_orient]) {
+    if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
+        self[laid_height] != global[height]) {
         if (self[room_started] > 0.5) {
             lwl::Target cursor(game_idx::obj_mouse);
             cursor[x] = global[width] / 2;
@@ -149,6 +154,8 @@ LWL_OBJECT_EVENT(obj_space, Step, 0) {
                              game_idx::obj_title_back})
             PlaceKind(kind, global);
         self[orient] = self[cur_orient];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
     }
     scr_gamepad_mouse();
     scr_keyboard_mouse();

@@ -8,6 +8,8 @@
 
 LWL_VAR(orient);
 LWL_VAR(cur_orient);
+LWL_VAR(laid_width);
+LWL_VAR(laid_height);
 LWL_VAR(room_started);
 LWL_VAR(tools_id);
 LWL_VAR(species_id);
@@ -93,6 +95,7 @@ LWL_FUNC(draw_self);
 LWL_FUNC(draw_set_alpha);
 LWL_FUNC(draw_rectangle_color);
 LWL_FUNC(draw_text);
+LWL_FUNC(string_height);
 
 namespace {
 
@@ -101,6 +104,8 @@ constexpr double c_blue = 16711680;
 constexpr double c_dark_blue = 11468800;
 constexpr double c_purple = 8388736;
 constexpr double c_dark_purple = 4784201;
+// Room between the panel's bottom edge and the lowest line on it.
+constexpr double kPanelPad = 4;
 constexpr double kOsWindows = 0, kOsMac = 1, kOsLinux = 6, kOsWin8Native = 9, kOsUwp = 18;
 
 // The log book is open over the screen. A room without one reads as closed.
@@ -126,6 +131,8 @@ LWL_OBJECT_EVENT(obj_stats_control, Create, 0) {
     surface_resize(self[application_surface], global[width], global[height]);
     display_set_gui_size(global[width], global[height]);
     self[orient] = global[height] > global[width] ? 1 : 0;
+    self[laid_width] = 0;
+    self[laid_height] = 0;
     LayOutView(self, global);
     if (global[ship_mod][0] == 2)
         self[image_index] = 0;
@@ -194,7 +201,8 @@ LWL_OBJECT_EVENT(obj_stats_control, Step, 0) {
     display_set_gui_size(global[width], global[height]);
 
     self[cur_orient] = global[height] / global[width];
-    if (self[cur_orient] != self[orient]) {
+    if (self[cur_orient] != self[orient] || self[laid_width] != global[width] ||
+        self[laid_height] != global[height]) {
         if (self[room_started] > 0.5) {
             lwl::Target cursor(game_idx::obj_mouse);
             cursor[x] = global[width] / 2;
@@ -204,6 +212,8 @@ LWL_OBJECT_EVENT(obj_stats_control, Step, 0) {
         surface_resize(self[application_surface], global[width], global[height]);
         LayOutView(self, global);
         self[orient] = self[cur_orient];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
     }
 
     // Pads: face 2 or select goes back anywhere, face 1 or start only on the
@@ -260,7 +270,12 @@ LWL_OBJECT_EVENT(obj_stats_control, Draw, 0) {
     draw_text(110, 270, self[str_space_acorns]);
     draw_text(110, 300, self[str_deaths]);
     draw_text(110, 330, self[str_progress]);
-    if (self[string_save_location] != "") draw_text(110, 520, self[string_save_location]);
+    // The save folder's two lines stand at y 520, or higher where the panel
+    // ends above them (a window under about 660 px high), so they stay on it.
+    if (self[string_save_location] != "") {
+        const lwl::Value bottom = global[height] - 100 - kPanelPad - string_height(self[string_save_location]);
+        draw_text(110, bottom < 520 ? bottom : lwl::Value(520), self[string_save_location]);
+    }
     if (!LogBookOpen()) event_user(0);
 }
 

@@ -11,6 +11,8 @@ LWL_VAR(text);
 LWL_VAR(voice);
 LWL_VAR(orient);
 LWL_VAR(cur_orient);
+LWL_VAR(laid_width);
+LWL_VAR(laid_height);
 LWL_VAR(room_started);
 LWL_VAR(str_store);
 LWL_VAR(str_back);
@@ -144,6 +146,8 @@ LWL_OBJECT_EVENT(obj_store_control, Create, 0) {
     display_set_gui_size(global[width], global[height]);
     SizeView(self, global);
     self[orient] = global[height] > global[width] ? 1 : 0;
+    self[laid_width] = 0;
+    self[laid_height] = 0;
     self[image_speed] = 0.1;
     self[voice] = 1;
     self[text] = choose(1, 4, 8, 9, 10);
@@ -179,7 +183,8 @@ LWL_OBJECT_EVENT(obj_store_control, Step, 0) {
     scr_dementions();
     display_set_gui_size(global[width], global[height]);
     self[cur_orient] = global[height] / global[width];
-    if (self[orient] != self[cur_orient]) {
+    if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
+        self[laid_height] != global[height]) {
         if (self[room_started] > 0.5) {
             lwl::Target cursor(game_idx::obj_mouse);
             cursor[x] = global[width] / 2;
@@ -189,6 +194,8 @@ LWL_OBJECT_EVENT(obj_store_control, Step, 0) {
         surface_resize(self[application_surface], global[width], global[height]);
         SizeView(self, global);
         self[orient] = self[cur_orient];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
     }
     scr_gamepad_mouse();
     scr_keyboard_mouse();

@@ -54,6 +54,8 @@ constexpr double c_black = 0;
 constexpr double c_purple = 8388736;
 constexpr double c_dark_purple = 4784201;
 // The suit tints by variant, the colours the hub gives the hero's suit.
+// Where the suit picture stands in its box: left of the 96-px label column.
+constexpr double kSuitDx = 24;
 constexpr double kSuitTint[8] = {16777215, 255, 16711680, 32768, 4210752, 65535, 4235519, 65280};
 
 const char* const kStoreVoices[11] = {"snd_store1", "snd_store2", "snd_store3", "snd_store4",
@@ -180,9 +182,11 @@ LWL_OBJECT_EVENT(obj_store_item, Draw, 64) {
             }
         }
     } else {
+        // The suit picture is the hero's own (24 px tall): at twice its size
+        // it stands inside the 50-px box, 2 px clear of its top and bottom.
         for (int k = 0; k < 8; ++k) {
             if (self[costume] == k)
-                draw_sprite_ext(game_idx::spr_hero_right, 0, x0, y0, 3, 3, 0, kSuitTint[k], 1);
+                draw_sprite_ext(game_idx::spr_hero_right, 0, x0 + kSuitDx, y0, 2, 2, 0, kSuitTint[k], 1);
         }
         Label(self, global, global[costume_mod][lwl::Value(self[costume]).int32()], false);
     }

@@ -1,5 +1,5 @@
 // obj_title: the title screen's controller. Create, alarms and step lay the
-// screen out (again on each aspect change), spawn the asteroid ring, fade the
+// screen out (again on each size change), spawn the asteroid ring, fade the
 // title in after the intro, play the title music and end the game one step
 // after the quit control is used; pre-draw and draw GUI handle the quit
 // control and draw logo, overlay and caption. The Room Start and Room End
@@ -80,6 +80,8 @@ LWL_VAR(str_quit_game);
 LWL_VAR(str_press_escape);
 LWL_VAR(number);
 LWL_VAR(cur_orient);
+LWL_VAR(laid_width);
+LWL_VAR(laid_height);
 LWL_VAR(gogo);
 LWL_VAR(room_started);
 LWL_VAR(application_surface);
@@ -267,6 +269,8 @@ LWL_OBJECT_EVENT(obj_title, Create, 0) {
     }
     obj_title_detail::SetView(self, global);
     self[orient] = global[height] / global[width];
+    self[laid_width] = global[width];
+    self[laid_height] = global[height];
     self[x] = global[width] / 2;
     self[y] = global[height] / 2;
     self[fade] = 0;
@@ -295,12 +299,13 @@ LWL_OBJECT_EVENT(obj_title, Alarm, 3) {
     }
 }
 
-// Step: layout on the first step and on each aspect change, the fade in,
+// Step: layout on the first step and on each size change, the fade in,
 // the cursor by pads and keys.
 LWL_OBJECT_EVENT(obj_title, Step, 0) {
     scr_dementions();
     self[cur_orient] = global[height] / global[width];
-    if (self[orient] != self[cur_orient] || self[gogo] == 1) {
+    if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
+        self[laid_height] != global[height] || self[gogo] == 1) {
         if (self[room_started] > 0.5) {
             lwl::Target(game_idx::obj_mouse)[x] = global[width] / 2;
             lwl::Target(game_idx::obj_mouse)[y] = global[height] / 2;
@@ -311,6 +316,8 @@ LWL_OBJECT_EVENT(obj_title, Step, 0) {
         if (global[touchscreen_is_connected] > 0.5) obj_title_detail::LayOutTouchKeys(global);
         obj_title_detail::SetView(self, global);
         self[orient] = self[cur_orient];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
         self[x] = global[width] / 2;
         if (global[height] - 650 > 0)
             self[y] = global[height] / 2;
@@ -405,6 +412,8 @@ LWL_OBJECT_EVENT(obj_title, Other, 4) {
         self[view_wview][0] = global[width];
         self[view_hview][0] = global[height];
         self[orient] = global[height] / global[width];
+        self[laid_width] = global[width];
+        self[laid_height] = global[height];
         self[x] = global[width] / 2;
         self[y] = global[height] / 2;
         texture_set_interpolation(0);

@@ -296,4 +296,38 @@ TEST_F(FontTable, ProportionalSpriteFontsOfRunTimeFramesUseTheOpaqueBounds) {
     EXPECT_EQ(g->shift, bounds[2] - 3);
 }
 
+// A script's separation and a data file's frame width may each be as large as
+// an int holds: the advance is summed wide and held to what a glyph keeps.
+TEST_F(FontTable, SpriteFontAdvancesAtTheIntLimits) {
+    ZoTPageEntry trimmed{};
+    trimmed.xOffset = 2, trimmed.cropWidth = 4, trimmed.ow = 9;
+    CSprite narrow;
+    narrow.m_frameCount = 1;
+    narrow.m_width = 9;
+    narrow.m_height = 12;
+    narrow.m_frames = {&trimmed};
+    CSprite wide = narrow;
+    wide.m_width = INT32_MAX;
+    const int32_t narrowSprite = Sprite_AddRecord("spr_narrow", narrow);
+    const int32_t wideSprite = Sprite_AddRecord("spr_wide", wide);
+    const struct {
+        int32_t sprite;
+        bool proportional;
+        int32_t separation;
+        int16_t shift;
+    } cases[] = {
+        {narrowSprite, false, 3, 12},        {narrowSprite, true, 3, 7},
+        {narrowSprite, false, INT32_MAX, INT16_MAX}, {narrowSprite, true, INT32_MAX, INT16_MAX},
+        {narrowSprite, false, INT32_MIN, INT16_MIN}, {narrowSprite, true, INT32_MIN, INT16_MIN},
+        {wideSprite, false, 0, INT16_MAX},   {wideSprite, false, INT32_MAX, INT16_MAX},
+        {wideSprite, false, INT32_MIN, -1},  {wideSprite, true, INT32_MAX, INT16_MAX},
+    };
+    for (const auto& c : cases) {
+        const FontGlyph* g = Font_Data(Font_AddSpriteExt(c.sprite, "x", c.proportional, c.separation))->FindGlyph('x');
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->shift, c.shift) << (c.sprite == wideSprite ? "wide" : "narrow") << " proportional "
+                                     << c.proportional << " separation " << c.separation;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // then the masks sprite_collision_mask builds and the box modes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ TEST(SpriteCollision, PreciseTestsTable) {
     unmasked.m_masks.clear();
     CSprite empty = LeftColumn();
     empty.m_frameCount = 0;
+    CSprite farRight = LeftColumn(), farLeft = LeftColumn();
+    farRight.m_xOrigin = farRight.m_yOrigin = INT32_MAX;
+    farLeft.m_xOrigin = farLeft.m_yOrigin = INT32_MIN;
     const int32_t box[4] = {10, 10, 13, 13};        // the column sprite placed at (10, 10)
     const int32_t notchBox[4] = {8, 8, 11, 11};     // the notched one at (10, 10)
     const std::vector<Case> cases = {
@@ -83,6 +87,18 @@ TEST(SpriteCollision, PreciseTestsTable) {
         {"sprite against none", [&] { return notched.PreciseCollisionSprite(0, notchBox, 10, 10, 1, 1, 0, nullptr, 0, box, 10, 10, 1, 1, 0); }, false},
         {"sprite without masks is solid over its frame",
          [&] { return unmasked.PreciseCollisionSprite(0, box, 10, 10, 1, 1, 0, &column, 0, box, 10, 10, 1, 1, 0); }, true},
+        // Origins at the ends of the int range put the frame far from every
+        // pixel walked: nothing is solid, and no sum overflows.
+        {"sprite, origin at the largest int",
+         [&] { return farRight.PreciseCollisionSprite(0, box, 10, 10, 1, 1, 0, &column, 0, box, 10, 10, 1, 1, 0); }, false},
+        {"sprite, origin at the smallest int",
+         [&] { const int32_t b[4] = {0, 0, 13, 13}; return farLeft.PreciseCollisionSprite(0, b, 10, 10, 1, 1, 0, &column, 0, b, 10, 10, 1, 1, 0); }, false},
+        {"sprite, flipped, origin at the smallest int",
+         [&] { const int32_t b[4] = {0, 0, 13, 13}; return farLeft.PreciseCollisionSprite(0, b, 10, 10, -1, 1, 0, &column, 0, b, 10, 10, 1, 1, 0); }, false},
+        {"ellipse, origin at the largest int",
+         [&] { const int32_t r[4] = {8, 10, 12, 14}; return farRight.PreciseCollisionEllipse(0, box, 10, 10, r, 1, 1, 0); }, false},
+        {"ellipse, origin at the smallest int",
+         [&] { const int32_t r[4] = {0, 0, 12, 14}; return farLeft.PreciseCollisionEllipse(0, r, 10, 10, r, 1, 1, 0); }, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.test(), c.expected) << c.name;
 }
@@ -119,6 +135,23 @@ TEST(SpriteMasks, ShapesOfTheCollisionMaskAndBoxModes) {
     EXPECT_EQ(manual.m_bboxBottom, 3);
     EXPECT_TRUE(manual.MaskSolid(0, 31, 3));
     EXPECT_FALSE(manual.MaskSolid(0, 31, 4));
+
+    // A box reaching the ends of the int range, as sprite_set_bbox may leave
+    // it for a mode that keeps the box: the shape is measured on the whole box
+    // and set where it meets the frame.
+    CSprite far = Runtime(4, 4, 1);
+    far.SetBoundingBoxMode(SPRITE_BBOX_MANUAL);
+    far.SetBoundingBox(1, 1, INT32_MAX, INT32_MAX);
+    far.GenerateCollisionMask(true, 3, none, SPRITE_MASK_ELLIPSE, 0);
+    EXPECT_FALSE(far.MaskSolid(0, 1, 1));   // the far corner of a huge ellipse
+    far.GenerateCollisionMask(true, 3, none, SPRITE_MASK_RECTANGLE, 0);
+    EXPECT_FALSE(far.MaskSolid(0, 0, 0));
+    EXPECT_TRUE(far.MaskSolid(0, 1, 1));
+    EXPECT_TRUE(far.MaskSolid(0, 3, 3));
+    far.SetBoundingBox(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    far.GenerateCollisionMask(true, 3, none, SPRITE_MASK_DIAMOND, 0);
+    EXPECT_TRUE(far.MaskSolid(0, 0, 0));   // the middle of a huge diamond
+    EXPECT_TRUE(far.MaskSolid(0, 3, 3));
 
     // Precise from the pixels; combined masks OR every frame into the first.
     CSprite two = Runtime(4, 4, 2);

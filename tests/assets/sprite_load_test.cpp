@@ -189,9 +189,50 @@ TEST_F(SpriteLoad, EntriesOutsideTheFileFailWithAReason) {
     }
 }
 
-TEST(SpriteRecord, CullRadiusAndClearedRecord) {
-    EXPECT_EQ(Sprite_CullRadius(32, 32, 0, 0), 46);   // ceil(45.25)
-    EXPECT_EQ(Sprite_CullRadius(32, 32, 16, 16), 23);
+// Origins far outside the frame (a script's sprite_set_offset, a damaged
+// data file) give the radius of the farthest corner, held at the largest int;
+// ordinary sprites keep the radius they had.
+TEST(SpriteRecord, CullRadiusTable) {
+    struct Row {
+        int32_t w, h, ox, oy, radius;
+    };
+    const Row rows[] = {
+        {32, 32, 0, 0, 46},   // ceil(45.25)
+        {32, 32, 16, 16, 23},
+        {10, 4, 5, 2, 6},
+        {0, 0, 30000, 40000, 50000},
+        {1, 1, 46341, 46341, 65537},   // the first origin whose square passes the int range
+        {1, 1, -46341, -46341, 65538},
+        {64, 64, 1000000, 0, 1000000},
+        {100, 100, -1000000, 50, 1000100},
+        {0, 0, INT32_MAX, INT32_MAX, INT32_MAX},
+        {0, 0, INT32_MIN, INT32_MIN, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Sprite_CullRadius(r.w, r.h, r.ox, r.oy), r.radius) << r.w << " x " << r.h << " from " << r.ox << ", " << r.oy;
+}
+
+// A damaged data file may carry any origin: the sprite loads, and its radius
+// is that of its farthest corner.
+TEST_F(SpriteLoad, OriginsFarOutsideTheFrameLoad) {
+    gamepack::SpriteSource plain = Strip("spr_plain", 0), distant = Strip("spr_distant", 0);
+    gamepack::SpriteSource extreme = Strip("spr_extreme", 0);
+    distant.xOrigin = distant.yOrigin = 46341;
+    extreme.xOrigin = INT32_MIN, extreme.yOrigin = INT32_MAX;
+    Fixture f = Build(true, {plain, distant, extreme}, 3);
+    LoadResult r = LoadImage(f.image);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(Sprite_Count(), 3);
+    EXPECT_EQ(Sprite_Data(0)->m_cullRadius, 6);
+    EXPECT_EQ(Sprite_Data(1)->m_xOrigin, 46341);
+    EXPECT_EQ(Sprite_Data(1)->m_cullRadius, Sprite_CullRadius(10, 4, 46341, 46341));
+    EXPECT_GT(Sprite_Data(1)->m_cullRadius, 65530);
+    EXPECT_EQ(Sprite_Data(2)->m_xOrigin, INT32_MIN);
+    EXPECT_EQ(Sprite_Data(2)->m_cullRadius, INT32_MAX);
+}
+
+TEST(SpriteRecord, ClearedRecord) {
     CSprite s;
     s.Clear();
     EXPECT_EQ(s.m_frameCount, 0);

@@ -40,6 +40,24 @@ double g_winW = 0, g_winH = 0;
 void FakeWindowWidth(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winW); }
 void FakeWindowHeight(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { *r = RValue_MakeReal(g_winH); }
 TBuiltinFunction Builtin(const char* name) { return game_script::BuiltinOf(name); }
+// While it lives, window_get_width/height answer g_winW and g_winH.
+class FakeWindowSize {
+public:
+    FakeWindowSize() : m_width(Builtin("window_get_width")), m_height(Builtin("window_get_height")) {
+        Function_Replace("window_get_width", FakeWindowWidth);
+        Function_Replace("window_get_height", FakeWindowHeight);
+    }
+    ~FakeWindowSize() {
+        Function_Replace("window_get_width", m_width);
+        Function_Replace("window_get_height", m_height);
+    }
+    FakeWindowSize(const FakeWindowSize&) = delete;
+    FakeWindowSize& operator=(const FakeWindowSize&) = delete;
+    bool Real() const { return m_width != nullptr && m_height != nullptr; }
+
+private:
+    TBuiltinFunction m_width, m_height;
+};
 
 // The real window: its size is what scr_dementions measures.
 TEST_F(DisplayPlatformTest, DementionsMeasuresTheWindow) {
@@ -54,11 +72,8 @@ TEST_F(DisplayPlatformTest, DementionsMeasuresTheWindow) {
 
 // scr_dementions on ten windows; scr_set_view_size on five of them.
 TEST_F(DisplayPlatformTest, DementionsTable) {
-    const TBuiltinFunction realWidth = Builtin("window_get_width");
-    const TBuiltinFunction realHeight = Builtin("window_get_height");
-    ASSERT_NE(realWidth, nullptr);
-    Function_Replace("window_get_width", FakeWindowWidth);
-    Function_Replace("window_get_height", FakeWindowHeight);
+    const FakeWindowSize fake;
+    ASSERT_TRUE(fake.Real());
     const struct {
         int w, h;
         double dpi;
@@ -96,10 +111,45 @@ TEST_F(DisplayPlatformTest, DementionsTable) {
             EXPECT_EQ(host.Global("view_hport", 0), std::round(c.viewH));
         }
     }
-    Function_Replace("window_get_width", realWidth);
-    Function_Replace("window_get_height", realHeight);
     // A room that does not exist: nothing changes, the answer is 0.
     EXPECT_EQ(Script(lwl_Script_scr_adjust_room_view, {999}).real(), 0);
+}
+
+// Every room that lays its screen out does it again whenever the window's
+// size changes, not only its shape: 1920 x 1080, 1280 x 720 and 1024 x 576
+// share a shape but give three screens (1366 x 768.375, 1280 x 720,
+// 1066.7 x 600). The GUI and the application surface (whole pixels) follow
+// each change.
+TEST_F(DisplayPlatformTest, RoomsLayOutAgainWhenTheSizeChanges) {
+    const FakeWindowSize fake;
+    ASSERT_TRUE(fake.Real());
+    g_winW = 1920, g_winH = 1080;
+    host.Step(2);
+    host.GotoRoom(game_idx::rm_space);
+    host.Step(1);
+    const struct {
+        int w, h;
+        double width, height;
+    } sizes[] = {{1280, 720, 1280, 720}, {1024, 576, 1066.6666667, 600}, {1920, 1080, 1366, 768.375}};
+    for (int32_t room : {game_idx::rm_title, game_idx::rm_space, game_idx::rm_store, game_idx::rm_settings,
+                         game_idx::rm_statistics, game_idx::rm_planet_1}) {
+        g_winW = 1920, g_winH = 1080;
+        host.GotoRoom(room);
+        host.Step(2);
+        ASSERT_EQ(host.Room(), room);
+        for (const auto& s : sizes) {
+            SCOPED_TRACE("room " + std::to_string(room) + " window " + std::to_string(s.w) + "x" +
+                         std::to_string(s.h));
+            g_winW = s.w, g_winH = s.h;
+            host.Step(2);
+            EXPECT_NEAR(host.Global("width"), s.width, 1e-6);
+            EXPECT_NEAR(host.Call("display_get_gui_width"), s.width, 1.0);
+            EXPECT_NEAR(host.Call("display_get_gui_height"), s.height, 1.0);
+            const double surface = host.Global("application_surface");
+            EXPECT_NEAR(host.Call("surface_get_width", {surface}), s.width, 1.0);
+            EXPECT_NEAR(host.Call("surface_get_height", {surface}), s.height, 1.0);
+        }
+    }
 }
 
 // os_type and os_version as the scripts see them, through the built-in

@@ -12,6 +12,7 @@
 
 #include "game/indices.h"
 #include "game_host.h"
+#include "graphics/graphics_backend.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/primitives.h"
 #include "graphics/surfaces.h"
@@ -28,6 +29,7 @@ constexpr int kRight = 39;
 void SetShortcuts(bool on) {
     g_SurfaceFillByClear = on;
     g_FilledRectanglesAsLists = on;
+    g_AppSurfaceInWindow = on;
 }
 
 // Slot 1 with every tool: every planet open, no instructions pop-up.
@@ -92,7 +94,11 @@ std::vector<uint64_t> PlayRooms(const std::vector<Room>& rooms, bool shortcuts, 
             *error = std::string(r.name) + " not reached";
             return {};
         }
+        const int32_t standIns = g_GraphicsBackEnd.windowStandIns;
         ReadFrames(host, r.planet > 0, &frames);
+        // On, the window stands in for the application surface in the menu
+        // rooms (a planet's frame does not yet meet its conditions).
+        if (r.planet == 0) EXPECT_EQ(g_GraphicsBackEnd.windowStandIns > standIns, shortcuts) << r.name;
         host.Stop();
     }
     SetShortcuts(true);

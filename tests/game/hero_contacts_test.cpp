@@ -798,11 +798,12 @@ TEST_F(HeroContactsTest, GreatTreeIsDiscoveredOnceAndBothTreesGrow) {
     EXPECT_EQ(GameHost::Var(known, "interactable"), 0);
 
     // Growth from creation: x follows y, the second tree 0.01 ahead while
-    // both grow, each stopping at its first scale not below 1 (57 or 58 steps).
+    // both grow; both grow for 57 steps, the first to 1 and the second to
+    // 1.01 (as the instance keeps them, in single precision), and then stop.
     tree = Make(game_idx::obj_great_tree, 300, 100);
     CInstance* tree2 = Make(game_idx::obj_great_tree_2, 300, 100);
     EXPECT_EQ(GameHost::Var(tree2, "image_index"), 1);
-    int grown = 0;
+    int grown = 0, grown2 = 0;
     for (int s = 0; s < 70; ++s) {
         const double a = GameHost::Var(tree, "image_yscale");
         EXPECT_EQ(GameHost::Var(tree, "image_xscale"), a);
@@ -810,13 +811,26 @@ TEST_F(HeroContactsTest, GreatTreeIsDiscoveredOnceAndBothTreesGrow) {
         if (GameHost::Var(tree2, "image_yscale") < 1) {  // while both grow
             EXPECT_NEAR(GameHost::Var(tree2, "image_yscale") - a, 0.01, 1e-5);
         }
-        if (a < 1 - 1e-6) ++grown;
+        grown += a < 1;
+        grown2 += GameHost::Var(tree2, "image_yscale") < 1;
         host.Step();
     }
-    EXPECT_GE(grown, 57);
-    EXPECT_LE(grown, 58);
-    EXPECT_NEAR(GameHost::Var(tree, "image_yscale"), 1, 0.02);
-    EXPECT_NEAR(GameHost::Var(tree2, "image_yscale"), 1.01, 0.02);
+    EXPECT_EQ(grown, 57);
+    EXPECT_EQ(grown2, 57);
+    EXPECT_EQ(GameHost::Var(tree, "image_yscale"), 1.0);
+    EXPECT_EQ(GameHost::Var(tree2, "image_yscale"), static_cast<double>(1.01f));
+
+    // A scale set from outside: 1 or more stops the growth at once; a
+    // smaller one grows on from there.
+    tree = Make(game_idx::obj_great_tree, 300, 100);
+    host.Step(3);
+    GameHost::SetVar(tree, "image_yscale", 1.2);
+    host.Step(2);
+    EXPECT_FLOAT_EQ(GameHost::Var(tree, "image_yscale"), 1.2f);
+    EXPECT_FLOAT_EQ(GameHost::Var(tree, "image_xscale"), 1.2f);
+    GameHost::SetVar(tree, "image_yscale", 0.5);
+    host.Step();
+    EXPECT_FLOAT_EQ(GameHost::Var(tree, "image_yscale"), 0.5f + 0.0166666666666667f);
 }
 
 // ---- Water ----

@@ -22,6 +22,7 @@
 #include "game/indices.h"
 #include "fake_window.h"
 #include "game_host.h"
+#include "assets/asset_tables.h"
 #include "assets/image_decode.h"
 #include "game_script_call.h"
 #include "graphics/text_state.h"
@@ -78,6 +79,19 @@ struct Fit {
     Text text;
     Rect box;
     bool inWindow = true;
+    double margin = 0;  // room kept on the left and right between the text and its box
+};
+
+// Room kept between a picture and the box it stands in, on every side, and
+// between a menu text and the sides of its button, cell or panel (a text's
+// line already carries the face's leading above and below its letters).
+constexpr double kMargin = 2;
+Rect Shrunk(const Rect& r, double dx, double dy) { return {r.x0 + dx, r.y0 + dy, r.x1 - dx, r.y1 - dy}; }
+
+// A picture the game draws inside a plate, cell, button or panel.
+struct Pic {
+    std::string what;
+    Rect drawn, box;
 };
 
 // What a screen shows at GUI size (w, h).
@@ -89,6 +103,8 @@ struct Screen {
     std::function<std::vector<std::pair<std::string, Rect>>(GameHost&, double w, double h)> apart;
     // What the game holds before the room is entered (tools, options).
     std::function<void(GameHost&)> prepare = nullptr;
+    // Pictures drawn inside plates, cells, buttons or panels.
+    std::function<std::vector<Pic>(GameHost&, double w, double h)> pictures = nullptr;
 };
 
 double SpriteW(GameHost& host, double s) { return host.Call("sprite_get_width", {s}); }
@@ -117,49 +133,75 @@ double X(CInstance* in) { return GameHost::Var(in, "x"); }
 double Y(CInstance* in) { return GameHost::Var(in, "y"); }
 std::string V(CInstance* in, const char* name) { return GameHost::VarText(in, name); }
 
-// The box of what an instance's sprite frame draws: its drawn (not fully
-// clear) pixels, read from the built art as the game file holds it (`file`,
-// the sprite's name), placed at the instance at its scale; a turned picture
-// by the circle about its origin that holds it at any turn.
-Rect PictureRect(GameHost& host, CInstance* in, const char* file) {
-    const double s = GameHost::Var(in, "sprite_index");
+// The box of what a sprite frame draws: its drawn (not fully clear) pixels,
+// read from the built art as the game file holds it, placed at (x, y) at its
+// scale; a turned picture by the circle about its origin that holds it at
+// any turn.
+Rect DrawnPicture(GameHost& host, double s, double frameIndex, double x, double y, double sx, double sy,
+                  double angle) {
+    const std::string file = Sprite_GetName(static_cast<int32_t>(s));
     std::ifstream png(std::string(ZIVUZO_GAME_STAGE) + "/sprites/" + file + ".png", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
     DecodedImage strip;
     EXPECT_TRUE(Image_DecodePNG(bytes.data(), bytes.size(), strip, false)) << file;
-    const int w = static_cast<int>(SpriteW(host, s)), frame = static_cast<int>(GameHost::Var(in, "image_index"));
+    const int w = static_cast<int>(SpriteW(host, s)), frame = static_cast<int>(frameIndex);
     const double ox = host.Call("sprite_get_xoffset", {s}), oy = host.Call("sprite_get_yoffset", {s});
     double x0 = w, y0 = strip.height, x1 = 0, y1 = 0, radius = 0;
-    for (int y = 0; y < strip.height; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (strip.pixels[(static_cast<size_t>(y) * strip.width + frame * w + x) * 4 + 3] == 0) continue;
-            x0 = std::min<double>(x0, x), y0 = std::min<double>(y0, y);
-            x1 = std::max<double>(x1, x + 1), y1 = std::max<double>(y1, y + 1);
-            const double dx = std::max(std::abs(x - ox), std::abs(x + 1 - ox));
-            const double dy = std::max(std::abs(y - oy), std::abs(y + 1 - oy));
+    for (int py = 0; py < strip.height; ++py) {
+        for (int px = 0; px < w; ++px) {
+            if (strip.pixels[(static_cast<size_t>(py) * strip.width + frame * w + px) * 4 + 3] == 0) continue;
+            x0 = std::min<double>(x0, px), y0 = std::min<double>(y0, py);
+            x1 = std::max<double>(x1, px + 1), y1 = std::max<double>(y1, py + 1);
+            const double dx = std::max(std::abs(px - ox), std::abs(px + 1 - ox));
+            const double dy = std::max(std::abs(py - oy), std::abs(py + 1 - oy));
             radius = std::max(radius, std::hypot(dx, dy));
         }
     }
-    const double sx = GameHost::Var(in, "image_xscale"), sy = GameHost::Var(in, "image_yscale");
-    if (std::fmod(GameHost::Var(in, "image_angle"), 360) != 0) {
+    if (std::fmod(angle, 360) != 0) {
         const double r = radius * std::max(std::abs(sx), std::abs(sy));
-        return {X(in) - r, Y(in) - r, X(in) + r, Y(in) + r};
+        return {x - r, y - r, x + r, y + r};
     }
-    return {X(in) + (x0 - ox) * sx, Y(in) + (y0 - oy) * sy, X(in) + (x1 - ox) * sx, Y(in) + (y1 - oy) * sy};
+    return {x + (x0 - ox) * sx, y + (y0 - oy) * sy, x + (x1 - ox) * sx, y + (y1 - oy) * sy};
+}
+
+// What an instance's own sprite frame draws where it stands.
+Rect PictureRect(GameHost& host, CInstance* in) {
+    return DrawnPicture(host, GameHost::Var(in, "sprite_index"), GameHost::Var(in, "image_index"), X(in), Y(in),
+                        GameHost::Var(in, "image_xscale"), GameHost::Var(in, "image_yscale"),
+                        GameHost::Var(in, "image_angle"));
+}
+
+// The pictures the next frame draws with draw_sprite and draw_sprite_ext by
+// the instances of `object`, each against `boxOf` of the drawing instance.
+std::vector<Pic> DrawnPictures(GameHost& host, int32_t object, const std::string& what,
+                               const std::function<Rect(CInstance*)>& boxOf) {
+    host.ClearLogs();
+    host.Step();
+    std::vector<Pic> out;
+    for (const game_test::DrawCall& d : host.DrawLog()) {
+        if (d.object != object || d.sprite < 0) continue;
+        if (d.function != "draw_sprite" && d.function != "draw_sprite_ext") continue;
+        CInstance* in = nullptr;
+        for (CInstance* c : host.Instances(Variable_GetTargetObjectName(d.instance)))
+            if (GameHost::Var(c, "id") == d.instance) in = c;
+        if (in == nullptr) continue;
+        out.push_back({what + " " + Sprite_GetName(d.sprite),
+                       DrawnPicture(host, d.sprite, d.frame, d.x, d.y, d.xscale, d.yscale, d.angle), boxOf(in)});
+    }
+    return out;
 }
 
 // The hub's four buttons: caption offset and plate offset from the button.
 struct HubButton {
     const char* kind;
-    const char* sprite;
     const char* caption;
     double px, py, tx, ty;
 };
 const HubButton kHubButtons[] = {
-    {"obj_store", "spr_hub_store", "str_store", 100, 50, 120, 50},
-    {"obj_title_back", "spr_hub_title", "str_title", 100, 40, 120, 40},
-    {"obj_settings", "spr_hub_settings", "str_settings", 110, 50, 130, 50},
-    {"obj_sun", "spr_sun", "str_stats", -10, 30, 14, 30},
+    {"obj_store", "str_store", 100, 50, 120, 50},
+    {"obj_title_back", "str_title", 100, 40, 120, 40},
+    {"obj_settings", "str_settings", 110, 50, 130, 50},
+    {"obj_sun", "str_stats", -10, 30, 14, 30},
 };
 
 // A menu button that draws its texts over its own sprite: the text variables
@@ -242,7 +284,8 @@ std::vector<Drawn> DrawnBoxes(GameHost& host, const std::function<bool(const gam
 // Every text the next frame draws by the instances of `objects` (every one
 // when empty), each against the smallest box drawn in the same frame and view
 // around the point it is drawn at; a text in no box must stay in the window.
-std::vector<Fit> DrawnFits(GameHost& host, const std::string& state, const std::vector<int32_t>& objects) {
+std::vector<Fit> DrawnFits(GameHost& host, const std::string& state, const std::vector<int32_t>& objects,
+                           double margin = 0) {
     host.ClearLogs();
     host.Step();
     auto counted = [&](const game_test::DrawCall& d) {
@@ -272,6 +315,7 @@ std::vector<Fit> DrawnFits(GameHost& host, const std::string& state, const std::
         if (box != nullptr && r.Overlaps(w))
             r = {std::max(r.x0, w.x0), std::max(r.y0, w.y0), std::min(r.x1, w.x1), std::min(r.y1, w.y1)};
         Fit f{state + ": " + (kind != nullptr ? kind : "?") + " text", t, r};
+        if (box != nullptr) f.margin = margin;
         // Texts drawn left of the window belong to the log book's page, which
         // its own view shows: they are held to their boxes only.
         f.inWindow = d.x >= w.x0 && d.x <= w.x1 && d.y >= w.y0 && d.y <= w.y1;
@@ -342,6 +386,21 @@ void HeroSparks(GameHost& host) {
     }
 }
 
+// A planet's label card: the lower rows of its frame, from 21 px above its
+// origin to the frame's foot, as wide as the frame.
+Rect PlanetCard(GameHost& host, CInstance* in) {
+    const double s = game_idx::spr_planets;
+    const double left = X(in) - host.Call("sprite_get_xoffset", {s});
+    const double foot = Y(in) - host.Call("sprite_get_yoffset", {s}) + SpriteH(host, s);
+    return {left, Y(in) - 21, left + SpriteW(host, s), foot};
+}
+// A planet's picture: 64 px square, centred over the origin in the frame's top rows.
+Rect PlanetPicture(CInstance* in) { return {X(in) - 32, Y(in) - 91, X(in) + 32, Y(in) - 27}; }
+// A store item's cell.
+Rect StoreCell(CInstance* in) { return {X(in), Y(in), X(in) + 175, Y(in) + 50}; }
+// The statistics panel.
+Rect StatsPanel(GameHost& host) { return {100, 100, host.Global("width") - 100, host.Global("height") - 100}; }
+
 const Screen kScreens[] = {
     {"title", game_idx::rm_title,
      [](GameHost& host, double w, double h) {
@@ -361,46 +420,89 @@ const Screen kScreens[] = {
          std::vector<Fit> out;
          for (const HubButton& b : kHubButtons) {
              CInstance* in = First(host, b.kind);
-             out.push_back({std::string(b.kind) + "." + b.caption, Text{V(in, b.caption), X(in) + b.tx, Y(in) + b.ty},
-                            Plate(host, X(in) + b.px, Y(in) + b.py)});
+             Fit f{std::string(b.kind) + "." + b.caption, Text{V(in, b.caption), X(in) + b.tx, Y(in) + b.ty},
+                   Plate(host, X(in) + b.px, Y(in) + b.py)};
+             f.margin = kMargin;
+             out.push_back(f);
          }
          const char* names[] = {"str_planet1", "str_samiar", "str_vulcan", "str_planet_prime", "str_rii_gosa"};
          for (CInstance* in : host.Instances("obj_planets")) {
              const int frame = static_cast<int>(GameHost::Var(in, "image_index"));
-             const Rect plate = Plate(host, X(in) - 65, Y(in) - 21);
-             // The name's line starts 2 px above the plate; its capitals start
+             const Rect card = PlanetCard(host, in);
+             // The name's line starts 2 px above the card; its capitals start
              // lower, so the line may stand the face's leading above it.
-             Rect namePlate = plate;
-             namePlate.y0 -= 4;
-             out.push_back({std::string("obj_planets.") + names[frame],
-                            Text{V(in, names[frame]), X(in) - 41, Y(in) - 23}, namePlate});
-             out.push_back({"obj_planets.str_species",
-                            Text{V(in, "str_species") + "38/38", X(in) - 41, Y(in) - 4}, plate});
-             out.push_back({"obj_planets.str_look_for_tools",
-                            Text{V(in, "str_look_for_tools"), X(in) - 37, Y(in) + 19}, plate});
+             Rect nameCard = card;
+             nameCard.y0 -= 4;
+             const std::pair<Text, Rect> lines[] = {
+                 {Text{V(in, names[frame]), X(in) - 41, Y(in) - 23}, nameCard},
+                 {Text{V(in, "str_species") + "38/38", X(in) - 41, Y(in) - 4}, card},
+                 {Text{V(in, "str_look_for_tools"), X(in) - 37, Y(in) + 19}, card},
+             };
+             const char* what[] = {names[frame], "str_species", "str_look_for_tools"};
+             for (int k = 0; k < 3; ++k) {
+                 Fit f{std::string("obj_planets.") + what[k], lines[k].first, lines[k].second};
+                 f.margin = kMargin;
+                 out.push_back(f);
+             }
          }
          return out;
      },
      [](GameHost& host, double, double) {
          std::vector<std::pair<std::string, Rect>> out;
+         std::vector<std::pair<std::string, Rect>> pictures;
          for (const HubButton& b : kHubButtons) {
              CInstance* in = First(host, b.kind);
-             out.push_back({std::string(b.kind) + " plate", Plate(host, X(in) + b.px, Y(in) + b.py)});
-             out.push_back({std::string(b.kind) + " picture", PictureRect(host, in, b.sprite)});
+             const Rect plate = Plate(host, X(in) + b.px, Y(in) + b.py), picture = PictureRect(host, in);
+             out.push_back({std::string(b.kind) + " plate", plate});
+             out.push_back({std::string(b.kind) + " picture", picture});
+             pictures.push_back({b.kind, picture});
          }
          for (CInstance* in : host.Instances("obj_planets")) {
              const std::string k = "planet" + std::to_string(static_cast<int>(GameHost::Var(in, "image_index")) + 1);
-             const Rect plate = Plate(host, X(in) - 65, Y(in) - 21), picture = PictureRect(host, in, "spr_planets");
-             out.push_back({k + " plate", plate});
+             const Rect card = PlanetCard(host, in), picture = PlanetPicture(in);
+             out.push_back({k + " card", card});
              out.push_back({k + " picture", picture});
-             // A click on the picture or on the plate chooses the planet (the
+             pictures.push_back({k, picture});
+             // A click on the picture or on the card chooses the planet (the
              // collision box lies on whole pixels, the planet between them).
              const Rect mask{GameHost::Var(in, "bbox_left") - 0.5, GameHost::Var(in, "bbox_top") - 0.5,
                              GameHost::Var(in, "bbox_right") + 1.5, GameHost::Var(in, "bbox_bottom") + 1.5};
-             EXPECT_TRUE(plate.Inside(mask) && picture.Inside(mask))
-                 << k << "'s mask " << Show(mask) << " misses its plate " << Show(plate) << " or picture "
+             EXPECT_TRUE(card.Inside(mask) && picture.Inside(mask))
+                 << k << "'s mask " << Show(mask) << " misses its card " << Show(card) << " or picture "
                  << Show(picture);
          }
+         // Each caption plate reads as its own button's: it stands at most a
+         // few pixels from that button's picture, and nearer to it than to
+         // any other picture of the hub.
+         for (const HubButton& b : kHubButtons) {
+             CInstance* in = First(host, b.kind);
+             const Rect plate = Plate(host, X(in) + b.px, Y(in) + b.py);
+             auto gap = [&](const Rect& r) {
+                 const double dx = std::max({0.0, r.x0 - plate.x1, plate.x0 - r.x1});
+                 const double dy = std::max({0.0, r.y0 - plate.y1, plate.y0 - r.y1});
+                 return std::hypot(dx, dy);
+             };
+             const Rect own = PictureRect(host, in);
+             EXPECT_LE(gap(own), 6) << b.kind << "'s plate " << Show(plate) << " stands apart from its picture "
+                                    << Show(own);
+             for (const auto& p : pictures) {
+                 if (p.first == b.kind) continue;
+                 EXPECT_LT(gap(own), gap(p.second)) << b.kind << "'s plate " << Show(plate) << " is nearer to "
+                                                    << p.first << " " << Show(p.second);
+             }
+         }
+         return out;
+     },
+     nullptr,
+     [](GameHost& host, double, double) {
+         // A locked planet's lock mark stands on its card.
+         std::vector<Pic> out;
+         for (CInstance* in : host.Instances("obj_planets")) {
+             if (GameHost::Var(in, "lock") == 0) continue;
+             out.push_back({"obj_planets lock mark", DrawnPicture(host, game_idx::spr_lock, 0, X(in), Y(in), 2, 2, 0),
+                            PlanetCard(host, in)});
+         }
+         EXPECT_FALSE(out.empty()) << "no planet locked";
          return out;
      }},
     {"store", game_idx::rm_store,
@@ -408,17 +510,23 @@ const Screen kScreens[] = {
          std::vector<Fit> out = {BackButton(host, "obj_store_control", w, h)};
          const bool es = host.Global("is_spanish") > 0.5;
          for (CInstance* in : host.Instances("obj_store_item")) {
-             const Rect cell{X(in), Y(in), X(in) + 175, Y(in) + 50};
+             const Rect cell = StoreCell(in);
              const bool ship = GameHost::Var(in, "ship") != -1;
              Text equiped{V(in, "str_equiped"), X(in) + 96 - (ship ? 0 : 20 * es), Y(in)};
              if (ship) equiped.scale = 1 - 0.2 * es;
-             out.push_back({"obj_store_item.str_equiped", equiped, cell});
-             out.push_back({"obj_store_item.str_equip", Text{V(in, "str_equip"), X(in) + 96, Y(in)}, cell});
-             out.push_back({"obj_store_item.cost", Text{"99999Ac", X(in) + 96, Y(in)}, cell});
+             out.push_back({"obj_store_item.str_equiped", equiped, cell, true, kMargin});
+             out.push_back({"obj_store_item.str_equip", Text{V(in, "str_equip"), X(in) + 96, Y(in)}, cell, true, kMargin});
+             out.push_back({"obj_store_item.cost", Text{"99999Ac", X(in) + 96, Y(in)}, cell, true, kMargin});
          }
          return out;
      },
-     nullptr},
+     nullptr, nullptr,
+     [](GameHost& host, double, double) {
+         // Every ship and suit picture inside its own cell.
+         std::vector<Pic> out = DrawnPictures(host, game_idx::obj_store_item, "store item", StoreCell);
+         EXPECT_EQ(out.size(), 16u) << "not every store picture drawn";
+         return out;
+     }},
     {"statistics", game_idx::rm_statistics,
      [](GameHost& host, double w, double h) {
          std::vector<Fit> out = {BackButton(host, "obj_stats_control", w, h)};
@@ -448,6 +556,32 @@ const Screen kScreens[] = {
          return out;
      },
      nullptr},
+    {"statistics panel", game_idx::rm_statistics,
+     [](GameHost& host, double, double) {
+         // Every line on the panel (the back button's caption in its button).
+         return DrawnFits(host, "statistics panel", {game_idx::obj_stats_control}, kMargin);
+     },
+     [](GameHost& host, double, double) {
+         // The lines, the flying ship, the log book and the rewatch button
+         // cover none of one another.
+         std::vector<std::pair<std::string, Rect>> out;
+         for (const Fit& f : DrawnFits(host, "statistics panel", {game_idx::obj_stats_control}))
+             if (f.box.Inside(StatsPanel(host))) out.push_back({"line \"" + f.text.text + "\"", Measure(f.text)});
+         out.push_back({"flying ship", PictureRect(host, First(host, "obj_stats_control"))});
+         for (const char* kind : {"obj_log_book", "obj_story_rewatch"})
+             for (CInstance* in : host.Instances(kind)) out.push_back({kind, SpriteRect(host, in)});
+         return out;
+     },
+     nullptr,
+     [](GameHost& host, double, double) {
+         // The flying ship and the panel's buttons stand on the panel.
+         const Rect panel = StatsPanel(host);
+         std::vector<Pic> out = {{"flying ship", PictureRect(host, First(host, "obj_stats_control")), panel}};
+         for (const char* kind : {"obj_log_book", "obj_story_rewatch", "obj_backup", "obj_restore_save"})
+             for (CInstance* in : host.Instances(kind)) out.push_back({kind, SpriteRect(host, in), panel});
+         EXPECT_EQ(out.size(), 3u) << "the log book or the rewatch button is missing";
+         return out;
+     }},
     {"log book", game_idx::rm_statistics,
      [](GameHost& host, double, double) {
          // Every entry written: all species logged and all tools found.
@@ -459,13 +593,6 @@ const Screen kScreens[] = {
              host.Step();
              Append(out, DrawnFits(host, "log book tab " + std::to_string(tab), {}));
          }
-         // The save folder's two lines stand at y 520 whatever the height, so
-         // at the widest windows (a GUI under 664 px high) they hang below the
-         // panel, which ends 100 px above the bottom: there they are held to
-         // the window.
-         const std::string location = V(First(host, "obj_stats_control"), "string_save_location");
-         for (Fit& f : out)
-             if (!location.empty() && f.text.text == location && host.Global("height") < 664) f.box = WindowBox(host);
          return out;
      },
      nullptr,
@@ -483,16 +610,16 @@ const Screen kScreens[] = {
          for (int page = 1; page <= 3; ++page) {
              GameHost::SetVar(control, "page", page);
              GameHost::SetVar(cursor, "mouse_mode", page == 3 ? 1 : 0);
-             Append(out, DrawnFits(host, "settings main page " + std::to_string(page), {}));
+             Append(out, DrawnFits(host, "settings main page " + std::to_string(page), {}, kMargin));
          }
          GameHost::SetVar(cursor, "mouse_mode", 0);
          GameHost::SetVar(control, "touch", 1);
          host.Step();
-         Append(out, DrawnFits(host, "settings touch page", {}));
+         Append(out, DrawnFits(host, "settings touch page", {}, kMargin));
          GameHost::SetVar(control, "touch", 0);
          GameHost::SetVar(control, "keyboard", 1);
          host.Step();
-         Append(out, DrawnFits(host, "settings keys page", {}));
+         Append(out, DrawnFits(host, "settings keys page", {}, kMargin));
          GameHost::SetVar(control, "keyboard", 0);
          return out;
      },
@@ -622,9 +749,12 @@ const Screen kScreens[] = {
      nullptr, [](GameHost& host) { PreparePlanet(host, 20); }},
 };
 
-// Windows: 1024x768, 1280x720, 1366x768, 1920x1080 and the widest aspect the
-// display sizing keeps (2.1).
-const struct { int w, h; } kWindows[] = {{1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}, {3000, 1000}};
+// Windows: 1024x768, 1280x720, 1366x768, 1920x1080, the widest aspect the
+// display sizing keeps (2.1), and the windows the fitting to a smaller
+// screen makes of them (1280x720 on a 1024x768 screen, the widest on a
+// 1050-px one), whose GUI the sizing raises to 600 px high.
+const struct { int w, h; } kWindows[] = {{1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080},
+                                         {3000, 1000}, {1024, 576}, {1050, 500}};
 
 class LabelFitTest : public ::testing::Test {
 protected:
@@ -663,10 +793,18 @@ TEST_F(LabelFitTest, EveryLabelFitsItsBoxInBothLanguagesAtEveryWindow) {
                 const Rect window{0, 0, w, h};
                 for (const Fit& f : screen.fits(host, w, h)) {
                     const Rect r = Measure(f.text);
-                    EXPECT_TRUE(r.Inside(f.box)) << f.what << " \"" << f.text.text << "\" " << Show(r)
-                                                 << " leaves its box " << Show(f.box);
+                    EXPECT_TRUE(r.Inside(Shrunk(f.box, f.margin, 0)))
+                        << f.what << " \"" << f.text.text << "\" " << Show(r) << " leaves its box " << Show(f.box)
+                        << (f.margin > 0 ? " or comes within " + std::to_string(int(f.margin)) + " px of its side" : "");
                     EXPECT_TRUE(!f.inWindow || f.box.Inside(window)) << f.what << "'s box " << Show(f.box) << " leaves the window "
                                                       << Show(window);
+                }
+                if (screen.pictures) {
+                    for (const Pic& p : screen.pictures(host, w, h)) {
+                        EXPECT_TRUE(p.drawn.Inside(Shrunk(p.box, kMargin, kMargin)))
+                            << p.what << " " << Show(p.drawn) << " leaves its box " << Show(p.box)
+                            << " or comes within " << kMargin << " px of its edge";
+                    }
                 }
                 if (!screen.apart) continue;
                 const auto boxes = screen.apart(host, w, h);

@@ -7,8 +7,10 @@
 // the tools the route has collected by then.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,18 +72,47 @@ std::string Lines(const std::vector<std::string>& v) {
     return s;
 }
 
-// Every tool pickup, species, acorn and the block trigger is reachable from the ship with no
-// tool at all (the pond's bottom too: the hero dips in before it floats), but
-// the acorn inside the cracked rock, which the C4 frees.
+// The room without its hard dirt, as the block trigger leaves it.
+game_test::ReachRoom WithoutHardDirt(game_test::ReachRoom room) {
+    std::erase_if(room.instances, [](const game_test::ReachInstance& i) { return i.object == "obj_hard_dirt"; });
+    return room;
+}
+
+// Every tool pickup, species, acorn and the block trigger is reachable from
+// the ship with no tool at all (the pond's bottom too: the hero dips in
+// before it floats) but the acorn inside the cracked rock, which the C4
+// frees, and the deep cave's west end behind the plug of hard dirt (the Raft,
+// the Miner Toad and their neighbours). The trigger, on its ledge off the
+// cave's floor, is reached; with the dirt gone (the trigger's doing, or the
+// Shovel's) the west end is reached too.
 TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(3);
     const game_test::ReachResult bare = game_test::ComputeReach(room, {});
     EXPECT_FALSE(bare.truncated);
-    EXPECT_EQ(bare.Unreached(room, kKinds), std::vector<std::string>{"obj_space_achorn 1216 1032"})
-        << Lines(bare.Unreached(room, kKinds));
-    const game_test::ReachResult blasted = game_test::ComputeReach(room, {{9}});
+    const std::vector<std::string> shut = bare.Unreached(room, kKinds);
+    std::vector<std::string> west;
+    for (const std::string& m : shut) {
+        std::istringstream line(m);
+        std::string kind;
+        int x = 0, y = 0;
+        line >> kind >> x >> y;
+        if (x < 832 && y > 896) west.push_back(m);
+        else EXPECT_EQ(m, "obj_space_achorn 1216 1032");
+    }
+    EXPECT_EQ(shut.size(), west.size() + 1) << Lines(shut);
+    for (const char* behind : {"obj_tool 777 1014 code 640", "obj_species 816 1016 code 641"})
+        EXPECT_NE(std::find(west.begin(), west.end(), behind), west.end()) << behind << "\n" << Lines(shut);
+
+    const game_test::ReachRoom cleared = WithoutHardDirt(room);
+    const game_test::ReachResult open = game_test::ComputeReach(cleared, {});
+    EXPECT_EQ(open.Unreached(cleared, kKinds), std::vector<std::string>{"obj_space_achorn 1216 1032"})
+        << Lines(open.Unreached(cleared, kKinds));
+    const game_test::ReachResult dug = game_test::ComputeReach(room, {{1}});
+    EXPECT_EQ(dug.Unreached(room, kKinds), std::vector<std::string>{"obj_space_achorn 1216 1032"})
+        << Lines(dug.Unreached(room, kKinds));
+    const game_test::ReachResult blasted = game_test::ComputeReach(cleared, {{9}});
     EXPECT_FALSE(blasted.truncated);
-    EXPECT_TRUE(blasted.Unreached(room, kKinds).empty()) << Lines(blasted.Unreached(room, kKinds));
+    EXPECT_TRUE(blasted.Unreached(cleared, kKinds).empty()) << Lines(blasted.Unreached(cleared, kKinds));
     size_t acorns = 0;
     for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
     EXPECT_EQ(acorns, 100u);

@@ -8,6 +8,7 @@
 // are taken in hand by the gear menu's key 1 (the previous found tool).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -61,41 +62,87 @@ TEST(Planet4Route, FromTheShipThroughTheRedDoorToBothToolsAndBack) {
     host.Stop();
 }
 
-// Every acorn, species, tool pickup, node, the ball and the key can be reached
-// from the ship with the Jetpack of planet 3 (the Oxygen Mask and the
-// Levitation Pad held too), but for the vault behind the red door (which
-// the check counts as shut): those are reached from inside the vault. The
-// route above shows the walk itself and the door opened.
-TEST(Planet4Reach, EveryAcornSpeciesToolAndNodeFromTheShip) {
+const std::set<std::string> kKinds = {"obj_space_achorn", "obj_species", "obj_tool", "obj_node_red", "obj_node",
+                                     "obj_ball",         "obj_node_green", "obj_key"};
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& l : v) s += l + "\n";
+    return s;
+}
+
+bool Has(const std::vector<std::string>& v, const std::string& line) {
+    return std::find(v.begin(), v.end(), line) != v.end();
+}
+
+// The room with the instances of these kinds taken away: a gate solved (an
+// open door, a lock gone) lets the hero through as if it were not there.
+game_test::ReachRoom Without(game_test::ReachRoom room, const std::set<std::string>& kinds) {
+    std::erase_if(room.instances, [&](const game_test::ReachInstance& i) { return kinds.count(i.object) > 0; });
+    return room;
+}
+
+// The room's gates and what each guards. The blue door (opened by the ball
+// rolled onto its node) closes the vault in the laser tunnel's rock, whose
+// inner niche the lock closes (opened by the key carried in); the green door
+// (opened for 90 steps by its nodes) the vault under the hill at the fire
+// valley's west end, with the green node that lets the hero out; the red
+// door (its three red nodes) the vault under the ridge's east end.
+struct Gate {
+    const char* name;
+    std::set<std::string> solved;  // the kinds gone once it is solved (and the gates before it)
+    std::vector<std::string> guarded;
+};
+
+const std::vector<Gate>& Gates() {
+    static const std::vector<Gate> gates = {
+        {"blue door",
+         {"obj_door_blue"},
+         {"obj_space_achorn 528 656", "obj_space_achorn 560 656", "obj_space_achorn 592 656"}},
+        {"lock", {"obj_door_blue", "obj_lock"}, {"obj_space_achorn 624 656", "obj_space_achorn 640 656"}},
+        {"green door",
+         {"obj_door_green"},
+         {"obj_space_achorn 1680 864", "obj_space_achorn 1712 864", "obj_node_green 1664 864 code 876"}},
+        {"red door",
+         {"obj_door_red"},
+         {"obj_tool 2816 880 code 870", "obj_space_achorn 2800 880", "obj_space_achorn 2816 880",
+          "obj_space_achorn 2832 880"}},
+    };
+    return gates;
+}
+
+// With every gate shut, everything the gates guard is out of reach of the
+// hero with the Jetpack, the Levitation Pad and the Oxygen Mask, and
+// everything else is reached from the ship: every acorn, species, tool
+// pickup, node, the ball and the key. Each gate solved on its own opens what
+// it guards (the lock once the blue door is open); with all solved nothing
+// is left.
+TEST(Planet4Reach, EveryGateShutUnsolvedAndOpenSolved) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(game_idx::rm_planet_4);
     game_test::ReachOptions options;
     options.tools = {0, 2, 6};
-    const game_test::ReachResult reach = game_test::ComputeReach(room, options);
-    EXPECT_FALSE(reach.truncated);
-    const std::set<std::string> kinds = {"obj_space_achorn", "obj_species", "obj_tool", "obj_node_red", "obj_node",
-                                         "obj_ball",         "obj_node_green", "obj_key"};
-    const std::vector<std::string> missed = reach.Unreached(room, kinds);
-    // The vault: x 2768..2863 below the ridge, behind the door at 2752.
-    std::string list;
-    for (const std::string& m : missed) {
-        std::istringstream line(m);
-        std::string kind;
-        int x = 0, y = 0;
-        line >> kind >> x >> y;
-        if (x < 2768 || y < 800) list += m + "\n";
+    const game_test::ReachResult shut = game_test::ComputeReach(room, options);
+    EXPECT_FALSE(shut.truncated);
+    const std::vector<std::string> missed = shut.Unreached(room, kKinds);
+    std::size_t guarded = 0;
+    for (const Gate& gate : Gates()) {
+        guarded += gate.guarded.size();
+        for (const std::string& g : gate.guarded)
+            EXPECT_TRUE(Has(missed, g)) << gate.name << " shut, yet reached: " << g;
+        const game_test::ReachRoom open = Without(room, gate.solved);
+        const game_test::ReachResult reach = game_test::ComputeReach(open, options);
+        EXPECT_FALSE(reach.truncated);
+        const std::vector<std::string> left = reach.Unreached(open, kKinds);
+        for (const std::string& g : gate.guarded)
+            EXPECT_FALSE(Has(left, g)) << gate.name << " solved, yet out of reach: " << g;
     }
-    EXPECT_TRUE(list.empty()) << list;
-    EXPECT_EQ(missed.size(), 4u);  // the Horizontal Pipe and three acorns
-    options.startX = 2800;
-    options.startY = 872;
-    const game_test::ReachResult vault = game_test::ComputeReach(room, options);
-    for (const std::string& m : vault.Unreached(room, kinds)) {
-        std::istringstream line(m);
-        std::string kind;
-        int x = 0, y = 0;
-        line >> kind >> x >> y;
-        EXPECT_TRUE(x < 2768 || y < 800) << "not reached inside the vault: " << m;
-    }
+    EXPECT_EQ(missed.size(), guarded) << Lines(missed);
+
+    std::set<std::string> all;
+    for (const Gate& gate : Gates()) all.insert(gate.solved.begin(), gate.solved.end());
+    const game_test::ReachRoom open = Without(room, all);
+    const game_test::ReachResult reach = game_test::ComputeReach(open, options);
+    EXPECT_TRUE(reach.Unreached(open, kKinds).empty()) << Lines(reach.Unreached(open, kKinds));
     int acorns = 0;
     for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
     EXPECT_EQ(acorns, 100);

@@ -357,6 +357,25 @@ namespace {
 // The acorns of the five planet rooms are the game's 535 (the count the
 // hero, the acorns and the statistics work with). A room with none yet is
 // still being laid out: the sum waits for it, with a note.
+// The view stops at a room's top, so a hero flying higher than a few cells
+// below it would stand under the HUD's bar: planet 2, where the Jetpack
+// flies, has ground across its whole width in its third row of cells, so
+// the hero's head stays at least 48 px down (an eighth of the screen and more).
+TEST_F(PlanetCreationCodeTest, PlanetTwosCeilingKeepsAFlyingHeroBelowTheHud) {
+    CRoom* data = Room_Data(4);
+    ASSERT_NE(data, nullptr);
+    const int32_t ground = GameHost::ObjectIndex("obj_ground");
+    std::vector<bool> covered(static_cast<size_t>(data->m_width / 16), false);
+    for (int32_t i = 0; i < data->InstanceRecords().m_count; ++i) {
+        const RoomInstanceRecord& r = data->InstanceRecords().m_pItems[i];
+        if (r.objectIndex == ground && r.y == 32 && r.x >= 0 && r.x / 16 < static_cast<int32_t>(covered.size()))
+            covered[static_cast<size_t>(r.x / 16)] = true;
+    }
+    // The side walls (the first and last columns) are blocks of their own.
+    for (size_t col = 1; col + 1 < covered.size(); ++col)
+        EXPECT_TRUE(covered[col]) << "no ceiling over x " << col * 16;
+}
+
 TEST_F(PlanetCreationCodeTest, ThePlanetRoomsHoldThe535Acorns) {
     const int32_t acorn = GameHost::ObjectIndex("obj_space_achorn");
     ASSERT_GE(acorn, 0);

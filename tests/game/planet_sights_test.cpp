@@ -7,8 +7,8 @@
 // there (shafts and ripples turn their frames, spawners let leaves fall, a
 // web holds the hero at its height, the block trigger clears the hard dirt,
 // planet 5's weight moves and its spinning fire blows flames, its wind
-// blower blows streaks); planet 4's ball, blue door, key, lock, green door
-// and mine cart and planet 2's black door are looked at where the routes
+// blower blows streaks); planet 4's ball, blue door, key, lock (from the step
+// before the blue door's vault), green door and mine cart and planet 2's black door are looked at where the routes
 // meet them, planet 3's light puzzle from the lava lake's far bank, and
 // planet 5's camera, blind behind its door (its door open before the hero
 // there, shut before him west of it).
@@ -55,7 +55,8 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         {"web_planet_3", game_idx::rm_planet_3, game_idx::obj_spider_web, 1416, 64},
         {"ball_and_blue_door_planet_4", game_idx::rm_planet_4, game_idx::obj_ball, 296, 744},
         {"green_door_planet_4", game_idx::rm_planet_4, game_idx::obj_door_green, 1795, 856},
-        {"block_trigger_planet_1", game_idx::rm_planet_1, game_idx::obj_block_destroy, 884, 1016},
+        {"block_trigger_planet_1", game_idx::rm_planet_1, game_idx::obj_block_destroy, 952, 920},
+        {"blue_door_vault_planet_4", game_idx::rm_planet_4, game_idx::obj_lock, 456, 648},
         {"mine_cart_planet_4", game_idx::rm_planet_4, game_idx::obj_mine_cart, 2300, 440},
         {"black_door_planet_2", game_idx::rm_planet_2, game_idx::obj_door_black, 1848, 72},
         {"weight_and_spinning_fire_planet_5", game_idx::rm_planet_5, game_idx::obj_weight, 1064, 440},
@@ -98,7 +99,7 @@ TEST(PlanetSights, EachNewSceneryHazardAndPuzzleKindInPlay) {
         EXPECT_TRUE(ix >= vx && ix < vx + vw && iy >= vy && iy < vy + vh) << ix << "," << iy << " out of the view";
         if (s.kind == game_idx::obj_sun_shaft || s.kind == game_idx::obj_water_ripple) {
             EXPECT_EQ(GameHost::Var(it, "image_speed"), 0.5);
-            if (s.kind == game_idx::obj_water_ripple) { EXPECT_NE(GameHost::Var(it, "image_index"), frame); }
+            EXPECT_NE(GameHost::Var(it, "image_index"), frame);
         }
         if (s.kind == game_idx::obj_leaf_spawner) { EXPECT_FALSE(host.Instances(game_idx::obj_leaf).empty()); }
         if (s.kind == game_idx::obj_spider_web) { EXPECT_EQ(GameHost::Var(hero, "y"), iy + 5); }

@@ -70,10 +70,12 @@ protected:
         auto v = host.Instances(object);
         return v.empty() ? nullptr : v.front();
     }
+    // The cursor on the middle of the item's picture (a hub button's picture
+    // stands off its position, above its caption plate).
     void PlaceCursorOn(CInstance* item) {
         CInstance* cursor = One(game_idx::obj_mouse);
-        GameHost::SetVar(cursor, "x", GameHost::Var(item, "x"));
-        GameHost::SetVar(cursor, "y", GameHost::Var(item, "y"));
+        GameHost::SetVar(cursor, "x", (GameHost::Var(item, "bbox_left") + GameHost::Var(item, "bbox_right")) / 2);
+        GameHost::SetVar(cursor, "y", (GameHost::Var(item, "bbox_top") + GameHost::Var(item, "bbox_bottom")) / 2);
     }
     void Click() {
         host.MouseButton(0, kLeft, true);
@@ -231,6 +233,30 @@ TEST_F(SpaceHubTest, AnAspectChangeLaysTheHubOutAgain) {
     EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "x"), w / 2);
     EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "y"), h / 2);
     EXPECT_DOUBLE_EQ(GameHost::Var(hub, "orient"), h / w);
+}
+
+// The pointer at the left edge, taken over by a held Down key. The hub's
+// step runs before the cursor's (step events go by object index), so its
+// scripts clamp the pointer into the 6-pixel margin and move it down before
+// the cursor object takes it over; and with the pointer drawn by the game
+// (this system) the cursor object centres nothing either: it ends 15 px
+// lower on the margin, in keyboard mode.
+TEST_F(SpaceHubTest, ThePointerAtTheLeftEdgeGoesDownOnTheMargin) {
+    EnterHub();
+    CInstance* cursor = One(game_idx::obj_mouse);
+    ASSERT_EQ(GameHost::Var(cursor, "os_draw_custom_cursor"), 1);
+    host.MouseMove(0, 1, 300);
+    host.Step(1);
+    host.MouseMove(0, 1, 301);
+    host.Step(1);
+    ASSERT_DOUBLE_EQ(GameHost::Var(cursor, "x"), 1);
+    ASSERT_DOUBLE_EQ(GameHost::Var(cursor, "y"), 301);
+    host.KeyDown(40);
+    host.Step(1);
+    host.KeyUp(40);
+    EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "x"), 6);
+    EXPECT_DOUBLE_EQ(GameHost::Var(cursor, "y"), 316);
+    EXPECT_EQ(GameHost::Var(cursor, "mouse_mode"), 1);
 }
 
 struct LockCase {

@@ -426,10 +426,10 @@ TEST_F(StoreTest, ItemsFollowTheScreen) {
     }
 }
 
-// A new screen proportion in the store: the surface and view 0 follow, the
-// cursor goes to the centre and the items to two columns; the same
-// proportion at another size moves only the GUI layer, not the cursor.
-TEST_F(StoreTest, AspectChangeLaysTheStoreOutAgain) {
+// A new screen size in the store: the surface and view 0 follow and the
+// cursor goes to the centre, whether the proportion changes (the items go
+// to two columns) or not (the same 16:9 at another size).
+TEST_F(StoreTest, SizeChangeLaysTheStoreOutAgain) {
     Start();
     EnterStore();
     Point(50, 50);
@@ -438,8 +438,10 @@ TEST_F(StoreTest, AspectChangeLaysTheStoreOutAgain) {
     g_winW = 1152;
     g_winH = 648;  // 16:9 again
     host.Step(1);
-    EXPECT_EQ(GameHost::Var(Cursor(), "x"), 50);
-    EXPECT_EQ(host.Global("view_wport", 0), 1280);  // not resized
+    EXPECT_EQ(GameHost::Var(Cursor(), "x"), 576);
+    EXPECT_EQ(GameHost::Var(Cursor(), "y"), 324);
+    EXPECT_EQ(host.Global("view_wport", 0), 1152);
+    EXPECT_EQ(host.Global("view_hview", 0), 648);
     EXPECT_EQ(GameHost::Var(Item(true, 0), "x"), 1152 / 2 + 25);
     g_winW = 720;
     g_winH = 1280;
@@ -475,13 +477,15 @@ TEST_F(StoreTest, ItemAndOverlayDrawing) {
     EXPECT_EQ(mine[2].frame, 0);
     EXPECT_EQ(mine[3].x, 761);
     EXPECT_EQ(mine[3].text, "EQUIPED");
-    // Suit 4: worn, tinted dark grey at three times its size.
+    // Suit 4: worn, tinted dark grey at twice its size (the hero's 24-px
+    // picture then stands inside the 50-px box).
     for (const auto& d : host.DrawLog()) {
         if (d.instance != Item(false, 4)->i_id) continue;
         if (d.function == "draw_sprite_ext") {
             EXPECT_EQ(d.sprite, 108);
             EXPECT_EQ(d.args[7], 4210752);
-            EXPECT_EQ(d.xscale, 3);
+            EXPECT_EQ(d.xscale, 2);
+            EXPECT_EQ(d.yscale, 2);
         }
         if (d.function == "draw_text") {
             EXPECT_EQ(d.text, "EQUIPED");

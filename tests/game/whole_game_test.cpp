@@ -212,7 +212,7 @@ TEST_P(WholeGameTest, FromAnEmptyFolderThroughEveryPlanetTheStoreAndTheLogBook) 
     ASSERT_GE(acorns, 10);
     CInstance* storeButton = First(game_idx::obj_store);
     ASSERT_NE(storeButton, nullptr);
-    ClickOn(storeButton, 16, 16);
+    ClickOn(storeButton, 116, 24);  // its picture, above its caption
     ASSERT_TRUE(StepUntil([&] { return host.Room() == game_idx::rm_store; }, 60));
     host.Step(30);
     CInstance* ship1 = nullptr;

@@ -129,6 +129,33 @@ TEST_F(TextureDrawTest, TilingStartsAtTheColumnCoveringTheViewEdge) {
     EXPECT_FALSE(GR_Texture_DrawTiled(id, true, true, 0xFFFFFF, 0, 0, 0, 0, 0.01f, 1, 0, 0, 100, 100, 1));
 }
 
+// A script may scale a tile past the int range, and a view may lie far out:
+// the walk to the view and along it does not overflow, and a tile as wide as
+// an int still covers the view once.
+TEST_F(TextureDrawTest, TilingWithHugeScalesAndFarViewsStaysInRange) {
+    const int32_t id = GR_Texture_Create(32, 32, false, 0, 0);
+    struct Row {
+        const char* name;
+        float x, xs, vx;
+        size_t draws;
+        float left;
+    };
+    const Row rows[] = {
+        {"tile of 1.92e9 reaching a view at 2e9", 0, 6e7f, 2e9f, 1, 32 * 6e7f},
+        {"tile wider than the int range", 0, 1e30f, 0, 1, 0},
+        {"place past the int range, held at the largest int", 3e12f, 1, 0, 4, -1},
+        {"place that is not a number", std::nanf(""), 1, 0, 4, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(GR_Texture_DrawTiled(id, true, false, 0xFFFFFF, 0, 0, r.x, 0, r.xs, 1, r.vx, 0, 100, 100, 1));
+        FlushVerts();
+        EXPECT_EQ(g_GLRecorder.draws.size(), r.draws);
+        if (!g_GLRecorder.draws.empty()) EXPECT_FLOAT_EQ(g_GLRecorder.draws[0].positions[0], r.left);
+        g_GLRecorder.draws.clear();
+    }
+}
+
 TEST_F(TextureDrawTest, TiledPageEntriesCoverTheViewInOneBatch) {
     const int32_t id = GR_Texture_Create(64, 64, false, 0, 0);
     ZoTPageEntry e{0, 0, 8, 8, 2, 3, 8, 8, 16, 16, static_cast<int16_t>(id)};

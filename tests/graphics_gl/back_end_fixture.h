@@ -22,9 +22,10 @@ protected:
     static inline SDL_Window* s_window = nullptr;
     static inline SDL_GLContext s_context = nullptr;
     static inline bool s_started = false;
+    static inline int s_windowAlpha = 0;   // alpha bits asked of the window
 
     static void SetUpTestSuite() {
-        OpenHiddenGLWindow("back end", kSize, &s_window, &s_context);
+        OpenHiddenGLWindow("back end", kSize, &s_window, &s_context, s_windowAlpha);
         if (HasFatalFailure()) return;
         GL_ClearFunctions();
         g_RendererState = RendererState{};

@@ -2,6 +2,8 @@
 // and quit rules; the bounded refresh wait.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -218,6 +220,76 @@ TEST_F(ShellTest, QuitWhileRunningShutsDownOnceAndTerminates) {
     EXPECT_EQ(g_fake.shutdowns, 1);
     Shell_PerformGameStep();
     EXPECT_EQ(g_fake.frames, 1);
+}
+
+// SIGTERM and SIGINT ask the machine to quit, as closing the window does:
+// raised while the runner loads, starts or plays the game (once more while the
+// shutdown runs in one case), the run ends with a closed window's status, a
+// running game is stopped before its one shutdown, and the handlers found
+// before the run come back after it.
+TEST_F(ShellTest, QuitSignalsEndTheRunInEveryPhase) {
+    enum Phase { kInit, kStartup, kSecondFrame };
+    static Phase s_phase;
+    static int s_signal, s_stops, s_shutdownsAtStop;
+    static bool s_againInShutdown;
+    const struct {
+        const char* name;
+        Phase phase;
+        int signal;
+        bool againInShutdown;
+        int startups, frames, stops;
+    } cases[] = {{"SIGTERM while loading", kInit, SIGTERM, false, 0, 0, 0},
+                 {"SIGINT while starting", kStartup, SIGINT, false, 1, 0, 1},
+                 {"SIGTERM while playing", kSecondFrame, SIGTERM, false, 1, 2, 1},
+                 {"SIGINT while playing, SIGTERM in the shutdown", kSecondFrame, SIGINT, true, 1, 2, 1}};
+    ShellHooks& h = g_ShellHooks;
+    h.runnerInit = [] {
+        ++g_fake.inits;
+        if (s_phase == kInit) raise(s_signal);
+        return true;
+    };
+    h.startupSequence = [] {
+        ++g_fake.startups;
+        if (s_phase == kStartup) raise(s_signal);
+        return true;
+    };
+    h.runnerFrame = [] {
+        if (++g_fake.frames == 2 && s_phase == kSecondFrame) raise(s_signal);
+        return true;
+    };
+    h.runnerShutdown = [] {
+        ++g_fake.shutdowns;
+        if (s_againInShutdown) raise(SIGTERM);
+    };
+    h.stopGame = [] {
+        ++s_stops;
+        s_shutdownsAtStop = g_fake.shutdowns;
+    };
+    struct sigaction before[2] {}, after[2] {};
+    sigaction(SIGTERM, nullptr, &before[0]);
+    sigaction(SIGINT, nullptr, &before[1]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_fake = FakeRunner{};
+        s_phase = c.phase;
+        s_signal = c.signal;
+        s_againInShutdown = c.againInShutdown;
+        s_stops = 0;
+        s_shutdownsAtStop = -1;
+        EXPECT_EQ(Shell_Main(true), 0);
+        EXPECT_EQ(g_Shell.engineState, kStateTerminate);
+        EXPECT_EQ(g_fake.inits, 1);
+        EXPECT_EQ(g_fake.startups, c.startups);
+        EXPECT_EQ(g_fake.frames, c.frames);
+        EXPECT_EQ(g_fake.shutdowns, 1);
+        EXPECT_EQ(s_stops, c.stops);
+        if (c.stops > 0) {
+            EXPECT_EQ(s_shutdownsAtStop, 0);  // stopped, then shut down
+        }
+        sigaction(SIGTERM, nullptr, &after[0]);
+        sigaction(SIGINT, nullptr, &after[1]);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(after[i].sa_handler, before[i].sa_handler);
+    }
 }
 
 TEST_F(ShellTest, QuitWithPendingRelaunchIsRefusedAndRestartsThroughClosing) {

@@ -246,6 +246,28 @@ TEST(MainLoopTest, FrameRateWaitAndDisplayHold) {
         EXPECT_EQ(MainLoop_DisplaySwapInterval(60.0, h.rate, h.vsync), h.interval) << "rate " << h.rate;
 }
 
+// Frames held to a 60 Hz display: a swap that waits gives frames a refresh
+// (or, held two refreshes, two) long and is trusted; frames that come much
+// faster (no vertical blank) hand the pacing back to the loop's sleep.
+TEST(MainLoopTest, TheSwapPacesHeldFramesOnlyWhileItWaitsForTheDisplay) {
+    const struct {
+        int32_t interval;
+        int64_t frame;   // microseconds each frame took
+        bool paces;
+    } cases[] = {{1, 16667, true}, {1, 14000, true}, {1, 3000, false}, {2, 16667, false}, {2, 33333, true}};
+    for (const auto& c : cases) {
+        g_MainLoop = MainLoopState{};
+        bool paces = true;
+        for (int k = 0; k < 40; ++k) paces = MainLoop_SwapPaces(c.interval, 60.0, c.frame);
+        EXPECT_EQ(paces, c.paces) << c.interval << " " << c.frame;
+    }
+    g_MainLoop = MainLoopState{};
+    // The first frames (buffers still free) are not judged.
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(MainLoop_SwapPaces(1, 60.0, 100));
+    EXPECT_FALSE(MainLoop_SwapPaces(1, 0.0, 16667));   // no known refresh rate
+    g_MainLoop = MainLoopState{};
+}
+
 TEST(MainLoopTest, FrameRateComesFromTheTimerOrTheRoomAndIsAtLeastOne) {
     const bool newFormat = g_GeneralInfo.newFormat;
     const struct {

@@ -96,8 +96,12 @@ protected:
         WriteSource(dir / "src");
         ASSERT_TRUE(PackGame(dir / "src", "still.ios"));
         CompiledGame_SelectRegistrations("still_frame");
+        // The copy of the surface is what these frames show: the window does
+        // not stand in for it.
+        g_AppSurfaceInWindow = false;
     }
     void TearDown() override {
+        g_AppSurfaceInWindow = true;
         g_SurfaceFillByClear = true;
         g_drawSquare = false;
         ShellFixture::TearDown();

@@ -116,24 +116,42 @@ TEST_F(RuntimeErrors, ExitHookRunsOnceAndErrorEndsTheGame) {
 }
 
 // An error that ends the game is written on standard error as well as the
-// console (headless here, as the fixture runs: the console's standard output
-// would be silent); one the game goes on after is not.
-TEST_F(RuntimeErrors, AnErrorThatEndsTheGameIsWrittenOnStandardError) {
+// console, in every mode. Under -headless (as the fixture runs: the console's
+// standard output is silent and there is no window) so is one the game plays
+// on after, except in a debugger watch; with a window and -noerrors that one
+// stays on the console.
+TEST_F(RuntimeErrors, ErrorsThatEndTheGameOrComeHeadlessAreWrittenOnStandardError) {
     const struct {
+        bool headless;
         bool fatal;
         bool abortOnAll;
+        bool quiet;
         const char* err;
-    } cases[] = {{true, false, "ERROR!!! :: boom\n"}, {false, true, "ERROR!!! :: boom\n"}, {false, false, ""}};
+        bool ending;
+    } cases[] = {{true, true, false, false, "ERROR!!! :: boom\n", true},
+                 {true, false, true, false, "ERROR!!! :: boom\n", true},
+                 {true, false, false, false, "ERROR!!! :: boom\n", false},
+                 {true, false, false, true, "", false},
+                 {false, true, false, false, "ERROR!!! :: boom\n", true},
+                 {false, false, false, false, "", false}};
+    const bool headless = g_Error.headless;
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "fatal " << c.fatal << ", abort on all " << c.abortOnAll);
+        SCOPED_TRACE(::testing::Message() << "headless " << c.headless << ", fatal " << c.fatal << ", abort on all "
+                                          << c.abortOnAll << ", quiet " << c.quiet);
+        g_Error.headless = c.headless;
+        g_Error.windowEnabled = false;  // -noerrors: no window to answer
         g_Error.abortOnAll = c.abortOnAll;
+        g_Error.quietMode = c.quiet;
         New_Room = -1;
         ::testing::internal::CaptureStderr();
         Error_Show("boom", c.fatal);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
-        EXPECT_EQ(g_Error.ending, c.err[0] != '\0');
+        EXPECT_EQ(g_Error.ending, c.ending);
+        g_Error.quietMode = false;
         ResetErrors();
     }
+    g_Error.headless = headless;
+    g_Error.windowEnabled = true;
     g_Error.abortOnAll = false;
     New_Room = -1;
 }

@@ -17,6 +17,9 @@ bool GL_LoadFunctions(GLProcLoader loader, std::string* missing) {
     }
     ZIVUZO_GL_FUNCTIONS(ZIVUZO_GL_LOAD)
 #undef ZIVUZO_GL_LOAD
+#define ZIVUZO_GL_LOAD_OPTIONAL(name) g_GL.name = reinterpret_cast<decltype(g_GL.name)>(loader(#name));
+    ZIVUZO_GL_OPTIONAL_FUNCTIONS(ZIVUZO_GL_LOAD_OPTIONAL)
+#undef ZIVUZO_GL_LOAD_OPTIONAL
     return true;
 }
 

@@ -30,9 +30,13 @@
     X(glFramebufferRenderbuffer) X(glCheckFramebufferStatus) X(glDrawBuffer) X(glDrawBuffers)          \
     X(glGetFloatv) X(glDrawRangeElements)
 
+// Entry points the back end can do without (a missing one stays null).
+#define ZIVUZO_GL_OPTIONAL_FUNCTIONS(X) X(glBlitFramebuffer)
+
 struct GLFunctionTable {
 #define ZIVUZO_GL_FIELD(name) decltype(&::name) name = nullptr;
     ZIVUZO_GL_FUNCTIONS(ZIVUZO_GL_FIELD)
+    ZIVUZO_GL_OPTIONAL_FUNCTIONS(ZIVUZO_GL_FIELD)
 #undef ZIVUZO_GL_FIELD
 };
 

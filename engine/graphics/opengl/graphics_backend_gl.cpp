@@ -1,6 +1,7 @@
 // The OpenGL back end: start-up and capability probe, frames, viewport,
 // display reset and shutdown.
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/console.h"
@@ -140,6 +141,7 @@ bool GR_D3D_Init(void* window, int32_t width, int32_t height, uint32_t flags) {
     b.screenHeight = height;
     // -intel: some drivers' clears misbehave; those clear by drawing a quad.
     b.quadClear = g_RunnerSettings.intelGraphics;
+    if (const char* copy = std::getenv("ZIVUZO_APP_SURFACE_COPY")) g_AppSurfaceInWindow = copy[0] == '0';
     const bool ok = Graphics_InitGL(window, width, height, flags);
     if (!ok) g_pReleaseConsole->Output("OpenGL: the built-in shaders could not be built\n");
     float identity[16];

@@ -21,7 +21,11 @@ uint8_t* NewBuffer(int32_t w, int32_t h) {
     return static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
 }
 
-void RebindCurrentTarget() { BindFramebuffer(Textures_GetTargetEntry().framebuffer); }
+// The current target's framebuffer, bound again after a read through another.
+void RebindCurrentTarget() {
+    int32_t w = 0, h = 0;
+    BindFramebuffer(Textures_CurrentFramebuffer(&w, &h));
+}
 
 }  // namespace pixel_transfer_detail
 

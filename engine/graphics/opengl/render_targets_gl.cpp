@@ -141,6 +141,36 @@ uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height) {
     return g_currentFramebuffer;
 }
 
+bool Textures_CopyWindowAndSurface(const GPUTexture* t, int32_t width, int32_t height, bool intoWindow) {
+    using namespace render_targets_detail;
+    if (!GLReady() || g_GL.glBlitFramebuffer == nullptr || t == nullptr || t->framebuffer == 0 ||
+        t->framebuffer == kNoGLName)
+        return false;
+    FlushVerts();
+    GR_MakePendingClearOn(t->framebuffer);
+    g_GL.glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? t->framebuffer : 0);
+    g_GL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : t->framebuffer);
+    g_GL.glDisable(GL_SCISSOR_TEST);
+    g_GL.glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g_GL.glEnable(GL_SCISSOR_TEST);
+    BindChecked(g_currentFramebuffer);
+    if (!intoWindow) GR_NoteTargetWrite();
+    return true;
+}
+
+void Textures_WindowBits(int32_t* alpha, int32_t* depth, int32_t* stencil) {
+    using namespace render_targets_detail;
+    *alpha = *depth = *stencil = 0;
+    if (!GLReady()) return;
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint a = 0, d = 0, st = 0;
+    g_GL.glGetIntegerv(GL_ALPHA_BITS, &a);
+    g_GL.glGetIntegerv(GL_DEPTH_BITS, &d);
+    g_GL.glGetIntegerv(GL_STENCIL_BITS, &st);
+    BindChecked(g_currentFramebuffer);
+    *alpha = a, *depth = d, *stencil = st;
+}
+
 bool Textures_TargetHasOtherStages() {
     using namespace render_targets_detail;
     const RenderTargetEntry& e = g_stack[g_level];
@@ -150,7 +180,15 @@ bool Textures_TargetHasOtherStages() {
 }
 
 void Textures_NoteDrawWrite() {
-    if (render_targets_detail::g_currentFramebuffer == 0) return;
+    if (render_targets_detail::g_currentFramebuffer == 0) {
+        // A window without stencil cannot stand in for a surface through a stencil test.
+        if (g_GraphicsBackEnd.windowBits[2] < 8 && g_GL.glGetIntegerv != nullptr) {
+            GLint stencilTest = 0;
+            g_GL.glGetIntegerv(GL_STENCIL_TEST, &stencilTest);
+            if (stencilTest != 0) ++g_GraphicsBackEnd.windowStencilDraws;
+        }
+        return;
+    }
     GR_NoteTargetWrite();
     // Depth and stencil are written only with their tests on (as GL holds them).
     GLint depthTest = 1, stencilTest = 1;

@@ -40,9 +40,11 @@ bool Modifier(SDL_Scancode sc, ViewModifier* m, bool* right) {
 void MousePos(int32_t x, int32_t y) {
     SDL_Window* w = static_cast<SDL_Window*>(ShellSDL_Window());
     if (w == nullptr) return;
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(w, &ww, &wh);
-    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    int32_t ww = 0, wh = 0, dw = 0, dh = 0;
+    if (!ShellSDL_MeasuredSizes(&ww, &wh, &dw, &dh)) {
+        SDL_GetWindowSize(w, &ww, &wh);
+        SDL_GL_GetDrawableSize(w, &dw, &dh);
+    }
     View_UpdateMousePos(x, y, ww, wh, dw, dh);
 }
 

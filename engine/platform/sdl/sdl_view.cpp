@@ -8,6 +8,7 @@
 #include "base/console.h"
 #include "gamedata/command_line.h"
 #include "platform/sdl/sdl_shell.h"
+#include "platform/sdl/sdl_x11_window.h"
 #include "platform/sdl/shell_gl.h"
 #include "platform/sdl/texture_utility.h"
 #include "platform/shell.h"
@@ -23,6 +24,7 @@ struct SDLView {
     bool requiresClear = true;
     bool videoStarted = false;
     int32_t backWidth = 0, backHeight = 0;
+    int32_t windowWidth = 0, windowHeight = 0;  // in window coordinates (the pointer's)
     int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
     _tTexture splash;
 };
@@ -53,9 +55,27 @@ std::string GameFolder() {
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+// The window's size and its drawable's as the window system has them. SDL
+// answers the size it last asked for: after a full-screen request that no
+// window manager carries out (or one refused, or carried out late) that is
+// the screen's size while the window keeps its own, so on X11 the server is
+// asked. Elsewhere SDL's answer stands.
+void WindowSizes(int* ww, int* wh, int* dw, int* dh) {
+    int32_t w = 0, h = 0;
+    if (ShellX11_WindowSize(g_View.window, &w, &h)) {
+        *ww = *dw = w;
+        *wh = *dh = h;
+        return;
+    }
+    SDL_GetWindowSize(g_View.window, ww, wh);
+    SDL_GL_GetDrawableSize(g_View.window, dw, dh);
+}
+
 void MeasureDrawable() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(g_View.window, &w, &h);
+    int ww = 0, wh = 0, w = 0, h = 0;
+    WindowSizes(&ww, &wh, &w, &h);
+    g_View.windowWidth = ww;
+    g_View.windowHeight = wh;
     g_View.backWidth = w;
     g_View.backHeight = h;
 }
@@ -245,8 +265,19 @@ bool UsableArea(WindowRect* area, WindowBorders* borders) {
     *borders = WindowBorders{top, left, bottom, right};
     return true;
 }
+// SDL puts the pointer back at its place relative to the window's corner
+// once the switch is made, so that it leaps with the window; the player's
+// hand has not moved, so it goes back to its place on the screen.
 void SetFullScreen(bool on) {
-    if (g_View.window) SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (g_View.window) {
+        int32_t px = 0, py = 0;
+        const bool known = ShellX11_Pointer(g_View.window, &px, &py);
+        SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        int32_t ax = 0, ay = 0;
+        if (known && ShellX11_Pointer(g_View.window, &ax, &ay) && (ax != px || ay != py))
+            ShellX11_WarpPointer(g_View.window, px, py);
+        MeasureDrawable();
+    }
     g_View.requiresClear = true;
 }
 bool IsFullScreen() {
@@ -278,8 +309,8 @@ bool Position(int32_t* x, int32_t* y) {
 }
 bool ReadContentSize(int32_t* w, int32_t* h) {
     if (!g_View.window) return false;
-    int cw = 0, ch = 0;
-    SDL_GetWindowSize(g_View.window, &cw, &ch);
+    int cw = 0, ch = 0, dw = 0, dh = 0;
+    WindowSizes(&cw, &ch, &dw, &dh);
     *w = cw;
     *h = ch;
     return true;
@@ -300,6 +331,13 @@ void* GLContext() { return g_View.context; }
 }  // namespace sdl_view_detail
 
 void* ShellSDL_Window() { return sdl_view_detail::g_View.window; }
+bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawableW, int32_t* drawableH) {
+    const sdl_view_detail::SDLView& v = sdl_view_detail::g_View;
+    if (v.window == nullptr || v.windowWidth <= 0 || v.windowHeight <= 0) return false;
+    *windowW = v.windowWidth, *windowH = v.windowHeight;
+    *drawableW = v.backWidth, *drawableH = v.backHeight;
+    return true;
+}
 void* ShellSDL_Context() { return sdl_view_detail::g_View.context; }
 
 void ShellSDL_Install() {

@@ -146,6 +146,23 @@ int32_t MainLoop_DisplaySwapInterval(double refreshRate, int32_t frameRate, int3
     return 0;
 }
 
+bool MainLoop_SwapPaces(int32_t interval, double refreshRate, int64_t elapsed) {
+    MainLoopState& m = g_MainLoop;
+    // The first frames may swap into free buffers without waiting; then a
+    // run of frames is judged together.
+    constexpr int32_t kSkip = 3, kJudged = 8;
+    if (!m.swapPaces || !(refreshRate > 0.0)) return false;
+    if (++m.heldFrames <= kSkip) return true;
+    m.heldSpan += elapsed;
+    if (m.heldFrames == kSkip + kJudged) {
+        const double period = 1000000.0 * interval / refreshRate;
+        if (static_cast<double>(m.heldSpan) < 0.75 * period * kJudged) m.swapPaces = false;
+        m.heldFrames = kSkip;
+        m.heldSpan = 0;
+    }
+    return m.swapPaces;
+}
+
 void Run_Start() {
     MainLoopState& m = g_MainLoop;
     RoomSwitch_ResetHeadlessExit();  // the check is about this run's first room
@@ -185,10 +202,16 @@ int32_t MainLoopIteration() {
         if (m.timingMethod == 0 && !noWait) {
             const int32_t vsync = GR_GetVsyncSetting();
             m.swapInterval = vsync;
-            const int32_t held = MainLoop_DisplaySwapInterval(GR_GetDisplayRefreshRate(), m.frameRate, vsync);
+            const double refreshRate = GR_GetDisplayRefreshRate();
+            const int32_t held = MainLoop_DisplaySwapInterval(refreshRate, m.frameRate, vsync);
+            // Held to the display, the swap paces the frame where it waits
+            // for the vertical blank; where it does not, the loop sleeps.
             if (held > 0) {
                 m.swapInterval = held;
-                wait = 0;
+                if (MainLoop_SwapPaces(held, refreshRate, elapsed)) wait = 0;
+            } else {
+                m.heldFrames = 0;
+                m.heldSpan = 0;
             }
             GR_SetSwapInterval(m.swapInterval);
         }
@@ -216,6 +239,9 @@ int32_t MainLoopIteration() {
             --m.displayResetCountdown;
         } else if (m.displayResetCountdown == 1) {
             GR_ResetDisplay();
+            m.swapPaces = true;   // a new view may wait for the display
+            m.heldFrames = 0;
+            m.heldSpan = 0;
             m.displayResetCountdown = 0;
         }
         GR_StartFrame();

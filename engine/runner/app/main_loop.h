@@ -16,6 +16,12 @@ struct MainLoopState {
     int32_t timingMethod = 0;      // 0 lets the loop align to the display
     bool waitEnabled = true;       // off: the loop never sleeps
     int32_t swapInterval = 1;
+    // Whether the swap waits for the display's refreshes (trusted until the
+    // frames held to it come faster than the display refreshes: no vertical
+    // blank, as on a virtual screen), and the frames watched for it.
+    bool swapPaces = true;
+    int32_t heldFrames = 0;
+    int64_t heldSpan = 0;
 };
 extern MainLoopState g_MainLoop;
 
@@ -39,6 +45,10 @@ int64_t MainLoop_FrameWait(int32_t frameRate, int64_t elapsed);
 // The swap interval that holds presentation to the display for the rate, or
 // 0 when the rate does not divide the refresh rate closely (the loop sleeps).
 int32_t MainLoop_DisplaySwapInterval(double refreshRate, int32_t frameRate, int32_t vsync);
+// Counts a frame held to the display (`elapsed`: the last frame's length in
+// microseconds, `interval` refreshes each at `refreshRate`); false once the
+// frames show that the swap does not wait, so the loop sleeps instead.
+bool MainLoop_SwapPaces(int32_t interval, double refreshRate, int64_t elapsed);
 
 // The runner's hooks: start, one frame (false once the game stopped), and
 // the game end at shutdown.

@@ -44,11 +44,17 @@ bool Startup() {
 // The room the coming step runs in, for the input replay.
 int32_t CurrentRoom() { return g_RunRoom != nullptr ? g_RunnerGlobals.m_currentRoom : -1; }
 
+// The shell ends a running game (window closed, quit, SIGTERM or SIGINT): the
+// loop stops, and the shutdown ends the game with its events as when the game
+// had ended itself.
+void StopGame() { g_MainLoop.running = false; }
+
 bool StartPending() { return g_RunnerStartup.restartRequested; }
 
-// While the loop holds presentation to the display, the swap waits for its
-// number of refreshes.
-int32_t RefreshesPerFrame() { return g_MainLoop.timingMethod == 0 ? g_MainLoop.swapInterval : 0; }
+// The swap's own interval waits for the display's refreshes where it has a
+// vertical blank, and the loop sleeps where it has none: no counted wait
+// before the swap.
+int32_t RefreshesPerFrame() { return 0; }
 
 int32_t ExitStatus(bool startFailed) {
     const int32_t status = g_RunnerStartup.exitStatus;
@@ -63,6 +69,7 @@ void Runner_InstallShellHooks() {
     h.runnerInit = Init;
     h.startupSequence = Startup;
     h.runnerFrame = RunnerFrame;
+    h.stopGame = StopGame;
     h.runnerShutdown = RunnerShutdown;
     h.startPending = StartPending;
     h.returnToLauncher = nullptr;

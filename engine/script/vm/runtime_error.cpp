@@ -112,10 +112,12 @@ void Error_Show(const char* message, bool fatal) {
     RValue_SetString(&g_Error.last, message);
     if (!g_Error.quietMode) g_pDebugConsole->Output("ERROR!!! :: %s\n", message);
     g_Error.occurred = true;
+    // An error that ends the game also goes to standard error, which neither
+    // -headless nor an answered error window silences; so does every error
+    // of a -headless run, which has no window to show it in and a silent
+    // standard output, though the game plays on.
+    if (abort || (g_Error.headless && !g_Error.quietMode)) Console_ErrorOutput("ERROR!!! :: %s\n", message);
     if (abort) {
-        // The game ends: its report also goes to standard error, which
-        // neither -headless nor an answered error window silences.
-        Console_ErrorOutput("ERROR!!! :: %s\n", message);
         g_Error.ending = true;
         New_Room = -400;
         g_ScriptHost.onGameEnded();

@@ -83,7 +83,8 @@ void VM_Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Builds the report for a message and hands it to Error_Show.
 void Error_ShowRuntime(const char* message, bool fatal);
 // Shows, logs and stores an error message; ends the game when fatal or by
-// option. An error that ends the game is also written on standard error.
+// option. An error that ends the game, and under -headless every error
+// (outside a debugger watch), is also written on standard error.
 void Error_Show(const char* message, bool fatal);
 // Lays out the message for the error window and shows it; true means end the game.
 bool Error_ShowWindow(const char* message, int32_t mode);

@@ -2,8 +2,9 @@
 // of the in-process route test (Planet4Route) played as SDL key events from
 // the room's first step; slot 1 then holds the Speed Boots and the
 // Horizontal Pipe. Screenshots along the way are kept
-// (screenshots/planet_4_*.png): the landing by the ship, the fire walk on
-// the high shelf, the fan set down behind the mine cart, the ride over the
+// (screenshots/planet_4_*.png): the landing by the ship, the blue door's
+// vault in the laser tunnel's rock with its lock gone, the fire walk on the
+// high shelf, the green door's vault under the hill, the fan set down behind the mine cart, the ride over the
 // ridge's chasm and the cart at its east stop, the lava lake before the red
 // door.
 #include <gtest/gtest.h>
@@ -24,8 +25,9 @@ TEST_F(Planet4Window, TheRoutePlaysInTheRealProgram) {
     for (int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) tools += std::to_string(t) + "=\"1\"\r\n";
     w.entry.slotIni = tools + "[species]\r\ntotal=\"1\"\r\n";
     w.routeTest = "Planet4Route.*";
-    w.shots = {{60, "planet_4_ship"},           {1450, "planet_4_fire_walk"},     {1766, "planet_4_cart_fan"},
-               {1880, "planet_4_cart_ride"},     {1990, "planet_4_cart_east_stop"}, {2350, "planet_4_lava_lake"}};
+    w.shots = {{60, "planet_4_ship"},         {190, "planet_4_blue_vault"},      {900, "planet_4_fire_walk"},
+               {1330, "planet_4_green_vault"}, {1660, "planet_4_cart_fan"},       {1780, "planet_4_cart_ride"},
+               {1860, "planet_4_cart_east_stop"}, {2250, "planet_4_lava_lake"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_FALSE(slot.empty());
     ASSERT_TRUE(slot.count("tools"));

@@ -1,9 +1,11 @@
 // The game's screens in the real program under Xvfb, each against a small
 // kept picture. One run per language walks from the program's start through
 // the title, the hub, the store, the settings (main page, its second credits
-// page, the key page), the statistics with the log book open, planet 1 in
-// play with the hero standing at the ship, the pause screen (Escape) and the
-// help pop-up (Enter), driven by an input replay armed from the first step,
+// page, the key page), the statistics with the log book closed and open,
+// planet 1 in play with the hero standing at the ship, the pause screen
+// (Escape) and the help pop-up (Enter); a second run per language flies
+// the hero up planet 2 with the Jetpack to its ceiling. Each is driven by an
+// input replay armed from the first step,
 // so every screen is reached at the same game step on every run. Each screen
 // is taken once the replay has passed its step, halved in each direction
 // (a quarter of the area) and compared with golden/screen_<name>_<lang>.png;
@@ -37,7 +39,7 @@ struct Shot {
 };
 
 // Rooms by index.
-constexpr int kTitle = 1, kHub = 2, kPlanet1 = 3, kStore = 8, kSettings = 9, kStatistics = 10;
+constexpr int kTitle = 1, kHub = 2, kPlanet1 = 3, kPlanet2 = 4, kStore = 8, kSettings = 9, kStatistics = 10;
 
 // The walk, at a 1280 x 720 window (window pixels). A click moves the
 // pointer twice (the menu cursor follows a moving pointer), then presses
@@ -51,11 +53,11 @@ struct KeyTap {
 };
 const Click kClicks[] = {
     {420, 464, 552},   // the title: slot 1
-    {700, 78, 530},    // the hub: the store
-    {1380, 848, 35},   // the hub: the settings
+    {700, 210, 538},   // the hub: the store
+    {1380, 990, 43},   // the hub: the settings
     {1720, 160, 215},  // the settings: the key page
     {2200, 900, 555},  // the hub: the statistics (the sun)
-    {2340, 608, 88},   // the statistics: the log book
+    {2340, 518, 134},  // the statistics: the log book
     {kPlanetClick, 90, 450},  // the hub: planet 1
 };
 const KeyTap kKeys[] = {
@@ -78,12 +80,36 @@ const Shot kShots[] = {
     {"settings_main", 1410, kSettings, 1530},
     {"settings_credits", 1570, kSettings, 1680},
     {"settings_keys", 1840, kSettings, 2000},
+    {"statistics", 2270, kStatistics, 2330},
     {"statistics_log_book", 2460, kStatistics, 2620},
     {"planet_1", 3040, kPlanet1, 3200, true},
     {"pause", 3320, kPlanet1, 3480},
     {"popup", 3760, kPlanet1, 3940},
 };
 constexpr int kEnd = 3940;
+
+// The flight: slot 1 (which holds the Jetpack) into the hub, planet 2 (its
+// card), the tool keys' "next" (2) three times to the Jetpack, then Up held
+// until the hero stands against the ceiling, taken while he hovers there.
+const Click kFlightClicks[] = {{420, 464, 552}, {600, 320, 250}};
+const KeyTap kFlightKeys[] = {{700, '2'}, {720, '2'}, {740, '2'}};
+constexpr int kUp = 38, kFlightUp = 800, kFlightEnd = 900;
+const Shot kFlightShots[] = {{"planet_2_flight", 870, kPlanet2, 900, true}};
+
+std::string FlightReplay() {
+    std::ostringstream out;
+    out << "zivuzo-replay 1\nseed 7\n0 seed 5 " << kTitle << "\n";
+    for (const KeyTap& k : kFlightKeys) out << k.step << " " << k.key << "\n" << k.step + 2 << "\n";
+    out << kFlightUp << " " << kUp << "\n";
+    for (const Click& c : kFlightClicks) {
+        if (c.step == 600) out << c.step - 20 << " seed 11 " << kPlanet2 << "\n";
+        out << c.step - 10 << " mouse " << c.x - 1 << " " << c.y - 1 << "\n";
+        out << c.step - 5 << " mouse " << c.x << " " << c.y << "\n";
+        out << c.step << " press 1\n" << c.step + 4 << " release 1\n";
+    }
+    out << kFlightEnd << "\n";
+    return out.str();
+}
 
 // The replay's text: key holds (a tap is two steps down) and pointer events.
 std::string WalkReplay() {
@@ -306,10 +332,21 @@ protected:
 
     // The walk in one language; each screen against its golden.
     void Walk(bool spanish) {
+        Run(spanish, "zivuzo_screens_", WalkReplay(), kShots, std::size(kShots), kEnd,
+            "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"2\"\r\n2=\"1\"\r\n3=\"1\"\r\n");
+    }
+    // The flight: the same slot with the Jetpack found too.
+    void Flight(bool spanish) {
+        Run(spanish, "zivuzo_flight_", FlightReplay(), kFlightShots, std::size(kFlightShots), kFlightEnd,
+            "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"3\"\r\n2=\"1\"\r\n3=\"1\"\r\n6=\"1\"\r\n");
+    }
+    void Run(bool spanish, const char* folder, const std::string& replay, const Shot* shots, size_t count, int end,
+             const std::string& slot) {
         const std::string lang = spanish ? "es" : "en";
         // The statistics screen shows the save folder: its name must not
-        // change from run to run.
-        const fs::path saves = fs::temp_directory_path() / ("zivuzo_screens_" + lang) / "Voidtrekker";
+        // change from run to run. Each run has its own, since ctest runs the
+        // walk and the flight side by side.
+        const fs::path saves = fs::temp_directory_path() / (folder + lang) / "Voidtrekker";
         fs::remove_all(saves.parent_path());
         fs::create_directories(saves);
         savesRoot = saves.parent_path();
@@ -318,9 +355,8 @@ protected:
                   std::string("[Info]\r\nlang=\"") + (spanish ? "1" : "0") + "\"\r\nlast_save=\"1\"\r\n");
         // Two tools found, the second planet's (no instructions on the
         // planet, no remark in the hub), a window.
-        WriteFile(saves, "Voidtrekker_Save_1",
-                  "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"2\"\r\n2=\"1\"\r\n3=\"1\"\r\n");
-        std::ofstream(dir / "walk.replay") << WalkReplay();
+        WriteFile(saves, "Voidtrekker_Save_1", slot);
+        std::ofstream(dir / "walk.replay") << replay;
         ::setenv("ZIVUZO_INPUT_REPLAY", (dir / "walk.replay").c_str(), 1);
         ::setenv("ZIVUZO_INPUT_REPLAY_DONE", (dir / "replay.progress").c_str(), 1);
         const fs::path pidFile = dir / "game.pid";
@@ -334,17 +370,17 @@ protected:
         std::ifstream(pidFile) >> gamePid;
         ASSERT_GT(gamePid, 0) << "no program id";
         // A loaded machine runs well under 60 steps a second.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 + 3 * kEnd / 60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 + 3 * end / 60);
         size_t next = 0;
         std::string word;
         int steps = -1, room = -1;
-        while (next < std::size(kShots) && std::chrono::steady_clock::now() < deadline && !Exited()) {
+        while (next < count && std::chrono::steady_clock::now() < deadline && !Exited()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (!Progress(word, steps, room) || steps < kShots[next].step) continue;
-            const Shot& s = kShots[next++];
+            if (!Progress(word, steps, room) || steps < shots[next].step) continue;
+            const Shot& s = shots[next++];
             ExpectLikeGolden(s, std::string(s.name) + "_" + lang);
         }
-        EXPECT_EQ(next, std::size(kShots)) << "the walk stopped at step " << steps << "\n" << Log();
+        EXPECT_EQ(next, count) << "the walk stopped at step " << steps << "\n" << Log();
         EXPECT_FALSE(Exited()) << "the program ended by itself\n" << Log();
     }
 
@@ -354,5 +390,7 @@ protected:
 
 TEST_F(ScreenGoldenTest, EnglishScreensLikeTheirGoldens) { Walk(false); }
 TEST_F(ScreenGoldenTest, SpanishScreensLikeTheirGoldens) { Walk(true); }
+TEST_F(ScreenGoldenTest, EnglishJetpackFlightLikeItsGolden) { Flight(false); }
+TEST_F(ScreenGoldenTest, SpanishJetpackFlightLikeItsGolden) { Flight(true); }
 
 }  // namespace screen_golden

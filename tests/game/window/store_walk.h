@@ -26,7 +26,7 @@ inline constexpr Hold kHolds[] = {
     {kEnter, 110, 110},  // choose it once the splash has gone: the space hub
     {kLeft, 115, 184},   // the hub: into the bottom-left corner
     {kDown, 115, 184},
-    {kRight, 190, 194},  // back onto the store button
+    {kRight, 190, 199},  // back onto the store button's picture
     {kUp, 190, 202},
     {kEnter, 210, 210},  // into the store
 };

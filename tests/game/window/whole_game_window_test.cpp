@@ -7,11 +7,11 @@
 // is kept at each room change (screenshots/whole_game_NN_room_R.png, not
 // golden images); the run's last click, on the title's Quit button, ends
 // the program, and slot 1 then holds what the in-process run left.
-// The Xvfb screen is the offscreen driver's 1024 x 768, so the full-screen
-// window of a first run has the in-process run's size and its clicks land
-// on the same pixels. Without a window manager the full-screen window keeps
-// its windowed place, so the pictures are offset (input is in window
-// coordinates and lines up).
+// The Xvfb screen is the offscreen driver's 1024 x 768 with openbox on it,
+// so the full-screen window of a first run is carried out, has the
+// in-process run's size and its clicks land on the same pixels (without a
+// window manager the window keeps its windowed size and the game is laid
+// out for that).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -95,7 +95,10 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     ::setenv("ZIVUZO_INPUT_REPLAY_DONE", (dir / "replay.progress").c_str(), 1);
     screenW = 1024;
     screenH = 768;
-    Launch({ZIVUZO_EXECUTABLE, "-game", ZIVUZO_GAME_FILE});
+    if (!game_window_test::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps)";
+    Launch({"sh", "-c",
+            std::string("openbox --sm-disable >/dev/null 2>&1 & sleep 1; exec ") + ZIVUZO_EXECUTABLE + " -game " +
+                ZIVUZO_GAME_FILE});
     ::unsetenv("ZIVUZO_INPUT_REPLAY");
     ::unsetenv("ZIVUZO_INPUT_REPLAY_DONE");
     ASSERT_GT(pid, 0) << "xvfb-run did not start";

@@ -180,13 +180,12 @@ protected:
     // display and authority file are written to dir/display for xdotool.
     //
     // The game's first start switches to full screen (a new slot's option).
-    // Xvfb runs no window manager, so the request is never carried out, yet
-    // SDL then reports the screen's size as the window's: the game lays its
-    // picture out for 1600 x 1000 and only the lower left 1280 x 720 of it
-    // shows (the language box right of the centre). The runs therefore start
-    // from slot 1 holding full screen off, as a player who chose a window
-    // (and who has found tool 2, so the slot leads to the hub rather than
-    // the opening story).
+    // Xvfb runs no window manager, so the request is never carried out and
+    // the game lays itself out for the window it keeps (full_screen_window_
+    // test checks that). The runs start from slot 1 holding full screen off,
+    // as a player who chose a window, so no request is made at all (and the
+    // slot has found tool 2, so it leads to the hub rather than the opening
+    // story).
     void Launch(std::vector<std::string> args) {
         WriteSlot("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
         std::vector<std::string> all = {"xvfb-run", "-a", "-s",

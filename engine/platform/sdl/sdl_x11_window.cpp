@@ -1,0 +1,104 @@
+// The X server's own answers about the SDL window. Xlib is already loaded
+// with SDL's X11 driver: its few entry points are looked up there, so the
+// program neither links Xlib nor needs it under another driver.
+#include "platform/sdl/sdl_x11_window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace sdl_x11_detail {
+
+struct Xlib {
+    bool looked = false;
+    Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    Bool (*queryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*) = nullptr;
+    int (*warpPointer)(Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
+    int (*flush)(Display*) = nullptr;
+};
+Xlib g_Xlib;
+
+template <typename Fn>
+void Find(void* lib, const char* name, Fn*& fn) {
+    fn = reinterpret_cast<Fn*>(dlsym(lib, name));
+}
+
+const Xlib* Lib() {
+    Xlib& x = g_Xlib;
+    if (!x.looked) {
+        x.looked = true;
+        if (void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+            Find(lib, "XGetWindowAttributes", x.getWindowAttributes);
+            Find(lib, "XQueryPointer", x.queryPointer);
+            Find(lib, "XWarpPointer", x.warpPointer);
+            Find(lib, "XFlush", x.flush);
+        }
+    }
+    const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush;
+    return all ? &x : nullptr;
+}
+
+// Xlib with the server connection and window id of an SDL window made by
+// the X11 driver.
+struct Target {
+    const Xlib* x = nullptr;
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+bool Open(void* sdlWindow, Target* t) {
+    if (sdlWindow == nullptr || (t->x = Lib()) == nullptr) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    t->display = info.info.x11.display;
+    t->window = info.info.x11.window;
+    return t->display != nullptr && t->window != 0;
+}
+
+}  // namespace sdl_x11_detail
+
+bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height) {
+    sdl_x11_detail::Target t;
+    XWindowAttributes a{};
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getWindowAttributes(t.display, t.window, &a) == 0 ||
+        a.width <= 0 || a.height <= 0)
+        return false;
+    *width = a.width;
+    *height = a.height;
+    return true;
+}
+
+bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y) {
+    sdl_x11_detail::Target t;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    // XQueryPointer is false when the pointer is on another screen: its place is unknown.
+    if (!sdl_x11_detail::Open(sdlWindow, &t) ||
+        !t.x->queryPointer(t.display, t.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return false;
+    *x = rootX;
+    *y = rootY;
+    return true;
+}
+
+bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y) {
+    sdl_x11_detail::Target t;
+    XWindowAttributes a{};
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getWindowAttributes(t.display, t.window, &a) == 0) return false;
+    t.x->warpPointer(t.display, 0, a.root, 0, 0, 0, 0, x, y);
+    t.x->flush(t.display);
+    return true;
+}
+
+#else
+
+bool ShellX11_WindowSize(void*, int32_t*, int32_t*) { return false; }
+bool ShellX11_Pointer(void*, int32_t*, int32_t*) { return false; }
+bool ShellX11_WarpPointer(void*, int32_t, int32_t) { return false; }
+
+#endif

@@ -1,0 +1,14 @@
+// What the X server says of an SDL window, for the SDL back end only: SDL
+// answers the window size it last asked for, which is wrong whenever the
+// window manager has not carried the request out (none running, a request
+// refused or carried out late).
+#pragma once
+#include <cstdint>
+
+// The window's size as the X server has it; false when the window is not an
+// X11 one (another video driver) or the server could not be asked.
+bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height);
+// The pointer's place on the window's screen; false as above.
+bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y);
+// Puts the pointer at a place of the window's screen; false as above.
+bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y);
