@@ -256,6 +256,7 @@ void GameStep() {
         // in creation order: the processor's own prefetch follows them.
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
+            EventPhase_PrefetchFollowing(i->Hot());
             next = i->m_pNext();
             CInstance_RecordPrevious(i);
             AdvanceImage(i, lookup);

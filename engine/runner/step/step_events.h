@@ -29,6 +29,14 @@ inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
 // hot part).
 inline void EventPhase_Prefetch(const CInstance* instance) { __builtin_prefetch(&instance->Hot()); }
 
+// Hot parts lie in a row in creation order: a walk in that order loads the
+// line some places after the current one's, found from its address alone
+// (a wrong guess costs a load, never a different visit).
+constexpr int32_t EVENT_PHASE_HOT_AHEAD = 8;
+inline void EventPhase_PrefetchFollowing(const InstanceHot& hot) {
+    __builtin_prefetch(reinterpret_cast<const char*>(&hot) + EVENT_PHASE_HOT_AHEAD * sizeof(InstanceHot));
+}
+
 // Reaches ahead along the room's active list in a walk of it: records the
 // instance met and loads the one the last walk met some positions further.
 inline void EventPhase_ReachAhead(WalkCursor& cursor, const CInstance* met) {
