@@ -63,12 +63,10 @@ void EventPhase_WalkKind(CObject* object, uint64_t phaseStamp, Visit&& visit) {
         if (at >= object->m_walkCount) break;
         const int32_t next = EventPhase_NextFilled(object, at + 1);
         const bool last = next >= object->m_walkCount;
-        // The visit is short and the instances are apart in memory:
-        // load the one some slots ahead.
-        if (at + WALK_HINT_AHEAD_STEP < object->m_walkCount) {
-            if (const CInstance* ahead = object->m_pWalk[at + WALK_HINT_AHEAD_STEP]) EventPhase_Prefetch(ahead);
-        }
+        // The visit is short: load the hot line of the instance made some
+        // places after this one, which is mostly the one visited then.
         CInstance* instance = object->m_pWalk[at];
+        EventPhase_PrefetchFollowing(instance->Hot());
         if (!EventPhase_Skips(instance, phaseStamp)) visit(instance, object);
         if (last) break;
         at = next;
