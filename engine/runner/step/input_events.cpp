@@ -1,6 +1,8 @@
 // The keyboard and mouse event phases.
 #include "runner/step/input_events.h"
 
+#include <cstring>
+
 #include "base/profiler.h"
 #include "gamedata/general_info.h"
 #include "graphics/graphics_state.h"
@@ -111,10 +113,30 @@ void Event_MouseEnterLeave() {
     PerformWhere(EVENT_MOUSE, kMouseLeave, [](CInstance* i) { return (i->m_mouseOver & 0xA) == 0xA; });
 }
 
+namespace input_events_detail {
+
+// True when none of the eight keys from `first` (a multiple of eight) is
+// down, pressed or released now.
+bool EightKeysIdle(int32_t first) {
+    uint64_t down = 0, pressed = 0, released = 0;
+    std::memcpy(&down, &g_IOState.keyDown[first], 8);
+    std::memcpy(&pressed, &g_IOState.keyPressed[first], 8);
+    std::memcpy(&released, &g_IOState.keyReleased[first], 8);
+    return (down | pressed | released) == 0;
+}
+
+}  // namespace input_events_detail
+
 void Event_HandleKeyboard() {
     using namespace input_events_detail;
+    static_assert(kFirstKeyWithEvents % 8 == 0 && kIOKeys % 8 == 0);
     bool any = false, anyPressed = false, anyReleased = false;
     for (int32_t k = kFirstKeyWithEvents; k < kIOKeys; ++k) {
+        // Eight idle keys at a time are passed over, each group read when
+        // the walk reaches it (an event of an earlier key may set a later
+        // one's state).
+        while (k % 8 == 0 && k < kIOKeys && EightKeysIdle(k)) k += 8;
+        if (k >= kIOKeys) break;
         if (IO_KeyDown(k) || IO_KeyPressed(k)) {
             Event_PerformForAll(EVENT_KEYBOARD, k);
             if (IO_KeyPressed(k)) {
