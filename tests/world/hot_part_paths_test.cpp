@@ -29,6 +29,17 @@ HotValues Read(const CInstance* i) {
     return {i->i_x(), i->i_y(), i->i_hspeed(), i->i_vspeed(), i->i_imageindex(), i->i_imagespeed(), i->i_spriteindex()};
 }
 
+// `made` takes `source`'s place in the room: the source destroyed and swept,
+// the new record on the active list, in the id map and the collision index.
+CInstance* TakePlace(CRoom* room, CInstance* source, CInstance* made) {
+    Command_InstanceDestroy(source);
+    room->RemoveDeadInstances();
+    room->InsertActiveByDepth(made, made->i_depth);
+    InstanceIdMap::Add(made);
+    Collision_AddInstance(made);
+    return made;
+}
+
 struct PathCase {
     const char* name;
     // Takes the prepared instance; answers the one that should carry its
@@ -56,12 +67,7 @@ const PathCase kPaths[] = {
          // As a carried instance is brought into a room.
          auto* e = new CInstance(source->i_id + 1, source->i_objindex, false, 0.0f, 0.0f);
          CInstance_CopyFrom(e, source, true);
-         Command_InstanceDestroy(source);
-         room->RemoveDeadInstances();
-         room->InsertActiveByDepth(e, e->i_depth);
-         InstanceIdMap::Add(e);
-         Collision_AddInstance(e);
-         return e;
+         return TakePlace(room, source, e);
      },
      kA, true},
     {"ChangedToAnotherKind",
@@ -87,12 +93,7 @@ const PathCase kPaths[] = {
          auto* loaded = new CInstance(0, kA, true, 0.0f, 0.0f);
          MemoryValueBuffer in(out.Data(), out.Size());
          EXPECT_TRUE(CInstance_LoadFromBuffer(loaded, &in, false));
-         Command_InstanceDestroy(source);
-         room->RemoveDeadInstances();
-         room->InsertActiveByDepth(loaded, loaded->i_depth);
-         InstanceIdMap::Add(loaded);
-         Collision_AddInstance(loaded);
-         return loaded;
+         return TakePlace(room, source, loaded);
      },
      kA, true},
 };
