@@ -11,7 +11,6 @@
 #include "world/event_tables.h"
 #include "world/object_kinds.h"
 #include "world/events.h"
-#include "world/walk_hint.h"
 
 // The event phase counter: each phase reads it and stores the value plus one;
 // every instance records its value when made (its creation stamp).
@@ -25,22 +24,12 @@ inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
     return instance->i_marked() != 0 || instance->i_deactivated() != 0 || instance->m_creationPass() > phaseStamp;
 }
 
-// Starts loading the line of an instance that the step's walks read (its
-// hot part).
-inline void EventPhase_Prefetch(const CInstance* instance) { __builtin_prefetch(&instance->Hot()); }
-
 // Hot parts lie in a row in creation order: a walk in that order loads the
 // line some places after the current one's, found from its address alone
 // (a wrong guess costs a load, never a different visit).
 constexpr int32_t EVENT_PHASE_HOT_AHEAD = 8;
 inline void EventPhase_PrefetchFollowing(const InstanceHot& hot) {
     __builtin_prefetch(reinterpret_cast<const char*>(&hot) + EVENT_PHASE_HOT_AHEAD * sizeof(InstanceHot));
-}
-
-// Reaches ahead along the room's active list in a walk of it: records the
-// instance met and loads the one the last walk met some positions further.
-inline void EventPhase_ReachAhead(WalkCursor& cursor, const CInstance* met) {
-    if (const void* ahead = cursor.Next(met)) EventPhase_Prefetch(static_cast<const CInstance*>(ahead));
 }
 
 // The slot of the kind's walk array at or after `from` that holds an
