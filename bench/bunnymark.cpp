@@ -76,8 +76,8 @@ LWL_OBJECT_EVENT(obj_bunny, Create, 0) {
 }
 
 LWL_OBJECT_EVENT(obj_bunny, Step, 0) {
-    if (self->i_x < 0 || self->i_x > kRoomW - kBunnyW) self->SetHspeed(-self->i_hspeed);
-    if (self->i_y < 0 || self->i_y > kRoomH - kBunnyH) self->SetVspeed(-self->i_vspeed);
+    if (self->i_x() < 0 || self->i_x() > kRoomW - kBunnyW) self->SetHspeed(-self->i_hspeed());
+    if (self->i_y() < 0 || self->i_y() > kRoomH - kBunnyH) self->SetVspeed(-self->i_vspeed());
 }
 
 }  // namespace bunnymark
@@ -221,8 +221,8 @@ void BM_BunnyStepNoDraw(benchmark::State& state) {
 void SetTree(bool on) {
     g_Options.collisionTree = on;
     if (!on) Collision_DestroyTree();
-    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
-        i->m_bboxDirty = 1;
+    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext())
+        i->m_bboxDirty() = 1;
     if (on) Collision_RebuildTree();
 }
 
@@ -341,8 +341,8 @@ FloorInstances GatherBunnies() {
     const CEvent* event = slots.m_count > 0 ? slots.m_pSlots[0] : nullptr;
     if (event == nullptr || event->m_pCode == nullptr || event->m_pCode->m_pCompiled == nullptr) return f;
     f.step = event->m_pCode->m_pCompiled->pEvent;
-    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
-        if (i->m_pObject == bunny) f.instances.push_back(i);
+    for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext())
+        if (i->m_pObject() == bunny) f.instances.push_back(i);
     return f;
 }
 
@@ -350,8 +350,8 @@ void UpdateInstances(const FloorInstances& f) {
     const TCompiledEventFunction step = f.step;
     for (CInstance* i : f.instances) {
         step(i, i);
-        i->i_x += i->i_hspeed;
-        i->i_y += i->i_vspeed;
+        i->i_x() += i->i_hspeed();
+        i->i_y() += i->i_vspeed();
     }
 }
 
@@ -402,8 +402,8 @@ PackedFloor PackBunnies(const FloorInstances& f) {
     PackedFloor p;
     p.bunnies.reserve(f.instances.size());
     for (const CInstance* i : f.instances)
-        p.bunnies.push_back({i->i_x, i->i_y, i->i_xprevious, i->i_yprevious, i->i_hspeed, i->i_vspeed, i->i_speed,
-                             i->i_direction, i->i_imageindex, i->i_imagespeed, 1});
+        p.bunnies.push_back({i->i_x(), i->i_y(), i->i_xprevious(), i->i_yprevious(), i->i_hspeed(), i->i_vspeed(), i->i_speed,
+                             i->i_direction, i->i_imageindex(), i->i_imagespeed(), 1});
     return p;
 }
 
@@ -600,7 +600,7 @@ void BM_FloorUpdate(benchmark::State& state) {
     // The floor moved them behind the runner's back: let the next game step
     // bring their boxes up to date.
     for (CInstance* i : f.instances) {
-        i->m_bboxDirty = 1;
+        i->m_bboxDirty() = 1;
         Collision_MarkInstanceDirty(i);
     }
 }
@@ -740,7 +740,7 @@ void BM_BunnyStepTurns(benchmark::State& state) {
                 // Moved behind the runner's back: the next game steps bring
                 // their boxes up to date (in the game block's warm-up).
                 for (CInstance* i : f.instances) {
-                    i->m_bboxDirty = 1;
+                    i->m_bboxDirty() = 1;
                     Collision_MarkInstanceDirty(i);
                 }
             });

@@ -76,11 +76,11 @@ LWL_EVENT(lwl_Object_obj_bench_Step_1) {
 namespace {
 
 bool GV_X(CInstance* self, uint32_t, RValue* out) {
-    *out = RValue_MakeReal(self->i_x);
+    *out = RValue_MakeReal(self->i_x());
     return true;
 }
 bool SV_X(CInstance* self, uint32_t, RValue* value) {
-    self->i_x = static_cast<float>(value->kind == VALUE_REAL ? value->val : 0);
+    self->i_x() = static_cast<float>(value->kind == VALUE_REAL ? value->val : 0);
     return true;
 }
 void Builtin_Twice(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {

@@ -50,9 +50,9 @@ void SetDepth(CInstance* self, double depth) {
 // it sets `depth = -y`, the usual way of drawing lower instances in front.
 void StepHandler(CInstance* self, CInstance* /*other*/) {
     ++g_handlerRuns;
-    if (self->i_x > 4096.0f) self->i_x -= 4096.0f;
-    if (self->i_y > 4096.0f) self->i_y -= 4096.0f;
-    if (g_depthFollowsY) SetDepth(self, -self->i_y);
+    if (self->i_x() > 4096.0f) self->i_x() -= 4096.0f;
+    if (self->i_y() > 4096.0f) self->i_y() -= 4096.0f;
+    if (g_depthFollowsY) SetDepth(self, -self->i_y());
 }
 
 struct World {
@@ -83,9 +83,9 @@ struct World {
         if (tree) Collision_ResetTree();
         for (int i = 0; i < count; ++i) {
             CInstance* inst = room->AddInstance(0, static_cast<float>(i % 100) * 40.0f, static_cast<float>(i / 100) * 40.0f);
-            inst->i_hspeed = 1.0f;
-            inst->i_vspeed = 0.5f;
-            inst->i_imagespeed = 0.25f;
+            inst->i_hspeed() = 1.0f;
+            inst->i_vspeed() = 0.5f;
+            inst->i_imagespeed() = 0.25f;
             instances.push_back(inst);
         }
     }
@@ -160,8 +160,8 @@ void BM_CreateInstances(benchmark::State& state) {
     for (auto _ : state) {
         CreateAndSettle(world.room);
         state.PauseTiming();
-        for (CInstance* i = world.room->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
-            if (i->i_id >= 100000 + static_cast<int32_t>(state.range(0)) + 1) i->i_marked = 1;
+        for (CInstance* i = world.room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
+            if (i->i_id >= 100000 + static_cast<int32_t>(state.range(0)) + 1) i->i_marked() = 1;
         }
         world.room->RemoveDeadInstances();
         state.ResumeTiming();
@@ -176,12 +176,12 @@ void BM_PlainLoop(benchmark::State& state) {
     for (auto _ : state) {
         for (CInstance* i : world.instances) {
             CInstance_RecordPrevious(i);
-            i->i_imageindex += i->i_imagespeed;
+            i->i_imageindex() += i->i_imagespeed();
             const int32_t frames = i->GetImageNumber();
-            if (static_cast<int32_t>(i->i_imageindex) >= frames) i->i_imageindex -= static_cast<float>(frames);
+            if (static_cast<int32_t>(i->i_imageindex()) >= frames) i->i_imageindex() -= static_cast<float>(frames);
             StepHandler(i, i);
             CInstance_ApplyFrictionAndGravity(i);
-            i->SetPosition(i->i_x + i->i_hspeed, i->i_y + i->i_vspeed);
+            i->SetPosition(i->i_x() + i->i_hspeed(), i->i_y() + i->i_vspeed());
         }
         benchmark::ClobberMemory();
     }

@@ -18,11 +18,11 @@ constexpr uint32_t kNoIndex = 0x80000000u;
 constexpr int32_t kVariables = 32;
 
 bool GV_X(CInstance* self, uint32_t, RValue* out) {
-    *out = RValue_MakeReal(self->i_x);
+    *out = RValue_MakeReal(self->i_x());
     return true;
 }
 bool SV_X(CInstance* self, uint32_t, RValue* value) {
-    self->i_x = static_cast<float>(value->val);
+    self->i_x() = static_cast<float>(value->val);
     return true;
 }
 

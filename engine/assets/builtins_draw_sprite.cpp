@@ -43,7 +43,7 @@ void RoomArea(float area[4]) {
 // The sprite and frame arguments: a negative frame is the caller's image.
 const CSprite* SpriteAndFrame(CInstance* self, RValue* a, int32_t* frame) {
     *frame = I(a, 1);
-    if (*frame < 0) *frame = self != nullptr ? static_cast<int32_t>(std::floor(self->i_imageindex)) : 0;
+    if (*frame < 0) *frame = self != nullptr ? static_cast<int32_t>(std::floor(self->i_imageindex())) : 0;
     const CSprite* s = Sprite_Data(I(a, 0));
     if (s == nullptr) Error_ShowRuntime("Trying to draw non-existing sprite.", false);
     return s;
@@ -269,10 +269,10 @@ void InitSpriteDrawFunctions() {
 }
 
 void DrawSelf_Direct(CInstance* self) {
-    const CSprite* s = Sprite_Data(self->i_spriteindex);
+    const CSprite* s = Sprite_Data(self->i_spriteindex());
     if (s == nullptr) return Error_ShowRuntime("Trying to draw non-existing sprite.", false);
     g_pDrawingInstance = self;
-    s->Draw(static_cast<int32_t>(std::floor(self->i_imageindex)), self->i_imageblend, self->i_x, self->i_y,
+    s->Draw(static_cast<int32_t>(std::floor(self->i_imageindex())), self->i_imageblend, self->i_x(), self->i_y(),
             self->i_imagescalex, self->i_imagescaley, self->i_imageangle, self->i_imagealpha);
     g_pDrawingInstance = nullptr;
 }
@@ -280,7 +280,7 @@ void DrawSelf_Direct(CInstance* self) {
 namespace builtins_draw_sprite_detail {
 
 int32_t DirectFrame(CInstance* self, int32_t frame) {
-    return frame < 0 && self != nullptr ? static_cast<int32_t>(self->i_imageindex) : frame;
+    return frame < 0 && self != nullptr ? static_cast<int32_t>(self->i_imageindex()) : frame;
 }
 
 }  // namespace builtins_draw_sprite_detail

@@ -37,7 +37,7 @@ SKEL_FN(AnimationSet) {
     Real(r, 0);
     if (s == nullptr) return;
     s->SetAnimation(ZoGetString(a, 0));
-    self->i_imageindex = 0;
+    self->i_imageindex() = 0;
     Real(r, 1);
 }
 SKEL_FN(AnimationSetExt) {
@@ -46,7 +46,7 @@ SKEL_FN(AnimationSetExt) {
     if (s == nullptr) return;
     const int32_t track = ZoGetInt32(a, 1);
     s->SetAnimationExt(ZoGetString(a, 0), track);
-    if (track == 0) self->i_imageindex = 0;
+    if (track == 0) self->i_imageindex() = 0;
     Real(r, 1);
 }
 SKEL_FN(AnimationGet) {
@@ -221,7 +221,7 @@ SKEL_FN(DrawSkeletonInstance) {
         g_pDebugConsole->Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);
         return;
     }
-    CSkeletonSprite* k = SpriteSkeleton(target->i_spriteindex);
+    CSkeletonSprite* k = SpriteSkeleton(target->i_spriteindex());
     if (k == nullptr) return;
     k->DrawInstance(state, OptionalName(a, 1), OptionalName(a, 2), ZoGetUint32(a, 9), ZoGetFloat(a, 3),
                     ZoGetFloat(a, 4), ZoGetFloat(a, 5), ZoGetFloat(a, 6), ZoGetFloat(a, 7), ZoGetFloat(a, 8),

@@ -32,9 +32,9 @@ void MarkInstancesDirty(int32_t sprite) {
     CRoom* room = g_RunRoom;
     if (room == nullptr) return;
     for (CInstance* list : {room->m_pActiveFirst, room->m_pDeactiveFirst})
-        for (CInstance* i = list; i != nullptr; i = i->m_pNext)
-            if (i->i_spriteindex == sprite) {
-                i->m_bboxDirty = 1;
+        for (CInstance* i = list; i != nullptr; i = i->m_pNext())
+            if (i->i_spriteindex() == sprite) {
+                i->m_bboxDirty() = 1;
                 Collision_MarkInstanceDirty(i);
             }
 }

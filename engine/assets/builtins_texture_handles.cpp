@@ -38,7 +38,7 @@ void UVsOf(int64_t raw, double out[8]) { GR_PageEntry_GetUVs(EntryOf(raw), out);
 int32_t FrameArg(CInstance* self, RValue* args) {
     const int32_t frame = ZoGetInt32(args, 1);
     if (frame >= 0) return frame;
-    return self != nullptr ? static_cast<int32_t>(std::floor(self->i_imageindex)) : 0;
+    return self != nullptr ? static_cast<int32_t>(std::floor(self->i_imageindex())) : 0;
 }
 
 const CSprite* SpriteArg(RValue* args) {

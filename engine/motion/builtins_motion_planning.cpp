@@ -74,7 +74,7 @@ void F_MpGridAddInstances(RValue*, CInstance* self, CInstance* other, int32_t, R
     InstanceIterator it;
     InstanceIterator_Begin(&it, target, self, other, 0);
     for (CInstance* i; (i = InstanceIterator_Get(&it)) != nullptr; InstanceIterator_Advance(&it)) {
-        if (i->i_marked || i->i_deactivated) continue;
+        if (i->i_marked() || i->i_deactivated()) continue;
         MPGrid_AddInstance(id, i, precise);
     }
 }
@@ -151,8 +151,8 @@ void ActionGoal(CInstance* self, RValue* args, float* x, float* y) {
     *x = ZoGetFloat(args, 0);
     *y = ZoGetFloat(args, 1);
     if (Code_GetArgumentRelative()) {
-        *x += self->i_x;
-        *y += self->i_y;
+        *x += self->i_x();
+        *y += self->i_y();
     }
 }
 

@@ -202,7 +202,7 @@ void Layer_SetInstancesDeactivated(CLayer* layer, bool deactivated) {
             if (e->m_type != kLayerElementInstance) continue;
             CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
             if (i == nullptr) continue;
-            if (i->i_deactivated) break;
+            if (i->i_deactivated()) break;
             Activation_Queue(i, true);
         }
         return;
@@ -213,7 +213,7 @@ void Layer_SetInstancesDeactivated(CLayer* layer, bool deactivated) {
         if (e->m_type != kLayerElementInstance) continue;
         CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
         if (i == nullptr) continue;
-        if (!i->i_deactivated) break;
+        if (!i->i_deactivated()) break;
         Activation_Queue(i, false);
     }
 }

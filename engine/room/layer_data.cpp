@@ -395,7 +395,7 @@ void CLayerManager::SortDeactivatedToEnd(CRoom* room) {
             CLayerElement* prev = e->m_pPrev;
             if (e->m_type == kLayerElementInstance) {
                 CInstance* instance = static_cast<CInstanceElement*>(e)->m_pInstance;
-                if (instance != nullptr && instance->i_deactivated) {
+                if (instance != nullptr && instance->i_deactivated()) {
                     l->m_elements.Remove(e);
                     l->m_elements.AddLast(e);
                 }

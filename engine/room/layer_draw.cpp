@@ -224,7 +224,7 @@ void ReachAhead(WalkCursor& elements, WalkCursor& instances, const CLayerElement
     if (const void* ahead = elements.Next(e)) __builtin_prefetch(ahead);
     if (const void* ahead = instances.Next(instance)) {
         const auto* i = static_cast<const CInstance*>(ahead);
-        __builtin_prefetch(&i->m_pNext);
+        __builtin_prefetch(&i->Hot());
         __builtin_prefetch(&i->m_pSkeleton);
         __builtin_prefetch(&i->i_imagealpha);
     }
@@ -247,7 +247,7 @@ void Room_DrawLayers(CRoom* room, const int32_t rect[4]) {
                 case kLayerElementBackground: Room_DrawBackgroundElement(room, rect, layer, e); break;
                 case kLayerElementInstance: {
                     const CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
-                    if (i != nullptr && i->i_deactivated) stop = true;
+                    if (i != nullptr && i->i_deactivated()) stop = true;
                     else Room_DrawInstanceElement(e);
                     break;
                 }

@@ -89,7 +89,7 @@ void CLayerManager::RemoveElementFromLayer(CRoom* room, CLayer* layer, CLayerEle
                 room->m_InstanceElementLookup.Delete(static_cast<uint32_t>(ie->m_instanceID));
             if (destroyInstance) {
                 CInstance* instance = InstanceIdMap::Find(ie->m_instanceID);
-                if (instance != nullptr && !instance->i_marked) Command_InstanceDestroy(instance);
+                if (instance != nullptr && !instance->i_marked()) Command_InstanceDestroy(instance);
             }
             break;
         }

@@ -62,10 +62,10 @@ void CLayerManager::AddInstanceToLayer(CRoom* room, CLayer* layer, CInstance* in
     instance->i_depth = static_cast<float>(used && e->m_pLayer != nullptr ? e->m_pLayer->m_depth : layer->m_depth);
     e->m_bRuntimeDataInitialised = 1;
     if (used) {
-        if (instance->i_deactivated) UpdateInstanceActivation(room, instance);
+        if (instance->i_deactivated()) UpdateInstanceActivation(room, instance);
         return;
     }
-    if (instance->i_deactivated) layer->m_elements.AddLast(e);
+    if (instance->i_deactivated()) layer->m_elements.AddLast(e);
     else layer->m_elements.AddFirst(e);
     e->m_pLayer = layer;
     room->m_ElementLookup.Insert(static_cast<uint32_t>(e->m_id), e);
@@ -140,7 +140,7 @@ void CLayerManager::UpdateInstanceActivation(CRoom* room, CInstance* instance) {
     if (layer == nullptr || e == nullptr || e->m_pLayer == nullptr) return;
     CLayer* holder = e->m_pLayer;
     holder->m_elements.Remove(e);
-    if (instance->i_deactivated) holder->m_elements.AddLast(e);
+    if (instance->i_deactivated()) holder->m_elements.AddLast(e);
     else holder->m_elements.AddFirst(e);
 }
 

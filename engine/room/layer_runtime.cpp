@@ -25,7 +25,7 @@ bool AnyDeactivated(CLayerElement* first, const CLayerElement* end) {
     for (CLayerElement* e = first; e != end; e = e->m_pNext) {
         if (e->m_type != kLayerElementInstance) continue;
         const CInstance* instance = static_cast<CInstanceElement*>(e)->m_pInstance;
-        if (instance != nullptr && instance->i_deactivated) return true;
+        if (instance != nullptr && instance->i_deactivated()) return true;
     }
     return false;
 }

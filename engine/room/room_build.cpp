@@ -184,13 +184,13 @@ void CRoom::CreateFromRoom(CRoom* source, bool clearFirst, bool instantiate) {
     // active ones by depth and in their kinds' lists, the deactivated ones in
     // order. The copies keep their ids and are found by id; no event runs,
     // and they go on no layer and into no collision index here.
-    for (CInstance* from = source->m_pActiveFirst; from != nullptr; from = from->m_pNext) {
+    for (CInstance* from = source->m_pActiveFirst; from != nullptr; from = from->m_pNext()) {
         auto* copy = new CInstance(0, 0, false, 0.0f, 0.0f);
         CInstance_CopyFrom(copy, from, true);
         InsertActiveByDepth(copy, copy->i_depth);
         InstanceIdMap::Add(copy);
     }
-    for (CInstance* from = source->m_pDeactiveFirst; from != nullptr; from = from->m_pNext) {
+    for (CInstance* from = source->m_pDeactiveFirst; from != nullptr; from = from->m_pNext()) {
         auto* copy = new CInstance(0, 0, false, 0.0f, 0.0f);
         CInstance_CopyFrom(copy, from, false);
         AppendDeactivated(copy);

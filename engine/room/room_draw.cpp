@@ -175,7 +175,7 @@ void DrawCursor() {
 }
 
 bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
-    return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
+    return i->i_marked() == 0 && i->i_deactivated() == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
 }
 
 // A draw event of one instance; the skeleton renderer sends its animation
@@ -349,7 +349,7 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
             if (e->m_type != kLayerElementInstance) continue;
             CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
             if (i == nullptr) continue;
-            if (i->i_deactivated) break;
+            if (i->i_deactivated()) break;
             if (DrawsThisEvent(i, kind, sub)) run(i);
         }
         Layer_Close(layer, kind, sub);

@@ -24,22 +24,22 @@ namespace room_draw_legacy_detail {
 
 constexpr float kNoParticles = -100000000.0f;
 
-bool InstanceDrawable(const CInstance* i) { return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0; }
+bool InstanceDrawable(const CInstance* i) { return i->i_marked() == 0 && i->i_deactivated() == 0 && i->i_visible != 0; }
 
 // The instance's sprite, frame chosen by floor (the default transform) or by
 // truncation.
 void DrawSprite(CInstance* i, bool floorFrame) {
-    if (!Sprite_Exists(i->i_spriteindex)) return;
-    const CSprite* s = Sprite_Data(i->i_spriteindex);
+    if (!Sprite_Exists(i->i_spriteindex())) return;
+    const CSprite* s = Sprite_Data(i->i_spriteindex());
     if (g_DefaultDrawObserver != nullptr) g_DefaultDrawObserver(i);
     g_pDrawingInstance = i;
     if (i->i_imagescalex == 1.0f && i->i_imagescaley == 1.0f && i->i_imageangle == 0.0f &&
         i->i_imageblend == 0xFFFFFF && i->i_imagealpha == 1.0f) {
-        const int32_t frame = floorFrame ? static_cast<int32_t>(std::floor(i->i_imageindex))
-                                         : static_cast<int32_t>(i->i_imageindex);
-        s->DrawSimple(frame, i->i_x, i->i_y);
+        const int32_t frame = floorFrame ? static_cast<int32_t>(std::floor(i->i_imageindex()))
+                                         : static_cast<int32_t>(i->i_imageindex());
+        s->DrawSimple(frame, i->i_x(), i->i_y());
     } else {
-        s->Draw(static_cast<int32_t>(i->i_imageindex), i->i_imageblend, i->i_x, i->i_y, i->i_imagescalex,
+        s->Draw(static_cast<int32_t>(i->i_imageindex()), i->i_imageblend, i->i_x(), i->i_y(), i->i_imagescalex,
                 i->i_imagescaley, i->i_imageangle, i->i_imagealpha);
     }
     g_pDrawingInstance = nullptr;

@@ -79,7 +79,7 @@ void CRoom::DeleteInstance(CInstance* instance) {
 
 void CRoom::DeleteActiveInstances() {
     for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
-        CInstance* next = instance->m_pNext;
+        CInstance* next = instance->m_pNext();
         CLayerManager::RemoveInstance(this, instance);
         InstanceIdMap::Remove(instance);
         RemoveActive(instance);
@@ -94,7 +94,7 @@ void CRoom::DeleteActiveInstances() {
 
 void CRoom::DeleteDeactivatedInstances() {
     for (CInstance* instance = m_pDeactiveFirst; instance != nullptr;) {
-        CInstance* next = instance->m_pNext;
+        CInstance* next = instance->m_pNext();
         CLayerManager::RemoveInstance(this, instance);
         InstanceIdMap::Remove(instance);
         RemoveDeactivated(instance);
@@ -111,8 +111,8 @@ void CRoom::RemoveDeadInstances() {
     const bool rebuild = n >= kRoomCollisionRebuildThreshold && Collision_TreeInUse();
     if (rebuild) Collision_DestroyTree();
     for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
-        CInstance* next = instance->m_pNext;
-        if (instance->i_marked) {
+        CInstance* next = instance->m_pNext();
+        if (instance->i_marked()) {
             CLayerManager::RemoveInstance(this, instance);
             InstanceIdMap::Remove(instance);
             RemoveActive(instance);
@@ -127,20 +127,20 @@ void CRoom::RemoveDeadInstances() {
 
 void CRoom::ProcessActivationChanges() {
     for (CInstance* instance = m_pDeactiveFirst; instance != nullptr;) {
-        CInstance* next = instance->m_pNext;
-        if (!instance->i_deactivated) {
+        CInstance* next = instance->m_pNext();
+        if (!instance->i_deactivated()) {
             RemoveDeactivated(instance);
             InsertActiveByDepth(instance, instance->i_depth);
-            if (instance->m_pObject != nullptr) Object_AddInstance(instance->m_pObject, instance);
+            if (instance->m_pObject() != nullptr) Object_AddInstance(instance->m_pObject(), instance);
         }
         instance = next;
     }
     for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
-        CInstance* next = instance->m_pNext;
-        if (instance->i_deactivated) {
+        CInstance* next = instance->m_pNext();
+        if (instance->i_deactivated()) {
             RemoveActive(instance);
             AppendDeactivated(instance);
-            if (instance->m_pObject != nullptr) Object_RemoveInstance(instance->m_pObject, instance);
+            if (instance->m_pObject() != nullptr) Object_RemoveInstance(instance->m_pObject(), instance);
         }
         instance = next;
     }
@@ -148,7 +148,7 @@ void CRoom::ProcessActivationChanges() {
 
 void CRoom::CleanUpPersistentInstances() {
     for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
-        CInstance* next = instance->m_pNext;
+        CInstance* next = instance->m_pNext();
         if (instance->i_persistent) Perform_Event(instance, instance, 12, 0);
         instance = next;
     }
@@ -157,9 +157,9 @@ void CRoom::CleanUpPersistentInstances() {
 void CRoom::DumpActiveList() {
     g_pDebugConsole->Output("Dump active list\n");
     int32_t lines = 0;
-    for (CInstance* instance = m_pActiveFirst; instance != nullptr && lines < 1000; instance = instance->m_pNext) {
-        const char* name = instance->m_pObject != nullptr && instance->m_pObject->m_pName != nullptr
-                               ? instance->m_pObject->m_pName
+    for (CInstance* instance = m_pActiveFirst; instance != nullptr && lines < 1000; instance = instance->m_pNext()) {
+        const char* name = instance->m_pObject() != nullptr && instance->m_pObject()->m_pName != nullptr
+                               ? instance->m_pObject()->m_pName
                                : "<undefined>";
         g_pDebugConsole->Output("0x%p\t%f\t%s\n", static_cast<void*>(instance), static_cast<double>(instance->i_depth),
                                 name);

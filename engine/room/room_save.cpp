@@ -415,13 +415,13 @@ void CRoom::SaveToBuffer(IValueBuffer* b) {
     Fields_PutS32(b, room->m_Layers.m_Count);
     for (CLayer* l = room->m_Layers.m_pFirst; l != nullptr; l = l->m_pNext) Room_WriteLayer(l, b);
     int32_t count = 0;
-    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) ++count;
+    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) ++count;
     Fields_PutS32(b, count);
-    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) CInstance_SaveToBuffer(i, b);
+    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) CInstance_SaveToBuffer(i, b);
     count = 0;
-    for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext) ++count;
+    for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext()) ++count;
     Fields_PutS32(b, count);
-    for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext) CInstance_SaveToBuffer(i, b);
+    for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext()) CInstance_SaveToBuffer(i, b);
 }
 
 bool Room_ReadSaved(SavedRoom& s, IValueBuffer* b) {

@@ -13,8 +13,8 @@ CRoom::~CRoom() {
     g_RunRoom = this;
     if (g_NewFormat) {
         for (CInstance* instance = m_pActiveFirst; instance != nullptr;) {
-            CInstance* next = instance->m_pNext;
-            if (!instance->i_marked && !instance->i_deactivated && !instance->i_persistent) {
+            CInstance* next = instance->m_pNext();
+            if (!instance->i_marked() && !instance->i_deactivated() && !instance->i_persistent) {
                 Perform_Event(instance, instance, 12, 0);
             }
             instance = next;

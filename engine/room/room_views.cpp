@@ -72,8 +72,8 @@ void Room_FollowView(CRoom* room, int32_t index) {
     if (v->object < 0) return;
     CInstance* i = FollowedInstance(v->object);
     if (i == nullptr) return;
-    if (i->m_bboxDirty) i->Compute_BoundingBox(1);
-    const float ix = std::floor(i->i_x), iy = std::floor(i->i_y);
+    if (i->m_bboxDirty()) i->Compute_BoundingBox(1);
+    const float ix = std::floor(i->i_x()), iy = std::floor(i->i_y());
     const float x = FollowAxis(ix, static_cast<float>(v->hborder), v->xview, v->wview,
                                static_cast<float>(room->m_width), v->hspeed);
     const float y = FollowAxis(iy, static_cast<float>(v->vborder), v->yview, v->hview,

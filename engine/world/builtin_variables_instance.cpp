@@ -39,12 +39,12 @@ float ReduceDirection(double d) {
 }
 
 float SpriteScaled(const CInstance* self, int32_t CSprite::*field, float scale) {
-    if (!Sprite_Exists(self->i_spriteindex)) return 0.0f;
-    return static_cast<float>(Sprite_Data(self->i_spriteindex)->*field) * scale;
+    if (!Sprite_Exists(self->i_spriteindex())) return 0.0f;
+    return static_cast<float>(Sprite_Data(self->i_spriteindex())->*field) * scale;
 }
 
 int32_t Bbox(CInstance* self, int32_t edge) {
-    if (self->m_bboxDirty) self->Compute_BoundingBox(1);
+    if (self->m_bboxDirty()) self->Compute_BoundingBox(1);
     return self->i_bbox[edge];
 }
 
@@ -75,22 +75,22 @@ int32_t Bbox(CInstance* self, int32_t edge) {
         return builtin_variables_instance_detail::Real(out, expression);                    \
     }
 
-ZV_FIELD_ROW(XPrevious, i_xprevious)
-ZV_FIELD_ROW(YPrevious, i_yprevious)
+ZV_FIELD_ROW(XPrevious, i_xprevious())
+ZV_FIELD_ROW(YPrevious, i_yprevious())
 ZV_FIELD_ROW(XStart, i_xstart)
 ZV_FIELD_ROW(YStart, i_ystart)
-ZV_METHOD_ROW(HSpeed, i_hspeed, SetHspeed)
-ZV_METHOD_ROW(VSpeed, i_vspeed, SetVspeed)
+ZV_METHOD_ROW(HSpeed, i_hspeed(), SetHspeed)
+ZV_METHOD_ROW(VSpeed, i_vspeed(), SetVspeed)
 ZV_METHOD_ROW(Speed, i_speed, SetSpeed)
 ZV_METHOD_ROW(Friction, i_friction, SetFriction)
 ZV_METHOD_ROW(Gravity, i_gravity, SetGravity)
 ZV_FIELD_ROW(GravityDirection, i_gravitydir)
-ZV_FIELD_ROW(ImageIndex, i_imageindex)
+ZV_FIELD_ROW(ImageIndex, i_imageindex())
 ZV_METHOD_ROW(ImageXScale, i_imagescalex, SetImageScaleX)
 ZV_METHOD_ROW(ImageYScale, i_imagescaley, SetImageScaleY)
 ZV_METHOD_ROW(ImageAngle, i_imageangle, SetImageAngle)
 ZV_FIELD_ROW(ImageAlpha, i_imagealpha)
-ZV_FIELD_ROW(ImageSpeed, i_imagespeed)
+ZV_FIELD_ROW(ImageSpeed, i_imagespeed())
 ZV_METHOD_ROW(PathPosition, i_pathposition, SetPathPosition)
 ZV_METHOD_ROW(PathPositionPrevious, i_pathpositionprevious, SetPathPositionPrevious)
 ZV_METHOD_ROW(PathSpeed, i_pathspeed, SetPathSpeed)
@@ -126,17 +126,17 @@ ZV_READ_ROW(WebglEnabled, 1)
 
 // ---- Position and motion ----
 
-bool GV_X(CInstance* self, uint32_t, RValue* out) { return builtin_variables_instance_detail::Real(out, self->i_x); }
+bool GV_X(CInstance* self, uint32_t, RValue* out) { return builtin_variables_instance_detail::Real(out, self->i_x()); }
 
 bool SV_X(CInstance* self, uint32_t, RValue* value) {
-    self->SetPosition(builtin_convert::Single(value), self->i_y);
+    self->SetPosition(builtin_convert::Single(value), self->i_y());
     return true;
 }
 
-bool GV_Y(CInstance* self, uint32_t, RValue* out) { return builtin_variables_instance_detail::Real(out, self->i_y); }
+bool GV_Y(CInstance* self, uint32_t, RValue* out) { return builtin_variables_instance_detail::Real(out, self->i_y()); }
 
 bool SV_Y(CInstance* self, uint32_t, RValue* value) {
-    self->SetPosition(self->i_x, builtin_convert::Single(value));
+    self->SetPosition(self->i_x(), builtin_convert::Single(value));
     return true;
 }
 
@@ -199,7 +199,7 @@ bool SV_Depth(CInstance* self, uint32_t, RValue* value) {
 // ---- Sprite, image, mask ----
 
 bool GV_SpriteIndex(CInstance* self, uint32_t, RValue* out) {
-    return builtin_variables_instance_detail::Real(out, self->i_spriteindex);
+    return builtin_variables_instance_detail::Real(out, self->i_spriteindex());
 }
 
 bool SV_SpriteIndex(CInstance* self, uint32_t, RValue* value) {
@@ -208,16 +208,16 @@ bool SV_SpriteIndex(CInstance* self, uint32_t, RValue* value) {
 }
 
 bool GV_ImageSingle(CInstance* self, uint32_t, RValue* out) {
-    return builtin_variables_instance_detail::Real(out, self->i_imagespeed != 0.0f ? -1.0 : self->i_imageindex);
+    return builtin_variables_instance_detail::Real(out, self->i_imagespeed() != 0.0f ? -1.0 : self->i_imageindex());
 }
 
 bool SV_ImageSingle(CInstance* self, uint32_t, RValue* value) {
     const float v = builtin_convert::Single(value);
     if (v >= 0.0f) {
-        self->i_imageindex = v;
-        self->i_imagespeed = 0.0f;
+        self->i_imageindex() = v;
+        self->i_imagespeed() = 0.0f;
     } else {
-        self->i_imagespeed = 1.0f;
+        self->i_imagespeed() = 1.0f;
     }
     return true;
 }
@@ -261,11 +261,11 @@ bool SV_TimelineIndex(CInstance* self, uint32_t, RValue* value) {
 }
 
 bool GV_TimelineRunning(CInstance* self, uint32_t, RValue* out) {
-    return builtin_variables_instance_detail::Real(out, self->i_timelinerunning ? 1 : 0);
+    return builtin_variables_instance_detail::Real(out, self->Hot().i_timelinerunning ? 1 : 0);
 }
 
 bool SV_TimelineRunning(CInstance* self, uint32_t, RValue* value) {
-    self->i_timelinerunning = builtin_variables_instance_detail::TimelineFlag(value);
+    self->Hot().i_timelinerunning = builtin_variables_instance_detail::TimelineFlag(value);
     return true;
 }
 

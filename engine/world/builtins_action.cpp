@@ -18,9 +18,9 @@ ActionParticleState g_ActionParticles;
 
 bool Action_Relative() { return Code_GetArgumentRelative(); }
 
-float Action_X(CInstance* self, float x) { return Action_Relative() && self != nullptr ? x + self->i_x : x; }
+float Action_X(CInstance* self, float x) { return Action_Relative() && self != nullptr ? x + self->i_x() : x; }
 
-float Action_Y(CInstance* self, float y) { return Action_Relative() && self != nullptr ? y + self->i_y : y; }
+float Action_Y(CInstance* self, float y) { return Action_Relative() && self != nullptr ? y + self->i_y() : y; }
 
 float Action_Quantity(float current, float value) { return Action_Relative() ? current + value : value; }
 

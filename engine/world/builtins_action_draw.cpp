@@ -227,7 +227,7 @@ void F_ActionDrawSprite(RValue*, CInstance* self, CInstance*, int32_t, RValue* a
     if (!Sprite_Exists(sprite)) return Error_ShowRuntime("Trying to draw a non-existing sprite.", false);
     const float subimage = ZoGetFloat(args, 3);
     // A negative subimage is self's frame (frame 0 without a self).
-    const double frame = subimage >= 0 ? subimage : self != nullptr ? static_cast<double>(static_cast<int32_t>(self->i_imageindex)) : 0.0;
+    const double frame = subimage >= 0 ? subimage : self != nullptr ? static_cast<double>(static_cast<int32_t>(self->i_imageindex())) : 0.0;
     Action_CallBuiltin("draw_sprite_ext", self,
                        {Real(sprite), Real(frame), Real(X(self, args, 1)), Real(Y(self, args, 2)), Real(1), Real(1),
                         Real(0), Real(0xFFFFFF), Real(1)});

@@ -252,7 +252,7 @@ void F_ActionIfMouse(RValue* result, CInstance*, CInstance*, int32_t, RValue* ar
 
 void F_ActionIfAligned(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {
     const double hsnap = ZoGetReal(args, 0), vsnap = ZoGetReal(args, 1);
-    const double x = self->i_x, y = self->i_y;
+    const double x = self->i_x(), y = self->i_y();
     bool aligned = true;
     if (hsnap > 0 && std::fabs(x - static_cast<double>(std::lrint(x / hsnap)) * hsnap) >= 0.001) aligned = false;
     if (vsnap > 0 && std::fabs(y - static_cast<double>(std::lrint(y / vsnap)) * vsnap) >= 0.001) aligned = false;

@@ -93,11 +93,11 @@ void F_ActionSetMotion(RValue*, CInstance* self, CInstance*, int32_t, RValue* ar
 }
 
 void F_ActionSetHspeed(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
-    self->SetHspeed(Action_Quantity(self->i_hspeed, ZoGetFloat(args, 0)));
+    self->SetHspeed(Action_Quantity(self->i_hspeed(), ZoGetFloat(args, 0)));
 }
 
 void F_ActionSetVspeed(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
-    self->SetVspeed(Action_Quantity(self->i_vspeed, ZoGetFloat(args, 0)));
+    self->SetVspeed(Action_Quantity(self->i_vspeed(), ZoGetFloat(args, 0)));
 }
 
 void F_ActionSetGravity(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
@@ -136,9 +136,9 @@ void F_ActionWrap(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
                          ActionRoomHeight());
 }
 
-void F_ActionReverseXdir(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->SetHspeed(-self->i_hspeed); }
+void F_ActionReverseXdir(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->SetHspeed(-self->i_hspeed()); }
 
-void F_ActionReverseYdir(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->SetVspeed(-self->i_vspeed); }
+void F_ActionReverseYdir(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->SetVspeed(-self->i_vspeed()); }
 
 void F_ActionMoveContact(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     Command_MoveContact(self, ZoGetBool(args, 2), ZoGetFloat(args, 0), ZoGetFloat(args, 1));
@@ -226,8 +226,8 @@ void F_ActionSetSprite(RValue*, CInstance* self, CInstance*, int32_t, RValue* ar
 void F_ActionSpriteSet(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     Command_InstanceSprite(self, ZoGetInt32(args, 0));
     const float subimage = ZoGetFloat(args, 1);
-    if (subimage >= 0.0f) self->i_imageindex = subimage;
-    self->i_imagespeed = ZoGetFloat(args, 2);
+    if (subimage >= 0.0f) self->i_imageindex() = subimage;
+    self->i_imagespeed() = ZoGetFloat(args, 2);
 }
 
 void F_ActionSpriteTransform(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
@@ -286,7 +286,7 @@ void F_ActionSleep(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
 void F_ActionSetTimeline(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     self->i_timelineindex = ZoGetInt32(args, 0);
     self->i_timelineposition = ZoGetFloat(args, 1);
-    self->i_timelinerunning = 1;
+    self->Hot().i_timelinerunning = 1;
 }
 
 void F_ActionSetTimelinePosition(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
@@ -300,14 +300,14 @@ void F_ActionSetTimelineSpeed(RValue*, CInstance* self, CInstance*, int32_t, RVa
 void F_ActionTimelineSet(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     self->i_timelineindex = ZoGetInt32(args, 0);
     self->i_timelineposition = ZoGetFloat(args, 1);
-    self->i_timelinerunning = ZoGetInt32(args, 2) == 0 ? 1 : 0;
+    self->Hot().i_timelinerunning = ZoGetInt32(args, 2) == 0 ? 1 : 0;
     self->i_timelineloop = ZoGetInt32(args, 3) == 1 ? 1 : 0;
 }
 
-void F_ActionTimelineStart(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->i_timelinerunning = 1; }
-void F_ActionTimelinePause(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->i_timelinerunning = 0; }
+void F_ActionTimelineStart(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->Hot().i_timelinerunning = 1; }
+void F_ActionTimelinePause(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { self->Hot().i_timelinerunning = 0; }
 
 void F_ActionTimelineStop(RValue*, CInstance* self, CInstance*, int32_t, RValue*) {
     self->i_timelineposition = 0;
-    self->i_timelinerunning = 0;
+    self->Hot().i_timelinerunning = 0;
 }

@@ -52,7 +52,7 @@ void F_MoveTowardsPoint(RValue*, CInstance* self, CInstance*, int32_t, RValue* a
 
 void F_MoveContact(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
     const float direction = ZoGetFloat(args, 0);
-    if (!Command_PlaceFree(self, self->i_x, self->i_y)) Command_MoveOutside(self, false, direction, -1.0f);
+    if (!Command_PlaceFree(self, self->i_x(), self->i_y())) Command_MoveOutside(self, false, direction, -1.0f);
     else Command_MoveContact(self, false, direction, -1.0f);
 }
 

@@ -111,7 +111,7 @@ bool Collision_WalkTarget(int32_t target, TInstanceVisitor visit, void* context)
         if (g_RunInstances == nullptr) return true;
         CInstance* next = nullptr;
         for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
-            next = i->m_pNext;
+            next = i->m_pNext();
             if (i->IsLive() && !visit(i, context)) return false;
         }
         return true;
@@ -190,7 +190,7 @@ void Collision_FillResultList(const InstanceFoundList& found, CDS_List* result, 
     std::vector<OrderRecord> records;
     records.reserve(found.size());
     for (CInstance* i : found) {
-        const float dx = i->i_x - px, dy = i->i_y - py;
+        const float dx = i->i_x() - px, dy = i->i_y() - py;
         records.push_back({i->i_id, dy * dy + dx * dx});
     }
     std::sort(records.begin(), records.end(), [](const OrderRecord& a, const OrderRecord& b) { return a.key < b.key; });

@@ -60,8 +60,8 @@ int32_t Lookahead(float from, float to) {
 // further out on the side it is moving to.
 void TreeInsert(CInstance* instance) {
     const CollisionTree::Rect r = Collision_InstanceRect(instance);
-    const int32_t ax = Lookahead(instance->i_xprevious, instance->i_x);
-    const int32_t ay = Lookahead(instance->i_yprevious, instance->i_y);
+    const int32_t ax = Lookahead(instance->i_xprevious(), instance->i_x());
+    const int32_t ay = Lookahead(instance->i_yprevious(), instance->i_y());
     instance->m_treeBox[0] = Grow(r.m_min[0], -COLLISION_TREE_MARGIN + std::min(ax, 0));
     instance->m_treeBox[1] = Grow(r.m_min[1], -COLLISION_TREE_MARGIN + std::min(ay, 0));
     instance->m_treeBox[2] = Grow(r.m_max[0], COLLISION_TREE_MARGIN + std::max(ax, 0));
@@ -104,10 +104,10 @@ uint32_t ShapeStamp() {
 
 [[gnu::always_inline]] inline bool BoxHeld(const CInstance* i) {
     if (i->m_boxHoldTree != g_Collision.generation) return false;
-    const float x = i->i_x, y = i->i_y;
+    const float x = i->i_x(), y = i->i_y();
     const float* h = i->m_boxHold;
     if (!(x >= h[0] && y >= h[1] && x <= h[2] && y <= h[3])) return false;
-    const int32_t sprite = i->i_maskindex >= 0 ? i->i_maskindex : i->i_spriteindex;
+    const int32_t sprite = i->i_maskindex >= 0 ? i->i_maskindex : i->i_spriteindex();
     const uint8_t truncates = g_Options.collisionTree && !g_Options.compatibilityRounding ? 1 : 0;
     return sprite == i->m_boxHoldSprite && i->m_boxHoldShapes == g_SpriteShapeGeneration &&
            FloatBits(i->i_imagescalex) == FloatBits(i->m_boxHoldScale[0]) &&
@@ -117,8 +117,8 @@ uint32_t ShapeStamp() {
 }
 
 bool KindCollides(const CInstance* instance) {
-    return instance->m_pObject != nullptr && (instance->m_pObject->m_flags & OBJECT_FLAG_COLLISIONS) != 0 &&
-           instance->m_pObject->m_treeSkip == 0;
+    return instance->m_pObject() != nullptr && (instance->m_pObject()->m_flags & OBJECT_FLAG_COLLISIONS) != 0 &&
+           instance->m_pObject()->m_treeSkip == 0;
 }
 
 // A box deferred while the instance was kept is the box of its present
@@ -127,7 +127,7 @@ void SettleDeferredBox(CInstance* instance) {
     if (!instance->m_bboxDeferred) return;
     if (!instance->IsLive()) instance->Compute_BoundingBox(0);
     instance->m_bboxDeferred = 0;
-    instance->m_bboxDirty = 1;
+    instance->m_bboxDirty() = 1;
 }
 
 // Takes an instance of a skipped kind out of the tree and both lists.
@@ -148,10 +148,10 @@ bool HasCollisionState(const CInstance* instance) {
 // enters them and the next pass looks for their collisions.
 void JoinMarkedKinds() {
     if (g_RunInstances != nullptr) {
-        for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
-            const CObject* kind = i->m_pObject;
+        for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
+            const CObject* kind = i->m_pObject();
             if (kind == nullptr || kind->m_treeSkip != 2 || !i->IsLive()) continue;
-            i->m_bboxDirty = 1;
+            i->m_bboxDirty() = 1;
             g_Collision.dirty.PushFront(i);
             g_Collision.moved.PushFront(i);
         }
@@ -185,7 +185,7 @@ void EvictSkippedKinds() {
     for (CInstance* i : leaving) Evict(i);
     // Deferred boxes of instances neither entered nor listed.
     if (g_RunInstances != nullptr) {
-        for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+        for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
             if (Collision_KindSkipped(i)) SettleDeferredBox(i);
         }
     }
@@ -196,7 +196,7 @@ void EvictSkippedKinds() {
 bool Collision_TreeInUse() { return g_Options.collisionTree; }
 
 bool Collision_IsMember(const CInstance* instance) {
-    return g_Options.collisionTree && instance->i_marked == 0 && instance->i_deactivated == 0 &&
+    return g_Options.collisionTree && instance->i_marked() == 0 && instance->i_deactivated() == 0 &&
            collision_tree_detail::KindCollides(instance);
 }
 
@@ -263,7 +263,7 @@ void Collision_MarkInstanceDirty(CInstance* instance) {
         // last update passed: searches still hand it out by that box.
         if (!instance->IsLive()) {
             instance->Compute_BoundingBox(0);
-            instance->m_bboxDirty = 1;
+            instance->m_bboxDirty() = 1;
         }
         instance->m_bboxDeferred = 0;
     }
@@ -274,8 +274,8 @@ void Collision_MarkInstanceDirty(CInstance* instance) {
     // it (as of this position).
     if (instance->IsLive() && BoxHeld(instance)) {
         instance->m_bboxDeferred = 1;
-        instance->m_bboxDeferredAt[0] = instance->i_x;
-        instance->m_bboxDeferredAt[1] = instance->i_y;
+        instance->m_bboxDeferredAt[0] = instance->i_x();
+        instance->m_bboxDeferredAt[1] = instance->i_y();
     }
 }
 
@@ -286,7 +286,7 @@ void Collision_UpdateDirtyInstances() {
     CollisionWorkList& dirty = g_Collision.dirty;
     while (CInstance* instance = dirty.TakeFront()) {
         Collision_PrefetchAhead(dirty, dirty.SlotCount() - 1);
-        if (instance->i_marked || instance->i_deactivated) {
+        if (instance->i_marked() || instance->i_deactivated()) {
             // Left as it was, as for any box not brought up to date.
             instance->m_bboxDeferred = 0;
             continue;
@@ -375,9 +375,9 @@ void Collision_RebuildTree() {
     NewTree();
     if (g_RunInstances == nullptr) return;
     for (CInstance* instance = g_RunInstances->m_pActiveFirst; instance != nullptr;) {
-        CInstance* next = instance->m_pNext;
+        CInstance* next = instance->m_pNext();
         if (Collision_IsMember(instance)) {
-            if (instance->m_bboxDirty) instance->Compute_BoundingBox(1);
+            if (instance->m_bboxDirty()) instance->Compute_BoundingBox(1);
             else TreeInsert(instance);
         }
         instance = next;

@@ -409,7 +409,7 @@ void Collision_PrepareQuery(int32_t target);
 void Collision_KindChanged(CInstance* instance);
 // True while the instance's kind is kept out of the tree.
 inline bool Collision_KindSkipped(const CInstance* instance) {
-    return instance->m_pObject != nullptr && instance->m_pObject->m_treeSkip != 0;
+    return instance->m_pObject() != nullptr && instance->m_pObject()->m_treeSkip != 0;
 }
 // At a collision event pass: kinds that no collision event can pair
 // (mayPair answers false) and that no tree query has looked for leave the

@@ -87,6 +87,6 @@ inline void Collision_PrefetchAhead(const CollisionWorkList& list, int32_t slot)
     if (ahead < 0) return;
     const CInstance* instance = list.At(ahead);
     if (instance == nullptr) return;
-    __builtin_prefetch(&instance->i_marked);
+    __builtin_prefetch(&instance->i_marked());
     __builtin_prefetch(&instance->m_bboxDeferred);
 }

@@ -126,8 +126,8 @@ void Perform_Event_All(int32_t kind, int32_t sub) {
     if (events_detail::RoomChangePending() || g_RunInstances == nullptr) return;
     CInstance* next = nullptr;
     for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;  // the instance may leave the list during its event
-        if (i->i_marked || i->i_deactivated) continue;
+        next = i->m_pNext();  // the instance may leave the list during its event
+        if (i->i_marked() || i->i_deactivated()) continue;
         PerformEvent(i, i, i->i_objindex, kind, sub);
     }
 }

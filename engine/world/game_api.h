@@ -14,7 +14,9 @@
 //   `self[var][i]` is element i (flat index row * 32000 + column).
 // - One macro per code kind builds the code name, registers the function in
 //   the current registration table and opens its call frame:
-//   LWL_OBJECT_EVENT, LWL_SCRIPT, LWL_ROOM_CREATE, LWL_INSTANCE_CREATE. The
+//   LWL_OBJECT_EVENT, LWL_SCRIPT, LWL_ROOM_CREATE, LWL_INSTANCE_CREATE (the
+//   code kinds but the script also register the handler without its frame,
+//   for the step's walks that call it for many instances in one frame). The
 //   body sees `self`, `other`, `global` (and `args` in a script, which
 //   returns a Value).
 #pragma once
@@ -89,7 +91,11 @@ private:
 #define LWL_CODE_(codeName)                                                                                    \
     static void codeName##_body(::lwl::Instance self, ::lwl::Instance other, ::lwl::Globals global);           \
     void codeName(CInstance* self, CInstance* other);                                                          \
-    static CompiledGameRegistrar codeName##_register(lwl_registration_set(), #codeName, &codeName);            \
+    static void codeName##_inFrame(CInstance* self, CInstance* other) {                                        \
+        codeName##_body(::lwl::Instance(self), ::lwl::Instance(other), ::lwl::Globals{});                      \
+    }                                                                                                          \
+    static CompiledGameRegistrar codeName##_register(lwl_registration_set(), #codeName, &codeName,             \
+                                                     &codeName##_inFrame);                                     \
     void codeName(CInstance* self, CInstance* other) {                                                         \
         ::lwl::Frame frame(#codeName, self, other);                                                            \
         codeName##_body(::lwl::Instance(self), ::lwl::Instance(other), ::lwl::Globals{});                      \

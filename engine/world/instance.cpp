@@ -44,14 +44,15 @@ void Unlink(Bucket& b, InstanceIdNode* node) {
 
 CInstance::CInstance(int32_t id, int32_t objectIndex, bool addToObjectList, float x, float y)
     : ZoObjectBase(InstanceVariableCount < 2 ? 2 : InstanceVariableCount, VALUE_UNSET) {
-    m_creationPass = EventPassNumber;
+    new (&Hot()) InstanceHot();
+    m_creationPass() = EventPassNumber;
     i_id = id;
     for (int32_t& t : i_timer) t = -1;
     m_collectLink.Reset();
     m_collectLink.m_pInstance = this;
     SetObjectIndex(objectIndex, addToObjectList);
-    i_x = i_xstart = i_xprevious = x;
-    i_y = i_ystart = i_yprevious = y;
+    i_x() = i_xstart = i_xprevious() = x;
+    i_y() = i_ystart = i_yprevious() = y;
     ObjectTable_Add(this);
     if (ScriptObjectModelEnabled && g_pMakeAccessorHook != nullptr) {
         for (int32_t row = 0; row < g_VariableTable.count; ++row) {
@@ -72,8 +73,8 @@ CInstance::~CInstance() {
     Instance_RemovePendingActivation(this);
     if (m_pPhysicsObject != nullptr) PhysicsObject_Delete(m_pPhysicsObject);
     m_pPhysicsObject = nullptr;
-    if (m_pObject != nullptr) Object_RemoveInstance(m_pObject, this);
-    m_pObject = nullptr;
+    if (m_pObject() != nullptr) Object_RemoveInstance(m_pObject(), this);
+    m_pObject() = nullptr;
     // A change of kind not yet relinked leaves the instance in its old kind's list.
     CInstance_ForgetPreviousObject(this);
     Object_DetachInstanceNodes(this);
@@ -110,14 +111,14 @@ RValue* CInstance::UserVariableCell(int32_t slot) {
 
 void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {
     i_objindex = objectIndex;
-    if (m_pObject != nullptr) {
-        Object_RemoveInstance(m_pObject, this);
-        m_pObject = nullptr;
+    if (m_pObject() != nullptr) {
+        Object_RemoveInstance(m_pObject(), this);
+        m_pObject() = nullptr;
     }
     if (objectIndex == -1) i_objindex = 0;
     CObject* kind = Object_Get(objectIndex);
     if (kind == nullptr) return;
-    m_pObject = kind;
+    m_pObject() = kind;
     if (addToObjectList) Object_AddInstance(kind, this);
     i_maskindex = kind->m_maskIndex;
     i_depth = static_cast<float>(kind->m_depth);
@@ -125,14 +126,14 @@ void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {
     i_visible = (kind->m_flags & 2) ? 1 : 0;
     i_persistent = (kind->m_flags & 4) ? 1 : 0;
     SetSpriteIndex(kind->m_spriteIndex);
-    m_bboxDirty = 1;
+    m_bboxDirty() = 1;
     Collision_KindChanged(this);
     Collision_MarkInstanceDirty(this);
 }
 
 void CInstance::SetDeactivated(bool deactivated) {
-    if (Collision_TreeInUse() && !deactivated && i_deactivated) Collision_MarkInstanceDirty(this);
-    i_deactivated = deactivated ? 1 : 0;
+    if (Collision_TreeInUse() && !deactivated && i_deactivated()) Collision_MarkInstanceDirty(this);
+    i_deactivated() = deactivated ? 1 : 0;
     g_WorldRoomHooks.setInstanceDeactivated(this);
 }
 

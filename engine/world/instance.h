@@ -41,14 +41,16 @@ constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 // User variable slots below this go into an instance's dense cell array.
 constexpr int32_t INSTANCE_DENSE_SLOT_LIMIT = 4096;
 
-struct CInstance : ZoObjectBase {
-    // What the step's walks read of every instance comes first, in one
-    // whole cache line: the image pass, the step events (with what a Step
-    // handler's position and speed reads and writes touch) and the motion
-    // phase each pull only this line of an instance that has no friction,
-    // gravity, path, moved path position or skeleton (m_stepExtras clear).
-    // The records come from the instance pool in creation order.
-    alignas(128) CInstance* m_pNext = nullptr;  // room instance list, in depth order
+// What the step's walks read of every instance, kept apart from the record
+// in the instance pool's packed array of hot parts (one cache line each, in
+// creation order): the image pass, the step events (with what a Step
+// handler's position and speed reads and writes touch) and the motion phase
+// each read only this line of an instance that has no friction, gravity,
+// path, moved path position or skeleton (m_stepExtras clear), and the lines
+// of instances made in a row lie in a row. The record reaches its hot part
+// by its address alone (CInstance::Hot).
+struct InstanceHot {
+    CInstance* m_pNext = nullptr;  // room instance list, in depth order
     CObject* m_pObject = nullptr;
     uint64_t m_creationPass = 0;
     float i_x = 0.0f, i_y = 0.0f;
@@ -63,11 +65,42 @@ struct CInstance : ZoObjectBase {
     uint8_t i_timelinerunning : 1 = 0;
     // Set whenever the instance may have friction, gravity, a path, a
     // skeleton or a path position unlike its previous one: only then do the
-    // walks read those fields (further on). Any write of one of them sets
+    // walks read those fields (in the record). Any write of one of them sets
     // it; the image pass works it out afresh after recording the previous
     // path position.
     uint8_t m_stepExtras : 1 = 0;
-    // (second line: what the draw walk and the rarer motion work read)
+};
+static_assert(sizeof(InstanceHot) == INSTANCE_POOL_HOT);
+
+// The hot fields' accessors: a reference into the instance's hot part.
+#define ZIVUZO_HOT_FIELD(type, name)                      \
+    type& name() { return Hot().name; }                   \
+    type const& name() const { return Hot().name; }
+
+struct CInstance : ZoObjectBase {
+    // The hot part (InstanceHot), found from the record's address. Made by
+    // the constructor; the record is only ever made by new (the pool).
+    InstanceHot& Hot() const {
+        return *static_cast<InstanceHot*>(InstancePool_HotOf<sizeof(CInstance)>(this));
+    }
+    ZIVUZO_HOT_FIELD(CInstance*, m_pNext)
+    ZIVUZO_HOT_FIELD(CObject*, m_pObject)
+    ZIVUZO_HOT_FIELD(uint64_t, m_creationPass)
+    ZIVUZO_HOT_FIELD(float, i_x)
+    ZIVUZO_HOT_FIELD(float, i_y)
+    ZIVUZO_HOT_FIELD(float, i_hspeed)
+    ZIVUZO_HOT_FIELD(float, i_vspeed)
+    ZIVUZO_HOT_FIELD(float, i_xprevious)
+    ZIVUZO_HOT_FIELD(float, i_yprevious)
+    ZIVUZO_HOT_FIELD(float, i_imageindex)
+    ZIVUZO_HOT_FIELD(float, i_imagespeed)
+    ZIVUZO_HOT_FIELD(int32_t, i_spriteindex)
+    ZIVUZO_HOT_FIELD(uint8_t, i_marked)
+    ZIVUZO_HOT_FIELD(uint8_t, i_deactivated)
+    ZIVUZO_HOT_FIELD(uint8_t, m_bboxDirty)
+    // The two flag bits: Hot().i_timelinerunning, Hot().m_stepExtras.
+
+    // What the draw walk and the rarer motion work read come first.
     CSkeletonInstance* m_pSkeleton = nullptr;
     float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
     int32_t i_pathindex = -1;
@@ -170,7 +203,7 @@ struct CInstance : ZoObjectBase {
 
     void SetObjectIndex(int32_t objectIndex, bool addToObjectList);
     void SetDeactivated(bool deactivated);
-    bool IsLive() const { return i_marked == 0 && i_deactivated == 0; }
+    bool IsLive() const { return i_marked() == 0 && i_deactivated() == 0; }
 
     // State changes that belong to the runner core (motion, sprite, alarms).
     void SetSpriteIndex(int32_t sprite);
@@ -202,16 +235,16 @@ struct CInstance : ZoObjectBase {
     void SetPathSpeed(float value);
     void SetFriction(float value) {
         i_friction = value;
-        m_stepExtras = 1;
+        Hot().m_stepExtras = 1;
     }
     void SetGravity(float value) {
         i_gravity = value;
-        m_stepExtras = 1;
+        Hot().m_stepExtras = 1;
     }
     // Works m_stepExtras out from the fields it stands for (after they were
     // written wholesale, as by a copy or a load).
     void RefreshStepExtras() {
-        m_stepExtras = i_friction != 0.0f || i_gravity != 0.0f || i_pathindex >= 0 || m_pSkeleton != nullptr ||
+        Hot().m_stepExtras = i_friction != 0.0f || i_gravity != 0.0f || i_pathindex >= 0 || m_pSkeleton != nullptr ||
                        std::bit_cast<uint32_t>(i_pathposition) != std::bit_cast<uint32_t>(i_pathpositionprevious);
     }
 

@@ -44,7 +44,7 @@ void SetRegion(float left, float top, float width, float height, bool inside) {
 
 // Box test against the region; edges touching it count as inside.
 bool BoxOutside(CInstance* i) {
-    if (i->m_bboxDirty) i->Compute_BoundingBox(1);
+    if (i->m_bboxDirty()) i->Compute_BoundingBox(1);
     const Region& r = g_region;
     return static_cast<float>(i->i_bbox[0]) > r.right || static_cast<float>(i->i_bbox[2]) < r.left ||
            static_cast<float>(i->i_bbox[1]) > r.bottom || static_cast<float>(i->i_bbox[3]) < r.top;
@@ -52,10 +52,10 @@ bool BoxOutside(CInstance* i) {
 
 bool PointOutside(const CInstance* i) {
     const Region& r = g_region;
-    return i->i_x < r.left || i->i_x > r.right || i->i_y < r.top || i->i_y > r.bottom;
+    return i->i_x() < r.left || i->i_x() > r.right || i->i_y() < r.top || i->i_y() > r.bottom;
 }
 
-bool HasShape(const CInstance* i) { return Sprite_Exists(i->i_spriteindex) || Sprite_Exists(i->i_maskindex); }
+bool HasShape(const CInstance* i) { return Sprite_Exists(i->i_spriteindex()) || Sprite_Exists(i->i_maskindex); }
 
 bool ListMatches(bool have, const RValue& list, const CInstance* i) {
     if (!have || list.pRefArray == nullptr || list.pRefArray->m_rowCount < 1) return false;
@@ -83,7 +83,7 @@ void DropList(bool& have, RValue& list) {
 
 // notme: self comes back after being deactivated with the rest.
 void KeepSelf(CInstance* self, bool notMe) {
-    if (self != nullptr && notMe && !self->i_marked && self->i_deactivated) Activation_Queue(self, false);
+    if (self != nullptr && notMe && !self->i_marked() && self->i_deactivated()) Activation_Queue(self, false);
 }
 
 }  // namespace instance_activation_detail
@@ -127,8 +127,8 @@ ActivationBuffer* Activation_CollectActive(TActivationVisitor visitor) {
     for (CInstance* head : heads) {
         CInstance* next = nullptr;
         for (CInstance* i = head; i != nullptr; i = next) {
-            next = i->m_pNext;
-            if (i->i_marked || i->i_deactivated) continue;
+            next = i->m_pNext();
+            if (i->i_marked() || i->i_deactivated()) continue;
             if (visitor != nullptr) visitor(i);
             else Append(g_buffer, i);
         }
@@ -144,8 +144,8 @@ ActivationBuffer* Activation_CollectDeactivated(TActivationVisitor visitor) {
     for (CInstance* head : heads) {
         CInstance* next = nullptr;
         for (CInstance* i = head; i != nullptr; i = next) {
-            next = i->m_pNext;
-            if (i->i_marked || !i->i_deactivated) continue;
+            next = i->m_pNext();
+            if (i->i_marked() || !i->i_deactivated()) continue;
             if (visitor != nullptr) visitor(i);
             Append(g_buffer, i);
         }
@@ -155,21 +155,21 @@ ActivationBuffer* Activation_CollectDeactivated(TActivationVisitor visitor) {
 
 void Activation_DeactivateIfInRegion(CInstance* instance) {
     using namespace instance_activation_detail;
-    if (instance->i_marked || instance->i_deactivated) return;
+    if (instance->i_marked() || instance->i_deactivated()) return;
     if (BoxOutside(instance) != g_region.inside) Activation_Queue(instance, true);
 }
 
 void Activation_ActivateIfInRegion(CInstance* instance) {
     using namespace instance_activation_detail;
     const bool outside = HasShape(instance) ? BoxOutside(instance) : PointOutside(instance);
-    if (outside == g_region.inside || instance->i_marked || !instance->i_deactivated) return;
+    if (outside == g_region.inside || instance->i_marked() || !instance->i_deactivated()) return;
     Activation_Queue(instance, false);
 }
 
 void Activation_RegionSpecialStep(CInstance* instance) {
     using namespace instance_activation_detail;
-    if (instance->i_marked) return;
-    if (!instance->i_deactivated) {
+    if (instance->i_marked()) return;
+    if (!instance->i_deactivated()) {
         if (ListMatches(g_haveDrop, g_drop, instance)) Activation_Queue(instance, true);
         else if (ListMatches(g_haveKeep, g_keep, instance)) return;
         else if (BoxOutside(instance) != g_region.inside) Activation_Queue(instance, true);
@@ -183,9 +183,9 @@ void Activation_DeactivateAll(CInstance* self, bool notMe) {
     ActivationBuffer* b = Activation_CollectActive(nullptr);
     for (int32_t k = 0; k < b->m_count; ++k) {
         CInstance* i = b->m_pItems[k];
-        if (!i->i_marked && !i->i_deactivated) Activation_Queue(i, true);
+        if (!i->i_marked() && !i->i_deactivated()) Activation_Queue(i, true);
     }
-    if (self != nullptr && notMe && !self->i_marked) Activation_Queue(self, false);
+    if (self != nullptr && notMe && !self->i_marked()) Activation_Queue(self, false);
 }
 
 void Activation_DeactivateObject(CInstance* self, CInstance* other, int32_t target) {
@@ -193,7 +193,7 @@ void Activation_DeactivateObject(CInstance* self, CInstance* other, int32_t targ
     InstanceIterator it;
     InstanceIterator_Begin(&it, target, self, other, 0);
     for (CInstance* i; (i = InstanceIterator_Get(&it)) != nullptr; InstanceIterator_Advance(&it)) {
-        if (i->i_marked || i->i_deactivated) continue;
+        if (i->i_marked() || i->i_deactivated()) continue;
         i->SetDeactivated(true);
         instance_activation_detail::Append(met, i);
     }
@@ -225,7 +225,7 @@ void Activation_ActivateAll() {
     ActivationBuffer* b = Activation_CollectDeactivated(nullptr);
     for (int32_t k = 0; k < b->m_count; ++k) {
         CInstance* i = b->m_pItems[k];
-        if (!i->i_marked && i->i_deactivated) Activation_Queue(i, false);
+        if (!i->i_marked() && i->i_deactivated()) Activation_Queue(i, false);
     }
 }
 
@@ -236,18 +236,18 @@ void Activation_ActivateObject(CInstance* self, CInstance* other, int32_t target
     }
     if (target == kTargetSelf || target == kTargetOther) {
         CInstance* i = target == kTargetSelf ? self : other;
-        if (i != nullptr && !i->i_marked) Activation_Queue(i, false);
+        if (i != nullptr && !i->i_marked()) Activation_Queue(i, false);
         return;
     }
     if (target >= kTargetFirstInstanceId) {
         CInstance* i = InstanceIdMap::Find(target);
-        if (i != nullptr && !i->i_marked && i->i_deactivated) Activation_Queue(i, false);
+        if (i != nullptr && !i->i_marked() && i->i_deactivated()) Activation_Queue(i, false);
         return;
     }
     ActivationBuffer* b = Activation_CollectDeactivated(nullptr);
     for (int32_t k = 0; k < b->m_count; ++k) {
         CInstance* i = b->m_pItems[k];
-        if (i->i_marked || !i->i_deactivated) continue;
+        if (i->i_marked() || !i->i_deactivated()) continue;
         if (i->i_objindex == target || Object_InheritsFrom(i->i_objindex, target)) Activation_Queue(i, false);
     }
 }

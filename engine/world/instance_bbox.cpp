@@ -31,7 +31,7 @@ int32_t Saturate(double v) {
 }
 
 void MarkDirty(CInstance* self) {
-    self->m_bboxDirty = 1;
+    self->m_bboxDirty() = 1;
     Collision_MarkInstanceDirty(self);
 }
 
@@ -61,10 +61,10 @@ void InsertByDepth(InstanceLists* room, CInstance* self) {
     CInstance* after = room->m_pActiveLast;
     while (after != nullptr && after->m_listDepth > self->i_depth) after = after->m_pPrev;
     self->m_pPrev = after;
-    self->m_pNext = after != nullptr ? after->m_pNext : room->m_pActiveFirst;
-    if (self->m_pNext != nullptr) self->m_pNext->m_pPrev = self;
+    self->m_pNext() = after != nullptr ? after->m_pNext() : room->m_pActiveFirst;
+    if (self->m_pNext() != nullptr) self->m_pNext()->m_pPrev = self;
     else room->m_pActiveLast = self;
-    if (after != nullptr) after->m_pNext = self;
+    if (after != nullptr) after->m_pNext() = self;
     else room->m_pActiveFirst = self;
     self->m_listDepth = self->i_depth;
     self->m_pListOwner = room;
@@ -80,7 +80,7 @@ CObject& NoPreviousKind() {
 }
 
 bool InActiveList(const InstanceLists* room, const CInstance* self) {
-    return self->m_pPrev != nullptr || self->m_pNext != nullptr || room->m_pActiveFirst == self;
+    return self->m_pPrev != nullptr || self->m_pNext() != nullptr || room->m_pActiveFirst == self;
 }
 
 }  // namespace instance_bbox_detail
@@ -104,7 +104,7 @@ bool Instance_BoxTruncates() { return g_Options.collisionTree && !g_Options.comp
 int32_t Instance_BoxRound(float v) { return instance_bbox_detail::RoundIn(Instance_BoxTruncates(), v); }
 
 CSprite* CInstance_GetCollisionSprite(const CInstance* self) {
-    return Sprite_Data(self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex);
+    return Sprite_Data(self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex());
 }
 
 namespace instance_bbox_detail {
@@ -163,14 +163,14 @@ void CInstance::Compute_BoundingBox(int32_t updateIndex) {
     int32_t box[4];
     // A deferred box is the one of the position it was deferred at.
     if (m_bboxDeferred && g_Options.collisionTree) BoxAt(this, sprite, m_bboxDeferredAt[0], m_bboxDeferredAt[1], box);
-    else BoxAt(this, sprite, i_x, i_y, box);
+    else BoxAt(this, sprite, i_x(), i_y(), box);
     const int32_t old[4] = {i_bbox[0], i_bbox[1], i_bbox[2], i_bbox[3]};
     i_bbox[0] = box[0];
     i_bbox[1] = box[1];
     i_bbox[2] = box[2];
     i_bbox[3] = box[3];
     i_precise = sprite != nullptr ? sprite->m_precise : 0;
-    m_bboxDirty = 0;
+    m_bboxDirty() = 0;
     m_bboxDeferred = 0;
     if (updateIndex && !Collision_EntryHoldsBox(this)) Collision_UpdateInstance(this, old);
 }
@@ -185,7 +185,7 @@ void CInstance_RecordBoxHold(CInstance* self) {
     if (t[0] < -kFar || t[1] < -kFar || t[2] > kFar || t[3] > kFar) return;
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     const CollisionTree::Rect r = Collision_InstanceRect(self);
-    const float at[2] = {self->i_x, self->i_y};
+    const float at[2] = {self->i_x(), self->i_y()};
     float lo[2], hi[2];
     for (int32_t k = 0; k < 2; ++k) {
         const int32_t below = r.m_min[k] - t[k], above = t[k + 2] - r.m_max[k];
@@ -205,7 +205,7 @@ void CInstance_RecordBoxHold(CInstance* self) {
     self->m_boxHold[1] = lo[1];
     self->m_boxHold[2] = hi[0];
     self->m_boxHold[3] = hi[1];
-    self->m_boxHoldSprite = self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex;
+    self->m_boxHoldSprite = self->i_maskindex >= 0 ? self->i_maskindex : self->i_spriteindex();
     self->m_boxHoldScale[0] = self->i_imagescalex;
     self->m_boxHoldScale[1] = self->i_imagescaley;
     self->m_boxHoldAngle = self->i_imageangle;
@@ -219,8 +219,8 @@ void CInstance_GetOrientedBox(const CInstance* self, double corners[8]) {
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     if (sprite == nullptr) {
         for (int32_t i = 0; i < 8; i += 2) {
-            corners[i] = std::nearbyint(static_cast<double>(self->i_x));
-            corners[i + 1] = std::nearbyint(static_cast<double>(self->i_y));
+            corners[i] = std::nearbyint(static_cast<double>(self->i_x()));
+            corners[i + 1] = std::nearbyint(static_cast<double>(self->i_y()));
         }
         return;
     }
@@ -230,13 +230,13 @@ void CInstance_GetOrientedBox(const CInstance* self, double corners[8]) {
     const float px[4] = {k.xa, k.xb, k.xb, k.xa};
     const float py[4] = {k.ya, k.ya, k.yb, k.yb};
     for (int32_t i = 0; i < 4; ++i) {
-        corners[2 * i] = std::nearbyint(static_cast<double>(self->i_x + c * px[i] - s * py[i]));
-        corners[2 * i + 1] = std::nearbyint(static_cast<double>(self->i_y + s * px[i] + c * py[i]));
+        corners[2 * i] = std::nearbyint(static_cast<double>(self->i_x() + c * px[i] - s * py[i]));
+        corners[2 * i + 1] = std::nearbyint(static_cast<double>(self->i_y() + s * px[i] + c * py[i]));
     }
 }
 
 void CInstance::SetSpriteIndex(int32_t sprite) {
-    i_spriteindex = sprite;
+    i_spriteindex() = sprite;
     int32_t frames = 0;
     if (const CSprite* record = Sprite_Data(sprite)) {
         frames = record->m_frameCount;
@@ -244,19 +244,19 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
         m_pSkeleton = nullptr;
         if (record->m_type == SPRITE_TYPE_SKELETON) {
             m_pSkeleton = SkeletonInstance_Create(record);
-            m_stepExtras = 1;
+            Hot().m_stepExtras = 1;
         }
     }
-    if (std::trunc(i_imageindex) >= static_cast<float>(frames)) i_imageindex = 0.0f;
+    if (std::trunc(i_imageindex()) >= static_cast<float>(frames)) i_imageindex() = 0.0f;
     instance_bbox_detail::MarkDirty(this);
 }
 
 CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self) {
     if (self->m_pSkeleton == nullptr) {
-        const CSprite* sprite = Sprite_Data(self->i_spriteindex);
+        const CSprite* sprite = Sprite_Data(self->i_spriteindex());
         if (sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON) {
             self->m_pSkeleton = SkeletonInstance_Create(sprite);
-            self->m_stepExtras = 1;
+            self->Hot().m_stepExtras = 1;
         }
     }
     return self->m_pSkeleton;
@@ -267,12 +267,12 @@ bool CInstance_TakeSkeletonBox(CInstance* self) {
     if (skeleton == nullptr) return false;
     CInstance* previous = g_pDrawingInstance;
     g_pDrawingInstance = self;
-    const int32_t frame = static_cast<int32_t>(std::trunc(self->i_imageindex));
-    const bool got = SkeletonInstance_GetBoundingBox(skeleton, self->i_bbox, frame, self->i_x, self->i_y,
+    const int32_t frame = static_cast<int32_t>(std::trunc(self->i_imageindex()));
+    const bool got = SkeletonInstance_GetBoundingBox(skeleton, self->i_bbox, frame, self->i_x(), self->i_y(),
                                                     self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
     g_pDrawingInstance = previous;
     if (got) {
-        self->m_bboxDirty = 0;
+        self->m_bboxDirty() = 0;
         self->m_bboxDeferred = 0;
         self->i_precise = 1;
     }
@@ -280,7 +280,7 @@ bool CInstance_TakeSkeletonBox(CInstance* self) {
 }
 
 int32_t CInstance::GetImageNumber() {
-    const CSprite* sprite = Sprite_Data(i_spriteindex);
+    const CSprite* sprite = Sprite_Data(i_spriteindex());
     if (sprite == nullptr) return 0;
     if (sprite->m_type == SPRITE_TYPE_SKELETON) {
         CSkeletonInstance* skeleton = CInstance_GetSkeletonInstance(this);
@@ -294,10 +294,10 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
     if (!InList(ObjectChangeList, self)) ObjectChangeList.Add(self);
     self->i_objindex = objectIndex;
     if (self->m_pPreviousObject == nullptr) {
-        self->m_pPreviousObject = self->m_pObject != nullptr ? self->m_pObject : &NoPreviousKind();
+        self->m_pPreviousObject = self->m_pObject() != nullptr ? self->m_pObject() : &NoPreviousKind();
     }
     CObject* kind = Object_Get(objectIndex);
-    self->m_pObject = kind;
+    self->m_pObject() = kind;
     if (kind == nullptr) return;
     self->i_maskindex = kind->m_maskIndex;
     if (!g_GeneralInfo.newFormat) self->i_depth = static_cast<float>(kind->m_depth);
@@ -326,9 +326,9 @@ void CInstance_RelinkByDepth(CInstance* self) {
     if (self->m_pPreviousObject != nullptr) {
         if (self->m_pPreviousObject != &NoPreviousKind()) Object_RemoveInstance(self->m_pPreviousObject, self);
         self->m_pPreviousObject = nullptr;
-        Object_AddInstance(self->m_pObject, self);
+        Object_AddInstance(self->m_pObject(), self);
     }
-    if (self->i_deactivated || g_RunInstances == nullptr) return;
+    if (self->i_deactivated() || g_RunInstances == nullptr) return;
     if (InActiveList(g_RunInstances, self)) Room_RemoveActive(g_RunInstances, self);
     InsertByDepth(g_RunInstances, self);
 }

@@ -23,7 +23,7 @@ int32_t Round(float v) {
 }
 
 int32_t Frame(const CInstance* self) {
-    const double f = std::trunc(static_cast<double>(self->i_imageindex));
+    const double f = std::trunc(static_cast<double>(self->i_imageindex()));
     return (f == f && std::fabs(f) < 2147483647.0) ? static_cast<int32_t>(f) : 0;
 }
 
@@ -41,7 +41,7 @@ struct SkeletonTestScope {
 // when stale.
 void Prepare(CInstance* self) {
     if (CInstance_GetSkeletonInstance(self) != nullptr) CInstance_TakeSkeletonBox(self);
-    if (self->m_bboxDirty) self->Compute_BoundingBox(1);
+    if (self->m_bboxDirty()) self->Compute_BoundingBox(1);
 }
 
 bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_frameCount > 0; }
@@ -50,7 +50,7 @@ bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_fr
 bool RejectRect(const CInstance* self, float xmin, float ymin, float xmax, float ymax) {
     const int32_t* b = self->i_bbox;
     return xmin >= static_cast<float>(b[2]) + 1.0f || xmax < static_cast<float>(b[0]) ||
-           ymin >= static_cast<float>(b[3]) + 1.0f || ymax < static_cast<float>(b[1]) || self->i_marked != 0;
+           ymin >= static_cast<float>(b[3]) + 1.0f || ymax < static_cast<float>(b[1]) || self->i_marked() != 0;
 }
 
 bool BoxesOverlap(const CInstance* a, const CInstance* b) {
@@ -110,7 +110,7 @@ bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py
     const int32_t* b = self->i_bbox;
     if (!(static_cast<float>(b[0]) <= px && px < static_cast<float>(b[2]) + 1.0f && static_cast<float>(b[1]) <= py &&
           py < static_cast<float>(b[3]) + 1.0f) ||
-        self->i_marked) {
+        self->i_marked()) {
         return false;
     }
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
@@ -118,10 +118,10 @@ bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py
     if (!precise || !sprite->m_precise) return true;
     if (self->m_pSkeleton != nullptr) {
         SkeletonTestScope scope(self);
-        return SkeletonInstance_PointCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+        return SkeletonInstance_PointCollision(self->m_pSkeleton, Frame(self), self->i_x(), self->i_y(),
                                               self->i_imagescalex, self->i_imagescaley, self->i_imageangle, px, py);
     }
-    return sprite->PreciseCollisionPoint(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), Round(px),
+    return sprite->PreciseCollisionPoint(Frame(self), self->i_bbox, Round(self->i_x()), Round(self->i_y()), Round(px),
                                          Round(py), self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
 }
 
@@ -136,12 +136,12 @@ bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, floa
     if (!HasFrames(sprite)) return false;
     if (self->m_pSkeleton != nullptr) {
         SkeletonTestScope scope(self);
-        return SkeletonInstance_RectangleCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+        return SkeletonInstance_RectangleCollision(self->m_pSkeleton, Frame(self), self->i_x(), self->i_y(),
                                                   self->i_imagescalex, self->i_imagescaley, self->i_imageangle, x1,
                                                   y1, x2, y2);
     }
     const int32_t rect[4] = {Round(xmin), Round(ymin), Round(xmax), Round(ymax)};
-    return sprite->PreciseCollisionRectangle(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), rect,
+    return sprite->PreciseCollisionRectangle(Frame(self), self->i_bbox, Round(self->i_x()), Round(self->i_y()), rect,
                                              self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
 }
 
@@ -179,14 +179,14 @@ bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float 
     if (self->m_pSkeleton != nullptr) {
         SkeletonTestScope scope(self);
         return SkeletonInstance_EllipseCollision(
-            self->m_pSkeleton, Frame(self), static_cast<float>(Round(self->i_x)), static_cast<float>(Round(self->i_y)),
+            self->m_pSkeleton, Frame(self), static_cast<float>(Round(self->i_x())), static_cast<float>(Round(self->i_y())),
             self->i_imagescalex, self->i_imagescaley, self->i_imageangle, static_cast<float>(L),
             static_cast<float>(T), static_cast<float>(R), static_cast<float>(B));
     }
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     if (!HasFrames(sprite)) return false;
     const int32_t rect[4] = {L, T, R, B};
-    return sprite->PreciseCollisionEllipse(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), rect,
+    return sprite->PreciseCollisionEllipse(Frame(self), self->i_bbox, Round(self->i_x()), Round(self->i_y()), rect,
                                            self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
 }
 
@@ -223,11 +223,11 @@ bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1,
     if (self->i_precise != 1) return true;
     if (self->m_pSkeleton != nullptr) {
         SkeletonTestScope scope(self);
-        return SkeletonInstance_LineCollision(self->m_pSkeleton, Frame(self), self->i_x, self->i_y,
+        return SkeletonInstance_LineCollision(self->m_pSkeleton, Frame(self), self->i_x(), self->i_y(),
                                              self->i_imagescalex, self->i_imagescaley, self->i_imageangle, ax, ay,
                                              bx, by);
     }
-    return sprite->PreciseCollisionLine(Frame(self), self->i_bbox, Round(self->i_x), Round(self->i_y), Round(ax),
+    return sprite->PreciseCollisionLine(Frame(self), self->i_bbox, Round(self->i_x()), Round(self->i_y()), Round(ax),
                                         Round(ay), Round(bx), Round(by), self->i_imagescalex, self->i_imagescaley,
                                         self->i_imageangle);
 }
@@ -236,11 +236,11 @@ bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precis
     using namespace instance_collision_detail;
     CInstance* a = self;
     CInstance* b = other;
-    if (a == b || a->i_marked || b->i_marked) return false;
+    if (a == b || a->i_marked() || b->i_marked()) return false;
     if (CInstance_GetSkeletonInstance(a) != nullptr) return CInstance_Collision_Skeleton(a, b, precise);
     if (CInstance_GetSkeletonInstance(b) != nullptr) return CInstance_Collision_Skeleton(b, a, precise);
-    if (b->m_bboxDirty) b->Compute_BoundingBox(1);
-    if (a->m_bboxDirty) a->Compute_BoundingBox(1);
+    if (b->m_bboxDirty()) b->Compute_BoundingBox(1);
+    if (a->m_bboxDirty()) a->Compute_BoundingBox(1);
     if (!BoxesOverlap(a, b)) return false;
     const CSprite* sa = CInstance_GetCollisionSprite(a);
     const CSprite* sb = CInstance_GetCollisionSprite(b);
@@ -252,9 +252,9 @@ bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precis
     if (!OrientedBox_Overlap(boxA, boxB)) return false;
     if (!precise) return true;
     if (!sa->m_precise && !sb->m_precise) return true;
-    return sa->PreciseCollisionSprite(Frame(a), a->i_bbox, Instance_BoxRound(a->i_x), Instance_BoxRound(a->i_y),
+    return sa->PreciseCollisionSprite(Frame(a), a->i_bbox, Instance_BoxRound(a->i_x()), Instance_BoxRound(a->i_y()),
                                       a->i_imagescalex, a->i_imagescaley, a->i_imageangle, sb, Frame(b), b->i_bbox,
-                                      Instance_BoxRound(b->i_x), Instance_BoxRound(b->i_y), b->i_imagescalex,
+                                      Instance_BoxRound(b->i_x()), Instance_BoxRound(b->i_y()), b->i_imagescalex,
                                       b->i_imagescaley, b->i_imageangle);
 }
 
@@ -266,21 +266,21 @@ bool CInstance_Collision_Skeleton(CInstance* self, CInstance* other, bool precis
     CInstance_GetSkeletonInstance(b);
     CInstance_TakeSkeletonBox(a);
     if (b->m_pSkeleton != nullptr) CInstance_TakeSkeletonBox(b);
-    if (a->m_bboxDirty) a->Compute_BoundingBox(1);
-    if (b->m_bboxDirty) b->Compute_BoundingBox(1);
+    if (a->m_bboxDirty()) a->Compute_BoundingBox(1);
+    if (b->m_bboxDirty()) b->Compute_BoundingBox(1);
     if (!BoxesOverlap(a, b)) return false;
     const CSprite* sb = CInstance_GetCollisionSprite(b);
     if (!HasFrames(sb)) return false;
     if (!precise) return true;
-    const CSprite* sa = Sprite_Data(a->i_spriteindex);
+    const CSprite* sa = Sprite_Data(a->i_spriteindex());
     if (!(sa != nullptr && sa->m_precise) && !sb->m_precise) return true;
     SkeletonTestScope scope(a);
     if (b->m_pSkeleton != nullptr) {
-        return SkeletonInstance_SkeletonCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
-                                                 a->i_imagescaley, a->i_imageangle, b->m_pSkeleton, Frame(b), b->i_x,
-                                                 b->i_y, b->i_imagescalex, b->i_imagescaley, b->i_imageangle);
+        return SkeletonInstance_SkeletonCollision(a->m_pSkeleton, Frame(a), a->i_x(), a->i_y(), a->i_imagescalex,
+                                                 a->i_imagescaley, a->i_imageangle, b->m_pSkeleton, Frame(b), b->i_x(),
+                                                 b->i_y(), b->i_imagescalex, b->i_imagescaley, b->i_imageangle);
     }
-    return SkeletonInstance_SpriteCollision(a->m_pSkeleton, Frame(a), a->i_x, a->i_y, a->i_imagescalex,
-                                           a->i_imagescaley, a->i_imageangle, sb, b->i_bbox, Frame(b), b->i_x, b->i_y,
+    return SkeletonInstance_SpriteCollision(a->m_pSkeleton, Frame(a), a->i_x(), a->i_y(), a->i_imagescalex,
+                                           a->i_imagescaley, a->i_imageangle, sb, b->i_bbox, Frame(b), b->i_x(), b->i_y(),
                                            b->i_imagescalex, b->i_imagescaley, b->i_imageangle);
 }

@@ -10,13 +10,13 @@
 #include "assets/skeleton_sprites.h"
 
 void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectList) {
-    if (self->m_pObject != nullptr) Object_RemoveInstance(self->m_pObject, self);
-    self->m_pObject = nullptr;
+    if (self->m_pObject() != nullptr) Object_RemoveInstance(self->m_pObject(), self);
+    self->m_pObject() = nullptr;
     self->m_carriedOver = 0;
     self->i_id = src->i_id;
-    self->i_spriteindex = src->i_spriteindex;
-    self->i_imageindex = src->i_imageindex;
-    self->i_imagespeed = src->i_imagespeed;
+    self->i_spriteindex() = src->i_spriteindex();
+    self->i_imageindex() = src->i_imageindex();
+    self->i_imagespeed() = src->i_imagespeed();
     self->i_imagescalex = src->i_imagescalex;
     self->i_imagescaley = src->i_imagescaley;
     self->i_imageangle = src->i_imageangle;
@@ -25,13 +25,13 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->i_maskindex = src->i_maskindex;
     self->i_depth = src->i_depth;
     self->i_precise = src->i_precise;
-    self->i_x = src->i_x, self->i_y = src->i_y;
+    self->i_x() = src->i_x(), self->i_y() = src->i_y();
     self->i_xstart = src->i_xstart, self->i_ystart = src->i_ystart;
-    self->i_xprevious = src->i_xprevious, self->i_yprevious = src->i_yprevious;
+    self->i_xprevious() = src->i_xprevious(), self->i_yprevious() = src->i_yprevious();
     self->i_direction = src->i_direction, self->i_speed = src->i_speed, self->i_friction = src->i_friction;
     self->i_gravitydir = src->i_gravitydir, self->i_gravity = src->i_gravity;
-    self->i_hspeed = src->i_hspeed, self->i_vspeed = src->i_vspeed;
-    self->m_bboxDirty = src->m_bboxDirty;
+    self->i_hspeed() = src->i_hspeed(), self->i_vspeed() = src->i_vspeed();
+    self->m_bboxDirty() = src->m_bboxDirty();
     self->m_bboxDeferred = 0;
     const bool settled = Collision_BoxDeferredPast(src);
     if (settled) {
@@ -40,7 +40,7 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
         self->m_bboxDeferredAt[0] = src->m_bboxDeferredAt[0];
         self->m_bboxDeferredAt[1] = src->m_bboxDeferredAt[1];
         self->Compute_BoundingBox(0);
-    } else if (self->m_bboxDirty) {
+    } else if (self->m_bboxDirty()) {
         Collision_MarkInstanceDirty(self);
     }
     if (!settled)
@@ -49,15 +49,15 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->i_solid = src->i_solid;
     self->i_persistent = src->i_persistent;
     self->i_objindex = src->i_objindex;
-    self->m_pObject = src->m_pObject;
+    self->m_pObject() = src->m_pObject();
     Collision_KindChanged(self);
-    if (addToObjectList && self->m_pObject != nullptr) Object_AddInstance(self->m_pObject, self);
+    if (addToObjectList && self->m_pObject() != nullptr) Object_AddInstance(self->m_pObject(), self);
     for (int k = 0; k < INSTANCE_ALARM_COUNT; ++k) self->i_timer[k] = src->i_timer[k];
     if (src->m_slotMap != nullptr) self->CopySlotMap(src);
     // The game step only sweeps when deletions are counted.
-    if (src->i_marked && !self->i_marked) ++g_PendingDeletionCount;
-    self->i_marked = src->i_marked;
-    self->i_deactivated = src->i_deactivated;
+    if (src->i_marked() && !self->i_marked()) ++g_PendingDeletionCount;
+    self->i_marked() = src->i_marked();
+    self->i_deactivated() = src->i_deactivated();
     self->i_pathindex = src->i_pathindex;
     self->i_pathposition = src->i_pathposition;
     self->i_pathpositionprevious = src->i_pathpositionprevious;
@@ -69,7 +69,7 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->m_timelinePrevious = src->m_timelinePrevious;
     self->i_timelineposition = src->i_timelineposition;
     self->i_timelinespeed = src->i_timelinespeed;
-    self->i_timelinerunning = src->i_timelinerunning;
+    self->Hot().i_timelinerunning = src->Hot().i_timelinerunning;
     self->i_timelineloop = src->i_timelineloop;
     self->m_pCreationCode = src->m_pCreationCode;
     self->m_pPreCreationCode = src->m_pPreCreationCode;
@@ -77,7 +77,7 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     if (src->m_pSkeleton != nullptr) {
         // The copy carries the posed state: animation, skin, attachments, mixes.
         SkeletonInstance_Delete(self->m_pSkeleton);
-        self->m_pSkeleton = SkeletonInstance_Copy(src->m_pSkeleton, Sprite_Data(src->i_spriteindex));
+        self->m_pSkeleton = SkeletonInstance_Copy(src->m_pSkeleton, Sprite_Data(src->i_spriteindex()));
     }
     self->m_layerId = src->m_layerId;
     self->RefreshStepExtras();

@@ -40,7 +40,7 @@ bool CheckObject(int32_t objectIndex) {
 }
 
 void MarkDestroyed(CInstance* instance) {
-    instance->i_marked = 1;
+    instance->i_marked() = 1;
     ++g_PendingDeletionCount;
 }
 
@@ -150,7 +150,7 @@ CInstance* Command_InstanceCreateLayerByName(int32_t objectIndex, const char* la
 
 int32_t Command_InstanceCopy(CInstance* self, bool performEvents) {
     if (g_RunInstances == nullptr || self == nullptr) return -1;
-    CInstance* made = g_WorldRoomHooks.addInstance(self->i_objindex, self->i_x, self->i_y);
+    CInstance* made = g_WorldRoomHooks.addInstance(self->i_objindex, self->i_x(), self->i_y());
     const int32_t id = made->i_id;
     CInstance_CopyFrom(made, self, true);
     // The copy keeps its own id: the id table and the object list know it by it.
@@ -191,7 +191,7 @@ void Command_PositionDestroy(float x, float y) {
     if (g_RunInstances == nullptr) return;
     CInstance* next = nullptr;
     for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;
+        next = i->m_pNext();
         if (!i->m_destroyed && CInstance_Collision_Point(i, true, x, y)) Command_InstanceDestroy(i);
     }
 }
@@ -204,7 +204,7 @@ void Command_PositionChange(int32_t objectIndex, bool performEvents, float x, fl
     if (g_RunInstances == nullptr) return;
     CInstance* next = nullptr;
     for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;
+        next = i->m_pNext();
         if (CInstance_Collision_Point(i, true, x, y)) Command_InstanceChange(i, objectIndex, performEvents);
     }
 }
@@ -221,7 +221,7 @@ void Game_InstanceDestroyTarget(CInstance* self, CInstance* other, int32_t targe
     InstanceIterator it;
     InstanceIterator_Begin(&it, target, self, other, 0);
     for (CInstance* i; (i = InstanceIterator_Get(&it)) != nullptr; InstanceIterator_Advance(&it)) {
-        if (i->i_marked || i->i_deactivated) continue;
+        if (i->i_marked() || i->i_deactivated()) continue;
         if (performDestroyEvent) {
             Command_InstanceDestroy(i);
         } else {

@@ -23,9 +23,9 @@ namespace instance_depth_merge_detail {
 constexpr int32_t kMergeFrom = 8;
 
 void InsertBefore(InstanceLists* lists, CInstance* at, CInstance* instance) {
-    instance->m_pNext = at;
+    instance->m_pNext() = at;
     instance->m_pPrev = at != nullptr ? at->m_pPrev : lists->m_pActiveLast;
-    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext = instance;
+    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext() = instance;
     else lists->m_pActiveFirst = instance;
     if (at != nullptr) at->m_pPrev = instance;
     else lists->m_pActiveLast = instance;
@@ -93,7 +93,7 @@ void InstanceLists::InsertActiveManyByDepth(CInstance** instances, int32_t count
     for (int32_t i = 0; i < count; ++i) {
         CInstance* moved = instances[i];
         while (k < listSize && suffixMin[static_cast<size_t>(listSize - 1 - k)] <= moved->i_depth) {
-            at = at->m_pNext;
+            at = at->m_pNext();
             ++k;
         }
         InsertBefore(this, at, moved);
@@ -114,7 +114,7 @@ bool InstanceLists::RelinkAllByDepth(CInstance** instances, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         CInstance* e = instances[i];
         e->m_pPrev = prev;
-        e->m_pNext = i + 1 < count ? instances[i + 1] : nullptr;
+        e->m_pNext() = i + 1 < count ? instances[i + 1] : nullptr;
         e->m_listDepth = e->i_depth;
         prev = e;
     }

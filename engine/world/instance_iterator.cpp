@@ -79,7 +79,7 @@ CInstance* InstanceIterator_Get(InstanceIterator* it) {
     if (it->mode == kIterDeactivated) {
         if (!it->includeDeactivated) return nullptr;
         while (it->deactivatedCurrent != nullptr && !NamesTarget(it->deactivatedCurrent, it->target)) {
-            it->deactivatedCurrent = it->deactivatedCurrent->m_pNext;
+            it->deactivatedCurrent = it->deactivatedCurrent->m_pNext();
         }
         return it->deactivatedCurrent;
     }
@@ -89,7 +89,7 @@ CInstance* InstanceIterator_Get(InstanceIterator* it) {
 void InstanceIterator_Advance(InstanceIterator* it) {
     switch (it->mode) {
         case kIterAll:
-            if (it->allCurrent != nullptr) it->allCurrent = it->allCurrent->m_pNext;
+            if (it->allCurrent != nullptr) it->allCurrent = it->allCurrent->m_pNext();
             break;
         case kIterSingle: it->single = nullptr; break;
         case kIterObjectList:
@@ -117,7 +117,7 @@ void InstanceIterator_Advance(InstanceIterator* it) {
             }
             break;
         case kIterDeactivated:
-            if (it->deactivatedCurrent != nullptr) it->deactivatedCurrent = it->deactivatedCurrent->m_pNext;
+            if (it->deactivatedCurrent != nullptr) it->deactivatedCurrent = it->deactivatedCurrent->m_pNext();
             break;
         default: break;
     }

@@ -28,10 +28,10 @@ void InstanceLists::InsertActiveByDepth(CInstance* instance, float depth) {
     CInstance* after = m_pActiveLast;
     while (after != nullptr && after->m_listDepth > depth) after = after->m_pPrev;
     instance->m_pPrev = after;
-    instance->m_pNext = after != nullptr ? after->m_pNext : m_pActiveFirst;
-    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance;
+    instance->m_pNext() = after != nullptr ? after->m_pNext() : m_pActiveFirst;
+    if (instance->m_pNext() != nullptr) instance->m_pNext()->m_pPrev = instance;
     else m_pActiveLast = instance;
-    if (after != nullptr) after->m_pNext = instance;
+    if (after != nullptr) after->m_pNext() = instance;
     else m_pActiveFirst = instance;
     instance->m_listDepth = depth;
     instance->m_pListOwner = this;
@@ -40,9 +40,9 @@ void InstanceLists::InsertActiveByDepth(CInstance* instance, float depth) {
 }
 
 void InstanceLists::AppendDeactivated(CInstance* instance) {
-    instance->m_pNext = nullptr;
+    instance->m_pNext() = nullptr;
     instance->m_pPrev = m_pDeactiveLast;
-    if (m_pDeactiveLast != nullptr) m_pDeactiveLast->m_pNext = instance;
+    if (m_pDeactiveLast != nullptr) m_pDeactiveLast->m_pNext() = instance;
     else m_pDeactiveFirst = instance;
     m_pDeactiveLast = instance;
     instance->m_pListOwner = this;
@@ -51,22 +51,22 @@ void InstanceLists::AppendDeactivated(CInstance* instance) {
 }
 
 void InstanceLists::RemoveActive(CInstance* instance) {
-    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext = instance->m_pNext;
-    else m_pActiveFirst = instance->m_pNext;
-    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
+    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext() = instance->m_pNext();
+    else m_pActiveFirst = instance->m_pNext();
+    if (instance->m_pNext() != nullptr) instance->m_pNext()->m_pPrev = instance->m_pPrev;
     else m_pActiveLast = instance->m_pPrev;
-    instance->m_pNext = instance->m_pPrev = nullptr;
+    instance->m_pNext() = instance->m_pPrev = nullptr;
     instance->m_pListOwner = nullptr;
     instance->m_listKind = INSTANCE_LIST_NONE;
     m_instanceCount--;
 }
 
 void InstanceLists::RemoveDeactivated(CInstance* instance) {
-    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext = instance->m_pNext;
-    else m_pDeactiveFirst = instance->m_pNext;
-    if (instance->m_pNext != nullptr) instance->m_pNext->m_pPrev = instance->m_pPrev;
+    if (instance->m_pPrev != nullptr) instance->m_pPrev->m_pNext() = instance->m_pNext();
+    else m_pDeactiveFirst = instance->m_pNext();
+    if (instance->m_pNext() != nullptr) instance->m_pNext()->m_pPrev = instance->m_pPrev;
     else m_pDeactiveLast = instance->m_pPrev;
-    instance->m_pNext = instance->m_pPrev = nullptr;
+    instance->m_pNext() = instance->m_pPrev = nullptr;
     instance->m_pListOwner = nullptr;
     instance->m_listKind = INSTANCE_LIST_NONE;
     m_deactiveCount--;
@@ -88,9 +88,9 @@ bool InstanceLists::OnDeactivatedList(const CInstance* instance) const {
 }
 
 void InstanceLists::AppendActive(CInstance* instance) {
-    instance->m_pNext = nullptr;
+    instance->m_pNext() = nullptr;
     instance->m_pPrev = m_pActiveLast;
-    if (m_pActiveLast != nullptr) m_pActiveLast->m_pNext = instance;
+    if (m_pActiveLast != nullptr) m_pActiveLast->m_pNext() = instance;
     else m_pActiveFirst = instance;
     m_pActiveLast = instance;
     instance->m_listDepth = instance->i_depth;

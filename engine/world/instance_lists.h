@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 
-#include "world/walk_hint.h"
 
 struct CInstance;
 
@@ -23,9 +22,6 @@ struct InstanceLists {
     CInstance* m_pDeactiveLast = nullptr;
     int32_t m_deactiveCount = 0;
     int32_t m_deactiveDeleteMode = 1;
-    // What the last walk of the active list by the step's image and motion
-    // passes met (the list changes little from one step to the next).
-    WalkHint m_activeWalkHint;
 
     // Insertion into the active list by depth (after the last instance whose
     // list depth is not greater), appending to either list, and removal; the

@@ -13,7 +13,7 @@
 namespace instance_motion_detail {
 
 void MarkDirty(CInstance* self) {
-    self->m_bboxDirty = 1;
+    self->m_bboxDirty() = 1;
     Collision_MarkInstanceDirty(self);
 }
 
@@ -40,7 +40,7 @@ float Motion_WrapDirection(float degrees) {
 }
 
 void CInstance_Compute_SpeedDirection(CInstance* self) {
-    const float h = self->i_hspeed, v = self->i_vspeed;
+    const float h = self->i_hspeed(), v = self->i_vspeed();
     float direction;
     if (h != 0.0f) {
         const float a = std::atan2(v, h) * MOTION_RAD_TO_DEG;
@@ -56,14 +56,14 @@ void CInstance_Compute_SpeedDirection(CInstance* self) {
 void CInstance_SpeedToComponents(CInstance* self) {
     const float r = self->i_direction * MOTION_DEG_TO_RAD;
     const float s = self->i_speed;
-    self->i_hspeed = Motion_Snap(std::cos(r) * s);
-    self->i_vspeed = Motion_Snap(-(std::sin(r) * s));
+    self->i_hspeed() = Motion_Snap(std::cos(r) * s);
+    self->i_vspeed() = Motion_Snap(-(std::sin(r) * s));
 }
 
 void CInstance_AddMotion(CInstance* self, float direction, float speed) {
     const float r = direction * MOTION_DEG_TO_RAD;
-    self->i_hspeed += std::cos(r) * speed;
-    self->i_vspeed -= std::sin(r) * speed;
+    self->i_hspeed() += std::cos(r) * speed;
+    self->i_vspeed() -= std::sin(r) * speed;
     CInstance_Compute_SpeedDirection(self);
 }
 
@@ -74,8 +74,8 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self) {
         const float n = s > 0.0f ? s - f : s + f;
         if ((s > 0.0f && n < 0.0f) || (s < 0.0f && n > 0.0f)) {
             self->i_speed = 0.0f;
-            self->i_hspeed = 0.0f;
-            self->i_vspeed = 0.0f;
+            self->i_hspeed() = 0.0f;
+            self->i_vspeed() = 0.0f;
             instance_motion_detail::MarkDirty(self);
         } else if (n != s) {
             self->i_speed = n;
@@ -86,15 +86,15 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self) {
     const float g = self->i_gravity;
     if (g != 0.0f) {
         const float r = self->i_gravitydir * MOTION_DEG_TO_RAD;
-        self->i_hspeed += std::cos(r) * g;
-        self->i_vspeed -= std::sin(r) * g;
+        self->i_hspeed() += std::cos(r) * g;
+        self->i_vspeed() -= std::sin(r) * g;
         CInstance_Compute_SpeedDirection(self);
     }
 }
 
 void CInstance_MotionForces(CInstance* self, uint64_t phaseStamp) {
     if (self->i_friction != 0.0f || self->i_gravity != 0.0f) CInstance_ApplyFrictionAndGravity(self);
-    if (self->i_pathindex >= 0 && CInstance_AdvancePath(self) && self->m_creationPass <= phaseStamp) {
+    if (self->i_pathindex >= 0 && CInstance_AdvancePath(self) && self->m_creationPass() <= phaseStamp) {
         Perform_Event(self, self, MOTION_EVENT_OTHER, MOTION_EVENT_PATH_END);
     }
 }

@@ -34,7 +34,7 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self);
 // The box marked stale after a move; with the collision tree on, an
 // instance of a kind the tree keeps also goes on its work lists.
 inline void CInstance_MarkMoved(CInstance* self) {
-    self->m_bboxDirty = 1;
+    self->m_bboxDirty() = 1;
     if (g_Options.collisionTree && !Collision_KindSkipped(self)) Collision_MarkInstanceDirty(self);
 }
 
@@ -42,9 +42,9 @@ inline void CInstance_MarkMoved(CInstance* self) {
 // skeleton (on the instance's second line) is read only for a position that
 // did not change, of an instance that may have one.
 inline void CInstance_MoveTo(CInstance* self, float x, float y) {
-    if (x == self->i_x && y == self->i_y && (!self->m_stepExtras || self->m_pSkeleton == nullptr)) return;
-    self->i_x = x;
-    self->i_y = y;
+    if (x == self->i_x() && y == self->i_y() && (!self->Hot().m_stepExtras || self->m_pSkeleton == nullptr)) return;
+    self->i_x() = x;
+    self->i_y() = y;
     CInstance_MarkMoved(self);
 }
 
@@ -52,9 +52,9 @@ inline void CInstance_MoveTo(CInstance* self, float x, float y) {
 // With m_stepExtras clear the two path positions are the same already; else
 // the flag is worked out afresh once they are.
 inline void CInstance_RecordPrevious(CInstance* self) {
-    self->i_xprevious = self->i_x;
-    self->i_yprevious = self->i_y;
-    if (!self->m_stepExtras) return;
+    self->i_xprevious() = self->i_x();
+    self->i_yprevious() = self->i_y();
+    if (!self->Hot().m_stepExtras) return;
     // On the instance's second line, which a step mostly leaves clean: the
     // same bits are not written again.
     if (std::bit_cast<uint32_t>(self->i_pathpositionprevious) != std::bit_cast<uint32_t>(self->i_pathposition))
@@ -72,9 +72,9 @@ void CInstance_MotionForces(CInstance* self, uint64_t phaseStamp);
 // the move by the speed components. Inline: most instances have neither
 // friction nor gravity nor a path, and only move.
 inline void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
-    if (self->m_stepExtras && (self->i_friction != 0.0f || self->i_gravity != 0.0f || self->i_pathindex >= 0))
+    if (self->Hot().m_stepExtras && (self->i_friction != 0.0f || self->i_gravity != 0.0f || self->i_pathindex >= 0))
         CInstance_MotionForces(self, phaseStamp);
-    CInstance_MoveTo(self, self->i_x + self->i_hspeed, self->i_y + self->i_vspeed);
+    CInstance_MoveTo(self, self->i_x() + self->i_hspeed(), self->i_y() + self->i_vspeed());
 }
 
 // Event numbers raised here.

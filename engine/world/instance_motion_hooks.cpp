@@ -28,7 +28,7 @@ void UpdatePaths(void (*moved)(CInstance*, void*), void* context) {
     if (g_RunInstances == nullptr) return;
     CInstance* next = nullptr;
     for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;
+        next = i->m_pNext();
         if (i->i_pathindex < 0) continue;
         if (CInstance_AdvancePath(i)) Perform_Event(i, i, EVENT_OTHER, 8);
         moved(i, context);
@@ -46,15 +46,15 @@ int32_t ObjectParent(int32_t objectIndex) {
 void World_InstallMotionHooks() {
     MotionInstanceHooks& h = g_MotionInstanceHooks;
     h.getPosition = [](CInstance* i, float* x, float* y, float* direction) {
-        *x = i->i_x;
-        *y = i->i_y;
+        *x = i->i_x();
+        *y = i->i_y();
         *direction = i->i_direction;
     };
     h.setPosition = [](CInstance* i, float x, float y) { i->SetPosition(x, y); };
     h.setDirection = [](CInstance* i, float direction) { i->SetDirection(direction); };
     h.placeClear = Instance_PlaceClear;
     h.boundingBox = [](CInstance* i, int32_t box[4]) {
-        if (i->m_bboxDirty) i->Compute_BoundingBox(1);
+        if (i->m_bboxDirty()) i->Compute_BoundingBox(1);
         for (int k = 0; k < 4; ++k) box[k] = i->i_bbox[k];
     };
     h.meetsRectangle = [](CInstance* i, float x1, float y1, float x2, float y2) {

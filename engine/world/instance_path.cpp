@@ -46,7 +46,7 @@ void CInstance_PathPlace(const CInstance* self, float t, float* x, float* y) {
 void CInstance_StartPath(CInstance* self, int32_t path, bool relative, int32_t endAction, float speed,
                          float scale, float orientation) {
     self->i_pathindex = path;
-    self->m_stepExtras = 1;
+    self->Hot().m_stepExtras = 1;
     if (path < 0) return;
     CPath* record = Path_Get(path);
     if (record == nullptr || !(record->GetLength() > 0.0f)) {
@@ -63,8 +63,8 @@ void CInstance_StartPath(CInstance* self, int32_t path, bool relative, int32_t e
     self->i_pathorientation = orientation;
     self->i_pathend = endAction;
     if (relative) {
-        self->i_pathxstart = self->i_x;
-        self->i_pathystart = self->i_y;
+        self->i_pathxstart = self->i_x();
+        self->i_pathystart = self->i_y();
     } else {
         const float t0 = speed >= 0.0f ? 0.0f : 1.0f;
         self->SetPosition(record->GetX(t0), record->GetY(t0));
@@ -143,20 +143,20 @@ bool CInstance_AdvancePath(CInstance* self) {
         x = self->i_pathxstart + ox;
         y = self->i_pathystart + oy;
     }
-    const float dx = x - self->i_x, dy = y - self->i_y;
-    if (dx != self->i_hspeed) {
-        self->i_hspeed = dx;
+    const float dx = x - self->i_x(), dy = y - self->i_y();
+    if (dx != self->i_hspeed()) {
+        self->i_hspeed() = dx;
         CInstance_Compute_SpeedDirection(self);
     }
-    if (dy != self->i_vspeed) {
-        self->i_vspeed = dy;
+    if (dy != self->i_vspeed()) {
+        self->i_vspeed() = dy;
         CInstance_Compute_SpeedDirection(self);
     }
     if (self->i_speed != 0.0f) {
         self->i_speed = 0.0f;
-        self->i_hspeed = 0.0f;
-        self->i_vspeed = 0.0f;
-        self->m_bboxDirty = 1;
+        self->i_hspeed() = 0.0f;
+        self->i_vspeed() = 0.0f;
+        self->m_bboxDirty() = 1;
         Collision_MarkInstanceDirty(self);
     }
     self->SetPosition(x, y);

@@ -15,8 +15,8 @@
 CPhysicsWorld* (*g_InstancePhysicsWorld)() = []() -> CPhysicsWorld* { return nullptr; };
 
 void CInstance_BuildPhysicsFixture(CInstance* self, CPhysicsWorld* world) {
-    CObject* kind = self->m_pObject;
-    if (kind == nullptr || !kind->m_physics || world == nullptr || !Sprite_Exists(self->i_spriteindex)) return;
+    CObject* kind = self->m_pObject();
+    if (kind == nullptr || !kind->m_physics || world == nullptr || !Sprite_Exists(self->i_spriteindex())) return;
     const float m = world->m_pixelToMetre;
     const float sx = self->i_imagescalex, sy = self->i_imagescaley;
     CPhysicsFixture* f = CPhysicsFixture::Create();

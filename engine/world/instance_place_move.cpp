@@ -34,19 +34,19 @@ bool FreeVisit(CInstance* i, void* context) {
 
 bool PlaceClear(CInstance* self, float x, float y, bool solidOnly) {
     if (self == nullptr) return true;
-    const float oldX = self->i_x, oldY = self->i_y;
+    const float oldX = self->i_x(), oldY = self->i_y();
     self->SetPosition(x, y);
     FreeSearch s{self, solidOnly, true};
     if (Collision_TreeInUse()) {
         // Brings self's box and tree entry up to date with the others.
         Collision_PrepareQuery(kTargetAll);
-        if (self->m_bboxDirty) self->Compute_BoundingBox(1);
+        if (self->m_bboxDirty()) self->Compute_BoundingBox(1);
         const int32_t* b = self->i_bbox;
         Collision_SearchRect(b[0], b[1], b[2], b[3], FreeVisit, &s);
     } else if (g_RunInstances != nullptr) {
         CInstance* next = nullptr;
         for (CInstance* i = g_RunInstances->m_pActiveFirst; s.free && i != nullptr; i = next) {
-            next = i->m_pNext;
+            next = i->m_pNext();
             if (i != self) FreeVisit(i, &s);
         }
     }
@@ -91,7 +91,7 @@ bool Command_PlaceMeeting(CInstance* self, int32_t target, float x, float y) {
 }
 
 bool Command_PlaceSnapped(CInstance* self, double hsnap, double vsnap) {
-    const double x = self->i_x, y = self->i_y;
+    const double x = self->i_x(), y = self->i_y();
     if (hsnap > 0.0) {
         const double k = static_cast<double>(std::lrint(x / hsnap));
         if (std::fabs(x - k * hsnap) >= 0.001) return false;
@@ -107,9 +107,9 @@ void Command_MoveContact(CInstance* self, bool all, float direction, float maxdi
     const int32_t steps = StepCount(maxdist);
     float c, s;
     Step(direction, &c, &s);
-    if (steps <= 0 || !Command_PlaceTest(self, all, self->i_x, self->i_y)) return;
+    if (steps <= 0 || !Command_PlaceTest(self, all, self->i_x(), self->i_y())) return;
     for (int32_t k = 0; k < steps; ++k) {
-        const float nx = self->i_x + c, ny = self->i_y - s;
+        const float nx = self->i_x() + c, ny = self->i_y() - s;
         if (!Command_PlaceTest(self, all, nx, ny)) return;
         self->SetPosition(nx, ny);
     }
@@ -119,24 +119,24 @@ bool Command_MoveOutside(CInstance* self, bool all, float direction, float maxdi
     const int32_t steps = StepCount(maxdist);
     float c, s;
     Step(direction, &c, &s);
-    bool free = Command_PlaceTest(self, all, self->i_x, self->i_y);
+    bool free = Command_PlaceTest(self, all, self->i_x(), self->i_y());
     if (free || steps <= 0) return free;
     for (int32_t k = 0; k < steps && !free; ++k) {
-        self->SetPosition(self->i_x + c, self->i_y - s);
-        free = Command_PlaceTest(self, all, self->i_x, self->i_y);
+        self->SetPosition(self->i_x() + c, self->i_y() - s);
+        free = Command_PlaceTest(self, all, self->i_x(), self->i_y());
     }
     return free;
 }
 
 void Command_MoveBounce(CInstance* self, bool precise, bool all) {
     bool stuck = false;
-    if (!Command_PlaceTest(self, all, self->i_x, self->i_y)) {
-        self->SetPosition(self->i_xprevious, self->i_yprevious);
+    if (!Command_PlaceTest(self, all, self->i_x(), self->i_y())) {
+        self->SetPosition(self->i_xprevious(), self->i_yprevious());
         stuck = true;
     }
-    const float x = self->i_x, y = self->i_y;
+    const float x = self->i_x(), y = self->i_y();
     if (!precise) {
-        const float hs = self->i_hspeed, vs = self->i_vspeed;
+        const float hs = self->i_hspeed(), vs = self->i_vspeed();
         const bool a = Command_PlaceTest(self, all, x + hs, y);
         const bool b = Command_PlaceTest(self, all, x, y + vs);
         const bool c = Command_PlaceTest(self, all, x + hs, y + vs);
@@ -174,15 +174,15 @@ void Command_MoveBounce(CInstance* self, bool precise, bool all) {
 }
 
 void Command_MoveSnap(CInstance* self, float hsnap, float vsnap) {
-    float x = self->i_x, y = self->i_y;
+    float x = self->i_x(), y = self->i_y();
     if (hsnap > 0.0f) x = static_cast<float>(std::lrint(x / hsnap)) * hsnap;
     if (vsnap > 0.0f) y = static_cast<float>(std::lrint(y / vsnap)) * vsnap;
     self->SetPosition(x, y);
 }
 
 void Command_MoveTowardsPoint(CInstance* self, float x, float y, float speed) {
-    self->SetHspeed(x - self->i_x);
-    self->SetVspeed(y - self->i_y);
+    self->SetHspeed(x - self->i_x());
+    self->SetVspeed(y - self->i_y());
     self->SetSpeed(speed);
 }
 
@@ -190,37 +190,37 @@ void Command_MoveWrap(CInstance* self, bool horizontal, bool vertical, float mar
                       int32_t roomHeight) {
     const auto w = static_cast<float>(roomWidth), h = static_cast<float>(roomHeight);
     if (horizontal) {
-        if (self->i_x < -margin) self->SetPosition(self->i_x + 2.0f * margin + w, self->i_y);
-        if (self->i_x > w + margin) self->SetPosition(self->i_x - 2.0f * margin - w, self->i_y);
+        if (self->i_x() < -margin) self->SetPosition(self->i_x() + 2.0f * margin + w, self->i_y());
+        if (self->i_x() > w + margin) self->SetPosition(self->i_x() - 2.0f * margin - w, self->i_y());
     }
     if (vertical) {
-        if (self->i_y < -margin) self->SetPosition(self->i_x, self->i_y + 2.0f * margin + h);
-        if (self->i_y > h + margin) self->SetPosition(self->i_x, self->i_y - 2.0f * margin - h);
+        if (self->i_y() < -margin) self->SetPosition(self->i_x(), self->i_y() + 2.0f * margin + h);
+        if (self->i_y() > h + margin) self->SetPosition(self->i_x(), self->i_y() - 2.0f * margin - h);
     }
 }
 
 void Command_WrapBySprite(CInstance* self, bool horizontal, bool vertical, int32_t roomWidth, int32_t roomHeight) {
     const auto w = static_cast<float>(roomWidth), h = static_cast<float>(roomHeight);
-    const CSprite* sprite = Sprite_Data(self->i_spriteindex);
+    const CSprite* sprite = Sprite_Data(self->i_spriteindex());
     const float sw = sprite != nullptr ? static_cast<float>(sprite->m_width) * self->i_imagescalex : 0.0f;
     const float sh = sprite != nullptr ? static_cast<float>(sprite->m_height) * self->i_imagescaley : 0.0f;
     if (horizontal) {
-        if (self->i_hspeed < 0.0f && self->i_x < 0.0f) self->SetPosition(self->i_x + sw + w, self->i_y);
-        if (self->i_hspeed > 0.0f && self->i_x >= w) self->SetPosition(self->i_x - sw - w, self->i_y);
+        if (self->i_hspeed() < 0.0f && self->i_x() < 0.0f) self->SetPosition(self->i_x() + sw + w, self->i_y());
+        if (self->i_hspeed() > 0.0f && self->i_x() >= w) self->SetPosition(self->i_x() - sw - w, self->i_y());
     }
     if (vertical) {
-        if (self->i_vspeed < 0.0f && self->i_y < 0.0f) self->SetPosition(self->i_x, self->i_y + sh + h);
-        if (self->i_vspeed > 0.0f && self->i_y >= h) self->SetPosition(self->i_x, self->i_y - sh - h);
+        if (self->i_vspeed() < 0.0f && self->i_y() < 0.0f) self->SetPosition(self->i_x(), self->i_y() + sh + h);
+        if (self->i_vspeed() > 0.0f && self->i_y() >= h) self->SetPosition(self->i_x(), self->i_y() - sh - h);
     }
 }
 
 void Command_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap, int32_t roomWidth, int32_t roomHeight,
                         int32_t tries) {
     int32_t xmin = 0, xmax = roomWidth, ymin = 0, ymax = roomHeight;
-    if (Sprite_Exists(self->i_spriteindex) || Sprite_Exists(self->i_maskindex)) {
-        if (self->m_bboxDirty) self->Compute_BoundingBox(1);
+    if (Sprite_Exists(self->i_spriteindex()) || Sprite_Exists(self->i_maskindex)) {
+        if (self->m_bboxDirty()) self->Compute_BoundingBox(1);
         const int32_t* b = self->i_bbox;
-        const float x = self->i_x, y = self->i_y;
+        const float x = self->i_x(), y = self->i_y();
         xmin = static_cast<int32_t>(std::lrint(x - static_cast<float>(b[0])));
         xmax = static_cast<int32_t>(std::lrint(static_cast<float>(roomWidth) + x - static_cast<float>(b[2])));
         ymin = static_cast<int32_t>(std::lrint(y - static_cast<float>(b[1])));

@@ -9,22 +9,14 @@
 #include <sys/mman.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZIVUZO_INSTANCE_POOL_PLAIN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZIVUZO_INSTANCE_POOL_PLAIN 1
-#endif
-#endif
-
 namespace instance_pool_detail {
 
-constexpr size_t kBlockSize = size_t{2} << 20;
-constexpr size_t kSlotAlign = 128;
+constexpr size_t kBlockSize = INSTANCE_POOL_BLOCK;
+constexpr size_t kSlotAlign = INSTANCE_POOL_ALIGN;
 constexpr uint32_t kMaxSlots = kBlockSize / kSlotAlign;
 
-// The block's header takes the place of its first slots; slots follow. A
-// block with room is on the open list. A slot handed out is the lowest free
+// The block's header comes first, then the slots' hot parts, then the
+// slots (InstancePool_Layout). A block with room is on the open list. A slot handed out is the lowest free
 // one, so that records made after others were freed still lie in address
 // order as far as the holes allow.
 struct Block {
@@ -33,6 +25,7 @@ struct Block {
     uint32_t used;
     uint32_t capacity;
     uint32_t slotSize;  // set by the first request
+    uint32_t records;   // offset of the first slot
     uint32_t lowWord;   // no free slot below this word of the free bits
     bool open;
     uint64_t freeBits[kMaxSlots / 64];  // a set bit: the slot is free
@@ -44,14 +37,14 @@ int32_t g_blocks = 0;
 // over a block's edge would otherwise get and clear a block every time.
 Block* g_spare = nullptr;
 
-constexpr size_t HeaderSize() { return (sizeof(Block) + kSlotAlign - 1) / kSlotAlign * kSlotAlign; }
+static_assert(sizeof(Block) <= INSTANCE_POOL_HEADER);
 
 Block* BlockOf(void* slot) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~(uintptr_t{kBlockSize} - 1));
 }
 
 char* SlotAt(Block* b, uint32_t index) {
-    return reinterpret_cast<char*>(b) + HeaderSize() + static_cast<size_t>(index) * b->slotSize;
+    return reinterpret_cast<char*>(b) + b->records + static_cast<size_t>(index) * b->slotSize;
 }
 
 void Open(Block* b) {
@@ -80,7 +73,9 @@ Block* NewBlock(uint32_t slotSize) {
     b->next = b->prev = nullptr;
     b->used = 0;
     b->slotSize = slotSize;
-    b->capacity = static_cast<uint32_t>((kBlockSize - HeaderSize()) / slotSize);
+    const InstancePoolLayout layout = InstancePool_Layout(slotSize);
+    b->capacity = static_cast<uint32_t>(layout.capacity);
+    b->records = static_cast<uint32_t>(layout.records);
     b->lowWord = 0;
     b->open = false;
     for (uint32_t w = 0; w < kMaxSlots / 64; ++w) {
@@ -98,9 +93,10 @@ Block* NewBlock(uint32_t slotSize) {
 void* InstancePool_Allocate(size_t size) {
     using namespace instance_pool_detail;
 #ifdef ZIVUZO_INSTANCE_POOL_PLAIN
-    return ::operator new(size, std::align_val_t{kSlotAlign});
+    // The hot part lies just in front of the record.
+    return static_cast<char*>(::operator new(size + kSlotAlign, std::align_val_t{kSlotAlign})) + kSlotAlign;
 #else
-    const auto slotSize = static_cast<uint32_t>((size + kSlotAlign - 1) / kSlotAlign * kSlotAlign);
+    const auto slotSize = static_cast<uint32_t>(InstancePool_SlotSize(size));
     Block* b = g_open;
     while (b != nullptr && b->slotSize != slotSize) b = b->next;
     if (b == nullptr) b = NewBlock(slotSize);
@@ -119,7 +115,7 @@ void InstancePool_Free(void* slot) {
     using namespace instance_pool_detail;
     if (slot == nullptr) return;
 #ifdef ZIVUZO_INSTANCE_POOL_PLAIN
-    ::operator delete(slot, std::align_val_t{kSlotAlign});
+    ::operator delete(static_cast<char*>(slot) - kSlotAlign, std::align_val_t{kSlotAlign});
 #else
     Block* b = BlockOf(slot);
     const auto index = static_cast<uint32_t>((static_cast<char*>(slot) - SlotAt(b, 0)) / b->slotSize);

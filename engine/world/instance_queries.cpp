@@ -57,7 +57,7 @@ struct Extreme {
 
 bool ExtremeVisit(CInstance* i, void* context) {
     auto* e = static_cast<Extreme*>(context);
-    const float dx = i->i_x - e->x, dy = i->i_y - e->y;
+    const float dx = i->i_x() - e->x, dy = i->i_y() - e->y;
     const float d = dx * dx + dy * dy;
     if (e->furthest ? d > e->best : d < e->best) {
         e->best = d;
@@ -98,7 +98,7 @@ bool PlaceTreeVisit(CInstance* i, void* context) {
 }
 
 void FreshBox(CInstance* i) {
-    if (i->m_bboxDirty) i->Compute_BoundingBox(1);
+    if (i->m_bboxDirty()) i->Compute_BoundingBox(1);
 }
 
 // The gap between two boxes along one axis (0 when they overlap).
@@ -154,7 +154,7 @@ CInstance* Command_InstanceFurthest(int32_t target, float x, float y) { return F
 
 CInstance* Command_InstancePlace(CInstance* self, int32_t target, InstanceFoundList* list, float x, float y) {
     if (self == nullptr) return nullptr;
-    const float oldX = self->i_x, oldY = self->i_y;
+    const float oldX = self->i_x(), oldY = self->i_y();
     self->SetPosition(x, y);
     PlaceQuery q{self, target, list, nullptr};
     CObject* object = nullptr;
@@ -178,8 +178,8 @@ CInstance* Command_InstanceFind(CInstance* self, CInstance* other, int32_t targe
     InstanceIterator_Begin(&it, target, self, other, 0);
     for (CInstance* i; (i = InstanceIterator_Get(&it)) != nullptr;) {
         InstanceIterator_Advance(&it);
-        if (i->i_marked) continue;
-        if (i->i_deactivated) continue;
+        if (i->i_marked()) continue;
+        if (i->i_deactivated()) continue;
         if (++counter == n) return i;
     }
     return nullptr;

@@ -28,20 +28,20 @@ void SavedInstance::Clear() {
 }
 
 void CInstance_SaveToBuffer(CInstance* i, IValueBuffer* b) {
-    if (i->m_bboxDirty) i->Compute_BoundingBox(1);
+    if (i->m_bboxDirty()) i->Compute_BoundingBox(1);
     Fields_PutS32(b, i->i_id);
-    PutFlag(b, i->i_deactivated);
+    PutFlag(b, i->i_deactivated());
     Fields_PutS32(b, i->i_objindex);
-    Fields_PutS32(b, i->i_spriteindex);
-    for (float v : {i->i_imageindex, i->i_imagespeed, i->i_imagescalex, i->i_imagescaley, i->i_imageangle,
+    Fields_PutS32(b, i->i_spriteindex());
+    for (float v : {i->i_imageindex(), i->i_imagespeed(), i->i_imagescalex, i->i_imagescaley, i->i_imageangle,
                     i->i_imagealpha})
         Fields_PutF32(b, v);
     Fields_PutU32(b, i->i_imageblend);
     Fields_PutS32(b, i->i_maskindex);
     Fields_PutF32(b, i->i_depth);
     PutFlag(b, i->i_precise);
-    for (float v : {i->i_x, i->i_y, i->i_xstart, i->i_ystart, i->i_xprevious, i->i_yprevious, i->i_direction,
-                    i->i_speed, i->i_friction, i->i_gravitydir, i->i_gravity, i->i_hspeed, i->i_vspeed})
+    for (float v : {i->i_x(), i->i_y(), i->i_xstart, i->i_ystart, i->i_xprevious(), i->i_yprevious(), i->i_direction,
+                    i->i_speed, i->i_friction, i->i_gravitydir, i->i_gravity, i->i_hspeed(), i->i_vspeed()})
         Fields_PutF32(b, v);
     // The record holds left, right, top, bottom; the instance keeps left, top, right, bottom.
     for (int32_t k : {0, 2, 1, 3}) Fields_PutS32(b, i->i_bbox[k]);
@@ -49,7 +49,7 @@ void CInstance_SaveToBuffer(CInstance* i, IValueBuffer* b) {
     PutFlag(b, i->i_solid);
     PutFlag(b, i->i_persistent);
     for (int32_t t : i->i_timer) Fields_PutS32(b, t);
-    PutFlag(b, i->i_marked);
+    PutFlag(b, i->i_marked());
     Fields_PutS32(b, i->i_pathindex);
     for (float v : {i->i_pathposition, i->i_pathpositionprevious, i->i_pathspeed, i->i_pathscale, i->i_pathorientation})
         Fields_PutF32(b, v);
@@ -60,7 +60,7 @@ void CInstance_SaveToBuffer(CInstance* i, IValueBuffer* b) {
     Fields_PutF32(b, i->m_timelinePrevious);
     Fields_PutF32(b, i->i_timelineposition);
     Fields_PutF32(b, i->i_timelinespeed);
-    PutFlag(b, i->i_timelinerunning);
+    PutFlag(b, i->Hot().i_timelinerunning);
     PutFlag(b, i->i_timelineloop);
     PutFlag(b, i->m_outsideRoom);
     Fields_PutS32(b, i->m_layerId);
@@ -129,11 +129,11 @@ bool Instance_ReadRecord(IValueBuffer* b, SavedInstance& s) {
 
 void Instance_ApplyRecord(CInstance* i, SavedInstance& s, bool addToObjectList) {
     i->i_id = s.id;
-    i->i_deactivated = s.deactivated;
+    i->i_deactivated() = s.deactivated;
     i->SetObjectIndex(s.objectIndex, addToObjectList && !s.deactivated);
-    i->i_spriteindex = s.spriteIndex;
-    i->i_imageindex = s.image[0];
-    i->i_imagespeed = s.image[1];
+    i->i_spriteindex() = s.spriteIndex;
+    i->i_imageindex() = s.image[0];
+    i->i_imagespeed() = s.image[1];
     i->i_imagescalex = s.image[2];
     i->i_imagescaley = s.image[3];
     i->i_imageangle = s.image[4];
@@ -142,23 +142,23 @@ void Instance_ApplyRecord(CInstance* i, SavedInstance& s, bool addToObjectList) 
     i->i_maskindex = s.maskIndex;
     i->i_depth = s.depth;
     i->i_precise = s.precise;
-    float* motion[13] = {&i->i_x,         &i->i_y,       &i->i_xstart,    &i->i_ystart,     &i->i_xprevious,
-                         &i->i_yprevious, &i->i_direction, &i->i_speed,   &i->i_friction,   &i->i_gravitydir,
-                         &i->i_gravity,   &i->i_hspeed,  &i->i_vspeed};
+    float* motion[13] = {&i->i_x(),         &i->i_y(),       &i->i_xstart,    &i->i_ystart,     &i->i_xprevious(),
+                         &i->i_yprevious(), &i->i_direction, &i->i_speed,   &i->i_friction,   &i->i_gravitydir,
+                         &i->i_gravity,   &i->i_hspeed(),  &i->i_vspeed()};
     for (int k = 0; k < 13; ++k) *motion[k] = s.motion[k];
     i->i_bbox[0] = s.bbox[0];
     i->i_bbox[2] = s.bbox[1];
     i->i_bbox[1] = s.bbox[2];
     i->i_bbox[3] = s.bbox[3];
     // The stored box is current: no recomputation after the load.
-    i->m_bboxDirty = 0;
+    i->m_bboxDirty() = 0;
     i->i_visible = s.visible;
     i->i_solid = s.solid;
     i->i_persistent = s.persistent;
     for (int k = 0; k < INSTANCE_ALARM_COUNT; ++k) i->i_timer[k] = s.timer[k];
     // The game step only sweeps when deletions are counted.
-    if (s.marked && !i->i_marked) ++g_PendingDeletionCount;
-    i->i_marked = s.marked;
+    if (s.marked && !i->i_marked()) ++g_PendingDeletionCount;
+    i->i_marked() = s.marked;
     i->i_pathindex = s.pathIndex;
     i->i_pathposition = s.path[0];
     i->i_pathpositionprevious = s.path[1];
@@ -172,7 +172,7 @@ void Instance_ApplyRecord(CInstance* i, SavedInstance& s, bool addToObjectList) 
     i->m_timelinePrevious = s.timeline[0];
     i->i_timelineposition = s.timeline[1];
     i->i_timelinespeed = s.timeline[2];
-    i->i_timelinerunning = s.timelineRunning;
+    i->Hot().i_timelinerunning = s.timelineRunning;
     i->i_timelineloop = s.timelineLoop;
     i->m_outsideRoom = s.outsideRoom;
     i->m_layerId = s.layer;
@@ -209,9 +209,9 @@ bool CInstance_LoadFromBuffer(CInstance* instance, IValueBuffer* buffer, bool ad
 void CInstance_DebugDump(CInstance* i, tagIConsole* c) {
     if (i == nullptr || c == nullptr) return;
     c->Output("i_id                   = %d\n", i->i_id);
-    c->Output("i_spriteindex          = %d(%s)\n", i->i_spriteindex, Sprite_GetName(i->i_spriteindex));
-    c->Output("i_imageindex           = %f\n", static_cast<double>(i->i_imageindex));
-    c->Output("i_imagespeed           = %f\n", static_cast<double>(i->i_imagespeed));
+    c->Output("i_spriteindex          = %d(%s)\n", i->i_spriteindex(), Sprite_GetName(i->i_spriteindex()));
+    c->Output("i_imageindex           = %f\n", static_cast<double>(i->i_imageindex()));
+    c->Output("i_imagespeed           = %f\n", static_cast<double>(i->i_imagespeed()));
     c->Output("i_imagescalex          = %f\n", static_cast<double>(i->i_imagescalex));
     c->Output("i_imagescaley          = %f\n", static_cast<double>(i->i_imagescaley));
     c->Output("i_imageangle           = %f\n", static_cast<double>(i->i_imageangle));
@@ -223,19 +223,19 @@ void CInstance_DebugDump(CInstance* i, tagIConsole* c) {
     const struct {
         const char* label;
         float value;
-    } floats[] = {{"i_x", i->i_x},
-                  {"i_y", i->i_y},
+    } floats[] = {{"i_x", i->i_x()},
+                  {"i_y", i->i_y()},
                   {"i_xstart", i->i_xstart},
                   {"i_ystart", i->i_ystart},
-                  {"i_xprevious", i->i_xprevious},
-                  {"i_yprevious", i->i_yprevious},
+                  {"i_xprevious", i->i_xprevious()},
+                  {"i_yprevious", i->i_yprevious()},
                   {"i_direction", i->i_direction},
                   {"i_speed", i->i_speed},
                   {"i_friction", i->i_friction},
                   {"i_gravitydir", i->i_gravitydir},
                   {"i_gravity", i->i_gravity},
-                  {"i_hspeed", i->i_hspeed},
-                  {"i_vspeed", i->i_vspeed}};
+                  {"i_hspeed", i->i_hspeed()},
+                  {"i_vspeed", i->i_vspeed()}};
     for (const auto& f : floats) c->Output("%-23s= %f\n", f.label, static_cast<double>(f.value));
     c->Output("%-23s= %d\n", "i_bbox.left", i->i_bbox[0]);
     c->Output("%-23s= %d\n", "i_bbox.right", i->i_bbox[2]);
@@ -246,8 +246,8 @@ void CInstance_DebugDump(CInstance* i, tagIConsole* c) {
     c->Output("%-23s= %d\n", "i_persistent", i->i_persistent);
     c->Output("%-23s= %d\n", "i_objindex", i->i_objindex);
     for (int k = 0; k < INSTANCE_ALARM_COUNT; ++k) c->Output("i_timer[%d]           = %d\n", k, i->i_timer[k]);
-    c->Output("%-23s= %d\n", "i_marked", i->i_marked);
-    c->Output("%-23s= %d\n", "i_deactivated", i->i_deactivated);
+    c->Output("%-23s= %d\n", "i_marked", i->i_marked());
+    c->Output("%-23s= %d\n", "i_deactivated", i->i_deactivated());
     c->Output("%-23s= %d\n", "i_pathindex", i->i_pathindex);
     c->Output("%-23s= %f\n", "i_pathposition", static_cast<double>(i->i_pathposition));
     c->Output("%-23s= %f\n", "i_pathpositionprevious", static_cast<double>(i->i_pathpositionprevious));
@@ -260,7 +260,7 @@ void CInstance_DebugDump(CInstance* i, tagIConsole* c) {
     c->Output("%-23s= %d\n", "i_timelineindex", i->i_timelineindex);
     c->Output("%-23s= %f\n", "i_timelineposition", static_cast<double>(i->i_timelineposition));
     c->Output("%-23s= %f\n", "i_timelinespeed", static_cast<double>(i->i_timelinespeed));
-    c->Output("i_timelinerunning\t     = %d\n", i->i_timelinerunning);
+    c->Output("i_timelinerunning\t     = %d\n", i->Hot().i_timelinerunning);
     c->Output("%-23s= %d\n", "i_timelineloop", i->i_timelineloop);
     const SlotMap* map = i->m_slotMap;
     if (map == nullptr) return;

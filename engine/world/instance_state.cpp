@@ -43,7 +43,7 @@ void CInstance::SetPosition(float x, float y) { CInstance_MoveTo(this, x, y); }
 
 void CInstance::RecomputeDirectionAndSpeed() {
     using namespace instance_runner_detail;
-    const double h = i_hspeed, v = i_vspeed;
+    const double h = i_hspeed(), v = i_vspeed();
     double direction;
     if (h == 0.0) {
         direction = v > 0.0 ? 270.0 : (v < 0.0 ? 90.0 : 0.0);
@@ -59,20 +59,20 @@ void CInstance::RecomputeDirectionAndSpeed() {
 void CInstance::RecomputeSpeeds() {
     using namespace instance_runner_detail;
     const double d = i_direction * kDegToRad;
-    i_hspeed = static_cast<float>(Snap(std::cos(d) * i_speed));
-    i_vspeed = static_cast<float>(Snap(-std::sin(d) * i_speed));
+    i_hspeed() = static_cast<float>(Snap(std::cos(d) * i_speed));
+    i_vspeed() = static_cast<float>(Snap(-std::sin(d) * i_speed));
 }
 
 void CInstance::SetHspeed(float value) {
-    if (value == i_hspeed) return;
-    i_hspeed = value;
+    if (value == i_hspeed()) return;
+    i_hspeed() = value;
     RecomputeDirectionAndSpeed();
     instance_runner_detail::MarkDirty(this);
 }
 
 void CInstance::SetVspeed(float value) {
-    if (value == i_vspeed) return;
-    i_vspeed = value;
+    if (value == i_vspeed()) return;
+    i_vspeed() = value;
     RecomputeDirectionAndSpeed();
     instance_runner_detail::MarkDirty(this);
 }
@@ -132,12 +132,12 @@ void CInstance::SetMaskIndex(int32_t mask) {
 
 void CInstance::SetPathPosition(float value) {
     i_pathposition = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    m_stepExtras = 1;
+    Hot().m_stepExtras = 1;
 }
 
 void CInstance::SetPathPositionPrevious(float value) {
     i_pathpositionprevious = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    m_stepExtras = 1;
+    Hot().m_stepExtras = 1;
 }
 
 void CInstance::SetPathSpeed(float value) { i_pathspeed = value; }

@@ -85,7 +85,7 @@ bool BuiltinIsSet(CInstance* self, int32_t id) {
 CInstance* FindInstance(int32_t id) {
     if (id < 0) return nullptr;
     CInstance* inst = InstanceIdMap::Find(id);
-    return (inst != nullptr && inst->i_marked == 0) ? inst : nullptr;
+    return (inst != nullptr && inst->i_marked() == 0) ? inst : nullptr;
 }
 
 bool InstanceHas(CInstance* inst, const char* name) {

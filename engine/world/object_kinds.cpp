@@ -470,7 +470,7 @@ void CObject::Clear() {
     m_eventSlotBlockBytes = 0;
     // Instances that still name this kind must not keep a dangling pointer.
     for (ObjectInstanceNode* n = m_pInstancesFirst; n != nullptr; n = n->m_pNext) {
-        if (n->m_pInstance != nullptr && n->m_pInstance->m_pObject == this) n->m_pInstance->m_pObject = nullptr;
+        if (n->m_pInstance != nullptr && n->m_pInstance->m_pObject() == this) n->m_pInstance->m_pObject() = nullptr;
     }
     FreeNodes(m_pInstancesFirst, m_pInstancesLast, m_instanceCount);
     WalkReset(this);

@@ -46,7 +46,7 @@ CInstance* FirstOfObject(int32_t k, bool byAncestor) {
 }
 
 CInstance* FirstLiveActive() {
-    for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
+    for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext()) {
         if (i->IsLive()) return i;
     }
     return nullptr;
@@ -57,7 +57,7 @@ CInstance* FindForRead(int32_t target, bool byAncestor) {
     if (target < 0) return nullptr;
     if (target < USER_VARIABLE_BASE) return FirstOfObject(target, byAncestor);
     CInstance* inst = InstanceIdMap::Find(target);
-    return (inst != nullptr && inst->i_marked == 0) ? inst : nullptr;
+    return (inst != nullptr && inst->i_marked() == 0) ? inst : nullptr;
 }
 
 // Calls `visit` on every instance a write through the target reaches; answers
@@ -66,7 +66,7 @@ template <typename Visit>
 int32_t ForEachWriteTarget(int32_t target, bool valueForm, Visit visit) {
     int32_t count = 0;
     if (target == -3) {
-        for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) {
+        for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext()) {
             if (i->IsLive()) {
                 visit(i);
                 ++count;
@@ -74,7 +74,7 @@ int32_t ForEachWriteTarget(int32_t target, bool valueForm, Visit visit) {
         }
     } else if (target >= USER_VARIABLE_BASE) {
         CInstance* inst = InstanceIdMap::Find(target);
-        if (inst != nullptr && inst->i_marked == 0) {
+        if (inst != nullptr && inst->i_marked() == 0) {
             visit(inst);
             ++count;
         }
@@ -213,7 +213,7 @@ const char* Variable_GetTargetObjectName(int32_t target) {
     if (target < 0) return kUnknownObject;
     if (target >= USER_VARIABLE_BASE) {
         CInstance* inst = InstanceIdMap::Find(target);
-        if (inst == nullptr || inst->i_marked != 0) return kUnknownObject;
+        if (inst == nullptr || inst->i_marked() != 0) return kUnknownObject;
         return Object_GetName(inst->i_objindex);
     }
     return Object_GetName(target);

@@ -11,10 +11,6 @@
 
 // How far ahead a walk loads: about a memory latency's worth of visits.
 constexpr int32_t WALK_HINT_AHEAD = 12;
-// The step's walks over every instance do little at each visit: a memory
-// latency is more of them (measured on a loaded machine: 32 against 12 cut
-// the step by about a fifth at 50,000 instances; 64 gained nothing more).
-constexpr int32_t WALK_HINT_AHEAD_STEP = 32;
 
 struct WalkHint {
     std::vector<const void*> items;  // [position] what the last walk met there

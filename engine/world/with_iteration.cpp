@@ -90,11 +90,11 @@ int32_t WithIterator_Begin(WithList* list, CInstance** self, CInstance** other, 
             count = 1;
             break;
         case TARGET_ALL: {
-            for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext) count += i->IsLive() ? 1 : 0;
+            for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr; i = i->m_pNext()) count += i->IsLive() ? 1 : 0;
             if (count == 0) return 0;
             array = NewArray(count);
             int32_t k = 1;
-            for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr && k <= count; i = i->m_pNext) {
+            for (CInstance* i = (g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr); i != nullptr && k <= count; i = i->m_pNext()) {
                 if (i->IsLive()) array[k++] = i;
             }
             *other = list->m_pSavedSelf;

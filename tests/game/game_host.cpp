@@ -570,9 +570,9 @@ void GameHost::RecordDraw(const char* name, CInstance* self, int32_t argc, const
     std::string f = name;
     for (size_t p; (p = f.find("color")) != std::string::npos;) f.replace(p, 5, "colour");
     if (f == "draw_self" && self != nullptr) {
-        c.sprite = self->i_spriteindex;
-        c.frame = self->i_imageindex;
-        c.x = self->i_x, c.y = self->i_y;
+        c.sprite = self->i_spriteindex();
+        c.frame = self->i_imageindex();
+        c.x = self->i_x(), c.y = self->i_y();
         c.xscale = self->i_imagescalex, c.yscale = self->i_imagescaley, c.angle = self->i_imageangle;
         c.colour = static_cast<int32_t>(self->i_imageblend), c.alpha = self->i_imagealpha;
     } else if (f.rfind("draw_sprite", 0) == 0 || f.rfind("draw_background", 0) == 0) {
@@ -629,9 +629,9 @@ void GameHost::RecordDefaultDraw(CInstance* i) {
     c.view = g_CurrentView;
     c.instance = i->i_id;
     c.object = i->i_objindex;
-    c.sprite = i->i_spriteindex;
-    c.frame = i->i_imageindex;
-    c.x = i->i_x, c.y = i->i_y;
+    c.sprite = i->i_spriteindex();
+    c.frame = i->i_imageindex();
+    c.x = i->i_x(), c.y = i->i_y();
     c.xscale = i->i_imagescalex, c.yscale = i->i_imagescaley, c.angle = i->i_imageangle;
     c.colour = static_cast<int32_t>(i->i_imageblend);
     c.alpha = i->i_imagealpha;
@@ -807,7 +807,7 @@ std::vector<CInstance*> GameHost::Instances(int32_t object, bool withChildren, b
     std::vector<CInstance*> out;
     if (g_RunInstances == nullptr) return out;
     auto matches = [&](const CInstance* i) {
-        if (i->i_marked != 0) return false;
+        if (i->i_marked() != 0) return false;
         if (i->i_objindex == object) return true;
         if (!withChildren) return false;
         const CObject* kind = Object_Get(i->i_objindex);
@@ -815,10 +815,10 @@ std::vector<CInstance*> GameHost::Instances(int32_t object, bool withChildren, b
             if (p == Object_Get(object)) return true;
         return false;
     };
-    for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext)
-        if (matches(i) && (withDeactivated || i->i_deactivated == 0)) out.push_back(i);
+    for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext())
+        if (matches(i) && (withDeactivated || i->i_deactivated() == 0)) out.push_back(i);
     if (withDeactivated)
-        for (CInstance* i = g_RunInstances->m_pDeactiveFirst; i != nullptr; i = i->m_pNext)
+        for (CInstance* i = g_RunInstances->m_pDeactiveFirst; i != nullptr; i = i->m_pNext())
             if (matches(i)) out.push_back(i);
     return out;
 }
@@ -831,9 +831,9 @@ std::vector<CInstance*> GameHost::Instances(const std::string& object, bool with
 
 CInstance* GameHost::Find(int32_t id) const {
     if (g_RunInstances == nullptr) return nullptr;
-    for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext)
+    for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = i->m_pNext())
         if (i->i_id == id) return i;
-    for (CInstance* i = g_RunInstances->m_pDeactiveFirst; i != nullptr; i = i->m_pNext)
+    for (CInstance* i = g_RunInstances->m_pDeactiveFirst; i != nullptr; i = i->m_pNext())
         if (i->i_id == id) return i;
     return nullptr;
 }
@@ -879,7 +879,7 @@ bool GameHost::SetGlobal(const std::string& name, double value) {
     return builtin >= 0 && Variable_SetValue(nullptr, builtin, kNoIndex, &v);
 }
 
-bool GameHost::Active(CInstance* instance) { return instance != nullptr && instance->i_deactivated == 0; }
+bool GameHost::Active(CInstance* instance) { return instance != nullptr && instance->i_deactivated() == 0; }
 
 int32_t GameHost::ObjectIndex(const std::string& name) { return Object_Find(name.c_str()); }
 

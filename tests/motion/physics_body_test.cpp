@@ -56,7 +56,7 @@ protected:
     CInstance* Make(int32_t kind, float x, float y) {
         CInstance* i = Add(kind, x, y);
         i->SetSpriteIndex(m_sprite);
-        i->m_pObject = Object_Get(kind);
+        i->m_pObject() = Object_Get(kind);
         CInstance_BuildPhysicsFixture(i, m_world.get());
         return i;
     }
@@ -75,7 +75,7 @@ TEST_F(PhysicsBodyTest, KindsWithPhysicsGetTheirBodiesAndRest) {
     CInstance* none = Make(m_plain, 0, 0);
     EXPECT_EQ(none->m_pPhysicsObject, nullptr);
     for (int k = 0; k < 90; ++k) m_world->Step(30, false);
-    EXPECT_NEAR(b->i_y, 184.0f, 1.0f);
+    EXPECT_NEAR(b->i_y(), 184.0f, 1.0f);
 }
 
 TEST_F(PhysicsBodyTest, CarriedInstanceGetsItsBodyInTheNextRoomsWorld) {
@@ -89,7 +89,7 @@ TEST_F(PhysicsBodyTest, CarriedInstanceGetsItsBodyInTheNextRoomsWorld) {
     EXPECT_NEAR(b->m_pPhysicsObject->m_pBody->GetPosition().x, 40 * 0.05f, 1e-5);
     m_world.reset();  // the old room's world goes; the body lives on in the new one
     next->Step(60, false);
-    EXPECT_NEAR(b->i_x, 40.0f, 1e-3);
+    EXPECT_NEAR(b->i_x(), 40.0f, 1e-3);
     m_instances.clear();
 }
 

@@ -138,7 +138,7 @@ TEST_F(PhysicsBuiltinsTest, ForcesMoveOnlyDynamicBodies) {
         CallBuiltin("physics_fixture_bind", {Val(f), Val(-1.0)}, self);
         CallBuiltin("physics_apply_impulse", {Val(100.0), Val(100.0), Val(10.0), Val(0.0)}, self);
         RoomWorld()->Step(30, false);
-        EXPECT_EQ(self->i_x > 100.0f, c.moves) << c.density;
+        EXPECT_EQ(self->i_x() > 100.0f, c.moves) << c.density;
         CallBuiltin("physics_fixture_delete", {Val(f)});
     }
 }

@@ -154,7 +154,7 @@ TEST_F(PhysicsFixtureTest, ChainDropsRepeatedPointsAndCarriesABox) {
         CInstance* box = Add(1, 100, c.startY);
         BindBox(box, 5, 5, 1);
         for (int k = 0; k < 60; ++k) m_world->Step(30, false);
-        EXPECT_NEAR(box->i_y, c.restY, 1.0f) << c.gravity;  // against the chain at y = 100 pixels
+        EXPECT_NEAR(box->i_y(), c.restY, 1.0f) << c.gravity;  // against the chain at y = 100 pixels
         // Removing the binding takes every edge.
         EXPECT_TRUE(floor->m_pPhysicsObject->RemoveFixture(0));
         EXPECT_EQ(floor->m_pPhysicsObject->m_pBody->GetFixtureList(), nullptr);

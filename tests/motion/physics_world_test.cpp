@@ -32,11 +32,11 @@ protected:
 TEST_F(PhysicsWorldTest, BoxFallsOntoTheGroundAndRests) {
     GroundAndBox(30, 100);
     Frames(10);
-    EXPECT_GT(m_box->i_y, 100.0f);
+    EXPECT_GT(m_box->i_y(), 100.0f);
     Frames(170);
-    EXPECT_NEAR(m_box->i_y, 182.0f, 1.0f);
-    EXPECT_NEAR(m_box->i_x, 100.0f, 0.5f);
-    EXPECT_EQ(m_ground->i_y, 200.0f);
+    EXPECT_NEAR(m_box->i_y(), 182.0f, 1.0f);
+    EXPECT_NEAR(m_box->i_x(), 100.0f, 0.5f);
+    EXPECT_EQ(m_ground->i_y(), 200.0f);
     b2Body* body = m_box->m_pPhysicsObject->m_pBody;
     EXPECT_NEAR(body->GetLinearVelocity().y, 0.0f, 0.05f);
     EXPECT_EQ(body->GetType(), b2_dynamicBody);
@@ -101,7 +101,7 @@ TEST_F(PhysicsWorldTest, KindsWithoutCollisionEventsTouchNothing) {
     CInstance* lone = Add(7, 100, 50);
     BindBox(lone, 8, 8, 1);
     Frames(60);
-    EXPECT_GT(lone->i_y, 220.0f);  // fell through the ground
+    EXPECT_GT(lone->i_y(), 220.0f);  // fell through the ground
 }
 
 TEST_F(PhysicsWorldTest, ThirtyThirdCategoryIsAnErrorAndTouchesNothing) {
@@ -147,8 +147,8 @@ TEST_F(PhysicsWorldTest, BindingOffsetTurnsWithTheImageAngle) {
     EXPECT_NEAR(p.x / 0.1f, 100.0f, 1e-3);
     EXPECT_NEAR(p.y / 0.1f, 116.0f, 1e-3);
     m_world->Step(30, false);
-    EXPECT_NEAR(i->i_x, 100.0f, 1e-3);
-    EXPECT_NEAR(i->i_y, 100.0f, 1e-3);
+    EXPECT_NEAR(i->i_x(), 100.0f, 1e-3);
+    EXPECT_NEAR(i->i_y(), 100.0f, 1e-3);
     EXPECT_NEAR(i->i_imageangle, 90.0f, 1e-3);
 }
 
@@ -165,7 +165,7 @@ TEST_F(PhysicsWorldTest, StaticBodyGivenAVelocityBecomesKinematic) {
         o->SetLinearVelocity(c.vx * m_world->m_pixelToMetre, 0);
         EXPECT_EQ(o->m_pBody->GetType(), c.type) << c.vx;
         m_world->Step(30, false);
-        EXPECT_NEAR(i->i_x, c.vx / 30.0f, 1e-3) << c.vx;
+        EXPECT_NEAR(i->i_x(), c.vx / 30.0f, 1e-3) << c.vx;
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(PhysicsWorldTest, UpdateSpeedGivesSubStepsOfTheFrame) {
         CInstance* i = Add(kBox, 0, 0);
         BindBox(i, 4, 4, 1);
         m_world->Step(60, false);
-        EXPECT_NEAR(i->i_y, c.y, 1e-3) << c.update;
+        EXPECT_NEAR(i->i_y(), c.y, 1e-3) << c.update;
         m_instances.clear();
     }
 }
@@ -210,10 +210,10 @@ TEST_F(PhysicsWorldTest, PausedAndSlowWorldsDoNotMove) {
     GroundAndBox(30, 100);
     m_world->m_paused = true;
     Frames(5);
-    EXPECT_EQ(m_box->i_y, 100.0f);
+    EXPECT_EQ(m_box->i_y(), 100.0f);
     m_world->m_paused = false;
     Frames(3, 0);  // a speed below 1 does nothing
-    EXPECT_EQ(m_box->i_y, 100.0f);
+    EXPECT_EQ(m_box->i_y(), 100.0f);
 }
 
 TEST_F(PhysicsWorldTest, DestroyedWorldLeavesNoInstanceWithADanglingBody) {

@@ -125,7 +125,7 @@ protected:
     }
     CInstance* MakeInstance(int32_t id, CLayer* layer, bool deactivated = false) {
         auto* i = new CInstance(id, -1, false, 0.0f, 0.0f);
-        i->i_deactivated = deactivated ? 1 : 0;
+        i->i_deactivated() = deactivated ? 1 : 0;
         InstanceIdMap::Add(i);
         m_instances.push_back(i);
         if (layer != nullptr) CLayerManager::AddInstanceToLayer(&m_room, layer, i);

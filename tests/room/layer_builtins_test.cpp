@@ -84,12 +84,12 @@ TEST_F(LayerBuiltins, DestroyingALayerDestroysItsInstancesDestroyingInstancesKee
     CInstance* q = MakeInstance(100002, b);
     const double sprite = Num("layer_sprite_create", {N(2), N(0), N(0), N(0)});
     Num("layer_destroy_instances", {S("b")});
-    EXPECT_TRUE(q->i_marked);
+    EXPECT_TRUE(q->i_marked());
     EXPECT_EQ(ElementIds(b), std::vector<int32_t>{static_cast<int32_t>(sprite)});
     EXPECT_NE(CLayerManager::GetLayerFromID(&m_room, 2), nullptr);
-    EXPECT_FALSE(p->i_marked);
+    EXPECT_FALSE(p->i_marked());
     Num("layer_destroy", {N(1)});
-    EXPECT_TRUE(p->i_marked);
+    EXPECT_TRUE(p->i_marked());
     EXPECT_EQ(CLayerManager::GetLayerFromID(&m_room, 1), nullptr);
 }
 
@@ -189,14 +189,14 @@ TEST_F(LayerBuiltins, LayerActivationWalksToTheFirstInstanceAlreadyChanged) {
     // Order: sprite, P, Q, R (deactivated last).
     PendingActivations.Clear();
     Num("instance_activate_layer", {N(1)});
-    EXPECT_FALSE(r->i_deactivated);
+    EXPECT_FALSE(r->i_deactivated());
     EXPECT_TRUE(PendingActivations.Contains(r));
     EXPECT_FALSE(PendingActivations.Contains(p));
     // All active: deactivation takes every one.
     r->SetDeactivated(true);
     PendingActivations.Clear();
     EXPECT_EQ(Num("instance_deactivate_layer", {N(1)}), 0);
-    EXPECT_TRUE(p->i_deactivated && q->i_deactivated && r->i_deactivated);
+    EXPECT_TRUE(p->i_deactivated() && q->i_deactivated() && r->i_deactivated());
     EXPECT_EQ(l->m_elements.First()->m_id, static_cast<int32_t>(sprite));
     // A second time changes nothing.
     PendingActivations.Clear();

@@ -212,7 +212,7 @@ TEST_F(LayerData, EveryLayerTypeAndDepthOrder) {
         InstanceIdMap::Add(i);
         made.push_back(i);
     }
-    made[0]->i_deactivated = 1;
+    made[0]->i_deactivated() = 1;
     CLayerManager::BuildRoomLayerRuntime(&m_run);
     CLayer* placed = CLayerManager::GetLayerFromID(&m_run, 4);
     EXPECT_EQ(Order(placed), (std::vector<std::string>{"I100002", "I100001"}));
@@ -293,7 +293,7 @@ TEST_F(LayerData, PerStepUpdateScrollsAndAnimates) {
 
     // A deactivated instance's element stops the walk of its layer.
     auto* i = new CInstance(100050, -1, false, 0, 0);
-    i->i_deactivated = 1;
+    i->i_deactivated() = 1;
     InstanceIdMap::Add(i);
     CLayerManager::AddInstanceToLayer(&m_run, l, i);
     CLayerManager::UpdateInstanceActivation(&m_run, i);
@@ -304,7 +304,7 @@ TEST_F(LayerData, PerStepUpdateScrollsAndAnimates) {
     Room_UpdateLayers(&m_run);
     EXPECT_EQ(s->m_imageIndex, 1.0f);
     // Active again, the instance no longer stops the walk.
-    i->i_deactivated = 0;
+    i->i_deactivated() = 0;
     Room_UpdateLayers(&m_run);
     EXPECT_EQ(s->m_imageIndex, 2.0f);
     CLayerManager::RemoveInstance(&m_run, i);

@@ -50,7 +50,7 @@ protected:
     CInstance* Make(int32_t id, float depth, bool deactivated = false) {
         auto* i = new CInstance(id, -1, false, 0.0f, 0.0f);
         i->i_depth = depth;
-        i->i_deactivated = deactivated ? 1 : 0;
+        i->i_deactivated() = deactivated ? 1 : 0;
         InstanceIdMap::Add(i);
         m_instances.push_back(i);
         return i;
@@ -252,10 +252,10 @@ TEST_F(LayerManagerTest, DeactivationMovesTheElementToTheEnd) {
     CInstance* c = Make(100022, 0.0f);
     for (CInstance* i : {a, b, c}) CLayerManager::AddInstanceToLayer(&m_room, l, i);
     EXPECT_EQ(InstanceOrder(l), (std::vector<int32_t>{100022, 100021, 100020}));
-    c->i_deactivated = 1;
+    c->i_deactivated() = 1;
     Layer_SetInstanceDeactivated(&m_room, c);
     EXPECT_EQ(InstanceOrder(l), (std::vector<int32_t>{100021, 100020, 100022}));
-    c->i_deactivated = 0;
+    c->i_deactivated() = 0;
     Layer_SetInstanceDeactivated(&m_room, c);
     EXPECT_EQ(InstanceOrder(l), (std::vector<int32_t>{100022, 100021, 100020}));
     // A new deactivated instance is linked at the end.
@@ -280,13 +280,13 @@ TEST_F(LayerManagerTest, RemovingALayerDestroysItsInstancesFreeingDoesNot) {
     CInstance* a = Make(100040, 0.0f);
     CLayerManager::AddInstanceToLayer(&m_room, l, a);
     CLayerManager::FreeRoomLayers(&m_room);
-    EXPECT_FALSE(a->i_marked);
+    EXPECT_FALSE(a->i_marked());
     EXPECT_FALSE(a->m_onLayer);
     EXPECT_EQ(CLayerManager::GetLayerCount(&m_room), 0);
     CLayer* again = Room_AddLayer(&m_room, 2, 0, false);
     CLayerManager::AddInstanceToLayer(&m_room, again, a);
     CLayerManager::RemoveLayer(&m_room, 2);
-    EXPECT_TRUE(a->i_marked);
+    EXPECT_TRUE(a->i_marked());
     EXPECT_EQ(CLayerManager::GetLayerFromID(&m_room, 2), nullptr);
 }
 

@@ -89,12 +89,12 @@ protected:
     }
     static std::vector<int32_t> ActiveIds(const CRoom* room) {
         std::vector<int32_t> ids;
-        for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) ids.push_back(i->i_id);
+        for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) ids.push_back(i->i_id);
         return ids;
     }
     static std::vector<int32_t> DeactivatedIds(const CRoom* room) {
         std::vector<int32_t> ids;
-        for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext) ids.push_back(i->i_id);
+        for (CInstance* i = room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext()) ids.push_back(i->i_id);
         return ids;
     }
     std::vector<uint8_t> m_image;
@@ -146,12 +146,12 @@ TEST_F(RoomTest, RunningRoomFromTheFixture) {
     ASSERT_NE(tinted, nullptr);
     EXPECT_EQ(tinted->i_imageblend, 0xFFu);
     EXPECT_FLOAT_EQ(tinted->i_imagealpha, 128.0f / 255.0f);
-    EXPECT_EQ(tinted->i_x, 7.0f);
-    EXPECT_EQ(tinted->i_y, 14.0f);
+    EXPECT_EQ(tinted->i_x(), 7.0f);
+    EXPECT_EQ(tinted->i_y(), 14.0f);
     EXPECT_EQ(InstanceIdMap::Find(100001)->i_imagealpha, 1.0f);
     // Every id answers; a doubled id answers the first instance entered.
     for (int32_t id : {100001, 100003, 100004, 100005}) EXPECT_NE(InstanceIdMap::Find(id), nullptr) << id;
-    EXPECT_EQ(InstanceIdMap::Find(100004), room->m_pActiveFirst->m_pNext);
+    EXPECT_EQ(InstanceIdMap::Find(100004), room->m_pActiveFirst->m_pNext());
 
     EXPECT_STREQ(room->m_pCaption, "Main");
     EXPECT_EQ(room->m_width, 320);
@@ -200,7 +200,7 @@ TEST_F(RoomTest, InsertionByDepth) {
         std::vector<CInstance*> made;
         for (int32_t d : c.depths) made.push_back(room.AddInstanceWithDepth(d, -1, 0, 0));
         std::vector<int32_t> order;
-        for (CInstance* i = room.m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+        for (CInstance* i = room.m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
             for (size_t k = 0; k < made.size(); ++k)
                 if (made[k] == i) order.push_back(static_cast<int32_t>(k));
         }
@@ -248,10 +248,10 @@ TEST_F(RoomTest, RemoveDeadInstancesThreshold) {
         for (int32_t i = 0; i < marked + 3; ++i) all.push_back(room.AddInstance(kind, 0, 0));
         auto stray = std::make_unique<CInstance>(1, -1, false, 0.0f, 0.0f);
         g_Collision.tree->Insert(Collision_InstanceRect(stray.get()), stray.get(), 0);
-        for (int32_t i = 0; i < marked; ++i) all[i]->i_marked = 1;
+        for (int32_t i = 0; i < marked; ++i) all[i]->i_marked() = 1;
         // A marked instance on the deactivated list stays.
-        all[marked]->i_marked = 1;
-        all[marked]->i_deactivated = 1;
+        all[marked]->i_marked() = 1;
+        all[marked]->i_deactivated() = 1;
         room.ProcessActivationChanges();
         g_PendingDeletionCount = marked;
         room.RemoveDeadInstances();
@@ -422,14 +422,14 @@ TEST_F(RoomTest, CopyOfARoomWithLiveInstancesCopiesBothLists) {
     EXPECT_EQ(copy.m_instanceCount, 2);
     ASSERT_NE(copy.m_pActiveFirst, nullptr);
     EXPECT_NE(copy.m_pActiveFirst, source->m_pActiveFirst) << "copies, not the source's instances";
-    for (CInstance* i = copy.m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+    for (CInstance* i = copy.m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
         const CInstance* from = i->i_id == deep->i_id ? deep : near;
-        EXPECT_EQ(i->i_x, from->i_x);
+        EXPECT_EQ(i->i_x(), from->i_x());
         EXPECT_EQ(i->i_depth, from->i_depth);
     }
     ASSERT_NE(copy.m_pDeactiveFirst, nullptr);
-    EXPECT_TRUE(copy.m_pDeactiveFirst->i_deactivated);
-    EXPECT_EQ(copy.m_pDeactiveFirst->i_y, 2.0f);
+    EXPECT_TRUE(copy.m_pDeactiveFirst->i_deactivated());
+    EXPECT_EQ(copy.m_pDeactiveFirst->i_y(), 2.0f);
     delete source;
     g_RunRoom = nullptr;
 }

@@ -35,8 +35,8 @@ protected:
     RoomView& View(int n) { return *m_room.m_pViews[n]; }
     // View 0 follows the instance at (x, y) once.
     float FollowOnce(float x, float y) {
-        m_instance->i_x = x;
-        m_instance->i_y = y;
+        m_instance->i_x() = x;
+        m_instance->i_y() = y;
         Room_FollowView(&m_room, 0);
         return View(0).xview;
     }

@@ -2,6 +2,7 @@
 // the masks, resizing, tilemaps without cells, and tile words.
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "assets/background_table.h"
 #include "graphics/texture_table.h"
@@ -229,7 +230,8 @@ TEST_F(TilemapBuiltins, DrawnQuadsFollowTheCellsWritten) {
     CBackground* t = Background_Data(m_tileset);
     t->m_textureId = texture;
     t->m_pTileData = kTable;
-    CInstance self(0, -1, false, 0.0f, 0.0f);
+    const std::unique_ptr<CInstance> made(new CInstance(0, -1, false, 0.0f, 0.0f));  // records are pooled
+    CInstance& self = *made;
     self.i_depth = -7.0f;
     GR_SetViewCullRect(-1000.0f, -1000.0f, 4000.0f, 4000.0f, 0.0f);  // the view being drawn
     const auto drawn = [&](const char* name, std::initializer_list<RValue> args) {

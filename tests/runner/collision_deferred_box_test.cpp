@@ -99,8 +99,8 @@ protected:
             if (eventsDestroy && k == 0) Command_InstanceDestroy(other);
             if (eventsDestroy && k == 1) Activation_DeactivateObject(self, other, other->i_id);
             // A destroyed or deactivated instance moved afterwards.
-            if (eventsDestroy && k < 2) other->SetPosition(other->i_x + 3.0f, other->i_y - 2.0f);
-            const bool meets = Command_PlaceMeeting(self, 1, self->i_x + 4.0f, self->i_y + 1.0f);
+            if (eventsDestroy && k < 2) other->SetPosition(other->i_x() + 3.0f, other->i_y() - 2.0f);
+            const bool meets = Command_PlaceMeeting(self, 1, self->i_x() + 4.0f, self->i_y() + 1.0f);
             step_world::Trace().push_back(meets ? "meets" : "free");
         });
 
@@ -112,8 +112,8 @@ protected:
         for (int32_t n = 0; n < 120; ++n) {
             CInstance* i = Spawn(n % 3, static_cast<float>(next(240)), static_cast<float>(next(240)));
             i->SetSpriteIndex(sprite);
-            i->i_hspeed = static_cast<float>(next(31) - 15) / 10.0f;
-            i->i_vspeed = static_cast<float>(next(31) - 15) / 10.0f;
+            i->i_hspeed() = static_cast<float>(next(31) - 15) / 10.0f;
+            i->i_vspeed() = static_cast<float>(next(31) - 15) / 10.0f;
         }
         Take();
         std::vector<Trace> steps;

@@ -41,8 +41,8 @@ protected:
     CInstance* Boxed(int32_t object, float x, float y) {
         CInstance* i = Spawn(object, x, y);
         i->SetSpriteIndex(m_sprite);
-        i->i_xprevious = x;
-        i->i_yprevious = y;
+        i->i_xprevious() = x;
+        i->i_yprevious() = y;
         return i;
     }
     static std::string Ev(const CInstance* i, int32_t sub) {
@@ -73,12 +73,12 @@ TEST_P(CollisionEventsTest, OverlappingPairGetsOneEventEachPerStep) {
 TEST_P(CollisionEventsTest, SolidPairGoesBackBeforeAndAfterTheEvents) {
     Boxed(2, 20, 0);
     CInstance* mover = Boxed(0, 0, 0);
-    mover->i_hspeed = 15;
+    mover->i_hspeed() = 15;
     mover->SetPosition(15, 0);  // this step's move ran into the wall
     Collision_ProcessEvents();
     EXPECT_EQ(Take(), Trace{Ev(mover, 2)});
     // The re-applied motion still overlaps: back to where the step began.
-    EXPECT_FLOAT_EQ(mover->i_x, 0);
+    EXPECT_FLOAT_EQ(mover->i_x(), 0);
 }
 
 TEST_P(CollisionEventsTest, DeactivatedOrMarkedInstancesTakeNoPart) {
@@ -88,8 +88,8 @@ TEST_P(CollisionEventsTest, DeactivatedOrMarkedInstancesTakeNoPart) {
     for (const auto& c : cases) {
         Boxed(0, 0, 0);
         CInstance* b = Boxed(1, 5, 0);
-        b->i_deactivated = c.deactivate ? 1 : 0;
-        b->i_marked = c.mark ? 1 : 0;
+        b->i_deactivated() = c.deactivate ? 1 : 0;
+        b->i_marked() = c.mark ? 1 : 0;
         Collision_ProcessEvents();
         EXPECT_EQ(Take(), Trace{});
         m_room->DeleteActiveInstances();

@@ -64,7 +64,7 @@ TEST_F(GameStepTest, AlarmsCountDownOnlyWithAnEventAndFireAtZero) {
         EXPECT_EQ(fired, c.firedInSteps) << "start " << c.start;
         EXPECT_EQ(a->i_timer[0], c.after) << "start " << c.start;
         EXPECT_EQ(plain->i_timer[0], c.start) << "no alarm event: no count-down";
-        a->i_marked = plain->i_marked = 1;
+        a->i_marked() = plain->i_marked() = 1;
         m_room->RemoveDeadInstances();
     }
 }
@@ -93,7 +93,7 @@ TEST_F(GameStepTest, TimelinesRunTheirMomentsByPositionSpeedAndLoop) {
     for (const auto& c : cases) {
         CInstance* i = Spawn(0);
         i->i_timelineindex = line;
-        i->i_timelinerunning = 1;
+        i->Hot().i_timelinerunning = 1;
         i->i_timelineposition = c.position;
         i->m_timelinePrevious = c.position;
         i->i_timelinespeed = c.speed;
@@ -112,7 +112,7 @@ TEST_F(GameStepTest, TimelinesRunTheirMomentsByPositionSpeedAndLoop) {
         }
         EXPECT_EQ(perStep, c.perStep) << "from " << c.position << " speed " << c.speed;
         EXPECT_FLOAT_EQ(i->i_timelineposition, c.end);
-        i->i_marked = 1;
+        i->i_marked() = 1;
         m_room->RemoveDeadInstances();
     }
     TimeLine_Delete(line);
@@ -137,13 +137,13 @@ TEST_F(GameStepTest, ImageAnimationWrapsWithAnimationEnd) {
     };
     for (const auto& c : cases) {
         CInstance* i = Spawn(0);
-        i->i_spriteindex = c.sprite;
-        i->i_imageindex = c.start;
-        i->i_imagespeed = c.speed;
+        i->i_spriteindex() = c.sprite;
+        i->i_imageindex() = c.start;
+        i->i_imagespeed() = c.speed;
         Run_AdvanceImage(i);
-        EXPECT_FLOAT_EQ(i->i_imageindex, c.index) << "sprite " << c.sprite << " from " << c.start;
+        EXPECT_FLOAT_EQ(i->i_imageindex(), c.index) << "sprite " << c.sprite << " from " << c.start;
         EXPECT_EQ(!Take().empty(), c.animationEnd) << "sprite " << c.sprite << " from " << c.start;
-        i->i_marked = 1;
+        i->i_marked() = 1;
         m_room->RemoveDeadInstances();
     }
     Assets_ClearTables();

@@ -76,6 +76,33 @@ TEST_F(InputEventsTest, KeysInAscendingOrderThenAnyOrNoKey) {
                                "obj_k:9:1", "obj_k:10:1"}));
 }
 
+// Keys are met in ascending order whichever stand together: held keys
+// beside idle ones and the highest key with events raise theirs, and a
+// key whose state an earlier key's event sets raises its own in the same
+// phase (one below the setter's does not).
+TEST_F(InputEventsTest, AKeySetByAnEarlierKeysEventIsMetInTheSamePhase) {
+    std::vector<std::pair<int32_t, int32_t>> events;
+    for (int32_t sub : {8, 9, 12, 15, 16, 20, 100, 128}) events.push_back({5, sub});
+    Kind(0, "obj_k", events);
+    Spawn(0);
+    IOState& s = g_IOState;
+    for (int32_t key : {8, 15, 16, 128}) s.keyDown[key] = 1;
+    s.keyDown[9] = s.keyDown[100] = 1;
+    On(0, 5, 9, [](CInstance*, CInstance*) {
+        g_IOState.keyDown[12] = 1;       // beside it
+        g_IOState.keyPressed[100] = 1;   // further on, already held
+    });
+    On(0, 5, 100, [](CInstance*, CInstance*) { g_IOState.keyDown[20] = 1; });
+    Event_HandleKeyboard();
+    EXPECT_EQ(Events(), (Trace{"obj_k:5:8", "obj_k:5:9", "obj_k:5:12", "obj_k:5:15", "obj_k:5:16", "obj_k:5:100",
+                               "obj_k:5:128"}));
+    On(0, 5, 9, [](CInstance*, CInstance*) {});
+    On(0, 5, 100, [](CInstance*, CInstance*) {});
+    Event_HandleKeyboard();
+    EXPECT_EQ(Events(), (Trace{"obj_k:5:8", "obj_k:5:9", "obj_k:5:12", "obj_k:5:15", "obj_k:5:16", "obj_k:5:20",
+                               "obj_k:5:100", "obj_k:5:128"}));
+}
+
 TEST_F(InputEventsTest, MouseEventsRunUnderThePointerOrGloballyInOrder) {
     std::vector<std::pair<int32_t, int32_t>> events;
     for (int32_t sub : {0, 1, 3, 4, 5, 7, 12, 13, 50, 53, 56, 60, 61}) events.push_back({6, sub});

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runner/step/game_step.h"
@@ -133,8 +134,8 @@ TEST_F(KindWalkTest, MotionMovesEveryInstanceOnceWhateverTheListOrderWas) {
     Run_ApplyPendingChanges();
     GameStep();
     for (size_t k = 0; k < all.size(); ++k) {
-        EXPECT_EQ(all[k]->i_x, static_cast<float>(k) + 2.0f);
-        EXPECT_EQ(all[k]->i_xprevious, static_cast<float>(k) + 1.0f);
+        EXPECT_EQ(all[k]->i_x(), static_cast<float>(k) + 2.0f);
+        EXPECT_EQ(all[k]->i_xprevious(), static_cast<float>(k) + 1.0f);
     }
 }
 
@@ -144,8 +145,18 @@ struct Seen {
     int32_t object, type, number;
     bool relative;
     int32_t depth;
+    int32_t contextSelf, contextOther;  // ids of the call context's instances
+    std::vector<std::string> frames;    // the frame chain's names, innermost first
     bool operator==(const Seen&) const = default;
 };
+
+std::vector<std::string> FrameNames() {
+    std::vector<std::string> names;
+    for (const CallFrame* f = *g_ppCallFrameHead; f != nullptr; f = f->m_prev) names.push_back(f->m_name);
+    return names;
+}
+
+int32_t IdOf(const CInstance* i) { return i != nullptr ? i->i_id : -1; }
 
 constexpr int32_t kOther = 7, kUser = 10;
 CInstance* g_made = nullptr;
@@ -174,15 +185,19 @@ const WalkCase kWalkCases[] = {
     {"ChangesTheRoom", [](CInstance*, CInstance*) { New_Room = 0; }, {0}},
 };
 
-class KindWalkCaseTest : public KindWalkTest, public ::testing::WithParamInterface<WalkCase> {};
+// Each case runs with the handler's framed form alone and with its
+// frameless form too (which the walk calls in one frame of its own).
+class KindWalkCaseTest : public KindWalkTest, public ::testing::WithParamInterface<std::tuple<WalkCase, bool>> {};
 
 // The step walk settles a kind's event once and puts the current event, the
 // relative flag and the depth back once at its end: whatever the first
 // instance's handler does, each handler that runs sees its own event, a
 // cleared relative flag and one level of depth, and the walk leaves those
-// as it found them.
+// as it found them; each sees the chain of frames and the call context its
+// own frame makes, and the walk leaves those as it found them too.
 TEST_P(KindWalkCaseTest, EachStepHandlerSeesItsEventAndFlagsWhateverAnEarlierOneDid) {
-    const WalkCase& c = GetParam();
+    const WalkCase& c = std::get<0>(GetParam());
+    if (!std::get<1>(GetParam())) FramedFormOnly();
     Kind(0, "obj_walk", {{kStep, kNormal}, {kOther, kUser}});
     Kind(1, "obj_other", {});
     g_made = nullptr;
@@ -190,7 +205,8 @@ TEST_P(KindWalkCaseTest, EachStepHandlerSeesItsEventAndFlagsWhateverAnEarlierOne
     std::vector<Seen> seen, nested;
     const auto record = [](std::vector<Seen>& into, CInstance* self) {
         into.push_back({self->i_id, g_CurrentEvent.m_object, g_CurrentEvent.m_type, g_CurrentEvent.m_number,
-                        Code_GetArgumentRelative(), PerformEvent_Depth});
+                        Code_GetArgumentRelative(), PerformEvent_Depth, IdOf(lwl::g_Context.self),
+                        IdOf(lwl::g_Context.other), FrameNames()});
     };
     On(0, kStep, kNormal, [&](CInstance* self, CInstance*) {
         record(seen, self);
@@ -204,14 +220,27 @@ TEST_P(KindWalkCaseTest, EachStepHandlerSeesItsEventAndFlagsWhateverAnEarlierOne
     On(0, kOther, kUser, [&](CInstance* self, CInstance*) { record(nested, self); });
     g_CurrentEvent = {-5, -6, -7, -8};
     Code_SetArgumentRelative(1);
+    // The walk runs inside some code of the caller's.
+    CallFrameGuard caller("caller");
+    lwl::g_Context = {all[1], all[2]};
     Run_StepEvents(kNormal);
 
     std::vector<Seen> expected;
-    for (int32_t at : c.stepped) expected.push_back({all[at]->i_id, 0, kStep, kNormal, false, 1});
+    const std::vector<std::string> frames = {"step_world_handler", "caller"};
+    for (int32_t at : c.stepped) {
+        const int32_t id = all[at]->i_id;
+        expected.push_back({id, 0, kStep, kNormal, false, 1, id, id, frames});
+    }
     EXPECT_EQ(seen, expected);
     if (c.nests) {
-        EXPECT_EQ(nested, (std::vector<Seen>{{all[0]->i_id, 0, kOther, kUser, false, 2}}));
+        const int32_t id = all[0]->i_id;
+        EXPECT_EQ(nested, (std::vector<Seen>{{id, 0, kOther, kUser, false, 2, id, id,
+                                              {"step_world_handler", "step_world_handler", "caller"}}}));
     }
+    EXPECT_EQ(FrameNames(), std::vector<std::string>{"caller"});
+    EXPECT_EQ(lwl::g_Context.self, all[1]);
+    EXPECT_EQ(lwl::g_Context.other, all[2]);
+    lwl::g_Context = {};
     if (g_made != nullptr) {
         EXPECT_EQ(g_made->i_objindex, 0);  // made during the walk: not met
     }
@@ -224,7 +253,10 @@ TEST_P(KindWalkCaseTest, EachStepHandlerSeesItsEventAndFlagsWhateverAnEarlierOne
     Code_SetArgumentRelative(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, KindWalkCaseTest, ::testing::ValuesIn(kWalkCases),
-                         [](const ::testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Handlers, KindWalkCaseTest, ::testing::Combine(::testing::ValuesIn(kWalkCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<WalkCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "WithFramelessForm" : "FramedOnly");
+                         });
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
         StepWorld::TearDown();
     }
     static CInstance* Find(int32_t object) {
-        for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = i->m_pNext)
+        for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = i->m_pNext())
             if (i->i_objindex == object) return i;
         return nullptr;
     }
@@ -55,7 +55,7 @@ TEST_F(RoomSwitchTest, PersistentInstancesAndRoomsKeepTheirState) {
     CInstance* keep = Find(0);
     ASSERT_NE(keep, nullptr);
     const int32_t keepId = keep->i_id;
-    keep->i_x = 77;
+    keep->i_x() = 77;
     Take();
 
     int32_t seenInRoomEnd = 0;
@@ -69,8 +69,8 @@ TEST_F(RoomSwitchTest, PersistentInstancesAndRoomsKeepTheirState) {
     EXPECT_TRUE(Has(t, "obj_stay:0:0"));
     ASSERT_NE(Find(0), nullptr);
     EXPECT_EQ(Find(0)->i_id, keepId);
-    EXPECT_FLOAT_EQ(Find(0)->i_x, 77);
-    Find(1)->i_x = 33;
+    EXPECT_FLOAT_EQ(Find(0)->i_x(), 77);
+    Find(1)->i_x() = 33;
 
     // The non-persistent room again: built anew, its placed instances made
     // again, except that its placed persistent one takes the carried state.
@@ -79,7 +79,7 @@ TEST_F(RoomSwitchTest, PersistentInstancesAndRoomsKeepTheirState) {
     EXPECT_TRUE(Has(t, "obj_stay:0:0"));
     EXPECT_FALSE(Has(t, "obj_keep:0:0"));
     EXPECT_EQ(Find(0)->i_id, keepId);
-    EXPECT_FLOAT_EQ(Find(0)->i_x, 77);
+    EXPECT_FLOAT_EQ(Find(0)->i_x(), 77);
     const std::vector<int32_t> ids = ActiveIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), keepId), 1);
 
@@ -88,7 +88,7 @@ TEST_F(RoomSwitchTest, PersistentInstancesAndRoomsKeepTheirState) {
     t = Take();
     EXPECT_FALSE(Has(t, "obj_stay:0:0"));
     EXPECT_TRUE(Has(t, "obj_stay:7:4"));
-    EXPECT_FLOAT_EQ(Find(1)->i_x, 33);
+    EXPECT_FLOAT_EQ(Find(1)->i_x(), 33);
     EXPECT_EQ(g_RunRoom, RoomArray_Get(1));
 
     // Game end: clean-up for the persistent instance only, before game end.

@@ -171,7 +171,7 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(Room_GetCurrentIndex(), 0);
     ASSERT_NE(RoomArray_Get(1), nullptr);
     // The current room's instances are back in the id table and on layers.
-    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
         EXPECT_EQ(InstanceIdMap::Find(i->i_id), i);
         EXPECT_TRUE(i->m_onLayer);
     }

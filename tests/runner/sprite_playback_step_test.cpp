@@ -44,13 +44,13 @@ TEST_F(SpritePlaybackStepTest, ImageIndexAfterStepsFollowsTheSpeedAndItsType) {
         const int32_t sprite = Sprite_AddRecord("spr_ten", ten);
         g_GeneralInfo.newFormat = c.newFormat;
         CInstance* i = Spawn(0);
-        i->i_spriteindex = sprite;
-        i->i_imageindex = 0.0f;
-        i->i_imagespeed = c.imageSpeed;
+        i->i_spriteindex() = sprite;
+        i->i_imageindex() = 0.0f;
+        i->i_imagespeed() = c.imageSpeed;
         for (int s = 0; s < c.steps; ++s) Run_AdvanceImage(i);
-        EXPECT_FLOAT_EQ(i->i_imageindex, c.index)
+        EXPECT_FLOAT_EQ(i->i_imageindex(), c.index)
             << "speed " << c.speed << " type " << c.speedType << " new format " << c.newFormat;
-        i->i_marked = 1;
+        i->i_marked() = 1;
         m_room->RemoveDeadInstances();
         Assets_ClearTables();
     }

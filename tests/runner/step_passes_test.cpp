@@ -76,10 +76,10 @@ TEST_F(StepPassesTest, EveryMarkingIsCountedSoTheStepSweepsIt) {
     Command_InstanceDestroy(destroyed);
     EXPECT_EQ(g_PendingDeletionCount, counted + 1);
     // A copy of a marked instance is marked too, and counted once.
-    marked->i_marked = 1;
+    marked->i_marked() = 1;
     auto* copy = new CInstance(150000, 0, false, 0, 0);
     CInstance_CopyFrom(copy, marked, false);
-    EXPECT_EQ(copy->i_marked, 1);
+    EXPECT_EQ(copy->i_marked(), 1);
     EXPECT_EQ(g_PendingDeletionCount, counted + 2);
     CInstance_CopyFrom(copy, marked, false);
     EXPECT_EQ(g_PendingDeletionCount, counted + 2);

@@ -22,6 +22,7 @@
 #include "script/vm/host.h"
 #include "script/vm/code.h"
 #include "script/vm/compiled_game.h"
+#include "script/vm/game_value.h"
 #include "world/events.h"
 #include "script/vm/runtime_error.h"
 
@@ -48,6 +49,13 @@ inline void Handler(CInstance* self, CInstance* other) {
     if (it != Actions().end()) it->second(self, other);
 }
 
+// The handler as the value wrapper's code macros make it: in a frame of its
+// own (the code name linked, its instances the call context).
+inline void FramedHandler(CInstance* self, CInstance* other) {
+    lwl::Frame frame("step_world_handler", self, other);
+    Handler(self, other);
+}
+
 }  // namespace step_world
 
 class StepWorld : public ::testing::Test {
@@ -55,7 +63,7 @@ protected:
     void SetUp() override {
         Object_ClearAll();
         New_Room = -1;
-        m_entry = {"step_world_handler", step_world::Handler, nullptr};
+        m_entry = {"step_world_handler", step_world::FramedHandler, nullptr, step_world::Handler};
         m_code.m_pCompiled = &m_entry;
         step_world::Trace().clear();
         step_world::Actions().clear();
@@ -88,6 +96,8 @@ protected:
         }
         Object_BuildEventLists();
     }
+    // Only the handler's framed form, as code registered without the other.
+    void FramedFormOnly() { m_entry.pEventInFrame = nullptr; }
     void On(int32_t object, int32_t kind, int32_t sub, step_world::Action action) {
         step_world::Actions()[{object, kind, sub}] = std::move(action);
     }
@@ -100,7 +110,7 @@ protected:
     // Ids of the current room's active list, head to tail.
     std::vector<int32_t> ActiveIds() const {
         std::vector<int32_t> ids;
-        for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext)
+        for (CInstance* i = g_RunRoom != nullptr ? g_RunRoom->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext())
             ids.push_back(i->i_id);
         return ids;
     }

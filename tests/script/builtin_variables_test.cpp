@@ -158,7 +158,7 @@ TEST_F(BuiltinVariablesTest, MotionSettersKeepSpeedsAndDirectionCoupled) {
 TEST_F(BuiltinVariablesTest, SpeedAssignedAgainIsIgnoredButDirectionAlwaysActs) {
     Set("speed", 2);
     Set("direction", 0.0);
-    m_self->i_hspeed = 7;  // stale on purpose
+    m_self->i_hspeed() = 7;  // stale on purpose
     Set("speed", 2);
     EXPECT_EQ(Num("hspeed"), 7);
     Set("direction", 0.0);

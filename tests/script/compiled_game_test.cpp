@@ -118,7 +118,7 @@ TEST_F(CompiledGameTest, CodeObjectsRunTheirCompiledFunctions) {
     EXPECT_TRUE(Variable_GetValue(hero, FindRecord(m_d, "x")->id, kNoIndex, &x));
     EXPECT_EQ(hp.raw().val, 10.0);
     EXPECT_EQ(armour.raw().val, 20.0);
-    EXPECT_EQ(hero->i_x, 5.0f);  // the built-in variable's setter ran
+    EXPECT_EQ(hero->i_x(), 5.0f);  // the built-in variable's setter ran
     EXPECT_STREQ(g_TestGameLastFrameName, "lwl_Object_obj_hero_Create_0");  // the game's own frame chain
 
     g_TestGameStepRuns = 0;

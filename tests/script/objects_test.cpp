@@ -197,7 +197,7 @@ TEST_F(InstanceRecordTest, NewInstanceHasTheRecordDefaults) {
     EXPECT_EQ(inst->m_classKind, OBJECT_KIND_INSTANCE);
     EXPECT_EQ(inst->i_id, 100001);
     EXPECT_EQ(inst->i_objindex, 4);
-    EXPECT_EQ(inst->m_pObject, kind);
+    EXPECT_EQ(inst->m_pObject(), kind);
     EXPECT_EQ(inst->i_imagescalex, 1.0f);
     EXPECT_EQ(inst->i_imagescaley, 1.0f);
     EXPECT_EQ(inst->i_imagealpha, 1.0f);
@@ -208,9 +208,9 @@ TEST_F(InstanceRecordTest, NewInstanceHasTheRecordDefaults) {
     EXPECT_EQ(inst->i_timelinespeed, 1.0f);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(inst->i_timer[i], -1);
     EXPECT_EQ(inst->i_xstart, 32.0f);
-    EXPECT_EQ(inst->i_xprevious, 32.0f);
+    EXPECT_EQ(inst->i_xprevious(), 32.0f);
     EXPECT_EQ(inst->i_ystart, 48.0f);
-    EXPECT_EQ(inst->i_yprevious, 48.0f);
+    EXPECT_EQ(inst->i_yprevious(), 48.0f);
     EXPECT_EQ(inst->i_solid, 1);
     EXPECT_EQ(inst->i_visible, 0);
     EXPECT_EQ(inst->i_persistent, 1);
@@ -226,7 +226,7 @@ TEST_F(InstanceRecordTest, NewInstanceHasTheRecordDefaults) {
 
     CInstance* hidden = Spawn(100002, -1);
     EXPECT_EQ(hidden->i_objindex, 0);
-    EXPECT_EQ(hidden->m_pObject, nullptr);
+    EXPECT_EQ(hidden->m_pObject(), nullptr);
 }
 
 TEST_F(InstanceRecordTest, MotionSettersKeepDirectionAndSpeedInStep) {
@@ -244,8 +244,8 @@ TEST_F(InstanceRecordTest, MotionSettersKeepDirectionAndSpeedInStep) {
         EXPECT_NEAR(inst->i_direction, c.direction, 1e-3) << c.hspeed << "," << c.vspeed;
         EXPECT_NEAR(inst->i_speed, c.speed, 1e-4);
         inst->SetDirection(c.direction + 360.0f);
-        EXPECT_NEAR(inst->i_hspeed, c.hspeed, 1e-3);
-        EXPECT_NEAR(inst->i_vspeed, c.vspeed, 1e-3);
+        EXPECT_NEAR(inst->i_hspeed(), c.hspeed, 1e-3);
+        EXPECT_NEAR(inst->i_vspeed(), c.vspeed, 1e-3);
     }
     EXPECT_EQ(inst->GetTimer(12), -1);
     inst->SetTimer(11, 7);

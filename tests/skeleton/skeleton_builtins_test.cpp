@@ -60,15 +60,15 @@ protected:
 };
 
 TEST_F(SkeletonBuiltins, AnimationsAndImageIndex) {
-    m_rock->i_imageindex = 3;
+    m_rock->i_imageindex() = 3;
     EXPECT_EQ(CallBuiltin("skeleton_animation_set", {"walk"}, m_rock.get()).raw().val, 0);
-    EXPECT_EQ(m_rock->i_imageindex, 3);
-    m_hero->i_imageindex = 7;
+    EXPECT_EQ(m_rock->i_imageindex(), 3);
+    m_hero->i_imageindex() = 7;
     EXPECT_EQ(CallBuiltin("skeleton_animation_set", {"walk"}, m_hero.get()).raw().val, 1);
-    EXPECT_EQ(m_hero->i_imageindex, 0);
-    m_hero->i_imageindex = 5;
+    EXPECT_EQ(m_hero->i_imageindex(), 0);
+    m_hero->i_imageindex() = 5;
     EXPECT_EQ(CallBuiltin("skeleton_animation_set_ext", {"walk", 1.0}, m_hero.get()).raw().val, 1);
-    EXPECT_EQ(m_hero->i_imageindex, 5);
+    EXPECT_EQ(m_hero->i_imageindex(), 5);
     EXPECT_EQ(CallBuiltin("skeleton_animation_get_ext", {1.0}, m_hero.get()).text(), "walk");
     CallBuiltin("skeleton_animation_clear", {1.0}, m_hero.get());
     EXPECT_EQ(CallBuiltin("skeleton_animation_get_ext", {1.0}, m_hero.get()).text(), "");

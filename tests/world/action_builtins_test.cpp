@@ -159,8 +159,8 @@ TEST_F(Actions, RelativeRuleAndAlarms) {
     Call("action_set_relative", {Val(1)}, self);
     EXPECT_TRUE(Code_GetArgumentRelative());
     Call("action_move_to", {Val(5), Val(5)}, self);
-    EXPECT_EQ(self->i_x, 15.0f);
-    EXPECT_EQ(self->i_y, 25.0f);
+    EXPECT_EQ(self->i_x(), 15.0f);
+    EXPECT_EQ(self->i_y(), 25.0f);
     self->SetTimer(0, -1);
     Call("action_set_alarm", {Val(7), Val(0.0)}, self);
     EXPECT_EQ(self->GetTimer(0), 7) << "an alarm that is off is simply set";
@@ -169,7 +169,7 @@ TEST_F(Actions, RelativeRuleAndAlarms) {
     EXPECT_EQ(self->GetTimer(1), 15);
     Call("action_set_relative", {Val(0.0)}, self);
     Call("action_move_to", {Val(5), Val(5)}, self);
-    EXPECT_EQ(self->i_x, 5.0f);
+    EXPECT_EQ(self->i_x(), 5.0f);
 }
 
 TEST_F(Actions, LivesAndHealthRunTheirEventsOnce) {
@@ -222,10 +222,10 @@ TEST_F(Actions, CreateRandomOnlyFromExistingObjects) {
     for (int k = 0; k < 20; ++k)
         Call("action_create_object_random", {Val(kB), Val(40), Val(kC), Val(41), Val(5), Val(6)});
     int b = 0, c = 0;
-    for (CInstance* i = m_room->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+    for (CInstance* i = m_room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
         if (i->i_objindex == kB) ++b;
         if (i->i_objindex == kC) ++c;
-        EXPECT_EQ(i->i_x, 5.0f);
+        EXPECT_EQ(i->i_x(), 5.0f);
     }
     EXPECT_EQ(b + c, 20);
     Call("action_create_object_random", {Val(40), Val(41), Val(42), Val(43), Val(5), Val(6)});
@@ -246,10 +246,10 @@ TEST_F(Actions, SpritesWrapAndMessages) {
     self->SetHspeed(-1);
     self->SetVspeed(-1);
     Call("action_wrap", {Val(3)}, self);
-    EXPECT_EQ(self->i_x, -1.0f) << "3 wraps in neither direction";
+    EXPECT_EQ(self->i_x(), -1.0f) << "3 wraps in neither direction";
     Call("action_wrap", {Val(2)}, self);
-    EXPECT_EQ(self->i_x, 655.0f);  // 16 wide sprite, room 640
-    EXPECT_EQ(self->i_y, 495.0f);
+    EXPECT_EQ(self->i_x(), 655.0f);  // 16 wide sprite, room 640
+    EXPECT_EQ(self->i_y(), 495.0f);
 
     Call("action_partemit_burst", {Val(0.0), Val(0.0), Val(5)}, self);
     EXPECT_NE(TakeError().find("The particle emitter must first be created."), std::string::npos);

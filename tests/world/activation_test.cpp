@@ -36,7 +36,7 @@ protected:
     }
     int32_t DeactivatedCount() const {
         int32_t n = 0;
-        for (CInstance* i = m_room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext) ++n;
+        for (CInstance* i = m_room->m_pDeactiveFirst; i != nullptr; i = i->m_pNext()) ++n;
         return n;
     }
     static RValue List(const std::vector<double>& entries) {
@@ -56,8 +56,8 @@ TEST_F(ActivationTest, DeactivateAllKeepsTheCallerOnlyWithNotMe) {
         CInstance* other = Spawn(1);
         Activation_DeactivateAll(self, notMe);
         // The flags change at once; the lists only after the phase.
-        EXPECT_EQ(self->i_deactivated, notMe ? 0 : 1);
-        EXPECT_EQ(other->i_deactivated, 1);
+        EXPECT_EQ(self->i_deactivated(), notMe ? 0 : 1);
+        EXPECT_EQ(other->i_deactivated(), 1);
         EXPECT_EQ(m_room->m_instanceCount, 2);
         Run_ApplyPendingChanges();
         EXPECT_EQ(m_room->m_instanceCount, notMe ? 1 : 0);
@@ -90,7 +90,7 @@ TEST_F(ActivationTest, RegionEdgesCountAsInsideAndShapelessInstancesUsePosition)
         for (size_t k = 0; k < made.size(); ++k) {
             const bool expected = inside ? cases[k].deactivatedInside : cases[k].deactivatedOutside;
             if (cases[k].boxed) {
-                EXPECT_EQ(made[k]->i_deactivated != 0, expected) << "case " << k << " inside " << inside;
+                EXPECT_EQ(made[k]->i_deactivated() != 0, expected) << "case " << k << " inside " << inside;
             }
         }
         Run_ApplyPendingChanges();
@@ -100,7 +100,7 @@ TEST_F(ActivationTest, RegionEdgesCountAsInsideAndShapelessInstancesUsePosition)
         Activation_ActivateRegion(100, 0, 50, 49, inside);
         for (size_t k = 0; k < made.size(); ++k) {
             const bool expected = inside ? cases[k].deactivatedInside : cases[k].deactivatedOutside;
-            EXPECT_EQ(made[k]->i_deactivated == 0, expected) << "reactivate case " << k << " inside " << inside;
+            EXPECT_EQ(made[k]->i_deactivated() == 0, expected) << "reactivate case " << k << " inside " << inside;
         }
         Run_ApplyPendingChanges();
         m_room->DeleteActiveInstances();
@@ -123,11 +123,11 @@ TEST_F(ActivationTest, ActivateObjectByDesignator) {
     } cases[] = {{1, true, false}, {0, true, true}, {-100, true, false}, {-4, false, false}, {-3, true, true}};
     for (const auto& c : cases) {
         Activation_DeactivateObject(self, nullptr, 0);  // kind 0 and its descendants
-        EXPECT_EQ(self->i_deactivated, 1);
+        EXPECT_EQ(self->i_deactivated(), 1);
         Run_ApplyPendingChanges();
         Activation_ActivateObject(nullptr, nullptr, c.target == -100 ? child->i_id : c.target);
-        EXPECT_EQ(child->i_deactivated == 0, c.child) << "target " << c.target;
-        EXPECT_EQ(base->i_deactivated == 0, c.base) << "target " << c.target;
+        EXPECT_EQ(child->i_deactivated() == 0, c.child) << "target " << c.target;
+        EXPECT_EQ(base->i_deactivated() == 0, c.base) << "target " << c.target;
         Run_ApplyPendingChanges();
         Activation_ActivateAll();
         Run_ApplyPendingChanges();
@@ -144,15 +144,15 @@ TEST_F(ActivationTest, SpecialRegionWithKeepAndDropLists) {
     RValue drop = List({1});
     RValue notAList = RValue_MakeReal(0);
     Activation_DeactivateRegionSpecial(nullptr, 100, 0, 50, 50, true, false, &keep, &drop);
-    EXPECT_EQ(keptInside->i_deactivated, 0);
-    EXPECT_EQ(inside->i_deactivated, 1);
-    EXPECT_EQ(droppedOutside->i_deactivated, 1);
-    EXPECT_EQ(outside->i_deactivated, 0);
+    EXPECT_EQ(keptInside->i_deactivated(), 0);
+    EXPECT_EQ(inside->i_deactivated(), 1);
+    EXPECT_EQ(droppedOutside->i_deactivated(), 1);
+    EXPECT_EQ(outside->i_deactivated(), 0);
     Run_ApplyPendingChanges();
     // Arguments that are no arrays count as no list.
     Activation_DeactivateRegionSpecial(nullptr, 100, 0, 50, 50, true, false, &notAList, &notAList);
-    EXPECT_EQ(keptInside->i_deactivated, 1);
-    EXPECT_EQ(outside->i_deactivated, 0);
+    EXPECT_EQ(keptInside->i_deactivated(), 1);
+    EXPECT_EQ(outside->i_deactivated(), 0);
     RValue_Release(&keep);
     RValue_Release(&drop);
 }

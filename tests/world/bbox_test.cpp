@@ -87,9 +87,9 @@ TEST_F(BBoxTest, BoxFromSpriteScaleAngleAndRounding) {
         a->SetImageScaleX(c.sx);
         a->SetImageScaleY(c.sy);
         a->SetImageAngle(c.angle);
-        ASSERT_EQ(a->m_bboxDirty, 1);
+        ASSERT_EQ(a->m_bboxDirty(), 1);
         a->Compute_BoundingBox(0);
-        EXPECT_EQ(a->m_bboxDirty, 0);
+        EXPECT_EQ(a->m_bboxDirty(), 0);
         EXPECT_EQ(a->i_bbox[0], c.l) << c.sprite << " " << c.x << " " << c.angle;
         EXPECT_EQ(a->i_bbox[1], c.t) << c.sprite << " " << c.x << " " << c.angle;
         EXPECT_EQ(a->i_bbox[2], c.r) << c.sprite << " " << c.x << " " << c.angle;
@@ -151,15 +151,15 @@ TEST_F(BBoxTest, SpriteChangeResetsFrame) {
     const Case cases[] = {{5.0f, 0.0f}, {3.0f, 0.0f}, {2.9f, 2.9f}, {-1.0f, -1.0f}};
     for (const Case& c : cases) {
         CInstance* a = Make(0, 0);
-        a->i_imageindex = c.before;
+        a->i_imageindex() = c.before;
         a->SetSpriteIndex(three);
-        EXPECT_EQ(a->i_imageindex, c.after) << c.before;
+        EXPECT_EQ(a->i_imageindex(), c.after) << c.before;
         EXPECT_EQ(a->GetImageNumber(), 3);
     }
     CInstance* b = Make(0, 0);
-    b->i_imageindex = 2.0f;
+    b->i_imageindex() = 2.0f;
     b->SetSpriteIndex(99);  // no such sprite: no frames
-    EXPECT_EQ(b->i_imageindex, 0.0f);
+    EXPECT_EQ(b->i_imageindex(), 0.0f);
     EXPECT_EQ(b->GetImageNumber(), 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(BBoxTest, ChangeObject) {
     CInstance_ChangeObject(a, to);
     EXPECT_EQ(ObjectChangeList.m_count, 1);  // listed once
     EXPECT_EQ(a->i_maskindex, 4);
-    EXPECT_EQ(a->i_spriteindex, sprite);
+    EXPECT_EQ(a->i_spriteindex(), sprite);
     EXPECT_EQ(a->i_depth, 30.0f);
     EXPECT_EQ(a->i_solid, 1);
     EXPECT_EQ(a->i_visible, 0);
@@ -232,7 +232,7 @@ TEST_F(BBoxTest, RelinkByDepthKeepsOrder) {
     moved->i_depth = 10.0f;
     CInstance_RelinkByDepth(moved);
     std::vector<CInstance*> order;
-    for (CInstance* i = room.m_pActiveFirst; i != nullptr; i = i->m_pNext) order.push_back(i);
+    for (CInstance* i = room.m_pActiveFirst; i != nullptr; i = i->m_pNext()) order.push_back(i);
     EXPECT_EQ(order, (std::vector<CInstance*>{placed[0], placed[1], moved, placed[2]}));
     // Moving the head to the deepest place.
     placed[0]->i_depth = 50.0f;
@@ -241,7 +241,7 @@ TEST_F(BBoxTest, RelinkByDepthKeepsOrder) {
     EXPECT_EQ(room.m_pActiveFirst, placed[1]);
     EXPECT_EQ(room.m_instanceCount, 4);
     // Deactivated instances are not put back in the active list.
-    placed[1]->i_deactivated = 1;
+    placed[1]->i_deactivated() = 1;
     Room_RemoveActive(&room, placed[1]);
     CInstance_RelinkByDepth(placed[1]);
     EXPECT_EQ(room.m_pActiveFirst, moved);

@@ -63,14 +63,14 @@ TEST_F(BoxHoldTest, EveryPositionInsideTheHoldKeepsTheBoxInsideTheEntry) {
                 Collision_AddInstance(inst);
                 // A move or two, so the entry also reaches ahead.
                 for (int m = 0; m < 2; ++m) {
-                    inst->i_xprevious = inst->i_x;
-                    inst->i_yprevious = inst->i_y;
-                    inst->SetPosition(inst->i_x + uniform(-2.5f, 2.5f), inst->i_y + uniform(-2.5f, 2.5f));
+                    inst->i_xprevious() = inst->i_x();
+                    inst->i_yprevious() = inst->i_y();
+                    inst->SetPosition(inst->i_x() + uniform(-2.5f, 2.5f), inst->i_y() + uniform(-2.5f, 2.5f));
                     Collision_UpdateDirtyInstances();
                 }
                 if (inst->m_boxHoldTree != g_Collision.generation) continue;
                 ++held;
-                probe->SetSpriteIndex(inst->i_spriteindex);
+                probe->SetSpriteIndex(inst->i_spriteindex());
                 probe->SetImageScaleX(inst->i_imagescalex);
                 probe->SetImageScaleY(inst->i_imagescaley);
                 probe->SetImageAngle(inst->i_imageangle);
@@ -80,8 +80,8 @@ TEST_F(BoxHoldTest, EveryPositionInsideTheHoldKeepsTheBoxInsideTheEntry) {
                     // The ends, then points between them.
                     const float x = k == 0 ? h[0] : k == 1 ? h[2] : uniform(h[0], h[2]);
                     const float y = k == 0 ? h[1] : k == 1 ? h[3] : uniform(h[1], h[3]);
-                    probe->i_x = x;
-                    probe->i_y = y;
+                    probe->i_x() = x;
+                    probe->i_y() = y;
                     probe->m_bboxDeferred = 0;
                     probe->Compute_BoundingBox(0);
                     const CollisionTree::Rect r = Collision_InstanceRect(probe);
@@ -106,7 +106,7 @@ TEST_F(BoxHoldTest, MovesInsideTheHoldDeferTheBoxAndReadersGetItExactly) {
     inst->SetPosition(101.5f, 100.75f);
     EXPECT_EQ(inst->m_bboxDeferred, 1);
     Collision_UpdateDirtyInstances();
-    EXPECT_EQ(inst->m_bboxDirty, 1);
+    EXPECT_EQ(inst->m_bboxDirty(), 1);
     CInstance* fresh = Make(101.5f, 100.75f);
     fresh->Compute_BoundingBox(0);
     inst->Compute_BoundingBox(1);
@@ -117,7 +117,7 @@ TEST_F(BoxHoldTest, MovesInsideTheHoldDeferTheBoxAndReadersGetItExactly) {
     Collision_UpdateDirtyInstances();
     ASSERT_EQ(inst->m_boxHoldTree, g_Collision.generation);
     const float inside = (inst->m_boxHold[0] + inst->m_boxHold[2]) / 2.0f;
-    Sprite_Data(inst->i_spriteindex)->m_xOrigin = 0;
+    Sprite_Data(inst->i_spriteindex())->m_xOrigin = 0;
     Sprite_ShapeChanged();
     inst->SetPosition(inside, 100.75f);
     EXPECT_EQ(inst->m_bboxDeferred, 0);

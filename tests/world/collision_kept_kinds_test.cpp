@@ -63,7 +63,7 @@ protected:
         for (auto& owned : m_instances) {
             CInstance* i = owned.get();
             if (!i->IsLive() || kinds.count(i->i_objindex) == 0) continue;
-            if (i->m_bboxDirty) i->Compute_BoundingBox(0);
+            if (i->m_bboxDirty()) i->Compute_BoundingBox(0);
             if (CollisionTree::Overlap(q, Collision_InstanceRect(i))) found.insert(i);
         }
         return found;
@@ -101,7 +101,7 @@ TEST_F(CollisionKeptKindsTest, TheFirstQueryBringsTheKindAndItsDescendantsBack) 
     Collision_UpdateDirtyInstances();
     Pass();
     for (int round = 0; round < 5; ++round) {
-        for (auto& owned : m_instances) owned->SetPosition(owned->i_x + at() / 40 - 5, owned->i_y + at() / 40 - 5);
+        for (auto& owned : m_instances) owned->SetPosition(owned->i_x() + at() / 40 - 5, owned->i_y() + at() / 40 - 5);
         Pass();
     }
     EXPECT_EQ(Search(-100, -100, 600, 600), Brute(-100, -100, 600, 600, {m_pairs}));
@@ -114,7 +114,7 @@ TEST_F(CollisionKeptKindsTest, TheFirstQueryBringsTheKindAndItsDescendantsBack) 
             const int l = static_cast<int>(at()) - 50, t = static_cast<int>(at()) - 50;
             EXPECT_EQ(Search(l, t, l + 120, t + 120), Brute(l, t, l + 120, t + 120, {m_pairs, m_quiet, m_child}));
         }
-        for (auto& owned : m_instances) owned->SetPosition(owned->i_x + at() / 40 - 5, owned->i_y + at() / 40 - 5);
+        for (auto& owned : m_instances) owned->SetPosition(owned->i_x() + at() / 40 - 5, owned->i_y() + at() / 40 - 5);
         Pass();
         Collision_PrepareQuery(m_quiet);
         EXPECT_EQ(Object_Get(m_quiet)->m_treeSkip, 0);

@@ -28,8 +28,8 @@ protected:
             CInstance* i = Box(object, static_cast<float>(rng() % 600), static_cast<float>(rng() % 440),
                                static_cast<int32_t>(rng() % 3));
             const unsigned state = rng() % 20;
-            if (state == 0) i->i_marked = 1;
-            if (state == 1) i->i_deactivated = 1;
+            if (state == 0) i->i_marked() = 1;
+            if (state == 1) i->i_deactivated() = 1;
             m_all.push_back(i);
         }
     }
@@ -146,7 +146,7 @@ TEST_F(CollisionQueries, InstancePositionAndPlaceAgreeWithBruteForce) {
             EXPECT_EQ(Num("position_meeting", {Val(x), Val(y), Val(target)}, self), atPoint.empty() ? 0.0 : 1.0);
 
             // instance_place: the instances self's box would meet at (x, y).
-            const float oldX = self->i_x, oldY = self->i_y;
+            const float oldX = self->i_x(), oldY = self->i_y();
             self->SetPosition(x, y);
             std::set<int32_t> meets;
             for (CInstance* i : m_all)
@@ -158,7 +158,7 @@ TEST_F(CollisionQueries, InstancePositionAndPlaceAgreeWithBruteForce) {
             got.clear();
             for (CInstance* i : found) got.insert(i->i_id);
             EXPECT_EQ(got, meets) << "instance_place tree " << tree;
-            EXPECT_EQ(self->i_x, oldX);
+            EXPECT_EQ(self->i_x(), oldX);
             EXPECT_EQ(Num("place_meeting", {Val(x), Val(y), Val(target)}, self), meets.empty() ? 0.0 : 1.0);
         }
         m_room->DeleteActiveInstances();
@@ -206,7 +206,7 @@ TEST_F(CollisionQueries, TargetsThatFindNothing) {
             << c.target;
     }
     CInstance* marked = Box(kC, 0, 0);
-    marked->i_marked = 1;
+    marked->i_marked() = 1;
     EXPECT_EQ(Num("collision_point", {Val(4), Val(4), Val(marked->i_id), Val(false), Val(false)}, self), -4.0);
 }
 
@@ -223,7 +223,7 @@ TEST_F(CollisionQueries, InstanceCountsFindNearestAndDistances) {
     CInstance* b = Box(kB, 100, 0, 0);
     Box(kC, 50, 50, 0);
     CInstance* gone = Box(kA, 10, 10, 0);
-    gone->i_marked = 1;
+    gone->i_marked() = 1;
     const struct {
         int32_t target;
         double number;

@@ -67,7 +67,7 @@ TEST_F(CollisionTest, PointOnBoxEdges) {
                           Case{5, 10, false}, Case{-0.01f, 5, false}}) {
         EXPECT_EQ(CInstance_Collision_Point(a, false, c.x, c.y), c.hit) << c.x << "," << c.y;
     }
-    a->i_marked = 1;
+    a->i_marked() = 1;
     EXPECT_FALSE(CInstance_Collision_Point(a, false, 5, 5));
     EXPECT_FALSE(CInstance_Collision_Rectangle(a, false, 0, 0, 20, 20));
     EXPECT_FALSE(CInstance_Collision_Line(a, false, 0, 0, 20, 20));
@@ -159,7 +159,7 @@ TEST_F(CollisionTest, InstanceBoxesAndRotatedBoxes) {
     EXPECT_TRUE(CInstance_Collision_Line(d1, false, 0, 0, 7, 7));
     {
         CInstance* m = Make(m_plain, 1, 1);
-        m->i_marked = 1;
+        m->i_marked() = 1;
         EXPECT_FALSE(CInstance_Collision_Instance(a, m, false));
     }
 }

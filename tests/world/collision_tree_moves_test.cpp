@@ -144,11 +144,11 @@ TEST_F(CollisionMovesTest, SearchesMatchBruteForceAfterManyMoves) {
     for (int round = 0; round < 60; ++round) {
         for (auto& owned : m_instances) {
             CInstance* inst = owned.get();
-            inst->i_xprevious = inst->i_x;
-            inst->i_yprevious = inst->i_y;
+            inst->i_xprevious() = inst->i_x();
+            inst->i_yprevious() = inst->i_y();
             const unsigned what = rng() % 100;
             if (what < 80) {
-                inst->SetPosition(inst->i_x + uniform(-3, 3), inst->i_y + uniform(-3, 3));
+                inst->SetPosition(inst->i_x() + uniform(-3, 3), inst->i_y() + uniform(-3, 3));
             } else if (what < 88) {
                 inst->SetPosition(uniform(0, 2000), uniform(0, 2000));
             } else if (what < 94) {
@@ -160,12 +160,12 @@ TEST_F(CollisionMovesTest, SearchesMatchBruteForceAfterManyMoves) {
         }
         // Some leave the running and come back later.
         CInstance* flip = m_instances[static_cast<size_t>(round * 7) % m_instances.size()].get();
-        if (flip->i_deactivated) {
-            flip->i_deactivated = 0;
-            flip->m_bboxDirty = 1;
+        if (flip->i_deactivated()) {
+            flip->i_deactivated() = 0;
+            flip->m_bboxDirty() = 1;
             Collision_MarkInstanceDirty(flip);
         } else {
-            flip->i_deactivated = 1;
+            flip->i_deactivated() = 1;
         }
         Collision_UpdateDirtyInstances();
         for (int q = 0; q < 40; ++q) {

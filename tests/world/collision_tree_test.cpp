@@ -226,7 +226,7 @@ TEST_F(CollisionIndexTest, InstancesFollowTheirBoxes) {
     EXPECT_EQ(Query(195, 0, 200, 0), (std::set<CInstance*>{a}));
     EXPECT_FALSE(g_Collision.dirty.Contains(a));
     // Marked and deactivated instances are not brought up to date.
-    b->i_marked = 1;
+    b->i_marked() = 1;
     b->SetPosition(300, 0);
     EXPECT_EQ(Query(300, 0, 300, 0), (std::set<CInstance*>{}));
     // Destruction leaves tree and lists, even with a stale box.
@@ -242,13 +242,13 @@ TEST_F(CollisionIndexTest, RebuildTakesMembersOnly) {
     CInstance* a = Spawn(m_kind, 0, 0);
     CInstance* quiet = Spawn(m_quiet, 0, 0);
     CInstance* off = Spawn(m_kind, 0, 0);
-    off->i_deactivated = 1;
+    off->i_deactivated() = 1;
     a->Compute_BoundingBox(0);  // a clean box is inserted as it is
     Collision_RebuildTree();
     EXPECT_EQ(Query(0, 0, 20, 20), (std::set<CInstance*>{a}));
     EXPECT_EQ(g_Collision.tree->Count(), 1);
     // The kind without collisions got its box but no entry.
-    EXPECT_EQ(quiet->m_bboxDirty, 0);
+    EXPECT_EQ(quiet->m_bboxDirty(), 0);
     // Reset empties the tree and both lists.
     a->SetPosition(1, 1);
     Collision_ResetTree();

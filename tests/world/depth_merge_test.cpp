@@ -24,7 +24,7 @@ struct Lists {
     }
     std::vector<int32_t> Order() const {
         std::vector<int32_t> ids;
-        for (CInstance* i = lists.m_pActiveFirst; i != nullptr; i = i->m_pNext) ids.push_back(i->i_id);
+        for (CInstance* i = lists.m_pActiveFirst; i != nullptr; i = i->m_pNext()) ids.push_back(i->i_id);
         return ids;
     }
     ~Lists() {
@@ -81,7 +81,7 @@ void CheckRound(std::mt19937& rng, int32_t size, int32_t moved, bool sortedList,
     ASSERT_EQ(one.Order(), batch.Order()) << "size " << size << " moved " << moved;
     EXPECT_EQ(one.lists.m_instanceCount, batch.lists.m_instanceCount);
     ASSERT_NE(batch.lists.m_pActiveLast, nullptr);
-    EXPECT_EQ(batch.lists.m_pActiveLast->m_pNext, nullptr);
+    EXPECT_EQ(batch.lists.m_pActiveLast->m_pNext(), nullptr);
     EXPECT_EQ(batch.lists.m_pActiveFirst->m_pPrev, nullptr);
     for (CInstance* inst : items) EXPECT_TRUE(batch.lists.OnActiveList(inst));
 }
@@ -141,9 +141,9 @@ TEST(DepthMerge, WholeListRelinksAsOneByOne) {
         ASSERT_EQ(one.Order(), relinked.Order()) << "round " << round;
         EXPECT_EQ(relinked.lists.m_instanceCount, size);
         EXPECT_EQ(relinked.lists.m_pActiveFirst->m_pPrev, nullptr);
-        EXPECT_EQ(relinked.lists.m_pActiveLast->m_pNext, nullptr);
-        for (CInstance* i = relinked.lists.m_pActiveFirst; i->m_pNext != nullptr; i = i->m_pNext) {
-            EXPECT_EQ(i->m_pNext->m_pPrev, i);
+        EXPECT_EQ(relinked.lists.m_pActiveLast->m_pNext(), nullptr);
+        for (CInstance* i = relinked.lists.m_pActiveFirst; i->m_pNext() != nullptr; i = i->m_pNext()) {
+            EXPECT_EQ(i->m_pNext()->m_pPrev, i);
             EXPECT_EQ(i->m_listDepth, i->i_depth);
         }
     }

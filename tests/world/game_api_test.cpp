@@ -99,7 +99,7 @@ TEST_F(GameApiTest, ProxiesReadAndWriteInstanceOtherAndGlobalVariables) {
     Run("lwl_Object_obj_hero_Create_0", hero, other);
     EXPECT_EQ(Real(hero, "hp"), 15.0);
     EXPECT_EQ(Real(other, "hp"), 30.0);
-    EXPECT_EQ(hero->i_x, 7.0f);  // the built-in variable's setter ran
+    EXPECT_EQ(hero->i_x(), 7.0f);  // the built-in variable's setter ran
     Val items;
     Variable_GetValue(hero, IdOf(m_d, "items"), kNoIndex, &items);
     EXPECT_EQ(items.text(), "ab");
@@ -202,7 +202,7 @@ TEST_F(GameApiTest, GlobalReachesTheGameWideBuiltins) {
     for (const auto& c : reported) {
         Run(c.code, hero, hero);
         EXPECT_NE(TakeError().find(c.error), std::string::npos) << c.code;
-        EXPECT_EQ(hero->i_x, 0.0f) << c.code;
+        EXPECT_EQ(hero->i_x(), 0.0f) << c.code;
     }
     EXPECT_EQ(g_room, 8.0);
 }

@@ -1,7 +1,8 @@
 // Instance records made one after another lie in address order (side by
 // side where no freed slot lies between), each with the fields the step's
-// walks read in one line at the start of an aligned pair; freed slots are used again lowest first, and a block left
-// empty goes back unless it is the last.
+// walks read in one hot line apart from the record, the hot lines of records
+// made in a row packed in a row; freed slots are used again lowest first, and
+// a block left empty goes back unless it is the last.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,24 +24,32 @@ TEST(InstancePoolTest, RecordsMadeInARowLieSideBySide) {
     for (size_t k = 1; k < made.size(); ++k)
         if (Address(made[k]) > Address(made[k - 1])) ++ascending;
     EXPECT_GE(ascending, 60);
-    for (const CInstance* i : made) EXPECT_EQ(Address(&i->m_pNext) % 128, 0u);
+    int32_t packed = 0;
+    for (size_t k = 1; k < made.size(); ++k)
+        if (Address(&made[k]->Hot()) == Address(&made[k - 1]->Hot()) + sizeof(InstanceHot)) ++packed;
+    EXPECT_GE(packed, 60);
+    for (const CInstance* i : made) {
+        EXPECT_EQ(Address(i) % 128, 0u);
+        // The hot line is apart from the record.
+        EXPECT_TRUE(Address(&i->Hot()) + sizeof(InstanceHot) <= Address(i) || Address(&i->Hot()) >= Address(i + 1));
+    }
     for (CInstance* i : made) delete i;
 }
 
 // Everything the image pass, the step events (a Step handler's position and
 // speed reads included) and the motion phase read of an instance without
-// friction, gravity, path or skeleton lies in the record's first line.
+// friction, gravity, path or skeleton lies in the instance's hot line.
 TEST(InstancePoolTest, TheStepsFieldsShareOneLine) {
     const auto* i = new CInstance(0, -1, false, 0.0f, 0.0f);
-    const uintptr_t line = Address(&i->m_pNext);
+    const uintptr_t line = Address(&i->m_pNext());
     EXPECT_EQ(line % 64, 0u);
-    const void* fields[] = {&i->m_pObject,     &i->m_creationPass, &i->i_x,          &i->i_y,
-                            &i->i_hspeed,      &i->i_vspeed,       &i->i_xprevious,  &i->i_yprevious,
-                            &i->i_imageindex,  &i->i_imagespeed,   &i->i_spriteindex, &i->i_marked,
-                            &i->i_deactivated, &i->m_bboxDirty};
+    const void* fields[] = {&i->m_pObject(),     &i->m_creationPass(), &i->i_x(),          &i->i_y(),
+                            &i->i_hspeed(),      &i->i_vspeed(),       &i->i_xprevious(),  &i->i_yprevious(),
+                            &i->i_imageindex(),  &i->i_imagespeed(),   &i->i_spriteindex(), &i->i_marked(),
+                            &i->i_deactivated(), &i->m_bboxDirty()};
     for (const void* field : fields) EXPECT_LT(Address(field) - line, 64u) << Address(field) - line;
     // The timeline's running flag and the step's extras flag follow the box flag.
-    EXPECT_LT(Address(&i->m_bboxDirty) + 1 - line, 64u);
+    EXPECT_LT(Address(&i->m_bboxDirty()) + 1 - line, 64u);
     delete i;
 }
 

@@ -50,15 +50,15 @@ protected:
         i->i_imageangle = 45.0f;
         i->i_imageblend = 0x123456;
         i->i_depth = -20.5f;
-        i->i_hspeed = 3.0f;
+        i->i_hspeed() = 3.0f;
         i->i_timer[11] = 77;
         i->i_pathindex = 2;
         i->i_pathxstart = 9.0f;
         i->m_timelinePrevious = 1.5f;
-        i->i_timelinerunning = 1;
+        i->Hot().i_timelinerunning = 1;
         i->m_outsideRoom = 1;
         i->m_layerId = 42;
-        i->m_bboxDirty = 0;
+        i->m_bboxDirty() = 0;
         i->i_bbox[0] = 1;  // left
         i->i_bbox[1] = 2;  // top
         i->i_bbox[2] = 3;  // right
@@ -91,7 +91,7 @@ TEST_F(InstanceSave, RecordRoundTrips) {
     ASSERT_TRUE(CInstance_LoadFromBuffer(loaded.get(), &in, false));
     EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(loaded->i_id, 100123);
-    EXPECT_EQ(loaded->i_x, 12.0f);
+    EXPECT_EQ(loaded->i_x(), 12.0f);
     EXPECT_EQ(loaded->i_imageangle, 45.0f);
     EXPECT_EQ(loaded->i_imageblend, 0x123456u);
     EXPECT_EQ(loaded->i_depth, -20.5f);
@@ -102,7 +102,7 @@ TEST_F(InstanceSave, RecordRoundTrips) {
     EXPECT_EQ(loaded->m_layerId, 42);
     EXPECT_EQ(loaded->i_bbox[1], 2);
     EXPECT_EQ(loaded->i_bbox[2], 3);
-    EXPECT_FALSE(loaded->m_bboxDirty);
+    EXPECT_FALSE(loaded->m_bboxDirty());
     EXPECT_EQ(loaded->SlotCell(0)->val, 5.0);
     EXPECT_STREQ(RValue_GetString(loaded->SlotCell(2)), "saved");
     EXPECT_TRUE(m_console.text.empty());
@@ -129,7 +129,7 @@ TEST_F(InstanceSave, VariableCountMismatchWarnsAndCutRecordsChangeNothing) {
         MemoryValueBuffer part(out.Data(), cut);
         ASSERT_FALSE(CInstance_LoadFromBuffer(fresh.get(), &part, false)) << cut;
         ASSERT_EQ(fresh->i_id, 7) << cut;
-        ASSERT_EQ(fresh->i_x, 1.0f) << cut;
+        ASSERT_EQ(fresh->i_x(), 1.0f) << cut;
     }
     // A variable count beyond the bytes left is refused at once.
     std::vector<uint8_t> bytes(out.Data(), out.Data() + out.Size());
@@ -162,12 +162,12 @@ TEST_F(InstanceSave, DumpNamesTheSprite) {
     auto source = Sample();
     CSprite hero;
     hero.m_width = hero.m_height = 4;
-    source->i_spriteindex = Sprite_AddRecord("spr_hero", hero);
+    source->i_spriteindex() = Sprite_AddRecord("spr_hero", hero);
     Capture dump;
     CInstance_DebugDump(source.get(), &dump);
-    const std::string line = "i_spriteindex          = " + std::to_string(source->i_spriteindex) + "(spr_hero)\n";
+    const std::string line = "i_spriteindex          = " + std::to_string(source->i_spriteindex()) + "(spr_hero)\n";
     EXPECT_NE(dump.text.find(line), std::string::npos) << dump.text;
-    source->i_spriteindex = -1;
+    source->i_spriteindex() = -1;
     Assets_ClearTables();
 }
 

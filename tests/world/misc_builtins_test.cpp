@@ -141,7 +141,7 @@ TEST_F(MiscBuiltins, GlobalVariablesByName) {
         bool exists;
     };
     Call("variable_global_set", self, {"x", N(9)});  // an instance built-in: nothing changes
-    EXPECT_EQ(self->i_x, 5.0f);
+    EXPECT_EQ(self->i_x(), 5.0f);
     Call("variable_global_set", self, {"hp", N(3)});  // a new name creates the variable
     Call("variable_global_set", self, {"room_speed", N(30)});
     EXPECT_EQ(g_RoomSpeed, 30.0);
@@ -172,8 +172,8 @@ TEST_F(MiscBuiltins, InstanceVariablesByName) {
     Call("variable_instance_set", a, {N(-1), "mp", N(1)});     // self designator: not an instance id
     Call("variable_instance_set", a, {N(100099), "mp", N(1)});
     Call("variable_instance_set", a, {N(100003), "sleepy", N(1)});
-    sleeping->i_deactivated = 1;
-    EXPECT_EQ(a->i_x, 12.0f);
+    sleeping->i_deactivated() = 1;
+    EXPECT_EQ(a->i_x(), 12.0f);
     EXPECT_EQ(a->i_id, 100001);
 
     struct Get {

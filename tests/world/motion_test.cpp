@@ -35,8 +35,8 @@ TEST(MotionTest, ComponentsToSpeedAndDirection) {
     };
     for (const Case& c : cases) {
         auto a = MakeInstance();
-        a->i_hspeed = c.h;
-        a->i_vspeed = c.v;
+        a->i_hspeed() = c.h;
+        a->i_vspeed() = c.v;
         CInstance_Compute_SpeedDirection(a.get());
         EXPECT_NEAR(a->i_direction, c.direction, 1e-4) << c.h << "," << c.v;
         EXPECT_NEAR(a->i_speed, c.speed, 1e-5) << c.h << "," << c.v;
@@ -48,8 +48,8 @@ TEST(MotionTest, ComponentsToSpeedAndDirection) {
         EXPECT_NEAR(b->i_speed, c.speed, 1e-5) << c.h << "," << c.v;
     }
     auto exact = MakeInstance();
-    exact->i_hspeed = 3.0f;
-    exact->i_vspeed = -4.0f;
+    exact->i_hspeed() = 3.0f;
+    exact->i_vspeed() = -4.0f;
     CInstance_Compute_SpeedDirection(exact.get());
     EXPECT_EQ(exact->i_speed, 5.0f);  // exactly, after snapping
 }
@@ -66,13 +66,13 @@ TEST(MotionTest, SpeedToComponentsSnaps) {
         a->i_speed = c.speed;
         a->i_direction = c.direction;
         CInstance_SpeedToComponents(a.get());
-        EXPECT_EQ(a->i_hspeed, c.h) << c.direction;  // exact
-        EXPECT_EQ(a->i_vspeed, c.v) << c.direction;
+        EXPECT_EQ(a->i_hspeed(), c.h) << c.direction;  // exact
+        EXPECT_EQ(a->i_vspeed(), c.v) << c.direction;
         auto b = MakeInstance();
         b->SetDirection(c.direction);
         b->SetSpeed(c.speed);
-        EXPECT_EQ(b->i_hspeed, c.h) << c.direction;
-        EXPECT_EQ(b->i_vspeed, c.v) << c.direction;
+        EXPECT_EQ(b->i_hspeed(), c.h) << c.direction;
+        EXPECT_EQ(b->i_vspeed(), c.v) << c.direction;
     }
 }
 
@@ -124,8 +124,8 @@ TEST(MotionTest, FrictionAndGravity) {
         CInstance_ApplyFrictionAndGravity(a.get());
         EXPECT_NEAR(a->i_speed, c.outSpeed, 1e-5) << c.speed << " " << c.friction;
         EXPECT_NEAR(a->i_direction, c.outDirection, 1e-4) << c.speed << " " << c.friction;
-        EXPECT_NEAR(a->i_hspeed, c.outH, 1e-5) << c.speed << " " << c.friction;
-        EXPECT_NEAR(a->i_vspeed, c.outV, 1e-5) << c.speed << " " << c.friction;
+        EXPECT_NEAR(a->i_hspeed(), c.outH, 1e-5) << c.speed << " " << c.friction;
+        EXPECT_NEAR(a->i_vspeed(), c.outV, 1e-5) << c.speed << " " << c.friction;
     }
 }
 
@@ -133,8 +133,8 @@ TEST(MotionTest, AddMotionAndStep) {
     auto a = MakeInstance(10.0f, 20.0f);
     CInstance_AddMotion(a.get(), 90.0f, 2.0f);
     // The components are not snapped here; speed and direction are.
-    EXPECT_NEAR(a->i_hspeed, 0.0f, 1e-6);
-    EXPECT_EQ(a->i_vspeed, -2.0f);
+    EXPECT_NEAR(a->i_hspeed(), 0.0f, 1e-6);
+    EXPECT_EQ(a->i_vspeed(), -2.0f);
     EXPECT_EQ(a->i_direction, 90.0f);
     EXPECT_EQ(a->i_speed, 2.0f);
     CInstance_AddMotion(a.get(), 0.0f, 2.0f);
@@ -145,9 +145,9 @@ TEST(MotionTest, AddMotionAndStep) {
     CInstance_RecordPrevious(b.get());
     CInstance_MotionStep(b.get(), 0);
     CInstance_MotionStep(b.get(), 0);
-    EXPECT_EQ(b->i_x, 10.0f);
-    EXPECT_EQ(b->i_y, 23.0f);  // 1 then 2
-    EXPECT_EQ(b->i_yprevious, 20.0f);
+    EXPECT_EQ(b->i_x(), 10.0f);
+    EXPECT_EQ(b->i_y(), 23.0f);  // 1 then 2
+    EXPECT_EQ(b->i_yprevious(), 20.0f);
 }
 
 TEST(MotionTest, AlarmsAndPathPositionBounds) {
@@ -173,16 +173,16 @@ TEST(MotionTest, UnchangedValuesMarkNothing) {
     a->SetImageScaleX(2.0f);
     Collision_UpdateDirtyInstances();  // the box is fresh and the dirty list empty
     Collision_ClearMovedList();
-    a->m_bboxDirty = 0;
+    a->m_bboxDirty() = 0;
     a->SetPosition(5.0f, 6.0f);
     a->SetHspeed(0.0f);
     a->SetImageScaleX(2.0f);
     a->SetImageAngle(0.0f);
     a->SetMaskIndex(-1);
-    EXPECT_EQ(a->m_bboxDirty, 0);
+    EXPECT_EQ(a->m_bboxDirty(), 0);
     EXPECT_FALSE(g_Collision.dirty.Contains(a.get()));
     a->SetPosition(5.0f, 7.0f);
-    EXPECT_EQ(a->m_bboxDirty, 1);
+    EXPECT_EQ(a->m_bboxDirty(), 1);
     EXPECT_TRUE(g_Collision.dirty.Contains(a.get()));
     EXPECT_TRUE(g_Collision.moved.Contains(a.get()));
     a.reset();  // leaves both lists
@@ -216,11 +216,11 @@ TEST(MotionTest, EveryWayOfGivingFrictionGravityOrPathPositionReachesTheStep) {
         {"path position variable", [](CInstance* i) { SetVariable(i, "path_position", 0.5); }, 13.0f, 20.0f, 0.5f},
         {"copy",
          [](CInstance* i) {
-             CInstance source(0, -1, false, 10.0f, 20.0f);
-             source.SetHspeed(3.0f);
-             source.SetFriction(1.0f);
-             source.SetPathPosition(0.25f);
-             CInstance_CopyFrom(i, &source, false);
+             const std::unique_ptr<CInstance> source(new CInstance(0, -1, false, 10.0f, 20.0f));  // pooled
+             source->SetHspeed(3.0f);
+             source->SetFriction(1.0f);
+             source->SetPathPosition(0.25f);
+             CInstance_CopyFrom(i, source.get(), false);
          },
          12.0f, 20.0f, 0.25f},
         {"saved record",
@@ -240,14 +240,14 @@ TEST(MotionTest, EveryWayOfGivingFrictionGravityOrPathPositionReachesTheStep) {
         c.give(a.get());
         CInstance_RecordPrevious(a.get());
         CInstance_MotionStep(a.get(), 0);
-        EXPECT_EQ(a->i_x, c.x) << c.way;
-        EXPECT_EQ(a->i_y, c.y) << c.way;
+        EXPECT_EQ(a->i_x(), c.x) << c.way;
+        EXPECT_EQ(a->i_y(), c.y) << c.way;
         EXPECT_EQ(a->i_pathpositionprevious, c.pathPrevious) << c.way;
         // Once the step has taken it all in, a plain instance walks as one.
         a->SetFriction(0.0f);
         a->SetGravity(0.0f);
         CInstance_RecordPrevious(a.get());
-        EXPECT_EQ(a->m_stepExtras, 0) << c.way;
+        EXPECT_EQ(a->Hot().m_stepExtras, 0) << c.way;
     }
     BuiltInVariable_Free();
 }

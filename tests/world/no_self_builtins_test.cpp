@@ -70,7 +70,7 @@ TEST_F(NoSelfBuiltins, EveryGameAndActionBuiltInAnswersWithoutASelf) {
     Spawn(kB, 20, 20);
     CInstance* gone = Spawn(kC, 30, 30);
     const double goneId = gone->i_id;
-    gone->i_marked = 1;
+    gone->i_marked() = 1;
     const bool fork = std::getenv("NO_SELF_FORK") != nullptr;
     for (double argument : {0.0, 1.0, -1.0, -2.0, -3.0, goneId, 1e30, -1e30,
                             std::numeric_limits<double>::quiet_NaN()}) {

@@ -246,7 +246,7 @@ TEST_F(ObjectKindsTest, RunTimeObjectsAndDeletion) {
     EXPECT_FALSE(Object_Exists(B));
     EXPECT_STREQ(Object_GetName(B), "<undefined>");
     EXPECT_EQ(g_ObjectCount, 5);                 // the count stays
-    EXPECT_EQ(inst->m_pObject, nullptr);         // no dangling kind
+    EXPECT_EQ(inst->m_pObject(), nullptr);         // no dangling kind
     EXPECT_EQ(Object_Get(C)->m_pParent, nullptr);
     EXPECT_EQ(Object_FindEvent(C, 4, D), nullptr);
     EXPECT_FALSE(Object_InheritsFrom(C, A));     // the chain ends at the missing kind

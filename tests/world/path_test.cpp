@@ -98,8 +98,8 @@ TEST_F(PathTest, StartPath) {
         CInstance_StartPath(a.get(), c.path, c.relative, PATH_END_STOP, c.speed, c.scale, 0);
         EXPECT_EQ(a->i_pathindex, c.index) << c.path << " " << c.speed;
         EXPECT_EQ(a->i_pathposition, c.position) << c.path << " " << c.speed;
-        EXPECT_EQ(a->i_x, c.x) << c.path << " " << c.speed;
-        EXPECT_EQ(a->i_y, c.y) << c.path << " " << c.speed;
+        EXPECT_EQ(a->i_x(), c.x) << c.path << " " << c.speed;
+        EXPECT_EQ(a->i_y(), c.y) << c.path << " " << c.speed;
         EXPECT_EQ(a->i_pathxstart, c.xstart) << c.path << " " << c.speed;
     }
     auto cancelled = Make(0, 0);
@@ -147,10 +147,10 @@ TEST_F(PathTest, AdvanceAndEndActions) {
         EXPECT_EQ(a->i_pathindex, c.index) << label;
         EXPECT_NEAR(a->i_pathposition, c.position, 1e-5) << label;
         EXPECT_EQ(a->i_pathspeed, c.pathSpeed) << label;
-        EXPECT_NEAR(a->i_x, c.x, 1e-3) << label;
+        EXPECT_NEAR(a->i_x(), c.x, 1e-3) << label;
         EXPECT_EQ(a->i_pathxstart, c.xstart) << label;
         EXPECT_EQ(a->i_speed, 0.0f) << label;
-        EXPECT_EQ(a->i_hspeed, 0.0f) << label;
+        EXPECT_EQ(a->i_hspeed(), 0.0f) << label;
     }
 }
 
@@ -161,13 +161,13 @@ TEST_F(PathTest, OrientationScaleAndDirectionOfTravel) {
     CInstance_StartPath(a.get(), path, true, PATH_END_STOP, 10, 2, 90);
     a->i_speed = 1.0f;
     CInstance_AdvancePath(a.get());
-    EXPECT_NEAR(a->i_x, 10.0f, 1e-4);
-    EXPECT_NEAR(a->i_y, 0.0f, 1e-4);
+    EXPECT_NEAR(a->i_x(), 10.0f, 1e-4);
+    EXPECT_NEAR(a->i_y(), 0.0f, 1e-4);
     EXPECT_NEAR(a->i_direction, 90.0f, 1e-4);
     // A path that is not followed does nothing.
     auto b = Make(1, 2);
     EXPECT_FALSE(CInstance_AdvancePath(b.get()));
-    EXPECT_EQ(b->i_x, 1.0f);
+    EXPECT_EQ(b->i_x(), 1.0f);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_P(PlaceMove, FreeAndEmptyTests) {
     EXPECT_EQ(Num("place_free", {Val(195), Val(0.0)}, self), 1.0);  // not solid
     EXPECT_EQ(Num("place_empty", {Val(195), Val(0.0)}, self), 0.0);
     EXPECT_EQ(Num("place_empty", {Val(150), Val(0.0)}, self), 1.0);
-    EXPECT_EQ(self->i_x, 0.0f) << "put back after the test";
+    EXPECT_EQ(self->i_x(), 0.0f) << "put back after the test";
     EXPECT_EQ(Num("place_meeting", {Val(195), Val(0.0), Val(kA)}, self), 1.0);  // obj_b is a child of obj_a
     EXPECT_EQ(Num("place_meeting", {Val(195), Val(0.0), Val(soft->i_id)}, self), 1.0);
     EXPECT_EQ(Num("place_meeting", {Val(195), Val(0.0), Val(-4)}, self), 0.0);
@@ -54,13 +54,13 @@ TEST_P(PlaceMove, ContactAndOutside) {
     for (const auto& c : cases) {
         CInstance* self = Box(kA, c.startX, 0);
         Call(c.name, {Val(0.0), Val(c.maxdist)}, self);
-        EXPECT_NEAR(self->i_x, c.endX, 1e-3) << c.name << " from " << c.startX << " max " << c.maxdist;
-        self->i_marked = 1;
+        EXPECT_NEAR(self->i_x(), c.endX, 1e-3) << c.name << " from " << c.startX << " max " << c.maxdist;
+        self->i_marked() = 1;
     }
     // move_contact from a blocked place steps outside instead.
     CInstance* stuck = Box(kA, 90, 0);
     Call("move_contact", {Val(0.0)}, stuck);
-    EXPECT_NEAR(stuck->i_x, 116, 1e-3);
+    EXPECT_NEAR(stuck->i_x(), 116, 1e-3);
 }
 
 TEST_P(PlaceMove, BounceReversesTheBlockedComponents) {
@@ -69,11 +69,11 @@ TEST_P(PlaceMove, BounceReversesTheBlockedComponents) {
     self->SetHspeed(0);
     self->SetVspeed(8);
     Call("move_bounce_solid", {Val(false)}, self);
-    EXPECT_EQ(self->i_vspeed, -8.0f);
-    EXPECT_EQ(self->i_hspeed, 0.0f);
+    EXPECT_EQ(self->i_vspeed(), -8.0f);
+    EXPECT_EQ(self->i_hspeed(), 0.0f);
     self->SetVspeed(8);
     Call("move_bounce", {Val(false)}, self);
-    EXPECT_EQ(self->i_vspeed, -8.0f) << "move_bounce is move_bounce_solid";
+    EXPECT_EQ(self->i_vspeed(), -8.0f) << "move_bounce is move_bounce_solid";
 
     // Precise, with room on both sides of the motion: unchanged.
     CInstance* free = Box(kA, 300, 300);
@@ -97,8 +97,8 @@ TEST_P(PlaceMove, SnapWrapAndSnapped) {
     }
     self->SetPosition(37, 9);
     Call("move_snap", {Val(16), Val(16)}, self);
-    EXPECT_EQ(self->i_x, 32.0f);
-    EXPECT_EQ(self->i_y, 16.0f);
+    EXPECT_EQ(self->i_x(), 32.0f);
+    EXPECT_EQ(self->i_y(), 16.0f);
 
     const struct {
         float x, y, margin;
@@ -107,8 +107,8 @@ TEST_P(PlaceMove, SnapWrapAndSnapped) {
     for (const auto& c : wraps) {
         self->SetPosition(c.x, c.y);
         Call("move_wrap", {Val(true), Val(true), Val(c.margin)}, self);
-        EXPECT_EQ(self->i_x, c.endX);
-        EXPECT_EQ(self->i_y, c.endY);
+        EXPECT_EQ(self->i_x(), c.endX);
+        EXPECT_EQ(self->i_y(), c.endY);
     }
 }
 
@@ -118,9 +118,9 @@ TEST_P(PlaceMove, TowardsPointAndMotion) {
     EXPECT_NEAR(self->i_direction, 90.0f, 1e-4);
     EXPECT_NEAR(self->i_speed, 3.0f, 1e-5);
     Call("motion_set", {Val(180), Val(2)}, self);
-    EXPECT_NEAR(self->i_hspeed, -2.0f, 1e-5);
+    EXPECT_NEAR(self->i_hspeed(), -2.0f, 1e-5);
     Call("motion_add", {Val(180), Val(2)}, self);
-    EXPECT_NEAR(self->i_hspeed, -4.0f, 1e-5);
+    EXPECT_NEAR(self->i_hspeed(), -4.0f, 1e-5);
 }
 
 TEST_P(PlaceMove, RandomPlaceStaysInTheRoomOrStaysPut) {
@@ -128,17 +128,17 @@ TEST_P(PlaceMove, RandomPlaceStaysInTheRoomOrStaysPut) {
     CInstance* self = Box(kA, 5, 5, 2);  // 30 by 30
     for (int k = 0; k < 50; ++k) {
         Call("move_random", {Val(8), Val(1)}, self);
-        EXPECT_GE(self->i_x, 0.0f);
-        EXPECT_LE(self->i_x + 30, 640.0f);
-        EXPECT_EQ(static_cast<int32_t>(self->i_x) % 8, 0);
+        EXPECT_GE(self->i_x(), 0.0f);
+        EXPECT_LE(self->i_x() + 30, 640.0f);
+        EXPECT_EQ(static_cast<int32_t>(self->i_x()) % 8, 0);
     }
     // An instance as wide and tall as the room: the empty ranges take their
     // minimum (no division by a zero range).
     m_room->m_width = 30;
     m_room->m_height = 30;
     Call("move_random", {Val(0.0), Val(0.0)}, self);
-    EXPECT_EQ(self->i_x, 0.0f);
-    EXPECT_EQ(self->i_y, 0.0f);
+    EXPECT_EQ(self->i_x(), 0.0f);
+    EXPECT_EQ(self->i_y(), 0.0f);
     // No free place anywhere: the instance stays after the tries.
     m_room->m_width = 640;
     m_room->m_height = 480;
@@ -146,7 +146,7 @@ TEST_P(PlaceMove, RandomPlaceStaysInTheRoomOrStaysPut) {
     m_room->m_pActiveLast->SetImageScaleY(30);
     self->SetPosition(300, 300);
     Call("move_random", {Val(0.0), Val(0.0)}, self);
-    EXPECT_EQ(self->i_x, 300.0f);
+    EXPECT_EQ(self->i_x(), 300.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ListsAndTree, PlaceMove, ::testing::Bool(), ::testing::PrintToStringParamName());

@@ -149,7 +149,7 @@ TEST_F(VariableAccessTest, OneInstanceReadsAndWritesBuiltinsAndSlots) {
     EXPECT_EQ(out.raw().val, 7.0);
     Val nine(9.0);
     EXPECT_TRUE(Variable_SetValue(a, kX, kNoIndex, &nine));
-    EXPECT_EQ(a->i_x, 9.0f);
+    EXPECT_EQ(a->i_x(), 9.0f);
     EXPECT_FALSE(Variable_SetValue(a, kId, kNoIndex, &nine));  // read-only
     EXPECT_EQ(a->i_id, 100001);
     EXPECT_TRUE(Variable_SetValue(a, kAlarm, 3, &nine));
@@ -220,8 +220,8 @@ TEST_F(VariableAccessTest, TargetsFindTheSpecifiedInstances) {
     CInstance* w2 = Spawn(100002, 1, 20);
     CInstance* door = Spawn(100003, 2, 30);
     CInstance* ghost = Spawn(100004, 3, 40);
-    ghost->i_deactivated = 1;
-    w1->i_marked = 1;
+    ghost->i_deactivated() = 1;
+    w1->i_marked() = 1;
 
     struct ReadCase {
         int32_t target;

@@ -17,8 +17,8 @@ std::vector<const void*> Walk(WalkHint& hint, const std::vector<int>& items, int
 }
 
 TEST(WalkHintTest, AWalkGuessesWhatTheLastOneMetAhead) {
-    // The usual distance and the step walks' longer one.
-    for (const int32_t distance : {WALK_HINT_AHEAD, WALK_HINT_AHEAD_STEP}) {
+    // The usual distance and a longer one.
+    for (const int32_t distance : {WALK_HINT_AHEAD, 32}) {
         WalkHint hint;
         const std::vector<int> items(40);
         // Nothing is known at first.

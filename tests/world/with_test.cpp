@@ -39,7 +39,7 @@ TEST_F(WithTest, TargetsVisitTheirInstancesFromLastToFirst) {
     Spawn(100002, 2);
     Spawn(100003, 1);
     CInstance* sleeping = Spawn(100004, 4);
-    sleeping->i_deactivated = 1;
+    sleeping->i_deactivated() = 1;
     CInstance* changed = Spawn(100005, 3);  // waiting on the object-change list as well
     ObjectChangeList.Add(changed);
     ObjectChangeList.Add(a1);  // already on its kind's list: visited once

@@ -269,7 +269,7 @@ bool GV_InstanceId(CInstance*, uint32_t index, RValue* out) {
     int32_t id = -4;
     if (g_RunRoom != nullptr && i >= 0 && i < g_RunRoom->m_instanceCount) {
         CInstance* inst = g_RunRoom->m_pActiveFirst;
-        for (int32_t step = 0; step < i && inst != nullptr; ++step) inst = inst->m_pNext;
+        for (int32_t step = 0; step < i && inst != nullptr; ++step) inst = inst->m_pNext();
         if (inst != nullptr) id = inst->i_id;
     }
     RValue_SetReal(out, id);

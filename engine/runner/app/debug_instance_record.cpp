@@ -68,16 +68,16 @@ bool Runner_DebugWriteInstance(CInstance* i, DebugWriter& w) {
     if (i == nullptr || i->m_classKind != OBJECT_KIND_INSTANCE) return false;
     w.U32(static_cast<uint32_t>(i->i_id));
     w.U32(static_cast<uint32_t>(i->i_objindex));
-    for (float v : {i->i_x, i->i_y, i->i_direction, i->i_friction, i->i_gravity, i->i_gravitydir, i->i_hspeed,
-                    i->i_vspeed, i->i_speed, i->i_xprevious, i->i_yprevious})
+    for (float v : {i->i_x(), i->i_y(), i->i_direction, i->i_friction, i->i_gravity, i->i_gravitydir, i->i_hspeed(),
+                    i->i_vspeed(), i->i_speed, i->i_xprevious(), i->i_yprevious()})
         w.F32(v);
-    w.U32(static_cast<uint32_t>(i->i_spriteindex));
+    w.U32(static_cast<uint32_t>(i->i_spriteindex()));
     w.F32(i->i_imagealpha);
     w.F32(i->i_imageangle);
     w.U32(i->i_imageblend);
-    w.F32(i->i_imageindex);
+    w.F32(i->i_imageindex());
     w.U32(static_cast<uint32_t>(i->GetImageNumber()));
-    w.F32(i->i_imagespeed);
+    w.F32(i->i_imagespeed());
     w.F32(i->i_imagescalex);
     w.F32(i->i_imagescaley);
     for (uint32_t a = 0; a < 12; ++a) w.U32(static_cast<uint32_t>(i->GetTimer(a)));
@@ -91,13 +91,13 @@ bool Runner_DebugWriteInstance(CInstance* i, DebugWriter& w) {
     w.U32(i->i_visible != 0 ? 1 : 0);
     w.S32(i->i_maskindex);
     w.U32(i->i_solid != 0 ? 1 : 0);
-    if (i->m_bboxDirty != 0) i->Compute_BoundingBox(1);
+    if (i->m_bboxDirty() != 0) i->Compute_BoundingBox(1);
     // Top, bottom, left, right (the record keeps left, top, right, bottom).
     w.S32(i->i_bbox[1]);
     w.S32(i->i_bbox[3]);
     w.S32(i->i_bbox[0]);
     w.S32(i->i_bbox[2]);
-    const CSprite* sprite = Sprite_Data(i->i_spriteindex);
+    const CSprite* sprite = Sprite_Data(i->i_spriteindex());
     if (sprite != nullptr) {
         w.F32(static_cast<float>(sprite->m_width) * i->i_imagescalex);
         w.F32(static_cast<float>(sprite->m_height) * i->i_imagescaley);
@@ -108,7 +108,7 @@ bool Runner_DebugWriteInstance(CInstance* i, DebugWriter& w) {
     }
     WritePhysics(w, i);
     w.U32(static_cast<uint32_t>(i->i_timelineindex));
-    w.U32(i->i_timelinerunning != 0 ? 1 : 0);
+    w.U32(i->Hot().i_timelinerunning != 0 ? 1 : 0);
     w.F32(i->i_timelinespeed);
     w.F32(i->i_timelineposition);
     w.U32(i->i_timelineloop != 0 ? 1 : 0);
@@ -120,6 +120,6 @@ bool Runner_DebugWriteInstance(CInstance* i, DebugWriter& w) {
 bool Runner_DebugWriteInstanceById(int32_t id, DebugWriter& w) {
     if (id < 0) return false;
     CInstance* i = InstanceIdMap::Find(id);
-    if (i == nullptr || i->i_marked != 0) return false;
+    if (i == nullptr || i->i_marked() != 0) return false;
     return Runner_DebugWriteInstance(i, w);
 }

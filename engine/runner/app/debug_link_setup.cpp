@@ -34,7 +34,7 @@ uint32_t WriteInstanceList(DebugWriter& w) {
     CRoom* room = g_RunRoom;
     if (room == nullptr) return 0;
     uint32_t n = 0;
-    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext, ++n) {
+    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext(), ++n) {
         w.U32(static_cast<uint32_t>(i->i_id));
         w.U32(static_cast<uint32_t>(i->i_objindex));
     }

@@ -49,9 +49,9 @@ CInstance* FollowedInstance(int32_t target) {
 bool FollowTarget(int32_t target, float* x, float* y) {
     CInstance* i = FollowedInstance(target);
     if (i == nullptr) return false;
-    if (i->m_bboxDirty) i->Compute_BoundingBox(1);
-    *x = i->i_x;
-    *y = i->i_y;
+    if (i->m_bboxDirty()) i->Compute_BoundingBox(1);
+    *x = i->i_x();
+    *y = i->i_y();
     return true;
 }
 

@@ -240,7 +240,7 @@ void ApplySave(IBuffer* buffer, SavedGame& s) {
     }
     Room_SetCurrent(s.room, RoomArray_Get(s.room));
     if (CRoom* current = g_RunRoom) {
-        for (CInstance* i = current->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
+        for (CInstance* i = current->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
             if (InstanceIdMap::Find(i->i_id) != nullptr) continue;
             InstanceIdMap::Add(i);
             CLayerManager::AddInstance(current, i);

@@ -21,8 +21,8 @@ constexpr int32_t kViewBoundary0 = 50;
 // The instance's box, brought up to date; false when it has none (neither
 // its sprite nor its mask names a sprite): it is then tested as a point.
 bool InstanceBox(CInstance* i, int32_t box[4]) {
-    if (!Sprite_Exists(i->i_spriteindex) && !Sprite_Exists(i->i_maskindex)) return false;
-    if (i->m_bboxDirty) i->Compute_BoundingBox(1);
+    if (!Sprite_Exists(i->i_spriteindex()) && !Sprite_Exists(i->i_maskindex)) return false;
+    if (i->m_bboxDirty()) i->Compute_BoundingBox(1);
     for (int k = 0; k < 4; ++k) box[k] = i->i_bbox[k];
     return true;
 }
@@ -97,7 +97,7 @@ void OutsideRoomPhase(const CRoom* room) {
         int32_t b[4];
         bool outside;
         if (InstanceBox(i, b)) outside = b[2] < 0 || b[0] > room->m_width || b[3] < 0 || b[1] > room->m_height;
-        else outside = i->i_x < 0 || i->i_x > room->m_width || i->i_y < 0 || i->i_y > room->m_height;
+        else outside = i->i_x() < 0 || i->i_x() > room->m_width || i->i_y() < 0 || i->i_y() > room->m_height;
         if (outside && !i->m_outsideRoom) Perform_Event(i, i, EVENT_OTHER, kOutsideRoom);
         i->m_outsideRoom = outside ? 1 : 0;
     });
@@ -109,7 +109,7 @@ void IntersectBoundaryPhase(const CRoom* room) {
         int32_t b[4];
         bool hit;
         if (InstanceBox(i, b)) hit = b[0] < 0 || b[2] > room->m_width || b[1] < 0 || b[3] > room->m_height;
-        else hit = i->i_x < 0 || i->i_x > room->m_width || i->i_y < 0 || i->i_y > room->m_height;
+        else hit = i->i_x() < 0 || i->i_x() > room->m_width || i->i_y() < 0 || i->i_y() > room->m_height;
         if (hit) Perform_Event(i, i, EVENT_OTHER, kIntersectBoundary);
     });
 }
@@ -218,7 +218,7 @@ void Run_OtherEvents() {
         const ViewBounds& vb = bounds(v);
         EventPhase_ForEachListed(EVENT_OTHER, sub, stamp, [&vb, sub](CInstance* i, CObject*) {
             int32_t b[4];
-            const bool outside = InstanceBox(i, b) ? Run_BoxOutsideView(vb, b) : Run_PointOutsideView(vb, i->i_x, i->i_y);
+            const bool outside = InstanceBox(i, b) ? Run_BoxOutsideView(vb, b) : Run_PointOutsideView(vb, i->i_x(), i->i_y());
             if (outside) Perform_Event(i, i, EVENT_OTHER, sub);
         });
     }

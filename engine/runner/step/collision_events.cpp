@@ -38,7 +38,7 @@ void AddCandidate(CInstance* query, CInstance* found) {
 }
 
 void GoBack(CInstance* i) {
-    i->SetPosition(i->i_xprevious, i->i_yprevious);
+    i->SetPosition(i->i_xprevious(), i->i_yprevious());
     i->SetPathPosition(i->i_pathpositionprevious);
 }
 
@@ -47,7 +47,7 @@ bool HasCollisionEventFor(int32_t objectIndex, int32_t otherIndex) {
     return Event_FindInherited(objectIndex, EVENT_COLLISION, otherIndex, &found) != nullptr;
 }
 
-bool Takes(const CInstance* i, uint64_t stamp) { return i->IsLive() && i->m_creationPass <= stamp; }
+bool Takes(const CInstance* i, uint64_t stamp) { return i->IsLive() && i->m_creationPass() <= stamp; }
 
 // Which object kinds can be in a pair with a collision event at all, worked
 // out once per pass (events and parents may change between passes). A kind
@@ -203,7 +203,7 @@ bool Collision_PairCallback(CInstance* found, void* query) {
 
 void Collision_HandlePair(CInstance* query, CInstance* found) {
     if (!CInstance_Collision_Instance(query, found, true)) return;
-    if (query->i_deactivated || found->i_deactivated) return;
+    if (query->i_deactivated() || found->i_deactivated()) return;
     g_Collision.moved.PushFront(found);
     Collision_HandleColliding(query, found);
 }
@@ -219,8 +219,8 @@ void Collision_HandleColliding(CInstance* a, CInstance* b) {
     if (!a->i_solid && !b->i_solid) return;
     CInstance_AdvancePath(a);
     CInstance_AdvancePath(b);
-    a->SetPosition(a->i_x + a->i_hspeed, a->i_y + a->i_vspeed);
-    b->SetPosition(b->i_x + b->i_hspeed, b->i_y + b->i_vspeed);
+    a->SetPosition(a->i_x() + a->i_hspeed(), a->i_y() + a->i_vspeed());
+    b->SetPosition(b->i_x() + b->i_hspeed(), b->i_y() + b->i_vspeed());
     if (CInstance_Collision_Instance(a, b, true)) {
         GoBack(a);
         GoBack(b);

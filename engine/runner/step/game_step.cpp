@@ -140,20 +140,20 @@ void Run_AdvanceImage(CInstance* instance) {
 // Inlined into the image pass's walk; the rare parts (a skeleton's frame
 // count, the animation-end event) are calls.
 [[gnu::always_inline]] inline void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
-    const CSprite* sprite = lookup.Sprite(instance->i_spriteindex);
-    const float step = lookup.ImageStep(instance->i_imagespeed);
+    const CSprite* sprite = lookup.Sprite(instance->i_spriteindex());
+    const float step = lookup.ImageStep(instance->i_imagespeed());
     // Worked out apart and stored when its bits change: an image that stays
     // (one frame, or a speed of 0) leaves the instance's line clean.
-    const float before = instance->i_imageindex;
+    const float before = instance->i_imageindex();
     float index = before + step;
     const auto n = static_cast<int32_t>(index);
     // A skeleton's frame count comes from its pose state (read with the
     // index as stored so far).
     int32_t count = 0;
     if (sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON) {
-        instance->i_imageindex = index;
+        instance->i_imageindex() = index;
         count = instance->GetImageNumber();
-        index = instance->i_imageindex;
+        index = instance->i_imageindex();
     } else if (sprite != nullptr) {
         count = sprite->m_frameCount;
     }
@@ -165,8 +165,8 @@ void Run_AdvanceImage(CInstance* instance) {
     } else {
         wrapped = false;
     }
-    if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(instance->i_imageindex)) instance->i_imageindex = index;
-    if (!wrapped || (instance->m_pObject != nullptr && instance->m_pObject == lookup.objectWithout)) return;
+    if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(instance->i_imageindex())) instance->i_imageindex() = index;
+    if (!wrapped || (instance->m_pObject() != nullptr && instance->m_pObject() == lookup.objectWithout)) return;
     AnimationEnded(instance, lookup);
 }
 
@@ -176,7 +176,7 @@ void Run_AdvanceImage(CInstance* instance) {
     int32_t found = object;
     if (Event_FindInherited(object, EVENT_OTHER, kAnimationEnd, &found) == nullptr) {
         // A kind's record stands for its index while the instance has one.
-        lookup.objectWithout = instance->m_pObject;
+        lookup.objectWithout = instance->m_pObject();
         return;
     }
     lookup.Forget();
@@ -192,7 +192,7 @@ void Run_ResortDepthChanges() {
         int32_t moved = 0;
         for (int32_t i = 0; i < list.m_count; ++i) {
             CInstance* e = list.m_pItems[i];
-            if (e->i_deactivated || !room->OnActiveList(e)) continue;
+            if (e->i_deactivated() || !room->OnActiveList(e)) continue;
             list.m_pItems[moved++] = e;
         }
         // Every active instance changed (depth = -y for all): one relink.
@@ -252,15 +252,16 @@ void GameStep() {
     bool anyTimeline = false, anyPath = false;
     if (g_RunRoom != nullptr) {
         AnimationEndLookup lookup;
-        WalkCursor cursor(g_RunRoom->m_activeWalkHint, WALK_HINT_AHEAD_STEP);
+        // The walk reads only the instances' hot parts, which lie in a row
+        // in creation order: the processor's own prefetch follows them.
         CInstance* next = nullptr;
         for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
-            next = i->m_pNext;
-            EventPhase_ReachAhead(cursor, i);
+            EventPhase_PrefetchFollowing(i->Hot());
+            next = i->m_pNext();
             CInstance_RecordPrevious(i);
             AdvanceImage(i, lookup);
-            anyTimeline = anyTimeline || i->i_timelinerunning;
-            anyPath = anyPath || (i->m_stepExtras && i->i_pathindex >= 0);
+            anyTimeline = anyTimeline || i->Hot().i_timelinerunning;
+            anyPath = anyPath || (i->Hot().m_stepExtras && i->i_pathindex >= 0);
         }
         Room_UpdateLayers(g_RunRoom);
     }

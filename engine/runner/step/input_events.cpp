@@ -1,6 +1,8 @@
 // The keyboard and mouse event phases.
 #include "runner/step/input_events.h"
 
+#include <cstring>
+
 #include "base/profiler.h"
 #include "gamedata/general_info.h"
 #include "graphics/graphics_state.h"
@@ -99,9 +101,9 @@ void Event_MouseEnterLeave() {
             if (object == nullptr) continue;
             for (ObjectInstanceNode* node = object->m_pInstancesFirst; node != nullptr; node = node->m_pNext) {
                 CInstance* i = node->m_pInstance;
-                if (i == nullptr || i->i_marked != 0 || i->i_deactivated != 0 || i->m_creationPass >= s) continue;
+                if (i == nullptr || i->i_marked() != 0 || i->i_deactivated() != 0 || i->m_creationPass() >= s) continue;
                 // The stamp makes an object with both handlers evaluate once.
-                i->m_creationPass = s;
+                i->m_creationPass() = s;
                 const uint8_t now = CoversPointer(i) ? 1 : 2;
                 i->m_mouseOver = static_cast<uint8_t>((((i->m_mouseOver & 3) ^ now) << 2) + now);
             }
@@ -111,10 +113,30 @@ void Event_MouseEnterLeave() {
     PerformWhere(EVENT_MOUSE, kMouseLeave, [](CInstance* i) { return (i->m_mouseOver & 0xA) == 0xA; });
 }
 
+namespace input_events_detail {
+
+// True when none of the eight keys from `first` (a multiple of eight) is
+// down, pressed or released now.
+bool EightKeysIdle(int32_t first) {
+    uint64_t down = 0, pressed = 0, released = 0;
+    std::memcpy(&down, &g_IOState.keyDown[first], 8);
+    std::memcpy(&pressed, &g_IOState.keyPressed[first], 8);
+    std::memcpy(&released, &g_IOState.keyReleased[first], 8);
+    return (down | pressed | released) == 0;
+}
+
+}  // namespace input_events_detail
+
 void Event_HandleKeyboard() {
     using namespace input_events_detail;
+    static_assert(kFirstKeyWithEvents % 8 == 0 && kIOKeys % 8 == 0);
     bool any = false, anyPressed = false, anyReleased = false;
     for (int32_t k = kFirstKeyWithEvents; k < kIOKeys; ++k) {
+        // Eight idle keys at a time are passed over, each group read when
+        // the walk reaches it (an event of an earlier key may set a later
+        // one's state).
+        while (k % 8 == 0 && k < kIOKeys && EightKeysIdle(k)) k += 8;
+        if (k >= kIOKeys) break;
         if (IO_KeyDown(k) || IO_KeyPressed(k)) {
             Event_PerformForAll(EVENT_KEYBOARD, k);
             if (IO_KeyPressed(k)) {

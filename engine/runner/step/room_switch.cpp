@@ -82,7 +82,7 @@ void RemoveDead() {
 }
 
 CInstance* FindActiveById(CRoom* room, int32_t id) {
-    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext)
+    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext())
         if (i->i_id == id) return i;
     return nullptr;
 }
@@ -98,7 +98,7 @@ void BringCarried(CRoom* room, CInstance* p) {
         }
         CInstance_CopyFrom(e, p, true);
     } else {
-        e = new CInstance(p->i_id, p->i_objindex, false, p->i_x, p->i_y);
+        e = new CInstance(p->i_id, p->i_objindex, false, p->i_x(), p->i_y());
         if (newFormat) e->i_depth = p->i_depth;
         CInstance_CopyFrom(e, p, true);
         room->InsertActiveByDepth(e, e->i_depth);
@@ -122,7 +122,7 @@ void CreatePlacedInstances(CRoom* room) {
             i->m_carriedOver = 0;
             continue;
         }
-        if (i->i_marked) continue;
+        if (i->i_marked()) continue;
         RValue scratch = RValue_MakeUndefined();
         PerformEvent(i, i, i->i_objindex, EVENT_PRECREATE, 0);
         if (i->m_pPreCreationCode != nullptr) Code_ExecuteEvent(i, i, i->m_pPreCreationCode, &scratch);
@@ -224,8 +224,8 @@ void Room_Start(int32_t roomIndex, bool gameStart) {
     const bool built = room == nullptr;
     if (!built) {
         Room_SetCurrent(roomIndex, room);
-        for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
-            if (i->m_pObject != nullptr) Object_AddInstance(i->m_pObject, i);
+        for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
+            if (i->m_pObject() != nullptr) Object_AddInstance(i->m_pObject(), i);
             InstanceIdMap::Add(i);
         }
         Collision_RebuildTree();
@@ -285,23 +285,23 @@ void Room_End(bool gameEnd) {
         g_carry = static_cast<CInstance**>(MemReAlloc(g_carry, sizeof(CInstance*) * 10));
         g_carryCapacity = 10;
     }
-    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
-        if (i->i_marked || i->i_deactivated || !i->i_persistent) continue;
-        auto* copy = new CInstance(i->i_id, i->i_objindex, false, i->i_x, i->i_y);
+    for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
+        if (i->i_marked() || i->i_deactivated() || !i->i_persistent) continue;
+        auto* copy = new CInstance(i->i_id, i->i_objindex, false, i->i_x(), i->i_y());
         CInstance_CopyFrom(copy, i, false);
         // The copy is no member of the collision index or any list.
         Collision_RemoveInstance(copy);
         CarryAppend(copy);
-        i->i_marked = 1;
+        i->i_marked() = 1;
         ++g_PendingDeletionCount;
     }
     RemoveDead();
 
     const int32_t index = Room_GetCurrentIndex();
     if (room->m_persistent) {
-        for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext) {
-            if (i->i_marked || i->i_deactivated || i->i_persistent) continue;
-            if (i->m_pObject != nullptr) Object_RemoveInstance(i->m_pObject, i);
+        for (CInstance* i = room->m_pActiveFirst; i != nullptr; i = i->m_pNext()) {
+            if (i->i_marked() || i->i_deactivated() || i->i_persistent) continue;
+            if (i->m_pObject() != nullptr) Object_RemoveInstance(i->m_pObject(), i);
             CLayerManager::RemoveInstance(room, i);
             InstanceIdMap::Remove(i);
         }

@@ -13,6 +13,7 @@
 #include "gamedata/event_record.h"
 #include "gamedata/timelines.h"
 #include "world/events.h"
+#include "script/vm/game_value.h"
 #include "script/vm/runtime_error.h"
 
 namespace step_events_detail {
@@ -68,7 +69,7 @@ inline TCompiledEventFunction DirectHandler(const CCode* code) {
 // EventPhase_Perform, inlined into the walks of the step and alarm phases
 // (a call less for each instance they visit).
 [[gnu::always_inline]] inline void PerformListed(CInstance* instance, CObject* object, int32_t kind, int32_t sub) {
-    if (New_Room == -1 && instance->m_pObject == object && PerformEvent_Depth < PERFORM_EVENT_MAX_DEPTH) {
+    if (New_Room == -1 && instance->m_pObject() == object && PerformEvent_Depth < PERFORM_EVENT_MAX_DEPTH) {
         const ObjectEventSlots& slots = object->m_events[kind];
         CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
         if (event != nullptr && event->m_pCode != nullptr) {
@@ -88,15 +89,22 @@ inline TCompiledEventFunction DirectHandler(const CCode* code) {
     Perform_Event(instance, instance, kind, sub);
 }
 
+// The compiled handler of `code` without its frame, where it has that form
+// and may be called straight; else null.
+inline TCompiledEventFunction InFrameHandler(const CCode* code) {
+    return DirectHandler(code) != nullptr ? code->m_pCompiled->pEventInFrame : nullptr;
+}
+
 // Performs the kind's own (kind, sub) event on each instance of its walk, as
 // PerformListed would on each, with what is the same for all of them settled
 // once: the event and whether its compiled handler can be called straight,
 // the depth guard (the depth is one more than the walk's throughout, as
 // during each performance), and the current event and the relative flag put
 // back once at the end instead of after each call (nothing between two calls
-// reads them, and nested events put back their own). An instance that has
-// left the kind, or a pending room change, goes through Perform_Event at the
-// walk's own depth.
+// reads them, and nested events put back their own). A handler that has a
+// frameless form is called in one frame made for the walk, left around
+// anything else. An instance that has left the kind, or a pending room
+// change, goes through Perform_Event at the walk's own depth.
 void PerformOwnInWalk(CObject* object, int32_t kind, int32_t sub, uint64_t stamp) {
     const ObjectEventSlots& slots = object->m_events[kind];
     CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
@@ -106,28 +114,38 @@ void PerformOwnInWalk(CObject* object, int32_t kind, int32_t sub, uint64_t stamp
         return;
     }
     const TCompiledEventFunction direct = DirectHandler(event->m_pCode);
+    const TCompiledEventFunction inFrame = InFrameHandler(event->m_pCode);
     const CurrentEvent saved = g_CurrentEvent;
     const bool relative = Code_GetArgumentRelative();
     const int32_t objectIndex = object->m_index;
     PerformEvent_Depth = depth + 1;
+    lwl::SharedFrame frame(inFrame != nullptr ? event->m_pCode->m_pCompiled->pName : nullptr);
     EventPhase_WalkKind(object, stamp, [&](CInstance* i, CObject*) {
-        if (New_Room == -1 && i->m_pObject == object) {
+        if (New_Room == -1 && i->m_pObject() == object) {
             g_CurrentEvent.m_object = objectIndex;
             g_CurrentEvent.m_type = kind;
             g_CurrentEvent.m_number = sub;
             if (direct != nullptr && !g_ProfilerActive) {
                 Code_SetArgumentRelative(0);
                 g_Error.flag = false;
-                direct(i, i);
+                if (inFrame != nullptr) {
+                    frame.Enter(i, i);
+                    inFrame(i, i);
+                } else {
+                    direct(i, i);
+                }
             } else {
+                frame.Leave();
                 event->Execute(i, i);
             }
         } else {
+            frame.Leave();
             PerformEvent_Depth = depth;
             Perform_Event(i, i, kind, sub);
             PerformEvent_Depth = depth + 1;
         }
     });
+    frame.Leave();
     PerformEvent_Depth = depth;
     g_CurrentEvent.m_object = saved.m_object;
     g_CurrentEvent.m_type = saved.m_type;
@@ -203,8 +221,8 @@ void Run_TimelineEvents() {
     if (g_RunRoom == nullptr) return;
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;
-        if (EventPhase_Skips(i, stamp) || !i->i_timelinerunning || i->i_timelineindex < 0) continue;
+        next = i->m_pNext();
+        if (EventPhase_Skips(i, stamp) || !i->Hot().i_timelinerunning || i->i_timelineindex < 0) continue;
         Run_TimelineStep(i);
     }
 }
@@ -223,11 +241,11 @@ bool Run_Motion(bool anyInstanceOnPath) {
     const bool profiled = g_ProfilerActive;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
-    WalkCursor cursor(g_RunRoom->m_activeWalkHint, WALK_HINT_AHEAD_STEP);
+    // Only the instances' hot parts are read, in a row (see GameStep).
     CInstance* next = nullptr;
     for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
-        next = i->m_pNext;
-        EventPhase_ReachAhead(cursor, i);
+        EventPhase_PrefetchFollowing(i->Hot());
+        next = i->m_pNext();
         CInstance_MotionStep(i, stamp);
     }
     if (profiled) Profiler::Pop();

@@ -11,7 +11,6 @@
 #include "world/event_tables.h"
 #include "world/object_kinds.h"
 #include "world/events.h"
-#include "world/walk_hint.h"
 
 // The event phase counter: each phase reads it and stores the value plus one;
 // every instance records its value when made (its creation stamp).
@@ -22,16 +21,15 @@ inline uint64_t EventPhase_Begin() { return EventPhaseCounter++; }
 
 // The skip rule of every phase.
 inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
-    return instance->i_marked != 0 || instance->i_deactivated != 0 || instance->m_creationPass > phaseStamp;
+    return instance->i_marked() != 0 || instance->i_deactivated() != 0 || instance->m_creationPass() > phaseStamp;
 }
 
-// Starts loading the cache line of an instance that the step's walks read.
-inline void EventPhase_Prefetch(const CInstance* instance) { __builtin_prefetch(&instance->m_pNext); }
-
-// Reaches ahead along the room's active list in a walk of it: records the
-// instance met and loads the one the last walk met some positions further.
-inline void EventPhase_ReachAhead(WalkCursor& cursor, const CInstance* met) {
-    if (const void* ahead = cursor.Next(met)) EventPhase_Prefetch(static_cast<const CInstance*>(ahead));
+// Hot parts lie in a row in creation order: a walk in that order loads the
+// line some places after the current one's, found from its address alone
+// (a wrong guess costs a load, never a different visit).
+constexpr int32_t EVENT_PHASE_HOT_AHEAD = 8;
+inline void EventPhase_PrefetchFollowing(const InstanceHot& hot) {
+    __builtin_prefetch(reinterpret_cast<const char*>(&hot) + EVENT_PHASE_HOT_AHEAD * sizeof(InstanceHot));
 }
 
 // The slot of the kind's walk array at or after `from` that holds an
@@ -54,12 +52,10 @@ void EventPhase_WalkKind(CObject* object, uint64_t phaseStamp, Visit&& visit) {
         if (at >= object->m_walkCount) break;
         const int32_t next = EventPhase_NextFilled(object, at + 1);
         const bool last = next >= object->m_walkCount;
-        // The visit is short and the instances are apart in memory:
-        // load the one some slots ahead.
-        if (at + WALK_HINT_AHEAD_STEP < object->m_walkCount) {
-            if (const CInstance* ahead = object->m_pWalk[at + WALK_HINT_AHEAD_STEP]) EventPhase_Prefetch(ahead);
-        }
+        // The visit is short: load the hot line of the instance made some
+        // places after this one, which is mostly the one visited then.
         CInstance* instance = object->m_pWalk[at];
+        EventPhase_PrefetchFollowing(instance->Hot());
         if (!EventPhase_Skips(instance, phaseStamp)) visit(instance, object);
         if (last) break;
         at = next;

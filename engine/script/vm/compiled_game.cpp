@@ -74,8 +74,9 @@ void CompiledGame_RegisterFunction(CompiledFunctionRef* record, CompiledGameRegi
     compiled_game_detail::TableOf(set).functions.push_back(record);
 }
 
-void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set) {
-    compiled_game_detail::TableOf(set).code.push_back({name, function, nullptr});
+void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set,
+                                TCompiledEventFunction inFrame) {
+    compiled_game_detail::TableOf(set).code.push_back({name, function, nullptr, inFrame});
 }
 
 void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function, CompiledGameRegistry* set) {

@@ -35,11 +35,16 @@ struct CompiledFunctionRef {
     int32_t index;
 };
 
-// Code table entry. Exactly one of the two functions is set.
+// Code table entry. Exactly one of pEvent and pScript is set. pEventInFrame,
+// where set, is pEvent without the frame it makes: for a caller that calls
+// the handler many times in a row inside one frame of its own (the code name
+// linked into the frame chain, the call context the handler's self and
+// other; lwl::SharedFrame).
 struct CompiledCodeEntry {
     const char* pName;
     TCompiledEventFunction pEvent;
     TCompiledScriptFunctionShape pScript;
+    TCompiledEventFunction pEventInFrame = nullptr;
 };
 
 struct CompiledCodeDescriptor {
@@ -84,7 +89,8 @@ void CompiledGame_SelectRegistrations(const char* setName);
 
 void CompiledGame_RegisterVariable(CompiledVariable* record, CompiledGameRegistry* set = nullptr);
 void CompiledGame_RegisterFunction(CompiledFunctionRef* record, CompiledGameRegistry* set = nullptr);
-void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set = nullptr);
+void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set = nullptr,
+                                TCompiledEventFunction inFrame = nullptr);
 void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function,
                                  CompiledGameRegistry* set = nullptr);
 void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount, CompiledGameRegistry* set = nullptr);
@@ -111,8 +117,9 @@ struct CompiledGameRegistrar {
     CompiledGameRegistrar(CompiledGameRegistry* set, CompiledFunctionRef* record) {
         CompiledGame_RegisterFunction(record, set);
     }
-    CompiledGameRegistrar(CompiledGameRegistry* set, const char* name, TCompiledEventFunction f) {
-        CompiledGame_RegisterEvent(name, f, set);
+    CompiledGameRegistrar(CompiledGameRegistry* set, const char* name, TCompiledEventFunction f,
+                          TCompiledEventFunction inFrame = nullptr) {
+        CompiledGame_RegisterEvent(name, f, set, inFrame);
     }
     CompiledGameRegistrar(CompiledGameRegistry* set, const char* name, TCompiledScriptFunctionShape f) {
         CompiledGame_RegisterScript(name, f, set);

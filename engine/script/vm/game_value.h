@@ -429,6 +429,40 @@ private:
     Context m_saved;
 };
 
+// One frame for a run of calls of the same handler's frameless form
+// (CompiledCodeEntry::pEventInFrame): what each call's Frame would do, the
+// code name linked and the caller's context kept once for the run. Enter
+// before each call (it sets the call's instances); Leave before anything
+// else runs between the calls, so that it sees the chain and the context
+// as they were.
+class SharedFrame {
+public:
+    explicit SharedFrame(const char* name) : m_saved(g_Context) { m_frame = {nullptr, name, 0}; }
+    ~SharedFrame() { Leave(); }
+    SharedFrame(const SharedFrame&) = delete;
+    SharedFrame& operator=(const SharedFrame&) = delete;
+    void Enter(CInstance* self, CInstance* other) {
+        if (!m_linked) {
+            m_frame.m_prev = *g_ppCallFrameHead;
+            *g_ppCallFrameHead = &m_frame;
+            m_linked = true;
+        }
+        g_Context.self = self;
+        g_Context.other = other;
+    }
+    void Leave() {
+        if (!m_linked) return;
+        *g_ppCallFrameHead = m_frame.m_prev;
+        g_Context = m_saved;
+        m_linked = false;
+    }
+
+private:
+    CallFrame m_frame;
+    Context m_saved;
+    bool m_linked = false;
+};
+
 namespace call_detail {
 // An argument's record: a Value is borrowed, anything else becomes a Value in
 // the caller's storage slot.

@@ -193,29 +193,29 @@ TEST_F(DemoWindowTest, TitleThenPlayThenBackToTitle) {
 TEST_F(DemoWindowTest, ArrowsAndGamepadMoveThePlayer) {
     StartPlay();
     CInstance* player = InstanceIdMap::Find(kPlayerId);
-    const float x0 = player->i_x, y0 = player->i_y;
+    const float x0 = player->i_x(), y0 = player->i_y();
     Hold({kRight}, 10);
-    EXPECT_GT(player->i_x, x0 + 25);
-    EXPECT_FLOAT_EQ(player->i_y, y0);
+    EXPECT_GT(player->i_x(), x0 + 25);
+    EXPECT_FLOAT_EQ(player->i_y(), y0);
 
     // A stick inside the dead zone leaves the player where it is.
-    const float x1 = player->i_x;
+    const float x1 = player->i_x();
     g_pad.leftX = 0.2f;
     g_pad.leftY = -0.2f;
     Frames(10);
-    EXPECT_FLOAT_EQ(player->i_x, x1);
-    EXPECT_FLOAT_EQ(player->i_y, y0);
+    EXPECT_FLOAT_EQ(player->i_x(), x1);
+    EXPECT_FLOAT_EQ(player->i_y(), y0);
 
     // Pushed fully left, it walks left; the d-pad walks it down.
     g_pad.leftX = -1.0f;
     g_pad.leftY = 0.0f;
     Frames(10);
-    EXPECT_LT(player->i_x, x1 - 25);
+    EXPECT_LT(player->i_x(), x1 - 25);
     g_pad.leftX = 0.0f;
     g_pad.padDown = 1.0f;
     Frames(10);
     g_pad.padDown = 0.0f;
-    EXPECT_GT(player->i_y, y0 + 25);
+    EXPECT_GT(player->i_y(), y0 + 25);
 }
 
 TEST_F(DemoWindowTest, TouchingACoinBeepsAndCountsIt) {
@@ -227,12 +227,12 @@ TEST_F(DemoWindowTest, TouchingACoinBeepsAndCountsIt) {
     EXPECT_FALSE(Audio_IsPlaying(kBeep));
 
     // The coin wanders: it is put just right of the player, who walks into it.
-    coin->SetPosition(player->i_x + 40, player->i_y);
+    coin->SetPosition(player->i_x() + 40, player->i_y());
     for (int i = 0; i < 10 && Coins() < 1; ++i) Hold({kRight}, 1);
     EXPECT_EQ(Coins(), 1);
     EXPECT_TRUE(Audio_IsPlaying(kBeep));
     // The touched coin went on elsewhere, out of the player's reach.
-    const float dx = coin->i_x - player->i_x, dy = coin->i_y - player->i_y;
+    const float dx = coin->i_x() - player->i_x(), dy = coin->i_y() - player->i_y();
     EXPECT_GT(dx * dx + dy * dy, 80.0f * 80.0f);
 }
 

@@ -19,11 +19,11 @@
 namespace world_fixture {
 
 inline bool GV_X(CInstance* self, uint32_t, RValue* out) {
-    *out = RValue_MakeReal(self->i_x);
+    *out = RValue_MakeReal(self->i_x());
     return true;
 }
 inline bool SV_X(CInstance* self, uint32_t, RValue* value) {
-    self->SetPosition(static_cast<float>(value->val), self->i_y);
+    self->SetPosition(static_cast<float>(value->val), self->i_y());
     return true;
 }
 inline bool GV_Id(CInstance* self, uint32_t, RValue* out) {

@@ -145,7 +145,7 @@ TEST_F(VMWithTest, OneAndTwoInstancesRunInCollectionOrderThreeFromTheLast) {
     Object_Define(4, "obj_none", -1);
     CInstance* self = Spawn(100001, 1);
     CInstance* other = Spawn(100010, 4);
-    other->i_deactivated = 1;
+    other->i_deactivated() = 1;
     Spawn(100002, 2);
     Spawn(100003, 2);
     Spawn(100004, 3);
