@@ -88,6 +88,14 @@ bool WindowBitsSuffice() {
     return bits[0] >= 8 && bits[1] >= 24 && stencil;
 }
 
+// A view's port in the pixels of the target the room is drawn into.
+void ScaledPort(const RoomView* view, float scaleX, float scaleY, int32_t port[4]) {
+    port[0] = static_cast<int32_t>(static_cast<float>(view->xport) * scaleX);
+    port[1] = static_cast<int32_t>(static_cast<float>(view->yport) * scaleY);
+    port[2] = static_cast<int32_t>(static_cast<float>(view->wport) * scaleX);
+    port[3] = static_cast<int32_t>(static_cast<float>(view->hport) * scaleY);
+}
+
 // Whether the room can be drawn straight into the window in the application
 // surface's place: the surface is the window's size, its copy would be an
 // opaque unblended draw of every texel as it is (no letterbox, the automatic
@@ -109,11 +117,16 @@ bool DrawInWindow(const CRoom* room, int32_t bbw, int32_t bbh) {
         if (!room->m_enableViews) {
             cleared = true;
         } else {
+            // The first view drawn must clear it all: its port as the view's
+            // draw scales it to the surface.
+            float sx = 1.0f, sy = 1.0f;
+            Room_PortScale(room, st.widthInUse, st.heightInUse, &sx, &sy);
             for (const RoomView* view : room->m_pViews) {
                 if (view == nullptr || !view->visible || view->surfaceId != -1) continue;
-                cleared = view->xport <= 0 && view->yport <= 0 && view->xport + view->wport >= bbw &&
-                          view->yport + view->hport >= bbh;
-                break;   // the first view drawn must clear it all
+                int32_t port[4];
+                ScaledPort(view, sx, sy, port);
+                cleared = port[0] <= 0 && port[1] <= 0 && port[0] + port[2] >= bbw && port[1] + port[3] >= bbh;
+                break;
             }
         }
     }
@@ -136,8 +149,9 @@ void DrawOneView(CRoom* room, int32_t v) {
         surfaceSet = GR_Surface_SetTarget(0, view->surfaceId);
         GR_SetViewport(0, 0, GR_Surface_GetWidth(view->surfaceId), GR_Surface_GetHeight(view->surfaceId));
     } else {
-        GR_SetViewport(static_cast<int32_t>(view->xport * psx), static_cast<int32_t>(view->yport * psy),
-                       static_cast<int32_t>(view->wport * psx), static_cast<int32_t>(view->hport * psy));
+        int32_t port[4];
+        ScaledPort(view, psx, psy, port);
+        GR_SetViewport(port[0], port[1], port[2], port[3]);
     }
     if (g_GeneralInfo.newFormat) {
         if (CCamera* camera = g_CameraManager.SetActiveCamera(view->cameraId)) {
