@@ -4,6 +4,8 @@
 // events and the cursor.
 #include "room/room_draw.h"
 
+#include <vector>
+
 #include "assets/asset_tables.h"
 #include "assets/skeleton_sprites.h"
 #include "gamedata/general_info.h"
@@ -192,6 +194,28 @@ bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
     return i->i_marked == 0 && i->i_deactivated == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
 }
 
+// Whether each kind has one event, asked of the kind's parent chain once per
+// walk: a room's walk meets thousands of instances of a few kinds.
+class EventKnown {
+public:
+    EventKnown(int32_t kind, int32_t sub) : m_kind(kind), m_sub(sub) {
+        m_known.assign(static_cast<size_t>(g_ObjectCount > 0 ? g_ObjectCount : 0), kUnknown);
+    }
+    bool Draws(const CInstance* i) {
+        if (i->i_marked != 0 || i->i_deactivated != 0 || i->i_visible == 0) return false;
+        const int32_t object = i->i_objindex;
+        if (object < 0 || static_cast<size_t>(object) >= m_known.size()) return Object_HasEvent(object, m_kind, m_sub);
+        int8_t& k = m_known[static_cast<size_t>(object)];
+        if (k == kUnknown) k = Object_HasEvent(object, m_kind, m_sub) ? 1 : 0;
+        return k != 0;
+    }
+
+private:
+    static constexpr int8_t kUnknown = -1;
+    int32_t m_kind, m_sub;
+    std::vector<int8_t> m_known;
+};
+
 // A draw event of one instance; the skeleton renderer sends its animation
 // events to the instance being drawn.
 void DrawEvent(CInstance* i, int32_t kind, int32_t sub) {
@@ -335,6 +359,11 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
     GR_SetWorldMatrixDirty();
     if (room == nullptr) return false;
     bool cleared = false;
+    // No instance can run an event that no kind has (layers still open and
+    // close all the same).
+    const bool anyKind = kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0 || sub >= EVENT_LIST_SUBKINDS ||
+                         EventObjectLists[kind][sub].m_count > 0;
+    EventKnown known(kind, sub);
     auto run = [&](CInstance* i) {
         if (clearFirst && !cleared) {
             GR_DrawClear(WindowClearColour());
@@ -344,16 +373,12 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
     };
     if (room->m_Layers.m_pFirst == nullptr) {
         CInstance* prev = nullptr;
-        for (CInstance* i = room->m_pActiveLast; i != nullptr; i = prev) {
+        for (CInstance* i = anyKind ? room->m_pActiveLast : nullptr; i != nullptr; i = prev) {
             prev = i->m_pPrev;
-            if (DrawsThisEvent(i, kind, sub)) run(i);
+            if (known.Draws(i)) run(i);
         }
         return cleared;
     }
-    // No instance can run an event that no kind has (the layers open and
-    // close all the same).
-    const bool anyKind = kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0 || sub >= EVENT_LIST_SUBKINDS ||
-                         EventObjectLists[kind][sub].m_count > 0;
     for (CLayer* layer = room->m_Layers.m_pLast; layer != nullptr; layer = layer->m_pPrev) {
         if (!layer->m_visible) continue;
         Layer_Open(layer, kind, sub);
@@ -364,7 +389,7 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
             CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
             if (i == nullptr) continue;
             if (i->i_deactivated) break;
-            if (DrawsThisEvent(i, kind, sub)) run(i);
+            if (known.Draws(i)) run(i);
         }
         Layer_Close(layer, kind, sub);
     }
