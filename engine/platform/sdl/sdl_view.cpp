@@ -127,6 +127,7 @@ bool CreateWindow(int32_t width, int32_t height) {
 
 void DestroyWindow() {
     SDLView& v = g_View;
+    ShellX11_ForgetWindow();
     if (v.context) {
         SDL_GL_MakeCurrent(v.window, v.context);
         Texture_Free(&v.splash);

@@ -50,9 +50,11 @@ struct Target {
     Window root = 0;
 };
 
-// The last window asked about, by SDL's window id (an id is never reused):
-// SDL's window-manager info is looked up once per window.
+// The last window asked about: SDL's window-manager info is looked up once
+// per window. Forgotten when the window goes (SDL may hand out its id and
+// its address again once video restarts).
 struct Known {
+    SDL_Window* window = nullptr;
     Uint32 id = 0;
     Target target;
 };
@@ -63,11 +65,11 @@ bool Open(void* sdlWindow, Target* t) {
     auto* w = static_cast<SDL_Window*>(sdlWindow);
     const Uint32 id = SDL_GetWindowID(w);
     if (id == 0) return false;
-    if (g_Known.id != id) {
+    if (g_Known.window != w || g_Known.id != id) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-        g_Known = Known{id, Target{Lib(), info.info.x11.display, info.info.x11.window, 0}};
+        g_Known = Known{w, id, Target{Lib(), info.info.x11.display, info.info.x11.window, 0}};
     }
     *t = g_Known.target;
     return t->display != nullptr && t->window != 0;
@@ -122,8 +124,11 @@ bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y) {
     return true;
 }
 
+void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}; }
+
 #else
 
+void ShellX11_ForgetWindow() {}
 bool ShellX11_WindowSize(void*, int32_t*, int32_t*) { return false; }
 bool ShellX11_Pointer(void*, int32_t*, int32_t*) { return false; }
 bool ShellX11_WarpPointer(void*, int32_t, int32_t) { return false; }
