@@ -285,8 +285,6 @@ bool Shell_BeenInStateForSecs(float seconds) {
 
 void Shell_StartGame() {
     Shell_EnterState(kStateRunnerInit);
-    g_Shell.refreshEpoch = Shell_Now();
-    g_Shell.lastFlipRefreshCount = 0;
     if (g_ShellView.refreshRate) Shell_SetDisplayRefreshRate(static_cast<float>(g_ShellView.refreshRate()));
 }
 
@@ -424,47 +422,12 @@ void Shell_ServiceWhileWaiting() {
     if (g_ShellHooks.serviceWhileWaiting != nullptr) g_ShellHooks.serviceWhileWaiting();
 }
 
-uint32_t Shell_DisplayRefreshCount() {
-    const ShellState& s = g_Shell;
-    if (!(s.displayRefreshRate > 0.0f)) return 0;
-    const double elapsed = static_cast<double>(Shell_Now() - s.refreshEpoch);
-    return elapsed > 0.0 ? static_cast<uint32_t>(elapsed * s.displayRefreshRate / 1000000.0) : 0;
-}
-
 void Shell_SetDisplayRefreshRate(float rate) {
     g_Shell.displayRefreshRate = rate > 0.0f ? rate : 0.0f;
-    g_Shell.refreshEpoch = Shell_Now();
-    g_Shell.lastFlipRefreshCount = 0;
 }
 
 double Shell_GetDisplayRefreshRate() {
     return g_Shell.displayRefreshRate > 0.0f ? static_cast<double>(g_Shell.displayRefreshRate) : 60.0;
-}
-
-void WaitForDisplayRefreshes(int32_t count) {
-    ShellState& s = g_Shell;
-    if (!(s.displayRefreshRate > 0.0f) || count <= 0) {
-        s.lastFlipRefreshCount = Shell_DisplayRefreshCount();
-        return;
-    }
-    const int64_t t0 = Shell_Now();
-    const int64_t period = static_cast<int64_t>(1000000.0 / s.displayRefreshRate);
-    // Never more than two frames of `count` refreshes each.
-    const int64_t limit = 2 * static_cast<int64_t>(count) * period;
-    const uint32_t target = static_cast<uint32_t>(count) + s.lastFlipRefreshCount;
-    auto sleep = [&](int64_t us) {
-        if (us <= 0) return;
-        if (s.sleep) s.sleep(us);
-        else shell_detail::SleepMicros(us);
-    };
-    const int64_t missing = static_cast<int64_t>(target) - static_cast<int64_t>(Shell_DisplayRefreshCount());
-    if (missing >= 2) sleep(std::min((missing - 1) * period - 2000, limit));
-    while (Shell_DisplayRefreshCount() < target) {
-        const int64_t spent = Shell_Now() - t0;
-        if (spent >= limit) break;
-        sleep(std::min<int64_t>(500, limit - spent));
-    }
-    s.lastFlipRefreshCount = Shell_DisplayRefreshCount();
 }
 
 void Shell_BeginFrame() {

@@ -43,8 +43,6 @@ struct ShellHooks {
     void (*runnerShutdown)() = nullptr;
     bool (*startPending)() = nullptr;     // the shutdown prepared a relaunch
     bool (*returnToLauncher)() = nullptr; // the game has a game to return to
-    // Display refreshes per frame while the loop counts refreshes, else 0.
-    int32_t (*refreshesPerFrame)() = nullptr;
     // The process status: `startFailed` when no game could be started.
     int32_t (*exitStatus)(bool startFailed) = nullptr;
     // Services that must go on while a step waits inside a window of the
@@ -125,12 +123,9 @@ struct ShellState {
     bool systemPauseRequested = false;  // the window lost the focus
     bool inRunnerFrame = false;      // a runner frame (a game step) is running
     bool quitDeferred = false;       // a quit arrived mid-frame: carried out after it
-    // Refresh measurement: a rate of 0 is unknown; the count is derived from
-    // the clock while the rate is known.
+    // The display's refresh rate: 0 while unknown.
     float displayRefreshRate = 0.0f;
     int32_t swapInterval = -1;   // the one last given to the view, -1 before any
-    int64_t refreshEpoch = 0;
-    uint32_t lastFlipRefreshCount = 0;
     int64_t splashNextFrame = 0;  // the splash's next frame time on the shell clock
     // Time source and sleep (microseconds); tests replace them.
     int64_t (*clock)() = nullptr;
@@ -185,17 +180,10 @@ void Shell_Sleep(int64_t microseconds);
 // transfers and the debugger link.
 void Shell_ServiceWhileWaiting();
 
-// The display's refresh count since the measurement started (0 while the
-// rate is unknown).
-uint32_t Shell_DisplayRefreshCount();
 void Shell_SetDisplayRefreshRate(float rate);
 // The display's refresh rate for the frame timing: the measured one, or 60
 // while it is unknown.
 double Shell_GetDisplayRefreshRate();
-// Waits before a swap until `count` refreshes have passed since the previous
-// one: no wait while the rate is unknown, and never more than two frame
-// periods (count refreshes each).
-void WaitForDisplayRefreshes(int32_t count);
 
 // Frame brackets of the in-engine message boxes.
 void Shell_BeginFrame();

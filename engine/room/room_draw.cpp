@@ -4,6 +4,8 @@
 // events and the cursor.
 #include "room/room_draw.h"
 
+#include <vector>
+
 #include "assets/asset_tables.h"
 #include "assets/skeleton_sprites.h"
 #include "gamedata/general_info.h"
@@ -88,6 +90,14 @@ bool WindowBitsSuffice() {
     return bits[0] >= 8 && bits[1] >= 24 && stencil;
 }
 
+// A view's port in the pixels of the target the room is drawn into.
+void ScaledPort(const RoomView* view, float scaleX, float scaleY, int32_t port[4]) {
+    port[0] = static_cast<int32_t>(static_cast<float>(view->xport) * scaleX);
+    port[1] = static_cast<int32_t>(static_cast<float>(view->yport) * scaleY);
+    port[2] = static_cast<int32_t>(static_cast<float>(view->wport) * scaleX);
+    port[3] = static_cast<int32_t>(static_cast<float>(view->hport) * scaleY);
+}
+
 // Whether the room can be drawn straight into the window in the application
 // surface's place: the surface is the window's size, its copy would be an
 // opaque unblended draw of every texel as it is (no letterbox, the automatic
@@ -109,11 +119,16 @@ bool DrawInWindow(const CRoom* room, int32_t bbw, int32_t bbh) {
         if (!room->m_enableViews) {
             cleared = true;
         } else {
+            // The first view drawn must clear it all: its port as the view's
+            // draw scales it to the surface.
+            float sx = 1.0f, sy = 1.0f;
+            Room_PortScale(room, st.widthInUse, st.heightInUse, &sx, &sy);
             for (const RoomView* view : room->m_pViews) {
                 if (view == nullptr || !view->visible || view->surfaceId != -1) continue;
-                cleared = view->xport <= 0 && view->yport <= 0 && view->xport + view->wport >= bbw &&
-                          view->yport + view->hport >= bbh;
-                break;   // the first view drawn must clear it all
+                int32_t port[4];
+                ScaledPort(view, sx, sy, port);
+                cleared = port[0] <= 0 && port[1] <= 0 && port[0] + port[2] >= bbw && port[1] + port[3] >= bbh;
+                break;
             }
         }
     }
@@ -136,8 +151,9 @@ void DrawOneView(CRoom* room, int32_t v) {
         surfaceSet = GR_Surface_SetTarget(0, view->surfaceId);
         GR_SetViewport(0, 0, GR_Surface_GetWidth(view->surfaceId), GR_Surface_GetHeight(view->surfaceId));
     } else {
-        GR_SetViewport(static_cast<int32_t>(view->xport * psx), static_cast<int32_t>(view->yport * psy),
-                       static_cast<int32_t>(view->wport * psx), static_cast<int32_t>(view->hport * psy));
+        int32_t port[4];
+        ScaledPort(view, psx, psy, port);
+        GR_SetViewport(port[0], port[1], port[2], port[3]);
     }
     if (g_GeneralInfo.newFormat) {
         if (CCamera* camera = g_CameraManager.SetActiveCamera(view->cameraId)) {
@@ -177,6 +193,28 @@ void DrawCursor() {
 bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
     return i->i_marked() == 0 && i->i_deactivated() == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
 }
+
+// Whether each kind has one event, asked of the kind's parent chain once per
+// walk: a room's walk meets thousands of instances of a few kinds.
+class EventKnown {
+public:
+    EventKnown(int32_t kind, int32_t sub) : m_kind(kind), m_sub(sub) {
+        m_known.assign(static_cast<size_t>(g_ObjectCount > 0 ? g_ObjectCount : 0), kUnknown);
+    }
+    bool Draws(const CInstance* i) {
+        if (i->i_marked() != 0 || i->i_deactivated() != 0 || i->i_visible == 0) return false;
+        const int32_t object = i->i_objindex;
+        if (object < 0 || static_cast<size_t>(object) >= m_known.size()) return Object_HasEvent(object, m_kind, m_sub);
+        int8_t& k = m_known[static_cast<size_t>(object)];
+        if (k == kUnknown) k = Object_HasEvent(object, m_kind, m_sub) ? 1 : 0;
+        return k != 0;
+    }
+
+private:
+    static constexpr int8_t kUnknown = -1;
+    int32_t m_kind, m_sub;
+    std::vector<int8_t> m_known;
+};
 
 // A draw event of one instance; the skeleton renderer sends its animation
 // events to the instance being drawn.
@@ -321,6 +359,11 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
     GR_SetWorldMatrixDirty();
     if (room == nullptr) return false;
     bool cleared = false;
+    // No instance can run an event that no kind has (layers still open and
+    // close all the same).
+    const bool anyKind = kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0 || sub >= EVENT_LIST_SUBKINDS ||
+                         EventObjectLists[kind][sub].m_count > 0;
+    EventKnown known(kind, sub);
     auto run = [&](CInstance* i) {
         if (clearFirst && !cleared) {
             GR_DrawClear(WindowClearColour());
@@ -330,16 +373,12 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
     };
     if (room->m_Layers.m_pFirst == nullptr) {
         CInstance* prev = nullptr;
-        for (CInstance* i = room->m_pActiveLast; i != nullptr; i = prev) {
+        for (CInstance* i = anyKind ? room->m_pActiveLast : nullptr; i != nullptr; i = prev) {
             prev = i->m_pPrev;
-            if (DrawsThisEvent(i, kind, sub)) run(i);
+            if (known.Draws(i)) run(i);
         }
         return cleared;
     }
-    // No instance can run an event that no kind has (the layers open and
-    // close all the same).
-    const bool anyKind = kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0 || sub >= EVENT_LIST_SUBKINDS ||
-                         EventObjectLists[kind][sub].m_count > 0;
     for (CLayer* layer = room->m_Layers.m_pLast; layer != nullptr; layer = layer->m_pPrev) {
         if (!layer->m_visible) continue;
         Layer_Open(layer, kind, sub);
@@ -350,7 +389,7 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
             CInstance* i = static_cast<CInstanceElement*>(e)->m_pInstance;
             if (i == nullptr) continue;
             if (i->i_deactivated()) break;
-            if (DrawsThisEvent(i, kind, sub)) run(i);
+            if (known.Draws(i)) run(i);
         }
         Layer_Close(layer, kind, sub);
     }

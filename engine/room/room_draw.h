@@ -58,6 +58,9 @@ void Room_DrawTileElement(const int32_t rect[4], CLayer* layer, CLayerElement* e
 // Per-frame views: camera updates (new-format data) or the legacy following
 // rule, the view-port records and the port scale.
 void Room_UpdateViews(CRoom* room);
+// The scale from the visible views' ports to a target of width x height: the
+// ports' extent fills it.
+void Room_PortScale(const CRoom* room, int32_t width, int32_t height, float* scaleX, float* scaleY);
 // The legacy following rule for one view (exposed for tests).
 void Room_FollowView(CRoom* room, int32_t view);
 // Points the renderer at a room rectangle through the default camera.

@@ -101,24 +101,32 @@ void Room_UpdateViews(CRoom* room) {
             Room_FollowView(room, v);
         }
     }
-    float minX = 999999.0f, minY = 999999.0f, maxX = -999999.0f, maxY = -999999.0f;
     for (int32_t v = 0; v < ROOM_VIEW_COUNT; ++v) {
         GR_ClearViewPort(v);
         const RoomView* w = room->m_pViews[v];
         if (w == nullptr || !w->visible) continue;
-        maxX = std::max(maxX, static_cast<float>(w->xport + w->wport));
-        minY = std::min(minY, static_cast<float>(w->yport));
-        minX = std::min(minX, static_cast<float>(w->xport));
-        maxY = std::max(maxY, static_cast<float>(w->yport + w->hport));
         GR_RecordViewPort(v, w->surfaceId, w->cameraId, static_cast<float>(w->xport), static_cast<float>(w->yport),
                           static_cast<float>(w->wport), static_cast<float>(w->hport), w->xview, w->yview, w->wview,
                           w->hview, w->angle);
     }
+    Room_PortScale(room, g_RoomDrawState.widthInUse, g_RoomDrawState.heightInUse, &g_DisplayMapping.portScaleX,
+                   &g_DisplayMapping.portScaleY);
+}
+
+void Room_PortScale(const CRoom* room, int32_t width, int32_t height, float* scaleX, float* scaleY) {
+    float minX = 999999.0f, minY = 999999.0f, maxX = -999999.0f, maxY = -999999.0f;
+    for (const RoomView* v : room->m_pViews) {
+        if (v == nullptr || !v->visible) continue;
+        maxX = std::max(maxX, static_cast<float>(v->xport + v->wport));
+        minY = std::min(minY, static_cast<float>(v->yport));
+        minX = std::min(minX, static_cast<float>(v->xport));
+        maxY = std::max(maxY, static_cast<float>(v->yport + v->hport));
+    }
     // With no visible port (or an empty extent) the scale stays 1: nothing of
     // the room is drawn then.
     const float w = maxX - minX, h = maxY - minY;
-    g_DisplayMapping.portScaleX = w > 0.0f ? static_cast<float>(g_RoomDrawState.widthInUse) / w : 1.0f;
-    g_DisplayMapping.portScaleY = h > 0.0f ? static_cast<float>(g_RoomDrawState.heightInUse) / h : 1.0f;
+    *scaleX = w > 0.0f ? static_cast<float>(width) / w : 1.0f;
+    *scaleY = h > 0.0f ? static_cast<float>(height) / h : 1.0f;
 }
 
 CCamera* ViewCameraCache_Find(float x, float y, float width, float height, float angle) {

@@ -96,9 +96,10 @@ std::vector<uint64_t> PlayRooms(const std::vector<Room>& rooms, bool shortcuts, 
         }
         const int32_t standIns = g_GraphicsBackEnd.windowStandIns;
         ReadFrames(host, r.planet > 0, &frames);
-        // On, the window stands in for the application surface in the menu
-        // rooms (a planet's frame does not yet meet its conditions).
-        if (r.planet == 0) EXPECT_EQ(g_GraphicsBackEnd.windowStandIns > standIns, shortcuts) << r.name;
+        // On, the window stands in for the application surface in every
+        // room: a planet's view port (a few hundred room units) is scaled up
+        // to fill it.
+        EXPECT_EQ(g_GraphicsBackEnd.windowStandIns > standIns, shortcuts) << r.name;
         host.Stop();
     }
     SetShortcuts(true);
@@ -112,7 +113,8 @@ TEST(FramePixels, EachRoomTheSameWithTheShortcutsOffAndOn) {
         {"title", 0, game_idx::rm_title},          {"hub", 0, game_idx::rm_space},
         {"statistics", 0, game_idx::rm_statistics},
         {"settings", 0, game_idx::rm_settings},    {"planet_1", 1, game_idx::rm_planet_1},
-        {"planet_2", 2, game_idx::rm_planet_2},
+        {"planet_2", 2, game_idx::rm_planet_2},    {"planet_3", 3, game_idx::rm_planet_3},
+        {"planet_4", 4, game_idx::rm_planet_4},    {"planet_5", 5, game_idx::rm_planet_5},
     };
     std::string error;
     const std::vector<uint64_t> before = PlayRooms(rooms, false, &error);

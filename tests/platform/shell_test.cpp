@@ -369,32 +369,11 @@ TEST_F(ShellTest, BeenInStateIsTrueAtTheBoundary) {
     EXPECT_TRUE(Shell_BeenInStateForSecs(0.2f));
 }
 
-TEST_F(ShellTest, RefreshWaitDoesNothingWhileTheRateIsUnknown) {
+TEST_F(ShellTest, TheFrameTimingAssumes60WhileTheRateIsUnknown) {
     Shell_SetDisplayRefreshRate(0.0f);
-    EXPECT_EQ(Shell_GetDisplayRefreshRate(), 60.0);  // the frame timing assumes 60
-    EXPECT_EQ(Shell_DisplayRefreshCount(), 0u);
-    WaitForDisplayRefreshes(1);
-    WaitForDisplayRefreshes(4);
-    EXPECT_TRUE(g_sleeps.empty());
-}
-
-TEST_F(ShellTest, RefreshWaitReachesTheTargetAndNeverExceedsTwoFrames) {
-    Shell_SetDisplayRefreshRate(60.0f);
     EXPECT_EQ(Shell_GetDisplayRefreshRate(), 60.0);
-    const int64_t start = g_now;
-    WaitForDisplayRefreshes(1);
-    EXPECT_GE(Shell_DisplayRefreshCount(), 1u);
-    EXPECT_LE(g_now - start, 2 * 16666 + 1);
-    // Far behind the display (a slow frame): no wait at all.
-    g_now += 1000000;
-    const int64_t before = g_now;
-    WaitForDisplayRefreshes(2);
-    EXPECT_EQ(g_now, before);
-    // A count that can never be reached within the bound stops at two frames.
-    g_Shell.lastFlipRefreshCount = Shell_DisplayRefreshCount() + 1000;
-    const int64_t t0 = g_now;
-    WaitForDisplayRefreshes(3);
-    EXPECT_LE(g_now - t0, 2 * 3 * 16666 + 500);
+    Shell_SetDisplayRefreshRate(75.0f);
+    EXPECT_EQ(Shell_GetDisplayRefreshRate(), 75.0);
 }
 
 }  // namespace

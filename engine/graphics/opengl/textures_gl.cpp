@@ -159,8 +159,13 @@ void UploadTexture(GPUTexture* t, bool resetStage, int32_t mipUse) {
         if (t->pixels == nullptr) {
             g_pDebugConsole->Output("Texture #1 %d,%d\n", t->width, t->height);
             NewGLTexture(t);
+            // A render target is stored in the window's byte order (the GL
+            // keeps the layout the first upload names): a copy between it
+            // and the window is then a plain copy of rows, not a draw that
+            // converts every pixel. What is read or sampled from it is the
+            // same either way.
             g_GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(t->width),
-                              static_cast<GLsizei>(t->height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                              static_cast<GLsizei>(t->height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
             CreateTexture(t, static_cast<int32_t>(t->width), static_cast<int32_t>(t->height));
         } else {
             g_pDebugConsole->Output("Texture #2 %d,%d\n", t->width, t->height);

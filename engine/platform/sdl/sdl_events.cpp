@@ -93,6 +93,7 @@ void Text(const char* utf8) {
 }
 
 void Window(const SDL_WindowEvent& w) {
+    ShellSDL_WindowChanged();
     switch (w.event) {
         case SDL_WINDOWEVENT_CLOSE: Shell_RequestQuit(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Shell_FocusChanged(true); break;

@@ -9,10 +9,14 @@ void ShellSDL_Install();
 // The SDL window and GL context (null before the window exists).
 void* ShellSDL_Window();
 void* ShellSDL_Context();
-// The window's size and its drawable's as last measured (each frame, and
-// after a full-screen switch): what the window system reports, not the size
-// asked for. False before the first measure.
+// The window's size and its drawable's as last measured (at the first frame
+// after the window was made, after a size or full-screen request or a window
+// event): what the window system reports, not the size asked for. False
+// before the first measure.
 bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawableW, int32_t* drawableH);
+// A window event came (moved, resized, shown...): the next frame measures
+// the window again.
+void ShellSDL_WindowChanged();
 // Pumps and handles every pending SDL event.
 void ShellSDL_PumpEvents();
 // Pushes a key event (engine key code) onto SDL's queue: the input replay.

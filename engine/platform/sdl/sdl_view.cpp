@@ -23,6 +23,9 @@ struct SDLView {
     bool contextCreated = false;
     bool requiresClear = true;
     bool videoStarted = false;
+    // The sizes below are measured again: after a size or full-screen request
+    // and after a window event (a late change reaches SDL as one).
+    bool measureWanted = true;
     int32_t backWidth = 0, backHeight = 0;
     int32_t windowWidth = 0, windowHeight = 0;  // in window coordinates (the pointer's)
     int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
@@ -73,6 +76,7 @@ void WindowSizes(int* ww, int* wh, int* dw, int* dh) {
 
 void MeasureDrawable() {
     int ww = 0, wh = 0, w = 0, h = 0;
+    g_View.measureWanted = false;
     WindowSizes(&ww, &wh, &w, &h);
     g_View.windowWidth = ww;
     g_View.windowHeight = wh;
@@ -123,6 +127,7 @@ bool CreateWindow(int32_t width, int32_t height) {
 
 void DestroyWindow() {
     SDLView& v = g_View;
+    ShellX11_ForgetWindow();
     if (v.context) {
         SDL_GL_MakeCurrent(v.window, v.context);
         Texture_Free(&v.splash);
@@ -145,7 +150,7 @@ void BeginRender(bool drawSplash) {
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
     SDL_GL_MakeCurrent(v.window, v.context);
-    MeasureDrawable();
+    if (v.measureWanted) MeasureDrawable();
     const ViewRenderHooks& hooks = g_ViewRenderHooks;
     if (hooks.beginFrame) hooks.beginFrame(v.backWidth, v.backHeight);
     if (gl.glBindFramebuffer) gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -188,7 +193,7 @@ void EndRender(bool flip) {
         GLboolean mask[4];
         gl.glGetBooleanv(GL_COLOR_WRITEMASK, mask);
         gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        MeasureDrawable();
+        if (v.measureWanted) MeasureDrawable();
         FullViewport();
         gl.glDisable(GL_SCISSOR_TEST);
         gl.glClearColor(0, 0, 0, 1);
@@ -198,9 +203,9 @@ void EndRender(bool flip) {
     // No glFinish before the swap: the swap hands the frame to the GL, which
     // keeps the order of the work; waiting here for the GL to finish would
     // hold the main thread through each frame's rendering and through every
-    // splash pass at start-up.
-    const int32_t refreshes = g_ShellHooks.refreshesPerFrame ? g_ShellHooks.refreshesPerFrame() : 0;
-    if (refreshes > 0) WaitForDisplayRefreshes(refreshes);
+    // splash pass at start-up. The swap's own interval waits for the
+    // display where it has a vertical blank; where it has none the loop
+    // sleeps to its deadline.
     // A frame the back end ended without a flip request (a room change) is
     // not shown: the previous one stays on screen.
     if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
@@ -239,6 +244,7 @@ void SetResizable(bool on) {
 void SetContentSize(int32_t w, int32_t h) {
     if (g_View.window && w > 0 && h > 0) SDL_SetWindowSize(g_View.window, w, h);
     g_View.requiresClear = true;
+    g_View.measureWanted = true;
 }
 void SetSizeLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH) {
     if (!g_View.window) return;
@@ -279,6 +285,7 @@ void SetFullScreen(bool on) {
         MeasureDrawable();
     }
     g_View.requiresClear = true;
+    g_View.measureWanted = true;   // a window manager may carry the request out later
 }
 bool IsFullScreen() {
     return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -331,6 +338,7 @@ void* GLContext() { return g_View.context; }
 }  // namespace sdl_view_detail
 
 void* ShellSDL_Window() { return sdl_view_detail::g_View.window; }
+void ShellSDL_WindowChanged() { sdl_view_detail::g_View.measureWanted = true; }
 bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawableW, int32_t* drawableH) {
     const sdl_view_detail::SDLView& v = sdl_view_detail::g_View;
     if (v.window == nullptr || v.windowWidth <= 0 || v.windowHeight <= 0) return false;

@@ -41,22 +41,42 @@ const Xlib* Lib() {
 }
 
 // Xlib with the server connection and window id of an SDL window made by
-// the X11 driver.
+// the X11 driver, and the root window of its screen once the server has
+// named it (0 before).
 struct Target {
     const Xlib* x = nullptr;
     Display* display = nullptr;
     Window window = 0;
+    Window root = 0;
 };
 
+// The last window asked about: SDL's window-manager info is looked up once
+// per window. Forgotten when the window goes (SDL may hand out its id and
+// its address again once video restarts).
+struct Known {
+    SDL_Window* window = nullptr;
+    Uint32 id = 0;
+    Target target;
+};
+Known g_Known;
+
 bool Open(void* sdlWindow, Target* t) {
-    if (sdlWindow == nullptr || (t->x = Lib()) == nullptr) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    t->display = info.info.x11.display;
-    t->window = info.info.x11.window;
+    if (sdlWindow == nullptr || Lib() == nullptr) return false;
+    auto* w = static_cast<SDL_Window*>(sdlWindow);
+    const Uint32 id = SDL_GetWindowID(w);
+    if (id == 0) return false;
+    if (g_Known.window != w || g_Known.id != id) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        g_Known = Known{w, id, Target{Lib(), info.info.x11.display, info.info.x11.window, 0}};
+    }
+    *t = g_Known.target;
     return t->display != nullptr && t->window != 0;
+}
+
+void NoteRoot(const Target& t, Window root) {
+    if (g_Known.target.window == t.window) g_Known.target.root = root;
 }
 
 }  // namespace sdl_x11_detail
@@ -67,6 +87,7 @@ bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height) {
     if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getWindowAttributes(t.display, t.window, &a) == 0 ||
         a.width <= 0 || a.height <= 0)
         return false;
+    sdl_x11_detail::NoteRoot(t, a.root);
     *width = a.width;
     *height = a.height;
     return true;
@@ -81,22 +102,33 @@ bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y) {
     if (!sdl_x11_detail::Open(sdlWindow, &t) ||
         !t.x->queryPointer(t.display, t.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask))
         return false;
+    sdl_x11_detail::NoteRoot(t, root);
     *x = rootX;
     *y = rootY;
     return true;
 }
 
+// The root comes from an earlier answer about the window (its size, the
+// pointer's place); the server is asked for it only when none came yet.
 bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y) {
     sdl_x11_detail::Target t;
-    XWindowAttributes a{};
-    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getWindowAttributes(t.display, t.window, &a) == 0) return false;
-    t.x->warpPointer(t.display, 0, a.root, 0, 0, 0, 0, x, y);
+    if (!sdl_x11_detail::Open(sdlWindow, &t)) return false;
+    if (t.root == 0) {
+        int32_t px = 0, py = 0;
+        ShellX11_Pointer(sdlWindow, &px, &py);
+        sdl_x11_detail::Open(sdlWindow, &t);
+        if (t.root == 0) return false;
+    }
+    t.x->warpPointer(t.display, 0, t.root, 0, 0, 0, 0, x, y);
     t.x->flush(t.display);
     return true;
 }
 
+void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}; }
+
 #else
 
+void ShellX11_ForgetWindow() {}
 bool ShellX11_WindowSize(void*, int32_t*, int32_t*) { return false; }
 bool ShellX11_Pointer(void*, int32_t*, int32_t*) { return false; }
 bool ShellX11_WarpPointer(void*, int32_t, int32_t) { return false; }

@@ -12,3 +12,5 @@ bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height);
 bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y);
 // Puts the pointer at a place of the window's screen; false as above.
 bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y);
+// Forgets what was learnt of the window: call before destroying it.
+void ShellX11_ForgetWindow();

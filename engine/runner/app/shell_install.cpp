@@ -52,11 +52,6 @@ void StopGame() { g_MainLoop.running = false; }
 
 bool StartPending() { return g_RunnerStartup.restartRequested; }
 
-// The swap's own interval waits for the display's refreshes where it has a
-// vertical blank, and the loop sleeps where it has none: no counted wait
-// before the swap.
-int32_t RefreshesPerFrame() { return 0; }
-
 int32_t ExitStatus(bool startFailed) {
     const int32_t status = g_RunnerStartup.exitStatus;
     return startFailed ? (status != 0 ? status : 1) : status;
@@ -74,7 +69,6 @@ void Runner_InstallShellHooks() {
     h.runnerShutdown = RunnerShutdown;
     h.startPending = StartPending;
     h.returnToLauncher = nullptr;
-    h.refreshesPerFrame = RefreshesPerFrame;
     h.exitStatus = ExitStatus;
     h.serviceWhileWaiting = Debug_PollServer;
     h.splashShown = Runner_StartWorkAhead;
