@@ -90,4 +90,38 @@ TEST_F(StepPassesTest, EveryMarkingIsCountedSoTheStepSweepsIt) {
     EXPECT_EQ(g_PendingDeletionCount, 0);
 }
 
+// The walks of the active list take the next instance as the link had it
+// before the visit, whether or not it lies in the pool slot after the one
+// visited: an instance made during a visit into the freed slot right after
+// it is met where the list puts it, and each instance is visited once.
+TEST_F(StepPassesTest, AnInstanceMadeDuringTheImagePassIntoTheFreedNextSlotIsMetAsTheListHasIt) {
+    Kind(0, "obj_ends", {{kOther, kAnimationEnd}});
+    CInstance* a = Spawn(0, 1, 0);
+    CInstance* gone = Spawn(0, 2, 0);
+    CInstance* c = Spawn(0, 3, 0);
+    const auto goneSlot = reinterpret_cast<uintptr_t>(gone);
+    Command_InstanceDestroy(gone);
+    GameStep();  // swept: its slot is free again
+    ASSERT_EQ(ActiveIds(), (std::vector<int32_t>{a->i_id, c->i_id}));
+    CInstance* made = nullptr;
+    On(0, kOther, kAnimationEnd, [&](CInstance* self, CInstance*) {
+        if (self == a && made == nullptr) {
+            made = Spawn(0, 4, 0);
+            made->SetHspeed(1.0f);
+        }
+    });
+    const Trace ends = AnimationEnds();
+    ASSERT_NE(made, nullptr);
+    // The pool hands out the lowest free slot: the one right after a.
+    if (InstancePool_IsPooled()) EXPECT_EQ(reinterpret_cast<uintptr_t>(made), goneSlot);
+    // Linked after c (the same depth), so met once c is visited.
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{a->i_id, c->i_id, made->i_id}));
+    EXPECT_EQ(ends, (Trace{Ran("obj_ends", a), Ran("obj_ends", c), Ran("obj_ends", made)}));
+    // The motion walk moved it once, from where the image pass recorded it.
+    EXPECT_EQ(made->i_xprevious(), 4.0f);
+    EXPECT_EQ(made->i_x(), 5.0f);
+    EXPECT_EQ(a->i_x(), 1.0f);
+    EXPECT_EQ(c->i_x(), 3.0f);
+}
+
 }  // namespace

@@ -254,15 +254,12 @@ void GameStep() {
         AnimationEndLookup lookup;
         // The walk reads only the instances' hot parts, which lie in a row
         // in creation order: the processor's own prefetch follows them.
-        CInstance* next = nullptr;
-        for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
-            EventPhase_PrefetchFollowing(i->Hot());
-            next = i->m_pNext();
+        EventPhase_WalkLinks(g_RunRoom->m_pActiveFirst, [&](CInstance* i) {
             CInstance_RecordPrevious(i);
             AdvanceImage(i, lookup);
             anyTimeline = anyTimeline || i->Hot().i_timelinerunning;
             anyPath = anyPath || (i->Hot().m_stepExtras && i->i_pathindex >= 0);
-        }
+        });
         Room_UpdateLayers(g_RunRoom);
     }
 

@@ -242,12 +242,7 @@ bool Run_Motion(bool anyInstanceOnPath) {
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
     // Only the instances' hot parts are read, in a row (see GameStep).
-    CInstance* next = nullptr;
-    for (CInstance* i = g_RunRoom->m_pActiveFirst; i != nullptr; i = next) {
-        EventPhase_PrefetchFollowing(i->Hot());
-        next = i->m_pNext();
-        CInstance_MotionStep(i, stamp);
-    }
+    EventPhase_WalkLinks(g_RunRoom->m_pActiveFirst, [stamp](CInstance* i) { CInstance_MotionStep(i, stamp); });
     if (profiled) Profiler::Pop();
     return false;
 }

@@ -32,6 +32,35 @@ inline void EventPhase_PrefetchFollowing(const InstanceHot& hot) {
     __builtin_prefetch(reinterpret_cast<const char*>(&hot) + EVENT_PHASE_HOT_AHEAD * sizeof(InstanceHot));
 }
 
+// Calls visit(instance) for each instance of the list that starts at
+// `first`, following the links; the next instance is settled before the
+// current one is visited, so one linked in after it during the visit is not
+// met. Instances made one after another lie one pool slot apart: the walk
+// guesses the next instance is the slot after the current one and checks
+// the guess against the link, so the processor goes on with the guessed
+// address (a predicted branch) instead of waiting for each link to load
+// before it can reach the next line. A wrong guess costs a mispredicted
+// branch, never a different visit.
+template <typename Visit>
+inline void EventPhase_WalkLinks(CInstance* first, Visit&& visit) {
+    constexpr uintptr_t kSlot = InstancePool_SlotSize(sizeof(CInstance));
+    for (CInstance* i = first; i != nullptr;) {
+        EventPhase_PrefetchFollowing(i->Hot());
+        CInstance* const next = i->m_pNext();
+        visit(i);
+        if (reinterpret_cast<uintptr_t>(next) - reinterpret_cast<uintptr_t>(i) == kSlot) [[likely]] {
+            // The next address made from the current one alone: hidden from
+            // the compiler, which would otherwise take the loaded link that
+            // it knows is equal.
+            auto guess = reinterpret_cast<uintptr_t>(i);
+            __asm__("" : "+r"(guess));
+            i = reinterpret_cast<CInstance*>(guess + kSlot);
+        } else {
+            i = next;
+        }
+    }
+}
+
 // The slot of the kind's walk array at or after `from` that holds an
 // instance (the slot count when none).
 inline int32_t EventPhase_NextFilled(const CObject* object, int32_t from) {
