@@ -201,16 +201,21 @@ public:
     EventKnown(int32_t kind, int32_t sub) : m_kind(kind), m_sub(sub) {
         m_known.assign(static_cast<size_t>(g_ObjectCount > 0 ? g_ObjectCount : 0), kUnknown);
     }
+    // The kind is asked first: it lies beside the list link the walk reads
+    // anyway, and most instances' kinds lack the event, so their hot part is
+    // not read.
     bool Draws(const CInstance* i) {
-        if (i->i_marked() != 0 || i->i_deactivated() != 0 || i->i_visible == 0) return false;
-        const int32_t object = i->i_objindex;
+        return KindHas(i->i_objindex) && i->i_marked() == 0 && i->i_deactivated() == 0 && i->i_visible != 0;
+    }
+
+private:
+    bool KindHas(int32_t object) {
         if (object < 0 || static_cast<size_t>(object) >= m_known.size()) return Object_HasEvent(object, m_kind, m_sub);
         int8_t& k = m_known[static_cast<size_t>(object)];
         if (k == kUnknown) k = Object_HasEvent(object, m_kind, m_sub) ? 1 : 0;
         return k != 0;
     }
 
-private:
     static constexpr int8_t kUnknown = -1;
     int32_t m_kind, m_sub;
     std::vector<int8_t> m_known;

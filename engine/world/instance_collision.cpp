@@ -37,14 +37,24 @@ struct SkeletonTestScope {
     SkeletonTestScope& operator=(const SkeletonTestScope&) = delete;
 };
 
+bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_frameCount > 0; }
+
+// Whether looking for the instance's skeleton could find or make one: it has
+// skeleton state, or its sprite is a skeleton (made on the first look). An
+// instance whose step-extras flag is clear has no skeleton state, so then
+// only the sprite is asked and the record is not read.
+bool MayBeSkeleton(const CInstance* self) {
+    if (self->Hot().m_stepExtras) return true;
+    const CSprite* sprite = Sprite_Data(self->i_spriteindex());
+    return sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON;
+}
+
 // Skeleton box when the instance has skeleton state, then the sprite box
 // when stale.
 void Prepare(CInstance* self) {
-    if (CInstance_GetSkeletonInstance(self) != nullptr) CInstance_TakeSkeletonBox(self);
+    if (MayBeSkeleton(self) && CInstance_GetSkeletonInstance(self) != nullptr) CInstance_TakeSkeletonBox(self);
     if (self->m_bboxDirty()) self->Compute_BoundingBox(1);
 }
-
-bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_frameCount > 0; }
 
 // The box misses the rectangle, or the instance is marked.
 bool RejectRect(const CInstance* self, float xmin, float ymin, float xmax, float ymax) {
@@ -237,8 +247,8 @@ bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precis
     CInstance* a = self;
     CInstance* b = other;
     if (a == b || a->i_marked() || b->i_marked()) return false;
-    if (CInstance_GetSkeletonInstance(a) != nullptr) return CInstance_Collision_Skeleton(a, b, precise);
-    if (CInstance_GetSkeletonInstance(b) != nullptr) return CInstance_Collision_Skeleton(b, a, precise);
+    if (MayBeSkeleton(a) && CInstance_GetSkeletonInstance(a) != nullptr) return CInstance_Collision_Skeleton(a, b, precise);
+    if (MayBeSkeleton(b) && CInstance_GetSkeletonInstance(b) != nullptr) return CInstance_Collision_Skeleton(b, a, precise);
     if (b->m_bboxDirty()) b->Compute_BoundingBox(1);
     if (a->m_bboxDirty()) a->Compute_BoundingBox(1);
     if (!BoxesOverlap(a, b)) return false;
