@@ -8,6 +8,7 @@
 
 #include "assets/skeleton_sprites.h"
 #include "assets/asset_tables.h"
+#include "assets/runtime_sprites.h"
 #include "world/instance.h"
 #include "world/instance_bbox.h"
 
@@ -45,7 +46,19 @@ bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_fr
 // only the sprite is asked and the record is not read.
 bool MayBeSkeleton(const CInstance* self) {
     if (self->Hot().m_stepExtras) return true;
-    const CSprite* sprite = Sprite_Data(self->i_spriteindex());
+    // A walk asks about the same few sprites thousands of times: the record
+    // of the last index asked is kept while the table's records stay (every
+    // change of a slot's record moves the shape generation).
+    static int32_t lastIndex = -1;
+    static uint32_t lastGeneration = 0;
+    static const CSprite* lastSprite = nullptr;
+    const int32_t index = self->i_spriteindex();
+    if (index != lastIndex || lastGeneration != g_SpriteShapeGeneration) {
+        lastSprite = Sprite_Data(index);
+        lastIndex = index;
+        lastGeneration = g_SpriteShapeGeneration;
+    }
+    const CSprite* sprite = lastSprite;
     return sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON;
 }
 
