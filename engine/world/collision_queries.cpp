@@ -112,6 +112,7 @@ bool Collision_WalkTarget(int32_t target, TInstanceVisitor visit, void* context)
         CInstance* next = nullptr;
         for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext();
+            if (next != nullptr) CInstance_PrefetchForCollision(next);
             if (i->IsLive() && !visit(i, context)) return false;
         }
         return true;

@@ -46,19 +46,25 @@ bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_fr
 // only the sprite is asked and the record is not read.
 bool MayBeSkeleton(const CInstance* self) {
     if (self->Hot().m_stepExtras) return true;
-    // A walk asks about the same few sprites thousands of times: the record
-    // of the last index asked is kept while the table's records stay (every
-    // change of a slot's record moves the shape generation).
-    static int32_t lastIndex = -1;
-    static uint32_t lastGeneration = 0;
-    static const CSprite* lastSprite = nullptr;
-    const int32_t index = self->i_spriteindex();
-    if (index != lastIndex || lastGeneration != g_SpriteShapeGeneration) {
-        lastSprite = Sprite_Data(index);
-        lastIndex = index;
-        lastGeneration = g_SpriteShapeGeneration;
+    // A walk asks about the same few sprites thousands of times: the records
+    // asked are kept by index while the table's records stay (every change of
+    // a slot's record moves the shape generation). No record has a negative
+    // index, so an empty entry is right as it is.
+    struct Known {
+        int32_t index;
+        const CSprite* sprite;
+    };
+    static Known known[8] = {{INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr},
+                             {INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr}};
+    static uint32_t generation = 0;
+    if (generation != g_SpriteShapeGeneration) {
+        for (Known& k : known) k = {INT32_MIN, nullptr};
+        generation = g_SpriteShapeGeneration;
     }
-    const CSprite* sprite = lastSprite;
+    const int32_t index = self->i_spriteindex();
+    Known& entry = known[static_cast<uint32_t>(index) & 7u];
+    if (entry.index != index) entry = {index, Sprite_Data(index)};
+    const CSprite* sprite = entry.sprite;
     return sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON;
 }
 
