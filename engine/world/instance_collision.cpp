@@ -45,7 +45,7 @@ bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_fr
 // instance whose step-extras flag is clear has no skeleton state, so then
 // only the sprite is asked and the record is not read.
 bool MayBeSkeleton(const CInstance* self) {
-    if (self->Hot().m_stepExtras) return true;
+    if (self->Hot().m_stepExtras && self->m_pSkeleton != nullptr) return true;
     // A walk asks about the same few sprites thousands of times: the records
     // asked are kept by index while the table's records stay (every change of
     // a slot's record moves the shape generation). No record has a negative
