@@ -42,8 +42,8 @@ bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_fr
 
 // Whether looking for the instance's skeleton could find or make one: it has
 // skeleton state, or its sprite is a skeleton (made on the first look). An
-// instance whose step-extras flag is clear has no skeleton state, so then
-// only the sprite is asked and the record is not read.
+// instance whose step-extras flag is clear has no skeleton state: its record
+// is not read then, only its sprite is asked.
 bool MayBeSkeleton(const CInstance* self) {
     if (self->Hot().m_stepExtras && self->m_pSkeleton != nullptr) return true;
     // A walk asks about the same few sprites thousands of times: the records
@@ -266,8 +266,10 @@ bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precis
     CInstance* a = self;
     CInstance* b = other;
     if (a == b || a->i_marked() || b->i_marked()) return false;
-    if (MayBeSkeleton(a) && CInstance_GetSkeletonInstance(a) != nullptr) return CInstance_Collision_Skeleton(a, b, precise);
-    if (MayBeSkeleton(b) && CInstance_GetSkeletonInstance(b) != nullptr) return CInstance_Collision_Skeleton(b, a, precise);
+    if (MayBeSkeleton(a) && CInstance_GetSkeletonInstance(a) != nullptr)
+        return CInstance_Collision_Skeleton(a, b, precise);
+    if (MayBeSkeleton(b) && CInstance_GetSkeletonInstance(b) != nullptr)
+        return CInstance_Collision_Skeleton(b, a, precise);
     if (b->m_bboxDirty()) b->Compute_BoundingBox(1);
     if (a->m_bboxDirty()) a->Compute_BoundingBox(1);
     if (!BoxesOverlap(a, b)) return false;
