@@ -25,9 +25,18 @@ struct SpriteTable {
     std::vector<std::unique_ptr<char[]>> retiredNames;
 };
 
-SpriteTable& Table() {
+[[gnu::noinline]] SpriteTable& MakeTable() {
     static SpriteTable table;
     return table;
+}
+
+// Sprite_Data is asked for every instance drawn or tested: the table is
+// reached through a plain pointer once made.
+SpriteTable* g_table = nullptr;
+
+inline SpriteTable& Table() {
+    if (g_table == nullptr) [[unlikely]] g_table = &MakeTable();
+    return *g_table;
 }
 
 std::unique_ptr<char[]> CopyName(const char* name) {

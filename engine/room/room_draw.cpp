@@ -4,6 +4,7 @@
 // events and the cursor.
 #include "room/room_draw.h"
 
+#include <deque>
 #include <vector>
 
 #include "assets/asset_tables.h"
@@ -196,24 +197,49 @@ bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
 
 // Whether each kind has one event, asked of the kind's parent chain once per
 // walk: a room's walk meets thousands of instances of a few kinds.
+// The answers live in a table kept for each depth of walks under way (an
+// event may draw the room again), so that a walk allocates nothing.
 class EventKnown {
 public:
-    EventKnown(int32_t kind, int32_t sub) : m_kind(kind), m_sub(sub) {
+    EventKnown(int32_t kind, int32_t sub) : m_kind(kind), m_sub(sub), m_known(Tables().Take()) {
         m_known.assign(static_cast<size_t>(g_ObjectCount > 0 ? g_ObjectCount : 0), kUnknown);
     }
+    ~EventKnown() { Tables().Give(); }
+    EventKnown(const EventKnown&) = delete;
+    EventKnown& operator=(const EventKnown&) = delete;
+    // The kind is asked first: it lies beside the list link the walk reads
+    // anyway, and most instances' kinds lack the event, so their hot part is
+    // not read.
     bool Draws(const CInstance* i) {
-        if (i->i_marked() != 0 || i->i_deactivated() != 0 || i->i_visible == 0) return false;
-        const int32_t object = i->i_objindex;
+        return KindHas(i->i_objindex) && i->i_marked() == 0 && i->i_deactivated() == 0 && i->i_visible != 0;
+    }
+
+private:
+    bool KindHas(int32_t object) {
         if (object < 0 || static_cast<size_t>(object) >= m_known.size()) return Object_HasEvent(object, m_kind, m_sub);
         int8_t& k = m_known[static_cast<size_t>(object)];
         if (k == kUnknown) k = Object_HasEvent(object, m_kind, m_sub) ? 1 : 0;
         return k != 0;
     }
 
-private:
+    // One table a depth; a deque keeps each in place as deeper ones are added.
+    struct TablePool {
+        std::deque<std::vector<int8_t>> tables;
+        size_t inUse = 0;
+        std::vector<int8_t>& Take() {
+            if (inUse == tables.size()) tables.emplace_back();
+            return tables[inUse++];
+        }
+        void Give() { --inUse; }
+    };
+    static TablePool& Tables() {
+        static TablePool pool;
+        return pool;
+    }
+
     static constexpr int8_t kUnknown = -1;
     int32_t m_kind, m_sub;
-    std::vector<int8_t> m_known;
+    std::vector<int8_t>& m_known;
 };
 
 // A draw event of one instance; the skeleton renderer sends its animation

@@ -29,8 +29,8 @@ bool InstanceDrawable(const CInstance* i) { return i->i_marked() == 0 && i->i_de
 // The instance's sprite, frame chosen by floor (the default transform) or by
 // truncation.
 void DrawSprite(CInstance* i, bool floorFrame) {
-    if (!Sprite_Exists(i->i_spriteindex())) return;
     const CSprite* s = Sprite_Data(i->i_spriteindex());
+    if (s == nullptr) return;
     if (g_DefaultDrawObserver != nullptr) g_DefaultDrawObserver(i);
     g_pDrawingInstance = i;
     if (i->i_imagescalex == 1.0f && i->i_imagescaley == 1.0f && i->i_imageangle == 0.0f &&

@@ -112,6 +112,7 @@ bool Collision_WalkTarget(int32_t target, TInstanceVisitor visit, void* context)
         CInstance* next = nullptr;
         for (CInstance* i = g_RunInstances->m_pActiveFirst; i != nullptr; i = next) {
             next = i->m_pNext();
+            if (next != nullptr) CInstance_PrefetchForCollision(next);
             if (i->IsLive() && !visit(i, context)) return false;
         }
         return true;
@@ -126,6 +127,8 @@ bool Collision_WalkTarget(int32_t target, TInstanceVisitor visit, void* context)
     ObjectInstanceNode* next = nullptr;
     for (ObjectInstanceNode* n = object->m_pInstancesRecursiveFirst; n != nullptr; n = next) {
         next = n->m_pNext;
+        // A skeleton's test may run an animation event.
+        CollisionPrefetchNext(next);
         CInstance* i = n->m_pInstance;
         if (i == nullptr) break;
         if (i->IsLive() && !visit(i, context)) return false;

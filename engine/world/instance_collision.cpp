@@ -8,6 +8,7 @@
 
 #include "assets/skeleton_sprites.h"
 #include "assets/asset_tables.h"
+#include "assets/runtime_sprites.h"
 #include "world/instance.h"
 #include "world/instance_bbox.h"
 
@@ -37,14 +38,42 @@ struct SkeletonTestScope {
     SkeletonTestScope& operator=(const SkeletonTestScope&) = delete;
 };
 
+bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_frameCount > 0; }
+
+// Whether looking for the instance's skeleton could find or make one: it has
+// skeleton state, or its sprite is a skeleton (made on the first look). An
+// instance whose step-extras flag is clear has no skeleton state: its record
+// is not read then, only its sprite is asked.
+bool MayBeSkeleton(const CInstance* self) {
+    if (self->Hot().m_stepExtras && self->m_pSkeleton != nullptr) return true;
+    // A walk asks about the same few sprites thousands of times: the records
+    // asked are kept by index while the table's records stay (every change of
+    // a slot's record moves the shape generation). No record has a negative
+    // index, so an empty entry is right as it is.
+    struct Known {
+        int32_t index;
+        const CSprite* sprite;
+    };
+    static Known known[8] = {{INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr},
+                             {INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr}, {INT32_MIN, nullptr}};
+    static uint32_t generation = 0;
+    if (generation != g_SpriteShapeGeneration) {
+        for (Known& k : known) k = {INT32_MIN, nullptr};
+        generation = g_SpriteShapeGeneration;
+    }
+    const int32_t index = self->i_spriteindex();
+    Known& entry = known[static_cast<uint32_t>(index) & 7u];
+    if (entry.index != index) entry = {index, Sprite_Data(index)};
+    const CSprite* sprite = entry.sprite;
+    return sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON;
+}
+
 // Skeleton box when the instance has skeleton state, then the sprite box
 // when stale.
 void Prepare(CInstance* self) {
-    if (CInstance_GetSkeletonInstance(self) != nullptr) CInstance_TakeSkeletonBox(self);
+    if (MayBeSkeleton(self) && CInstance_GetSkeletonInstance(self) != nullptr) CInstance_TakeSkeletonBox(self);
     if (self->m_bboxDirty()) self->Compute_BoundingBox(1);
 }
-
-bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_frameCount > 0; }
 
 // The box misses the rectangle, or the instance is marked.
 bool RejectRect(const CInstance* self, float xmin, float ymin, float xmax, float ymax) {
@@ -237,8 +266,10 @@ bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precis
     CInstance* a = self;
     CInstance* b = other;
     if (a == b || a->i_marked() || b->i_marked()) return false;
-    if (CInstance_GetSkeletonInstance(a) != nullptr) return CInstance_Collision_Skeleton(a, b, precise);
-    if (CInstance_GetSkeletonInstance(b) != nullptr) return CInstance_Collision_Skeleton(b, a, precise);
+    if (MayBeSkeleton(a) && CInstance_GetSkeletonInstance(a) != nullptr)
+        return CInstance_Collision_Skeleton(a, b, precise);
+    if (MayBeSkeleton(b) && CInstance_GetSkeletonInstance(b) != nullptr)
+        return CInstance_Collision_Skeleton(b, a, precise);
     if (b->m_bboxDirty()) b->Compute_BoundingBox(1);
     if (a->m_bboxDirty()) a->Compute_BoundingBox(1);
     if (!BoxesOverlap(a, b)) return false;

@@ -5,8 +5,7 @@
 // asks for precision and the sprite has it, the per-pixel mask or the
 // skeleton.
 #pragma once
-
-struct CInstance;
+#include "world/instance.h"
 
 bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py);
 // The rectangle spanned by two corners in any order.
@@ -21,3 +20,22 @@ bool CInstance_Collision_Skeleton(CInstance* self, CInstance* other, bool precis
 // corner order; boxes that only touch are apart.
 bool OrientedBox_Overlap(const double* a, const double* b);
 bool OrientedBox_SegmentOverlap(const double* box, double x1, double y1, double x2, double y2);
+
+// Asks for what an instance-instance test reads first of an instance about to
+// be tested in a walk: its hot part and its box.
+inline void CInstance_PrefetchForCollision(const CInstance* instance) {
+    __builtin_prefetch(&instance->Hot());
+    __builtin_prefetch(&instance->i_bbox[0]);
+    __builtin_prefetch(&instance->i_bbox[3]);
+}
+
+// In a walk of a list of nodes (with m_pNext and m_pInstance) that tests one
+// instance against thousands, each a few lines of its own: asks for the next
+// node's instance and the node after it. Only the next node, which the walk
+// holds already, is read: events run by a visit may take later nodes off.
+template <typename Node>
+inline void CollisionPrefetchNext(const Node* next) {
+    if (next == nullptr) return;
+    if (next->m_pInstance != nullptr) CInstance_PrefetchForCollision(next->m_pInstance);
+    __builtin_prefetch(next->m_pNext);
+}

@@ -47,6 +47,10 @@ bool PlaceClear(CInstance* self, float x, float y, bool solidOnly) {
         CInstance* next = nullptr;
         for (CInstance* i = g_RunInstances->m_pActiveFirst; s.free && i != nullptr; i = next) {
             next = i->m_pNext();
+            if (next != nullptr) {
+                CInstance_PrefetchForCollision(next);
+                __builtin_prefetch(&next->i_solid);
+            }
             if (i != self) FreeVisit(i, &s);
         }
     }

@@ -19,6 +19,7 @@
 #include "skeleton/skeleton_fixture.h"
 #include "world/instance.h"
 #include "world/instance_bbox.h"
+#include "world/instance_collision.h"
 
 namespace {
 
@@ -131,6 +132,33 @@ TEST_F(SkeletonBuiltins, BoneMapsAndReportedFaults) {
     CallBuiltin("draw_skeleton_instance", {424242.0, "", "", 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 1.0}, m_hero.get());
     EXPECT_NE(std::string(m_console->Text()).find("skeleton_draw_instance: could not find specified instance 424242"),
               std::string::npos);
+}
+
+// An instance whose sprite index was written straight (as a load or a copy
+// does) has no skeleton state yet: an instance test makes it, whichever side
+// of the test the instance is on, and once posed its box decides. The rock
+// lies inside the skeleton's box and outside the box its sprite record gives.
+TEST_F(SkeletonBuiltins, SkeletonMadeOnFirstCollisionTestThenDecidesIt) {
+    m_rock->SetPosition(105.0f, 100.0f);
+    auto plain = std::make_unique<CInstance>(100003, -1, false, 100.0f, 100.0f);
+    plain->SetSpriteIndex(m_bitmapSprite);
+    EXPECT_FALSE(CInstance_Collision_Instance(plain.get(), m_rock.get(), false));
+    for (const bool skeletonFirst : {true, false}) {
+        auto fresh = std::make_unique<CInstance>(100004, -1, false, 100.0f, 100.0f);
+        fresh->i_spriteindex() = m_skeletonSprite;
+        ASSERT_EQ(fresh->m_pSkeleton, nullptr);
+        ASSERT_FALSE(fresh->Hot().m_stepExtras);
+        auto test = [&] {
+            return skeletonFirst ? CInstance_Collision_Instance(fresh.get(), m_rock.get(), false)
+                                 : CInstance_Collision_Instance(m_rock.get(), fresh.get(), false);
+        };
+        test();
+        ASSERT_NE(fresh->m_pSkeleton, nullptr) << skeletonFirst;
+        EXPECT_TRUE(fresh->Hot().m_stepExtras) << skeletonFirst;
+        fresh->m_pSkeleton->Pose(0, nullptr, 100, 100, 1, 1, 0);
+        EXPECT_TRUE(test()) << skeletonFirst;
+        EXPECT_EQ(fresh->i_bbox[0], 92) << skeletonFirst;
+    }
 }
 
 }  // namespace

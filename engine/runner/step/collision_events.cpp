@@ -125,6 +125,7 @@ void PairListMode() {
             ObjectInstanceNode* nextB = nullptr;
             for (ObjectInstanceNode* nb = kindB->m_pInstancesFirst; nb != nullptr; nb = nextB) {
                 nextB = nb->m_pNext;
+                CollisionPrefetchNext(nextB);
                 CInstance* b = nb->m_pInstance;
                 if (b == a || !Takes(b, stamp)) continue;
                 if (CInstance_Collision_Instance(a, b, true)) Collision_HandleColliding(a, b);
