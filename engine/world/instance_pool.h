@@ -7,7 +7,6 @@
 // parts reads consecutive lines. Not locked: instances are made and deleted
 // on the game's thread only.
 #pragma once
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -56,15 +55,6 @@ int32_t InstancePool_BlockCount();
 // in front of the record).
 bool InstancePool_IsPooled();
 
-// The inverse of an odd number modulo 2^64 (Newton's iteration: each
-// round doubles the bits that are right, from three).
-constexpr uint64_t InstancePool_OddInverse(uint64_t odd) {
-    uint64_t x = odd;
-    for (int round = 0; round < 5; ++round) x *= 2 - odd * x;
-    return x;
-}
-static_assert(InstancePool_OddInverse(5) * 5 == 1 && InstancePool_OddInverse(0x1234567u) * 0x1234567u == 1);
-
 // The hot part of the record at `slot`, allocated for `Size` bytes: worked
 // out from the address alone, so that finding it reads no memory.
 template <size_t Size>
@@ -75,13 +65,8 @@ inline void* InstancePool_HotOf(const void* slot) {
 #else
     constexpr size_t kSlot = InstancePool_SlotSize(Size);
     constexpr InstancePoolLayout kLayout = InstancePool_Layout(kSlot);
-    // A record lies a whole number of slots after the first: the division
-    // is exact, a shift and a product with the inverse of the slot size's
-    // odd part (one multiplication, no high half).
-    constexpr int kShift = std::countr_zero(kSlot);
-    constexpr uint64_t kInverse = InstancePool_OddInverse(kSlot >> kShift);
     const uintptr_t block = at & ~(uintptr_t{INSTANCE_POOL_BLOCK} - 1);
-    const uint64_t index = ((at - block - kLayout.records) >> kShift) * kInverse;
+    const size_t index = (at - block - kLayout.records) / kSlot;
     return reinterpret_cast<void*>(block + INSTANCE_POOL_HEADER + index * INSTANCE_POOL_HOT);
 #endif
 }
