@@ -101,6 +101,17 @@ inline void GR_MakePendingClearOn(uint32_t framebuffer) {
 void GR_MakePendingClearForDraw();
 // Forgets a waiting clear on `framebuffer` (deleted); 0: any (a new context).
 void GR_DropPendingClear(uint32_t framebuffer);
+// The window's clear to opaque black (colour and depth) at the start of a
+// frame, made to wait like a surface's: a whole clear of the window that
+// covers it takes its place (a room drawn straight into the window clears it
+// all again), anything else that uses the window makes it first. False when
+// the back end is not running or a surface's clear waits already (the caller
+// clears). The depth and stencil of a whole clear of the window wait further,
+// for a draw that tests either.
+bool GR_ClearWindowLater();
+// Makes the window's waiting clear when it holds the colour (before the
+// window's colours are shown or copied).
+void GR_MakeWindowColourClear();
 // Counts one write into a render target or texture.
 inline void GR_NoteTargetWrite() { ++g_GraphicsBackEnd.targetWrites; }
 // Counts one write that may change a render target's depth or stencil.

@@ -17,6 +17,11 @@ struct ViewRenderHooks {
     void (*endFrame)() = nullptr;
     // False when the back end runs and its last frame asked for no flip.
     bool (*flipWanted)() = nullptr;
+    // The frame's first clear of the window (black, colour and depth): true
+    // when the back end takes it over, to make it before anything else uses
+    // the window, or to leave it out when a clear of the whole window that
+    // covers it comes first. False (or null): the view clears now.
+    bool (*clearWindow)() = nullptr;
 };
 extern ViewRenderHooks g_ViewRenderHooks;
 

@@ -384,6 +384,7 @@ TEST_F(BackEndGL, SurfaceDepthClearIsMadeAgainOnlyAfterADrawThatCanWriteIt) {
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(PushRenderTarget());
         ASSERT_TRUE(SetRenderTarget(0, target));
+        GR_MakePendingClear();   // a clear of the window left waiting by what ran before
         g_realClear = g_GL.glClear;
         g_GL.glClear = RecordClear;
         g_clearMasks.clear();
@@ -401,6 +402,62 @@ TEST_F(BackEndGL, SurfaceDepthClearIsMadeAgainOnlyAfterADrawThatCanWriteIt) {
         ASSERT_TRUE(PopRenderTarget());
         GR_Texture_Free(id);
     }
+}
+
+// The window's clear at the start of a frame waits: a whole clear of the
+// window that covers it takes its place, and anything drawn or shown first
+// makes it. The depth and stencil of a whole window clear wait for a draw
+// that tests either, which makes them first.
+TEST_F(BackEndGL, WindowClearsWaitForWhatUsesTheWindow) {
+    const GLbitfield colour = GL_COLOR_BUFFER_BIT, depth = GL_DEPTH_BUFFER_BIT,
+                     depthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    const Rgba black{0, 0, 0, 255}, room{0x60, 0x40, 0x20, 255}, white{255, 255, 255, 255};
+    GR_MakePendingClear();
+    g_realClear = g_GL.glClear;
+    g_GL.glClear = RecordClear;
+    auto clears = [](auto&& run) {
+        g_clearMasks.clear();
+        run();
+        FlushVerts();
+        return g_clearMasks;
+    };
+    auto rectangle = [](int32_t state) {
+        if (state >= 0) RenderStateManager::SetRenderState(state, 1);
+        GR_DrawRectangleColour(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, false, 4, 4, 20, 20);
+        FlushVerts();
+        if (state >= 0) RenderStateManager::SetRenderState(state, 0);
+    };
+    using Masks = std::vector<GLbitfield>;
+
+    // The frame's clear under the room's whole clear: one clear, of the colour.
+    EXPECT_EQ(clears([] {
+                  ASSERT_TRUE(GR_ClearWindowLater());
+                  GR_Clear(0xFF204060u, 0, 3, 1.0f);
+              }),
+              Masks{colour});
+    EXPECT_EQ(clears([&] { rectangle(-1); }), Masks{});   // tests neither: still waiting
+    EXPECT_EQ(clears([] { GR_MakeWindowColourClear(); }), Masks{});
+    EXPECT_EQ(clears([&] { rectangle(RS_ZTESTENABLE); }), Masks{depthStencil});
+    EXPECT_EQ(Pixel(10, 10), white);
+    EXPECT_EQ(Pixel(40, 40), room);
+
+    // A draw before any other clear makes the frame's clear first.
+    EXPECT_EQ(clears([&] {
+                  ASSERT_TRUE(GR_ClearWindowLater());
+                  rectangle(-1);
+              }),
+              Masks{colour | depth});
+    EXPECT_EQ(Pixel(10, 10), white);
+    EXPECT_EQ(Pixel(40, 40), black);
+
+    // Nothing drawn: it is made before the frame is shown.
+    EXPECT_EQ(clears([] {
+                  ASSERT_TRUE(GR_ClearWindowLater());
+                  GR_MakeWindowColourClear();
+              }),
+              Masks{colour | depth});
+    EXPECT_EQ(Pixel(10, 10), black);
+    g_GL.glClear = g_realClear;
 }
 
 TEST_F(BackEndGL, DisplayResetKeepsTheGameBlendOnlyInLayerEraGames) {

@@ -109,6 +109,22 @@ void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     bool wholeTarget = false;
     const uint32_t framebuffer = ClearTarget(whole, &wholeTarget);
     mask = KeepClearedValues(mask, colour, stencil, whole);
+    // The window's own waiting clear: left out under a whole clear that covers
+    // it, else made first.
+    GraphicsBackEnd& b = g_GraphicsBackEnd;
+    if (mask != 0 && framebuffer == 0 && b.pendingClearMask != 0 && b.pendingClearFramebuffer == 0) {
+        if (whole && (mask & b.pendingClearMask) == b.pendingClearMask) b.pendingClearMask = 0;
+        else GR_MakePendingClear();
+    }
+    // A whole clear of the window's depth and stencil waits for a draw that
+    // tests either (most frames have none).
+    constexpr GLbitfield kDepthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (framebuffer == 0 && whole && (mask & kDepthStencil) == kDepthStencil && b.pendingClearMask == 0) {
+        b.pendingClearFramebuffer = 0;
+        b.pendingClearMask = kDepthStencil;
+        b.pendingClearStencil = stencil;
+        mask &= ~kDepthStencil;
+    }
     if (mask != 0 && !WaitToClear(mask, colour, stencil, framebuffer, wholeTarget)) {
         // A clear of part of the surface, or of a surface with others
         // attached beside it, comes after the one waiting on it.
@@ -194,7 +210,7 @@ void GR_MakePendingClear() {
         g_GL.glClearStencil(static_cast<GLint>(b.pendingClearStencil));
     }
     g_GL.glClear(mask);
-    ++b.surfaceClearsMade;
+    if (framebuffer != 0) ++b.surfaceClearsMade;
     if (mask & GL_COLOR_BUFFER_BIT) {
         g_GL.glColorMask(colourMask[0] != 0, colourMask[1] != 0, colourMask[2] != 0, colourMask[3] != 0);
         g_GL.glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
@@ -213,9 +229,34 @@ void GR_MakePendingClearForDraw() {
     const GraphicsBackEnd& b = g_GraphicsBackEnd;
     if (b.pendingClearMask == 0) return;
     int32_t w = 0, h = 0;
-    if (Textures_CurrentFramebuffer(&w, &h) == b.pendingClearFramebuffer ||
-        Textures_IsFramebufferOnStage(b.pendingClearFramebuffer))
+    const uint32_t current = Textures_CurrentFramebuffer(&w, &h);
+    if (current == 0 && b.pendingClearFramebuffer == 0 && (b.pendingClearMask & GL_COLOR_BUFFER_BIT) == 0) {
+        // Only the window's depth and stencil wait: a draw that tests
+        // neither leaves both as they are.
+        GLint depthTest = 1, stencilTest = 1;
+        g_GL.glGetIntegerv(GL_DEPTH_TEST, &depthTest);
+        g_GL.glGetIntegerv(GL_STENCIL_TEST, &stencilTest);
+        if (depthTest == 0 && stencilTest == 0) return;
+    }
+    if (current == b.pendingClearFramebuffer || Textures_IsFramebufferOnStage(b.pendingClearFramebuffer))
         GR_MakePendingClear();
+}
+
+void GR_MakeWindowColourClear() {
+    const GraphicsBackEnd& b = g_GraphicsBackEnd;
+    if (b.pendingClearMask & GL_COLOR_BUFFER_BIT) GR_MakePendingClearOn(0);
+}
+
+bool GR_ClearWindowLater() {
+    GraphicsBackEnd& b = g_GraphicsBackEnd;
+    // One clear waits at a time: a surface's that waits still (a still
+    // frame's) keeps its place and the window is cleared now.
+    if (!g_RendererState.initialised || g_GL.glClear == nullptr) return false;
+    if (b.pendingClearMask != 0 && b.pendingClearFramebuffer != 0) return false;
+    b.pendingClearFramebuffer = 0;
+    b.pendingClearMask |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    b.pendingClearColour = 0xFF000000u;
+    return true;
 }
 
 void GR_DropPendingClear(uint32_t framebuffer) {

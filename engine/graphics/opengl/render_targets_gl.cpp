@@ -148,6 +148,7 @@ bool Textures_CopyWindowAndSurface(const GPUTexture* t, int32_t width, int32_t h
         return false;
     FlushVerts();
     GR_MakePendingClearOn(t->framebuffer);
+    GR_MakeWindowColourClear();
     g_GL.glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? t->framebuffer : 0);
     g_GL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : t->framebuffer);
     g_GL.glDisable(GL_SCISSOR_TEST);

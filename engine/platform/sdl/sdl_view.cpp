@@ -164,7 +164,9 @@ void BeginRender(bool drawSplash) {
     gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (v.requiresClear) {
         v.requiresClear = false;
-        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The splash is drawn straight after its own clear, past the back end.
+        if (drawSplash || hooks.clearWindow == nullptr || !hooks.clearWindow())
+            gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (drawSplash) {
         gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

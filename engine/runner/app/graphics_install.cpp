@@ -34,7 +34,14 @@ void BeginFrame(int32_t backWidth, int32_t backHeight) {
     Textures_PushTargetLevel();
 }
 
-void EndFrame() { Textures_FrameReset(); }
+// The window's waiting colour clear is made before the frame is shown (a
+// waiting depth and stencil clear may wait on).
+void EndFrame() {
+    if (g_RendererState.initialised) GR_MakeWindowColourClear();
+    Textures_FrameReset();
+}
+
+bool ClearWindowLater() { return GR_ClearWindowLater(); }
 
 bool FlipWanted() { return !g_RendererState.initialised || g_GraphicsBackEnd.flipRequested; }
 
@@ -81,4 +88,5 @@ void Runner_InstallGraphicsHooks() {
     if (v.syncDrawStates == nullptr) v.syncDrawStates = RenderState_ForceAll;
     if (v.endFrame == nullptr) v.endFrame = EndFrame;
     if (v.flipWanted == nullptr) v.flipWanted = FlipWanted;
+    if (v.clearWindow == nullptr) v.clearWindow = ClearWindowLater;
 }
