@@ -195,6 +195,21 @@ bool DrawsThisEvent(const CInstance* i, int32_t kind, int32_t sub) {
     return i->i_marked() == 0 && i->i_deactivated() == 0 && i->i_visible != 0 && Object_HasEvent(i->i_objindex, kind, sub);
 }
 
+// How many instances the kinds of an event list have between them; `alone`
+// is given the first instance of the last kind that has any (the one
+// instance when the count is 1).
+int32_t InstancesOfListedKinds(const EventObjectList& list, CInstance** alone) {
+    int32_t instances = 0;
+    *alone = nullptr;
+    for (int32_t k = 0; k < list.m_count; ++k) {
+        const CObject* object = Object_Get(list.m_pObjects[k]);
+        if (object == nullptr || object->m_instanceCount <= 0) continue;
+        instances += object->m_instanceCount;
+        *alone = object->m_pInstancesFirst != nullptr ? object->m_pInstancesFirst->m_pInstance : nullptr;
+    }
+    return instances;
+}
+
 // Whether each kind has one event, asked of the kind's parent chain once per
 // walk: a room's walk meets thousands of instances of a few kinds.
 // The answers live in a table kept for each depth of walks under way (an
@@ -398,6 +413,17 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
         DrawEvent(i, kind, sub);
     };
     if (room->m_Layers.m_pFirst == nullptr) {
+        // No instance of a kind that has the event: nothing to walk. One
+        // such instance: it alone, without walking every other.
+        CInstance* alone = nullptr;
+        if (anyKind && kind >= 0 && kind < OBJECT_EVENT_KINDS && sub >= 0 && sub < EVENT_LIST_SUBKINDS) {
+            const int32_t count = InstancesOfListedKinds(EventObjectLists[kind][sub], &alone);
+            if (count == 0) return cleared;
+            if (count == 1) {
+                if (alone != nullptr && known.Draws(alone)) run(alone);
+                return cleared;
+            }
+        }
         CInstance* prev = nullptr;
         for (CInstance* i = anyKind ? room->m_pActiveLast : nullptr; i != nullptr; i = prev) {
             prev = i->m_pPrev;
@@ -430,18 +456,10 @@ void Room_PerformDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, int
         GR_SetWorldMatrixDirty();
         // Only the kinds that have the event can run it; one instance of one
         // kind is reached through its own layer alone.
-        const EventObjectList& list = EventObjectLists[kind][sub];
-        int32_t instances = 0;
-        CObject* only = nullptr;
-        for (int32_t k = 0; k < list.m_count; ++k) {
-            CObject* object = Object_Get(list.m_pObjects[k]);
-            if (object == nullptr) continue;
-            instances += object->m_instanceCount;
-            only = object;
-        }
-        if (list.m_count == 0 || instances == 0) return;
-        if (list.m_count == 1 && only != nullptr && only->m_instanceCount == 1) {
-            CInstance* i = only->m_pInstancesFirst != nullptr ? only->m_pInstancesFirst->m_pInstance : nullptr;
+        CInstance* i = nullptr;
+        const int32_t instances = InstancesOfListedKinds(EventObjectLists[kind][sub], &i);
+        if (instances == 0) return;
+        if (instances == 1) {
             CLayer* layer = i != nullptr ? CLayerManager::GetLayerFromID(room, i->m_layerId) : nullptr;
             if (layer == nullptr || !layer->m_visible) return;
             Layer_Open(layer, kind, sub);
