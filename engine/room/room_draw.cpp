@@ -402,8 +402,8 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
     bool cleared = false;
     // No instance can run an event that no kind has (layers still open and
     // close all the same).
-    const bool anyKind = kind < 0 || kind >= OBJECT_EVENT_KINDS || sub < 0 || sub >= EVENT_LIST_SUBKINDS ||
-                         EventObjectLists[kind][sub].m_count > 0;
+    const bool listed = kind >= 0 && kind < OBJECT_EVENT_KINDS && sub >= 0 && sub < EVENT_LIST_SUBKINDS;
+    const bool anyKind = !listed || EventObjectLists[kind][sub].m_count > 0;
     EventKnown known(kind, sub);
     auto run = [&](CInstance* i) {
         if (clearFirst && !cleared) {
@@ -416,7 +416,7 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
         // No instance of a kind that has the event: nothing to walk. One
         // such instance: it alone, without walking every other.
         CInstance* alone = nullptr;
-        if (anyKind && kind >= 0 && kind < OBJECT_EVENT_KINDS && sub >= 0 && sub < EVENT_LIST_SUBKINDS) {
+        if (anyKind && listed) {
             const int32_t count = InstancesOfListedKinds(EventObjectLists[kind][sub], &alone);
             if (count == 0) return cleared;
             if (count == 1) {

@@ -41,8 +41,6 @@ void EndFrame() {
     Textures_FrameReset();
 }
 
-bool ClearWindowLater() { return GR_ClearWindowLater(); }
-
 bool FlipWanted() { return !g_RendererState.initialised || g_GraphicsBackEnd.flipRequested; }
 
 }  // namespace graphics_install_detail
@@ -88,5 +86,5 @@ void Runner_InstallGraphicsHooks() {
     if (v.syncDrawStates == nullptr) v.syncDrawStates = RenderState_ForceAll;
     if (v.endFrame == nullptr) v.endFrame = EndFrame;
     if (v.flipWanted == nullptr) v.flipWanted = FlipWanted;
-    if (v.clearWindow == nullptr) v.clearWindow = ClearWindowLater;
+    if (v.clearWindow == nullptr) v.clearWindow = GR_ClearWindowLater;
 }
