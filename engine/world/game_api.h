@@ -16,12 +16,14 @@
 //   the current registration table and opens its call frame:
 //   LWL_OBJECT_EVENT, LWL_SCRIPT, LWL_ROOM_CREATE, LWL_INSTANCE_CREATE (the
 //   code kinds but the script also register the handler without its frame,
-//   for the step's walks that call it for many instances in one frame). The
+//   for the step's walks that call it for many instances in one frame, and a
+//   Step handler its walk form, which runs the body in the walk's loop). The
 //   body sees `self`, `other`, `global` (and `args` in a script, which
 //   returns a Value).
 #pragma once
 #include "script/vm/builtin_variables.h"
 #include "script/vm/game_value.h"
+#include "world/event_walk.h"
 #include "world/instance.h"
 #include "world/variable_access.h"
 
@@ -88,14 +90,15 @@ private:
 
 // ---- Code: one macro per code kind ----
 
-#define LWL_CODE_(codeName)                                                                                    \
+#define LWL_CODE_(codeName) LWL_CODE_WITH_WALK_(codeName, nullptr)
+#define LWL_CODE_WITH_WALK_(codeName, walkForm)                                                                \
     static void codeName##_body(::lwl::Instance self, ::lwl::Instance other, ::lwl::Globals global);           \
     void codeName(CInstance* self, CInstance* other);                                                          \
     static void codeName##_inFrame(CInstance* self, CInstance* other) {                                        \
         codeName##_body(::lwl::Instance(self), ::lwl::Instance(other), ::lwl::Globals{});                      \
     }                                                                                                          \
     static CompiledGameRegistrar codeName##_register(lwl_registration_set(), #codeName, &codeName,             \
-                                                     &codeName##_inFrame);                                     \
+                                                     &codeName##_inFrame, walkForm);                           \
     void codeName(CInstance* self, CInstance* other) {                                                         \
         ::lwl::Frame frame(#codeName, self, other);                                                            \
         codeName##_body(::lwl::Instance(self), ::lwl::Instance(other), ::lwl::Globals{});                      \
@@ -104,8 +107,29 @@ private:
                                        [[maybe_unused]] ::lwl::Instance other,                                 \
                                        [[maybe_unused]] ::lwl::Globals global)
 
+// A Step handler (begin, normal or end) also gets a walk form: its body in
+// the step walk's own loop (EventWalk_Run), with no call per instance. Other
+// events get none. LWL_IS_STEP_(event) is 1 for the token Step, else 0.
+#define LWL_CAT_(a, b) LWL_CAT_I_(a, b)
+#define LWL_CAT_I_(a, b) a##b
+#define LWL_PROBE_(x) x, 1,
+#define LWL_CHECK_N_(x, n, ...) n
+#define LWL_CHECK_(...) LWL_CHECK_N_(__VA_ARGS__, 0, )
+#define LWL_STEP_PROBE_Step LWL_PROBE_(~)
+#define LWL_IS_STEP_(event) LWL_CHECK_(LWL_STEP_PROBE_##event)
+#define LWL_WALK_FORM_0(codeName) nullptr
+#define LWL_WALK_FORM_1(codeName)                                                                              \
+    +[](CompiledWalk& walk) {                                                                                  \
+        EventWalk_Run<true>(walk, [](CInstance* instance) {                                                    \
+            codeName##_body(::lwl::Instance(instance), ::lwl::Instance(instance), ::lwl::Globals{});          \
+        });                                                                                                    \
+    }
+#define LWL_WALK_FORM_(event, codeName) LWL_CAT_(LWL_WALK_FORM_, LWL_IS_STEP_(event))(codeName)
+
 // An object event: LWL_OBJECT_EVENT(obj_hero, Step, 0) is lwl_Object_obj_hero_Step_0.
-#define LWL_OBJECT_EVENT(object, event, number) LWL_CODE_(lwl_Object_##object##_##event##_##number)
+#define LWL_OBJECT_EVENT(object, event, number)                                                                \
+    LWL_CODE_WITH_WALK_(lwl_Object_##object##_##event##_##number,                                              \
+                        LWL_WALK_FORM_(event, lwl_Object_##object##_##event##_##number))
 // A room's creation code: lwl_Room_<room>_Create.
 #define LWL_ROOM_CREATE(room) LWL_CODE_(lwl_Room_##room##_Create)
 // The creation code of the instance placed in a room with this id:

@@ -185,9 +185,14 @@ const WalkCase kWalkCases[] = {
     {"ChangesTheRoom", [](CInstance*, CInstance*) { New_Room = 0; }, {0}},
 };
 
-// Each case runs with the handler's framed form alone and with its
-// frameless form too (which the walk calls in one frame of its own).
-class KindWalkCaseTest : public KindWalkTest, public ::testing::WithParamInterface<std::tuple<WalkCase, bool>> {};
+// Each case runs with the handler's framed form alone, with its frameless
+// form too (which the walk calls in one frame of its own), and with its walk
+// form (its body in the walk's own loop, as a Step handler has).
+enum HandlerForms { kFramedOnly, kFrameless, kWalkForm };
+const char* FormName(HandlerForms form) {
+    return form == kFramedOnly ? "FramedOnly" : (form == kFrameless ? "WithFramelessForm" : "WithWalkForm");
+}
+class KindWalkCaseTest : public KindWalkTest, public ::testing::WithParamInterface<std::tuple<WalkCase, HandlerForms>> {};
 
 // The step walk settles a kind's event once and puts the current event, the
 // relative flag and the depth back once at its end: whatever the first
@@ -197,7 +202,8 @@ class KindWalkCaseTest : public KindWalkTest, public ::testing::WithParamInterfa
 // own frame makes, and the walk leaves those as it found them too.
 TEST_P(KindWalkCaseTest, EachStepHandlerSeesItsEventAndFlagsWhateverAnEarlierOneDid) {
     const WalkCase& c = std::get<0>(GetParam());
-    if (!std::get<1>(GetParam())) FramedFormOnly();
+    if (std::get<1>(GetParam()) == kFramedOnly) FramedFormOnly();
+    if (std::get<1>(GetParam()) == kWalkForm) WithWalkForm();
     Kind(0, "obj_walk", {{kStep, kNormal}, {kOther, kUser}});
     Kind(1, "obj_other", {});
     g_made = nullptr;
@@ -253,10 +259,11 @@ TEST_P(KindWalkCaseTest, EachStepHandlerSeesItsEventAndFlagsWhateverAnEarlierOne
     Code_SetArgumentRelative(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, KindWalkCaseTest, ::testing::Combine(::testing::ValuesIn(kWalkCases), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<WalkCase, bool>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "WithFramelessForm" : "FramedOnly");
+INSTANTIATE_TEST_SUITE_P(Handlers, KindWalkCaseTest,
+                         ::testing::Combine(::testing::ValuesIn(kWalkCases),
+                                            ::testing::Values(kFramedOnly, kFrameless, kWalkForm)),
+                         [](const ::testing::TestParamInfo<std::tuple<WalkCase, HandlerForms>>& info) {
+                             return std::string(std::get<0>(info.param).name) + FormName(std::get<1>(info.param));
                          });
 
 }  // namespace

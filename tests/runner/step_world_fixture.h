@@ -24,6 +24,7 @@
 #include "script/vm/compiled_game.h"
 #include "script/vm/game_value.h"
 #include "world/events.h"
+#include "world/event_walk.h"
 #include "script/vm/runtime_error.h"
 
 namespace step_world {
@@ -54,6 +55,11 @@ inline void Handler(CInstance* self, CInstance* other) {
 inline void FramedHandler(CInstance* self, CInstance* other) {
     lwl::Frame frame("step_world_handler", self, other);
     Handler(self, other);
+}
+
+// The handler's walk form, as the value wrapper makes it for a Step handler.
+inline void WalkHandler(CompiledWalk& walk) {
+    EventWalk_Run<true>(walk, [](CInstance* self) { Handler(self, self); });
 }
 
 }  // namespace step_world
@@ -98,6 +104,8 @@ protected:
     }
     // Only the handler's framed form, as code registered without the other.
     void FramedFormOnly() { m_entry.pEventInFrame = nullptr; }
+    // The handler's walk form too, as a Step handler of the value wrapper's.
+    void WithWalkForm() { m_entry.pEventWalk = step_world::WalkHandler; }
     void On(int32_t object, int32_t kind, int32_t sub, step_world::Action action) {
         step_world::Actions()[{object, kind, sub}] = std::move(action);
     }

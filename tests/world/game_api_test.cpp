@@ -131,6 +131,14 @@ TEST_F(GameApiTest, BuiltinsAndScriptsAreCalledByTheirNameRecords) {
     Run("lwl_Object_obj_hero_Draw_0", hero, hero);
     EXPECT_EQ(Real(hero, "hp"), 5.0);  // api_add(1, 2) + two arguments
 
+    // Every event code has its frameless form; a Step handler alone has a
+    // walk form too.
+    for (const char* code : {"lwl_Object_obj_hero_Create_0", "lwl_Object_obj_hero_Step_0", "lwl_Object_obj_hero_Draw_0"}) {
+        const CompiledCodeEntry& entry = m_d.pCodeTable[CompiledGame_FindCode(&m_d, code)];
+        EXPECT_NE(entry.pEventInFrame, nullptr) << code;
+        EXPECT_EQ(entry.pEventWalk != nullptr, std::string(code).find("_Step_") != std::string::npos) << code;
+    }
+
     // A name the link left unresolved is reported, not called.
     Run("lwl_Object_obj_hero_Step_0", hero, hero);
     EXPECT_NE(TakeError().find("Unable to find function api_missing"), std::string::npos);

@@ -102,9 +102,10 @@ inline TCompiledEventFunction InFrameHandler(const CCode* code) {
 // during each performance), and the current event and the relative flag put
 // back once at the end instead of after each call (nothing between two calls
 // reads them, and nested events put back their own). A handler that has a
-// frameless form is called in one frame made for the walk, left around
-// anything else. An instance that has left the kind, or a pending room
-// change, goes through Perform_Event at the walk's own depth.
+// walk form runs its body in that form's loop; one that has a frameless form
+// is called in one frame made for the walk, left around anything else. An
+// instance that has left the kind, or a pending room change, goes through
+// Perform_Event at the walk's own depth.
 void PerformOwnInWalk(CObject* object, int32_t kind, int32_t sub, uint64_t stamp) {
     const ObjectEventSlots& slots = object->m_events[kind];
     CEvent* event = sub < slots.m_count ? slots.m_pSlots[sub] : nullptr;
@@ -115,36 +116,22 @@ void PerformOwnInWalk(CObject* object, int32_t kind, int32_t sub, uint64_t stamp
     }
     const TCompiledEventFunction direct = DirectHandler(event->m_pCode);
     const TCompiledEventFunction inFrame = InFrameHandler(event->m_pCode);
+    const TCompiledWalkFunction walkForm = inFrame != nullptr ? event->m_pCode->m_pCompiled->pEventWalk : nullptr;
     const CurrentEvent saved = g_CurrentEvent;
     const bool relative = Code_GetArgumentRelative();
-    const int32_t objectIndex = object->m_index;
     PerformEvent_Depth = depth + 1;
     lwl::SharedFrame frame(inFrame != nullptr ? event->m_pCode->m_pCompiled->pName : nullptr);
-    EventPhase_WalkKind(object, stamp, [&](CInstance* i, CObject*) {
-        if (New_Room == -1 && i->m_pObject() == object) {
-            g_CurrentEvent.m_object = objectIndex;
-            g_CurrentEvent.m_type = kind;
-            g_CurrentEvent.m_number = sub;
-            if (direct != nullptr && !g_ProfilerActive) {
-                Code_SetArgumentRelative(0);
-                g_Error.flag = false;
-                if (inFrame != nullptr) {
-                    frame.Enter(i, i);
-                    inFrame(i, i);
-                } else {
-                    direct(i, i);
-                }
-            } else {
-                frame.Leave();
-                event->Execute(i, i);
-            }
-        } else {
-            frame.Leave();
-            PerformEvent_Depth = depth;
-            Perform_Event(i, i, kind, sub);
-            PerformEvent_Depth = depth + 1;
-        }
-    });
+    CompiledWalk walk{object, event, kind, sub, object->m_index, depth, stamp, &frame};
+    if (direct == nullptr || g_ProfilerActive) {
+        // Every event through Execute (which profiles it).
+        EventPhase_WalkKind(object, stamp, [&walk](CInstance* i, CObject*) { EventWalk_VisitElse(walk, i); });
+    } else if (walkForm != nullptr) {
+        walkForm(walk);
+    } else if (inFrame != nullptr) {
+        EventWalk_Run<true>(walk, [inFrame](CInstance* i) { inFrame(i, i); });
+    } else {
+        EventWalk_Run<false>(walk, [direct](CInstance* i) { direct(i, i); });
+    }
     frame.Leave();
     PerformEvent_Depth = depth;
     g_CurrentEvent.m_object = saved.m_object;

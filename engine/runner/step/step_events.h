@@ -11,6 +11,7 @@
 #include "world/event_tables.h"
 #include "world/object_kinds.h"
 #include "world/events.h"
+#include "world/event_walk.h"
 
 // The event phase counter: each phase reads it and stores the value plus one;
 // every instance records its value when made (its creation stamp).
@@ -18,19 +19,6 @@ inline uint64_t& EventPhaseCounter = EventPassNumber;
 
 // Starts a phase: answers the counter's value and advances it.
 inline uint64_t EventPhase_Begin() { return EventPhaseCounter++; }
-
-// The skip rule of every phase.
-inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
-    return instance->i_marked() != 0 || instance->i_deactivated() != 0 || instance->m_creationPass() > phaseStamp;
-}
-
-// Hot parts lie in a row in creation order: a walk in that order loads the
-// line some places after the current one's, found from its address alone
-// (a wrong guess costs a load, never a different visit).
-constexpr int32_t EVENT_PHASE_HOT_AHEAD = 8;
-inline void EventPhase_PrefetchFollowing(const InstanceHot& hot) {
-    __builtin_prefetch(reinterpret_cast<const char*>(&hot) + EVENT_PHASE_HOT_AHEAD * sizeof(InstanceHot));
-}
 
 // Calls visit(instance) for each instance of the list that starts at
 // `first`, following the links; the next instance is settled before the
@@ -58,36 +46,6 @@ inline void EventPhase_WalkLinks(CInstance* first, Visit&& visit) {
         } else {
             i = next;
         }
-    }
-}
-
-// The slot of the kind's walk array at or after `from` that holds an
-// instance (the slot count when none).
-inline int32_t EventPhase_NextFilled(const CObject* object, int32_t from) {
-    while (from < object->m_walkCount && object->m_pWalk[from] == nullptr) ++from;
-    return from;
-}
-
-// Calls visit(instance, object) for each instance of `object`'s own list that
-// passes the skip rule, in its order, through the kind's walk array (a
-// pointer per node, read in a row instead of node after node), as a walk of
-// the nodes goes: the next instance is settled before the current one is
-// visited, so one added while the last is visited is not met, and one added
-// earlier is. The caller holds an ObjectWalkGuard.
-template <typename Visit>
-void EventPhase_WalkKind(CObject* object, uint64_t phaseStamp, Visit&& visit) {
-    for (int32_t at = 0;;) {
-        at = EventPhase_NextFilled(object, at);
-        if (at >= object->m_walkCount) break;
-        const int32_t next = EventPhase_NextFilled(object, at + 1);
-        const bool last = next >= object->m_walkCount;
-        // The visit is short: load the hot line of the instance made some
-        // places after this one, which is mostly the one visited then.
-        CInstance* instance = object->m_pWalk[at];
-        EventPhase_PrefetchFollowing(instance->Hot());
-        if (!EventPhase_Skips(instance, phaseStamp)) visit(instance, object);
-        if (last) break;
-        at = next;
     }
 }
 

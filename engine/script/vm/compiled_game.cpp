@@ -75,8 +75,8 @@ void CompiledGame_RegisterFunction(CompiledFunctionRef* record, CompiledGameRegi
 }
 
 void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set,
-                                TCompiledEventFunction inFrame) {
-    compiled_game_detail::TableOf(set).code.push_back({name, function, nullptr, inFrame});
+                                TCompiledEventFunction inFrame, TCompiledWalkFunction walk) {
+    compiled_game_detail::TableOf(set).code.push_back({name, function, nullptr, inFrame, walk});
 }
 
 void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function, CompiledGameRegistry* set) {

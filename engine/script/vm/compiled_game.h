@@ -19,6 +19,10 @@ struct CallFrame;
 
 // Event and creation code shape.
 typedef void (*TCompiledEventFunction)(CInstance* self, CInstance* other);
+// A Step handler's walk form: its body run over one kind's walk
+// (world/event_walk.h, EventWalk_Run).
+struct CompiledWalk;
+typedef void (*TCompiledWalkFunction)(CompiledWalk& walk);
 // Script shape.
 typedef RValue* (*TCompiledScriptFunctionShape)(CInstance* self, CInstance* other, RValue* result, int32_t argc,
                                                 RValue** args);
@@ -45,6 +49,9 @@ struct CompiledCodeEntry {
     TCompiledEventFunction pEvent;
     TCompiledScriptFunctionShape pScript;
     TCompiledEventFunction pEventInFrame = nullptr;
+    // Where set (Step handlers), the handler's body run by the step walk in
+    // its own loop over a kind's instances, inside the walk's one frame.
+    TCompiledWalkFunction pEventWalk = nullptr;
 };
 
 struct CompiledCodeDescriptor {
@@ -90,7 +97,7 @@ void CompiledGame_SelectRegistrations(const char* setName);
 void CompiledGame_RegisterVariable(CompiledVariable* record, CompiledGameRegistry* set = nullptr);
 void CompiledGame_RegisterFunction(CompiledFunctionRef* record, CompiledGameRegistry* set = nullptr);
 void CompiledGame_RegisterEvent(const char* name, TCompiledEventFunction function, CompiledGameRegistry* set = nullptr,
-                                TCompiledEventFunction inFrame = nullptr);
+                                TCompiledEventFunction inFrame = nullptr, TCompiledWalkFunction walk = nullptr);
 void CompiledGame_RegisterScript(const char* name, TCompiledScriptFunctionShape function,
                                  CompiledGameRegistry* set = nullptr);
 void CompiledGame_SetNameCounts(uint32_t globalCount, uint32_t instanceCount, CompiledGameRegistry* set = nullptr);
@@ -118,8 +125,8 @@ struct CompiledGameRegistrar {
         CompiledGame_RegisterFunction(record, set);
     }
     CompiledGameRegistrar(CompiledGameRegistry* set, const char* name, TCompiledEventFunction f,
-                          TCompiledEventFunction inFrame = nullptr) {
-        CompiledGame_RegisterEvent(name, f, set, inFrame);
+                          TCompiledEventFunction inFrame = nullptr, TCompiledWalkFunction walk = nullptr) {
+        CompiledGame_RegisterEvent(name, f, set, inFrame, walk);
     }
     CompiledGameRegistrar(CompiledGameRegistry* set, const char* name, TCompiledScriptFunctionShape f) {
         CompiledGame_RegisterScript(name, f, set);
