@@ -140,10 +140,9 @@ OptionsSource ReadOptions(const JsonDocument& doc) {
     o.collisionTree = root.Bool("collision_tree", false);
     o.compatibilityRounding = root.Bool("compatibility_rounding", false);
     // The old layout has a word for neither: a runner would never see them.
-    if (s.layout == OptionsLayout::Old && root.Get("collision_tree"))
-        root.Fail("collision_tree", "the old layout cannot carry it; use \"layout\": \"new\"");
-    if (s.layout == OptionsLayout::Old && root.Get("compatibility_rounding"))
-        root.Fail("compatibility_rounding", "the old layout cannot carry it; use \"layout\": \"new\"");
+    for (const char* key : {"collision_tree", "compatibility_rounding"})
+        if (s.layout == OptionsLayout::Old && root.Get(key))
+            root.Fail(key, "the old layout cannot carry it; use \"layout\": \"new\"");
     o.everyErrorFatal = root.Bool("every_error_fatal", false);
     o.missingVariableMarker = root.Bool("missing_variable_marker", false);
     if (root.Get("sleep_margin")) s.sleepMargin = root.I32("sleep_margin", 10);
