@@ -34,6 +34,7 @@
 #include "world/event_tables.h"
 #include "world/events.h"
 #include "world/game_state.h"
+#include "world/instance_lists.h"
 #include "world/instance.h"
 #include "world/object_kinds.h"
 
@@ -216,8 +217,9 @@ int32_t InstancesOfListedKinds(const EventObjectList& list, CInstance** alone) {
 // event may draw the room again), so that a walk allocates nothing.
 class EventKnown {
 public:
-    EventKnown(int32_t kind, int32_t sub) : m_kind(kind), m_sub(sub), m_known(Tables().Take()) {
+    EventKnown(int32_t kind, int32_t sub) : m_kind(kind), m_sub(sub), m_table(Tables().Take()), m_known(m_table.known) {
         m_known.assign(static_cast<size_t>(g_ObjectCount > 0 ? g_ObjectCount : 0), kUnknown);
+        m_table.gathered.clear();
     }
     ~EventKnown() { Tables().Give(); }
     EventKnown(const EventKnown&) = delete;
@@ -228,6 +230,14 @@ public:
     bool Draws(const CInstance* i) {
         return KindHas(i->i_objindex) && i->i_marked() == 0 && i->i_deactivated() == 0 && i->i_visible != 0;
     }
+    // Whether the instance's kind has the event, from its hot part alone (the
+    // kind record there stands for its index; without one, the index is read).
+    bool KindHasHot(const CInstance* i) {
+        const CObject* object = i->m_pObject();
+        return KindHas(object != nullptr ? object->m_index : i->i_objindex);
+    }
+    // This walk's own list of gathered instances.
+    std::vector<CInstance*>& Gathered() { return m_table.gathered; }
 
 private:
     bool KindHas(int32_t object) {
@@ -237,11 +247,15 @@ private:
         return k != 0;
     }
 
+    struct Table {
+        std::vector<int8_t> known;
+        std::vector<CInstance*> gathered;
+    };
     // One table a depth; a deque keeps each in place as deeper ones are added.
     struct TablePool {
-        std::deque<std::vector<int8_t>> tables;
+        std::deque<Table> tables;
         size_t inUse = 0;
-        std::vector<int8_t>& Take() {
+        Table& Take() {
             if (inUse == tables.size()) tables.emplace_back();
             return tables[inUse++];
         }
@@ -254,6 +268,7 @@ private:
 
     static constexpr int8_t kUnknown = -1;
     int32_t m_kind, m_sub;
+    Table& m_table;
     std::vector<int8_t>& m_known;
 };
 
@@ -424,10 +439,25 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
                 return cleared;
             }
         }
-        CInstance* prev = nullptr;
-        for (CInstance* i = anyKind ? room->m_pActiveLast : nullptr; i != nullptr; i = prev) {
-            prev = i->m_pPrev;
-            if (known.Draws(i)) run(i);
+        // The instances run from the last. The walk first reads only each
+        // instance's hot part, first to last (those parts lie in a row in
+        // creation order), and gathers the instances whose kind has the
+        // event; the others could not run it. Should an event change the
+        // list or a kind, the rest goes link by link from where the walk
+        // would have gone next, as if nothing had been gathered.
+        std::vector<CInstance*>& gathered = known.Gathered();
+        for (CInstance* i = anyKind ? room->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext())
+            if (known.KindHasHot(i)) gathered.push_back(i);
+        const uint64_t changes = g_ActiveListChanges;
+        for (size_t k = gathered.size(); k-- > 0;) {
+            CInstance* prev = gathered[k]->m_pPrev;
+            if (known.Draws(gathered[k])) run(gathered[k]);
+            if (g_ActiveListChanges == changes) continue;
+            for (CInstance* i = prev; i != nullptr; i = prev) {
+                prev = i->m_pPrev;
+                if (known.Draws(i)) run(i);
+            }
+            break;
         }
         return cleared;
     }

@@ -7,6 +7,7 @@
 #include "motion/physics_world.h"
 #include "world/instance_physics.h"
 #include "world/instance.h"
+#include "world/instance_lists.h"
 #include "room/layer_manager.h"
 #include "room/layer_runtime.h"
 #include "room/room.h"
@@ -90,6 +91,7 @@ void CRoom::DeleteActiveInstances() {
     }
     m_pActiveFirst = m_pActiveLast = nullptr;
     m_instanceCount = 0;
+    ++g_ActiveListChanges;
 }
 
 void CRoom::DeleteDeactivatedInstances() {

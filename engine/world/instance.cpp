@@ -110,6 +110,7 @@ RValue* CInstance::UserVariableCell(int32_t slot) {
 }
 
 void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {
+    ++g_ActiveListChanges;
     i_objindex = objectIndex;
     if (m_pObject() != nullptr) {
         Object_RemoveInstance(m_pObject(), this);

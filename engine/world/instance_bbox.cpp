@@ -70,6 +70,7 @@ void InsertByDepth(InstanceLists* room, CInstance* self) {
     self->m_pListOwner = room;
     self->m_listKind = INSTANCE_LIST_ACTIVE;
     room->m_instanceCount++;
+    ++g_ActiveListChanges;
 }
 
 // Recorded as the previous kind of an instance that had no kind record when
@@ -298,6 +299,7 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
     }
     CObject* kind = Object_Get(objectIndex);
     self->m_pObject() = kind;
+    ++g_ActiveListChanges;
     if (kind == nullptr) return;
     self->i_maskindex = kind->m_maskIndex;
     if (!g_GeneralInfo.newFormat) self->i_depth = static_cast<float>(kind->m_depth);

@@ -33,6 +33,7 @@ void InsertBefore(InstanceLists* lists, CInstance* at, CInstance* instance) {
     instance->m_pListOwner = lists;
     instance->m_listKind = INSTANCE_LIST_ACTIVE;
     lists->m_instanceCount++;
+    ++g_ActiveListChanges;
 }
 
 // The stable sort by depth, done on (depth, position) keys held apart from
@@ -120,5 +121,6 @@ bool InstanceLists::RelinkAllByDepth(CInstance** instances, int32_t count) {
     }
     m_pActiveFirst = count > 0 ? instances[0] : nullptr;
     m_pActiveLast = prev;
+    ++g_ActiveListChanges;
     return true;
 }

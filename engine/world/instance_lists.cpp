@@ -4,6 +4,7 @@
 #include "world/instance.h"
 
 InstanceLists* g_RunInstances = nullptr;
+uint64_t g_ActiveListChanges = 0;
 
 namespace instance_lists_detail {
 CInstance* NoInstance(int32_t, float, float) { return nullptr; }
@@ -37,6 +38,7 @@ void InstanceLists::InsertActiveByDepth(CInstance* instance, float depth) {
     instance->m_pListOwner = this;
     instance->m_listKind = INSTANCE_LIST_ACTIVE;
     m_instanceCount++;
+    ++g_ActiveListChanges;
 }
 
 void InstanceLists::AppendDeactivated(CInstance* instance) {
@@ -59,6 +61,7 @@ void InstanceLists::RemoveActive(CInstance* instance) {
     instance->m_pListOwner = nullptr;
     instance->m_listKind = INSTANCE_LIST_NONE;
     m_instanceCount--;
+    ++g_ActiveListChanges;
 }
 
 void InstanceLists::RemoveDeactivated(CInstance* instance) {
@@ -97,6 +100,7 @@ void InstanceLists::AppendActive(CInstance* instance) {
     instance->m_pListOwner = this;
     instance->m_listKind = INSTANCE_LIST_ACTIVE;
     m_instanceCount++;
+    ++g_ActiveListChanges;
 }
 
 CInstance* Room_FirstActive() { return g_RunInstances != nullptr ? g_RunInstances->m_pActiveFirst : nullptr; }

@@ -53,6 +53,11 @@ struct InstanceLists {
 // current room).
 extern InstanceLists* g_RunInstances;
 
+// Moves on whenever an active list gains, loses or reorders instances, or an
+// instance changes kind: a walk that gathered instances ahead of running
+// their events tells from it that what it gathered may no longer hold.
+extern uint64_t g_ActiveListChanges;
+
 // What the world needs of the room being played. The room layer fills these
 // at start-up; the defaults make nothing.
 struct WorldRoomHooks {
