@@ -8,6 +8,7 @@
 
 #include "assets/runtime_sprites.h"
 #include "world/instance.h"
+#include "world/kind_boxes.h"
 #include "world/instance_bbox.h"
 #include "world/instance_lists.h"
 #include "world/object_kinds.h"
@@ -128,6 +129,7 @@ void SettleDeferredBox(CInstance* instance) {
     if (!instance->IsLive()) instance->Compute_BoundingBox(0);
     instance->m_bboxDeferred = 0;
     instance->m_bboxDirty() = 1;
+    KindBoxes_Touch(instance);
 }
 
 // Takes an instance of a skipped kind out of the tree and both lists.
@@ -152,6 +154,7 @@ void JoinMarkedKinds() {
             const CObject* kind = i->m_pObject();
             if (kind == nullptr || kind->m_treeSkip != 2 || !i->IsLive()) continue;
             i->m_bboxDirty() = 1;
+            KindBoxes_Touch(i);
             g_Collision.dirty.PushFront(i);
             g_Collision.moved.PushFront(i);
         }
@@ -264,6 +267,7 @@ void Collision_MarkInstanceDirty(CInstance* instance) {
         if (!instance->IsLive()) {
             instance->Compute_BoundingBox(0);
             instance->m_bboxDirty() = 1;
+            KindBoxes_Touch(instance);
         }
         instance->m_bboxDeferred = 0;
     }

@@ -1,6 +1,7 @@
 // The instance record: construction with its defaults, the change of object
 // kind, deactivation, destruction, and the map from instance id to instance.
 #include "world/instance.h"
+#include "world/kind_boxes.h"
 
 #include <cstring>
 
@@ -128,6 +129,7 @@ void CInstance::SetObjectIndex(int32_t objectIndex, bool addToObjectList) {
     i_persistent = (kind->m_flags & 4) ? 1 : 0;
     SetSpriteIndex(kind->m_spriteIndex);
     m_bboxDirty() = 1;
+    KindBoxes_Touch(this);
     Collision_KindChanged(this);
     Collision_MarkInstanceDirty(this);
 }

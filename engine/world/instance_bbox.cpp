@@ -12,6 +12,7 @@
 #include "assets/asset_tables.h"
 #include "assets/runtime_sprites.h"
 #include "world/instance.h"
+#include "world/kind_boxes.h"
 #include "world/instance_pending_lists.h"
 #include "world/collision_tree.h"
 #include "gamedata/general_info.h"
@@ -32,6 +33,7 @@ int32_t Saturate(double v) {
 
 void MarkDirty(CInstance* self) {
     self->m_bboxDirty() = 1;
+    KindBoxes_Touch(self);
     Collision_MarkInstanceDirty(self);
 }
 
@@ -172,6 +174,7 @@ void CInstance::Compute_BoundingBox(int32_t updateIndex) {
     i_bbox[3] = box[3];
     i_precise = sprite != nullptr ? sprite->m_precise : 0;
     m_bboxDirty() = 0;
+    KindBoxes_Touch(this);
     m_bboxDeferred = 0;
     if (updateIndex && !Collision_EntryHoldsBox(this)) Collision_UpdateInstance(this, old);
 }
@@ -272,6 +275,7 @@ bool CInstance_TakeSkeletonBox(CInstance* self) {
     const bool got = SkeletonInstance_GetBoundingBox(skeleton, self->i_bbox, frame, self->i_x(), self->i_y(),
                                                     self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
     g_pDrawingInstance = previous;
+    KindBoxes_Touch(self);
     if (got) {
         self->m_bboxDirty() = 0;
         self->m_bboxDeferred = 0;
@@ -298,7 +302,9 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
         self->m_pPreviousObject = self->m_pObject() != nullptr ? self->m_pObject() : &NoPreviousKind();
     }
     CObject* kind = Object_Get(objectIndex);
+    KindBoxes_Touch(self);
     self->m_pObject() = kind;
+    KindBoxes_Touch(self);
     ++g_ActiveListChanges;
     if (kind == nullptr) return;
     self->i_maskindex = kind->m_maskIndex;

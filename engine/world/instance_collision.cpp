@@ -261,6 +261,8 @@ bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1,
                                         self->i_imageangle);
 }
 
+bool CInstance_MayHaveSkeleton(const CInstance* instance) { return instance_collision_detail::MayBeSkeleton(instance); }
+
 bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precise) {
     using namespace instance_collision_detail;
     CInstance* a = self;

@@ -13,6 +13,9 @@ bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, floa
 bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
 bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
 bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precise);
+// Whether the instance has skeleton state or a skeleton sprite (then its
+// tests against another instance go through the skeleton, not its box).
+bool CInstance_MayHaveSkeleton(const CInstance* instance);
 // The instance-instance test when self has skeleton state.
 bool CInstance_Collision_Skeleton(CInstance* self, CInstance* other, bool precise);
 

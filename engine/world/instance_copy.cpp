@@ -5,6 +5,7 @@
 
 #include "world/collision_tree.h"
 #include "world/instance.h"
+#include "world/kind_boxes.h"
 #include "world/instance_lists.h"
 #include "world/object_kinds.h"
 #include "assets/asset_tables.h"
@@ -51,6 +52,7 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->i_persistent = src->i_persistent;
     self->i_objindex = src->i_objindex;
     self->m_pObject() = src->m_pObject();
+    KindBoxes_Touch(self);
     ++g_ActiveListChanges;
     Collision_KindChanged(self);
     if (addToObjectList && self->m_pObject() != nullptr) Object_AddInstance(self->m_pObject(), self);

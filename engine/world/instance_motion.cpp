@@ -9,11 +9,13 @@
 #include "world/instance.h"
 #include "world/instance_path.h"
 #include "world/events.h"
+#include "world/kind_boxes.h"
 
 namespace instance_motion_detail {
 
 void MarkDirty(CInstance* self) {
     self->m_bboxDirty() = 1;
+    KindBoxes_Touch(self);
     Collision_MarkInstanceDirty(self);
 }
 

@@ -9,6 +9,7 @@
 #include "gamedata/options_chunk.h"
 #include "world/collision_tree.h"
 #include "world/instance.h"
+#include "world/kind_boxes.h"
 
 // The degree factor and its inverse, as single-precision constants.
 constexpr float MOTION_DEG_TO_RAD = 0.017453292f;
@@ -35,6 +36,7 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self);
 // instance of a kind the tree keeps also goes on its work lists.
 inline void CInstance_MarkMoved(CInstance* self) {
     self->m_bboxDirty() = 1;
+    KindBoxes_Touch(self);
     if (g_Options.collisionTree && !Collision_KindSkipped(self)) Collision_MarkInstanceDirty(self);
 }
 

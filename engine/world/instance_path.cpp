@@ -8,6 +8,7 @@
 #include "motion/path.h"
 #include "motion/path_table.h"
 #include "world/instance_motion.h"
+#include "world/kind_boxes.h"
 
 namespace instance_path_detail {
 
@@ -157,6 +158,7 @@ bool CInstance_AdvancePath(CInstance* self) {
         self->i_hspeed() = 0.0f;
         self->i_vspeed() = 0.0f;
         self->m_bboxDirty() = 1;
+        KindBoxes_Touch(self);
         Collision_MarkInstanceDirty(self);
     }
     self->SetPosition(x, y);

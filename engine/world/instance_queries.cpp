@@ -11,6 +11,7 @@
 #include "world/instance_iterator.h"
 #include "world/instance_lists.h"
 #include "world/instance_pending_lists.h"
+#include "world/kind_boxes.h"
 #include "world/object_kinds.h"
 
 namespace instance_queries_detail {
@@ -165,7 +166,17 @@ CInstance* Command_InstancePlace(CInstance* self, int32_t target, InstanceFoundL
         const int32_t* b = self->i_bbox;
         Collision_SearchRect(b[0], b[1], b[2], b[3], PlaceTreeVisit, &q);
     } else if (mode == 2) {
-        Collision_WalkTarget(target, PlaceVisit, &q);
+        CObject* kind = target >= 0 && target < kTargetFirstInstanceId ? Object_Get(target) : nullptr;
+        if (kind != nullptr && !CInstance_MayHaveSkeleton(self)) {
+            // Against a kind: its instances whose kept box misses self's are
+            // passed over (the test would find them apart).
+            FreshBox(self);
+            const int32_t box[4] = {self->i_bbox[0], self->i_bbox[1], self->i_bbox[2], self->i_bbox[3]};
+            KindBoxes_Walk(kind, true, box, self->m_pObject(),
+                           [&q](CInstance* i) { return !i->IsLive() || PlaceVisit(i, &q); });
+        } else {
+            Collision_WalkTarget(target, PlaceVisit, &q);
+        }
     }
     self->SetPosition(oldX, oldY);
     return q.result;

@@ -14,6 +14,7 @@
 #include "world/instance.h"
 #include "world/instance_pending_lists.h"
 #include "world/object_kinds.h"
+#include "world/kind_boxes.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ void Instance_ApplyRecord(CInstance* i, SavedInstance& s, bool addToObjectList) 
     i->i_bbox[3] = s.bbox[3];
     // The stored box is current: no recomputation after the load.
     i->m_bboxDirty() = 0;
+    KindBoxes_Touch(i);
     i->i_visible = s.visible;
     i->i_solid = s.solid;
     i->i_persistent = s.persistent;

@@ -9,6 +9,7 @@
 
 #include "base/console.h"
 #include "world/instance.h"
+#include "world/kind_boxes.h"
 #include "base/memory_manager.h"
 #include "script/value/rvalue.h"
 #include "gamedata/game_file.h"
@@ -597,6 +598,7 @@ bool Object_Prepare() {
 }
 
 void Object_LinkParents() {
+    KindBoxes_ForgetAll();
     object_kinds_detail::ForEach([](CObject* object) {
         const uint32_t parent = static_cast<uint32_t>(object->m_parentIndex);
         object->m_pParent = parent < OBJECT_PARENT_LIMIT ? Object_Get(static_cast<int32_t>(parent)) : nullptr;
@@ -659,6 +661,7 @@ bool Object_Delete(int32_t objectIndex) {
     object_kinds_detail::TableNode* node = object_kinds_detail::FindNode(objectIndex);
     if (node == nullptr) return true;
     CObject* object = object_kinds_detail::Remove(node);
+    KindBoxes_ForgetAll();
     // Children keep their parent index; their resolved pointer must not dangle.
     object_kinds_detail::ForEach([object](CObject* o) {
         if (o->m_pParent == object) o->m_pParent = nullptr;
@@ -669,6 +672,7 @@ bool Object_Delete(int32_t objectIndex) {
 
 void Object_FreeAll() {
     using namespace object_kinds_detail;
+    KindBoxes_ForgetAll();
     for (Bucket& b : g_buckets) {
         while (b.m_pHead != nullptr) delete Remove(b.m_pHead);
     }
@@ -752,6 +756,7 @@ void Object_AddInstance(CObject* object, CInstance* instance) {
     WalkAppend(object, Append(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance));
     int32_t steps = ChainLimit();
     for (CObject* o = object; o != nullptr && steps > 0; o = o->m_pParent, --steps) {
+        KindBoxes_TouchKind(o);
         Append(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount, instance);
     }
 }
@@ -762,6 +767,7 @@ void Object_RemoveInstance(CObject* object, CInstance* instance) {
     Unlink(object->m_pInstancesFirst, object->m_pInstancesLast, object->m_instanceCount, instance, object);
     int32_t steps = ChainLimit();
     for (CObject* o = object; o != nullptr && steps > 0; o = o->m_pParent, --steps) {
+        KindBoxes_TouchKind(o);
         Unlink(o->m_pInstancesRecursiveFirst, o->m_pInstancesRecursiveLast, o->m_instanceRecursiveCount, instance);
     }
 }
@@ -787,6 +793,8 @@ void Object_TidyWalk(CObject* object) {
 
 void Object_DetachInstanceNodes(CInstance* instance) {
     ObjectInstanceNode* node = instance->m_pKindNodes;
+    // Nodes left in lists: which kinds' lists hold them is not known here.
+    if (node != nullptr) KindBoxes_ForgetAll();
     instance->m_pKindNodes = nullptr;
     while (node != nullptr) {
         ObjectInstanceNode* next = node->m_pNextOfInstance;
@@ -798,6 +806,7 @@ void Object_DetachInstanceNodes(CInstance* instance) {
 
 void Object_ClearAllInstanceLists() {
     using namespace object_kinds_detail;
+    KindBoxes_ForgetAll();
     ForEach([](CObject* o) {
         FreeNodes(o->m_pInstancesFirst, o->m_pInstancesLast, o->m_instanceCount);
         WalkReset(o);

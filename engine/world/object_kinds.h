@@ -99,6 +99,11 @@ struct CObject {
     // The skip generation of the tree state when a query of this kind last
     // made sure every kind it reaches is kept up to date.
     uint32_t m_treeQueriedAt = 0;
+    // Set whenever one of the kind's instances may have a new box or the
+    // kind's lists change; folded into the epoch by whoever keeps its boxes
+    // (KindBoxes), so that every keeper sees the change.
+    uint8_t m_boxesTouched = 0;
+    uint32_t m_boxEpoch = 0;
 
     explicit CObject(int32_t index);
     ~CObject();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,58 @@ TEST_P(CollisionEventsTest, AncestorsPairAndUnnamedKindsStayQuiet) {
     Trace t = Take();
     std::sort(t.begin(), t.end());
     EXPECT_EQ(t, (Trace{Ev(a, 3), Ev(child, 0)}));
+}
+
+// A long kind's instances are passed over by their kept boxes; an event that
+// moves one of them, or the instance being tested, is seen by the rest of the
+// walk as a walk link by link sees it. Each case runs with the kind short
+// (walked link by link) and long (40 more instances far away, kept boxes):
+// the events must be the same.
+TEST_P(CollisionEventsTest, AnEventMovingInstancesIsSeenByTheRestOfTheWalk) {
+    struct Case {
+        const char* name;
+        float moveLast[2];   // where a's first event puts the last b (NaN: stays)
+        float moveA[2];      // where it puts a
+    };
+    const float stay = std::nanf("");
+    const Case cases[] = {
+        {"nothing moves", {stay, stay}, {stay, stay}},
+        {"the last b moves onto a", {3, 0}, {stay, stay}},
+        {"a moves onto the last b", {stay, stay}, {300, 0}},
+        {"a moves away", {stay, stay}, {900, 900}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> runs[2];
+        for (int filler : {0, 40}) {
+            SCOPED_TRACE(std::string(c.name) + (filler ? ", kept boxes" : ", link by link"));
+            m_room->DeleteActiveInstances();
+            CInstance* a = Boxed(0, 0, 0);
+            CInstance* first = Boxed(1, 5, 0);
+            CInstance* second = Boxed(1, 2, 2);
+            for (int k = 0; k < filler; ++k) Boxed(1, 500.0f + 12.0f * static_cast<float>(k % 10), 300.0f + 12.0f * static_cast<float>(k / 10));
+            CInstance* last = Boxed(1, 300, 0);
+            auto role = [&](const CInstance* i) {
+                return i == a ? "a" : i == first ? "first" : i == second ? "second" : i == last ? "last" : "filler";
+            };
+            std::vector<std::string>& log = runs[filler ? 1 : 0];
+            bool moved = false;
+            On(0, 4, 1, [&](CInstance* self, CInstance* other) {
+                log.push_back(std::string(role(self)) + ">" + role(other));
+                if (moved) return;
+                moved = true;
+                if (!std::isnan(c.moveLast[0])) last->SetPosition(c.moveLast[0], c.moveLast[1]);
+                if (!std::isnan(c.moveA[0])) a->SetPosition(c.moveA[0], c.moveA[1]);
+            });
+            On(1, 4, 0, [&](CInstance* self, CInstance* other) {
+                log.push_back(std::string(role(self)) + ">" + role(other));
+            });
+            Collision_ProcessEvents();
+            Take();
+        }
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(runs[0].empty());
+        EXPECT_EQ(runs[1], runs[0]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, CollisionEventsTest, ::testing::Values(false, true),
