@@ -402,8 +402,8 @@ PackedFloor PackBunnies(const FloorInstances& f) {
     PackedFloor p;
     p.bunnies.reserve(f.instances.size());
     for (const CInstance* i : f.instances)
-        p.bunnies.push_back({i->i_x(), i->i_y(), i->i_xprevious(), i->i_yprevious(), i->i_hspeed(), i->i_vspeed(), i->i_speed,
-                             i->i_direction, i->i_imageindex(), i->i_imagespeed(), 1});
+        p.bunnies.push_back({i->i_x(), i->i_y(), i->i_xprevious(), i->i_yprevious(), i->i_hspeed(), i->i_vspeed(), i->i_speed(),
+                             i->i_direction(), i->i_imageindex(), i->i_imagespeed(), 1});
     return p;
 }
 

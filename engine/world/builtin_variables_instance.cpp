@@ -81,7 +81,7 @@ ZV_FIELD_ROW(XStart, i_xstart)
 ZV_FIELD_ROW(YStart, i_ystart)
 ZV_METHOD_ROW(HSpeed, i_hspeed(), SetHspeed)
 ZV_METHOD_ROW(VSpeed, i_vspeed(), SetVspeed)
-ZV_METHOD_ROW(Speed, i_speed, SetSpeed)
+ZV_METHOD_ROW(Speed, i_speed(), SetSpeed)
 ZV_METHOD_ROW(Friction, i_friction, SetFriction)
 ZV_METHOD_ROW(Gravity, i_gravity, SetGravity)
 ZV_FIELD_ROW(GravityDirection, i_gravitydir)
@@ -141,7 +141,7 @@ bool SV_Y(CInstance* self, uint32_t, RValue* value) {
 }
 
 bool GV_Direction(CInstance* self, uint32_t, RValue* out) {
-    return builtin_variables_instance_detail::Real(out, self->i_direction);
+    return builtin_variables_instance_detail::Real(out, self->i_direction());
 }
 
 bool SV_Direction(CInstance* self, uint32_t, RValue* value) {

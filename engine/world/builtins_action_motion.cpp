@@ -73,7 +73,7 @@ void F_ActionMove(RValue*, CInstance* self, CInstance*, int32_t, RValue* args) {
         return;
     }
     if (std::strchr(directions, '1') == nullptr) return;
-    self->SetSpeed(Action_Quantity(self->i_speed, ZoGetFloat(args, 1)));
+    self->SetSpeed(Action_Quantity(self->i_speed(), ZoGetFloat(args, 1)));
     uint32_t k;
     do k = Random_Int(9);
     while (directions[k] != '1');

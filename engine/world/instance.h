@@ -69,6 +69,10 @@ struct InstanceHot {
     // it; the image pass works it out afresh after recording the previous
     // path position.
     uint8_t m_stepExtras : 1 = 0;
+    // Set by the speed components' setters: speed and direction are worked
+    // out from the components when next read (CInstance::SettlePolar), not
+    // at every change, so that a bounce writes only this line.
+    uint8_t m_polarStale : 1 = 0;
 };
 static_assert(sizeof(InstanceHot) == INSTANCE_POOL_HOT);
 
@@ -105,7 +109,9 @@ struct CInstance : ZoObjectBase {
     float i_pathposition = 0.0f, i_pathpositionprevious = 0.0f;
     int32_t i_pathindex = -1;
     float i_friction = 0.0f, i_gravity = 0.0f;
-    float i_direction = 0.0f, i_speed = 0.0f;
+    // Speed and direction as last worked out (read them through i_direction()
+    // and i_speed(), which settle them first).
+    mutable float m_directionKept = 0.0f, m_speedKept = 0.0f;
     int32_t i_objindex = 0;
     uint8_t i_visible = 1;
     uint8_t i_solid = 0;
@@ -248,8 +254,29 @@ struct CInstance : ZoObjectBase {
                        std::bit_cast<uint32_t>(i_pathposition) != std::bit_cast<uint32_t>(i_pathpositionprevious);
     }
 
+    // Direction (degrees) and speed, from the speed components when a
+    // component's setter changed them since.
+    float i_direction() const {
+        SettlePolar();
+        return m_directionKept;
+    }
+    float i_speed() const {
+        SettlePolar();
+        return m_speedKept;
+    }
+    void SettlePolar() const {
+        if (Hot().m_polarStale) RecomputeDirectionAndSpeed();
+    }
+    // Direction and speed as worked out by the caller, in step with the
+    // components.
+    void SetPolarKept(float direction, float speed) {
+        m_directionKept = direction;
+        m_speedKept = speed;
+        Hot().m_polarStale = 0;
+    }
+
 private:
-    void RecomputeDirectionAndSpeed();
+    void RecomputeDirectionAndSpeed() const;
     void RecomputeSpeeds();
 };
 

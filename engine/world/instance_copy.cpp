@@ -30,7 +30,8 @@ void CInstance_CopyFrom(CInstance* self, const CInstance* src, bool addToObjectL
     self->i_x() = src->i_x(), self->i_y() = src->i_y();
     self->i_xstart = src->i_xstart, self->i_ystart = src->i_ystart;
     self->i_xprevious() = src->i_xprevious(), self->i_yprevious() = src->i_yprevious();
-    self->i_direction = src->i_direction, self->i_speed = src->i_speed, self->i_friction = src->i_friction;
+    self->SetPolarKept(src->i_direction(), src->i_speed());
+    self->i_friction = src->i_friction;
     self->i_gravitydir = src->i_gravitydir, self->i_gravity = src->i_gravity;
     self->i_hspeed() = src->i_hspeed(), self->i_vspeed() = src->i_vspeed();
     self->m_bboxDirty() = src->m_bboxDirty();

@@ -50,14 +50,14 @@ void CInstance_Compute_SpeedDirection(CInstance* self) {
     } else {
         direction = v > 0.0f ? 270.0f : (v < 0.0f ? 90.0f : 0.0f);
     }
-    self->i_direction = static_cast<float>(std::fmod(static_cast<double>(Motion_Snap(direction)), 360.0));
-    self->i_speed = Motion_Snap(std::sqrt(h * h + v * v));
+    self->SetPolarKept(static_cast<float>(std::fmod(static_cast<double>(Motion_Snap(direction)), 360.0)),
+                       Motion_Snap(std::sqrt(h * h + v * v)));
     instance_motion_detail::MarkDirty(self);
 }
 
 void CInstance_SpeedToComponents(CInstance* self) {
-    const float r = self->i_direction * MOTION_DEG_TO_RAD;
-    const float s = self->i_speed;
+    const float r = self->i_direction() * MOTION_DEG_TO_RAD;
+    const float s = self->i_speed();
     self->i_hspeed() = Motion_Snap(std::cos(r) * s);
     self->i_vspeed() = Motion_Snap(-(std::sin(r) * s));
 }
@@ -71,16 +71,16 @@ void CInstance_AddMotion(CInstance* self, float direction, float speed) {
 
 void CInstance_ApplyFrictionAndGravity(CInstance* self) {
     const float f = self->i_friction;
-    const float s = self->i_speed;
+    const float s = self->i_speed();
     if (f != 0.0f && s != 0.0f) {
         const float n = s > 0.0f ? s - f : s + f;
         if ((s > 0.0f && n < 0.0f) || (s < 0.0f && n > 0.0f)) {
-            self->i_speed = 0.0f;
+            self->SetPolarKept(self->i_direction(), 0.0f);
             self->i_hspeed() = 0.0f;
             self->i_vspeed() = 0.0f;
             instance_motion_detail::MarkDirty(self);
         } else if (n != s) {
-            self->i_speed = n;
+            self->SetPolarKept(self->i_direction(), n);
             CInstance_SpeedToComponents(self);
             instance_motion_detail::MarkDirty(self);
         }

@@ -48,7 +48,7 @@ void World_InstallMotionHooks() {
     h.getPosition = [](CInstance* i, float* x, float* y, float* direction) {
         *x = i->i_x();
         *y = i->i_y();
-        *direction = i->i_direction;
+        *direction = i->i_direction();
     };
     h.setPosition = [](CInstance* i, float x, float y) { i->SetPosition(x, y); };
     h.setDirection = [](CInstance* i, float direction) { i->SetDirection(direction); };

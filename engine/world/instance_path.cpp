@@ -153,8 +153,8 @@ bool CInstance_AdvancePath(CInstance* self) {
         self->i_vspeed() = dy;
         CInstance_Compute_SpeedDirection(self);
     }
-    if (self->i_speed != 0.0f) {
-        self->i_speed = 0.0f;
+    if (self->i_speed() != 0.0f) {
+        self->SetPolarKept(self->i_direction(), 0.0f);
         self->i_hspeed() = 0.0f;
         self->i_vspeed() = 0.0f;
         self->m_bboxDirty() = 1;

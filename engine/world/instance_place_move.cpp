@@ -69,7 +69,7 @@ int32_t StepCount(float maxdist) { return maxdist > 0.0f ? static_cast<int32_t>(
 // The precise bounce's probe: free at speed along the angle a (degrees).
 bool ProbeFree(CInstance* self, bool all, float x, float y, float a) {
     const float r = a * kDegreesToRadians;
-    const double speed = self->i_speed;
+    const double speed = self->i_speed();
     const auto px = static_cast<float>(x + std::cos(static_cast<double>(r)) * speed);
     const auto py = static_cast<float>(y - std::sin(static_cast<double>(r)) * speed);
     return Command_PlaceTest(self, all, px, py);
@@ -159,7 +159,7 @@ void Command_MoveBounce(CInstance* self, bool precise, bool all) {
         }
         return;
     }
-    const float d0 = static_cast<float>(std::lrint(self->i_direction * 0.1f)) * 10.0f;
+    const float d0 = static_cast<float>(std::lrint(self->i_direction() * 0.1f)) * 10.0f;
     float left = d0, right = d0;
     for (int32_t k = 0; k < 35; ++k) {
         left -= 10.0f;

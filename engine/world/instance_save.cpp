@@ -41,8 +41,8 @@ void CInstance_SaveToBuffer(CInstance* i, IValueBuffer* b) {
     Fields_PutS32(b, i->i_maskindex);
     Fields_PutF32(b, i->i_depth);
     PutFlag(b, i->i_precise);
-    for (float v : {i->i_x(), i->i_y(), i->i_xstart, i->i_ystart, i->i_xprevious(), i->i_yprevious(), i->i_direction,
-                    i->i_speed, i->i_friction, i->i_gravitydir, i->i_gravity, i->i_hspeed(), i->i_vspeed()})
+    for (float v : {i->i_x(), i->i_y(), i->i_xstart, i->i_ystart, i->i_xprevious(), i->i_yprevious(), i->i_direction(),
+                    i->i_speed(), i->i_friction, i->i_gravitydir, i->i_gravity, i->i_hspeed(), i->i_vspeed()})
         Fields_PutF32(b, v);
     // The record holds left, right, top, bottom; the instance keeps left, top, right, bottom.
     for (int32_t k : {0, 2, 1, 3}) Fields_PutS32(b, i->i_bbox[k]);
@@ -143,10 +143,12 @@ void Instance_ApplyRecord(CInstance* i, SavedInstance& s, bool addToObjectList) 
     i->i_maskindex = s.maskIndex;
     i->i_depth = s.depth;
     i->i_precise = s.precise;
-    float* motion[13] = {&i->i_x(),         &i->i_y(),       &i->i_xstart,    &i->i_ystart,     &i->i_xprevious(),
-                         &i->i_yprevious(), &i->i_direction, &i->i_speed,   &i->i_friction,   &i->i_gravitydir,
-                         &i->i_gravity,   &i->i_hspeed(),  &i->i_vspeed()};
+    float polar[2] = {};  // direction and speed, as stored
+    float* motion[13] = {&i->i_x(),         &i->i_y(),   &i->i_xstart,  &i->i_ystart,   &i->i_xprevious(),
+                         &i->i_yprevious(), &polar[0],   &polar[1],     &i->i_friction, &i->i_gravitydir,
+                         &i->i_gravity,     &i->i_hspeed(), &i->i_vspeed()};
     for (int k = 0; k < 13; ++k) *motion[k] = s.motion[k];
+    i->SetPolarKept(polar[0], polar[1]);
     i->i_bbox[0] = s.bbox[0];
     i->i_bbox[2] = s.bbox[1];
     i->i_bbox[1] = s.bbox[2];
@@ -231,8 +233,8 @@ void CInstance_DebugDump(CInstance* i, tagIConsole* c) {
                   {"i_ystart", i->i_ystart},
                   {"i_xprevious", i->i_xprevious()},
                   {"i_yprevious", i->i_yprevious()},
-                  {"i_direction", i->i_direction},
-                  {"i_speed", i->i_speed},
+                  {"i_direction", i->i_direction()},
+                  {"i_speed", i->i_speed()},
                   {"i_friction", i->i_friction},
                   {"i_gravitydir", i->i_gravitydir},
                   {"i_gravity", i->i_gravity},

@@ -41,7 +41,7 @@ void Instance_RemovePendingActivation(CInstance* instance) {
 
 void CInstance::SetPosition(float x, float y) { CInstance_MoveTo(this, x, y); }
 
-void CInstance::RecomputeDirectionAndSpeed() {
+void CInstance::RecomputeDirectionAndSpeed() const {
     using namespace instance_runner_detail;
     const double h = i_hspeed(), v = i_vspeed();
     double direction;
@@ -52,28 +52,29 @@ void CInstance::RecomputeDirectionAndSpeed() {
         direction = a > 0.0 ? 360.0 - a : -a;
     }
     direction = std::fmod(Snap(direction), 360.0);
-    i_direction = static_cast<float>(direction);
-    i_speed = static_cast<float>(Snap(std::sqrt(h * h + v * v)));
+    m_directionKept = static_cast<float>(direction);
+    m_speedKept = static_cast<float>(Snap(std::sqrt(h * h + v * v)));
+    Hot().m_polarStale = 0;
 }
 
 void CInstance::RecomputeSpeeds() {
     using namespace instance_runner_detail;
-    const double d = i_direction * kDegToRad;
-    i_hspeed() = static_cast<float>(Snap(std::cos(d) * i_speed));
-    i_vspeed() = static_cast<float>(Snap(-std::sin(d) * i_speed));
+    const double d = i_direction() * kDegToRad;
+    i_hspeed() = static_cast<float>(Snap(std::cos(d) * i_speed()));
+    i_vspeed() = static_cast<float>(Snap(-std::sin(d) * i_speed()));
 }
 
 void CInstance::SetHspeed(float value) {
     if (value == i_hspeed()) return;
     i_hspeed() = value;
-    RecomputeDirectionAndSpeed();
+    Hot().m_polarStale = 1;
     instance_runner_detail::MarkDirty(this);
 }
 
 void CInstance::SetVspeed(float value) {
     if (value == i_vspeed()) return;
     i_vspeed() = value;
-    RecomputeDirectionAndSpeed();
+    Hot().m_polarStale = 1;
     instance_runner_detail::MarkDirty(this);
 }
 
@@ -87,14 +88,15 @@ void CInstance::SetDirection(float degrees) {
         d = std::fmod(d, 360.0);
         if (d < 0.0) d += 360.0;
     }
-    i_direction = static_cast<float>(std::fmod(d, 360.0));
+    SettlePolar();  // the speed as it stands
+    m_directionKept = static_cast<float>(std::fmod(d, 360.0));
     RecomputeSpeeds();
     instance_runner_detail::MarkDirty(this);
 }
 
 void CInstance::SetSpeed(float value) {
-    if (value != i_speed) {
-        i_speed = value;
+    if (value != i_speed()) {
+        m_speedKept = value;
         RecomputeSpeeds();
     }
     instance_runner_detail::MarkDirty(this);

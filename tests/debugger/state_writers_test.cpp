@@ -155,7 +155,7 @@ TEST_F(DebugStateTest, TheCallStackListsTheCallerOfANestedScript) {
 
 TEST_F(DebugStateTest, TheInstanceRecordHasEightyFieldsThenItsSlotMapVariables) {
     CInstance* i = Spawn(100005, 0, 10, 20);
-    i->i_direction = 90;
+    i->SetPolarKept(90, i->i_speed());
     i->SetTimer(3, 7);
     i->i_depth = 5;
     i->i_solid = 1;

@@ -241,8 +241,8 @@ TEST_F(InstanceRecordTest, MotionSettersKeepDirectionAndSpeedInStep) {
         inst->SetVspeed(0);
         inst->SetHspeed(c.hspeed);
         inst->SetVspeed(c.vspeed);
-        EXPECT_NEAR(inst->i_direction, c.direction, 1e-3) << c.hspeed << "," << c.vspeed;
-        EXPECT_NEAR(inst->i_speed, c.speed, 1e-4);
+        EXPECT_NEAR(inst->i_direction(), c.direction, 1e-3) << c.hspeed << "," << c.vspeed;
+        EXPECT_NEAR(inst->i_speed(), c.speed, 1e-4);
         inst->SetDirection(c.direction + 360.0f);
         EXPECT_NEAR(inst->i_hspeed(), c.hspeed, 1e-3);
         EXPECT_NEAR(inst->i_vspeed(), c.vspeed, 1e-3);

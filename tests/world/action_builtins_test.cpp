@@ -105,23 +105,23 @@ TEST_F(Actions, MoveChoosesAmongTheMarkedDirections) {
     CInstance* self = Box(kA, 100, 100);
     self->SetSpeed(3);
     Call("action_move", {Val("000000000"), Val(5)}, self);
-    EXPECT_EQ(self->i_speed, 3.0f) << "nothing marked: nothing changes";
+    EXPECT_EQ(self->i_speed(), 3.0f) << "nothing marked: nothing changes";
     for (const char* wrong : {"00000000", "0000000000"}) {
         Call("action_move", {Val(wrong), Val(5)}, self);
         EXPECT_NE(TakeError().find("Wrong argument to action_move()."), std::string::npos);
-        EXPECT_EQ(self->i_speed, 3.0f);
+        EXPECT_EQ(self->i_speed(), 3.0f);
     }
     Code_SetArgumentRelative(1);
     Call("action_move", {Val("000010000"), Val(5)}, self);
-    EXPECT_EQ(self->i_speed, 0.0f) << "the centre stops, also relatively";
+    EXPECT_EQ(self->i_speed(), 0.0f) << "the centre stops, also relatively";
     Code_SetArgumentRelative(0);
     Random_Seed(3);
     int seen225 = 0, seen45 = 0;
     for (int k = 0; k < 60; ++k) {
         Call("action_move", {Val("100000001"), Val(4)}, self);
-        EXPECT_FLOAT_EQ(self->i_speed, 4.0f);
-        if (std::fabs(self->i_direction - 225.0f) < 1e-3f) ++seen225;
-        if (std::fabs(self->i_direction - 45.0f) < 1e-3f) ++seen45;
+        EXPECT_FLOAT_EQ(self->i_speed(), 4.0f);
+        if (std::fabs(self->i_direction() - 225.0f) < 1e-3f) ++seen225;
+        if (std::fabs(self->i_direction() - 45.0f) < 1e-3f) ++seen45;
     }
     EXPECT_EQ(seen225 + seen45, 60);
     EXPECT_GT(seen225, 0);

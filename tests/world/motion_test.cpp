@@ -15,6 +15,7 @@
 #include "world/instance_save.h"
 #include "world/variable_access.h"
 #include "gamedata/options_chunk.h"
+#include "script/value/value_serialise.h"
 #include "script/vm/builtin_variables.h"
 
 namespace {
@@ -38,20 +39,20 @@ TEST(MotionTest, ComponentsToSpeedAndDirection) {
         a->i_hspeed() = c.h;
         a->i_vspeed() = c.v;
         CInstance_Compute_SpeedDirection(a.get());
-        EXPECT_NEAR(a->i_direction, c.direction, 1e-4) << c.h << "," << c.v;
-        EXPECT_NEAR(a->i_speed, c.speed, 1e-5) << c.h << "," << c.v;
+        EXPECT_NEAR(a->i_direction(), c.direction, 1e-4) << c.h << "," << c.v;
+        EXPECT_NEAR(a->i_speed(), c.speed, 1e-5) << c.h << "," << c.v;
         // The setters reach the same state.
         auto b = MakeInstance();
         b->SetVspeed(c.v);
         b->SetHspeed(c.h);
-        EXPECT_NEAR(b->i_direction, c.direction, 1e-4) << c.h << "," << c.v;
-        EXPECT_NEAR(b->i_speed, c.speed, 1e-5) << c.h << "," << c.v;
+        EXPECT_NEAR(b->i_direction(), c.direction, 1e-4) << c.h << "," << c.v;
+        EXPECT_NEAR(b->i_speed(), c.speed, 1e-5) << c.h << "," << c.v;
     }
     auto exact = MakeInstance();
     exact->i_hspeed() = 3.0f;
     exact->i_vspeed() = -4.0f;
     CInstance_Compute_SpeedDirection(exact.get());
-    EXPECT_EQ(exact->i_speed, 5.0f);  // exactly, after snapping
+    EXPECT_EQ(exact->i_speed(), 5.0f);  // exactly, after snapping
 }
 
 TEST(MotionTest, SpeedToComponentsSnaps) {
@@ -63,8 +64,7 @@ TEST(MotionTest, SpeedToComponentsSnaps) {
     };
     for (const Case& c : cases) {
         auto a = MakeInstance();
-        a->i_speed = c.speed;
-        a->i_direction = c.direction;
+        a->SetPolarKept(c.direction, c.speed);
         CInstance_SpeedToComponents(a.get());
         EXPECT_EQ(a->i_hspeed(), c.h) << c.direction;  // exact
         EXPECT_EQ(a->i_vspeed(), c.v) << c.direction;
@@ -87,7 +87,7 @@ TEST(MotionTest, DirectionWrap) {
         if (std::fabs(c.in) > 1.0e6f) continue;  // the setter's own wrap loops are unbounded
         auto a = MakeInstance();
         a->SetDirection(c.in);
-        EXPECT_FLOAT_EQ(a->i_direction, c.out) << c.in;
+        EXPECT_FLOAT_EQ(a->i_direction(), c.out) << c.in;
     }
     // Values that are not numbers or infinite end without looping.
     EXPECT_TRUE(std::isnan(Motion_WrapDirection(std::numeric_limits<float>::quiet_NaN())));
@@ -115,18 +115,66 @@ TEST(MotionTest, FrictionAndGravity) {
     };
     for (const Case& c : cases) {
         auto a = MakeInstance();
-        a->i_speed = c.speed;
-        a->i_direction = c.direction;
+        a->SetPolarKept(c.direction, c.speed);
         CInstance_SpeedToComponents(a.get());
         a->i_friction = c.friction;
         a->i_gravity = c.gravity;
         a->i_gravitydir = c.gravityDir;
         CInstance_ApplyFrictionAndGravity(a.get());
-        EXPECT_NEAR(a->i_speed, c.outSpeed, 1e-5) << c.speed << " " << c.friction;
-        EXPECT_NEAR(a->i_direction, c.outDirection, 1e-4) << c.speed << " " << c.friction;
+        EXPECT_NEAR(a->i_speed(), c.outSpeed, 1e-5) << c.speed << " " << c.friction;
+        EXPECT_NEAR(a->i_direction(), c.outDirection, 1e-4) << c.speed << " " << c.friction;
         EXPECT_NEAR(a->i_hspeed(), c.outH, 1e-5) << c.speed << " " << c.friction;
         EXPECT_NEAR(a->i_vspeed(), c.outV, 1e-5) << c.speed << " " << c.friction;
     }
+}
+
+// A component's setter leaves speed and direction to be worked out when
+// read: whatever reads or builds on them afterwards sees the values the
+// components give, as if they had been worked out at once.
+TEST(MotionTest, SpeedAndDirectionAfterAComponentSetterFollowTheComponents) {
+    struct Case {
+        const char* what;
+        void (*after)(CInstance*);  // run after SetHspeed(3), SetVspeed(-4)
+        float direction, speed, h, v;
+    };
+    const Case cases[] = {
+        {"read", [](CInstance*) {}, 53.130100f, 5.0f, 3.0f, -4.0f},
+        {"direction set: the speed stays 5", [](CInstance* a) { a->SetDirection(90.0f); }, 90.0f, 5.0f, 0.0f, -5.0f},
+        {"speed set: the direction stays", [](CInstance* a) { a->SetSpeed(10.0f); }, 53.130100f, 10.0f, 6.0f, -8.0f},
+        {"friction takes from the speed 5",
+         [](CInstance* a) {
+             a->i_friction = 1.0f;
+             CInstance_ApplyFrictionAndGravity(a);
+         },
+         53.130100f, 4.0f, 2.4f, -3.2f},
+        {"motion added to the components", [](CInstance* a) { CInstance_AddMotion(a, 0.0f, 1.0f); }, 45.0f,
+         5.656854f, 4.0f, -4.0f},
+        {"a second setter", [](CInstance* a) { a->SetHspeed(0.0f); }, 90.0f, 4.0f, 0.0f, -4.0f},
+    };
+    for (const Case& c : cases) {
+        auto a = MakeInstance();
+        a->SetHspeed(3.0f);
+        a->SetVspeed(-4.0f);
+        c.after(a.get());
+        EXPECT_NEAR(a->i_direction(), c.direction, 1e-4) << c.what;
+        EXPECT_NEAR(a->i_speed(), c.speed, 1e-5) << c.what;
+        EXPECT_NEAR(a->i_hspeed(), c.h, 1e-5) << c.what;
+        EXPECT_NEAR(a->i_vspeed(), c.v, 1e-5) << c.what;
+    }
+    // A copy and a saved record carry the worked-out values.
+    auto source = MakeInstance();
+    source->SetHspeed(-2.0f);
+    auto copy = MakeInstance();
+    CInstance_CopyFrom(copy.get(), source.get(), false);
+    EXPECT_EQ(copy->i_direction(), 180.0f);
+    EXPECT_EQ(copy->i_speed(), 2.0f);
+    MemoryValueBuffer out;
+    CInstance_SaveToBuffer(source.get(), &out);
+    MemoryValueBuffer in(out.Data(), out.Size());
+    SavedInstance record;
+    ASSERT_TRUE(Instance_ReadRecord(&in, record));
+    EXPECT_EQ(record.motion[6], 180.0f);
+    EXPECT_EQ(record.motion[7], 2.0f);
 }
 
 TEST(MotionTest, AddMotionAndStep) {
@@ -135,10 +183,10 @@ TEST(MotionTest, AddMotionAndStep) {
     // The components are not snapped here; speed and direction are.
     EXPECT_NEAR(a->i_hspeed(), 0.0f, 1e-6);
     EXPECT_EQ(a->i_vspeed(), -2.0f);
-    EXPECT_EQ(a->i_direction, 90.0f);
-    EXPECT_EQ(a->i_speed, 2.0f);
+    EXPECT_EQ(a->i_direction(), 90.0f);
+    EXPECT_EQ(a->i_speed(), 2.0f);
     CInstance_AddMotion(a.get(), 0.0f, 2.0f);
-    EXPECT_NEAR(a->i_direction, 45.0f, 1e-4);
+    EXPECT_NEAR(a->i_direction(), 45.0f, 1e-4);
 
     auto b = MakeInstance(10.0f, 20.0f);
     b->SetGravity(1.0f);  // down

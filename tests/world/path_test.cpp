@@ -140,7 +140,7 @@ TEST_F(PathTest, AdvanceAndEndActions) {
         auto a = Make(0, 0);
         CInstance_StartPath(a.get(), path, false, c.end, c.speed, c.scale, 0);
         a->i_pathposition = c.start;
-        a->i_speed = 3.0f;  // any own motion is replaced
+        a->SetPolarKept(a->i_direction(), 3.0f);  // any own motion is replaced
         const bool ended = CInstance_AdvancePath(a.get());
         const std::string label = std::to_string(c.end) + " at " + std::to_string(c.start);
         EXPECT_EQ(ended, c.ended) << label;
@@ -149,7 +149,7 @@ TEST_F(PathTest, AdvanceAndEndActions) {
         EXPECT_EQ(a->i_pathspeed, c.pathSpeed) << label;
         EXPECT_NEAR(a->i_x(), c.x, 1e-3) << label;
         EXPECT_EQ(a->i_pathxstart, c.xstart) << label;
-        EXPECT_EQ(a->i_speed, 0.0f) << label;
+        EXPECT_EQ(a->i_speed(), 0.0f) << label;
         EXPECT_EQ(a->i_hspeed(), 0.0f) << label;
     }
 }
@@ -159,11 +159,11 @@ TEST_F(PathTest, OrientationScaleAndDirectionOfTravel) {
     auto a = Make(10, 10);
     // Turned a quarter counter-clockwise on screen: the path runs upward.
     CInstance_StartPath(a.get(), path, true, PATH_END_STOP, 10, 2, 90);
-    a->i_speed = 1.0f;
+    a->SetPolarKept(a->i_direction(), 1.0f);
     CInstance_AdvancePath(a.get());
     EXPECT_NEAR(a->i_x(), 10.0f, 1e-4);
     EXPECT_NEAR(a->i_y(), 0.0f, 1e-4);
-    EXPECT_NEAR(a->i_direction, 90.0f, 1e-4);
+    EXPECT_NEAR(a->i_direction(), 90.0f, 1e-4);
     // A path that is not followed does nothing.
     auto b = Make(1, 2);
     EXPECT_FALSE(CInstance_AdvancePath(b.get()));

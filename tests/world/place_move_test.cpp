@@ -80,8 +80,8 @@ TEST_P(PlaceMove, BounceReversesTheBlockedComponents) {
     free->SetDirection(30);
     free->SetSpeed(4);
     Call("move_bounce_solid", {Val(true)}, free);
-    EXPECT_FLOAT_EQ(free->i_direction, 30.0f);
-    EXPECT_FLOAT_EQ(free->i_speed, 4.0f);
+    EXPECT_FLOAT_EQ(free->i_direction(), 30.0f);
+    EXPECT_FLOAT_EQ(free->i_speed(), 4.0f);
 }
 
 TEST_P(PlaceMove, SnapWrapAndSnapped) {
@@ -115,8 +115,8 @@ TEST_P(PlaceMove, SnapWrapAndSnapped) {
 TEST_P(PlaceMove, TowardsPointAndMotion) {
     CInstance* self = Box(kA, 0, 0);
     Call("move_towards_point", {Val(0.0), Val(-10), Val(3)}, self);
-    EXPECT_NEAR(self->i_direction, 90.0f, 1e-4);
-    EXPECT_NEAR(self->i_speed, 3.0f, 1e-5);
+    EXPECT_NEAR(self->i_direction(), 90.0f, 1e-4);
+    EXPECT_NEAR(self->i_speed(), 3.0f, 1e-5);
     Call("motion_set", {Val(180), Val(2)}, self);
     EXPECT_NEAR(self->i_hspeed(), -2.0f, 1e-5);
     Call("motion_add", {Val(180), Val(2)}, self);

@@ -68,8 +68,8 @@ bool Runner_DebugWriteInstance(CInstance* i, DebugWriter& w) {
     if (i == nullptr || i->m_classKind != OBJECT_KIND_INSTANCE) return false;
     w.U32(static_cast<uint32_t>(i->i_id));
     w.U32(static_cast<uint32_t>(i->i_objindex));
-    for (float v : {i->i_x(), i->i_y(), i->i_direction, i->i_friction, i->i_gravity, i->i_gravitydir, i->i_hspeed(),
-                    i->i_vspeed(), i->i_speed, i->i_xprevious(), i->i_yprevious()})
+    for (float v : {i->i_x(), i->i_y(), i->i_direction(), i->i_friction, i->i_gravity, i->i_gravitydir, i->i_hspeed(),
+                    i->i_vspeed(), i->i_speed(), i->i_xprevious(), i->i_yprevious()})
         w.F32(v);
     w.U32(static_cast<uint32_t>(i->i_spriteindex()));
     w.F32(i->i_imagealpha);
