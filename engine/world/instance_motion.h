@@ -34,35 +34,40 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self);
 
 // The box marked stale after a move; with the collision tree on, an
 // instance of a kind the tree keeps also goes on its work lists.
-inline void CInstance_MarkMoved(CInstance* self) {
-    self->m_bboxDirty() = 1;
-    KindBoxes_Touch(self);
-    if (g_Options.collisionTree && !Collision_KindSkipped(self)) Collision_MarkInstanceDirty(self);
+// `hot` is the instance's hot part, which a walk has at hand.
+inline void CInstance_MarkMoved(CInstance* self, InstanceHot& hot) {
+    hot.m_bboxDirty = 1;
+    CObject* kind = hot.m_pObject;
+    if (kind != nullptr) kind->m_boxesTouched = 1;
+    if (g_Options.collisionTree && (kind == nullptr || kind->m_treeSkip == 0)) Collision_MarkInstanceDirty(self);
 }
+inline void CInstance_MarkMoved(CInstance* self) { CInstance_MarkMoved(self, self->Hot()); }
 
 // What CInstance::SetPosition does, inline for the step's walks. The
 // skeleton (on the instance's second line) is read only for a position that
 // did not change, of an instance that may have one.
-inline void CInstance_MoveTo(CInstance* self, float x, float y) {
-    if (x == self->i_x() && y == self->i_y() && (!self->Hot().m_stepExtras || self->m_pSkeleton == nullptr)) return;
-    self->i_x() = x;
-    self->i_y() = y;
-    CInstance_MarkMoved(self);
+inline void CInstance_MoveTo(CInstance* self, InstanceHot& hot, float x, float y) {
+    if (x == hot.i_x && y == hot.i_y && (!hot.m_stepExtras || self->m_pSkeleton == nullptr)) return;
+    hot.i_x = x;
+    hot.i_y = y;
+    CInstance_MarkMoved(self, hot);
 }
+inline void CInstance_MoveTo(CInstance* self, float x, float y) { CInstance_MoveTo(self, self->Hot(), x, y); }
 
 // Start of a step: the position and path position become the previous ones.
 // With m_stepExtras clear the two path positions are the same already; else
 // the flag is worked out afresh once they are.
-inline void CInstance_RecordPrevious(CInstance* self) {
-    self->i_xprevious() = self->i_x();
-    self->i_yprevious() = self->i_y();
-    if (!self->Hot().m_stepExtras) return;
+inline void CInstance_RecordPrevious(CInstance* self, InstanceHot& hot) {
+    hot.i_xprevious = hot.i_x;
+    hot.i_yprevious = hot.i_y;
+    if (!hot.m_stepExtras) return;
     // On the instance's second line, which a step mostly leaves clean: the
     // same bits are not written again.
     if (std::bit_cast<uint32_t>(self->i_pathpositionprevious) != std::bit_cast<uint32_t>(self->i_pathposition))
         self->i_pathpositionprevious = self->i_pathposition;
     self->RefreshStepExtras();
 }
+inline void CInstance_RecordPrevious(CInstance* self) { CInstance_RecordPrevious(self, self->Hot()); }
 
 // Friction and gravity, then one path step (the first two parts of the
 // motion step below).
@@ -73,10 +78,13 @@ void CInstance_MotionForces(CInstance* self, uint64_t phaseStamp);
 // before the phase, i.e. its creation stamp is not above phaseStamp), then
 // the move by the speed components. Inline: most instances have neither
 // friction nor gravity nor a path, and only move.
-inline void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
-    if (self->Hot().m_stepExtras && (self->i_friction != 0.0f || self->i_gravity != 0.0f || self->i_pathindex >= 0))
+inline void CInstance_MotionStep(CInstance* self, InstanceHot& hot, uint64_t phaseStamp) {
+    if (hot.m_stepExtras && (self->i_friction != 0.0f || self->i_gravity != 0.0f || self->i_pathindex >= 0))
         CInstance_MotionForces(self, phaseStamp);
-    CInstance_MoveTo(self, self->i_x() + self->i_hspeed(), self->i_y() + self->i_vspeed());
+    CInstance_MoveTo(self, hot, hot.i_x + hot.i_hspeed, hot.i_y + hot.i_vspeed);
+}
+inline void CInstance_MotionStep(CInstance* self, uint64_t phaseStamp) {
+    CInstance_MotionStep(self, self->Hot(), phaseStamp);
 }
 
 // Event numbers raised here.

@@ -8,6 +8,7 @@
 
 #include "runner/step/game_step.h"
 #include "runner/step_world_fixture.h"
+#include "world/instance_bbox.h"
 #include "world/instance_copy.h"
 #include "world/instance_create.h"
 #include "world/instance_pending_lists.h"
@@ -122,6 +123,31 @@ TEST_F(StepPassesTest, AnInstanceMadeDuringTheImagePassIntoTheFreedNextSlotIsMet
     EXPECT_EQ(made->i_x(), 5.0f);
     EXPECT_EQ(a->i_x(), 1.0f);
     EXPECT_EQ(c->i_x(), 3.0f);
+}
+
+// The image and motion walks take each next instance's hot part as the
+// one after the current one's when the instance lies in the next pool slot:
+// across pool blocks, gaps left by destroyed instances and instances linked
+// out of creation order, every instance is recorded and moved once, by its
+// own speed.
+TEST_F(StepPassesTest, TheWalksMoveEveryInstanceOnceByItsOwnSpeedAcrossPoolBlocks) {
+    Kind(0, "obj_mover", {});
+    std::vector<CInstance*> all;
+    for (int k = 0; k < 7000; ++k) {
+        CInstance* i = Spawn(0, static_cast<float>(k), 0);
+        i->SetHspeed(static_cast<float>(k % 7 + 1));
+        if (k % 500 == 250) i->i_depth = -1.0f;  // linked to the front below
+        all.push_back(i);
+    }
+    for (int k = 100; k < 7000; k += 1000) Command_InstanceDestroy(all[k]);
+    for (CInstance* i : all)
+        if (i->i_depth != 0.0f) CInstance_RelinkByDepth(i);
+    GameStep();
+    for (int k = 0; k < 7000; ++k) {
+        if (k % 1000 == 100) continue;
+        EXPECT_EQ(all[k]->i_xprevious(), static_cast<float>(k)) << k;
+        EXPECT_EQ(all[k]->i_x(), static_cast<float>(k + k % 7 + 1)) << k;
+    }
 }
 
 }  // namespace

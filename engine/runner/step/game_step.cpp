@@ -127,33 +127,34 @@ struct AnimationEndLookup {
     }
 };
 
-void AdvanceImage(CInstance* instance, AnimationEndLookup& lookup);
+void AdvanceImage(CInstance* instance, InstanceHot& hot, AnimationEndLookup& lookup);
 void AnimationEnded(CInstance* instance, AnimationEndLookup& lookup);
 
 }  // namespace game_step_detail
 
 void Run_AdvanceImage(CInstance* instance) {
     game_step_detail::AnimationEndLookup lookup;
-    game_step_detail::AdvanceImage(instance, lookup);
+    game_step_detail::AdvanceImage(instance, instance->Hot(), lookup);
 }
 
 // Inlined into the image pass's walk; the rare parts (a skeleton's frame
 // count, the animation-end event) are calls.
-[[gnu::always_inline]] inline void game_step_detail::AdvanceImage(CInstance* instance, AnimationEndLookup& lookup) {
-    const CSprite* sprite = lookup.Sprite(instance->i_spriteindex());
-    const float step = lookup.ImageStep(instance->i_imagespeed());
+[[gnu::always_inline]] inline void game_step_detail::AdvanceImage(CInstance* instance, InstanceHot& hot,
+                                                                  AnimationEndLookup& lookup) {
+    const CSprite* sprite = lookup.Sprite(hot.i_spriteindex);
+    const float step = lookup.ImageStep(hot.i_imagespeed);
     // Worked out apart and stored when its bits change: an image that stays
     // (one frame, or a speed of 0) leaves the instance's line clean.
-    const float before = instance->i_imageindex();
+    const float before = hot.i_imageindex;
     float index = before + step;
     const auto n = static_cast<int32_t>(index);
     // A skeleton's frame count comes from its pose state (read with the
     // index as stored so far).
     int32_t count = 0;
     if (sprite != nullptr && sprite->m_type == SPRITE_TYPE_SKELETON) {
-        instance->i_imageindex() = index;
+        hot.i_imageindex = index;
         count = instance->GetImageNumber();
-        index = instance->i_imageindex();
+        index = hot.i_imageindex;
     } else if (sprite != nullptr) {
         count = sprite->m_frameCount;
     }
@@ -165,8 +166,8 @@ void Run_AdvanceImage(CInstance* instance) {
     } else {
         wrapped = false;
     }
-    if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(instance->i_imageindex())) instance->i_imageindex() = index;
-    if (!wrapped || (instance->m_pObject() != nullptr && instance->m_pObject() == lookup.objectWithout)) return;
+    if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(hot.i_imageindex)) hot.i_imageindex = index;
+    if (!wrapped || (hot.m_pObject != nullptr && hot.m_pObject == lookup.objectWithout)) return;
     AnimationEnded(instance, lookup);
 }
 
@@ -254,11 +255,11 @@ void GameStep() {
         AnimationEndLookup lookup;
         // The walk reads only the instances' hot parts, which lie in a row
         // in creation order: the processor's own prefetch follows them.
-        EventPhase_WalkLinks(g_RunRoom->m_pActiveFirst, [&](CInstance* i) {
-            CInstance_RecordPrevious(i);
-            AdvanceImage(i, lookup);
-            anyTimeline = anyTimeline || i->Hot().i_timelinerunning;
-            anyPath = anyPath || (i->Hot().m_stepExtras && i->i_pathindex >= 0);
+        EventPhase_WalkLinks(g_RunRoom->m_pActiveFirst, [&](CInstance* i, InstanceHot& hot) {
+            CInstance_RecordPrevious(i, hot);
+            AdvanceImage(i, hot, lookup);
+            anyTimeline = anyTimeline || hot.i_timelinerunning;
+            anyPath = anyPath || (hot.m_stepExtras && i->i_pathindex >= 0);
         });
         Room_UpdateLayers(g_RunRoom);
     }

@@ -229,7 +229,7 @@ bool Run_Motion(bool anyInstanceOnPath) {
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_HandleInstanceMovement);
     const uint64_t stamp = EventPhase_Begin();
     // Only the instances' hot parts are read, in a row (see GameStep).
-    EventPhase_WalkLinks(g_RunRoom->m_pActiveFirst, [stamp](CInstance* i) { CInstance_MotionStep(i, stamp); });
+    EventPhase_WalkLinks(g_RunRoom->m_pActiveFirst, [stamp](CInstance* i, InstanceHot& hot) { CInstance_MotionStep(i, hot, stamp); });
     if (profiled) Profiler::Pop();
     return false;
 }

@@ -28,14 +28,19 @@ inline uint64_t EventPhase_Begin() { return EventPhaseCounter++; }
 // the guess against the link, so the processor goes on with the guessed
 // address (a predicted branch) instead of waiting for each link to load
 // before it can reach the next line. A wrong guess costs a mispredicted
-// branch, never a different visit.
+// branch, never a different visit. The visit is given the instance's hot
+// part too: the next slot's hot part is the one after the current one's, so
+// it is not worked out again from the record's address.
 template <typename Visit>
 inline void EventPhase_WalkLinks(CInstance* first, Visit&& visit) {
     constexpr uintptr_t kSlot = InstancePool_SlotSize(sizeof(CInstance));
-    for (CInstance* i = first; i != nullptr;) {
-        EventPhase_PrefetchFollowing(i->Hot());
-        CInstance* const next = i->m_pNext();
-        visit(i);
+    if (first == nullptr) return;
+    InstanceHot* hot = &first->Hot();
+    for (CInstance* i = first;;) {
+        EventPhase_PrefetchFollowing(*hot);
+        CInstance* const next = hot->m_pNext;
+        visit(i, *hot);
+        if (next == nullptr) break;
         if (reinterpret_cast<uintptr_t>(next) - reinterpret_cast<uintptr_t>(i) == kSlot) [[likely]] {
             // The next address made from the current one alone: hidden from
             // the compiler, which would otherwise take the loaded link that
@@ -43,8 +48,14 @@ inline void EventPhase_WalkLinks(CInstance* first, Visit&& visit) {
             auto guess = reinterpret_cast<uintptr_t>(i);
             __asm__("" : "+r"(guess));
             i = reinterpret_cast<CInstance*>(guess + kSlot);
+#ifdef ZIVUZO_INSTANCE_POOL_PLAIN
+            hot = &i->Hot();
+#else
+            ++hot;
+#endif
         } else {
             i = next;
+            hot = &i->Hot();
         }
     }
 }
