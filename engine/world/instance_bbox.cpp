@@ -31,12 +31,6 @@ int32_t Saturate(double v) {
     return static_cast<int32_t>(v);
 }
 
-void MarkDirty(CInstance* self) {
-    self->m_bboxDirty() = 1;
-    KindBoxes_Touch(self);
-    Collision_MarkInstanceDirty(self);
-}
-
 // The sprite box relative to the origin, scaled: x from xa to xb, y from ya
 // to yb.
 struct ScaledBox {
@@ -252,7 +246,7 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
         }
     }
     if (std::trunc(i_imageindex()) >= static_cast<float>(frames)) i_imageindex() = 0.0f;
-    instance_bbox_detail::MarkDirty(this);
+    CInstance_MarkBoxStale(this);
 }
 
 CSkeletonInstance* CInstance_GetSkeletonInstance(CInstance* self) {
@@ -317,7 +311,7 @@ void CInstance_ChangeObject(CInstance* self, int32_t objectIndex) {
     // The old kind's body goes; the new kind's is built in the current room's world.
     CInstance_RebuildPhysicsBody(self, g_InstancePhysicsWorld());
     Collision_KindChanged(self);
-    MarkDirty(self);
+    CInstance_MarkBoxStale(self);
 }
 
 void CInstance_ForgetPreviousObject(CInstance* self) {

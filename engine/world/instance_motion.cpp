@@ -9,17 +9,6 @@
 #include "world/instance.h"
 #include "world/instance_path.h"
 #include "world/events.h"
-#include "world/kind_boxes.h"
-
-namespace instance_motion_detail {
-
-void MarkDirty(CInstance* self) {
-    self->m_bboxDirty() = 1;
-    KindBoxes_Touch(self);
-    Collision_MarkInstanceDirty(self);
-}
-
-}  // namespace instance_motion_detail
 
 float Motion_Snap(float v) {
     const float r = std::nearbyint(v);
@@ -52,7 +41,7 @@ void CInstance_Compute_SpeedDirection(CInstance* self) {
     }
     self->SetPolarKept(static_cast<float>(std::fmod(static_cast<double>(Motion_Snap(direction)), 360.0)),
                        Motion_Snap(std::sqrt(h * h + v * v)));
-    instance_motion_detail::MarkDirty(self);
+    CInstance_MarkBoxStale(self);
 }
 
 void CInstance_SpeedToComponents(CInstance* self) {
@@ -78,11 +67,11 @@ void CInstance_ApplyFrictionAndGravity(CInstance* self) {
             self->SetPolarKept(self->i_direction(), 0.0f);
             self->i_hspeed() = 0.0f;
             self->i_vspeed() = 0.0f;
-            instance_motion_detail::MarkDirty(self);
+            CInstance_MarkBoxStale(self);
         } else if (n != s) {
             self->SetPolarKept(self->i_direction(), n);
             CInstance_SpeedToComponents(self);
-            instance_motion_detail::MarkDirty(self);
+            CInstance_MarkBoxStale(self);
         }
     }
     const float g = self->i_gravity;

@@ -32,13 +32,21 @@ void CInstance_AddMotion(CInstance* self, float direction, float speed);
 // One step of friction, then gravity.
 void CInstance_ApplyFrictionAndGravity(CInstance* self);
 
+// The box marked stale, the kind's kept boxes touched and the collision
+// tree told, whatever kinds it keeps.
+inline void CInstance_MarkBoxStale(CInstance* self) {
+    self->m_bboxDirty() = 1;
+    KindBoxes_Touch(self);
+    Collision_MarkInstanceDirty(self);
+}
+
 // The box marked stale after a move; with the collision tree on, an
 // instance of a kind the tree keeps also goes on its work lists.
 // `hot` is the instance's hot part, which a walk has at hand.
 inline void CInstance_MarkMoved(CInstance* self, InstanceHot& hot) {
     hot.m_bboxDirty = 1;
     CObject* kind = hot.m_pObject;
-    if (kind != nullptr) kind->m_boxesTouched = 1;
+    KindBoxes_TouchKind(kind);
     if (g_Options.collisionTree && (kind == nullptr || kind->m_treeSkip == 0)) Collision_MarkInstanceDirty(self);
 }
 inline void CInstance_MarkMoved(CInstance* self) { CInstance_MarkMoved(self, self->Hot()); }

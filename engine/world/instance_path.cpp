@@ -8,7 +8,6 @@
 #include "motion/path.h"
 #include "motion/path_table.h"
 #include "world/instance_motion.h"
-#include "world/kind_boxes.h"
 
 namespace instance_path_detail {
 
@@ -157,9 +156,7 @@ bool CInstance_AdvancePath(CInstance* self) {
         self->SetPolarKept(self->i_direction(), 0.0f);
         self->i_hspeed() = 0.0f;
         self->i_vspeed() = 0.0f;
-        self->m_bboxDirty() = 1;
-        KindBoxes_Touch(self);
-        Collision_MarkInstanceDirty(self);
+        CInstance_MarkBoxStale(self);
     }
     self->SetPosition(x, y);
     return ended;

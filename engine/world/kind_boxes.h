@@ -11,7 +11,6 @@
 // (KindBoxes_Touch); whoever keeps boxes folds the flag into the kind's
 // epoch, which every keeper compares.
 #pragma once
-#include <climits>
 #include <cstdint>
 #include <vector>
 

@@ -123,30 +123,26 @@ void PairListMode() {
             nextA = na->m_pNext;
             CInstance* a = na->m_pInstance;
             if (!Takes(a, stamp)) continue;
+            // One pair; false once a, destroyed or deactivated by its
+            // collision event, takes part in no further pair.
+            auto meet = [a, stamp](CInstance* b) {
+                if (b == a || !Takes(b, stamp)) return true;
+                if (CInstance_Collision_Instance(a, b, true)) Collision_HandleColliding(a, b);
+                return a->IsLive();
+            };
             if (a->m_pObject() != nullptr && !CInstance_MayHaveSkeleton(a)) {
                 // The other kind's instances whose kept box misses a's are
                 // passed over (the test would find them apart).
                 if (a->m_bboxDirty()) a->Compute_BoundingBox(1);
                 const int32_t box[4] = {a->i_bbox[0], a->i_bbox[1], a->i_bbox[2], a->i_bbox[3]};
-                KindBoxes_Walk(kindB, false, box, a->m_pObject(), [a, stamp](CInstance* b) {
-                    if (b == a || !Takes(b, stamp)) return true;
-                    if (CInstance_Collision_Instance(a, b, true)) Collision_HandleColliding(a, b);
-                    // An instance destroyed or deactivated by its collision
-                    // event takes part in no further pair.
-                    return a->IsLive();
-                });
+                KindBoxes_Walk(kindB, false, box, a->m_pObject(), meet);
                 continue;
             }
             ObjectInstanceNode* nextB = nullptr;
             for (ObjectInstanceNode* nb = kindB->m_pInstancesFirst; nb != nullptr; nb = nextB) {
                 nextB = nb->m_pNext;
                 CollisionPrefetchNext(nextB);
-                CInstance* b = nb->m_pInstance;
-                if (b == a || !Takes(b, stamp)) continue;
-                if (CInstance_Collision_Instance(a, b, true)) Collision_HandleColliding(a, b);
-                // An instance destroyed or deactivated by its collision event
-                // takes part in no further pair.
-                if (!a->IsLive()) break;
+                if (!meet(nb->m_pInstance)) break;
             }
         }
     }
