@@ -2,15 +2,16 @@
 // built `zivuzo` runs `game.ios` in a 1280 x 720 window of an Xvfb server
 // this program starts; an input replay (the runner's ZIVUZO_INPUT_REPLAY)
 // clicks its way from the title to one room and holds it (on a planet the
-// hero walks right and left). For each room the runner first records its
-// settled frame twice (ZIVUZO_GL_RECORD, after SIGUSR1 once the replay's
-// progress file says the room has come and settled): as it draws it, and
-// with the application surface always copied (ZIVUZO_APP_SURFACE_COPY=1),
-// and checks that both replays below give the window the game's pixels.
-// Then, taking turns (the order reversed every turn; each figure the median
-// of the turns): the game; frame_replay making the first recording's calls
-// every frame (a, the same work); frame_replay drawing the second straight
-// into the window with one clear (b, the same pixels); and a process that
+// hero walks right and left). For each room the runner first records two
+// seconds of its settled frames twice (ZIVUZO_GL_RECORD, after SIGUSR1 once
+// the replay's progress file says the room has come and settled): as it
+// draws them, and with the application surface always copied
+// (ZIVUZO_APP_SURFACE_COPY=1), and checks that both replays below give the
+// window the game's pixels in the first of them. Then, taking turns (the
+// order reversed every turn; each figure the median of the turns): the game;
+// frame_replay making the first recording's calls, one recorded frame a
+// frame in order (a, the same work); frame_replay drawing the second's
+// straight into the window with one clear (b, the same pixels); and a process that
 // only clears and swaps a window at 60 Hz (this program with "--floor").
 // Measured over a few seconds: whole-process CPU (every thread: utime +
 // stime of /proc/PID/stat) and frames shown (ZIVUZO_FRAME_COUNTER, bumped at
@@ -53,6 +54,11 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kMeasureSeconds = 3.0;
+// Frames recorded in a row and replayed in turn: two seconds, one whole
+// walk right and left on a planet, so that the replay draws what the game
+// draws over its measured seconds (the view, the hero and what moves about
+// it change from frame to frame) rather than one frame of it again and again.
+constexpr int kRecordedFrames = 120;
 
 struct RoomCase {
     const char* name;
@@ -289,6 +295,7 @@ bool RecordRoom(const RoomCase& c, const fs::path& file, bool copy) {
     std::error_code ec;
     fs::remove(file, ec);
     const pid_t pid = StartInRoom(c, {"ZIVUZO_GL_RECORD=" + file.string(),
+                                      "ZIVUZO_GL_RECORD_FRAMES=" + std::to_string(kRecordedFrames),
                                       std::string("ZIVUZO_APP_SURFACE_COPY=") + (copy ? "1" : "0")});
     if (pid == 0) return false;
     kill(pid, SIGUSR1);

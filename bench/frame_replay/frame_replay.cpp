@@ -8,12 +8,14 @@
 //   frame_replay FILE [--same-pixels] [--check] [--save-ppm OUT [--recorded]] [--frames N] [--list]
 //                [--leave-out CALL_NAME]...
 //
-// By default every recorded call is made as recorded (the same work).
-// --same-pixels draws the frame straight into the window: the draws into the
+// By default every recorded call is made as recorded (the same work). A
+// recording of several frames in a row is replayed one recorded frame each
+// frame, in order, the first again after the last; --check makes the first.
+// --same-pixels draws each frame straight into the window: the draws into the
 // framebuffer whose colour texture is copied over the whole window go to the
 // window itself (its rows turned over, as the copy turns them), the window's
 // clears before the copy are left out when that framebuffer is cleared
-// instead, and the copy is left out. --check makes the first frame only and
+// instead in that frame, and the copy is left out. --check makes the first frame only and
 // compares the window's pixels at the swap with the runner's (status 0 when
 // every pixel is equal); --save-ppm writes them (or, with --recorded, the
 // runner's); --list prints the frame's calls; --leave-out leaves every call
@@ -22,16 +24,16 @@
 //
 // The file (little-endian): "ZGLREC1\0"; u32 width, height; u32 name count
 // and each call name (u32 length, bytes); u32 block count and each block
-// (u64 size, bytes); the set-up's calls then the frame's, each list a u32
+// (u64 size, bytes); the set-up's calls then the frames', each list a u32
 // count of calls: u16 name index, u8 argument count, u8 result kind, i64
 // result, then per argument u8 kind and i64 value; u64 size and the window's
-// RGBA pixels at the swap (bottom row first). Argument kinds: 'i' integer,
+// RGBA pixels at the first swap (bottom row first). Argument kinds: 'i' integer,
 // 'f' the bits of a double, 'n' null, 's' memory the call writes into,
 // 'o' an offset into a bound buffer, 'g' block index << 32 | offset; object
 // names 'T' texture, 'B' buffer, 'P' program, 'S' shader, 'F' framebuffer,
 // 'R' renderbuffer; 'U' a uniform location of the program in use. Result
 // kinds: 'S', 'P' the name made, 'u' the uniform location found. "@swap"
-// marks the swap.
+// marks each frame's swap.
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <GL/gl.h>
@@ -117,6 +119,7 @@ struct Context {
     // whether draws now go to the window in its place.
     bool samePixels = false;
     int64_t copied = -1;
+    size_t frameCount = 0, framesCopied = 0;  // frames recorded, and those the copy was found in
     bool redirected = false;
     int64_t viewport[4] = {0, 0, 0, 0}, scissor[4] = {0, 0, 0, 0};
     bool haveViewport = false, haveScissor = false;
@@ -295,16 +298,21 @@ bool Load(const char* path, Context& c) {
 
 // ---- the same pixels ---------------------------------------------------
 
-// Finds the copy: the first draw into the window that samples, on unit 0,
-// the colour texture of a framebuffer of the window's size. Marks it and the
-// window's clears before it left out (when that framebuffer is cleared
-// before it, so the window still gets one clear).
+// Finds the copy in each frame: its first draw into the window that samples,
+// on unit 0, the colour texture of a framebuffer of the window's size. Marks
+// it and the window's clears before it in that frame left out (when that
+// framebuffer is cleared before it in the frame, so the window still gets
+// one clear).
 void PlanSamePixels(Context& c) {
     std::map<int64_t, int64_t> colour;                       // framebuffer -> texture
     std::map<int64_t, std::pair<int64_t, int64_t>> sizes;    // texture -> level-0 size
     std::map<std::pair<int64_t, int64_t>, int64_t> bound;    // (unit, target) -> texture
     int64_t unit = GL_TEXTURE0, drawn = 0;
+    // The frame being walked: its window clears, and its copy once found.
     std::vector<size_t> windowClears;
+    int64_t copied = -1;
+    bool cleared = false;
+    size_t frameStart = 0;
     auto walk = [&](Call& call, bool inFrame, size_t index) {
         const Op& op = c.ops[call.op];
         const std::vector<Arg>& a = call.args;
@@ -321,40 +329,54 @@ void PlanSamePixels(Context& c) {
                 if (a[1].v == GL_COLOR_ATTACHMENT0 && drawn != 0) colour[drawn] = a[3].v;
                 break;
             case Special::Clear:
-                if (!inFrame || c.copied >= 0) break;
+                if (!inFrame || copied >= 0) break;
                 if (drawn == 0) windowClears.push_back(index);
                 break;
             case Special::Draw: {
-                if (!inFrame || c.copied >= 0 || drawn != 0) break;
+                if (!inFrame || copied >= 0 || drawn != 0) break;
                 const int64_t texture = bound[{GL_TEXTURE0, GL_TEXTURE_2D}];
                 for (auto& [fb, tex] : colour) {
                     if (tex != texture || tex == 0) continue;
                     auto size = sizes.find(tex);
                     if (size == sizes.end() || size->second != std::make_pair<int64_t, int64_t>(c.width, c.height))
                         continue;
-                    c.copied = fb;
+                    copied = fb;
                     call.drop = true;
                     break;
                 }
                 break;
             }
+            case Special::Swap:
+                // The frame ends: its window clears go when the copied
+                // framebuffer was cleared before the copy.
+                if (cleared)
+                    for (size_t i : windowClears) c.frame[i].drop = true;
+                if (c.copied < 0) c.copied = copied;
+                c.framesCopied += copied >= 0 ? 1 : 0;
+                ++c.frameCount;
+                windowClears.clear();
+                copied = -1;
+                cleared = false;
+                frameStart = index + 1;
+                break;
             default: break;
+        }
+        // Is the framebuffer copied later in this frame cleared before the
+        // copy? Settled when the copy is found, from the clears seen so far.
+        if (inFrame && op.special == Special::Draw && call.drop) {
+            int64_t target = 0;
+            cleared = false;
+            for (size_t k = frameStart; k < index; ++k) {
+                const Call& before = c.frame[k];
+                const Op& o = c.ops[before.op];
+                if (o.special == Special::BindFramebuffer && before.args[0].v != GL_READ_FRAMEBUFFER)
+                    target = before.args[1].v;
+                if (o.special == Special::Clear && target == copied) cleared = true;
+            }
         }
     };
     for (size_t i = 0; i < c.setup.size(); ++i) walk(c.setup[i], false, i);
     for (size_t i = 0; i < c.frame.size(); ++i) walk(c.frame[i], true, i);
-    if (c.copied < 0) return;
-    // Is the copied framebuffer cleared before the copy?
-    bool cleared = false;
-    drawn = 0;
-    for (const Call& call : c.frame) {
-        const Op& op = c.ops[call.op];
-        if (call.drop) break;
-        if (op.special == Special::BindFramebuffer && call.args[0].v != GL_READ_FRAMEBUFFER) drawn = call.args[1].v;
-        if (op.special == Special::Clear && drawn == c.copied) cleared = true;
-    }
-    if (cleared)
-        for (size_t i : windowClears) c.frame[i].drop = true;
 }
 
 void ApplyOrientation(Context& c) {
@@ -557,8 +579,8 @@ int main(int argc, char** argv) {
         size_t dropped = 0;
         for (const Call& call : c.frame) dropped += call.drop ? 1 : 0;
         if (c.copied < 0) std::fprintf(stderr, "frame_replay: no copy of a surface to the window found\n");
-        else std::fprintf(stderr, "frame_replay: framebuffer %lld drawn in the window, %zu calls left out\n",
-                          static_cast<long long>(c.copied), dropped);
+        else std::fprintf(stderr, "frame_replay: framebuffer %lld drawn in the window in %zu of %zu frames, %zu calls left out\n",
+                          static_cast<long long>(c.copied), c.framesCopied, c.frameCount, dropped);
         if (c.copied >= 0 && c.clipControl == nullptr) {
             std::fprintf(stderr, "frame_replay: no glClipControl to turn the rows over\n");
             return 1;
@@ -575,6 +597,7 @@ int main(int argc, char** argv) {
     bool swapPaces = true;
     int held = 0;
     int64_t heldSpan = 0;
+    size_t at = 0;  // the next call of the recorded frames
     for (int64_t n = 0; frames < 0 || n < frames; ++n) {
         const int64_t now = Micros();
         const int64_t elapsed = now - frameStart;
@@ -595,7 +618,11 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) return 0;
-        for (const Call& call : c.frame) {
+        // The next recorded frame: its calls up to its swap (after the last
+        // frame, the first again).
+        for (size_t made = 0; made < c.frame.size(); ++made) {
+            const Call& call = c.frame[at];
+            at = at + 1 < c.frame.size() ? at + 1 : 0;
             if (!Make(c, call)) continue;
             if (check) {
                 std::vector<uint8_t> got(static_cast<size_t>(c.width) * c.height * 4);
@@ -613,6 +640,7 @@ int main(int argc, char** argv) {
             }
             SDL_GL_SwapWindow(window.window);
             if (counter != nullptr) __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
+            break;
         }
     }
     plain_gl_window::Close(window);

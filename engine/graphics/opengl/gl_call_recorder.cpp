@@ -139,6 +139,7 @@ struct Recorder {
 
     std::string path;
     int64_t frameWanted = -1, passes = 0;
+    int64_t framesWanted = 1, swaps = 0;  // swaps to record, recorded so far
     bool recording = false, done = false;
     int32_t width = 0, height = 0;
     std::vector<Call> setup, frame;
@@ -780,10 +781,10 @@ void StopRecording() {
 
 void BeginFrame(int32_t backWidth, int32_t backHeight) {
     if (Recorder* r = g_rec; r != nullptr && !r->done) {
-        if (r->recording) StopRecording();
+        if (r->recording && r->swaps >= r->framesWanted) StopRecording();
         ++r->passes;
         const bool now = r->frameWanted >= 0 ? r->passes == r->frameWanted : g_signalled != 0;
-        if (!r->done && now) {
+        if (!r->done && !r->recording && now) {
             r->width = backWidth;
             r->height = backHeight;
             WriteSetup();
@@ -799,6 +800,8 @@ bool FlipWanted() {
     if (g_counter != nullptr) __atomic_add_fetch(g_counter, 1, __ATOMIC_RELAXED);
     if (Recorder* r = g_rec; r != nullptr && r->recording) {
         r->frame.push_back(Make("@swap", {}));
+        // The window's pixels at the first swap only: the replay checks that frame.
+        if (r->swaps++ > 0) return true;
         const GLFunctionTable& gl = r->real;
         r->pixels.assign(static_cast<size_t>(r->width) * static_cast<size_t>(r->height) * 4, 0);
         GLint pack = 4;
@@ -840,6 +843,7 @@ void GLRecord_InstallFromEnvironment() {
         r.path = record;
         if (const char* frame = std::getenv("ZIVUZO_GL_RECORD_FRAME")) r.frameWanted = std::atoll(frame);
         else signal(SIGUSR1, OnSignal);
+        if (const char* frames = std::getenv("ZIVUZO_GL_RECORD_FRAMES")) r.framesWanted = std::max<int64_t>(1, std::atoll(frames));
         r.getTexImage = reinterpret_cast<decltype(r.getTexImage)>(SDL_GL_GetProcAddress("glGetTexImage"));
         r.real = g_GL;
         r.realShell = g_ShellGL;

@@ -1,8 +1,10 @@
 // The frame recorder and frame_replay (the bench's plain GL program) on the
-// real game under Xvfb: the runner records a title frame with the
-// application surface copied to the window; replayed as recorded, and drawn
-// straight into the window with one clear and no copy, the frame gives the
-// window the pixels the game's own frame gave it at its swap.
+// real game under Xvfb: the runner records three title frames in a row with
+// the application surface copied to the window; replayed as recorded, and
+// drawn straight into the window with one clear and no copy, the first gives
+// the window the pixels the game's own frame gave it at its swap, and the
+// replay goes on through all three and round again, the copy left out of
+// each.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -36,17 +38,20 @@ TEST_F(FrameReplayWindowTest, RecordedTitleFrameGivesTheGamesPixelsAsRecordedAnd
         const char* name;
         const char* options;
     } modes[] = {{"as_recorded", ""}, {"same_pixels", " --same-pixels"}};
-    // The game records its 400th pass (the title, settled) and is ended once
-    // the file is there; then each mode replays it once and compares.
+    // The game records its 400th pass (the title, settled) and the two after
+    // it, and is ended once the file is there; then each mode replays the
+    // first and compares, and the straight replay runs seven frames.
     std::string script = "ZIVUZO_SAVE_FOLDER='" + (dir / "saves").string() + "' ZIVUZO_GL_RECORD='" +
                          recording.string() +
-                         "' ZIVUZO_GL_RECORD_FRAME=400 ZIVUZO_APP_SURFACE_COPY=1 '" ZIVUZO_EXECUTABLE
+                         "' ZIVUZO_GL_RECORD_FRAME=400 ZIVUZO_GL_RECORD_FRAMES=3 ZIVUZO_APP_SURFACE_COPY=1 '" ZIVUZO_EXECUTABLE
                          "' -game '" ZIVUZO_GAME_FILE "' & P=$!; "
                          "for i in $(seq 1 900); do [ -f '" + recording.string() +
                          "' ] && break; sleep 0.1; done; kill $P; wait $P; ";
     for (const auto& m : modes)
         script += "'" + replay + "' '" + recording.string() + "' --check" + m.options + " > '" +
                   (dir / m.name).string() + "' 2>&1; echo status $? >> '" + (dir / m.name).string() + "'; ";
+    script += "'" + replay + "' '" + recording.string() + "' --same-pixels --frames 7 > '" + (dir / "run").string() +
+              "' 2>&1; echo status $? >> '" + (dir / "run").string() + "'; ";
     Launch({"sh", "-c", script});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     while (!Exited() && std::chrono::steady_clock::now() < deadline)
@@ -58,8 +63,12 @@ TEST_F(FrameReplayWindowTest, RecordedTitleFrameGivesTheGamesPixelsAsRecordedAnd
         EXPECT_NE(out.find("differing 0 of "), std::string::npos) << out;
         EXPECT_NE(out.find("status 0"), std::string::npos) << out;
     }
-    // Straight into the window: the copy was found and left out.
-    EXPECT_NE(Read(dir / "same_pixels").find("drawn in the window"), std::string::npos);
+    // Straight into the window: the copy was found and left out of every
+    // frame, and the replay went round the frames.
+    const std::string plan = Read(dir / "same_pixels");
+    EXPECT_NE(plan.find("drawn in the window in 3 of 3 frames"), std::string::npos) << plan;
+    const std::string run = Read(dir / "run");
+    EXPECT_NE(run.find("status 0"), std::string::npos) << run;
 #endif
 }
 
