@@ -10,14 +10,14 @@
 //
 // By default every recorded call is made as recorded (the same work). A
 // recording of several frames in a row is replayed one recorded frame each
-// frame, in order, the first again after the last; --check makes the first.
+// frame, in order, the first again after the last.
 // --same-pixels draws each frame straight into the window: the draws into the
 // framebuffer whose colour texture is copied over the whole window go to the
 // window itself (its rows turned over, as the copy turns them), the window's
 // clears before the copy are left out when that framebuffer is cleared
-// instead in that frame, and the copy is left out. --check makes the first frame only and
-// compares the window's pixels at the swap with the runner's (status 0 when
-// every pixel is equal); --save-ppm writes them (or, with --recorded, the
+// instead in that frame, and the copy is left out. --check makes the first
+// frame only and compares the window's pixels at the swap with the runner's
+// (status 0 when every pixel is equal); --save-ppm writes them (or, with --recorded, the
 // runner's); --list prints the frame's calls; --leave-out leaves every call
 // of that name out of the frame (to weigh it). ZIVUZO_FRAME_COUNTER names a
 // file whose first 64 bits count the frames shown.
@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -308,11 +309,14 @@ void PlanSamePixels(Context& c) {
     std::map<int64_t, std::pair<int64_t, int64_t>> sizes;    // texture -> level-0 size
     std::map<std::pair<int64_t, int64_t>, int64_t> bound;    // (unit, target) -> texture
     int64_t unit = GL_TEXTURE0, drawn = 0;
-    // The frame being walked: its window clears, and its copy once found.
+    // The frame being walked: the framebuffer it has bound (the window at
+    // its start), the framebuffers it has cleared, its window clears, and
+    // its copy once found.
+    int64_t frameTarget = 0;
+    std::set<int64_t> clearedInFrame;
     std::vector<size_t> windowClears;
     int64_t copied = -1;
     bool cleared = false;
-    size_t frameStart = 0;
     auto walk = [&](Call& call, bool inFrame, size_t index) {
         const Op& op = c.ops[call.op];
         const std::vector<Arg>& a = call.args;
@@ -324,12 +328,14 @@ void PlanSamePixels(Context& c) {
                 break;
             case Special::BindFramebuffer:
                 if (a[0].v != GL_READ_FRAMEBUFFER) drawn = a[1].v;
+                if (inFrame && a[0].v != GL_READ_FRAMEBUFFER) frameTarget = a[1].v;
                 break;
             case Special::FramebufferTexture:
                 if (a[1].v == GL_COLOR_ATTACHMENT0 && drawn != 0) colour[drawn] = a[3].v;
                 break;
             case Special::Clear:
                 if (!inFrame || copied >= 0) break;
+                clearedInFrame.insert(frameTarget);
                 if (drawn == 0) windowClears.push_back(index);
                 break;
             case Special::Draw: {
@@ -341,6 +347,7 @@ void PlanSamePixels(Context& c) {
                     if (size == sizes.end() || size->second != std::make_pair<int64_t, int64_t>(c.width, c.height))
                         continue;
                     copied = fb;
+                    cleared = clearedInFrame.count(fb) != 0;
                     call.drop = true;
                     break;
                 }
@@ -355,24 +362,12 @@ void PlanSamePixels(Context& c) {
                 c.framesCopied += copied >= 0 ? 1 : 0;
                 ++c.frameCount;
                 windowClears.clear();
+                clearedInFrame.clear();
+                frameTarget = 0;
                 copied = -1;
                 cleared = false;
-                frameStart = index + 1;
                 break;
             default: break;
-        }
-        // Is the framebuffer copied later in this frame cleared before the
-        // copy? Settled when the copy is found, from the clears seen so far.
-        if (inFrame && op.special == Special::Draw && call.drop) {
-            int64_t target = 0;
-            cleared = false;
-            for (size_t k = frameStart; k < index; ++k) {
-                const Call& before = c.frame[k];
-                const Op& o = c.ops[before.op];
-                if (o.special == Special::BindFramebuffer && before.args[0].v != GL_READ_FRAMEBUFFER)
-                    target = before.args[1].v;
-                if (o.special == Special::Clear && target == copied) cleared = true;
-            }
         }
     };
     for (size_t i = 0; i < c.setup.size(); ++i) walk(c.setup[i], false, i);
@@ -579,7 +574,8 @@ int main(int argc, char** argv) {
         size_t dropped = 0;
         for (const Call& call : c.frame) dropped += call.drop ? 1 : 0;
         if (c.copied < 0) std::fprintf(stderr, "frame_replay: no copy of a surface to the window found\n");
-        else std::fprintf(stderr, "frame_replay: framebuffer %lld drawn in the window in %zu of %zu frames, %zu calls left out\n",
+        else std::fprintf(stderr,
+                          "frame_replay: framebuffer %lld drawn in the window in %zu of %zu frames, %zu calls left out\n",
                           static_cast<long long>(c.copied), c.framesCopied, c.frameCount, dropped);
         if (c.copied >= 0 && c.clipControl == nullptr) {
             std::fprintf(stderr, "frame_replay: no glClipControl to turn the rows over\n");
