@@ -272,6 +272,28 @@ private:
     std::vector<int8_t>& m_known;
 };
 
+// The instances of a room's active list whose kind has one draw event, kept
+// from frame to frame: a room's list seldom changes while it is played, and
+// gathering them again read every instance's hot part for each draw event of
+// each frame. The list holds while the active list (a link, a depth or a kind
+// changed), the event lists and the room are those it was gathered from. A
+// walk of the same event inside another (an event that draws the room again)
+// gathers its own.
+struct KeptGather {
+    const CRoom* room = nullptr;
+    uint64_t listChanges = 0;
+    uint64_t builds = 0;
+    bool valid = false;
+    bool busy = false;
+    std::vector<CInstance*> instances;
+};
+
+KeptGather* KeptGatherFor(int32_t kind, int32_t sub) {
+    static KeptGather kept[EVENT_LIST_SUBKINDS];
+    if (kind != kDrawEvent || sub < 0 || sub >= EVENT_LIST_SUBKINDS || kept[sub].busy) return nullptr;
+    return &kept[sub];
+}
+
 // A draw event of one instance; the skeleton renderer sends its animation
 // events to the instance being drawn.
 void DrawEvent(CInstance* i, int32_t kind, int32_t sub) {
@@ -445,9 +467,27 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
         // event; the others could not run it. Should an event change the
         // list or a kind, the rest goes link by link from where the walk
         // would have gone next, as if nothing had been gathered.
-        std::vector<CInstance*>& gathered = known.Gathered();
-        for (CInstance* i = anyKind ? room->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext())
-            if (known.KindHasHot(i)) gathered.push_back(i);
+        KeptGather* kept = anyKind ? KeptGatherFor(kind, sub) : nullptr;
+        const bool fresh = kept != nullptr && kept->valid && kept->room == room &&
+                           kept->listChanges == g_ActiveListChanges && kept->builds == g_EventListBuilds;
+        std::vector<CInstance*>& gathered = kept != nullptr ? kept->instances : known.Gathered();
+        if (!fresh) {
+            gathered.clear();
+            for (CInstance* i = anyKind ? room->m_pActiveFirst : nullptr; i != nullptr; i = i->m_pNext())
+                if (known.KindHasHot(i)) gathered.push_back(i);
+        }
+        struct Hold {
+            KeptGather* kept;
+            ~Hold() {
+                if (kept != nullptr) kept->busy = false;
+            }
+        } hold{kept};
+        if (kept != nullptr) {
+            kept->room = room;
+            kept->listChanges = g_ActiveListChanges;
+            kept->builds = g_EventListBuilds;
+            kept->valid = kept->busy = true;
+        }
         const uint64_t changes = g_ActiveListChanges;
         for (size_t k = gathered.size(); k-- > 0;) {
             CInstance* prev = gathered[k]->m_pPrev;

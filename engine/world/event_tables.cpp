@@ -10,6 +10,7 @@
 #include "gamedata/options_chunk.h"
 
 EventObjectList EventObjectLists[15][EVENT_LIST_SUBKINDS];
+uint64_t g_EventListBuilds = 0;
 CollisionPairArray CollisionPairList;
 
 namespace event_tables_detail {
@@ -102,6 +103,7 @@ int32_t EventList_LastSubKind(int32_t kind) {
 }
 
 void Object_BuildEventLists() {
+    ++g_EventListBuilds;
     for (int32_t kind = 0; kind < 15; ++kind)
         for (EventObjectList& list : EventObjectLists[kind]) list.m_count = 0;
     // Object by object in ascending order, each kind's events found with one

@@ -38,5 +38,8 @@ int32_t EventList_LastSubKind(int32_t kind);
 // Rebuilds the per-event lists and the collision pair list from the object
 // table; sets the has-collision-events flag on the objects of each pair.
 void Object_BuildEventLists();
+// Counts the rebuilds: what was worked out from the lists is stale once it
+// moves.
+extern uint64_t g_EventListBuilds;
 // Frees the arrays of both (shutdown).
 void Object_FreeEventLists();

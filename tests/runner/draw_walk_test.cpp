@@ -1,7 +1,8 @@
 // The walk of a draw event in a room without layers: only instances of the
 // kinds that have the event run it, each once and last made first, whether
 // those kinds have one instance between them (reached without a walk) or
-// several, and when an event changes the list or a kind during the walk.
+// several, and when an event changes the list or a kind during the walk or
+// between frames (what one frame's walk found is kept for the next).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -94,6 +95,63 @@ TEST_F(DrawWalk, ChangesMadeByAnEventDuringTheWalkAreSeenAsTheListWalkSeesThem) 
         for (int k : c.expected) expected.push_back(made[k]->i_id);
         EXPECT_EQ(drawn, expected);
     }
+}
+
+// What one frame's walk gathered serves the next frames until something that
+// decides who runs the event changes between them: a kind changed, a kind
+// given the event through a new parent, an instance made or destroyed. An
+// event that walks the same event again gets a full walk of its own, and the
+// outer walk goes on as before.
+TEST_F(DrawWalk, KeptFromFrameToFrameUntilTheListOrTheKindsChange) {
+    Kind(0, "obj_hud", {{kDraw, kGui}});
+    Kind(1, "obj_ground", {});
+    std::vector<int32_t> drawn;
+    const auto draw = [&](CInstance* self, CInstance*) { drawn.push_back(self->i_id); };
+    On(0, kDraw, kGui, draw);
+    On(1, kDraw, kGui, draw);   // runs once the ground inherits the event
+    CInstance* hud = Spawn(0);
+    CInstance* ground = Spawn(1);
+    CInstance* hud2 = Spawn(0);
+    const int32_t rect[4] = {-1000, -1000, 1000, 1000};
+    auto run = [&] {
+        drawn.clear();
+        Room_PerformPreDrawEvent(m_room, rect, kDraw, kGui, false);
+        return drawn;
+    };
+    using Ids = std::vector<int32_t>;
+    EXPECT_EQ(run(), (Ids{hud2->i_id, hud->i_id}));
+    EXPECT_EQ(run(), (Ids{hud2->i_id, hud->i_id}));
+
+    CInstance_ChangeObject(ground, 0);
+    EXPECT_EQ(run(), (Ids{hud2->i_id, ground->i_id, hud->i_id}));
+    CInstance_ChangeObject(ground, 1);
+    EXPECT_EQ(run(), (Ids{hud2->i_id, hud->i_id}));
+
+    CObject* groundKind = Object_Get(1);
+    groundKind->m_parentIndex = 0;
+    groundKind->m_pParent = Object_Get(0);
+    Object_BuildEventLists();
+    EXPECT_EQ(run(), (Ids{hud2->i_id, ground->i_id, hud->i_id}));
+    groundKind->m_parentIndex = -1;
+    groundKind->m_pParent = nullptr;
+    Object_BuildEventLists();
+
+    CInstance* hud3 = Spawn(0);
+    EXPECT_EQ(run(), (Ids{hud3->i_id, hud2->i_id, hud->i_id}));
+    m_room->DeleteInstance(hud2);
+    EXPECT_EQ(run(), (Ids{hud3->i_id, hud->i_id}));
+
+    // The last-made hud walks the event again once, inside its own run.
+    bool nested = false;
+    On(0, kDraw, kGui, [&](CInstance* self, CInstance*) {
+        drawn.push_back(self->i_id);
+        if (nested) return;
+        nested = true;
+        Room_PerformPreDrawEvent(m_room, rect, kDraw, kGui, false);
+    });
+    EXPECT_EQ(run(), (Ids{hud3->i_id, hud3->i_id, hud->i_id, hud->i_id}));
+    nested = true;
+    EXPECT_EQ(run(), (Ids{hud3->i_id, hud->i_id}));
 }
 
 }  // namespace
