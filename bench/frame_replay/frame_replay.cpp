@@ -309,10 +309,8 @@ void PlanSamePixels(Context& c) {
     std::map<int64_t, std::pair<int64_t, int64_t>> sizes;    // texture -> level-0 size
     std::map<std::pair<int64_t, int64_t>, int64_t> bound;    // (unit, target) -> texture
     int64_t unit = GL_TEXTURE0, drawn = 0;
-    // The frame being walked: the framebuffer it has bound (the window at
-    // its start), the framebuffers it has cleared, its window clears, and
-    // its copy once found.
-    int64_t frameTarget = 0;
+    // The frame being walked: the framebuffers it has cleared, its window
+    // clears, and its copy once found.
     std::set<int64_t> clearedInFrame;
     std::vector<size_t> windowClears;
     int64_t copied = -1;
@@ -328,14 +326,13 @@ void PlanSamePixels(Context& c) {
                 break;
             case Special::BindFramebuffer:
                 if (a[0].v != GL_READ_FRAMEBUFFER) drawn = a[1].v;
-                if (inFrame && a[0].v != GL_READ_FRAMEBUFFER) frameTarget = a[1].v;
                 break;
             case Special::FramebufferTexture:
                 if (a[1].v == GL_COLOR_ATTACHMENT0 && drawn != 0) colour[drawn] = a[3].v;
                 break;
             case Special::Clear:
                 if (!inFrame || copied >= 0) break;
-                clearedInFrame.insert(frameTarget);
+                clearedInFrame.insert(drawn);
                 if (drawn == 0) windowClears.push_back(index);
                 break;
             case Special::Draw: {
@@ -363,7 +360,6 @@ void PlanSamePixels(Context& c) {
                 ++c.frameCount;
                 windowClears.clear();
                 clearedInFrame.clear();
-                frameTarget = 0;
                 copied = -1;
                 cleared = false;
                 break;

@@ -283,7 +283,6 @@ struct KeptGather {
     const CRoom* room = nullptr;
     uint64_t listChanges = 0;
     uint64_t builds = 0;
-    bool valid = false;
     bool busy = false;
     std::vector<CInstance*> instances;
 };
@@ -468,7 +467,7 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
         // list or a kind, the rest goes link by link from where the walk
         // would have gone next, as if nothing had been gathered.
         KeptGather* kept = anyKind ? KeptGatherFor(kind, sub) : nullptr;
-        const bool fresh = kept != nullptr && kept->valid && kept->room == room &&
+        const bool fresh = kept != nullptr && kept->room == room &&
                            kept->listChanges == g_ActiveListChanges && kept->builds == g_EventListBuilds;
         std::vector<CInstance*>& gathered = kept != nullptr ? kept->instances : known.Gathered();
         if (!fresh) {
@@ -486,7 +485,7 @@ bool Room_PerformPreDrawEvent(CRoom* room, const int32_t rect[4], int32_t kind, 
             kept->room = room;
             kept->listChanges = g_ActiveListChanges;
             kept->builds = g_EventListBuilds;
-            kept->valid = kept->busy = true;
+            kept->busy = true;
         }
         const uint64_t changes = g_ActiveListChanges;
         for (size_t k = gathered.size(); k-- > 0;) {
