@@ -170,8 +170,10 @@ LWL_OBJECT_EVENT(obj_space, Draw, 0) {
 }
 
 // The boss's remark of this visit, voiced with its subtitle until
-// scr_subtitles ends it (text back to 0).
-LWL_OBJECT_EVENT(obj_space, Draw, 64) {
+// scr_subtitles ends it (text back to 0). Drawn in the GUI's end, over the
+// hub's buttons and labels (a narrow window lays the sun's label under the
+// box), under the pointer.
+LWL_OBJECT_EVENT(obj_space, Draw, 75) {
     constexpr double kBossPortrait = 1;
     const bool spanish = global[is_spanish] > 0.5;
     if (self[text] == 1) {
