@@ -786,19 +786,53 @@ def arrows(d, w, h, k, n, name):
 
 
 def portrait(d, w, h, k, n, name):
-    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=4)
-    if k == 0:  # shopkeeper
-        d.ellipse([8, 8, w - 9, h - 4], fill=rgba("lime"), outline=rgba("ink"))
-        d.ellipse([14, 18, 20, 24], fill=rgba("white"))
-        d.ellipse([w - 21, 18, w - 15, 24], fill=rgba("white"))
-    elif k == 2:  # the hero in the helmet
-        d.ellipse([8, 6, w - 9, h - 6], fill=rgba("white"), outline=rgba("ink"))
-        d.rounded_rectangle([13, 14, w - 14, 30], radius=5, fill=rgba("sky"), outline=rgba("ink"))
-        d.line([16, 17, 21, 17], fill=rgba("cyan"))
-    else:  # the boss
-        d.ellipse([10, 6, w - 11, h - 6], fill=rgba("tan"), outline=rgba("ink"))
-        d.rectangle([14, 18, w - 15, 22], fill=rgba("ink"))
-        d.arc([16, 26, w - 17, 36], 0, 180, fill=rgba("ink"))
+    """The speakers' faces in the subtitle box, drawn on a 128-pixel square:
+    frame 0 the store's keeper Ziruziz, 1 the boss, 2 the hero in the
+    helmet; head and shoulders, as the story's call scene draws them."""
+    rbox(d, 0, 0, w - 1, h - 1, "dusk", r=8)
+    d.ellipse([10, 8, w - 11, h - 14], fill=rgba("navy"))
+    ink = rgba("ink")
+    if k == 0:  # the keeper: a green face on a plum coat with an apron
+        d.rounded_rectangle([22, 94, w - 23, h + 20], radius=18, fill=rgba("plum"), outline=ink, width=2)
+        d.rectangle([44, 102, w - 45, h - 1], fill=rgba("tan"), outline=ink)
+        d.line([50, 102, 44, 94], fill=ink, width=2)
+        d.line([w - 51, 102, w - 45, 94], fill=ink, width=2)
+        d.rectangle([54, 80, w - 55, 98], fill=rgba("lime"), outline=ink)
+        for x0, x1 in ((44, 34), (w - 45, w - 35)):  # the feelers
+            d.line([x0, 22, x1, 6], fill=ink, width=3)
+            d.ellipse([x1 - 5, 1, x1 + 5, 11], fill=rgba("lime"), outline=ink)
+        d.ellipse([24, 14, w - 25, 90], fill=rgba("lime"), outline=ink, width=2)
+        for ex in (36, w - 60):
+            d.ellipse([ex, 36, ex + 24, 62], fill=rgba("white"), outline=ink, width=2)
+            d.ellipse([ex + 8, 44, ex + 18, 56], fill=ink)
+            d.rectangle([ex + 9, 45, ex + 11, 47], fill=rgba("white"))
+        d.ellipse([30, 62, 40, 70], fill=rgba("green"))
+        d.ellipse([w - 41, 62, w - 31, 70], fill=rgba("green"))
+        d.arc([46, 60, w - 47, 80], 20, 160, fill=ink, width=3)
+    elif k == 2:  # the hero: the white suit and the helmet with its visor
+        d.rounded_rectangle([16, 98, w - 17, h + 20], radius=20, fill=rgba("white"), outline=ink, width=2)
+        d.rectangle([50, 108, w - 51, 124], fill=rgba("grey"), outline=ink)
+        d.rectangle([54, 112, 60, 118], fill=rgba("red"))
+        d.rectangle([66, 112, 72, 118], fill=rgba("cyan"))
+        d.ellipse([14, 44, 30, 68], fill=rgba("grey"), outline=ink)
+        d.ellipse([w - 31, 44, w - 15, 68], fill=rgba("grey"), outline=ink)
+        d.ellipse([22, 10, w - 23, 100], fill=rgba("white"), outline=ink, width=2)
+        d.rounded_rectangle([34, 32, w - 35, 72], radius=12, fill=rgba("sky"), outline=ink, width=2)
+        d.rounded_rectangle([42, 38, 60, 45], radius=3, fill=rgba("cyan"))
+        d.line([44, 86, w - 45, 86], fill=rgba("grey"), width=2)
+    else:  # the boss: sunglasses, a dark suit and a red tie
+        d.rounded_rectangle([14, 98, w - 15, h + 20], radius=16, fill=rgba("slate"), outline=ink, width=2)
+        d.polygon([(50, 98), (w - 51, 98), (64, 122)], fill=rgba("white"), outline=ink)
+        d.polygon([(60, 102), (68, 102), (70, 118), (64, 126), (58, 118)], fill=rgba("red"), outline=ink)
+        d.rectangle([54, 84, w - 55, 100], fill=rgba("tan"), outline=ink)
+        d.ellipse([24, 46, 36, 64], fill=rgba("tan"), outline=ink)
+        d.ellipse([w - 37, 46, w - 25, 64], fill=rgba("tan"), outline=ink)
+        d.ellipse([30, 14, w - 31, 94], fill=rgba("tan"), outline=ink, width=2)
+        d.chord([30, 12, w - 31, 64], 180, 360, fill=rgba("umber"), outline=ink)
+        d.rounded_rectangle([34, 46, w - 35, 58], radius=4, fill=ink)
+        d.line([40, 49, 50, 49], fill=rgba("grey"), width=2)
+        d.line([w - 52, 49, w - 44, 49], fill=rgba("grey"), width=2)
+        d.rectangle([52, 74, w - 53, 78], fill=rgba("red"), outline=ink)
 
 
 def keeper(d, w, h, k, n, name):
