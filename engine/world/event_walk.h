@@ -4,6 +4,7 @@
 // also builds into a handler's walk form so that the handler's body runs in
 // the walk's own loop instead of being called once per instance.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "script/vm/code.h"
@@ -16,8 +17,13 @@
 
 // The skip rule of every phase: marked for deletion, deactivated, or made
 // during the phase (its creation stamp above the phase's stamp).
+// The two flags lie side by side and are tested in one load.
 inline bool EventPhase_Skips(const CInstance* instance, uint64_t phaseStamp) {
-    return instance->i_marked() != 0 || instance->i_deactivated() != 0 || instance->m_creationPass() > phaseStamp;
+    static_assert(offsetof(InstanceHot, i_deactivated) == offsetof(InstanceHot, i_marked) + 1);
+    const InstanceHot& hot = instance->Hot();
+    uint16_t gone;
+    __builtin_memcpy(&gone, &hot.i_marked, sizeof gone);  // <cstring> would bring in a global index()
+    return gone != 0 || hot.m_creationPass > phaseStamp;
 }
 
 // Hot parts lie in a row in creation order: a walk in that order loads the
@@ -87,15 +93,20 @@ void EventWalk_VisitElse(CompiledWalk& walk, CInstance* instance);
 // is off: it is only switched on at a frame's start.
 template <bool Framed, typename Body>
 [[gnu::always_inline]] inline void EventWalk_Run(CompiledWalk& walk, Body&& body) {
+    // Held in locals: the stores into the globals below could otherwise be
+    // taken to change the walk's fields, which would be loaded again for
+    // every instance.
     CObject* const object = walk.object;
+    const int32_t objectIndex = walk.objectIndex, kind = walk.kind, sub = walk.sub;
+    lwl::SharedFrame* const frame = walk.frame;
     EventPhase_WalkKind(object, walk.stamp, [&](CInstance* i, CObject*) {
         if (New_Room == -1 && i->m_pObject() == object) [[likely]] {
-            g_CurrentEvent.m_object = walk.objectIndex;
-            g_CurrentEvent.m_type = walk.kind;
-            g_CurrentEvent.m_number = walk.sub;
+            g_CurrentEvent.m_object = objectIndex;
+            g_CurrentEvent.m_type = kind;
+            g_CurrentEvent.m_number = sub;
             Code_SetArgumentRelative(0);
             g_Error.flag = false;
-            if constexpr (Framed) walk.frame->Enter(i, i);
+            if constexpr (Framed) frame->Enter(i, i);
             body(i);
         } else {
             EventWalk_VisitElse(walk, i);
