@@ -92,6 +92,23 @@ void RenderStateManager::SetSamplerState(int32_t stage, int32_t s, uint32_t valu
     render_state_detail::SetSamplerBit(s_samplerDirty, i, value != s_appliedSampler[i]);
 }
 
+void RenderStateManager::SetSamplerPairAllStages(int32_t first, uint32_t value) {
+    if (first < 0 || first + 1 >= SAMPLER_STATES_PER_STAGE) return;
+    // The dirty bits are gathered in locals and written once: sixteen
+    // read-modify-writes of one word would wait on each other.
+    uint64_t mask[2] = {0, 0}, differ[2] = {0, 0};
+    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
+        const int32_t i = stage * SAMPLER_STATES_PER_STAGE + first;
+        for (int32_t k = i; k < i + 2; ++k) {
+            s_wantedSampler[k] = value;
+            const uint64_t bit = uint64_t{1} << (k & 63);
+            mask[k >> 6] |= bit;
+            if (value != s_appliedSampler[k]) differ[k >> 6] |= bit;
+        }
+    }
+    for (int w = 0; w < 2; ++w) s_samplerDirty[w] = (s_samplerDirty[w] & ~mask[w]) | differ[w];
+}
+
 uint32_t RenderStateManager::GetRenderState(int32_t n) {
     return n < 0 || n >= RENDER_STATE_COUNT ? 0 : s_wantedRender[n];
 }

@@ -75,7 +75,8 @@ void GR_SetTextureInterpolationExt(int32_t stage, bool on) {
 }
 
 void GR_SetTextureInterpolation(bool on) {
-    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) GR_SetTextureInterpolationExt(stage, on);
+    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) g_RenderSideState.interpolation[stage] = on;
+    RSM::SetSamplerPairAllStages(SS_MAGFILTER, on ? 1 : 0);
 }
 
 bool GR_GetTextureInterpolation() { return g_RenderSideState.interpolation[0]; }
@@ -88,7 +89,8 @@ void GR_SetTextureRepeatExt(int32_t stage, bool on) {
 }
 
 void GR_SetTextureRepeat(bool on) {
-    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) GR_SetTextureRepeatExt(stage, on);
+    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) g_RenderSideState.repeat[stage] = on;
+    RSM::SetSamplerPairAllStages(SS_ADDRESSU, on ? 0 : 1);
 }
 
 bool GR_GetTextureRepeat() { return g_RenderSideState.repeat[0]; }

@@ -117,28 +117,42 @@ void ParticleSystem_DrawIndex(int32_t id) {
 }
 
 float ParticleSystem_GetMaxDepth() {
+    const ParticleSystemBrief* briefs = ParticleSystem_Briefs();
     float best = kNoSystem;
     for (int32_t id = 0; id < ParticleSystem_SlotCount(); ++id) {
-        const CParticleSystem* s = ParticleSystem_Get(id);
-        if (s != nullptr && s->autoDraw && s->depth > best) best = s->depth;
+        const ParticleSystemBrief& b = briefs[id];
+        if (b.live && b.autoDraw && b.depth > best) best = b.depth;
     }
     return best;
 }
 
 float ParticleSystem_GetNextDepth(float depth) {
+    const ParticleSystemBrief* briefs = ParticleSystem_Briefs();
     float best = kNoSystem;
     for (int32_t id = 0; id < ParticleSystem_SlotCount(); ++id) {
-        const CParticleSystem* s = ParticleSystem_Get(id);
-        if (s != nullptr && s->autoDraw && s->depth < depth && s->depth > best) best = s->depth;
+        const ParticleSystemBrief& b = briefs[id];
+        if (b.live && b.autoDraw && b.depth < depth && b.depth > best) best = b.depth;
     }
     return best;
 }
 
 void ParticleSystem_DrawAtDepth(float depth) {
-    for (int32_t id = 0; id < ParticleSystem_SlotCount(); ++id) {
-        const CParticleSystem* s = ParticleSystem_Get(id);
-        if (s != nullptr && s->autoDraw && std::fabs(s->depth - depth) < 0.01f) DrawInOrder(s);
+    // An idle system draws nothing but puts the blend mode back to normal;
+    // a run of them does that once, before whatever comes next.
+    const int32_t count = ParticleSystem_SlotCount();
+    bool resetBlend = false;
+    for (int32_t id = 0; id < count; ++id) {
+        const ParticleSystemBrief& b = ParticleSystem_Briefs()[id];
+        if (!b.live || !b.autoDraw || !(std::fabs(b.depth - depth) < 0.01f)) continue;
+        if (!b.busy) {
+            resetBlend = true;
+            continue;
+        }
+        if (resetBlend) GR_SetBlendMode(0);
+        resetBlend = false;
+        DrawInOrder(ParticleSystem_Get(id));
     }
+    if (resetBlend) GR_SetBlendMode(0);
 }
 
 void Particle_FindShapeImages(ParticleImageFinder find) {

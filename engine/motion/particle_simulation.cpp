@@ -100,6 +100,7 @@ void Create(int32_t system, int32_t type, int32_t number, float x, float y, bool
         return;
     }
     if (number <= 0) return;
+    ParticleSystem_MarkBusy(system);
     Reserve(*s, static_cast<size_t>(number));
     for (int32_t k = 0; k < number; ++k) {
         s->particles.emplace_back();
@@ -293,6 +294,7 @@ void ParticleEmitter_SetStream(int32_t system, int32_t emitter, int32_t type, in
     CParticleEmitter& e = s->emitters[static_cast<size_t>(emitter)];
     e.streamType = type;
     e.streamNumber = number;
+    if (number != 0) ParticleSystem_MarkBusy(system);
 }
 
 void ParticleEmitter_Burst(int32_t system, int32_t emitter, int32_t type, int32_t number) {
@@ -348,4 +350,5 @@ void ParticleSystem_Update(int32_t id) {
         if (e.exists && e.streamNumber != 0)
             ParticleEmitter_Burst(id, static_cast<int32_t>(k), e.streamType, e.streamNumber);
     }
+    ParticleSystem_SettleBusy(id);
 }

@@ -48,9 +48,30 @@ struct CParticleSystem {
     bool destroyAtRoomEnd = false;
 };
 
+// What the automatic update and the depth-ordered draw read of each slot,
+// kept in a row apart from the records: in a room with many systems most sit
+// idle (no particle, no stream), and those passes step over them without
+// reaching their records.
+struct ParticleSystemBrief {
+    float depth = 0;
+    uint8_t live = 0;  // the slot holds a system
+    uint8_t autoDraw = 0;
+    uint8_t autoUpdate = 0;
+    // Set when the system may have particles or a stream; cleared only by an
+    // update or a clear that leaves it with neither.
+    uint8_t busy = 0;
+};
+
 // ---- The table ----
 CParticleSystem* ParticleSystem_Get(int32_t id);
 int32_t ParticleSystem_SlotCount();
+// One brief a slot (ParticleSystem_SlotCount of them); valid until a system
+// is created.
+const ParticleSystemBrief* ParticleSystem_Briefs();
+// The system has gained particles or a stream (or may have).
+void ParticleSystem_MarkBusy(int32_t id);
+// After an update: whether it still has particles or a stream.
+void ParticleSystem_SettleBusy(int32_t id);
 // Layer -1 and persistent true for part_system_create. In layer mode the
 // new system gets an element on a layer of the current room; -1 when the
 // layer cannot be found or refuses it.

@@ -14,6 +14,30 @@
 namespace particle_systems_detail {
 
 std::vector<std::unique_ptr<CParticleSystem>> g_systems;
+std::vector<ParticleSystemBrief> g_briefs;  // one a slot, as g_systems
+
+// Copies the record's drawing and update settings into its brief; an empty
+// slot's brief is all zero.
+void SyncBrief(size_t slot, bool busy) {
+    ParticleSystemBrief& b = g_briefs[slot];
+    const CParticleSystem* s = g_systems[slot].get();
+    if (s == nullptr) {
+        b = ParticleSystemBrief{};
+        return;
+    }
+    b.depth = s->depth;
+    b.live = 1;
+    b.autoDraw = s->autoDraw ? 1 : 0;
+    b.autoUpdate = s->autoUpdate ? 1 : 0;
+    b.busy = busy ? 1 : 0;
+}
+
+bool HasWork(const CParticleSystem& s) {
+    if (!s.particles.empty()) return true;
+    for (const CParticleEmitter& e : s.emitters)
+        if (e.exists && e.streamNumber != 0) return true;
+    return false;
+}
 
 bool LayerMode() { return g_GeneralInfo.newFormat; }
 
@@ -66,6 +90,16 @@ CParticleSystem* ParticleSystem_Get(int32_t id) {
 
 int32_t ParticleSystem_SlotCount() { return static_cast<int32_t>(g_systems.size()); }
 
+const ParticleSystemBrief* ParticleSystem_Briefs() { return g_briefs.data(); }
+
+void ParticleSystem_MarkBusy(int32_t id) {
+    if (ParticleSystem_Get(id) != nullptr) g_briefs[static_cast<size_t>(id)].busy = 1;
+}
+
+void ParticleSystem_SettleBusy(int32_t id) {
+    if (const CParticleSystem* s = ParticleSystem_Get(id)) g_briefs[static_cast<size_t>(id)].busy = HasWork(*s) ? 1 : 0;
+}
+
 int32_t ParticleSystem_Create(int32_t layerId, bool persistent) {
     const size_t slot = LowestEmptySlot();
     const int32_t id = static_cast<int32_t>(slot);
@@ -92,7 +126,10 @@ int32_t ParticleSystem_Create(int32_t layerId, bool persistent) {
             }
         }
     }
-    if (slot == g_systems.size()) g_systems.emplace_back();
+    if (slot == g_systems.size()) {
+        g_systems.emplace_back();
+        g_briefs.emplace_back();
+    }
     g_systems[slot] = std::make_unique<CParticleSystem>();
     CParticleSystem* s = g_systems[slot].get();
     if (LayerMode()) {
@@ -103,13 +140,17 @@ int32_t ParticleSystem_Create(int32_t layerId, bool persistent) {
             s->depth = static_cast<float>(depth);
         }
     }
+    SyncBrief(slot, false);
     return id;
 }
 
 bool ParticleSystem_Exists(int32_t id) { return ParticleSystem_Get(id) != nullptr; }
 
 void ParticleSystem_Clear(int32_t id) {
-    if (CParticleSystem* s = ParticleSystem_Get(id)) ResetRecord(s);
+    if (CParticleSystem* s = ParticleSystem_Get(id)) {
+        ResetRecord(s);
+        SyncBrief(static_cast<size_t>(id), false);
+    }
 }
 
 void ParticleSystem_Destroy(int32_t id) {
@@ -117,6 +158,7 @@ void ParticleSystem_Destroy(int32_t id) {
     if (s == nullptr) return;
     ResetRecord(s);
     g_systems[static_cast<size_t>(id)].reset();
+    SyncBrief(static_cast<size_t>(id), false);
 }
 
 // Start-up and shutdown only: rooms then hold no elements worth removing (at
@@ -124,6 +166,8 @@ void ParticleSystem_Destroy(int32_t id) {
 void ParticleSystem_DestroyAll() {
     g_systems.clear();
     g_systems.shrink_to_fit();
+    g_briefs.clear();
+    g_briefs.shrink_to_fit();
     Effect_ForgetSystems();
 }
 
@@ -139,17 +183,24 @@ void ParticleSystem_SetPosition(int32_t id, float x, float y) {
 }
 
 void ParticleSystem_SetAutoUpdate(int32_t id, bool on) {
-    if (CParticleSystem* s = ParticleSystem_Get(id)) s->autoUpdate = on;
+    if (CParticleSystem* s = ParticleSystem_Get(id)) {
+        s->autoUpdate = on;
+        g_briefs[static_cast<size_t>(id)].autoUpdate = on ? 1 : 0;
+    }
 }
 
 void ParticleSystem_SetAutoDraw(int32_t id, bool on) {
-    if (CParticleSystem* s = ParticleSystem_Get(id)) s->autoDraw = on;
+    if (CParticleSystem* s = ParticleSystem_Get(id)) {
+        s->autoDraw = on;
+        g_briefs[static_cast<size_t>(id)].autoDraw = on ? 1 : 0;
+    }
 }
 
 void ParticleSystem_SetDepth(int32_t id, float depth) {
     CParticleSystem* s = ParticleSystem_Get(id);
     if (s == nullptr) return;
     s->depth = depth;
+    g_briefs[static_cast<size_t>(id)].depth = depth;
     if (!LayerMode()) return;
     RemoveElement(s);
     s->layerId = -1;
@@ -189,9 +240,10 @@ void ParticleSystem_UpdateAll() {
     const bool profiled = g_ProfilerActive != 0;
     if (profiled) Profiler::Push(PROFILE_KIND_RUNNER, PROFILE_ParticleSystem_UpdateAll);
     // The slot count is read again after each update: an update may create systems.
+    // An idle system's update does nothing: it is stepped over.
     for (size_t id = 0; id < g_systems.size(); ++id) {
-        const CParticleSystem* s = g_systems[id].get();
-        if (s != nullptr && s->autoUpdate) ParticleSystem_Update(static_cast<int32_t>(id));
+        const ParticleSystemBrief& b = g_briefs[id];
+        if (b.live && b.autoUpdate && b.busy) ParticleSystem_Update(static_cast<int32_t>(id));
     }
     if (profiled) Profiler::Pop();
 }

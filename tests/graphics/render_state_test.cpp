@@ -226,6 +226,38 @@ TEST_F(RenderStateTest, InterpolationAndRepeatSetters) {
     EXPECT_EQ(RSM::GetSamplerState(2, SS_ADDRESSV), 1u);
 }
 
+// The all-stage setters keep the dirty set exact: a change set back before
+// the flush sends nothing, a change sends just its sixteen states, and a state of
+// another kind stays dirty through them.
+TEST_F(RenderStateTest, AllStageSettersKeepTheDirtySetExact) {
+    Settle();
+    GR_SetTextureInterpolation(false);
+    GR_SetTextureInterpolation(true);
+    GR_SetTextureRepeat(false);
+    GR_SetTextureRepeat(true);   // the default: wrapping
+    RSM::Flush();
+    EXPECT_TRUE(g_samplerApplies.empty());
+    RSM::SetSamplerState(7, SS_MAXANISO, 4);
+    GR_SetTextureInterpolation(false);
+    GR_SetTextureRepeat(false);
+    GR_SetTextureRepeat(true);
+    EXPECT_TRUE(RSM::IsSamplerDirty(7, SS_MAXANISO));
+    EXPECT_FALSE(RSM::IsSamplerDirty(7, SS_ADDRESSV));
+    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
+        EXPECT_TRUE(RSM::IsSamplerDirty(stage, SS_MAGFILTER)) << stage;
+        EXPECT_TRUE(RSM::IsSamplerDirty(stage, SS_MINFILTER)) << stage;
+    }
+    RSM::Flush();
+    ASSERT_EQ(g_samplerApplies.size(), 17u);   // one a changed state
+    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
+        EXPECT_EQ(g_SamplerParams[stage][SS_MAGFILTER], 0u) << stage;
+        EXPECT_EQ(g_SamplerParams[stage][SS_MINFILTER], 0u) << stage;
+        EXPECT_EQ(g_SamplerParams[stage][SS_ADDRESSU], 0u) << stage;
+    }
+    EXPECT_EQ(g_SamplerParams[7][SS_MAXANISO], 4u);
+    EXPECT_FALSE(RSM::AnyDirty());
+}
+
 TEST_F(RenderStateTest, AlphaTestNeedsGraphics) {
     GR_SetAlphaTest(1);
     EXPECT_FALSE(GR_GetAlphaTest());

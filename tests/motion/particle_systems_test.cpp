@@ -3,6 +3,8 @@
 // room changes.
 #include <map>
 
+#include "graphics/render_state.h"
+#include "graphics/render_state_setters.h"
 #include "motion/builtins_particle.h"
 #include "motion/particle_draw.h"
 #include "motion/particle_effects.h"
@@ -59,6 +61,46 @@ TEST_F(ParticleSystems, DepthsForDrawingAmongInstances) {
     EXPECT_EQ(ParticleSystem_GetNextDepth(100), 5.0f);
     EXPECT_EQ(ParticleSystem_GetNextDepth(5), -3.0f);
     EXPECT_EQ(ParticleSystem_GetNextDepth(-3), -1e9f);
+}
+
+// The automatic update and the room's draw step over systems with no
+// particle and no stream: what they skip must be nothing.
+TEST_F(ParticleSystems, IdleSystemsAreSteppedOverWithoutLosingWork) {
+    const int32_t t = ParticleType_Create();
+    ParticleType_SetLife(t, 1, 1);
+    const int32_t streaming = ParticleSystem_Create(-1, true);
+    const int32_t emitter = ParticleEmitter_Create(streaming);
+    ParticleEmitter_SetStream(streaming, emitter, t, 2);
+    const int32_t later = ParticleSystem_Create(-1, true);
+    Particle_UpdateAll();
+    EXPECT_EQ(Particles_Count(streaming), 2);   // a stream on an empty system still runs
+    EXPECT_EQ(Particles_Count(later), 0);
+    Particles_Create(later, t, 1, 0, 0);         // particles on a system gone idle
+    Particle_UpdateAll();
+    EXPECT_EQ(Particles_Count(later), 0);        // lived its one step
+    EXPECT_EQ(Particles_Count(streaming), 2);    // the old two died, two new
+    ParticleEmitter_SetStream(streaming, emitter, t, 0);
+    Particle_UpdateAll();
+    EXPECT_EQ(Particles_Count(streaming), 0);
+    ParticleEmitter_SetStream(streaming, emitter, t, 3);   // idle again, then a stream
+    Particle_UpdateAll();
+    EXPECT_EQ(Particles_Count(streaming), 3);
+
+    // An idle system's draw leaves the blend mode normal, as drawing it would.
+    ParticleSystem_SetDepth(later, 40);
+    GR_SetBlendMode(1);
+    ParticleSystem_DrawAtDepth(40);
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_DESTBLEND), 6u);
+    GR_SetBlendMode(1);
+    ParticleSystem_DrawAtDepth(41);
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_DESTBLEND), 2u);   // none at that depth
+
+    // A destroyed slot reused comes back with fresh settings.
+    ParticleSystem_SetAutoDraw(later, false);
+    ParticleSystem_Destroy(later);
+    EXPECT_EQ(ParticleSystem_GetMaxDepth(), 0.0f);
+    EXPECT_EQ(ParticleSystem_Create(-1, true), later);
+    EXPECT_EQ(ParticleSystem_GetNextDepth(1), 0.0f);
 }
 
 TEST_F(ParticleSystems, OutsideLayerModeSystemsSurviveRoomChanges) {

@@ -75,15 +75,17 @@ void Run_WindowResized() { game_step_detail::g_windowResized = true; }
 
 namespace game_step_detail {
 
-// The object kind last seen without an animation-end event of its own or
-// inherited (its record, which lies on the instance's first line where its
-// index does not), and the sprite record last looked up with the frame rate
+// The object kinds last seen without an animation-end event of their own or
+// inherited (their records, which lie on the instance's first line where the
+// index does not; a few, as kinds of one depth interleave), and the sprite record last looked up with the frame rate
 // of the step and what the sprite's playback speed makes of an instance's
 // image speed. Only running an event can change the event tables or the
 // sprites, so the answers hold until an event runs.
 struct AnimationEndLookup {
     enum StepRule : uint8_t { kImageSpeed, kScaled, kStill };
-    const CObject* objectWithout = nullptr;
+    static constexpr int kKindsKept = 4;
+    const CObject* without[kKindsKept] = {};
+    uint8_t nextWithout = 0;
     int32_t spriteIndex = INT32_MIN;
     const CSprite* sprite = nullptr;
     StepRule rule = kImageSpeed;
@@ -120,8 +122,17 @@ struct AnimationEndLookup {
         }
         return fps;
     }
+    bool Lacks(const CObject* object) const {
+        for (const CObject* o : without)
+            if (o == object) return true;
+        return false;
+    }
+    void KeepWithout(const CObject* object) {
+        without[nextWithout] = object;
+        nextWithout = static_cast<uint8_t>((nextWithout + 1) % kKindsKept);
+    }
     void Forget() {
-        objectWithout = nullptr;
+        for (const CObject*& o : without) o = nullptr;
         spriteIndex = INT32_MIN;
         sprite = nullptr;
     }
@@ -167,7 +178,7 @@ void Run_AdvanceImage(CInstance* instance) {
         wrapped = false;
     }
     if (std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(hot.i_imageindex)) hot.i_imageindex = index;
-    if (!wrapped || (hot.m_pObject != nullptr && hot.m_pObject == lookup.objectWithout)) return;
+    if (!wrapped || (hot.m_pObject != nullptr && lookup.Lacks(hot.m_pObject))) return;
     AnimationEnded(instance, lookup);
 }
 
@@ -177,7 +188,7 @@ void Run_AdvanceImage(CInstance* instance) {
     int32_t found = object;
     if (Event_FindInherited(object, EVENT_OTHER, kAnimationEnd, &found) == nullptr) {
         // A kind's record stands for its index while the instance has one.
-        lookup.objectWithout = instance->m_pObject();
+        if (instance->m_pObject() != nullptr) lookup.KeepWithout(instance->m_pObject());
         return;
     }
     lookup.Forget();
