@@ -25,7 +25,9 @@ struct FreeSearch {
 
 bool FreeVisit(CInstance* i, void* context) {
     auto* s = static_cast<FreeSearch*>(context);
-    if (!i->IsLive() || i->i_id == s->self->i_id) return true;
+    // Records are one an instance: the address tells self apart without
+    // reading the candidate's id, a line of its record the test may not need.
+    if (!i->IsLive() || i == s->self) return true;
     if (s->solidOnly && i->i_solid == 0) return true;
     if (!CInstance_Collision_Instance(i, s->self, true)) return true;
     s->free = false;

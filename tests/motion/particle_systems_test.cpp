@@ -87,6 +87,7 @@ TEST_F(ParticleSystems, IdleSystemsAreSteppedOverWithoutLosingWork) {
     EXPECT_EQ(Particles_Count(streaming), 3);
 
     // An idle system's draw leaves the blend mode normal, as drawing it would.
+    RenderStateManager::Push();
     ParticleSystem_SetDepth(later, 40);
     GR_SetBlendMode(1);
     ParticleSystem_DrawAtDepth(40);
@@ -94,6 +95,7 @@ TEST_F(ParticleSystems, IdleSystemsAreSteppedOverWithoutLosingWork) {
     GR_SetBlendMode(1);
     ParticleSystem_DrawAtDepth(41);
     EXPECT_EQ(RenderStateManager::GetRenderState(RS_DESTBLEND), 2u);   // none at that depth
+    RenderStateManager::Pop();   // nothing left for a later flush without GL
 
     // A destroyed slot reused comes back with fresh settings.
     ParticleSystem_SetAutoDraw(later, false);
