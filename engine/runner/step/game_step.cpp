@@ -77,15 +77,14 @@ namespace game_step_detail {
 
 // The object kinds last seen without an animation-end event of their own or
 // inherited (their records, which lie on the instance's first line where the
-// index does not; a few, as kinds of one depth interleave), and the sprite record last looked up with the frame rate
-// of the step and what the sprite's playback speed makes of an instance's
-// image speed. Only running an event can change the event tables or the
+// index does not; a few, as kinds of one depth interleave), and the sprite
+// record last looked up with the frame rate of the step and what the sprite's
+// playback speed makes of an instance's image speed. Only running an event can change the event tables or the
 // sprites, so the answers hold until an event runs.
 struct AnimationEndLookup {
     enum StepRule : uint8_t { kImageSpeed, kScaled, kStill };
     static constexpr int kKindsKept = 4;
     const CObject* without[kKindsKept] = {};
-    uint8_t nextWithout = 0;
     int32_t spriteIndex = INT32_MIN;
     const CSprite* sprite = nullptr;
     StepRule rule = kImageSpeed;
@@ -122,14 +121,19 @@ struct AnimationEndLookup {
         }
         return fps;
     }
+    // The latest kind is asked first, inline; the others only when it differs.
     bool Lacks(const CObject* object) const {
-        for (const CObject* o : without)
-            if (o == object) return true;
+        return object == without[0] || (object != nullptr && LacksOlder(object));
+    }
+    [[gnu::noinline]] bool LacksOlder(const CObject* object) const {
+        for (int k = 1; k < kKindsKept; ++k)
+            if (without[k] == object) return true;
         return false;
     }
+    // Kept latest first: the rest move down one, the oldest falls off.
     void KeepWithout(const CObject* object) {
-        without[nextWithout] = object;
-        nextWithout = static_cast<uint8_t>((nextWithout + 1) % kKindsKept);
+        for (int k = kKindsKept - 1; k > 0; --k) without[k] = without[k - 1];
+        without[0] = object;
     }
     void Forget() {
         for (const CObject*& o : without) o = nullptr;
