@@ -92,21 +92,37 @@ void RenderStateManager::SetSamplerState(int32_t stage, int32_t s, uint32_t valu
     render_state_detail::SetSamplerBit(s_samplerDirty, i, value != s_appliedSampler[i]);
 }
 
-void RenderStateManager::SetSamplerPairAllStages(int32_t first, uint32_t value) {
-    if (first < 0 || first + 1 >= SAMPLER_STATES_PER_STAGE) return;
-    // The dirty bits are gathered in locals and written once: sixteen
-    // read-modify-writes of one word would wait on each other.
-    uint64_t mask[2] = {0, 0}, differ[2] = {0, 0};
+// A pair of states set on every stage, for a pair known when compiled: the
+// dirty bits are gathered in registers with constant shifts and written once
+// (sixteen read-modify-writes of one word in memory would wait on each other).
+template <int32_t First>
+void RenderStateManager::SetSamplerPairAllStagesOf(uint32_t value) {
+    static_assert(SAMPLER_STATE_COUNT <= 128, "the dirty set is two words");
+    using Bits = unsigned __int128;
+    Bits mask = 0, differ = 0;
+#pragma GCC unroll 8
     for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
-        const int32_t i = stage * SAMPLER_STATES_PER_STAGE + first;
-        for (int32_t k = i; k < i + 2; ++k) {
-            s_wantedSampler[k] = value;
-            const uint64_t bit = uint64_t{1} << (k & 63);
-            mask[k >> 6] |= bit;
-            if (value != s_appliedSampler[k]) differ[k >> 6] |= bit;
-        }
+        const int32_t k = stage * SAMPLER_STATES_PER_STAGE + First;
+        s_wantedSampler[k] = value;
+        s_wantedSampler[k + 1] = value;
+        mask |= Bits{3} << k;
+        differ |= (Bits{value != s_appliedSampler[k]} | Bits{value != s_appliedSampler[k + 1]} << 1) << k;
     }
-    for (int w = 0; w < 2; ++w) s_samplerDirty[w] = (s_samplerDirty[w] & ~mask[w]) | differ[w];
+    const Bits dirty = ((Bits{s_samplerDirty[1]} << 64 | s_samplerDirty[0]) & ~mask) | differ;
+    s_samplerDirty[0] = static_cast<uint64_t>(dirty);
+    s_samplerDirty[1] = static_cast<uint64_t>(dirty >> 64);
+}
+
+void RenderStateManager::SetSamplerPairAllStages(int32_t first, uint32_t value) {
+    switch (first) {
+        case SS_MAGFILTER: SetSamplerPairAllStagesOf<SS_MAGFILTER>(value); return;
+        case SS_ADDRESSU: SetSamplerPairAllStagesOf<SS_ADDRESSU>(value); return;
+        default:
+            for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
+                SetSamplerState(stage, first, value);
+                SetSamplerState(stage, first + 1, value);
+            }
+    }
 }
 
 uint32_t RenderStateManager::GetRenderState(int32_t n) {

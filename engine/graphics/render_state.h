@@ -97,6 +97,12 @@ public:
     // Two states of a stage (a filter or address pair) on every stage at
     // once: what the all-stage setters change, with no per-call checks.
     static void SetSamplerPairAllStages(int32_t first, uint32_t value);
+
+private:
+    template <int32_t First>
+    static void SetSamplerPairAllStagesOf(uint32_t value);
+
+public:
     static uint32_t GetRenderState(int32_t n);
     static uint32_t GetSamplerState(int32_t stage, int32_t s);
     static void SetRenderStateFloat(int32_t n, float value);
