@@ -96,7 +96,8 @@ void RenderStateManager::SetSamplerState(int32_t stage, int32_t s, uint32_t valu
 // dirty bits are gathered in registers with constant shifts and written once
 // (sixteen read-modify-writes of one word in memory would wait on each other).
 template <int32_t First>
-void RenderStateManager::SetSamplerPairAllStagesOf(uint32_t value) {
+void RenderStateManager::SetSamplerPairAllStages(uint32_t value) {
+    static_assert(First >= 0 && First + 1 < SAMPLER_STATES_PER_STAGE, "a pair within a stage");
     static_assert(SAMPLER_STATE_COUNT <= 128, "the dirty set is two words");
     using Bits = unsigned __int128;
     Bits mask = 0, differ = 0;
@@ -113,17 +114,8 @@ void RenderStateManager::SetSamplerPairAllStagesOf(uint32_t value) {
     s_samplerDirty[1] = static_cast<uint64_t>(dirty >> 64);
 }
 
-void RenderStateManager::SetSamplerPairAllStages(int32_t first, uint32_t value) {
-    switch (first) {
-        case SS_MAGFILTER: SetSamplerPairAllStagesOf<SS_MAGFILTER>(value); return;
-        case SS_ADDRESSU: SetSamplerPairAllStagesOf<SS_ADDRESSU>(value); return;
-        default:
-            for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
-                SetSamplerState(stage, first, value);
-                SetSamplerState(stage, first + 1, value);
-            }
-    }
-}
+template void RenderStateManager::SetSamplerPairAllStages<SS_MAGFILTER>(uint32_t);
+template void RenderStateManager::SetSamplerPairAllStages<SS_ADDRESSU>(uint32_t);
 
 uint32_t RenderStateManager::GetRenderState(int32_t n) {
     return n < 0 || n >= RENDER_STATE_COUNT ? 0 : s_wantedRender[n];

@@ -94,15 +94,11 @@ public:
     static void Reset();
     static void SetRenderState(int32_t n, uint32_t value);
     static void SetSamplerState(int32_t stage, int32_t s, uint32_t value);
-    // Two states of a stage (a filter or address pair) on every stage at
-    // once: what the all-stage setters change, with no per-call checks.
-    static void SetSamplerPairAllStages(int32_t first, uint32_t value);
-
-private:
+    // Two states of a stage (a filter or address pair, First and the next)
+    // on every stage at once: what the all-stage setters change, with no
+    // per-call checks. Made for SS_MAGFILTER and SS_ADDRESSU.
     template <int32_t First>
-    static void SetSamplerPairAllStagesOf(uint32_t value);
-
-public:
+    static void SetSamplerPairAllStages(uint32_t value);
     static uint32_t GetRenderState(int32_t n);
     static uint32_t GetSamplerState(int32_t stage, int32_t s);
     static void SetRenderStateFloat(int32_t n, float value);

@@ -76,7 +76,7 @@ void GR_SetTextureInterpolationExt(int32_t stage, bool on) {
 
 void GR_SetTextureInterpolation(bool on) {
     for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) g_RenderSideState.interpolation[stage] = on;
-    RSM::SetSamplerPairAllStages(SS_MAGFILTER, on ? 1 : 0);
+    RSM::SetSamplerPairAllStages<SS_MAGFILTER>(on ? 1 : 0);
 }
 
 bool GR_GetTextureInterpolation() { return g_RenderSideState.interpolation[0]; }
@@ -90,7 +90,7 @@ void GR_SetTextureRepeatExt(int32_t stage, bool on) {
 
 void GR_SetTextureRepeat(bool on) {
     for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) g_RenderSideState.repeat[stage] = on;
-    RSM::SetSamplerPairAllStages(SS_ADDRESSU, on ? 0 : 1);
+    RSM::SetSamplerPairAllStages<SS_ADDRESSU>(on ? 0 : 1);
 }
 
 bool GR_GetTextureRepeat() { return g_RenderSideState.repeat[0]; }

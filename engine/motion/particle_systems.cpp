@@ -185,14 +185,14 @@ void ParticleSystem_SetPosition(int32_t id, float x, float y) {
 void ParticleSystem_SetAutoUpdate(int32_t id, bool on) {
     if (CParticleSystem* s = ParticleSystem_Get(id)) {
         s->autoUpdate = on;
-        g_briefs[static_cast<size_t>(id)].autoUpdate = on ? 1 : 0;
+        SyncBrief(static_cast<size_t>(id), g_briefs[static_cast<size_t>(id)].busy != 0);
     }
 }
 
 void ParticleSystem_SetAutoDraw(int32_t id, bool on) {
     if (CParticleSystem* s = ParticleSystem_Get(id)) {
         s->autoDraw = on;
-        g_briefs[static_cast<size_t>(id)].autoDraw = on ? 1 : 0;
+        SyncBrief(static_cast<size_t>(id), g_briefs[static_cast<size_t>(id)].busy != 0);
     }
 }
 
@@ -200,7 +200,7 @@ void ParticleSystem_SetDepth(int32_t id, float depth) {
     CParticleSystem* s = ParticleSystem_Get(id);
     if (s == nullptr) return;
     s->depth = depth;
-    g_briefs[static_cast<size_t>(id)].depth = depth;
+    SyncBrief(static_cast<size_t>(id), g_briefs[static_cast<size_t>(id)].busy != 0);
     if (!LayerMode()) return;
     RemoveElement(s);
     s->layerId = -1;

@@ -79,8 +79,9 @@ namespace game_step_detail {
 // inherited (their records, which lie on the instance's first line where the
 // index does not; a few, as kinds of one depth interleave), and the sprite
 // record last looked up with the frame rate of the step and what the sprite's
-// playback speed makes of an instance's image speed. Only running an event can change the event tables or the
-// sprites, so the answers hold until an event runs.
+// playback speed makes of an instance's image speed. Only running an event
+// can change the event tables or the sprites, so the answers hold until an
+// event runs.
 struct AnimationEndLookup {
     enum StepRule : uint8_t { kImageSpeed, kScaled, kStill };
     static constexpr int kKindsKept = 4;
