@@ -400,6 +400,9 @@ struct Row {
     double floor = 0;
     double cpuSame = 0, frameSame = 0, cpuPixels = 0, cpuFloor = 0;
     bool pixelsSame = false, pixelsStraight = false;  // each replay's pixels equal to the game's
+    // (a) over (b) in CPU: what the replay of the game's own frame, with no
+    // runner work at all, costs above the same pixels drawn in one pass.
+    double sameOverPixels = 0;
 };
 std::vector<Row> g_Rows;
 
@@ -434,7 +437,7 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
     }
     const bool pixelsSame = SamePixels(same, false), pixelsStraight = SamePixels(copied, true);
     std::vector<Figures> games, sames, pixelss;
-    std::vector<double> floors, cpuSame, frameSame, cpuPixels, cpuFloor;
+    std::vector<double> floors, cpuSame, frameSame, cpuPixels, cpuFloor, sameOverPixels;
     for (auto _ : state) {
         for (int rep = 0; rep < Reps(); ++rep) {
             Figures g, a, b;
@@ -450,6 +453,7 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
             cpuSame.push_back(g.share / a.share);
             frameSame.push_back(g.msPerFrame / a.msPerFrame);
             cpuPixels.push_back(g.share / b.share);
+            sameOverPixels.push_back(a.share / b.share);
             cpuFloor.push_back(g.share / f);
         }
         state.SetIterationTime(kMeasureSeconds);
@@ -460,7 +464,7 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
     }
     Row row{c->name, MedianFigures(games), MedianFigures(sames), MedianFigures(pixelss), bench_turns::Median(floors),
             bench_turns::Median(cpuSame), bench_turns::Median(frameSame), bench_turns::Median(cpuPixels),
-            bench_turns::Median(cpuFloor), pixelsSame, pixelsStraight};
+            bench_turns::Median(cpuFloor), pixelsSame, pixelsStraight, bench_turns::Median(sameOverPixels)};
     state.counters["game_pct"] = row.game.share * 100;
     state.counters["same_work_pct"] = row.same.share * 100;
     state.counters["same_pixels_pct"] = row.pixels.share * 100;
@@ -468,6 +472,7 @@ void BM_RealGame(benchmark::State& state, const RoomCase* c) {
     state.counters["cpu_vs_same_work"] = row.cpuSame;
     state.counters["frame_vs_same_work"] = row.frameSame;
     state.counters["cpu_vs_same_pixels"] = row.cpuPixels;
+    state.counters["same_work_vs_same_pixels"] = row.sameOverPixels;
     state.counters["game_fps"] = row.game.fps;
     state.counters["replay_fps"] = row.same.fps;
     state.counters["pixels_equal_a"] = pixelsSame;
@@ -527,19 +532,19 @@ int main(int argc, char** argv) {
         std::printf("\nreal game against (a) its own recorded frame replayed by a plain GL program (the same work) "
                     "and (b) that frame drawn straight into the window with one clear (the same pixels), "
                     "1280x720, medians of turns; CPU = whole-process share of a core, per frame = CPU ms per "
-                    "frame shown (targets: game/(a) <= 1.10 in CPU and per frame, game/(b) <= 1.2 in CPU):\n");
-        std::printf("  %-11s %23s %23s %17s %6s  %-13s %-13s %-13s\n", "room", "game cpu% ms/f fps",
-                    "(a) cpu% ms/f fps", "(b) cpu% ms/f", "floor", "cpu/(a)", "frame/(a)", "cpu/(b)");
+                    "frame shown (targets: game/(a) <= 1.10 in CPU and per frame, game/(b) <= 1.2 in CPU); "
+                    "(a)/(b) is what the replay, with no runner work at all, already costs above (b):\n");
+        std::printf("  %-11s %23s %23s %17s %6s  %-13s %-13s %-13s %s\n", "room", "game cpu% ms/f fps",
+                    "(a) cpu% ms/f fps", "(b) cpu% ms/f", "floor", "cpu/(a)", "frame/(a)", "cpu/(b)", "(a)/(b)");
         bool all = true;
         for (const Row& r : g_Rows) {
             const bool a = r.cpuSame <= 1.10 && r.frameSame <= 1.10, b = r.cpuPixels <= 1.2;
             std::printf("  %-11s %6.1f%% %5.2f %5.1f    %6.1f%% %5.2f %5.1f    %6.1f%% %5.2f    %5.1f%%  "
-                        "%5.2fx %-6s %5.2fx %-6s %5.2fx %s\n",
+                        "%5.2fx %-6s %5.2fx %-6s %5.2fx %-7s %5.2fx\n",
                         r.name.c_str(), r.game.share * 100, r.game.msPerFrame, r.game.fps, r.same.share * 100,
                         r.same.msPerFrame, r.same.fps, r.pixels.share * 100, r.pixels.msPerFrame, r.floor * 100,
                         r.cpuSame, r.cpuSame <= 1.10 ? "met" : "not", r.frameSame, r.frameSame <= 1.10 ? "met" : "not",
-                        r.cpuPixels,
-                        b ? "met" : "not met");
+                        r.cpuPixels, b ? "met" : "not met", r.sameOverPixels);
             if (!r.pixelsSame || !r.pixelsStraight)
                 std::printf("  %-11s window pixels differ from the game's: %s%s\n", "", r.pixelsSame ? "" : "(a) ",
                             r.pixelsStraight ? "" : "(b)");
