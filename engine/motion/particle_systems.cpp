@@ -32,6 +32,13 @@ void SyncBrief(size_t slot, bool busy) {
     b.busy = busy ? 1 : 0;
 }
 
+// After a change of a system's settings: its brief copies them again, its
+// busy flag as it was.
+void ResyncSettings(int32_t id) {
+    const auto slot = static_cast<size_t>(id);
+    SyncBrief(slot, g_briefs[slot].busy != 0);
+}
+
 bool HasWork(const CParticleSystem& s) {
     if (!s.particles.empty()) return true;
     for (const CParticleEmitter& e : s.emitters)
@@ -185,14 +192,14 @@ void ParticleSystem_SetPosition(int32_t id, float x, float y) {
 void ParticleSystem_SetAutoUpdate(int32_t id, bool on) {
     if (CParticleSystem* s = ParticleSystem_Get(id)) {
         s->autoUpdate = on;
-        SyncBrief(static_cast<size_t>(id), g_briefs[static_cast<size_t>(id)].busy != 0);
+        ResyncSettings(id);
     }
 }
 
 void ParticleSystem_SetAutoDraw(int32_t id, bool on) {
     if (CParticleSystem* s = ParticleSystem_Get(id)) {
         s->autoDraw = on;
-        SyncBrief(static_cast<size_t>(id), g_briefs[static_cast<size_t>(id)].busy != 0);
+        ResyncSettings(id);
     }
 }
 
@@ -200,7 +207,7 @@ void ParticleSystem_SetDepth(int32_t id, float depth) {
     CParticleSystem* s = ParticleSystem_Get(id);
     if (s == nullptr) return;
     s->depth = depth;
-    SyncBrief(static_cast<size_t>(id), g_briefs[static_cast<size_t>(id)].busy != 0);
+    ResyncSettings(id);
     if (!LayerMode()) return;
     RemoveElement(s);
     s->layerId = -1;
