@@ -51,6 +51,17 @@ void Console_ErrorOutput(const char* format, ...) {
     std::fflush(stderr);
 }
 
+void Console_ReportFailure(const char* format, ...) {
+    if (!format) return;
+    char text[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    g_pReleaseConsole->Output("%s", text);
+    Console_ErrorOutput("%s", text);
+}
+
 void Console_HoldFlush() { ++console_detail::g_flushHolds; }
 
 void Console_ReleaseFlush() {

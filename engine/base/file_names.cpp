@@ -1,7 +1,9 @@
 // File names, the save area and the game folder.
 #include "base/file_names.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #include "base/file_locations.h"
 #include "base/file_writer.h"
@@ -303,10 +308,50 @@ char* Platform_GetEnv(const char* name) {
 
 bool Stub_ReturnFalse() { return false; }
 
+void File_ClearDeadTemps(const char* path) {
+    if (path == nullptr || *path == '\0') return;
+    static std::mutex mutex;
+    static std::unordered_set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!swept.insert(path).second) return;
+    }
+    const std::string whole = path;
+    const size_t slash = whole.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? whole : whole.substr(slash + 1)) + ".tmp";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const long self = static_cast<long>(::getpid());
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        // Only "<pid>" or "<pid>.<n>" after the prefix: the writes' own names.
+        const char* p = name + prefix.size();
+        if (*p < '1' || *p > '9') continue;
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(p, &end, 10);
+        if (errno != 0 || pid <= 0 || pid > 0x7FFFFFFF) continue;
+        if (*end == '.') {
+            const char* n = end + 1;
+            if (*n < '0' || *n > '9') continue;
+            while (*n >= '0' && *n <= '9') ++n;
+            end = const_cast<char*>(n);
+        }
+        if (*end != '\0' || pid == self) continue;
+        // A process that still runs (or one of another user's) may be writing.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
+}
+
 FILE* File_BeginAtomic(const char* path, std::string* temp, const char* mode) {
     if (path == nullptr || *path == '\0') return nullptr;
     // Queued writes of the path land first, and never share its temporary file.
     FileWriter_WaitFor(path);
+    File_ClearDeadTemps(path);
     *temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
     return std::fopen(temp->c_str(), mode);
 }
@@ -379,6 +424,7 @@ bool File_WriteWholeAtomic(const char* path, const void* data, size_t length) {
 bool File_WriteWholeAtomicNow(const char* path, const void* data, size_t length) {
     if (data == nullptr && length > 0) return false;
     if (path == nullptr || *path == '\0') return false;
+    File_ClearDeadTemps(path);
     std::string temp = std::string(path) + ".tmp" + std::to_string(static_cast<long>(::getpid()));
     if (File_WriteTemp(temp.c_str(), data, length) && File_LandTemp(temp.c_str(), path)) return true;
     File_ReportWriteFailure(path, errno);

@@ -71,6 +71,12 @@ void File_SetSyncHook(File_SyncHook hook);
 // removing it instead when ok is false or any step fails.
 FILE* File_BeginAtomic(const char* path, std::string* temp, const char* mode = "wb");
 bool File_FinishAtomic(FILE* file, const std::string& temp, const char* path, bool ok = true);
+// The temporary files of these writes are named "<path>.tmp<pid>" (the
+// background writer may add ".<n>"). A run that died mid-write leaves its
+// file behind: the first write of a path in a run removes the temporary
+// files of that path whose process no longer runs. The writes above do it
+// themselves.
+void File_ClearDeadTemps(const char* path);
 
 // ---- The file-name family ----
 

@@ -123,6 +123,7 @@ bool PendingLocked(const State& s, const std::string& key) {
 // holds: the same name as a direct write's while none does, so failed runs
 // never pile up files. Names are held in canonical form.
 void TakeTemp(Job* job) {
+    File_ClearDeadTemps(job->path.c_str());
     const std::string base = job->path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
     const std::string baseKey = FileWriter_Key(base.c_str());
     State& s = S();

@@ -79,6 +79,19 @@ constexpr int kPartOrder[6] = {0, 1, 3, 1, 2, 3};
 constexpr int kTiledOrder[6] = {3, 0, 1, 1, 2, 3};
 constexpr int kTiledTags[4] = {1, 2, 3, 0};
 
+// A tiled draw covers its area with at most this many tiles (one-pixel tiles
+// over a 1920 x 1080 view with its border still fit). Past it, as for a tile
+// under one pixel, nothing is drawn: such a walk would not end within a frame.
+constexpr double kMaxTiles = 1 << 21;
+
+// The tiles `size` apart from p0 on that reach `end`, at least 1; an end that
+// is not a number counts as past every bound.
+double TileCount(double p0, double size, double end) {
+    const double n = std::ceil((end - p0) / size);
+    if (n != n) return HUGE_VAL;
+    return n < 1 ? 1 : n;
+}
+
 void Fill(uint32_t c, uint32_t out[4]) { out[0] = out[1] = out[2] = out[3] = c; }
 
 TextureEntry* EntryOf(const ZoTPageEntry* e) { return e != nullptr ? GR_Texture_Entry(e->tp) : nullptr; }
@@ -302,6 +315,9 @@ bool GR_Texture_DrawTiled(int32_t id, bool tileX, bool tileY, uint32_t colour, f
     if (tileX) x0 = start(x0, tw, vx);
     if (tileY) y0 = start(y0, th, vy);
     if (x0 >= vx + vw || y0 >= vy + vh) return true;
+    const double columns = tileX ? TileCount(static_cast<double>(x0), static_cast<double>(tw), double{vx} + vw) : 1;
+    const double rows = tileY ? TileCount(static_cast<double>(y0), static_cast<double>(th), double{vy} + vh) : 1;
+    if (!(columns * rows <= kMaxTiles)) return false;
     const uint32_t c = GR_TextureColourRounding(colour, alpha);
     const float u1 = t->width * t->uScale, v1 = t->height * t->vScale, z = g_DrawSettings.depth;
     for (int64_t col = x0;; col += tw) {
@@ -335,17 +351,21 @@ bool GR_Texture_DrawTiledTPE(ZoTPageEntry* e, bool tileX, bool tileY, uint32_t c
     GR_GetViewCullRect(cull);
     const float W = e->ow * xs, H = e->oh * ys;
     if (W <= 0 || H <= 0) return true;
+    // As for a whole texture, a tile under one pixel is refused.
+    if ((tileX && W < 1.0f) || (tileY && H < 1.0f)) return false;
     float spanX = W, startX = x, spanY = H, startY = y;
     if (tileX) {
-        spanX = (std::trunc((cull[2] - cull[0] + W - 1) / W) + 2) * W;
+        spanX = (std::trunc((static_cast<float>(int64_t{cull[2]} - cull[0]) + W - 1) / W) + 2) * W;
         startX = cull[0] - W + std::fmod(x - cull[0], W);
     }
     if (tileY) {
-        spanY = (std::trunc((cull[3] - cull[1] + H - 1) / H) + 2) * H;
+        spanY = (std::trunc((static_cast<float>(int64_t{cull[3]} - cull[1]) + H - 1) / H) + 2) * H;
         startY = cull[1] - H + std::fmod(y - cull[1], H);
     }
-    const int32_t columns = static_cast<int32_t>(spanX / W), rows = static_cast<int32_t>(spanY / H);
-    if (columns < 1 || rows < 1) return true;
+    const float columnsF = spanX / W, rowsF = spanY / H;
+    if (!(columnsF >= 1.0f && rowsF >= 1.0f)) return true;
+    if (!(double{columnsF} * rowsF <= kMaxTiles)) return false;
+    const int32_t columns = static_cast<int32_t>(columnsF), rows = static_cast<int32_t>(rowsF);
     uint32_t c[4];
     Fill(GR_TextureColourTruncating(colour, alpha), c);
     const UV uv = SourceUV(e, t);

@@ -311,6 +311,8 @@ void Message_WaitLoop() {
     while (g_MessageBox.inMessageMode) {
         Shell_Sleep(50000);
         if (g_ShellView.pumpEvents != nullptr) g_ShellView.pumpEvents();
+        // A quit signal asks as the window's close does.
+        Shell_TakeQuitSignal();
         // The window was closed: the box ends and the step finishes before
         // the shell shuts the game down.
         if (g_Shell.quitDeferred || g_Shell.engineState == kStateTerminate) {

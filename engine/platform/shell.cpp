@@ -38,16 +38,18 @@ void SleepMicros(int64_t us) {
 
 bool Call(bool (*f)()) { return f != nullptr && f(); }
 
-// SIGTERM and SIGINT ask the application to quit, as closing the window
-// does, in every mode: under -headless nothing reads SDL's events, and before
-// the window exists SDL has no handler yet. The handler only raises the flag;
-// the machine's next pass carries the request out. A second signal while the
-// first is being carried out raises it again and changes nothing.
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) ask the application to
+// quit, as closing the window does, in every mode: under -headless nothing
+// reads SDL's events, and before the window exists SDL has no handler yet.
+// The handler only raises the flag; the machine's next pass, or the wait of a
+// box the game is held in, carries the request out. A second signal while
+// the first is being carried out raises it again and changes nothing.
 volatile sig_atomic_t g_quitSignal = 0;
 void OnQuitSignal(int) { g_quitSignal = 1; }
 
-constexpr int kQuitSignals[] = {SIGTERM, SIGINT};
-struct sigaction g_savedActions[2];
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kQuitSignalCount = sizeof(kQuitSignals) / sizeof(kQuitSignals[0]);
+struct sigaction g_savedActions[kQuitSignalCount];
 
 // Installed for the run of Shell_Main; the handlers found there (the default,
 // or SDL's when it was started earlier) come back after it.
@@ -57,12 +59,12 @@ void InstallQuitSignals() {
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the other threads' calls go on undisturbed
-    for (int i = 0; i < 2; ++i) sigaction(kQuitSignals[i], &action, &g_savedActions[i]);
+    for (int i = 0; i < kQuitSignalCount; ++i) sigaction(kQuitSignals[i], &action, &g_savedActions[i]);
 }
 
 // A signal that came while the run was ending is spent with it.
 void RestoreQuitSignals() {
-    for (int i = 0; i < 2; ++i) sigaction(kQuitSignals[i], &g_savedActions[i], nullptr);
+    for (int i = 0; i < kQuitSignalCount; ++i) sigaction(kQuitSignals[i], &g_savedActions[i], nullptr);
     g_quitSignal = 0;
 }
 
@@ -116,7 +118,7 @@ void StateRunnerInit() {
     if (g_ShellView.createWindow != nullptr &&
         !g_ShellView.createWindow(static_cast<int32_t>(g_GeneralInfo.windowWidth),
                                   static_cast<int32_t>(g_GeneralInfo.windowHeight))) {
-        g_pReleaseConsole->Output("Could not create the window\n");
+        Console_ReportFailure("Could not create the window\n");
         s.startFailed = true;
         RunnerShutdown();
         Shell_EnterState(kStateTerminate);
@@ -331,10 +333,17 @@ void Shell_PerformGameStep() {
     if (s.engineState >= kStateIdle && s.engineState != kStateTerminate && ContextCreated()) EndRender(s.flipRequested);
 }
 
+bool Shell_QuitSignalPending() { return shell_detail::g_quitSignal != 0; }
+
+void Shell_TakeQuitSignal() {
+    if (shell_detail::g_quitSignal == 0) return;
+    shell_detail::g_quitSignal = 0;
+    Shell_RequestQuit();
+}
+
 void Shell_TimerTick() {
-    if (shell_detail::g_quitSignal != 0) {
-        shell_detail::g_quitSignal = 0;
-        Shell_RequestQuit();
+    if (Shell_QuitSignalPending()) {
+        Shell_TakeQuitSignal();
         if (g_Shell.engineState == kStateTerminate) return;
     }
     // A replayed frame's keys go in ahead of the events this step reads.

@@ -170,9 +170,14 @@ int64_t Shell_Now();
 // is deferred: the box ends, the frame finishes, then the request is carried
 // out, so the step never resumes on freed state. A running game is stopped
 // first (`stopGame`), so that the shutdown ends it with its events. While
-// Shell_Main runs, SIGTERM and SIGINT make the same request at the start of
-// the next Shell_TimerTick, with or without a window.
+// Shell_Main runs, SIGTERM, SIGINT and SIGHUP make the same request at the
+// start of the next Shell_TimerTick, with or without a window, and in the
+// wait of a box that holds the game step (Message_WaitLoop).
 void Shell_RequestQuit();
+// A quit signal came and has not been carried out yet (safe on any thread).
+bool Shell_QuitSignalPending();
+// Carries a pending quit signal out as Shell_RequestQuit; nothing without one.
+void Shell_TakeQuitSignal();
 
 // Sleeps through the shell's sleep (tests replace it), else the thread's.
 void Shell_Sleep(int64_t microseconds);

@@ -94,6 +94,11 @@ inline int32_t RoundIn(bool truncates, float v) {
     return Saturate(truncates ? std::trunc(d) : std::nearbyint(d));
 }
 
+// The inclusive far side from the exclusive one. A side held at the least
+// int stays there: it is not wrapped round to the greatest, which would make
+// an instance far out to the left or top cover the whole room.
+inline int32_t LastCovered(int32_t side) { return side > INT32_MIN ? side - 1 : side; }
+
 }  // namespace instance_bbox_detail
 
 bool Instance_BoxTruncates() { return g_Options.collisionTree && !g_Options.compatibilityRounding; }
@@ -118,9 +123,9 @@ namespace instance_bbox_detail {
     const float theta = self->i_imageangle * MOTION_DEG_TO_RAD;
     const float c = std::cos(theta), s = std::sin(theta);
     box[0] = Instance_BoxRound(x + std::min(c * k.xa, c * k.xb) + std::min(s * k.ya, s * k.yb));
-    box[2] = Instance_BoxRound(x + std::max(c * k.xa, c * k.xb) + std::max(s * k.ya, s * k.yb)) - 1;
+    box[2] = LastCovered(Instance_BoxRound(x + std::max(c * k.xa, c * k.xb) + std::max(s * k.ya, s * k.yb)));
     box[1] = Instance_BoxRound(y + std::min(c * k.ya, c * k.yb) - std::max(s * k.xa, s * k.xb));
-    box[3] = Instance_BoxRound(y + std::max(c * k.ya, c * k.yb) - std::min(s * k.xa, s * k.xb)) - 1;
+    box[3] = LastCovered(Instance_BoxRound(y + std::max(c * k.ya, c * k.yb) - std::min(s * k.xa, s * k.xb)));
 }
 
 // The box the instance has with its shape at (x, y). Each of box[0] and
@@ -145,8 +150,8 @@ inline void BoxAt(const CInstance* self, const CSprite* sprite, float x, float y
         if (top > bottom) std::swap(top, bottom);
         box[0] = left;
         box[1] = top;
-        box[2] = right - 1;
-        box[3] = bottom - 1;
+        box[2] = LastCovered(right);
+        box[3] = LastCovered(bottom);
     } else {
         TurnedBox(self, sprite, x, y, box);
     }

@@ -294,6 +294,47 @@ TEST_F(FileWriter, ProgramExitDrainsTheQueue) {
     EXPECT_EQ(Entries(m_save), (std::vector<std::string>{"slot.sav"}));
 }
 
+// A run killed mid-write leaves its "<save>.tmp<pid>" beside the save. The
+// first write of that save in a later run clears the temporary files of
+// runs that no longer run, by whichever of the three writes it goes; the
+// file of a process still running and files of other names stay.
+TEST_F(FileWriter, TheFirstWriteClearsTemporaryFilesOfDeadRuns) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) std::_Exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string d = std::to_string(dead);
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& path)> write;
+    } writes[] = {
+        {"queued.sav", [](const std::string&) { return LoadSave_WriteFile("queued.sav", "new", 3); }},
+        {"direct.sav", [](const std::string& path) { return File_WriteWholeAtomic(path.c_str(), "new", 3); }},
+        {"streamed.sav",
+         [](const std::string& path) {
+             std::string temp;
+             FILE* f = File_BeginAtomic(path.c_str(), &temp);
+             return f != nullptr && std::fputs("new", f) >= 0 && File_FinishAtomic(f, temp, path.c_str());
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        const std::string name = w.name;
+        for (const std::string& leftover :
+             {name + ".tmp" + d, name + ".tmp" + d + ".2", name + ".tmp1", name + ".tmp" + d + "x", "other.tmp" + d})
+            std::ofstream(m_save / leftover) << "half";
+        ASSERT_TRUE(w.write(Path(w.name)));
+        FileWriter_WaitAll();
+        EXPECT_EQ(Disk(Path(w.name)), "new");
+        // pid 1 always runs; the name with a letter after the pid is no write's.
+        std::vector<std::string> kept = {name, name + ".tmp1", name + ".tmp" + d + "x", "other.tmp" + d};
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(Entries(m_save), kept);
+        for (const std::string& k : kept)
+            if (k != name) fs::remove(m_save / k);
+    }
+}
+
 TEST_F(FileWriter, DrainEndsTheThreadAndALaterWriteStartsItAgain) {
     ASSERT_TRUE(LoadSave_WriteFile("a.sav", "a", 1));
     FileWriter_Drain();

@@ -94,8 +94,10 @@ TEST_F(HeadlessStopTest, SigtermAndSigintEndTheRunAsClosingTheWindowDoes) {
         bool headless;
     } cases[] = {{"SIGTERM", {SIGTERM}, true},
                  {"SIGINT", {SIGINT}, true},
+                 {"SIGHUP (the terminal closed)", {SIGHUP}, true},
                  {"SIGTERM then SIGINT", {SIGTERM, SIGINT}, true},
-                 {"window, SIGTERM", {SIGTERM}, false}};
+                 {"window, SIGTERM", {SIGTERM}, false},
+                 {"window, SIGHUP", {SIGHUP}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const pid_t pid = Start("write", {}, c.headless);
@@ -117,6 +119,72 @@ TEST_F(HeadlessStopTest, SigtermAndSigintEndTheRunAsClosingTheWindowDoes) {
         // No temporary file of a write is left behind.
         for (const auto& entry : fs::directory_iterator(saves))
             EXPECT_TRUE(entry.path().filename() == "save.txt" || entry.path().filename() == "end.txt") << entry.path();
+    }
+}
+
+// A run held in a dialog (a box of the runner's own, in the game's view, or
+// SDL's message box) is ended by a signal as by the window's close: the
+// dialog ends, the step that asked finishes, the game's end event runs and
+// the status is 0. Offscreen SDL's boxes cannot show (they answer at once);
+// under Xvfb they do, and each case waits in the box it names.
+TEST_F(HeadlessStopTest, ASignalEndsARunWaitingInADialog) {
+    const bool xvfb = ::access("/usr/bin/xvfb-run", X_OK) == 0 && ::access("/usr/bin/Xvfb", X_OK) == 0;
+    const struct {
+        const char* dialog;
+        int signal;
+        bool underXvfb;
+    } cases[] = {
+        {"string", SIGTERM, false}, {"chooser", SIGINT, false}, {"message", SIGHUP, false},
+        {"question", SIGTERM, true}, {"notice", SIGINT, true},   {"ask", SIGHUP, true},
+        {"chooser", SIGTERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + (c.underXvfb ? " under Xvfb" : " offscreen") + ", signal " +
+                     std::to_string(c.signal));
+        if (c.underXvfb && !xvfb) continue;
+        fs::remove_all(dir / "data");
+        std::vector<std::string> args = {ZIVUZO_ENDLESS_GAME, c.dialog, "-game", game};
+        std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_AUDIODRIVER=dummy",
+                                        "ZIVUZO_DIALOG_ANSWER="};
+        if (c.underXvfb) {
+            args.insert(args.begin(), {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 640x480x24"});
+            env.push_back("SDL_VIDEODRIVER=x11");
+        } else {
+            env.push_back("SDL_VIDEODRIVER=offscreen");
+        }
+        const pid_t run = test_support::SpawnProgram(args, (dir / "out.txt").string(), (dir / "err.txt").string(), env);
+        ASSERT_GT(run, 0);
+        // The game's own process id (under Xvfb, a child of xvfb-run's).
+        pid_t game = 0;
+        const bool waiting = WaitWhileRunning(run, [&] {
+            game = std::atoi(GameText(saves / "waiting.txt").c_str());
+            return game > 0;
+        });
+        if (!waiting) {
+            kill(run, SIGKILL);
+            waitpid(run, nullptr, 0);
+        }
+        ASSERT_TRUE(waiting) << ReadTextFile(dir / "err.txt");
+        // Well into the dialog's wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(game, c.signal);
+        int status = 0;
+        bool ended = false;
+        for (const auto limit = Clock::now() + std::chrono::seconds(8); !ended && Clock::now() < limit;) {
+            ended = waitpid(run, &status, WNOHANG) == run;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!ended) {
+            // Still held: end the game itself, so that xvfb-run and its server end too.
+            kill(game, SIGKILL);
+            waitpid(run, nullptr, 0);
+        }
+        ASSERT_TRUE(ended) << "still running 8 s after the signal";
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadTextFile(dir / "err.txt");
+        EXPECT_EQ(GameText(saves / "answered.txt"), "answered\n");
+        EXPECT_EQ(GameText(saves / "end.txt"), "game end after step 5\n");
+        EXPECT_EQ(WholeSaveStep(GameText(saves / "save.txt")), 5);
     }
 }
 

@@ -157,6 +157,45 @@ TEST_F(StartupE2eTest, DamagedFilesEndWithAReasonAndNoCrash) {
     }
 }
 
+// A window that cannot open ends the run with status 1 and says why on
+// standard error, as a load failure does: a width past what the window
+// system takes, and graphics whose shaders cannot be built (Mesa told to
+// offer no shading language the runner's shaders are written in).
+TEST_F(StartupE2eTest, AWindowThatCannotOpenSaysWhyOnStandardError) {
+    const struct {
+        const char* name;
+        int width;
+        std::vector<std::string> env;
+        std::vector<const char*> said;
+    } cases[] = {
+        {"window too large", 16385, {}, {"Window is too large", "Could not create the window"}},
+        {"graphics that cannot start", 640, {"MESA_GLSL_VERSION_OVERRIDE=100"}, {"Graphics could not be started"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path source = dir / "source";
+        fs::remove_all(source);
+        fs::copy(fs::path(ZIVUZO_E2E_SOURCE) / "fixtures" / "startup", source);
+        std::string general = ReadTextFile(source / "general.json");
+        const size_t at = general.find("\"width\": 640");
+        ASSERT_NE(at, std::string::npos);
+        general.replace(at, 12, "\"width\": " + std::to_string(c.width));
+        std::ofstream(source / "general.json", std::ios::trunc) << general;
+        const fs::path file = dir / "window.ios";
+        std::string error;
+        ASSERT_TRUE(gamepack::PackFolder(source.string(), file.string(), error)) << error;
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                        "XDG_DATA_HOME=" + (dir / "data").string()};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const test_support::ProgramEnd end = test_support::WaitForProgram(test_support::SpawnProgram(
+            {ZIVUZO_EXECUTABLE, "-game", file.string()}, (dir / "out.txt").string(), (dir / "err.txt").string(), env));
+        const std::string err = ReadTextFile(dir / "err.txt");
+        ASSERT_TRUE(end.exited);
+        EXPECT_EQ(end.status, 1) << err;
+        for (const char* text : c.said) EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+    }
+}
+
 // Scattered byte changes anywhere in the file: the run may load or refuse the
 // file, but it always ends by itself with status 0 or 1.
 TEST_F(StartupE2eTest, RandomCorruptionNeverCrashes) {

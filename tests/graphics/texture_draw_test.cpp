@@ -156,6 +156,55 @@ TEST_F(TextureDrawTest, TilingWithHugeScalesAndFarViewsStaysInRange) {
     }
 }
 
+// A tile under one pixel is refused by both tiled members (draw_sprite_tiled_ext,
+// draw_background_tiled_ext and tiled room backgrounds at a small scale), and
+// so is an area that would take more tiles than any frame can draw (a huge
+// view, or one that does not end): nothing is written and the call ends at
+// once. One-pixel tiles still cover a view.
+TEST_F(TextureDrawTest, TiledDrawsRefuseTilesUnderOnePixelAndEndlessAreas) {
+    const int32_t id = GR_Texture_Create(32, 32, false, 0, 0);
+    ZoTPageEntry e{0, 0, 32, 32, 0, 0, 32, 32, 32, 32, static_cast<int16_t>(id)};
+    const float nan = std::nanf("");
+    struct Row {
+        const char* name;
+        bool page, tileX, tileY;
+        float xs, ys;
+        float vw, vh;  // the view (whole texture) or the cull rectangle (page entry)
+        bool drawn;
+        int64_t vertices;
+    };
+    const Row rows[] = {
+        {"entry, scale 0.001", true, true, true, 0.001f, 0.001f, 64, 64, false, 0},
+        {"entry, scale 0.01 across", true, true, false, 0.01f, 1, 64, 64, false, 0},
+        {"entry, scale 0.01 down", true, false, true, 1, 0.01f, 64, 64, false, 0},
+        {"entry, small scale on the untiled axis", true, true, false, 1, 0.01f, 64, 64, true, 4 * 6},
+        {"entry, one-pixel tiles", true, true, true, 1 / 32.0f, 1 / 32.0f, 64, 64, true, 66 * 66 * 6},
+        {"entry, one-pixel tiles over a huge view", true, true, false, 1 / 32.0f, 1, 4e6f, 64, false, 0},
+        {"texture, scale 0.001", false, true, true, 0.001f, 0.001f, 64, 64, false, 0},
+        {"texture, one-pixel tiles", false, true, true, 1 / 32.0f, 1 / 32.0f, 64, 64, true, 64 * 64 * 4},
+        {"texture, one-pixel tiles over a huge view", false, true, false, 1 / 32.0f, 1, 4e6f, 64, false, 0},
+        {"texture, a view without end", false, true, false, 1, 1, HUGE_VALF, 64, false, 0},
+        {"texture, a view that is not a number", false, false, true, 1, 1, 64, nan, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ResetVerts();
+        g_GLRecorder.draws.clear();
+        bool drawn;
+        if (r.page) {
+            GR_SetViewCullRect(0, 0, r.vw, r.vh, 0);
+            drawn = GR_Texture_DrawTiledTPE(&e, r.tileX, r.tileY, 0xFFFFFF, 0, 0, 0, 0, r.xs, r.ys, 1);
+        } else {
+            drawn = GR_Texture_DrawTiled(id, r.tileX, r.tileY, 0xFFFFFF, 0, 0, 0, 0, r.xs, r.ys, 0, 0, r.vw, r.vh, 1);
+        }
+        FlushVerts();
+        int64_t vertices = 0;
+        for (const auto& d : g_GLRecorder.draws) vertices += d.count;
+        EXPECT_EQ(drawn, r.drawn);
+        EXPECT_EQ(vertices, r.vertices);
+    }
+}
+
 TEST_F(TextureDrawTest, TiledPageEntriesCoverTheViewInOneBatch) {
     const int32_t id = GR_Texture_Create(64, 64, false, 0, 0);
     ZoTPageEntry e{0, 0, 8, 8, 2, 3, 8, 8, 16, 16, static_cast<int16_t>(id)};

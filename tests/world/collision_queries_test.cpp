@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <random>
 #include <set>
+#include <string>
 
 #include "data/ds_list.h"
 #include "world/collision_queries.h"
@@ -216,6 +218,56 @@ TEST_F(CollisionQueries, MissingListRaisesTheErrorAndLeavesTheResult) {
         Call("collision_point_list", {Val(4), Val(4), Val(-3), Val(false), Val(false), Val(9999), Val(false)});
     EXPECT_EQ(r.kind() & 0xFFFFFFu, VALUE_UNDEFINED);
     EXPECT_NE(TakeError().find("Data structure with index does not exist."), std::string::npos);
+}
+
+// An instance far out (past the int range, or pushed there by a huge sprite
+// origin) has its box held at the edge of the int range, never wrapped round
+// to cover the room: nothing near meets it, with or without the tree.
+TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
+    CSprite farOrigin;
+    farOrigin.m_width = farOrigin.m_height = 16;
+    farOrigin.m_bboxRight = farOrigin.m_bboxBottom = 15;
+    farOrigin.m_xOrigin = farOrigin.m_yOrigin = INT32_MAX;
+    const int32_t farSprite = Sprite_AddRecord("spr_far_origin", farOrigin);
+    const struct {
+        const char* name;
+        float x, y, scale, angle;
+        bool farOriginSprite;
+    } cases[] = {
+        {"x -3e9", -3e9f, 100, 1, 0, false},
+        {"x 3e9", 3e9f, 100, 1, 0, false},
+        {"y -3e9", 100, -3e9f, 1, 0, false},
+        {"x -3e9 mirrored", -3e9f, 100, -1, 0, false},
+        {"x -3e9 turned", -3e9f, 100, 1, 90, false},
+        {"y -3e9 turned", 100, -3e9f, 1, 45, false},
+        {"origin 2147483647", 100, 100, 1, 0, true},
+        {"origin 2147483647 turned", 100, 100, 1, 30, true},
+    };
+    for (bool tree : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (tree ? ", tree" : ", lists"));
+            UseTree(tree);
+            CInstance* far = Box(kA, c.x, c.y);
+            if (c.farOriginSprite) far->SetSpriteIndex(farSprite);
+            far->SetImageScaleX(c.scale);
+            far->SetImageAngle(c.angle);
+            CInstance* near = Box(kC, 96, 96);
+            far->Compute_BoundingBox(1);
+            // The box spans no more than the sprite could at its scale.
+            EXPECT_LE(static_cast<int64_t>(far->i_bbox[2]) - far->i_bbox[0], 64);
+            EXPECT_LE(static_cast<int64_t>(far->i_bbox[3]) - far->i_bbox[1], 64);
+            for (const float p : {0.0f, 100.0f, -100.0f, 1e6f})
+                EXPECT_EQ(Num("collision_point", {Val(p), Val(p), Val(kA), Val(false), Val(false)}, near), -4.0)
+                    << p;
+            EXPECT_EQ(Num("collision_rectangle", {Val(-1e6f), Val(-1e6f), Val(1e6f), Val(1e6f), Val(kA), Val(false),
+                                                  Val(false)},
+                          near),
+                      -4.0);
+            EXPECT_EQ(Num("place_meeting", {Val(100), Val(100), Val(kA)}, near), 0.0);
+            EXPECT_EQ(Num("place_meeting", {Val(-1e6f), Val(-1e6f), Val(kA)}, near), 0.0);
+            m_room->DeleteActiveInstances();
+        }
+    }
 }
 
 TEST_F(CollisionQueries, InstanceCountsFindNearestAndDistances) {

@@ -133,7 +133,7 @@ bool GR_D3D_Init(void* window, int32_t width, int32_t height, uint32_t flags) {
     GraphicsBackEnd& b = g_GraphicsBackEnd;
     std::string missing;
     if (g_GL.glGetString == nullptr && !GL_LoadFunctionsFromSDL(&missing)) {
-        g_pReleaseConsole->Output("OpenGL: entry points missing (%s)\n", missing.empty() ? "?" : missing.c_str());
+        Console_ReportFailure("OpenGL: entry points missing (%s)\n", missing.empty() ? "?" : missing.c_str());
         return false;
     }
     GLRecord_InstallFromEnvironment();
@@ -145,7 +145,7 @@ bool GR_D3D_Init(void* window, int32_t width, int32_t height, uint32_t flags) {
     b.quadClear = g_RunnerSettings.intelGraphics;
     if (const char* copy = std::getenv("ZIVUZO_APP_SURFACE_COPY")) g_AppSurfaceInWindow = copy[0] == '0';
     const bool ok = Graphics_InitGL(window, width, height, flags);
-    if (!ok) g_pReleaseConsole->Output("OpenGL: the built-in shaders could not be built\n");
+    if (!ok) Console_ReportFailure("OpenGL: the built-in shaders could not be built\n");
     float identity[16];
     Matrix_Identity(identity);
     GR_Matrix_Set(MATRIX_WORLD, identity);

@@ -5,21 +5,107 @@
 // cancel, so a later dialog is never held up. Text entry and login are the
 // engine's own box in the game's view (Message_AskText / Message_AskLogin),
 // which waits like the message box.
+//
+// SDL's own loop runs the box and lets no event of the game's in, so a quit
+// signal cannot reach the game while it waits there. SDL shows the box on X11
+// from a child process of ours and waits for it: while a box is up a watcher
+// ends that child when a quit signal comes, the box answers as closed, and
+// the shell then quits as for the window's close.
 #include <SDL.h>
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "platform/sdl/sdl_shell.h"
+#include "platform/shell.h"
 
 namespace sdl_dialogs_detail {
 
 constexpr int kCancel = 0;
 constexpr int kConfirm = 1;
 
-// Answers the button id pressed, or -1 when the box was closed or not shown.
+std::string ProgramOf(const std::string& pid) {
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/" + pid + "/exe").c_str(), path, sizeof(path) - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// The running children of this process that run this program (SDL's box is
+// a fork of it).
+std::set<pid_t> OwnForks() {
+    std::set<pid_t> forks;
+    const pid_t self = ::getpid();
+    const std::string program = ProgramOf("self");
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return forks;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        const std::string pid = entry->d_name;
+        FILE* f = std::fopen(("/proc/" + pid + "/stat").c_str(), "r");
+        if (f == nullptr) continue;
+        char line[1024];
+        const bool read = std::fgets(line, sizeof line, f) != nullptr;
+        std::fclose(f);
+        if (!read) continue;
+        // pid (name) state ppid ...: the name may hold spaces and brackets.
+        const char* close = std::strrchr(line, ')');
+        int parent = 0;
+        char state = 0;
+        if (close == nullptr || std::sscanf(close + 1, " %c %d", &state, &parent) != 2 || parent != self) continue;
+        if (ProgramOf(pid) == program) forks.insert(static_cast<pid_t>(std::atoi(pid.c_str())));
+    }
+    ::closedir(proc);
+    return forks;
+}
+
+// While SDL shows a box: ends the box's process when a quit signal comes.
+class BoxWatcher {
+public:
+    BoxWatcher() : m_before(OwnForks()), m_thread([this] { Watch(); }) {}
+    ~BoxWatcher() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_done) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(20));
+            if (m_done || !Shell_QuitSignalPending()) continue;
+            for (pid_t pid : OwnForks())
+                if (m_before.count(pid) == 0) ::kill(pid, SIGKILL);
+        }
+    }
+    std::set<pid_t> m_before;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// Answers the button id pressed, or -1 when the box was closed or not shown
+// (also when a quit signal is waiting to be carried out: no box is shown then).
 int Ask(const char* title, const char* text, Uint32 flags, const char* confirm, const char* cancel) {
+    if (Shell_QuitSignalPending()) return -1;
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     if (cancel != nullptr)
@@ -33,6 +119,7 @@ int Ask(const char* title, const char* text, Uint32 flags, const char* confirm, 
     box.numbuttons = count;
     box.buttons = buttons;
     int pressed = -1;
+    BoxWatcher watcher;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) return -1;
     return pressed;
 }

@@ -87,7 +87,10 @@ void MeasureDrawable() {
 bool CreateWindow(int32_t width, int32_t height) {
     SDLView& v = g_View;
     if (v.window != nullptr) return true;
-    if (!StartVideo()) return false;
+    if (!StartVideo()) {
+        Console_ErrorOutput("SDL video: %s\n", SDL_GetError());
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -102,13 +105,13 @@ bool CreateWindow(int32_t width, int32_t height) {
     v.window = SDL_CreateWindow("zivuzo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (v.window == nullptr) {
-        g_pReleaseConsole->Output("SDL window: %s\n", SDL_GetError());
+        Console_ReportFailure("SDL window: %s\n", SDL_GetError());
         return false;
     }
     v.context = SDL_GL_CreateContext(v.window);
     std::string missing;
     if (v.context == nullptr || SDL_GL_MakeCurrent(v.window, v.context) != 0 || !ShellGL_Load(&missing)) {
-        g_pReleaseConsole->Output("SDL GL context: %s %s\n", SDL_GetError(), missing.c_str());
+        Console_ReportFailure("SDL GL context: %s %s\n", SDL_GetError(), missing.c_str());
         if (v.context) SDL_GL_DeleteContext(v.context);
         SDL_DestroyWindow(v.window);
         v.context = nullptr;

@@ -52,7 +52,7 @@ bool Runner_InitGraphics() {
     const uint32_t flags = g_GeneralInfo.infoFlags & graphics_install_detail::kBackEndFlagMask;
     if (!GR_D3D_Init(Mac_GetMainWindow(), static_cast<int32_t>(g_GeneralInfo.windowWidth),
                      static_cast<int32_t>(g_GeneralInfo.windowHeight), flags)) {
-        g_pReleaseConsole->Output("Graphics could not be started\n");
+        Console_ReportFailure("Graphics could not be started\n");
         return false;
     }
     return true;
