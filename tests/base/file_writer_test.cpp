@@ -330,8 +330,7 @@ TEST_F(FileWriter, TheFirstWriteClearsTemporaryFilesOfDeadRuns) {
         std::vector<std::string> kept = {name, name + ".tmp1", name + ".tmp" + d + "x", "other.tmp" + d};
         std::sort(kept.begin(), kept.end());
         EXPECT_EQ(Entries(m_save), kept);
-        for (const std::string& k : kept)
-            if (k != name) fs::remove(m_save / k);
+        for (const std::string& k : kept) fs::remove(m_save / k);
     }
 }
 

@@ -159,8 +159,9 @@ TEST_F(StartupE2eTest, DamagedFilesEndWithAReasonAndNoCrash) {
 
 // A window that cannot open ends the run with status 1 and says why on
 // standard error, as a load failure does: a width past what the window
-// system takes, and graphics whose shaders cannot be built (Mesa told to
-// offer no shading language the runner's shaders are written in).
+// system takes, a GL version below the one the runner asks for (Mesa told to
+// offer 1.5), and graphics whose shaders cannot be built (Mesa told to offer
+// only an older shading language than the runner's shaders are written in).
 TEST_F(StartupE2eTest, AWindowThatCannotOpenSaysWhyOnStandardError) {
     const struct {
         const char* name;
@@ -169,7 +170,11 @@ TEST_F(StartupE2eTest, AWindowThatCannotOpenSaysWhyOnStandardError) {
         std::vector<const char*> said;
     } cases[] = {
         {"window too large", 16385, {}, {"Window is too large", "Could not create the window"}},
-        {"graphics that cannot start", 640, {"MESA_GLSL_VERSION_OVERRIDE=100"}, {"Graphics could not be started"}},
+        {"no GL context", 640, {"MESA_GL_VERSION_OVERRIDE=1.5"}, {"SDL GL context: ", "Could not create the window"}},
+        {"graphics that cannot start",
+         640,
+         {"MESA_GL_VERSION_OVERRIDE=2.1", "MESA_GLSL_VERSION_OVERRIDE=110"},
+         {"OpenGL: the built-in shaders could not be built", "Graphics could not be started"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
