@@ -179,7 +179,8 @@ TEST_F(HeadlessStopTest, ASignalEndsARunWaitingInADialog) {
             kill(game, SIGKILL);
             waitpid(run, nullptr, 0);
         }
-        ASSERT_TRUE(ended) << "still running 8 s after the signal";
+        EXPECT_TRUE(ended) << "still running 8 s after the signal";
+        if (!ended) continue;
         EXPECT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << ReadTextFile(dir / "err.txt");
         EXPECT_EQ(GameText(saves / "answered.txt"), "answered\n");

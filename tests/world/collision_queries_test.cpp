@@ -240,7 +240,7 @@ TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
         {"x -3e9 mirrored", -3e9f, 100, -1, 0, false},
         {"x -3e9 turned", -3e9f, 100, 1, 90, false},
         {"y -3e9 turned", 100, -3e9f, 1, 45, false},
-        {"origin 2147483647", 100, 100, 1, 0, true},
+        {"origin 2147483647", -100, -100, 1, 0, true},
         {"origin 2147483647 turned", 100, 100, 1, 30, true},
     };
     for (bool tree : {false, true}) {
