@@ -34,3 +34,7 @@ void ShellSDL_InstallGamepads();
 // Fills g_DialogPresenter with SDL message boxes (message, question, error
 // window) and the engine's text-entry box (text entry, login).
 void ShellSDL_InstallDialogs();
+// Sanitizer builds: keeps the libraries loaded with the GL context (the
+// driver) mapped to the end, so that the leak check can name them (and the
+// suppressions leave the driver's allocations out). Does nothing otherwise.
+void ShellSDL_KeepGLDriverLoaded();

@@ -118,6 +118,7 @@ bool CreateWindow(int32_t width, int32_t height) {
         v.window = nullptr;
         return false;
     }
+    ShellSDL_KeepGLDriverLoaded();
     SDL_StartTextInput();
     ShellSDL_ResetTyping();
     MeasureDrawable();
