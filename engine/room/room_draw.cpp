@@ -328,6 +328,7 @@ void Room_Draw(CRoom* room) {
     const bool clearFirst = room->m_clearDisplay != 0 && st.inUse;
     const uint64_t writesBefore = g_GraphicsBackEnd.windowWrites;
     const bool cleared = Room_PerformPreDrawEvent(room, windowRect, kDrawEvent, kPreDraw, clearFirst);
+    FlushVerts();   // what they drew counts as written
     bool inWindow = g_GraphicsBackEnd.windowWrites - writesBefore <= (cleared ? 1u : 0u) && DrawInWindow(room, bbw, bbh);
     if (g_GeneralInfo.newFormat) g_RendererState.mode3D = mode3D;
 

@@ -49,7 +49,7 @@ struct BackEnd : BackEndGLFixture {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Take(uint8_t* p, int w, int h) {
+Bytes TakeBytes(uint8_t* p, int w, int h) {
     Bytes out;
     if (p != nullptr) out.assign(p, p + static_cast<size_t>(w) * h * 4);
     std::free(p);
@@ -70,14 +70,14 @@ struct World {
     int32_t appTexture = -1;   // the application surface's texture, kept from the step
     Seen* seen = nullptr;
     void Read(Bytes b) { seen->reads.push_back(std::move(b)); }
-    void ReadScreen() { Read(Take(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize)); }
+    void ReadScreen() { Read(TakeBytes(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize)); }
     void ReadPixel(int x, int y) {
         const uint32_t c = GR_GetPixel(x, y);
         Bytes b(4);
         std::memcpy(b.data(), &c, 4);
         Read(b);
     }
-    void ReadSurface(int32_t id) { Read(Take(GR_Surface_GrabRGBA(id, 0, 0, kSize, kSize), kSize, kSize)); }
+    void ReadSurface(int32_t id) { Read(TakeBytes(GR_Surface_GrabRGBA(id, 0, 0, kSize, kSize), kSize, kSize)); }
 };
 
 using Event = std::function<void(World&)>;
@@ -167,7 +167,7 @@ protected:
             if (c.step) c.step(w);
             Room_Draw(m_room);
             FlushVerts();
-            seen.windows.push_back(Take(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize));
+            seen.windows.push_back(TakeBytes(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize));
             g_GuiSettings.surfaceDrawAutomatically = 1;
             Shader_SetWanted(nullptr);
             RenderStateManager::SetRenderState(RS_STENCILENABLE, 0);
