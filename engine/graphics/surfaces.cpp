@@ -101,6 +101,7 @@ bool SurfaceAhead(int32_t id) {
 // pixels already.
 void FillFromWindow(int32_t id) {
     if (id != g_S.windowFor || id < 0 || SurfaceAhead(id)) return;
+    FlushVerts();   // draws still in the batch count as written
     if (g_S.filled && g_S.filledAt == g_GraphicsBackEnd.windowWrites) return;
     auto it = g_S.table.find(id);
     if (it == g_S.table.end()) return;

@@ -200,6 +200,19 @@ TEST_F(AppSurfaceCasesGL, EveryCaseReadsAndShowsTheSameWithTheWindowStandingInOr
          },
          [](World& w) { w.ReadScreen(); },
          nullptr, nullptr},
+        {"surface reads between draws, some with nothing drawn since the last",
+         nullptr,
+         [](World& w) {
+             RedBar();
+             w.ReadSurface(g_ApplicationSurface);
+             w.ReadSurface(g_ApplicationSurface);
+             GR_SetDrawColour(0x00FF00);
+             GR_DrawRectangle(false, 20, 20, 40, 30);
+             w.ReadSurface(g_ApplicationSurface);
+             GR_DrawRectangle(false, 40, 40, 50, 50);
+         },
+         [](World& w) { w.ReadSurface(g_ApplicationSurface); },
+         nullptr, nullptr},
         {"the projection read and a projection set",
          nullptr,
          [](World& w) {
