@@ -74,7 +74,7 @@
     X(glRenderbufferStorage) X(glFramebufferRenderbuffer) X(glCheckFramebufferStatus) X(glDrawBuffer)             \
     X(glDrawBuffers) X(glGetFloatv) X(glDrawRangeElements) X(glBlitFramebuffer) X(glGetBooleanv) X(glMatrixMode)  \
     X(glPushMatrix) X(glPopMatrix) X(glLoadIdentity) X(glOrtho) X(glBegin) X(glEnd) X(glTexCoord2f) X(glVertex2f) \
-    X(glColor4f)
+    X(glColor4f) X(glClipControl)
 
 namespace {
 
@@ -584,27 +584,13 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(1);
     const int64_t period = 1000000 / 60;
     int64_t frameStart = Micros();
-    // As the runner judges it: after three frames, eight frames together; a
-    // swap that does not wait hands the pacing back to the sleep.
-    bool swapPaces = true;
-    int held = 0;
-    int64_t heldSpan = 0;
+    // As the runner paces it: no frame starts before its time, whatever the
+    // swap does (a swap that waits for the display leaves nothing to sleep).
     size_t at = 0;  // the next call of the recorded frames
     for (int64_t n = 0; frames < 0 || n < frames; ++n) {
         const int64_t now = Micros();
         const int64_t elapsed = now - frameStart;
-        int64_t wait = period - elapsed;
-        if (swapPaces) {
-            if (++held > 3) {
-                heldSpan += elapsed;
-                if (held == 11) {
-                    if (static_cast<double>(heldSpan) < 0.75 * period * 8) swapPaces = false;
-                    held = 3;
-                    heldSpan = 0;
-                }
-            }
-            if (swapPaces) wait = 0;
-        }
+        const int64_t wait = period - elapsed;
         if (!check) SleepFor(wait);
         frameStart = Micros();
         SDL_Event e;

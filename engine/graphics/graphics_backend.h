@@ -46,6 +46,13 @@ struct GraphicsBackEnd {
     int32_t surfaceFills = 0;          // surface draws made as fills (GR_Surface_FillInsteadOfStretched)
     int32_t windowStandIns = 0;        // frames the window stood in for a surface (GR_Surface_SetWindowTarget)
     int32_t windowStencilDraws = 0;    // draws into a window without stencil with the stencil test on
+    // Writes into the window (draws, clears, copies into it): a surface the
+    // window stands in for is filled from it again only after one.
+    uint64_t windowWrites = 0;
+    int32_t windowHandOvers = 0;       // frames handed from the window to the surface (GR_Surface_HandOver)
+    // The GL can draw with an upper-left clip origin (glClipControl): the
+    // window can stand in for a surface with the surface's own projection.
+    bool clipControl = false;
     // A whole clear of a surface waits until something draws into that
     // surface, samples it, reads or writes its pixels: a surface cleared each
     // frame and then shown by a fill (or cleared again) costs GL nothing.

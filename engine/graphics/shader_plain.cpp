@@ -2,6 +2,7 @@
 // program does: the vertex placed by the world-view-projection matrix, the
 // fragment the vertex colour times the texel and nothing else. A copy drawn
 // through such a shader writes the texels as they are.
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -9,12 +10,15 @@
 
 namespace shader_plain_detail {
 
-// The text without comments, preprocessor lines, declarations and white space.
+// The text without comments, the version line, declarations and white space;
+// empty when another preprocessor line is there (a #define or #if can change
+// what the body means).
 std::string Body(const char* text) {
     std::string s = text != nullptr ? text : "";
     s = std::regex_replace(s, std::regex(R"(/\*[\s\S]*?\*/)"), "");
     s = std::regex_replace(s, std::regex(R"(//[^\n]*)"), "");
-    s = std::regex_replace(s, std::regex(R"((^|\n)[ \t]*#[^\n]*)"), "\n");
+    s = std::regex_replace(s, std::regex(R"((^|\n)[ \t]*#[ \t]*version\b[^\n]*)"), "\n");
+    if (std::regex_search(s, std::regex(R"((^|\n)[ \t]*#)"))) return std::string();
     // Declarations one after another on a line share their separators: until none is left.
     const std::regex declaration(R"((^|;|\n)\s*(uniform|varying|attribute|precision)\b[^;]*;)");
     for (std::string next; (next = std::regex_replace(s, declaration, "$1")) != s;) s = next;
@@ -51,6 +55,13 @@ bool Plain(const CShader* shader) {
 }
 
 }  // namespace shader_plain_detail
+
+bool Shader_ReadsTargetRows(const CShader* shader) {
+    if (shader == nullptr || shader->texts[3] == nullptr) return false;
+    const char* f = shader->texts[3];
+    return std::strstr(f, "gl_FragCoord") != nullptr || std::strstr(f, "dFdy") != nullptr ||
+           std::strstr(f, "gl_PointCoord") != nullptr;
+}
 
 bool Shader_DrawsTextureAsIs(const CShader* shader) {
     static const CShader* s_last = nullptr;

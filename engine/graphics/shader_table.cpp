@@ -7,6 +7,7 @@
 #include "base/memory_manager.h"
 #include "graphics/renderer_state.h"
 #include "graphics/shader_program.h"
+#include "graphics/surfaces.h"
 #include "gamedata/game_file.h"
 
 namespace shader_table_detail {
@@ -193,6 +194,9 @@ int32_t Shader_GetSamplerStage(const CShader* shader, const char* name) {
 
 void Shader_SetWanted(CShader* shader) {
     using namespace shader_table_detail;
+    // The window standing in for a surface cannot show such a shader the
+    // surface's way up: the surface takes over first.
+    if (shader != nullptr && shader != g_wanted) GR_Surface_ShaderWanted(shader);
     g_wanted = shader;
     g_pending = g_wanted != g_active;
 }

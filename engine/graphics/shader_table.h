@@ -53,4 +53,8 @@ CShader* Shader_MakeWantedActive();
 // the vertex colour times the texel at the place the matrices give, as the
 // built-in textured program does; only a few plain forms are recognised.
 bool Shader_DrawsTextureAsIs(const CShader* shader);
+// Whether a game shader's fragment stage reads where its pixel lies in the
+// target's rows (gl_FragCoord, dFdy, gl_PointCoord): such a shader sees the
+// window's rows the other way up from a surface's.
+bool Shader_ReadsTargetRows(const CShader* shader);
 void Shader_UseProgram(const CShader* shader);

@@ -30,7 +30,7 @@ bool CoversViewport(float x0, float y0, float x1, float y1, float z) {
     const float* m = GR_Matrix_Get(MATRIX_WORLD_VIEW_PROJECTION);
     const int32_t* v = g_GraphicsBackEnd.appliedViewport;
     const float vx = static_cast<float>(v[0]), vw = static_cast<float>(v[2]), vh = static_cast<float>(v[3]);
-    const float vy = static_cast<float>(g_RendererState.renderTargetSign > 0 ? g_BackBufferHeight - (v[1] + v[3])
+    const float vy = static_cast<float>(GR_TargetRowsBottomUp() ? g_BackBufferHeight - (v[1] + v[3])
                                                                                : v[1]);
     if (!(vw > 0) || !(vh > 0)) return false;
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};

@@ -11,6 +11,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/pixel_transfer.h"
 #include "graphics/renderer_state.h"
+#include "graphics/shader_table.h"
 #include "graphics/texture_draw.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
@@ -20,6 +21,7 @@
 
 bool g_CreatingApplicationSurface = false;
 bool g_AppSurfaceInWindow = true;
+GPUTexture* g_WindowStandInTexture = nullptr;
 
 namespace surfaces_detail {
 
@@ -41,6 +43,10 @@ struct SurfaceState {
     int32_t appWidth = -1, appHeight = -1;
     int32_t windowFor = -1;     // the surface the window stands in for
     int32_t windowDepth = -1;   // its frame on the stack
+    // The surface holds the window's pixels as they were after this many
+    // window writes (filled false: not filled since the window stood in).
+    bool filled = false;
+    uint64_t filledAt = 0;
 };
 SurfaceState g_S;
 
@@ -91,11 +97,29 @@ bool SurfaceAhead(int32_t id) {
     return g_S.depth - 1 > g_S.windowDepth && g_S.targets[0] == id;
 }
 
+// Nothing drawn into the window since the last fill: the surface holds its
+// pixels already.
 void FillFromWindow(int32_t id) {
     if (id != g_S.windowFor || id < 0 || SurfaceAhead(id)) return;
+    FlushVerts();   // draws still in the batch count as written
+    if (g_S.filled && g_S.filledAt == g_GraphicsBackEnd.windowWrites) return;
     auto it = g_S.table.find(id);
     if (it == g_S.table.end()) return;
     Textures_CopyWindowAndSurface(GR_Texture_Get(it->second.texture), it->second.width, it->second.height, false);
+    g_S.filled = true;
+    g_S.filledAt = g_GraphicsBackEnd.windowWrites;
+}
+
+// The window standing in is the GL target now (not a surface bound above it).
+bool WindowIsTarget() {
+    if (g_S.windowFor < 0 || g_S.targets[0] != g_S.windowFor) return false;
+    int32_t w = 0, h = 0;
+    return Textures_CurrentFramebuffer(&w, &h) == 0;
+}
+
+void EndStandIn() {
+    g_S.windowFor = g_S.windowDepth = -1;
+    g_WindowStandInTexture = nullptr;
 }
 
 bool IsTarget(int32_t id) {
@@ -162,7 +186,8 @@ CSurface* GR_Surface_ReleaseTexture(int32_t id) {
 }
 
 void GR_Surface_FreeAll() {
-    g_S.windowFor = g_S.windowDepth = -1;
+    EndStandIn();
+    Textures_SetClipUpperLeft(false);
     for (auto& [id, s] : g_S.table) FreeTexture(s);
     g_S.table.clear();
     g_ApplicationSurface = kNoApplicationSurface;
@@ -221,6 +246,9 @@ bool GR_Surface_SetTarget(int32_t stage, int32_t id) {
     if (g_S.depth >= kMaxFrames) return false;
     if (stage > 0) {
         if (g_S.targets[stage] == id) return true;
+        // A surface beside the target needs the target's own framebuffer:
+        // the window hands the rest of the frame over to the surface.
+        if (WindowIsTarget()) GR_Surface_HandOver();
         g_S.targets[stage] = id;
         return SetRenderTarget(stage, tex);
     }
@@ -251,6 +279,10 @@ bool GR_Surface_SetTarget(int32_t stage, int32_t id) {
 
 bool GR_Surface_SetWindowTarget(int32_t id) {
     if (!g_RendererState.initialised || g_S.depth >= kMaxFrames || g_S.windowFor >= 0) return false;
+    // Without an upper-left clip origin the window would need a mirrored
+    // projection, which a game can read and set; a shader set that reads
+    // the window's rows would see them the other way up.
+    if (!g_GraphicsBackEnd.clipControl || Shader_ReadsTargetRows(Shader_Wanted())) return false;
     auto it = g_S.table.find(id);
     if (it == g_S.table.end() || GR_Texture_Get(it->second.texture) == nullptr) return false;
     const CSurface& s = it->second;
@@ -262,10 +294,14 @@ bool GR_Surface_SetWindowTarget(int32_t id) {
     std::memcpy(f.targets, g_S.targets, sizeof f.targets);
     if (!PushRenderTarget()) return false;
     BindTargetFramebuffer(0, g_BackBufferWidth, g_BackBufferHeight);
-    g_RendererState.renderTargetSign = 1;
+    // The surface's own projection, its rows laid top first by the clip origin.
+    g_RendererState.renderTargetSign = -1;
+    Textures_SetClipUpperLeft(true);
     g_S.windowDepth = g_S.depth;
     ++g_S.depth;
     g_S.windowFor = id;
+    g_S.filled = false;
+    g_WindowStandInTexture = GR_Texture_Get(s.texture);
     ++g_GraphicsBackEnd.windowStandIns;
     GR_SetViewport(0, 0, s.width, s.height);
     GR_SetViewArea(0, 0, static_cast<float>(s.width), static_cast<float>(s.height), 0);
@@ -277,6 +313,32 @@ bool GR_Surface_SetWindowTarget(int32_t id) {
 bool GR_Surface_EndWindowTarget() { return GR_Surface_ResetTarget(); }
 
 int32_t GR_Surface_WindowStandsFor() { return g_S.windowFor; }
+
+bool GR_Surface_HandOver() {
+    if (!WindowIsTarget()) return false;
+    auto it = g_S.table.find(g_S.windowFor);
+    GPUTexture* tex = it != g_S.table.end() ? GR_Texture_Get(it->second.texture) : nullptr;
+    if (tex == nullptr) return false;
+    FlushVerts();
+    // Colours, depth and stencil as the window holds them, then the
+    // surface's framebuffer in the window's place on the target stack.
+    Textures_CopyWindowAndSurface(tex, it->second.width, it->second.height, false, true);
+    EndStandIn();
+    SetRenderTarget(0, tex);
+    const int32_t* v = g_GraphicsBackEnd.appliedViewport;
+    Graphics_SetViewport(v[0], v[1], v[2], v[3]);
+    ++g_GraphicsBackEnd.windowHandOvers;
+    return true;
+}
+
+void GR_Surface_StandInSampled() {
+    if (WindowIsTarget()) GR_Surface_HandOver();   // drawn into itself, as the surface would be
+    else FillFromWindow(g_S.windowFor);
+}
+
+void GR_Surface_ShaderWanted(const CShader* shader) {
+    if (shader != nullptr && WindowIsTarget() && Shader_ReadsTargetRows(shader)) GR_Surface_HandOver();
+}
 
 SurfaceGuiHooks g_SurfaceGuiHooks;
 
@@ -294,21 +356,27 @@ bool GR_Surface_ResetTarget() {
         if (!g_RendererState.initialised) return false;
         FlushVerts();
         auto it = backToWindow ? g_S.table.find(g_S.windowFor) : g_S.table.end();
-        if (it != g_S.table.end())
+        if (it != g_S.table.end()) {
             Textures_CopyWindowAndSurface(GR_Texture_Get(it->second.texture), it->second.width, it->second.height,
                                           true);
+            g_S.filled = true;   // the two hold the same pixels
+            g_S.filledAt = g_GraphicsBackEnd.windowWrites;
+        }
     }
     if (g_S.depth - 1 == g_S.windowDepth) {   // the window's own frame: the surface takes its place again
         FillFromWindow(g_S.windowFor);
-        g_S.windowFor = g_S.windowDepth = -1;
+        EndStandIn();
     }
     if (glWork) {
         if (!PopRenderTarget()) return false;
     }
     --g_S.depth;
     std::memcpy(g_S.targets, f.targets, sizeof f.targets);
-    if (glWork && g_S.depth - 1 == g_S.windowDepth && g_S.windowFor >= 0)
-        g_RendererState.renderTargetSign = 1;   // back on the window standing in for the surface
+    const bool backOnWindow = glWork && g_S.depth - 1 == g_S.windowDepth && g_S.windowFor >= 0;
+    if (backOnWindow) {   // back on the window standing in for the surface
+        g_RendererState.renderTargetSign = -1;
+        Textures_SetClipUpperLeft(true);
+    }
     if (glWork) {
         GR_SetViewport(f.viewport[0], f.viewport[1], f.viewport[2], f.viewport[3]);
         GR_SetViewArea(f.view[0], f.view[1], f.view[2], f.view[3], f.view[4]);
@@ -318,6 +386,7 @@ bool GR_Surface_ResetTarget() {
             g_SurfaceGuiHooks.setGuiView();
         GR_SetWorldMatrixDirty();
     }
+    if (backOnWindow) GR_Surface_ShaderWanted(Shader_Wanted());
     return true;
 }
 

@@ -62,6 +62,20 @@ extern bool g_AppSurfaceInWindow;
 bool GR_Surface_EndWindowTarget();
 // The surface the window stands in for, -1 when none.
 int32_t GR_Surface_WindowStandsFor();
+// While the window standing in is the GL target: the window's pixels (with
+// depth and stencil) go into the surface, and the surface becomes the real
+// target for the rest of its frame, as if it had been bound from the start.
+// For what the window cannot do as the surface would (a surface attached
+// beside it, a shader that reads its rows, the surface drawn into itself).
+bool GR_Surface_HandOver();
+// The texture of the surface the window stands in for, null when none: the
+// batch calls GR_Surface_StandInSampled before it draws with it.
+struct GPUTexture;
+extern GPUTexture* g_WindowStandInTexture;
+void GR_Surface_StandInSampled();
+// A game shader about to be set: hands over when it reads the target's rows.
+struct CShader;
+void GR_Surface_ShaderWanted(const CShader* shader);
 
 // Drawing a surface's texture (angles in degrees).
 bool GR_Surface_Draw(int32_t id, float x, float y);

@@ -2,6 +2,7 @@
 #include "graphics/texture_handles.h"
 
 #include "graphics/primitives_page_handles.h"
+#include "graphics/surfaces.h"
 #include "graphics/texture_page_entry.h"
 #include "graphics/texture_table.h"
 #include "graphics/textures.h"
@@ -56,6 +57,7 @@ void GR_Texture_SetStage(int32_t stage, int64_t handle) {
     FlushVerts();
     GPUTexture* t = GR_Texture_OfHandle(handle);
     if (t == nullptr && IsPageHandle(handle)) return;
+    if (t != nullptr && t == g_WindowStandInTexture) GR_Surface_StandInSampled();
     SetTexture(stage, t);
 }
 

@@ -142,11 +142,16 @@ void BindTargetFramebuffer(uint32_t framebuffer, int32_t width, int32_t height);
 void BindFramebuffer(uint32_t framebuffer);
 // The framebuffer draws go to now (0: the window) and its size.
 uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height);
+// Draws into the window with an upper-left clip origin (on) or GL's own
+// (off); any bind of a render-target level turns it off.
+void Textures_SetClipUpperLeft(bool on);
 // Copies the top-left width x height pixels between the window's back buffer
 // and a surface's texture, rows turned over (the window keeps its top row
 // last, a surface first), so that each holds what the other drew. False
-// when the GL cannot blit framebuffers.
-bool Textures_CopyWindowAndSurface(const GPUTexture* surface, int32_t width, int32_t height, bool intoWindow);
+// when the GL cannot blit framebuffers. With `depthStencil` the window's depth
+// and stencil go along where the two hold them alike (else the colours alone).
+bool Textures_CopyWindowAndSurface(const GPUTexture* surface, int32_t width, int32_t height, bool intoWindow,
+                                   bool depthStencil = false);
 // Bits of alpha, depth and stencil of the window's back buffer.
 void Textures_WindowBits(int32_t* alpha, int32_t* depth, int32_t* stencil);
 // Whether textures are attached to the current target beside stage 0.

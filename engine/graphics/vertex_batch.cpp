@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "graphics/render_state.h"
 #include "graphics/shader_program.h"
+#include "graphics/surfaces.h"
 #include "graphics/vertex_format.h"
 
 VertexBatch g_VertexBatch;
@@ -94,6 +95,7 @@ void* AllocVerts(int32_t kind, GPUTexture* texture, uint32_t format, int32_t n) 
     using namespace vertex_batch_detail;
     VertexBatch& b = g_VertexBatch;
     if (n < 0) return nullptr;
+    if (texture != nullptr && texture == g_WindowStandInTexture) GR_Surface_StandInSampled();
     bool same = b.kind >= 0 && kind == b.kind && texture == b.texture && format == b.format &&
                 kind != PR_LINESTRIP && kind != PR_TRIANGLEFAN;
     // Joining also needs the bytes (and a strip's seam slots) to fit: formats

@@ -321,10 +321,15 @@ void Room_Draw(CRoom* room) {
     SetArea(0.0f, 0.0f, fbw, fbh);
     g_DisplayMapping.portScaleX = g_DisplayMapping.portScaleY = 1.0f;
     const int32_t windowRect[4] = {0, 0, bbw, bbh};
-    // Drawn into the window, the room's own clear covers the window's.
-    bool inWindow = DrawInWindow(room, bbw, bbh);
+    // The pre-draw events run as they do before a copied surface, so what
+    // they read is the same; when they draw or clear the window, the room
+    // goes into the surface (a frame that falls back to the copy later keeps
+    // their drawing under it).
     const bool clearFirst = room->m_clearDisplay != 0 && st.inUse;
-    const bool cleared = Room_PerformPreDrawEvent(room, windowRect, kDrawEvent, kPreDraw, clearFirst && !inWindow);
+    const uint64_t writesBefore = g_GraphicsBackEnd.windowWrites;
+    const bool cleared = Room_PerformPreDrawEvent(room, windowRect, kDrawEvent, kPreDraw, clearFirst);
+    FlushVerts();   // what they drew counts as written
+    bool inWindow = g_GraphicsBackEnd.windowWrites - writesBefore <= (cleared ? 1u : 0u) && DrawInWindow(room, bbw, bbh);
     if (g_GeneralInfo.newFormat) g_RendererState.mode3D = mode3D;
 
     if (inWindow) inWindow = GR_Surface_SetWindowTarget(g_ApplicationSurface);
@@ -358,9 +363,11 @@ void Room_Draw(CRoom* room) {
     if (inWindow) GR_Surface_EndWindowTarget();
     else if (st.inUse) GR_Surface_ResetTarget();
     if (inWindow && !stillExact) {
+        // The window as the copy would find it: the pre-draw clear, or the
+        // frame's own black.
         inWindow = false;
         GR_SetViewport(0, 0, bbw, bbh);
-        GR_DrawClear(0xFF000000u);
+        GR_DrawClear(cleared ? WindowClearColour() : 0xFF000000u);
     }
 
     const bool saved3D = g_RendererState.mode3D;

@@ -32,6 +32,13 @@ void SetShortcuts(bool on) {
     g_AppSurfaceInWindow = on;
 }
 
+// The room drawn straight into the window, or into the application surface
+// and copied; the other shortcuts on.
+void SetStraightIntoWindow(bool on) {
+    SetShortcuts(true);
+    g_AppSurfaceInWindow = on;
+}
+
 // Slot 1 with every tool: every planet open, no instructions pop-up.
 game_test::PlanetEntry Entry(int planet) {
     game_test::PlanetEntry entry;
@@ -48,12 +55,12 @@ uint64_t Fnv(const uint8_t* p, size_t n) {
     return h;
 }
 
-// A few frames of the room the host is in, `gap` steps apart; on a planet
+// `count` frames of the room the host is in, `gap` steps apart; on a planet
 // the hero walks right meanwhile.
-void ReadFrames(GameHost& host, bool walk, std::vector<uint64_t>* out) {
+void ReadFrames(GameHost& host, bool walk, std::vector<uint64_t>* out, int count = 3, int gap = 20) {
     if (walk) host.KeyDown(kRight);
-    for (int k = 0; k < 3; ++k) {
-        host.Step(20);
+    for (int k = 0; k < count; ++k) {
+        host.Step(gap);
         const int w = host.WindowWidth(), h = host.WindowHeight();
         uint8_t* px = GR_ReadBackbufferPixels(0, 0, w, h);
         ASSERT_NE(px, nullptr);
@@ -69,8 +76,10 @@ struct Room {
     int room;
 };
 
-std::vector<uint64_t> PlayRooms(const std::vector<Room>& rooms, bool shortcuts, std::string* error) {
-    SetShortcuts(shortcuts);
+// Each room's frames; `count` of them `gap` steps apart.
+std::vector<uint64_t> PlayRooms(const std::vector<Room>& rooms, bool shortcuts, std::string* error,
+                                void (*set)(bool) = SetShortcuts, int count = 3, int gap = 20) {
+    set(shortcuts);
     std::vector<uint64_t> frames;
     for (const Room& r : rooms) {
         GameHost host;
@@ -95,15 +104,45 @@ std::vector<uint64_t> PlayRooms(const std::vector<Room>& rooms, bool shortcuts, 
             return {};
         }
         const int32_t standIns = g_GraphicsBackEnd.windowStandIns;
-        ReadFrames(host, r.planet > 0, &frames);
+        const int32_t handOvers = g_GraphicsBackEnd.windowHandOvers;
+        ReadFrames(host, r.planet > 0, &frames, count, gap);
         // On, the window stands in for the application surface in every
         // room: a planet's view port (a few hundred room units) is scaled up
         // to fill it.
         EXPECT_EQ(g_GraphicsBackEnd.windowStandIns > standIns, shortcuts) << r.name;
+        // Nothing in the game needs the surface itself mid-frame.
+        EXPECT_EQ(g_GraphicsBackEnd.windowHandOvers, handOvers) << r.name;
         host.Stop();
     }
     SetShortcuts(true);
     return frames;
+}
+
+// The rooms of the game's walk (the store left out, as above).
+std::vector<Room> WalkRooms() {
+    return {{"title", 0, game_idx::rm_title},          {"hub", 0, game_idx::rm_space},
+            {"statistics", 0, game_idx::rm_statistics}, {"settings", 0, game_idx::rm_settings},
+            {"planet_1", 1, game_idx::rm_planet_1},    {"planet_2", 2, game_idx::rm_planet_2},
+            {"planet_3", 3, game_idx::rm_planet_3},    {"planet_4", 4, game_idx::rm_planet_4},
+            {"planet_5", 5, game_idx::rm_planet_5}};
+}
+
+// Every frame of two seconds of each room (on a planet the hero walking) is
+// the same, by its hash, drawn straight into the window or into the
+// application surface and copied.
+TEST(FramePixels, EveryFrameOfEachRoomTheSameDrawnIntoTheWindowOrCopied) {
+    constexpr int kFrames = 120;
+    const std::vector<Room> rooms = WalkRooms();
+    std::string error;
+    const std::vector<uint64_t> copied = PlayRooms(rooms, false, &error, SetStraightIntoWindow, kFrames, 1);
+    ASSERT_FALSE(copied.empty()) << error;
+    const std::vector<uint64_t> direct = PlayRooms(rooms, true, &error, SetStraightIntoWindow, kFrames, 1);
+    ASSERT_EQ(direct.size(), copied.size()) << error;
+    int differing = 0;
+    for (size_t i = 0; i < copied.size(); ++i)
+        if (direct[i] != copied[i] && ++differing <= 10)
+            ADD_FAILURE() << rooms[i / kFrames].name << ", frame " << i % kFrames;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(FramePixels, EachRoomTheSameWithTheShortcutsOffAndOn) {

@@ -64,6 +64,24 @@ TEST(ShaderPlain, OnlyThePlainTexturedFormsDrawTexelsAsTheyAre) {
          "uniform sampler2D lw_BaseTexture; varying vec2 v_uv; varying vec4 v_colour;\n"
          "void main() { gl_FragColor = v_colour * texture2D(lw_BaseTexture, v_uv); }",
          false},
+        // Any preprocessor line but the version can change what the body means.
+        {"a define in the fragment shader", kVertex,
+         "#version 120\n#define v_colour vec4(1.0, 0.0, 0.0, 1.0)\nuniform sampler2D lw_BaseTexture;\n"
+         "varying vec2 v_uv;\nvoid main() { gl_FragColor = v_colour * texture2D(lw_BaseTexture, v_uv); }",
+         false},
+        {"a define in the vertex shader",
+         "#define in_Colour vec4(0.5)\nattribute vec3 in_Position; attribute vec2 in_TextureCoord;\n"
+         "uniform mat4 lw_Matrices[5]; varying vec2 v_uv; varying vec4 v_colour;\n"
+         "void main() { gl_Position = lw_Matrices[4] * vec4(in_Position, 1.0);\n"
+         "  v_colour = in_Colour; v_uv = in_TextureCoord; }",
+         "uniform sampler2D lw_BaseTexture; varying vec2 v_uv; varying vec4 v_colour;\n"
+         "void main() { gl_FragColor = v_colour * texture2D(lw_BaseTexture, v_uv); }",
+         false},
+        {"a conditional", kVertex,
+         "uniform sampler2D lw_BaseTexture; varying vec2 v_uv; varying vec4 v_colour;\n"
+         "  #ifdef GL_ES\nprecision mediump float;\n#endif\n"
+         "void main() { gl_FragColor = v_colour * texture2D(lw_BaseTexture, v_uv); }",
+         false},
     };
     for (const Case& c : cases) {
         CShader shader;
@@ -72,6 +90,26 @@ TEST(ShaderPlain, OnlyThePlainTexturedFormsDrawTexelsAsTheyAre) {
         EXPECT_EQ(Shader_DrawsTextureAsIs(&shader), c.plain) << c.name;
     }
     EXPECT_TRUE(Shader_DrawsTextureAsIs(nullptr));   // the built-in programs
+}
+
+// A shader that reads where its pixel lies in the target's rows sees the
+// window's rows the other way up from a surface's.
+TEST(ShaderPlain, ShadersThatReadTheTargetsRowsAreKnown) {
+    const struct {
+        const char* fragment;
+        bool reads;
+    } cases[] = {{"void main() { gl_FragColor = vec4(gl_FragCoord.y); }", true},
+                 {"varying vec2 v_uv; void main() { gl_FragColor = vec4(dFdy(v_uv), 0.0, 1.0); }", true},
+                 {"void main() { gl_FragColor = vec4(gl_PointCoord, 0.0, 1.0); }", true},
+                 {"varying vec2 v_uv; void main() { gl_FragColor = vec4(dFdx(v_uv), 0.0, 1.0); }", false},
+                 {"varying vec4 v_colour; void main() { gl_FragColor = v_colour; }", false}};
+    for (const auto& c : cases) {
+        CShader shader;
+        shader.texts[2] = kVertex;
+        shader.texts[3] = c.fragment;
+        EXPECT_EQ(Shader_ReadsTargetRows(&shader), c.reads) << c.fragment;
+    }
+    EXPECT_FALSE(Shader_ReadsTargetRows(nullptr));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ uint32_t ClearTarget(bool scissorOff, bool* wholeTarget) {
     int32_t w = 0, h = 0;
     const uint32_t framebuffer = Textures_CurrentFramebuffer(&w, &h);
     const int32_t* v = g_GraphicsBackEnd.appliedViewport;
-    const int32_t glY = g_RendererState.renderTargetSign > 0 ? g_BackBufferHeight - (v[1] + v[3]) : v[1];
+    const int32_t glY = GR_TargetRowsBottomUp() ? g_BackBufferHeight - (v[1] + v[3]) : v[1];
     *wholeTarget = framebuffer != kNoGLName &&
                    (scissorOff || (v[0] <= 0 && glY <= 0 && v[0] + v[2] >= w && glY + v[3] >= h));
     return framebuffer;
@@ -109,6 +109,7 @@ void NormalClear(uint32_t colour, uint32_t stencil, uint32_t flags) {
     bool wholeTarget = false;
     const uint32_t framebuffer = ClearTarget(whole, &wholeTarget);
     mask = KeepClearedValues(mask, colour, stencil, whole);
+    if (framebuffer == 0) ++g_GraphicsBackEnd.windowWrites;
     // The window's own waiting clear: left out under a whole clear that covers
     // it, else made first.
     GraphicsBackEnd& b = g_GraphicsBackEnd;
@@ -256,6 +257,7 @@ bool GR_ClearWindowLater() {
     b.pendingClearFramebuffer = 0;
     b.pendingClearMask |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     b.pendingClearColour = 0xFF000000u;
+    ++b.windowWrites;
     return true;
 }
 
@@ -284,7 +286,7 @@ void GR_FillViewport(uint32_t colour) {
                       (colour >> 24) / 255.0f);
     // The scissor box is the applied viewport, as Graphics_SetViewport sets it.
     const int32_t* v = g_GraphicsBackEnd.appliedViewport;
-    const int32_t glY = g_RendererState.renderTargetSign > 0 ? g_BackBufferHeight - (v[1] + v[3]) : v[1];
+    const int32_t glY = GR_TargetRowsBottomUp() ? g_BackBufferHeight - (v[1] + v[3]) : v[1];
     g_GL.glEnable(GL_SCISSOR_TEST);
     g_GL.glScissor(v[0], glY, v[2], v[3]);
     Textures_NoteDrawWrite();

@@ -31,7 +31,7 @@
     X(glGetFloatv) X(glDrawRangeElements)
 
 // Entry points the back end can do without (a missing one stays null).
-#define ZIVUZO_GL_OPTIONAL_FUNCTIONS(X) X(glBlitFramebuffer)
+#define ZIVUZO_GL_OPTIONAL_FUNCTIONS(X) X(glBlitFramebuffer) X(glClipControl)
 
 struct GLFunctionTable {
 #define ZIVUZO_GL_FIELD(name) decltype(&::name) name = nullptr;

@@ -1,6 +1,7 @@
 // The OpenGL back end: start-up and capability probe, frames, viewport,
 // display reset and shutdown.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,6 +100,14 @@ void Graphics_Init() {
             g_pDebugConsole->Output("Anisotropic filtering supported, max aniso %d\n", g_TextureCaps.maxAnisotropy);
         }
     }
+    // The entry point may be found where the driver lacks it: the version or
+    // the extension says.
+    int major = 0, minor = 0;
+    const bool versioned = version != nullptr && std::sscanf(version, "%d.%d", &major, &minor) == 2;
+    b.clipControl = g_GL.glClipControl != nullptr &&
+                    (std::strstr(extensions, "GL_ARB_clip_control") != nullptr ||
+                     (versioned && (major > 4 || (major == 4 && minor >= 5))));
+    if (!b.clipControl) g_GL.glClipControl = nullptr;
     if (std::strstr(extensions, "GL_OES_texture_npot")) {
         g_TextureCaps.nonPowerOfTwo = true;
         g_pDebugConsole->Output("OpenGL: Non-power-of-two textures supported (through extension)\n");
@@ -234,7 +243,7 @@ void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
     int32_t* a = g_GraphicsBackEnd.appliedViewport;
     a[0] = x, a[1] = y, a[2] = w, a[3] = h;
     if (g_GL.glViewport == nullptr) return;
-    const int32_t glY = g_RendererState.renderTargetSign > 0 ? g_BackBufferHeight - (y + h) : y;
+    const int32_t glY = GR_TargetRowsBottomUp() ? g_BackBufferHeight - (y + h) : y;
     g_GL.glEnable(GL_SCISSOR_TEST);
     g_GL.glViewport(x, glY, w, h);
     g_GL.glScissor(x, glY, w, h);

@@ -36,17 +36,21 @@ uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
     // 64 bits: a rectangle whose far edge lies past the int32 range cannot be
     // handed to GL, whose own x + w and y + h would wrap.
     if (static_cast<int64_t>(x) + w > INT32_MAX || static_cast<int64_t>(y) + h > INT32_MAX) return nullptr;
-    const int64_t glY = static_cast<int64_t>(g_BackBufferHeight) - (static_cast<int64_t>(y) + h);
-    if (glY < INT32_MIN) return nullptr;
     FlushVerts();
     int32_t tw = 0, th = 0;
-    GR_MakePendingClearOn(Textures_CurrentFramebuffer(&tw, &th));
+    const uint32_t framebuffer = Textures_CurrentFramebuffer(&tw, &th);
+    // The window's rows lie bottom first; a surface bound as the target keeps
+    // its top row first (as it is drawn and shown), so it is read as it lies.
+    const bool window = framebuffer == 0;
+    const int64_t glY = window ? static_cast<int64_t>(g_BackBufferHeight) - (static_cast<int64_t>(y) + h) : y;
+    if (glY < INT32_MIN) return nullptr;
+    GR_MakePendingClearOn(framebuffer);
     uint8_t* out = NewBuffer(w, h);
     if (out == nullptr) return nullptr;
     g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     g_GL.glReadPixels(x, static_cast<GLint>(glY), w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
     const size_t stride = static_cast<size_t>(w) * 4;
-    auto* row = static_cast<uint8_t*>(std::malloc(stride));
+    auto* row = window ? static_cast<uint8_t*>(std::malloc(stride)) : nullptr;
     if (row != nullptr) {
         for (int32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
             std::memcpy(row, out + top * stride, stride);
@@ -59,8 +63,11 @@ uint8_t* GR_ReadBackbufferPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 uint32_t GR_GetPixel(int32_t x, int32_t y) {
-    // A point outside the back buffer has no pixel.
-    if (x < 0 || y < 0 || x >= g_BackBufferWidth || y >= g_BackBufferHeight) return 0;
+    // A point outside the target (the back buffer, or the surface bound) has no pixel.
+    int32_t w = g_BackBufferWidth, h = g_BackBufferHeight;
+    int32_t tw = 0, th = 0;
+    if (Textures_CurrentFramebuffer(&tw, &th) != 0) w = tw, h = th;
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
     uint8_t* p = GR_ReadBackbufferPixels(x, y, 1, 1);
     if (p == nullptr) return 0;
     uint32_t c = 0;

@@ -125,8 +125,7 @@ void CreateTexture(GPUTexture* t, int32_t width, int32_t height) {
     g_GL.glEnable(GL_SCISSOR_TEST);
     int32_t vp[4];
     Graphics_GetAppliedViewport(vp);
-    g_GL.glViewport(vp[0], vp[1], vp[2], vp[3]);
-    g_GL.glScissor(vp[0], vp[1], vp[2], vp[3]);
+    Graphics_SetViewport(vp[0], vp[1], vp[2], vp[3]);   // placed for the target bound again below
     const GLenum status = g_GL.glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         g_pDebugConsole->Output("CreateTexture(): Ooops frame buffer Kaput(1) 0x%04x (%d)\n", status, status);
@@ -141,21 +140,33 @@ uint32_t Textures_CurrentFramebuffer(int32_t* width, int32_t* height) {
     return g_currentFramebuffer;
 }
 
-bool Textures_CopyWindowAndSurface(const GPUTexture* t, int32_t width, int32_t height, bool intoWindow) {
+bool Textures_CopyWindowAndSurface(const GPUTexture* t, int32_t width, int32_t height, bool intoWindow,
+                                   bool depthStencil) {
     using namespace render_targets_detail;
     if (!GLReady() || g_GL.glBlitFramebuffer == nullptr || t == nullptr || t->framebuffer == 0 ||
         t->framebuffer == kNoGLName)
         return false;
     FlushVerts();
     GR_MakePendingClearOn(t->framebuffer);
-    GR_MakeWindowColourClear();
+    if (depthStencil) GR_MakePendingClearOn(0);
+    else GR_MakeWindowColourClear();
     g_GL.glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? t->framebuffer : 0);
     g_GL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : t->framebuffer);
     g_GL.glDisable(GL_SCISSOR_TEST);
-    g_GL.glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bool copied = false;
+    if (depthStencil && t->depthBuffer != 0 && t->depthBuffer != kNoGLName && g_TextureCaps.packedDepthStencil) {
+        while (g_GL.glGetError() != GL_NO_ERROR) {}
+        g_GL.glBlitFramebuffer(0, 0, width, height, 0, height, width, 0,
+                               GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+        copied = g_GL.glGetError() == GL_NO_ERROR;
+        if (copied && !intoWindow) GR_NoteDepthWrite();
+    }
+    if (!copied)
+        g_GL.glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     g_GL.glEnable(GL_SCISSOR_TEST);
     BindChecked(g_currentFramebuffer);
     if (!intoWindow) GR_NoteTargetWrite();
+    else ++g_GraphicsBackEnd.windowWrites;
     return true;
 }
 
@@ -182,6 +193,7 @@ bool Textures_TargetHasOtherStages() {
 
 void Textures_NoteDrawWrite() {
     if (render_targets_detail::g_currentFramebuffer == 0) {
+        ++g_GraphicsBackEnd.windowWrites;
         // A window without stencil cannot stand in for a surface through a stencil test.
         if (g_GraphicsBackEnd.windowBits[2] < 8 && g_GL.glGetIntegerv != nullptr) {
             GLint stencilTest = 0;
@@ -211,9 +223,18 @@ bool Textures_PushTargetLevel() {
 
 bool PushRenderTarget() { return Textures_PushTargetLevel(); }
 
+void Textures_SetClipUpperLeft(bool on) {
+    if (g_RendererState.clipUpperLeft == on) return;
+    FlushVerts();
+    g_RendererState.clipUpperLeft = on;
+    if (render_targets_detail::GLReady() && g_GL.glClipControl != nullptr)
+        g_GL.glClipControl(on ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+}
+
 void BindTargetFramebuffer(uint32_t framebuffer, int32_t width, int32_t height) {
     using namespace render_targets_detail;
     Init();
+    Textures_SetClipUpperLeft(false);
     DetachExtras(g_stack[g_level]);
     RECORD_LOCATION();
     BindChecked(framebuffer);
@@ -265,6 +286,7 @@ bool PopRenderTarget() {
     Init();
     FlushVerts();
     if (g_level == 0) return false;
+    Textures_SetClipUpperLeft(false);
     DetachExtras(g_stack[g_level]);
     const RenderTargetEntry& below = g_stack[g_level - 1];
     RECORD_LOCATION();

@@ -100,10 +100,16 @@ bool CreateWindow(int32_t width, int32_t height) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);   // as a surface has: the window can stand in for one
     if (width <= 0) width = 800;
     if (height <= 0) height = 480;
     v.window = SDL_CreateWindow("zivuzo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (v.window == nullptr) {   // a display without a stencil visual: the room goes through the surface
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        v.window = SDL_CreateWindow("zivuzo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
     if (v.window == nullptr) {
         Console_ReportFailure("SDL window: %s\n", SDL_GetError());
         return false;

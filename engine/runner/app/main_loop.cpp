@@ -148,15 +148,16 @@ int32_t MainLoop_DisplaySwapInterval(double refreshRate, int32_t frameRate, int3
 
 bool MainLoop_SwapPaces(int32_t interval, double refreshRate, int64_t elapsed) {
     MainLoopState& m = g_MainLoop;
-    // The first frames may swap into free buffers without waiting; then a
-    // run of frames is judged together.
+    // The first frames may swap into free buffers without waiting; then each
+    // run of frames is judged together, so a swap that stops waiting (or
+    // starts) is followed.
     constexpr int32_t kSkip = 3, kJudged = 8;
-    if (!m.swapPaces || !(refreshRate > 0.0)) return false;
-    if (++m.heldFrames <= kSkip) return true;
+    if (!(refreshRate > 0.0)) return m.swapPaces = false;
+    if (++m.heldFrames <= kSkip) return m.swapPaces;
     m.heldSpan += elapsed;
     if (m.heldFrames == kSkip + kJudged) {
         const double period = 1000000.0 * interval / refreshRate;
-        if (static_cast<double>(m.heldSpan) < 0.75 * period * kJudged) m.swapPaces = false;
+        m.swapPaces = static_cast<double>(m.heldSpan) >= 0.75 * period * kJudged;
         m.heldFrames = kSkip;
         m.heldSpan = 0;
     }
@@ -204,11 +205,14 @@ int32_t MainLoopIteration() {
             m.swapInterval = vsync;
             const double refreshRate = GR_GetDisplayRefreshRate();
             const int32_t held = MainLoop_DisplaySwapInterval(refreshRate, m.frameRate, vsync);
-            // Held to the display, the swap paces the frame where it waits
-            // for the vertical blank; where it does not, the loop sleeps.
+            // Held to the display, a swap that waits for the vertical blank
+            // has used up the frame already and the wait is nothing; one that
+            // does not (a virtual screen, a slow display) leaves the rest of
+            // the frame to sleep. Either way the frame never starts before
+            // its time: the swap's pace is judged, not trusted.
             if (held > 0) {
                 m.swapInterval = held;
-                if (MainLoop_SwapPaces(held, refreshRate, elapsed)) wait = 0;
+                MainLoop_SwapPaces(held, refreshRate, elapsed);
             } else {
                 m.heldFrames = 0;
                 m.heldSpan = 0;

@@ -16,9 +16,10 @@ struct MainLoopState {
     int32_t timingMethod = 0;      // 0 lets the loop align to the display
     bool waitEnabled = true;       // off: the loop never sleeps
     int32_t swapInterval = 1;
-    // Whether the swap waits for the display's refreshes (trusted until the
-    // frames held to it come faster than the display refreshes: no vertical
-    // blank, as on a virtual screen), and the frames watched for it.
+    // Whether the swap waits for the display's refreshes, judged over each
+    // run of frames held to it (no vertical blank, as on a virtual screen,
+    // gives frames faster than the display refreshes), and the frames
+    // watched for it. The frame waits out its time either way.
     bool swapPaces = true;
     int32_t heldFrames = 0;
     int64_t heldSpan = 0;
@@ -46,8 +47,9 @@ int64_t MainLoop_FrameWait(int32_t frameRate, int64_t elapsed);
 // 0 when the rate does not divide the refresh rate closely (the loop sleeps).
 int32_t MainLoop_DisplaySwapInterval(double refreshRate, int32_t frameRate, int32_t vsync);
 // Counts a frame held to the display (`elapsed`: the last frame's length in
-// microseconds, `interval` refreshes each at `refreshRate`); false once the
-// frames show that the swap does not wait, so the loop sleeps instead.
+// microseconds without the loop's own wait, `interval` refreshes each at
+// `refreshRate`); false while the last judged run shows that the swap does
+// not wait.
 bool MainLoop_SwapPaces(int32_t interval, double refreshRate, int64_t elapsed);
 
 // The runner's hooks: start, one frame (false once the game stopped), and
