@@ -324,7 +324,10 @@ std::vector<Fit> DrawnFits(GameHost& host, const std::string& state, const std::
     return out;
 }
 
-void Append(std::vector<Fit>& to, const std::vector<Fit>& from) { to.insert(to.end(), from.begin(), from.end()); }
+template <typename T>
+void Append(std::vector<T>& to, const std::vector<T>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 // An element of a global array (texts too), and a global's element as an
 // instance variable.
@@ -384,6 +387,64 @@ void HeroSparks(GameHost& host) {
         GameHost::SetVar(hero, "em_spark", host.Call("part_emitter_create", {spark}));
         GameHost::SetVar(hero, "species_find", 0);
     }
+}
+
+// The log book's tabs whose pictures are held to their entries: tools, planets.
+const int kLogBookPictureTabs[] = {1, 2};
+
+// The pictures the next frame of the open log book draws, each against its
+// entry's box left of the entry's text: entry i from y 180 i + 100 to
+// 180 i + 270, from x -980 to the text's start at -900.
+std::vector<Pic> EntryPictures(GameHost& host, const std::string& what) {
+    host.ClearLogs();
+    host.Step();
+    std::vector<Pic> out;
+    for (const game_test::DrawCall& d : host.DrawLog()) {
+        if (d.object != game_idx::obj_log_book || d.function != "draw_sprite_ext" || d.sprite < 0 || d.x > -440)
+            continue;
+        const double number = host.Call("sprite_get_number", {double(d.sprite)});
+        const double frame = d.frame < 0 ? 0 : std::fmod(std::trunc(d.frame), number);
+        const double i = std::floor((d.y - 100) / 180);
+        out.push_back({what + " entry " + std::to_string(int(i)) + " " + Sprite_GetName(d.sprite),
+                       DrawnPicture(host, d.sprite, frame, d.x, d.y, d.xscale, d.yscale, d.angle),
+                       Rect{-980, i * 180 + 100, -900, i * 180 + 270}});
+    }
+    return out;
+}
+
+// The gear menu's tool pictures of the next frame, each against its slot's
+// cell: slot k from (cx, cy) to (cx + iw - 4, cy + 64), cx = grid x + column
+// x iw, cy = row x 67 (the box: 5 columns from x 90, iw 66; the bar: one row,
+// iw = width / 20). The slot is the tool the sprite and frame show.
+std::vector<Pic> GearPictures(GameHost& host, const std::string& what) {
+    host.ClearLogs();
+    host.Step();
+    const int32_t sprites[20] = {
+        game_idx::spr_levitation_pad_icon, game_idx::spr_shovel_icon,         game_idx::spr_oxygen_mask_icon,
+        game_idx::spr_mining_laser_icon,   game_idx::spr_inflatable_raft_icon, game_idx::spr_invisibility_cloak_icon,
+        game_idx::spr_jetpack_icon,        game_idx::spr_electric_shield_icon, game_idx::spr_wooden_crates_icon,
+        game_idx::spr_c4_icon,             game_idx::spr_speed_boots_icon,     game_idx::spr_shrinking_device_icon,
+        game_idx::spr_teleporter_icon,     game_idx::spr_electric_magnet_icon, game_idx::spr_electric_key_icon,
+        game_idx::spr_flashlight_icon,     game_idx::spr_heat_resistant_raft_icon, game_idx::spr_electric_fan_icon,
+        game_idx::spr_pipe_icon,           game_idx::spr_pipe_icon};
+    CInstance* control = First(host, "obj_control");
+    const double iw = GameHost::Var(control, "iw");
+    const bool box = host.Global("opt_gear") == 1 || host.Global("height") > host.Global("width");
+    std::vector<Pic> out;
+    for (const game_test::DrawCall& d : host.DrawLog()) {
+        if (d.object != game_idx::obj_control || d.function != "draw_sprite_ext") continue;
+        int slot = -1;
+        for (int k = 0; k < 20; ++k)
+            if (sprites[k] == d.sprite) slot = k;
+        if (slot < 0) continue;
+        if (slot == 18 && d.frame == 1) slot = 19;
+        const int col = box ? slot % 5 : slot, row = box ? slot / 5 : 0;
+        const double cx = (box ? 90 : 0) + col * iw, cy = row * 67;
+        out.push_back({what + " slot " + std::to_string(slot) + " " + Sprite_GetName(d.sprite),
+                       DrawnPicture(host, d.sprite, d.frame, d.x, d.y, d.xscale, d.yscale, d.angle),
+                       Rect{cx, cy, cx + iw - 4, cy + 64}});
+    }
+    return out;
 }
 
 // A planet's label card: the lower rows of its frame, from 21 px above its
@@ -447,8 +508,10 @@ const Screen kScreens[] = {
          }
          return out;
      },
-     [](GameHost& host, double, double) {
-         std::vector<std::pair<std::string, Rect>> out;
+     [](GameHost& host, double w, double h) {
+         // The boss's remark on entering the hub, at the bottom centre.
+         std::vector<std::pair<std::string, Rect>> out = {
+             {"the boss's remark box", Rect{w / 2 - 253, h - 203, w / 2 + 253, h - 7}}};
          std::vector<std::pair<std::string, Rect>> pictures;
          for (const HubButton& b : kHubButtons) {
              CInstance* in = First(host, b.kind);
@@ -583,7 +646,7 @@ const Screen kScreens[] = {
          return out;
      }},
     {"log book", game_idx::rm_statistics,
-     [](GameHost& host, double, double) {
+     [](GameHost& host, double w, double h) {
          // Every entry written: all species logged and all tools found.
          CInstance* book = First(host, "obj_log_book");
          GameHost::SetVar(book, "logb", 1);
@@ -592,6 +655,20 @@ const Screen kScreens[] = {
              GameHost::SetVar(book, "tab", tab);
              host.Step();
              Append(out, DrawnFits(host, "log book tab " + std::to_string(tab), {}));
+             // The dimming behind the book covers the whole screen, also
+             // where a full-screen switch made it larger than the room.
+             bool dimmed = false;
+             for (const game_test::DrawCall& d : host.DrawLog()) {
+                 if (d.view != 0 || d.object != game_idx::obj_log_book || d.function != "draw_rectangle_color" ||
+                     std::abs(d.alpha - 0.5) > 1e-6 || d.args.size() < 4)
+                     continue;
+                 const Rect dim{d.args[0], d.args[1], d.args[2], d.args[3]};
+                 EXPECT_TRUE((Rect{0, 0, w, h}).Inside(dim))
+                     << "log book tab " << tab << ": the dimming " << Show(dim) << " leaves part of the screen "
+                     << Show(Rect{0, 0, w, h}) << " undimmed";
+                 dimmed = true;
+             }
+             EXPECT_TRUE(dimmed) << "log book tab " << tab << " dims nothing";
          }
          return out;
      },
@@ -599,6 +676,19 @@ const Screen kScreens[] = {
      [](GameHost&) {
          Tools(20);
          Species(38);
+     },
+     [](GameHost& host, double, double) {
+         // The tools' and the planets' pictures inside their entries' boxes,
+         // left of the entries' texts (which start at x -900).
+         CInstance* book = First(host, "obj_log_book");
+         std::vector<Pic> out;
+         for (int tab : kLogBookPictureTabs) {
+             GameHost::SetVar(book, "tab", tab);
+             host.Step();
+             Append(out, EntryPictures(host, "log book tab " + std::to_string(tab)));
+         }
+         EXPECT_EQ(out.size(), 20u + 5u) << "not every tool's and planet's picture drawn";
+         return out;
      }},
     {"settings", game_idx::rm_settings,
      [](GameHost& host, double, double) {
@@ -637,7 +727,25 @@ const Screen kScreens[] = {
          }
          return out;
      },
-     nullptr, [](GameHost& host) { PreparePlanet(host, 20); }},
+     nullptr, [](GameHost& host) { PreparePlanet(host, 20); },
+     [](GameHost& host, double, double) {
+         // Every tool's picture inside its cell, in the bar and in the box,
+         // found and (for the seven that have one) switched off in red.
+         HeroSparks(host);
+         std::vector<Pic> out;
+         for (int box = 0; box <= 1; ++box) {
+             for (int off = 0; off <= 1; ++off) {
+                 for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, off ? -1 : 1);
+                 host.SetGlobal("opt_gear", box);
+                 GameHost::SetVar(Control(host), "gear_menu", 1);
+                 host.Step();
+                 Append(out, GearPictures(host, std::string(box ? "gear box" : "gear bar") + (off ? " (red)" : "")));
+             }
+         }
+         Tools(20);
+         EXPECT_EQ(out.size(), 2u * (20 + 7)) << "not every tool's picture drawn";
+         return out;
+     }},
     {"pause", game_idx::rm_planet_1,
      [](GameHost& host, double, double) {
          HeroSparks(host);
