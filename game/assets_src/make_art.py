@@ -524,6 +524,8 @@ def hub_card(d, w, h):
 
 
 def hub_store(d, w, h, k, n, name):
+    # Narrower than its caption plate: at 1024 px wide its right end stays
+    # clear of the boss's remark box at the bottom centre.
     hub_card(d, w, h)
     cx = w // 2
     d.polygon([(cx - 24, 15), (cx, 6), (cx + 24, 15)], fill=rgba("red"), outline=rgba("ink"))

@@ -455,8 +455,8 @@ LWL_OBJECT_EVENT(obj_settings_control, Draw, 64) {
     const lwl::Value ts = global[touch_size];
 
     if (self[touch] == 0 && self[keyboard] == 0) {
-        // The controller has no sprite (its ship stood half under the first
-        // option button): nothing is drawn.
+        // The ship in use, whole, between the title and the first option
+        // button (its sprite's origin lifts it clear of the button).
         draw_self();
         draw_set_alpha(0.5);
         PanelBox(100, 100, w - 100, h - 100);

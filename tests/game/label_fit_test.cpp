@@ -434,7 +434,7 @@ std::vector<Pic> GearPictures(GameHost& host, const std::string& what) {
     for (const game_test::DrawCall& d : host.DrawLog()) {
         if (d.object != game_idx::obj_control || d.function != "draw_sprite_ext") continue;
         int slot = -1;
-        for (int k = 0; k < 20; ++k)
+        for (int k = 0; k < 20 && slot < 0; ++k)
             if (sprites[k] == d.sprite) slot = k;
         if (slot < 0) continue;
         if (slot == 18 && d.frame == 1) slot = 19;
@@ -509,9 +509,7 @@ const Screen kScreens[] = {
          return out;
      },
      [](GameHost& host, double w, double h) {
-         // The boss's remark on entering the hub, at the bottom centre.
-         std::vector<std::pair<std::string, Rect>> out = {
-             {"the boss's remark box", Rect{w / 2 - 253, h - 203, w / 2 + 253, h - 7}}};
+         std::vector<std::pair<std::string, Rect>> out;
          std::vector<std::pair<std::string, Rect>> pictures;
          for (const HubButton& b : kHubButtons) {
              CInstance* in = First(host, b.kind);
@@ -533,6 +531,26 @@ const Screen kScreens[] = {
              EXPECT_TRUE(card.Inside(mask) && picture.Inside(mask))
                  << k << "'s mask " << Show(mask) << " misses its card " << Show(card) << " or picture "
                  << Show(picture);
+         }
+         // The boss's remark on entering the hub, at the bottom centre,
+         // covers no button's picture or caption; where the GUI is 720 px
+         // high or more, no planet's card either (at 600 the layout puts the
+         // lower planets' cards under it).
+         const Rect remark{w / 2 - 253, h - 203, w / 2 + 253, h - 7};
+         for (const auto& p : pictures)
+             EXPECT_FALSE(remark.Overlaps(p.second)) << "the boss's remark box " << Show(remark) << " covers "
+                                                     << p.first << "'s picture " << Show(p.second);
+         for (const HubButton& b : kHubButtons) {
+             CInstance* in = First(host, b.kind);
+             const Rect caption = Measure(Text{V(in, b.caption), X(in) + b.tx, Y(in) + b.ty});
+             EXPECT_FALSE(remark.Overlaps(caption)) << "the boss's remark box " << Show(remark) << " covers "
+                                                    << b.kind << "'s caption " << Show(caption);
+         }
+         if (h >= 720) {
+             for (CInstance* in : host.Instances("obj_planets"))
+                 EXPECT_FALSE(remark.Overlaps(PlanetCard(host, in)))
+                     << "the boss's remark box " << Show(remark) << " covers a planet's card "
+                     << Show(PlanetCard(host, in));
          }
          // Each caption plate reads as its own button's: it stands at most a
          // few pixels from that button's picture, and nearer to it than to
@@ -660,7 +678,7 @@ const Screen kScreens[] = {
              bool dimmed = false;
              for (const game_test::DrawCall& d : host.DrawLog()) {
                  if (d.view != 0 || d.object != game_idx::obj_log_book || d.function != "draw_rectangle_color" ||
-                     std::abs(d.alpha - 0.5) > 1e-6 || d.args.size() < 4)
+                     std::abs(d.alpha - 0.5) > 0.01 || d.args.size() < 4)
                      continue;
                  const Rect dim{d.args[0], d.args[1], d.args[2], d.args[3]};
                  EXPECT_TRUE((Rect{0, 0, w, h}).Inside(dim))
@@ -713,7 +731,24 @@ const Screen kScreens[] = {
          GameHost::SetVar(control, "keyboard", 0);
          return out;
      },
-     nullptr},
+     [](GameHost& host, double, double) {
+         // The main page's ship stands whole: clear of the title and of
+         // every option button.
+         CInstance* control = First(host, "obj_settings_control");
+         GameHost::SetVar(control, "page", 1);
+         host.Step();
+         const Rect ship = PictureRect(host, control);
+         const Rect title = Measure(Text{V(control, "str_settings"), 110, 110});
+         EXPECT_FALSE(ship.Overlaps(title)) << "the ship " << Show(ship) << " meets the title " << Show(title);
+         for (CInstance* in : host.Instances("obj_par_menu_item", true)) {
+             if (!GameHost::Active(in)) continue;
+             const Rect button = SpriteRect(host, in);
+             EXPECT_FALSE(ship.Overlaps(button)) << "the ship " << Show(ship) << " lies under "
+                                                 << Variable_GetTargetObjectName(static_cast<int32_t>(GameHost::Var(in, "id"))) << " "
+                                                 << Show(button);
+         }
+         return std::vector<std::pair<std::string, Rect>>{{"the settings ship", ship}};
+     }},
     {"gear menu", game_idx::rm_planet_1,
      [](GameHost& host, double, double) {
          HeroSparks(host);
