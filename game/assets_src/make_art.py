@@ -392,10 +392,12 @@ TOOL_PICTURES = {
     "flashlight": [("rect", (3, 9, 7, 11), "slate"), ("dot", (5, 9), "red"),
                    ("poly", ((7, 8), (10, 6), (10, 14), (7, 12)), "grey"),
                    ("fill", (11, 7, 11, 13), "yellow"), ("dot", (8, 9), "white")],
-    "heat_resistant_raft": [("poly", ((0, 6), (15, 5), (15, 9), (13, 11), (2, 11), (0, 9)), "red"),
-                            ("fill", (2, 7, 13, 7), "yellow"), ("dot", (3, 9), "ink"), ("dot", (7, 9), "ink"),
-                            ("dot", (11, 9), "ink"), ("fill", (4, 12, 5, 13), "orange"),
-                            ("fill", (10, 12, 11, 13), "orange"), ("dot", (7, 13), "yellow")],
+    # A steel-plated raft with raised ends and a rail (drawn at its own size
+    # in the gear bar and the log book, so it fills the cell).
+    "heat_resistant_raft": [("fill", (4, 4, 11, 4), "grey"), ("fill", (4, 4, 4, 7), "grey"), ("fill", (11, 4, 11, 7), "grey"),
+                            ("poly", ((0, 5), (3, 8), (12, 8), (15, 5), (15, 10), (13, 13), (2, 13), (0, 10)), "red"),
+                            ("fill", (2, 10, 13, 10), "yellow"), ("dot", (4, 12), "ink"), ("dot", (8, 12), "ink"),
+                            ("dot", (11, 12), "ink"), ("dot", (1, 7), "orange"), ("dot", (14, 7), "orange")],
     # A desk fan: the round guard and its blades on a stand.
     "electric_fan": [("ellipse", (2, 1, 10, 9), "grey"), ("poly", ((6, 5), (4, 2), (6, 2)), "dusk"),
                      ("poly", ((6, 5), (9, 6), (8, 8)), "dusk"), ("poly", ((6, 5), (3, 7), (4, 8)), "dusk"),
