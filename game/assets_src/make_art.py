@@ -313,26 +313,98 @@ def creature(d, w, h, k, n, name):
                 d.arc([w - 12, top - 9, w - 5, top - 1], 180, 300, fill=rgba("grey"))
 
 
+# The tools' icons (16 x 16): the gear menu draws them in its cells, the log
+# book in its entries and the rooms as pick-ups, each at its own origin and
+# scale. Every picture keeps to the columns and rows that stay inside the
+# narrowest gear-bar cell, the gear box's cell and the log book's entry box
+# left of the entry's text (the label test holds them there).
+
+def _icon(d, kind, xy, colour, alpha=255):
+    if kind == "rect":
+        d.rectangle(xy, fill=rgba(colour, alpha), outline=rgba("ink"))
+    elif kind == "fill":
+        d.rectangle(xy, fill=rgba(colour, alpha))
+    elif kind == "ellipse":
+        d.ellipse(xy, fill=rgba(colour, alpha), outline=rgba("ink"))
+    elif kind == "poly":
+        d.polygon(xy, fill=rgba(colour, alpha), outline=rgba("ink"))
+    elif kind == "line":
+        d.line(xy, fill=rgba(colour, alpha), width=2)
+    elif kind == "thin":
+        d.line(xy, fill=rgba(colour, alpha), width=1)
+    elif kind == "arc":
+        d.arc(xy, 180, 360, fill=rgba(colour, alpha), width=3)
+    elif kind == "dot":
+        d.point(xy, fill=rgba(colour, alpha))
+
+
 TOOL_PICTURES = {
-    "levitation_pad": [("rect", (2, 11, 13, 13), "cyan"), ("line", (5, 9, 5, 3), "white"), ("line", (10, 9, 10, 3), "white")],
-    "shovel": [("line", (11, 2, 5, 10), "tan"), ("poly", ((2, 10), (7, 13), (4, 15), (1, 13)), "grey")],
-    "oxygen_mask": [("ellipse", (3, 3, 12, 12), "grey"), ("rect", (5, 6, 10, 9), "sky")],
-    "mining_laser": [("rect", (2, 6, 11, 9), "slate"), ("rect", (11, 7, 14, 8), "red"), ("rect", (4, 9, 6, 12), "slate")],
-    "inflatable_raft": [("ellipse", (1, 7, 14, 12), "orange")],
-    "invisibility_cloak": [("poly", ((7, 2), (13, 14), (2, 14)), "plum")],
-    "jetpack": [("rect", (4, 3, 7, 11), "grey"), ("rect", (8, 3, 11, 11), "grey"), ("rect", (5, 12, 10, 14), "orange")],
-    "electric_shield": [("poly", ((3, 3), (12, 3), (12, 8), (7, 14), (3, 8)), "sky")],
-    "wooden_crates": [("rect", (3, 4, 12, 13), "tan")],
-    "c4": [("rect", (2, 6, 13, 12), "red"), ("line", (7, 6, 9, 2), "grey")],
-    "speed_boots": [("poly", ((3, 4), (7, 4), (7, 10), (13, 10), (13, 13), (3, 13)), "red")],
-    "shrinking_device": [("rect", (3, 5, 12, 12), "slate"), ("ellipse", (6, 7, 9, 10), "lime")],
-    "teleporter": [("ellipse", (3, 2, 12, 14), "plum"), ("ellipse", (5, 4, 10, 12), "cyan")],
-    "electric_magnet": [("arc", (3, 2, 12, 12), "red"), ("rect", (3, 8, 5, 13), "grey"), ("rect", (10, 8, 12, 13), "grey")],
-    "electric_key": [("ellipse", (2, 5, 7, 10), "yellow"), ("rect", (7, 7, 13, 8), "yellow"), ("rect", (11, 8, 12, 10), "yellow")],
-    "flashlight": [("rect", (2, 6, 9, 10), "slate"), ("poly", ((9, 5), (13, 3), (13, 13), (9, 11)), "yellow")],
-    "heat_resistant_raft": [("ellipse", (1, 7, 14, 12), "red")],
-    "electric_fan": [("ellipse", (3, 2, 12, 11), "grey"), ("rect", (6, 11, 9, 14), "slate")],
-    "pipe": [("rect", (2, 5, 13, 10), "grey"), ("rect", (2, 4, 4, 11), "slate"), ("rect", (11, 4, 13, 11), "slate")],
+    # A lift plate with two chevrons rising from its vents.
+    "levitation_pad": [("rect", (1, 11, 12, 14), "slate"), ("fill", (3, 11, 4, 11), "cyan"),
+                       ("fill", (9, 11, 10, 11), "cyan"), ("fill", (2, 12, 11, 12), "grey"),
+                       ("line", (3, 5, 6, 2), "cyan"), ("line", (7, 2, 10, 5), "cyan"),
+                       ("line", (3, 9, 6, 6), "sky"), ("line", (7, 6, 10, 9), "sky")],
+    "shovel": [("line", (11, 2, 5, 10), "tan"), ("thin", (10, 1, 12, 3), "brown"),
+               ("poly", ((2, 10), (7, 13), (4, 15), (1, 13)), "grey"), ("dot", (3, 12), "white")],
+    # A face mask with its visor and the hose below.
+    "oxygen_mask": [("thin", (2, 7, 11, 7), "slate"), ("ellipse", (3, 3, 10, 11), "grey"),
+                    ("rect", (4, 5, 9, 8), "sky"), ("dot", (5, 6), "white"), ("fill", (6, 11, 7, 12), "slate"),
+                    ("thin", (6, 13, 8, 14), "slate"), ("thin", (8, 13, 9, 13), "slate")],
+    # A ray gun: body, red emitter, grip and a fin.
+    "mining_laser": [("rect", (2, 6, 9, 9), "slate"), ("rect", (9, 7, 11, 8), "red"), ("rect", (3, 9, 5, 13), "dusk"),
+                     ("fill", (4, 5, 7, 5), "grey"), ("fill", (3, 7, 7, 7), "grey")],
+    # A dinghy from the side: the fat tube, its seam, the upturned bow and an oar.
+    "inflatable_raft": [("thin", (9, 2, 13, 8), "tan"),
+                        ("poly", ((0, 7), (14, 5), (14, 9), (12, 12), (2, 12), (0, 10)), "orange"),
+                        ("thin", (1, 9, 13, 9), "red"), ("fill", (2, 7, 9, 7), "yellow"), ("dot", (4, 11), "umber"),
+                        ("dot", (8, 11), "umber")],
+    "invisibility_cloak": [("poly", ((7, 2), (13, 14), (2, 14)), "plum"), ("thin", (7, 4, 5, 13), "pink"),
+                           ("fill", (6, 2, 8, 3), "yellow")],
+    # Two tanks on a harness, their nozzles firing.
+    "jetpack": [("rect", (2, 2, 4, 10), "grey"), ("rect", (6, 2, 8, 10), "grey"), ("fill", (5, 4, 5, 8), "slate"),
+                ("fill", (3, 3, 3, 5), "white"), ("fill", (7, 3, 7, 5), "white"), ("fill", (2, 11, 4, 11), "slate"),
+                ("fill", (6, 11, 8, 11), "slate"), ("fill", (2, 12, 4, 13), "orange"), ("fill", (6, 12, 8, 13), "orange"),
+                ("dot", (3, 14), "yellow"), ("dot", (7, 14), "yellow")],
+    "electric_shield": [("poly", ((3, 3), (12, 3), (12, 8), (7, 14), (3, 8)), "sky"),
+                        ("thin", (8, 4, 6, 8), "white"), ("thin", (6, 8, 9, 8), "white"), ("thin", (9, 8, 7, 12), "white")],
+    "wooden_crates": [("rect", (3, 4, 12, 13), "tan"), ("thin", (4, 5, 11, 12), "brown"), ("thin", (11, 5, 4, 12), "brown")],
+    # A brick of charge with its timer, taped, a fuse wire and its spark.
+    "c4": [("rect", (2, 7, 11, 13), "red"), ("fill", (3, 11, 10, 11), "slate"), ("rect", (4, 8, 8, 10), "ink"),
+           ("dot", (5, 9), "lime"), ("dot", (7, 9), "lime"), ("thin", (9, 7, 10, 4), "grey"), ("dot", (10, 3), "yellow"),
+           ("dot", (11, 2), "orange")],
+    # A red boot with a yellow flash and a small wing.
+    "speed_boots": [("poly", ((4, 3), (8, 3), (8, 9), (11, 10), (11, 13), (4, 13)), "red"),
+                    ("fill", (5, 12, 10, 12), "umber"), ("thin", (5, 6, 7, 8), "yellow"), ("thin", (7, 8, 6, 10), "yellow"),
+                    ("fill", (2, 5, 3, 5), "white"), ("fill", (2, 7, 3, 7), "white")],
+    # A hand-held ray with a green lens, two arrows pointing in.
+    "shrinking_device": [("rect", (4, 6, 10, 12), "slate"), ("ellipse", (6, 7, 9, 10), "lime"), ("dot", (7, 8), "white"),
+                         ("thin", (5, 2, 6, 4), "cyan"), ("thin", (10, 2, 9, 4), "cyan"), ("fill", (8, 12, 9, 12), "dusk")],
+    "teleporter": [("ellipse", (3, 2, 12, 14), "plum"), ("ellipse", (5, 4, 10, 12), "cyan"), ("thin", (7, 5, 7, 11), "white")],
+    "electric_magnet": [("arc", (3, 2, 12, 12), "red"), ("rect", (3, 8, 5, 13), "grey"), ("rect", (10, 8, 12, 13), "grey"),
+                        ("dot", (7, 12), "cyan"), ("dot", (8, 13), "cyan")],
+    # An upright key: the ring, the shaft and its bit, a spark beside it.
+    "electric_key": [("ellipse", (4, 5, 9, 10), "yellow"), ("fill", (6, 7, 7, 8), "umber"),
+                     ("fill", (6, 11, 7, 14), "yellow"), ("fill", (5, 11, 5, 14), "umber"),
+                     ("fill", (8, 12, 9, 12), "yellow"), ("fill", (8, 14, 9, 14), "yellow"),
+                     ("fill", (8, 11, 8, 11), "umber"), ("dot", (5, 6), "white"),
+                     ("thin", (11, 5, 10, 7), "cyan"), ("thin", (10, 7, 11, 8), "cyan"), ("dot", (10, 9), "cyan")],
+    # A torch: the handle with its switch, the head, the lit lens.
+    "flashlight": [("rect", (3, 9, 7, 11), "slate"), ("dot", (5, 9), "red"),
+                   ("poly", ((7, 8), (10, 6), (10, 14), (7, 12)), "grey"),
+                   ("fill", (11, 7, 11, 13), "yellow"), ("dot", (8, 9), "white")],
+    # A steel-plated raft with raised ends and a rail (drawn at its own size
+    # in the gear bar and the log book, so it fills the cell).
+    "heat_resistant_raft": [("fill", (4, 4, 11, 4), "grey"), ("fill", (4, 4, 4, 7), "grey"), ("fill", (11, 4, 11, 7), "grey"),
+                            ("poly", ((0, 5), (3, 8), (12, 8), (15, 5), (15, 10), (13, 13), (2, 13), (0, 10)), "red"),
+                            ("fill", (2, 10, 13, 10), "yellow"), ("dot", (4, 12), "ink"), ("dot", (8, 12), "ink"),
+                            ("dot", (11, 12), "ink"), ("dot", (1, 7), "orange"), ("dot", (14, 7), "orange")],
+    # A desk fan: the round guard and its blades on a stand.
+    "electric_fan": [("ellipse", (2, 1, 10, 9), "grey"), ("poly", ((6, 5), (4, 2), (6, 2)), "dusk"),
+                     ("poly", ((6, 5), (9, 6), (8, 8)), "dusk"), ("poly", ((6, 5), (3, 7), (4, 8)), "dusk"),
+                     ("dot", (6, 5), "white"), ("fill", (6, 10, 6, 12), "slate"), ("rect", (3, 12, 9, 14), "slate")],
+    # A tube between two flanges, the light along its top.
+    "pipe": [("rect", (1, 5, 10, 9), "grey"), ("fill", (2, 6, 9, 6), "white"), ("rect", (1, 4, 2, 10), "slate"),
+             ("rect", (9, 4, 10, 10), "slate")],
 }
 
 
@@ -348,18 +420,11 @@ def tool(d, w, h, k, n, name):
         return
     if key == "pipe" and k == 1:
         # The pipe's second frame is the vertical pipe: the picture turned on its diagonal.
-        shapes = [(kind, (xy[1], xy[0], xy[3], xy[2]), colour) for kind, xy, colour in shapes]
+        def turn(xy):
+            return (xy[1], xy[0]) if len(xy) == 2 else (xy[1], xy[0], xy[3], xy[2])
+        shapes = [(kind, turn(xy), colour) for kind, xy, colour in shapes]
     for kind, xy, colour in shapes:
-        if kind == "rect":
-            d.rectangle(xy, fill=rgba(colour), outline=rgba("ink"))
-        elif kind == "ellipse":
-            d.ellipse(xy, fill=rgba(colour), outline=rgba("ink"))
-        elif kind == "poly":
-            d.polygon(xy, fill=rgba(colour), outline=rgba("ink"))
-        elif kind == "line":
-            d.line(xy, fill=rgba(colour), width=2)
-        elif kind == "arc":
-            d.arc(xy, 180, 360, fill=rgba(colour), width=3)
+        _icon(d, kind, xy, colour)
 
 
 # ---- Tools in the hero's hand, drawn beside his sprite (16 x 24, origin top
@@ -461,6 +526,8 @@ def hub_card(d, w, h):
 
 
 def hub_store(d, w, h, k, n, name):
+    # Narrower than its caption plate: at 1024 px wide its right end stays
+    # clear of the boss's remark box at the bottom centre.
     hub_card(d, w, h)
     cx = w // 2
     d.polygon([(cx - 24, 15), (cx, 6), (cx + 24, 15)], fill=rgba("red"), outline=rgba("ink"))
@@ -489,21 +556,27 @@ def hub_settings(d, w, h, k, n, name):
     d._image.paste(im, (w // 2 - 56, 5), im)
 
 
-# The hub's planet button: the picture, 64 px square, in the top rows centred
-# over the origin (65, 91), and below it the planet's label card, which holds
-# the name, the species line and the tool hint that the hub draws 65 px left
-# of and 21 to 23 px above the origin; the caption plate (bg_label_plate) lies
-# on the card's top-left corner in the card's own colour. The frame is the
-# button's mask, so a click on the card chooses the planet too. A locked
-# planet's padlock stands on the card's left.
+# The planets, frames 0-4: each picture, 64 px square, in the top rows
+# centred over the origin (65, 91); the log book shows these frames alone.
+# Frames 5-9: the hub's label card of planet 1-5, in the frame's lower rows,
+# which holds the name, the species line and the tool hint that the hub draws
+# 65 px left of and 21 to 23 px above the origin; the caption plate
+# (bg_label_plate) lies on the card's top-left corner in the card's own
+# colour. The whole frame is the hub button's mask, so a click on the card
+# chooses the planet too. A locked planet's padlock stands on the card's left.
 PLANET_SIDE = 64
 PLATE_W, PLATE_H = 160, 22
 PLANET_CARD_TOP = 70
+PLANET_COLOURS = [("green", "teal"), ("sky", "blue"), ("orange", "red"), ("white", "grey"), ("lime", "green")]
 
 
 def planet(d, w, h, k, n, name):
-    colours = [("green", "teal"), ("sky", "blue"), ("orange", "red"), ("white", "grey"), ("lime", "green")]
-    a, b = colours[k % len(colours)]
+    a, b = PLANET_COLOURS[k % len(PLANET_COLOURS)]
+    if k >= len(PLANET_COLOURS):
+        d.rounded_rectangle([0, PLANET_CARD_TOP, w - 1, h - 1], radius=6, fill=rgba("dusk"))
+        # A thin rim in the planet's colour ties the card to its picture.
+        d.line([8, h - 3, w - 9, h - 3], fill=rgba(b))
+        return
     s = PLANET_SIDE
     pic = Image.new("RGBA", (s, s), (0, 0, 0, 0))
     p = ImageDraw.Draw(pic)
@@ -518,9 +591,6 @@ def planet(d, w, h, k, n, name):
     ImageDraw.Draw(inside).ellipse([3, 3, s - 4, s - 4], fill=255)
     pic.alpha_composite(Image.composite(over, Image.new("RGBA", (s, s), (0, 0, 0, 0)), inside))
     d._image.paste(pic, (65 - s // 2, 0), pic)
-    d.rounded_rectangle([0, PLANET_CARD_TOP, w - 1, h - 1], radius=6, fill=rgba("dusk"))
-    # A thin rim in the planet's colour ties the card to its picture.
-    d.line([8, h - 3, w - 9, h - 3], fill=rgba(b))
 
 
 def padlock(d, w, h, k, n, name):
@@ -835,25 +905,6 @@ def portrait(d, w, h, k, n, name):
         d.rectangle([52, 74, w - 53, 78], fill=rgba("red"), outline=ink)
 
 
-def keeper(d, w, h, k, n, name):
-    # The store's keeper, Ziruziz: the green face of the shop portrait on a
-    # body with an apron; frame 1 blinks and raises a hand.
-    rbox(d, 6, 26, w - 7, h - 1, "plum", r=5)
-    box(d, 12, 32, w - 13, h - 4, "tan")
-    d.line([w // 2, 32, w // 2, h - 6], fill=rgba("brown"))
-    d.ellipse([4, 0, w - 5, 30], fill=rgba("lime"), outline=rgba("ink"))
-    for ex in (12, w - 19):
-        if k % 2:
-            d.line([ex, 12, ex + 6, 12], fill=rgba("ink"), width=2)
-        else:
-            d.ellipse([ex, 8, ex + 6, 15], fill=rgba("white"), outline=rgba("ink"))
-            d.point((ex + 3, 12), fill=rgba("ink"))
-    d.arc([13, 16, w - 14, 25], 20, 160, fill=rgba("ink"), width=2)
-    hand = 22 if k % 2 else 36
-    d.ellipse([0, hand, 8, hand + 8], fill=rgba("lime"), outline=rgba("ink"))
-    d.ellipse([w - 9, 36, w - 1, 44], fill=rgba("lime"), outline=rgba("ink"))
-
-
 def story(d, w, h, k, n, name):
     """The opening phone call, drawn on a grid of 8-pixel cells: frame 0 the
     ship's cabin with the phone ringing, 1 the hero answering, 2 the boss in
@@ -937,12 +988,165 @@ def zone(d, w, h, k, n, name):
     d.rectangle([0, 0, w - 1, h - 1], outline=rgba("yellow", 120))
 
 
-def simple(fill):
-    def draw(d, w, h, k, n, name):
-        rbox(d, 0, 0, w - 1, h - 1, fill, r=2)
-        if n > 1:
-            d.rectangle([2, 2, 2 + k, 3], fill=rgba("white"))
-    return draw
+# ---- World things and menu pieces, each drawn as what it is. The solid
+# ones (lock block, trap door, mine cart, weight) and the interactable ones
+# (node, key) reach all four edges of their frame: their collision box is the
+# box of their drawn pixels and stays the whole frame.
+
+def keycap(d, w, h, k, n, name):
+    # A keyboard key seen from the front: a dark top face where the key's
+    # name is written in white (the settings page writes it 5 px in from the
+    # instance, whose origin lies 3 px into the frame), over a lighter lip.
+    # Frame 1 is a named key (Space, Shift, Enter, Control): a teal face.
+    lip = max(3, h // 6)
+    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=4, fill=rgba("slate"), outline=rgba("ink"))
+    d.line([3, h - 2, w - 4, h - 2], fill=rgba("dusk"))
+    face = "teal" if k % 2 else "navy"
+    d.rounded_rectangle([2, 1, w - 3, h - 1 - lip], radius=3, fill=rgba(face), outline=rgba("ink"))
+    d.line([4, 2, w - 5, 2], fill=rgba("blue" if not k % 2 else "green"))
+    d.line([3, 3, 3, h - 3 - lip], fill=rgba("blue" if not k % 2 else "green"))
+    # Light on the lip's corners.
+    d.point((2, h - lip), fill=rgba("grey"))
+    d.point((w - 3, h - lip), fill=rgba("grey"))
+
+
+def node(d, w, h, k, n, name):
+    # An electric node: a riveted base plate and a post holding a glass bulb
+    # with a coil in it; the coil's glow wavers between the two frames (the
+    # node runs them every step).
+    box(d, 0, h - 4, w - 1, h - 1, "slate")
+    d.point((2, h - 3), fill=rgba("grey"))
+    d.point((w - 3, h - 3), fill=rgba("grey"))
+    box(d, w // 2 - 3, h - 7, w // 2 + 2, h - 4, "dusk")
+    d.ellipse([2, 0, w - 3, h - 6], fill=rgba("sky", 200), outline=rgba("ink"))
+    glow = "cyan" if k % 2 == 0 else "white"
+    d.line([w // 2 - 3, 5, w // 2 - 1, 8, w // 2 + 1, 4, w // 2 + 2, 7], fill=rgba(glow))
+    d.point((4, 3), fill=rgba("white"))
+    d.line([0, h // 2, 1, h // 2], fill=rgba("yellow"))
+    d.line([w - 2, h // 2, w - 1, h // 2], fill=rgba("yellow"))
+
+
+def door_key(d, w, h, k, n, name):
+    # A brass key lying flat: the ring on the left, the shaft and its teeth.
+    d.ellipse([0, 0, 7, h - 1], fill=rgba("yellow"), outline=rgba("umber"))
+    d.ellipse([2, 2, 5, h - 3], fill=(0, 0, 0, 0), outline=rgba("umber"))
+    d.rectangle([7, h // 2 - 1, w - 1, h // 2], fill=rgba("yellow"), outline=rgba("umber"))
+    for x in (w - 6, w - 2):
+        d.rectangle([x, h // 2 + 1, x + 1, h - 1], fill=rgba("yellow"), outline=rgba("umber"))
+    d.point((1, 2), fill=rgba("white"))
+
+
+def lock_block(d, w, h, k, n, name):
+    # A steel door with a yellow lock plate and its keyhole.
+    box(d, 0, 0, w - 1, h - 1, "slate")
+    d.line([1, 1, w - 2, 1], fill=rgba("grey"))
+    d.line([1, 1, 1, h - 2], fill=rgba("grey"))
+    d.line([w - 2, 2, w - 2, h - 2], fill=rgba("dusk"))
+    for y in (3, h - 4):
+        d.point((3, y), fill=rgba("grey"))
+        d.point((w - 4, y), fill=rgba("grey"))
+    d.line([2, h // 4, w - 3, h // 4], fill=rgba("dusk"))
+    d.line([2, 3 * h // 4, w - 3, 3 * h // 4], fill=rgba("dusk"))
+    cy = h // 2
+    d.rounded_rectangle([3, cy - 6, w - 4, cy + 6], radius=2, fill=rgba("yellow"), outline=rgba("umber"))
+    d.ellipse([w // 2 - 2, cy - 4, w // 2 + 1, cy - 1], fill=rgba("ink"))
+    d.polygon([(w // 2 - 1, cy - 2), (w // 2, cy - 2), (w // 2 + 1, cy + 3), (w // 2 - 2, cy + 3)], fill=rgba("ink"))
+
+
+def trap_door(d, w, h, k, n, name):
+    # Wooden planks across the floor, held by two iron straps.
+    box(d, 0, 0, w - 1, h - 1, "tan")
+    for y in range(4, h - 1, 4):
+        d.line([1, y, w - 2, y], fill=rgba("brown"))
+    r = seeded(name)
+    for _ in range(6):
+        x, y = r.randrange(2, w - 3), r.randrange(1, h - 2)
+        d.point((x, y), fill=rgba("brown"))
+    for x in (6, w - 12):
+        d.rectangle([x, 0, x + 5, h - 1], fill=rgba("slate"), outline=rgba("ink"))
+        d.point((x + 2, 3), fill=rgba("grey"))
+        d.point((x + 2, h - 4), fill=rgba("grey"))
+    d.line([1, 1, w - 2, 1], fill=rgba("yellow"))
+
+
+def mine_cart(d, w, h, k, n, name):
+    # An ore cart: a riveted tub wider at the rim, ore heaped in it, on two
+    # wheels.
+    d.polygon([(0, 1), (w - 1, 1), (w - 4, h - 5), (3, h - 5)], fill=rgba("slate"), outline=rgba("ink"))
+    d.rectangle([0, 0, w - 1, 2], fill=rgba("grey"), outline=rgba("ink"))
+    for x in range(5, w - 4, 6):
+        d.point((x, 5), fill=rgba("grey"))
+    d.line([4, 7, w - 5, 7], fill=rgba("dusk"))
+    for cx in (8, w - 9):
+        d.ellipse([cx - 4, h - 8, cx + 3, h - 1], fill=rgba("dusk"), outline=rgba("ink"))
+        d.point((cx, h - 5), fill=rgba("grey"))
+
+
+def weight(d, w, h, k, n, name):
+    # An iron weight: a handle on top of a heavy block that widens to its
+    # foot, with its mass written on it.
+    d.rounded_rectangle([w // 2 - 7, 0, w // 2 + 6, 9], radius=4, fill=(0, 0, 0, 0), outline=rgba("ink"), width=3)
+    d.polygon([(5, 7), (w - 6, 7), (w - 1, h - 1), (0, h - 1)], fill=rgba("dusk"), outline=rgba("ink"))
+    d.line([6, 8, w - 7, 8], fill=rgba("slate"))
+    d.line([5, 9, 1, h - 2], fill=rgba("slate"))
+    text_centre(d, w, h + 10, "1T", 10, "grey")
+
+
+def log_book(d, w, h, k, n, name):
+    # The log book's button: a closed book with a leather cover, its pages'
+    # edge and a ribbon. The title is written on the cover from 10, 10.
+    d.rounded_rectangle([4, 4, w - 1, h - 1], radius=4, fill=rgba("white"), outline=rgba("ink"))
+    for y in range(h - 9, h - 2, 2):
+        d.line([8, y, w - 5, y], fill=rgba("grey"))
+    d.rounded_rectangle([0, 0, w - 5, h - 7], radius=4, fill=rgba("plum"), outline=rgba("ink"))
+    d.rectangle([0, 3, 5, h - 10], fill=rgba("umber"), outline=rgba("ink"))
+    for y in (8, h - 16):
+        d.line([1, y, 4, y], fill=rgba("tan"))
+    d.rounded_rectangle([8, 4, w - 10, h - 11], radius=3, outline=rgba("pink"))
+    d.polygon([(w - 22, h - 8), (w - 16, h - 8), (w - 16, h - 1), (w - 19, h - 4), (w - 22, h - 1)],
+              fill=rgba("red"), outline=rgba("ink"))
+
+
+def tool_pickup(d, w, h, k, n, name):
+    # A tool not yet known: a gleaming capsule with a question mark; the
+    # gleam runs across it from frame to frame.
+    d.rounded_rectangle([0, 2, w - 1, h - 1], radius=4, fill=rgba("yellow"), outline=rgba("umber"))
+    d.line([2, 3, w - 3, 3], fill=rgba("white"))
+    text_centre(d, w, h + 2, "?", 9, "umber")
+    gx = 3 + k * 8
+    d.line([gx, h - 3, gx + 3, 4], fill=rgba("white", 200))
+    d.point((w // 2, 0), fill=rgba("yellow"))
+    d.point((w // 2, 1), fill=rgba("white"))
+
+
+def keeper(d, w, h, k, n, name):
+    # The store's keeper, Ziruziz, as his portrait shows him: a green head
+    # with two feelers and large eyes, a plum coat with a tan apron. Frame 1
+    # opens his mouth: the store runs the two frames while he talks.
+    ink = rgba("ink")
+    for x0, x1 in ((14, 8), (w - 15, w - 9)):  # the feelers
+        d.line([x0, 8, x1, 3], fill=ink, width=2)
+        d.ellipse([x1 - 3, 0, x1 + 3, 6], fill=rgba("lime"), outline=ink)
+    d.rounded_rectangle([3, 31, w - 4, h + 8], radius=8, fill=rgba("plum"), outline=ink)
+    d.rectangle([13, 38, w - 14, h - 1], fill=rgba("tan"), outline=ink)
+    d.rectangle([16, 47, w - 17, 52], outline=rgba("brown"))
+    d.line([13, 38, 9, 32], fill=ink)
+    d.line([w - 14, 38, w - 10, 32], fill=ink)
+    d.rectangle([16, 27, w - 17, 33], fill=rgba("lime"), outline=ink)  # the neck
+    d.ellipse([5, 5, w - 6, 30], fill=rgba("lime"), outline=ink)
+    for ex in (9, w - 19):  # the eyes
+        d.ellipse([ex, 10, ex + 9, 20], fill=rgba("white"), outline=ink)
+        d.ellipse([ex + 3, 13, ex + 6, 17], fill=ink)
+        d.point((ex + 4, 14), fill=rgba("white"))
+    d.ellipse([7, 21, 10, 24], fill=rgba("green"))
+    d.ellipse([w - 11, 21, w - 8, 24], fill=rgba("green"))
+    if k % 2:
+        d.ellipse([w // 2 - 4, 21, w // 2 + 3, 27], fill=ink)
+        d.rectangle([w // 2 - 2, 25, w // 2 + 1, 26], fill=rgba("pink"))
+    else:
+        d.arc([w // 2 - 6, 18, w // 2 + 5, 26], 20, 160, fill=ink, width=2)
+    for hx in (0, w - 8):  # the hands
+        d.ellipse([hx, 40, hx + 7, 47], fill=rgba("lime"), outline=ink)
 
 
 def elevator(d, w, h, k, n, name):
@@ -1129,14 +1333,14 @@ STYLES = {
     "arrows": arrows, "portrait": portrait, "cursor": cursor, "zone": zone, "fan": fan, "crate": crate,
     "keeper": keeper,
     "orb": orb, "diamond": diamond, "paddle": paddle, "bubble": dot("cyan"), "leaf": dot("lime"),
-    "lock": padlock, "hint": tool_hint, "shock": water, "pickup": simple("yellow"),
+    "lock": padlock, "hint": tool_hint, "shock": water, "pickup": tool_pickup,
     "elevator": elevator, "raft": raft, "heatraft": raft, "c4": charge,
     "pipe": pipe_piece, "pipesocket": pipe_socket, "teleporter": teleporter, "pad": lev_pad, "wind": wind,
-    "lavabubble": lava_bubble, "node": simple("sky"), "key": simple("yellow"), "lockblock": simple("slate"),
-    "conveyor": simple("slate"), "hay": simple("yellow"), "trapdoor": simple("brown"), "cart": simple("slate"),
-    "weight": simple("dusk"), "firetube": simple("red"), "spinfire": dot("orange"), "lasermaker": simple("red"),
-    "sun": sun, "asteroid": asteroid, "book": simple("red"), "shaft": shaft, "ripple": water,
-    "web": zone, "keycap": simple("grey"), "spare": zone,
+    "lavabubble": lava_bubble, "node": node, "key": door_key, "lockblock": lock_block,
+    "trapdoor": trap_door, "cart": mine_cart,
+    "weight": weight, "firetube": firetube, "spinfire": dot("orange"),
+    "sun": sun, "asteroid": asteroid, "book": log_book, "shaft": shaft, "ripple": water,
+    "web": zone, "keycap": keycap, "spare": zone,
     "boots_left": boots(True), "boots_right": boots(False), "held_flashlight": held_flashlight,
     "held_magnet": held_magnet, "held_key": held_key,
 }

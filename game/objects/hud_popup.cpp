@@ -2,6 +2,7 @@
 // in a box over the middle of the screen, with the continue hint by input
 // and, in the help, the controls by keyboard and mouse or touch.
 #include "hud.h"
+#include "text_columns.h"
 
 #include "game/indices.h"
 #include "world/game_api.h"
@@ -114,8 +115,12 @@ void DrawControlHelp(lwl::Instance self, lwl::Globals global, bool isBox) {
         return;
     }
     const lwl::Value k = 1.5 - global[small] / 3;
-    draw_text_ext_transformed(120, 195 + 75 * floor_(self[cur_orient]), body, 18, (global[width] - 240) / k, k, k,
-                              0);
+    const lwl::Value top = 195 + 75 * floor_(self[cur_orient]);
+    // The keys as two columns under their names; the touch help is a paragraph.
+    if (global[touch_cons] == 0)
+        game_text::DrawControlColumns(120, top.real(), body, 18, ((global[width] - 240) / k).real(), k.real());
+    else
+        draw_text_ext_transformed(120, top, body, 18, (global[width] - 240) / k, k, k, 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ LWL_VAR(height);
 LWL_VAR(gear);
 LWL_VAR(species_got);
 LWL_VAR(image_index);
+LWL_VAR(sprite_index);
 LWL_VAR(image_speed);
 LWL_VAR(alarm);
 LWL_VAR(x);
@@ -39,12 +40,15 @@ LWL_FUNC(scr_input_act);
 LWL_FUNC(draw_self);
 LWL_FUNC(draw_background);
 LWL_FUNC(draw_text);
+LWL_FUNC(draw_sprite);
 LWL_FUNC(draw_sprite_ext);
 LWL_FUNC(string);
 
 namespace {
 
 constexpr double c_white = 16777215;
+// The cards follow the five planet pictures in the planets' sprite.
+constexpr int kCardFrames = 5;
 
 // The species entries counted on each planet and their number as text.
 // Species 10 lives on planets 1 and 5 alike.
@@ -152,7 +156,10 @@ LWL_OBJECT_EVENT(obj_planets, Other, 10) {
     }
 }
 
+// The planet's label card (frames 5-9 of its sprite, under the picture
+// frames 0-4), then the planet itself and what the card holds.
 LWL_OBJECT_EVENT(obj_planets, Draw, 0) {
+    draw_sprite(self[sprite_index], self[image_index] + kCardFrames, self[x], self[y]);
     draw_self();
     if (self[lock] != 0) {
         draw_sprite_ext(game_idx::spr_lock, 0, self[x], self[y], 2, 2, 0, c_white, 1);

@@ -8,6 +8,7 @@
 
 #include "game/indices.h"
 #include "settings_slot.h"
+#include "text_columns.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
 
@@ -454,6 +455,8 @@ LWL_OBJECT_EVENT(obj_settings_control, Draw, 64) {
     const lwl::Value ts = global[touch_size];
 
     if (self[touch] == 0 && self[keyboard] == 0) {
+        // The ship in use, whole, between the title and the first option
+        // button (its sprite's origin lifts it clear of the button).
         draw_self();
         draw_set_alpha(0.5);
         PanelBox(100, 100, w - 100, h - 100);
@@ -497,8 +500,10 @@ LWL_OBJECT_EVENT(obj_settings_control, Draw, 64) {
             draw_text(w / 2, h / 8, self[str_remap_help_kb]);
             draw_set_halign(0);
             draw_set_valign(0);
-            draw_text_ext(w / 2 - 270, h - 185, Android() ? self[str_controls_kb_android] : self[str_controls_kb], 18,
-                          540);
+            // The keys in a column of their own beside their names.
+            game_text::DrawControlColumns((w / 2 - 270).real(), (h - 185).real(),
+                                          Android() ? self[str_controls_kb_android] : self[str_controls_kb], 18, 540,
+                                          1);
         }
     }
 

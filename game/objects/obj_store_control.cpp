@@ -239,17 +239,18 @@ LWL_OBJECT_EVENT(obj_store_control, Draw, 0) {
                     (global[height] + 2) / 64, 0, c_white, 0.9);
 }
 
-// GUI: the keeper, the half-transparent panel, the title, the back button
+// GUI: the half-transparent panel, the keeper, the title, the back button
 // (or the Escape hint while the pointer is not in use), the pad's button
 // picture and the acorns held.
 LWL_OBJECT_EVENT(obj_store_control, Draw, 64) {
     using namespace obj_store_control_detail;
     scr_dementions();
     const lwl::Value w = global[width], h = global[height];
-    draw_self();
     draw_set_alpha(0.5);
     draw_rectangle_color(100, 100, w - 100, h - 100, c_panel_top, c_panel_top, c_panel_bottom, c_panel_bottom, 0);
     draw_set_alpha(1);
+    // The keeper over the panel, in his own colours as his portrait shows him.
+    draw_self();
     draw_text(110, 110, self[str_store]);
     if (lwl::Target(game_idx::obj_mouse)[mouse_mode] == 0 || global[gamepad_go] == 1) {
         draw_rectangle_color(w - 155, h - 80, w - 80, h - 30, c_button_top, c_button_top, c_button_bottom,

@@ -186,8 +186,9 @@ void PlanetsTab(lwl::Globals global, lwl::Value& i) {
         const int k = i.int32();
         EntryBox(k);
         if (!PlanetOpen(global, k)) continue;
-        // The planet's picture fills the sprite's top rows (the hub's label
-        // plate lies below it): drawn with its top 13 px inside the entry.
+        // The planet's picture fills the top rows of its frame (the hub's
+        // label cards are frames of their own): drawn with its top 13 px
+        // inside the entry.
         draw_sprite_ext(kPlanetSprite, k, -940, Top(k) + 113 + sprite_get_yoffset(kPlanetSprite), 1, 1, 0, c_white,
                         1);
         EntryText(k, global[str_planet_info][k]);
@@ -199,7 +200,13 @@ void PlanetsTab(lwl::Globals global, lwl::Value& i) {
 LWL_SCRIPT(scr_log_book) {
     lwl::Value i;
     draw_set_alpha(0.5);
-    draw_rectangle_color(-2, -2, self[room_width] + 2, self[room_height] + 2, c_black, c_black, c_black, c_black, 0);
+    // The whole screen: the room, or the screen where a full-screen switch
+    // made it larger than the room (the rooms keep the size of the start).
+    const lwl::Value roomW = self[room_width], roomH = self[room_height], screenW = global[width],
+                     screenH = global[height];
+    const lwl::Value dimRight = std::max(roomW.real(), screenW.real()) + 2;
+    const lwl::Value dimBottom = std::max(roomH.real(), screenH.real()) + 2;
+    draw_rectangle_color(-2, -2, dimRight, dimBottom, c_black, c_black, c_black, c_black, 0);
     draw_set_alpha(1);
     scr_dementions();
     const lwl::Value cx = global[width] / 2;

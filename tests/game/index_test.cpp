@@ -312,7 +312,7 @@ TEST_F(GameIndexTest, SpritesWithTheirFramesAndOrigins) {
         {130, 3, -1, -1, -1, -1},  // the doors
         {133, 2, -1, -1, -1, -1},  // the lever: handle and base
         {135, 1, 32, 32, 16, 16},  // the ball, turned about its centre
-        {7, 5, -1, -1, -1, -1},    // the planets
+        {7, 10, -1, -1, -1, -1},   // the planets, then their hub cards
         {8, 8, -1, -1, -1, -1},    // the ship variants
         {22, 4, -1, -1, -1, -1},   // the gamepad help
         {104, 4, -1, -1, -1, -1},  // the touch arrows

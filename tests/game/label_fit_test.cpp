@@ -324,7 +324,10 @@ std::vector<Fit> DrawnFits(GameHost& host, const std::string& state, const std::
     return out;
 }
 
-void Append(std::vector<Fit>& to, const std::vector<Fit>& from) { to.insert(to.end(), from.begin(), from.end()); }
+template <typename T>
+void Append(std::vector<T>& to, const std::vector<T>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 // An element of a global array (texts too), and a global's element as an
 // instance variable.
@@ -384,6 +387,64 @@ void HeroSparks(GameHost& host) {
         GameHost::SetVar(hero, "em_spark", host.Call("part_emitter_create", {spark}));
         GameHost::SetVar(hero, "species_find", 0);
     }
+}
+
+// The log book's tabs whose pictures are held to their entries: tools, planets.
+const int kLogBookPictureTabs[] = {1, 2};
+
+// The pictures the next frame of the open log book draws, each against its
+// entry's box left of the entry's text: entry i from y 180 i + 100 to
+// 180 i + 270, from x -980 to the text's start at -900.
+std::vector<Pic> EntryPictures(GameHost& host, const std::string& what) {
+    host.ClearLogs();
+    host.Step();
+    std::vector<Pic> out;
+    for (const game_test::DrawCall& d : host.DrawLog()) {
+        if (d.object != game_idx::obj_log_book || d.function != "draw_sprite_ext" || d.sprite < 0 || d.x > -440)
+            continue;
+        const double number = host.Call("sprite_get_number", {double(d.sprite)});
+        const double frame = d.frame < 0 ? 0 : std::fmod(std::trunc(d.frame), number);
+        const double i = std::floor((d.y - 100) / 180);
+        out.push_back({what + " entry " + std::to_string(int(i)) + " " + Sprite_GetName(d.sprite),
+                       DrawnPicture(host, d.sprite, frame, d.x, d.y, d.xscale, d.yscale, d.angle),
+                       Rect{-980, i * 180 + 100, -900, i * 180 + 270}});
+    }
+    return out;
+}
+
+// The gear menu's tool pictures of the next frame, each against its slot's
+// cell: slot k from (cx, cy) to (cx + iw - 4, cy + 64), cx = grid x + column
+// x iw, cy = row x 67 (the box: 5 columns from x 90, iw 66; the bar: one row,
+// iw = width / 20). The slot is the tool the sprite and frame show.
+std::vector<Pic> GearPictures(GameHost& host, const std::string& what) {
+    host.ClearLogs();
+    host.Step();
+    const int32_t sprites[20] = {
+        game_idx::spr_levitation_pad_icon, game_idx::spr_shovel_icon,         game_idx::spr_oxygen_mask_icon,
+        game_idx::spr_mining_laser_icon,   game_idx::spr_inflatable_raft_icon, game_idx::spr_invisibility_cloak_icon,
+        game_idx::spr_jetpack_icon,        game_idx::spr_electric_shield_icon, game_idx::spr_wooden_crates_icon,
+        game_idx::spr_c4_icon,             game_idx::spr_speed_boots_icon,     game_idx::spr_shrinking_device_icon,
+        game_idx::spr_teleporter_icon,     game_idx::spr_electric_magnet_icon, game_idx::spr_electric_key_icon,
+        game_idx::spr_flashlight_icon,     game_idx::spr_heat_resistant_raft_icon, game_idx::spr_electric_fan_icon,
+        game_idx::spr_pipe_icon,           game_idx::spr_pipe_icon};
+    CInstance* control = First(host, "obj_control");
+    const double iw = GameHost::Var(control, "iw");
+    const bool box = host.Global("opt_gear") == 1 || host.Global("height") > host.Global("width");
+    std::vector<Pic> out;
+    for (const game_test::DrawCall& d : host.DrawLog()) {
+        if (d.object != game_idx::obj_control || d.function != "draw_sprite_ext") continue;
+        int slot = -1;
+        for (int k = 0; k < 20 && slot < 0; ++k)
+            if (sprites[k] == d.sprite) slot = k;
+        if (slot < 0) continue;
+        if (slot == 18 && d.frame == 1) slot = 19;
+        const int col = box ? slot % 5 : slot, row = box ? slot / 5 : 0;
+        const double cx = (box ? 90 : 0) + col * iw, cy = row * 67;
+        out.push_back({what + " slot " + std::to_string(slot) + " " + Sprite_GetName(d.sprite),
+                       DrawnPicture(host, d.sprite, d.frame, d.x, d.y, d.xscale, d.yscale, d.angle),
+                       Rect{cx, cy, cx + iw - 4, cy + 64}});
+    }
+    return out;
 }
 
 // A planet's label card: the lower rows of its frame, from 21 px above its
@@ -447,7 +508,7 @@ const Screen kScreens[] = {
          }
          return out;
      },
-     [](GameHost& host, double, double) {
+     [](GameHost& host, double w, double h) {
          std::vector<std::pair<std::string, Rect>> out;
          std::vector<std::pair<std::string, Rect>> pictures;
          for (const HubButton& b : kHubButtons) {
@@ -470,6 +531,26 @@ const Screen kScreens[] = {
              EXPECT_TRUE(card.Inside(mask) && picture.Inside(mask))
                  << k << "'s mask " << Show(mask) << " misses its card " << Show(card) << " or picture "
                  << Show(picture);
+         }
+         // The boss's remark on entering the hub, at the bottom centre,
+         // covers no button's picture or caption; where the GUI is 720 px
+         // high or more, no planet's card either (at 600 the layout puts the
+         // lower planets' cards under it).
+         const Rect remark{w / 2 - 253, h - 203, w / 2 + 253, h - 7};
+         for (const auto& p : pictures)
+             EXPECT_FALSE(remark.Overlaps(p.second)) << "the boss's remark box " << Show(remark) << " covers "
+                                                     << p.first << "'s picture " << Show(p.second);
+         for (const HubButton& b : kHubButtons) {
+             CInstance* in = First(host, b.kind);
+             const Rect caption = Measure(Text{V(in, b.caption), X(in) + b.tx, Y(in) + b.ty});
+             EXPECT_FALSE(remark.Overlaps(caption)) << "the boss's remark box " << Show(remark) << " covers "
+                                                    << b.kind << "'s caption " << Show(caption);
+         }
+         if (h >= 720) {
+             for (CInstance* in : host.Instances("obj_planets"))
+                 EXPECT_FALSE(remark.Overlaps(PlanetCard(host, in)))
+                     << "the boss's remark box " << Show(remark) << " covers a planet's card "
+                     << Show(PlanetCard(host, in));
          }
          // Each caption plate reads as its own button's: it stands at most a
          // few pixels from that button's picture, and nearer to it than to
@@ -583,7 +664,7 @@ const Screen kScreens[] = {
          return out;
      }},
     {"log book", game_idx::rm_statistics,
-     [](GameHost& host, double, double) {
+     [](GameHost& host, double w, double h) {
          // Every entry written: all species logged and all tools found.
          CInstance* book = First(host, "obj_log_book");
          GameHost::SetVar(book, "logb", 1);
@@ -592,6 +673,20 @@ const Screen kScreens[] = {
              GameHost::SetVar(book, "tab", tab);
              host.Step();
              Append(out, DrawnFits(host, "log book tab " + std::to_string(tab), {}));
+             // The dimming behind the book covers the whole screen, also
+             // where a full-screen switch made it larger than the room.
+             bool dimmed = false;
+             for (const game_test::DrawCall& d : host.DrawLog()) {
+                 if (d.view != 0 || d.object != game_idx::obj_log_book || d.function != "draw_rectangle_color" ||
+                     std::abs(d.alpha - 0.5) > 0.01 || d.args.size() < 4)
+                     continue;
+                 const Rect dim{d.args[0], d.args[1], d.args[2], d.args[3]};
+                 EXPECT_TRUE((Rect{0, 0, w, h}).Inside(dim))
+                     << "log book tab " << tab << ": the dimming " << Show(dim) << " leaves part of the screen "
+                     << Show(Rect{0, 0, w, h}) << " undimmed";
+                 dimmed = true;
+             }
+             EXPECT_TRUE(dimmed) << "log book tab " << tab << " dims nothing";
          }
          return out;
      },
@@ -599,6 +694,19 @@ const Screen kScreens[] = {
      [](GameHost&) {
          Tools(20);
          Species(38);
+     },
+     [](GameHost& host, double, double) {
+         // The tools' and the planets' pictures inside their entries' boxes,
+         // left of the entries' texts (which start at x -900).
+         CInstance* book = First(host, "obj_log_book");
+         std::vector<Pic> out;
+         for (int tab : kLogBookPictureTabs) {
+             GameHost::SetVar(book, "tab", tab);
+             host.Step();
+             Append(out, EntryPictures(host, "log book tab " + std::to_string(tab)));
+         }
+         EXPECT_EQ(out.size(), 20u + 5u) << "not every tool's and planet's picture drawn";
+         return out;
      }},
     {"settings", game_idx::rm_settings,
      [](GameHost& host, double, double) {
@@ -623,7 +731,24 @@ const Screen kScreens[] = {
          GameHost::SetVar(control, "keyboard", 0);
          return out;
      },
-     nullptr},
+     [](GameHost& host, double, double) {
+         // The main page's ship stands whole: clear of the title and of
+         // every option button.
+         CInstance* control = First(host, "obj_settings_control");
+         GameHost::SetVar(control, "page", 1);
+         host.Step();
+         const Rect ship = PictureRect(host, control);
+         const Rect title = Measure(Text{V(control, "str_settings"), 110, 110});
+         EXPECT_FALSE(ship.Overlaps(title)) << "the ship " << Show(ship) << " meets the title " << Show(title);
+         for (CInstance* in : host.Instances("obj_par_menu_item", true)) {
+             if (!GameHost::Active(in)) continue;
+             const Rect button = SpriteRect(host, in);
+             EXPECT_FALSE(ship.Overlaps(button)) << "the ship " << Show(ship) << " lies under "
+                                                 << Variable_GetTargetObjectName(static_cast<int32_t>(GameHost::Var(in, "id"))) << " "
+                                                 << Show(button);
+         }
+         return std::vector<std::pair<std::string, Rect>>{{"the settings ship", ship}};
+     }},
     {"gear menu", game_idx::rm_planet_1,
      [](GameHost& host, double, double) {
          HeroSparks(host);
@@ -637,7 +762,25 @@ const Screen kScreens[] = {
          }
          return out;
      },
-     nullptr, [](GameHost& host) { PreparePlanet(host, 20); }},
+     nullptr, [](GameHost& host) { PreparePlanet(host, 20); },
+     [](GameHost& host, double, double) {
+         // Every tool's picture inside its cell, in the bar and in the box,
+         // found and (for the seven that have one) switched off in red.
+         HeroSparks(host);
+         std::vector<Pic> out;
+         for (int box = 0; box <= 1; ++box) {
+             for (int off = 0; off <= 1; ++off) {
+                 for (int t = 0; t < 20; ++t) SetGlobalAt("gear", t, off ? -1 : 1);
+                 host.SetGlobal("opt_gear", box);
+                 GameHost::SetVar(Control(host), "gear_menu", 1);
+                 host.Step();
+                 Append(out, GearPictures(host, std::string(box ? "gear box" : "gear bar") + (off ? " (red)" : "")));
+             }
+         }
+         Tools(20);
+         EXPECT_EQ(out.size(), 2u * (20 + 7)) << "not every tool's picture drawn";
+         return out;
+     }},
     {"pause", game_idx::rm_planet_1,
      [](GameHost& host, double, double) {
          HeroSparks(host);

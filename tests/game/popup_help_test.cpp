@@ -210,6 +210,28 @@ protected:
             if (d.object == game_idx::obj_control && d.function == function) out.push_back(d);
         return out;
     }
+    // The keyboard's control help as drawn: a row per line, its name and,
+    // after " | ", its keys (the keys' column at one x right of every name),
+    // then "##" and the paragraph below the list.
+    std::string ControlHelp() const {
+        std::string out;
+        double keysX = -1;
+        for (const DrawCall& d : host.DrawLog()) {
+            if (d.object != game_idx::obj_control || d.y < 195) continue;
+            if (d.function == "draw_text_transformed") {
+                if (d.x == 120) {
+                    out += (out.empty() ? "" : "#") + d.text;
+                } else {
+                    EXPECT_TRUE(keysX < 0 || keysX == d.x) << "the keys of \"" << d.text << "\" out of their column";
+                    keysX = d.x;
+                    out += " | " + d.text;
+                }
+            } else if (d.function == "draw_text_ext_transformed" && !out.empty()) {
+                out += "##" + d.text;
+            }
+        }
+        return out;
+    }
     std::vector<std::string> GuiTexts() const {
         std::vector<std::string> out;
         for (const DrawCall& d : host.DrawLog())
@@ -525,11 +547,10 @@ TEST_F(PopupHelpTest, PopupBoxAndContinueButton) {
 // paragraph, each with the gear line only when the gear menu is a box, and
 // the log-book tip after an empty line.
 TEST_F(PopupHelpTest, ControlHelpForKeyboardAndTouch) {
-    const std::string k1 =
-        "Walk/Jump:              Arrows or A,W,S,D#Select Tool:              Left Click on it#Use Tool:                  ";
+    const std::string k1 = "Walk/Jump: | Arrows or A,W,S,D#Select Tool: | Left Click on it#Use Tool: | ";
     const std::string rest =
-        " or Right Click#Interact:                   X or Middle Click#Change Tool:            1 & 2#Clear "
-        "Tool:                3#Pause:                       Backspace, & Escape#In-Game Help:         Enter";
+        " or Right Click#Interact: | X or Middle Click#Change Tool: | 1 & 2#Clear Tool: | 3#Pause: | Backspace, & "
+        "Escape#In-Game Help: | Enter";
     const std::string tip =
         "Logbook: You can see information about tools, species, and planets you have found in the logbook. To "
         "view it, interact with your ship and select \"Stats,\" and then \"Logbook.\"";
@@ -545,10 +566,20 @@ TEST_F(PopupHelpTest, ControlHelpForKeyboardAndTouch) {
         Enter(game_idx::rm_planet_1);
         ShowHelp();
         DrawOneFrame();
-        const DrawCall d = helpText();
-        const std::string gear = optGear == 1 ? "#Toggle Gear Menu:  SPACE" : "";
-        EXPECT_EQ(d.text, k1 + "Z" + rest + gear + "##" + tip);
+        // The list as two columns from (120, 195), rows 18 apart at scale
+        // 1.5, the tip wrapped below it after an empty row.
+        const std::string gear = optGear == 1 ? "#Toggle Gear Menu: | SPACE" : "";
+        EXPECT_EQ(ControlHelp(), k1 + "Z" + rest + gear + "##" + tip);
+        const auto rows = GuiDraws("draw_text_transformed");
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows[1].x, 120);
+        EXPECT_EQ(rows[1].y, 195);
+        EXPECT_EQ(rows[1].xscale, 1.5);
+        EXPECT_EQ(rows.back().y, 195 + 27 * (optGear == 1 ? 8 : 7));
+        const DrawCall d = GuiDraws("draw_text_ext_transformed").back();
+        EXPECT_EQ(d.text, tip);
         EXPECT_EQ(d.x, 120);
+        EXPECT_EQ(d.y, 195 + 27 * (optGear == 1 ? 10 : 9));
         EXPECT_EQ(d.args[3], 18);
         EXPECT_NEAR(d.args[4], (1024 - 240) / 1.5, 1e-9);
         EXPECT_EQ(d.xscale, 1.5);
@@ -571,6 +602,7 @@ TEST_F(PopupHelpTest, ControlHelpForKeyboardAndTouch) {
     OpenToolPopup("Shovel");
     DrawOneFrame();
     EXPECT_EQ(helpText().text, "");
+    EXPECT_EQ(ControlHelp(), "");
 }
 
 // A pad in use: the pad's continue picture, and for the help the pad help
@@ -845,17 +877,15 @@ TEST_F(PopupHelpTest, AndroidKeysToggleTheHelp) {
     Press(66);
     const double after66 = Ctl("show_pop");
     DrawOneFrame();
-    std::string help;
-    for (const DrawCall& d : GuiDraws("draw_text_ext_transformed"))
-        if (d.y == 195) help = d.text;
+    const std::string help = ControlHelp();
     Press(160);
     const double after160 = Ctl("show_pop");
     g_VariableTable.rows[row].getter = old;
     EXPECT_EQ(afterEnter, 0);
     EXPECT_EQ(after66, 1);
     EXPECT_EQ(after160, 0);
-    EXPECT_EQ(help.rfind("Walk/Jump:              Arrows or A,W,S,D#Select Tool:              Click on it#Use "
-                         "Tool:                  Z#Interact:                   X#Change Tool:",
+    EXPECT_EQ(help.rfind("Walk/Jump: | Arrows or A,W,S,D#Select Tool: | Click on it#Use Tool: | Z#Interact: | X#Change "
+                         "Tool:",
                          0),
               0u);
 }

@@ -126,7 +126,7 @@ TEST_F(RealGameTest, TitleAndHubInstanceCreationCode) {
         {610, kSpace, "obj_planets", "image_index", 1, -1},
         {611, kSpace, "obj_planets", "image_index", 0, none},
         {612, kSpace, nullptr, nullptr, 0, -2},
-        {613, kSpace, nullptr, nullptr, 0, -1},
+        {613, kSpace, "obj_sun", "xstart", 500, -1},  // the sun right of the boss's remark box
     };
     for (int32_t room : {kTitle, kSpace}) {
         if (host.Room() != room) host.GotoRoom(room);

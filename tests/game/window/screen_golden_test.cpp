@@ -56,7 +56,7 @@ const Click kClicks[] = {
     {700, 210, 538},   // the hub: the store
     {1380, 990, 43},   // the hub: the settings
     {1720, 160, 215},  // the settings: the key page
-    {2200, 900, 555},  // the hub: the statistics (the sun)
+    {2200, 1000, 555},  // the hub: the statistics (the sun)
     {2340, 518, 134},  // the statistics: the log book
     {kPlanetClick, 90, 450},  // the hub: planet 1
 };
