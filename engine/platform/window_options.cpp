@@ -190,6 +190,13 @@ void Shell_DidExitFullScreen() {
     }
 }
 
+void Shell_WindowManagerFullScreen(bool on) {
+    g_pTraceConsole->Output("window manager %s full screen\n", on ? "entered" : "left");
+    if (g_ShellView.setFullScreen) g_ShellView.setFullScreen(on);
+    if (on) Shell_DidEnterFullScreen();
+    else Shell_DidExitFullScreen();
+}
+
 void Shell_HideMouseCursor() {
     if (g_WindowShell.cursorHidden) return;
     if (g_ShellView.setCursorVisible) g_ShellView.setCursorVisible(false);

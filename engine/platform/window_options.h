@@ -68,6 +68,10 @@ void Shell_SafeToggleFullScreen();
 // The view system reports the switch.
 void Shell_DidEnterFullScreen();
 void Shell_DidExitFullScreen();
+// The window manager put the window into full screen (or took it out) on its
+// own: the switch is made as the game's own one is, so the full-screen flag
+// the game reads, the view's state and the window's size all follow.
+void Shell_WindowManagerFullScreen(bool on);
 
 void Shell_HideMouseCursor();
 void Shell_ShowMouseCursor();

@@ -4,9 +4,11 @@
 // the grass-topped surface, with the same collision box; on planet 1's screen
 // no grass colour shows in the top rows of a deep cell while the surface
 // cells show their grass. A picture of the screen is kept for review
-// (screenshots/deep_ground_planet_1.png).
+// (screenshots/deep_ground_planet_1.png). On a 1920 x 1080 window no camera
+// position shows a dark seam through the ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -181,6 +183,71 @@ TEST_F(GroundLookTest, NoGrassLineOnDeepCellsOnTheScreen) {
 
     game_test::KeepScreenshot("deep_ground_planet_1", px, W, H);
     std::free(px);
+}
+
+// Planet 1 on a 1920 x 1080 window (the room's view drawn at about 5.4
+// screen pixels to a room pixel, through a 1366-pixel surface): the camera
+// walked over three tiles' width of positions, no column of the grass and
+// soil band is a dark line between two ground-coloured ones. Tiles sampled
+// past their frame's edge on the texture page once drew one at screen
+// columns 327 and 328 for one camera position a tile.
+TEST_F(GroundLookTest, NoSeamThroughTheGroundOnAFullHdWindow) {
+    host.Call("window_set_fullscreen", {0});
+    host.Step(2);
+    host.SetWindowSize(1920, 1080);
+    host.Step(2);
+    host.GotoRoom(game_idx::rm_planet_1);
+    host.Step(5);
+    const int W = host.WindowWidth(), H = host.WindowHeight();
+    ASSERT_EQ(W, 1920);
+    ASSERT_EQ(H, 1080);
+    const std::vector<CInstance*> heroes = host.Instances(game_idx::obj_hero);
+    ASSERT_EQ(heroes.size(), 1u);
+    CInstance* hero = heroes[0];
+    const double x0 = GameHost::Var(hero, "x"), y0 = GameHost::Var(hero, "y");
+    std::set<double> views;
+    int seamed = 0;
+    for (int i = 0; i < 48; ++i) {
+        GameHost::SetVar(hero, "x", x0 + 60 + i);
+        GameHost::SetVar(hero, "y", y0);
+        GameHost::SetVar(hero, "hspeed", 0);
+        GameHost::SetVar(hero, "vspeed", 0);
+        host.Step(1);
+        views.insert(host.Global("view_xview", 0));
+        uint8_t* px = GR_ReadBackbufferPixels(0, 0, W, H);
+        ASSERT_NE(px, nullptr);
+        const auto at = [&](int x, int y) { return px + (static_cast<size_t>(y) * W + x) * 4; };
+        const auto lum = [&](int x, int y) {
+            const uint8_t* p = at(x, y);
+            return p[0] * 0.3 + p[1] * 0.59 + p[2] * 0.11;
+        };
+        // Soil (red above blue) or grass (green above both).
+        const auto ground = [&](int x, int y) {
+            const uint8_t* p = at(x, y);
+            return p[0] > p[2] + 10 || (p[1] > p[0] + 30 && p[1] > p[2]);
+        };
+        int firstSeam = -1;
+        for (int x = 3; x < W - 3 && firstSeam < 0; ++x) {
+            // The longest run of rows where this column is darker than the
+            // ground three pixels either side.
+            int run = 0, longest = 0;
+            for (int y = 0; y < H; ++y) {
+                const bool dark = ground(x - 3, y) && ground(x + 3, y) &&
+                                  lum(x, y) < 0.8 * std::min(lum(x - 3, y), lum(x + 3, y));
+                run = dark ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= 30) firstSeam = x;
+        }
+        if (firstSeam >= 0 && seamed++ == 0) {
+            game_test::KeepScreenshot("ground_seam_planet_1", px, W, H);
+            ADD_FAILURE() << "a seam at screen column " << firstSeam << " with the view at "
+                          << host.Global("view_xview", 0);
+        }
+        std::free(px);
+    }
+    EXPECT_EQ(seamed, 0) << "camera positions with a seam";
+    EXPECT_GE(views.size(), 30u) << "the camera did not move";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // again at its entry's source rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -70,6 +71,40 @@ TEST(TexturePages, FramesPackedOntoSheetsLoadBackAsTextures) {
         std::free(pixels);
     }
     for (int32_t id : g_GameData.textureIds) GR_Texture_Free(id);
+}
+
+// Each frame sits inside a border of its own edge pixels: the sheet
+// around an entry's source rectangle, out to the padding, repeats the
+// nearest pixel of the frame, and no two frames' cells overlap.
+TEST(TexturePages, FramesAreBorderedByTheirOwnEdgePixels) {
+    const std::vector<gamepack::RgbaImage> frames = {Frame(5, 3, 1), Frame(1, 1, 60), Frame(7, 7, 90), Frame(4, 6, 7)};
+    const gamepack::TexturePages pages = gamepack::BuildTexturePages(frames, 64);
+    ASSERT_EQ(pages.sheets.size(), 1u);
+    gamepack::RgbaImage sheet;
+    std::string error;
+    ASSERT_TRUE(gamepack::DecodePng(pages.sheets[0].image, sheet, error)) << error;
+    const int pad = gamepack::kPagePadding;
+    ASSERT_GE(pad, 1);
+    std::vector<int> owner(static_cast<size_t>(sheet.width) * sheet.height, -1);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto& f = frames[k];
+        const int ex = pages.entries[k].fields[0], ey = pages.entries[k].fields[1];
+        ASSERT_GE(ex, pad);
+        ASSERT_GE(ey, pad);
+        ASSERT_LE(ex + f.width + pad, sheet.width);
+        ASSERT_LE(ey + f.height + pad, sheet.height);
+        for (int y = -pad; y < f.height + pad; ++y)
+            for (int x = -pad; x < f.width + pad; ++x) {
+                int& o = owner[static_cast<size_t>(ey + y) * sheet.width + ex + x];
+                EXPECT_EQ(o, -1) << "cells overlap at " << ex + x << "," << ey + y;
+                o = static_cast<int>(k);
+                const int sx = std::clamp(x, 0, f.width - 1), sy = std::clamp(y, 0, f.height - 1);
+                ASSERT_EQ(0, std::memcmp(sheet.pixels.data() + (static_cast<size_t>(ey + y) * sheet.width + ex + x) * 4,
+                                         f.pixels.data() + (static_cast<size_t>(sy) * f.width + sx) * 4, 4))
+                    << "at " << x << "," << y;
+            }
+    }
 }
 
 TEST(TexturePages, PngFilesRoundTrip) {

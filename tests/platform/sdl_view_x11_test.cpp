@@ -7,6 +7,11 @@
 // - Under openbox the request is carried out (1024 x 768), and switching on
 //   and off moves the pointer nowhere (SDL would keep it at its place
 //   relative to the window's corner).
+// - Under openbox the window manager's own full-screen action (wmctrl) and
+//   its way back are followed as the game's own switch: the view's state,
+//   the full-screen flag the game reads and the window's size; a switch of
+//   our own made and taken back before the window manager acts is not taken
+//   for one of its own.
 // The outer test starts this program again inside xvfb-run, once for each.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +25,8 @@
 #include "platform/sdl/sdl_shell.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/shell.h"
+#include "platform/window_layer.h"
+#include "platform/window_options.h"
 
 namespace {
 
@@ -76,6 +83,67 @@ TEST(SdlViewUnderXInside, SizeFromTheServerAndPointerKept) {
     g_ShellView.destroyWindow();
 }
 
+// One frame of the view (the window manager's state is read as it begins).
+void Frame() {
+    g_ShellView.beginRender(false);
+    g_ShellView.endRender(true);
+}
+
+TEST(SdlViewUnderXInside, TheWindowManagersFullScreenIsFollowed) {
+    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
+    if (std::string(Mode()) != "openbox" || !HaveProgram("wmctrl"))
+        GTEST_SKIP() << "needs openbox and wmctrl (scripts/install-deps)";
+    ShellSDL_Install();
+    g_WindowShell = WindowShellState{};
+    g_WindowLayer = WindowLayerState{};
+    ASSERT_TRUE(g_ShellView.createWindow(800, 450));
+    g_ShellView.setTitle("zivuzo view test");
+    g_ShellView.show();
+    Settle(800);
+    Frame();
+    void* window = ShellSDL_Window();
+    // Settles with a frame now and then, as the running game has them.
+    const auto run = [](int ms) {
+        for (int t = 0; t < ms; t += 100) {
+            Settle(100);
+            Frame();
+        }
+    };
+    struct Case {
+        const char* wm;   // the wmctrl action
+        bool on;
+        int32_t w, h;
+    };
+    for (const Case& c : {Case{"add", true, 1024, 768}, Case{"remove", false, 800, 450},
+                          Case{"toggle", true, 1024, 768}, Case{"toggle", false, 800, 450}}) {
+        SCOPED_TRACE(std::string("wmctrl ") + c.wm);
+        ASSERT_EQ(std::system((std::string("wmctrl -r 'zivuzo view test' -b ") + c.wm + ",fullscreen").c_str()), 0);
+        run(1500);
+        EXPECT_EQ(g_ShellView.isFullScreen(), c.on);
+        EXPECT_EQ(g_WindowLayer.fullScreen, c.on) << "the flag the game reads";
+        EXPECT_EQ(g_WindowShell.fullScreen, c.on);
+        bool wm = !c.on;
+        ASSERT_TRUE(ShellX11_FullScreenState(window, &wm));
+        EXPECT_EQ(wm, c.on);
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(ShellX11_WindowSize(window, &w, &h));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+    // Our own switch, on and straight back off in one frame: the window
+    // manager carries both out in turn, and neither is taken for its own.
+    g_ShellView.setFullScreen(true);
+    g_ShellView.setFullScreen(false);
+    run(1500);
+    EXPECT_FALSE(g_ShellView.isFullScreen());
+    EXPECT_FALSE(g_WindowLayer.fullScreen);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(ShellX11_WindowSize(window, &w, &h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 450);
+    g_ShellView.destroyWindow();
+}
+
 TEST(SdlViewUnderX, BareServerAndWindowManager) {
     if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     char self[4096] = {};
@@ -97,7 +165,8 @@ TEST(SdlViewUnderX, BareServerAndWindowManager) {
         while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
         const int status = ::pclose(p);
         EXPECT_EQ(status, 0) << mode << "\n" << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << mode << "\n" << out;
+        EXPECT_EQ(out.find("FAILED"), std::string::npos) << mode << "\n" << out;
+        EXPECT_NE(out.find("[  PASSED  ] "), std::string::npos) << mode << "\n" << out;
     }
 }
 

@@ -59,6 +59,26 @@ Bytes EncodePng(const RgbaImage& source) {
     return out;
 }
 
+namespace {
+
+// Copies a frame into its cell of the sheet with a border of kPagePadding
+// pixels all round that repeats the frame's edge pixels outwards.
+void PlacePadded(RgbaImage& sheet, const RgbaImage& f, int32_t cellX, int32_t cellY) {
+    const int32_t pad = kPagePadding;
+    for (int32_t row = -pad; row < f.height + pad; ++row) {
+        const int32_t sy = std::clamp(row, 0, f.height - 1);
+        uint8_t* out = sheet.pixels.data() + (static_cast<size_t>(cellY + pad + row) * sheet.width + cellX) * 4;
+        const uint8_t* in = f.pixels.data() + static_cast<size_t>(sy) * f.width * 4;
+        for (int32_t col = -pad; col < 0; ++col, out += 4) std::memcpy(out, in, 4);
+        std::memcpy(out, in, static_cast<size_t>(f.width) * 4);
+        out += static_cast<size_t>(f.width) * 4;
+        const uint8_t* last = in + static_cast<size_t>(f.width - 1) * 4;
+        for (int32_t col = 0; col < pad; ++col, out += 4) std::memcpy(out, last, 4);
+    }
+}
+
+}  // namespace
+
 TexturePages BuildTexturePages(const std::vector<RgbaImage>& frames, int32_t sheetSize) {
     TexturePages result;
     result.entries.resize(frames.size());
@@ -67,18 +87,22 @@ TexturePages BuildTexturePages(const std::vector<RgbaImage>& frames, int32_t she
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return frames[a].height > frames[b].height; });
 
+    // Each frame takes a cell of its size and the padding on every side.
+    const auto cellW = [&](const RgbaImage& f) { return f.width + 2 * kPagePadding; };
+    const auto cellH = [&](const RgbaImage& f) { return f.height + 2 * kPagePadding; };
     struct Placed {
         size_t frame;
-        int32_t x, y;
+        int32_t x, y;   // the cell's corner
     };
     std::vector<std::vector<Placed>> sheets;
     std::vector<std::pair<int32_t, int32_t>> extents;   // used width, height per sheet
     int32_t x = 0, y = 0, rowHeight = 0;
     for (size_t k : order) {
         const RgbaImage& f = frames[k];
-        const bool alone = f.width > sheetSize || f.height > sheetSize;
-        if (sheets.empty() || alone || x + f.width > sheetSize) {
-            if (!sheets.empty() && !alone && y + rowHeight + f.height <= sheetSize) {
+        const int32_t w = cellW(f), h = cellH(f);
+        const bool alone = w > sheetSize || h > sheetSize;
+        if (sheets.empty() || alone || x + w > sheetSize) {
+            if (!sheets.empty() && !alone && y + rowHeight + h <= sheetSize) {
                 y += rowHeight;   // next row of the same sheet
                 x = 0;
                 rowHeight = 0;
@@ -89,10 +113,10 @@ TexturePages BuildTexturePages(const std::vector<RgbaImage>& frames, int32_t she
             }
         }
         sheets.back().push_back({k, x, y});
-        extents.back().first = std::max(extents.back().first, x + f.width);
-        extents.back().second = std::max(extents.back().second, y + f.height);
-        x += f.width;
-        rowHeight = std::max(rowHeight, f.height);
+        extents.back().first = std::max(extents.back().first, x + w);
+        extents.back().second = std::max(extents.back().second, y + h);
+        x += w;
+        rowHeight = std::max(rowHeight, h);
         if (alone) x = sheetSize + 1;   // nothing else joins this sheet
     }
 
@@ -103,11 +127,10 @@ TexturePages BuildTexturePages(const std::vector<RgbaImage>& frames, int32_t she
         sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
         for (const Placed& p : sheets[s]) {
             const RgbaImage& f = frames[p.frame];
-            for (int32_t row = 0; row < f.height; ++row)
-                std::memcpy(sheet.pixels.data() + (static_cast<size_t>(p.y + row) * sheet.width + p.x) * 4,
-                            f.pixels.data() + static_cast<size_t>(row) * f.width * 4, static_cast<size_t>(f.width) * 4);
+            if (f.width > 0 && f.height > 0) PlacePadded(sheet, f, p.x, p.y);
             TexturePageEntry& e = result.entries[p.frame];
-            const int32_t fields[10] = {p.x, p.y, f.width, f.height, 0, 0, f.width, f.height, f.width, f.height};
+            const int32_t fields[10] = {p.x + kPagePadding, p.y + kPagePadding, f.width, f.height, 0, 0,
+                                        f.width, f.height, f.width, f.height};
             for (int i = 0; i < 10; ++i) e.fields[i] = static_cast<uint16_t>(fields[i]);
             e.sheet = static_cast<int16_t>(s);
         }

@@ -27,9 +27,19 @@ struct TexturePages {
     std::vector<TexturePageEntry> entries;   // one per frame, in the order given
 };
 
-// Packs the frames onto sheets of at most `sheetSize` square pixels (a
-// frame larger than that gets a sheet of its own size). Entry fields: source
-// x, y, w, h, target x 0, y 0, target w, h, untrimmed w, h, then the sheet.
+// The border round each frame on a sheet, its edge pixels repeated: a quad
+// drawn at a fractional place or scale can sample a texel or so past its
+// frame's edge (the rasteriser's coverage and the texture coordinates are
+// rounded apart; linear filtering reaches half a texel out), and must find
+// the frame's own edge there, not a page neighbour or the sheet's clear, or
+// abutting tiles show a seam.
+constexpr int32_t kPagePadding = 2;
+
+// Packs the frames onto sheets of at most `sheetSize` square pixels, each in
+// a cell with kPagePadding round it (a frame whose cell is larger than that
+// gets a sheet of its own size). Entry fields: source x, y (inside the
+// padding), w, h, target x 0, y 0, target w, h, untrimmed w, h, then the
+// sheet.
 TexturePages BuildTexturePages(const std::vector<RgbaImage>& frames, int32_t sheetSize = 2048);
 
 }  // namespace gamepack

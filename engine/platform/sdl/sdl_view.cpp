@@ -30,6 +30,13 @@ struct SDLView {
     int32_t windowWidth = 0, windowHeight = 0;  // in window coordinates (the pointer's)
     int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
     _tTexture splash;
+    // The window manager's full-screen state as last seen (-1: not yet), when
+    // it is next asked again, whether a window event asks sooner, and whether
+    // the last full-screen request of our own is still to be carried out.
+    int8_t wmFullScreen = -1;
+    uint32_t wmNextCheck = 0;
+    bool wmCheckWanted = true;
+    bool ownRequestPending = false;
 };
 SDLView g_View;
 
@@ -155,11 +162,45 @@ void FullViewport() {
     gl.glScissor(0, 0, g_View.backWidth, g_View.backHeight);
 }
 
+bool IsFullScreen();
+
+// A window manager can put the window into full screen or take it out on
+// its own (a title-bar menu, a key binding, wmctrl). Its state is read after
+// each window event and twice a second (a round trip to the X server), and a
+// change that disagrees with the view's state goes through the shell as the
+// game's own switch does: SDL's state and the window's size hints, the
+// full-screen flag the game reads and the game's layout follow. A change
+// that carries out a request of our own, or an earlier one overtaken by a
+// later request, is not one of the window manager's.
+void FollowWindowManager() {
+    SDLView& v = g_View;
+    if (v.window == nullptr) return;
+    const uint32_t now = SDL_GetTicks();
+    if (!v.wmCheckWanted && static_cast<int32_t>(now - v.wmNextCheck) < 0) return;
+    v.wmCheckWanted = false;
+    v.wmNextCheck = now + 500;
+    bool on = false;
+    if (!ShellX11_FullScreenState(v.window, &on)) return;
+    const int8_t seen = on ? 1 : 0;
+    if (v.wmFullScreen == seen) return;
+    const bool first = v.wmFullScreen < 0;
+    v.wmFullScreen = seen;
+    if (on == IsFullScreen()) {
+        v.ownRequestPending = false;
+        return;
+    }
+    if (first || v.ownRequestPending) return;
+    Shell_WindowManagerFullScreen(on);
+    // The switch made to follow is already carried out.
+    v.ownRequestPending = false;
+}
+
 void BeginRender(bool drawSplash) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
     SDL_GL_MakeCurrent(v.window, v.context);
+    FollowWindowManager();
     if (v.measureWanted) MeasureDrawable();
     const ViewRenderHooks& hooks = g_ViewRenderHooks;
     if (hooks.beginFrame) hooks.beginFrame(v.backWidth, v.backHeight);
@@ -290,6 +331,7 @@ void SetFullScreen(bool on) {
     if (g_View.window) {
         int32_t px = 0, py = 0;
         const bool known = ShellX11_Pointer(g_View.window, &px, &py);
+        if (IsFullScreen() != on) g_View.ownRequestPending = true;
         SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         int32_t ax = 0, ay = 0;
         if (known && ShellX11_Pointer(g_View.window, &ax, &ay) && (ax != px || ay != py))
@@ -350,7 +392,10 @@ void* GLContext() { return g_View.context; }
 }  // namespace sdl_view_detail
 
 void* ShellSDL_Window() { return sdl_view_detail::g_View.window; }
-void ShellSDL_WindowChanged() { sdl_view_detail::g_View.measureWanted = true; }
+void ShellSDL_WindowChanged() {
+    sdl_view_detail::g_View.measureWanted = true;
+    sdl_view_detail::g_View.wmCheckWanted = true;
+}
 bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawableW, int32_t* drawableH) {
     const sdl_view_detail::SDLView& v = sdl_view_detail::g_View;
     if (v.window == nullptr || v.windowWidth <= 0 || v.windowHeight <= 0) return false;

@@ -17,6 +17,10 @@ struct Xlib {
     Bool (*queryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*) = nullptr;
     int (*warpPointer)(Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
     int (*flush)(Display*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                             unsigned long*, unsigned char**) = nullptr;
+    int (*free)(void*) = nullptr;
 };
 Xlib g_Xlib;
 
@@ -34,9 +38,13 @@ const Xlib* Lib() {
             Find(lib, "XQueryPointer", x.queryPointer);
             Find(lib, "XWarpPointer", x.warpPointer);
             Find(lib, "XFlush", x.flush);
+            Find(lib, "XInternAtom", x.internAtom);
+            Find(lib, "XGetWindowProperty", x.getWindowProperty);
+            Find(lib, "XFree", x.free);
         }
     }
-    const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush;
+    const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush && x.internAtom &&
+                     x.getWindowProperty && x.free;
     return all ? &x : nullptr;
 }
 
@@ -48,6 +56,7 @@ struct Target {
     Display* display = nullptr;
     Window window = 0;
     Window root = 0;
+    Atom wmState = 0, wmFullScreen = 0;   // _NET_WM_STATE and its full-screen word, once asked
 };
 
 // The last window asked about: SDL's window-manager info is looked up once
@@ -77,6 +86,19 @@ bool Open(void* sdlWindow, Target* t) {
 
 void NoteRoot(const Target& t, Window root) {
     if (g_Known.target.window == t.window) g_Known.target.root = root;
+}
+
+// The atoms of the window manager's state words, interned once per window.
+bool StateAtoms(Target* t) {
+    if (t->wmState == 0 || t->wmFullScreen == 0) {
+        t->wmState = t->x->internAtom(t->display, "_NET_WM_STATE", False);
+        t->wmFullScreen = t->x->internAtom(t->display, "_NET_WM_STATE_FULLSCREEN", False);
+        if (g_Known.target.window == t->window) {
+            g_Known.target.wmState = t->wmState;
+            g_Known.target.wmFullScreen = t->wmFullScreen;
+        }
+    }
+    return t->wmState != 0 && t->wmFullScreen != 0;
 }
 
 }  // namespace sdl_x11_detail
@@ -124,9 +146,35 @@ bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y) {
     return true;
 }
 
+bool ShellX11_FullScreenState(void* sdlWindow, bool* on) {
+    sdl_x11_detail::Target t;
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || !sdl_x11_detail::StateAtoms(&t)) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // XA_ATOM is 4; a window manager keeps a few words here.
+    if (t.x->getWindowProperty(t.display, t.window, t.wmState, 0, 64, False, 4, &type, &format, &count, &after,
+                               &data) != Success) {
+        if (data != nullptr) t.x->free(data);
+        return false;
+    }
+    bool full = false;
+    if (data != nullptr && format == 32) {
+        // Xlib hands 32-bit items back as longs.
+        const auto* atoms = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count && !full; ++i) full = static_cast<Atom>(atoms[i]) == t.wmFullScreen;
+    }
+    if (data != nullptr) t.x->free(data);
+    *on = full;
+    return true;
+}
+
 void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}; }
 
 #else
+
+bool ShellX11_FullScreenState(void*, bool*) { return false; }
 
 void ShellX11_ForgetWindow() {}
 bool ShellX11_WindowSize(void*, int32_t*, int32_t*) { return false; }

@@ -12,5 +12,8 @@ bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height);
 bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y);
 // Puts the pointer at a place of the window's screen; false as above.
 bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y);
+// Whether the window manager holds the window in full screen (its
+// _NET_WM_STATE names _NET_WM_STATE_FULLSCREEN); false as above.
+bool ShellX11_FullScreenState(void* sdlWindow, bool* on);
 // Forgets what was learnt of the window: call before destroying it.
 void ShellX11_ForgetWindow();

@@ -9,6 +9,8 @@
 // - openbox on 1920 x 1080 and 2560 x 1440: the settings page's Fullscreen
 //   button switches to a window and back; each time the page fills what it
 //   has at its scale, and the system pointer keeps its place on the screen.
+// - openbox on 1920 x 1080: the window manager's own full-screen action
+//   (and its way back) is followed as the game's own button is.
 // In every run the game's own pointer is drawn where the X pointer is.
 #include <gtest/gtest.h>
 
@@ -383,6 +385,97 @@ TEST_P(SettingsSwitchTest, ThePageFillsWhatItHasAndThePointerStays) {
     EXPECT_NEAR(panel[0].left, panel[0].right, 3.0);
     EXPECT_GT(back[0].right, 10.0);
     EXPECT_GT(back[0].bottom, 10.0);
+    EXPECT_FALSE(Exited()) << "the program ended by itself";
+}
+
+// The window manager's own full-screen action (wmctrl, as a title-bar menu
+// or a key binding sends it) on the windowed game's settings page, on a
+// 1920 x 1080 screen: the game follows it as it follows its own button. The
+// window fills the screen, the page is laid out for it as in the windowed
+// game, and the Fullscreen setting (stored in the slot as the button stores
+// it) reads on; the window manager's way back gives the 1280 x 720 window
+// and the setting off; the game's own button then still switches.
+TEST_F(FullScreenWindowTest, TheWindowManagersFullScreenIsFollowed) {
+    if (!game_window_test::HaveProgram("openbox") || !game_window_test::HaveProgram("wmctrl"))
+        GTEST_SKIP() << "openbox or wmctrl is not installed (scripts/install-deps)";
+    WriteFile("Voidtrekker_Temp", "[Info]\r\nlang=\"0\"\r\n");
+    WriteFile("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
+    Start(1920, 1080, true);
+    const auto at = [&](double gx, double gy) {
+        const double s = window.Width() / GuiWidth(window.Width());
+        return std::pair<int, int>{window.x0 + static_cast<int>(gx * s), window.y0 + static_cast<int>(gy * s)};
+    };
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return Cards(im, w).Width() > 300;
+    })) << "no title\n"
+        << Log();
+    auto p = at(507, 577);  // slot 1: its options make the window
+    Click(p.first, p.second);
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == 1280 && HubTopRow(im, w);
+    })) << "no hub in the window";
+    p = at(990, 43);
+    Click(p.first, p.second);
+    const auto page = [](const gamepack::RgbaImage& im, const Box& w) {
+        return BoxWithin(im, w, BackPurple).Width() > 20 && BoxWithin(im, w, PanelBlue).Width() > w.Width() / 2;
+    };
+    const auto option = [&]() {
+        const std::string slot = ReadFile("Voidtrekker_Save_1");
+        const size_t at = slot.find("fullscreen=\"");
+        return at == std::string::npos ? std::string() : slot.substr(at + 12, 1);
+    };
+    // The page's panel and Back button in GUI pixels from the window's corners.
+    const auto margins = [&](PageMargins* panel, PageMargins* back) {
+        const double scale = window.Width() / GuiWidth(window.Width());
+        *panel = MarginsOf(BoxWithin(shot, window, PanelBlue), window, scale);
+        *back = MarginsOf(BoxWithin(shot, window, BackPurple), window, scale);
+    };
+    PageMargins panel[3], back[3];
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == 1280 && page(im, w);
+    })) << "no settings page in the window";
+    Keep(shot, "wm_full_screen_0_window");
+    margins(&panel[0], &back[0]);
+    EXPECT_EQ(option(), "0");
+
+    OnDisplay("wmctrl -r Voidtrekker -b add,fullscreen");
+    const bool full = WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == im.width && w.Height() == im.height && page(im, w);
+    });
+    Keep(shot, "wm_full_screen_1_full");
+    ASSERT_TRUE(full) << "the page does not fill the screen: the window is " << window.Width() << " x "
+                      << window.Height();
+    EXPECT_EQ(game_window_test::NotWhite(shot).Width(), 1920);
+    margins(&panel[1], &back[1]);
+    for (int i = 0; i < 25 && option() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(option(), "1") << "the Fullscreen setting did not follow";
+
+    OnDisplay("wmctrl -r Voidtrekker -b remove,fullscreen");
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == 1280 && w.Height() == 720 && page(im, w);
+    })) << "the window did not come back: it is " << window.Width() << " x " << window.Height();
+    Keep(shot, "wm_full_screen_2_window");
+    margins(&panel[2], &back[2]);
+    for (int i = 0; i < 25 && option() != "0"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(option(), "0") << "the Fullscreen setting did not follow";
+    for (int state = 1; state < 3; ++state) {
+        SCOPED_TRACE("state " + std::to_string(state));
+        EXPECT_NEAR(panel[state].left, panel[0].left, 2.0);
+        EXPECT_NEAR(panel[state].top, panel[0].top, 2.0);
+        EXPECT_NEAR(panel[state].right, panel[0].right, 2.0);
+        EXPECT_NEAR(panel[state].bottom, panel[0].bottom, 2.0);
+        EXPECT_NEAR(back[state].right, back[0].right, 2.0);
+        EXPECT_NEAR(back[state].bottom, back[0].bottom, 2.0);
+    }
+
+    // The game's own button after the window manager's switches: full screen.
+    p = at(200, 408);
+    Click(p.first, p.second);
+    EXPECT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == im.width && page(im, w);
+    })) << "the Fullscreen button did not switch";
+    for (int i = 0; i < 25 && option() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(option(), "1");
     EXPECT_FALSE(Exited()) << "the program ended by itself";
 }
 

@@ -35,12 +35,6 @@
 #include "game/route_setup.h"
 #include "xvfb_session.h"
 
-// How many times longer the waits for the program are: a sanitized Debug
-// build plays the game several times slower (tests/game/window/CMakeLists.txt).
-#ifndef ZIVUZO_WAIT_SCALE
-#define ZIVUZO_WAIT_SCALE 1
-#endif
-
 namespace route_replay {
 
 namespace fs = std::filesystem;
@@ -208,28 +202,23 @@ protected:
         }
         // The pointer out of the way of the room's own pointer rules.
         XDo("mousemove 0 0");
-        // Screenshots at their steps, then the end (generously: a slow
-        // machine runs fewer steps a second).
+        // Screenshots at their steps, then the end. No fixed time for the
+        // whole replay: a loaded machine plays it slowly but steadily, so the
+        // run is given up only when no step has passed for a minute (the
+        // progress file is written every 15 steps).
         std::vector<std::pair<int, std::string>> shots = w.shots;
         std::sort(shots.begin(), shots.end());
         size_t next = 0;
-        // The replay's last frame is its length; a loaded machine runs well
-        // under 60 steps a second, so it gets three times that and a minute.
-        int length = 0;
-        {
-            std::ifstream in(replay);
-            for (std::string line; std::getline(in, line);)
-                if (!line.empty() && line[0] >= '0' && line[0] <= '9') length = std::atoi(line.c_str());
-        }
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds((60 + 3 * length / 60) * ZIVUZO_WAIT_SCALE);
-        while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+        game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
+        bool stalled = false;
+        while (!Exited()) {
             const auto [word, steps] = Progress();
             while (next < shots.size() && steps >= shots[next].first) {
                 if (Screen(shot)) Keep(shot, shots[next].second);
                 ++next;
             }
             if (word == "done") break;
+            if ((stalled = watch.Stalled(steps))) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         // Steps past the end are pictured at the end.
@@ -237,7 +226,11 @@ protected:
             if (Screen(shot)) Keep(shot, shots[next].second);
         if (Progress().first != "done") {
             if (Screen(shot)) Keep(shot, "planet_" + std::to_string(w.entry.planet) + "_unfinished");
-            ADD_FAILURE() << "the replay did not finish (" << Progress().second << " steps)\n" << Log();
+            ADD_FAILURE() << "the replay did not finish (" << Progress().second << " steps; "
+                          << (stalled ? "no step for " + std::to_string(static_cast<int>(watch.Standing())) + " s"
+                                      : std::string("the program ended"))
+                          << ")\n"
+                          << Log();
             return {};
         }
         // The save on boarding the ship is written at once; a moment for it.

@@ -332,15 +332,15 @@ protected:
 
     // The walk in one language; each screen against its golden.
     void Walk(bool spanish) {
-        Run(spanish, "zivuzo_screens_", WalkReplay(), kShots, std::size(kShots), kEnd,
+        Run(spanish, "zivuzo_screens_", WalkReplay(), kShots, std::size(kShots),
             "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"2\"\r\n2=\"1\"\r\n3=\"1\"\r\n");
     }
     // The flight: the same slot with the Jetpack found too.
     void Flight(bool spanish) {
-        Run(spanish, "zivuzo_flight_", FlightReplay(), kFlightShots, std::size(kFlightShots), kFlightEnd,
+        Run(spanish, "zivuzo_flight_", FlightReplay(), kFlightShots, std::size(kFlightShots),
             "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"3\"\r\n2=\"1\"\r\n3=\"1\"\r\n6=\"1\"\r\n");
     }
-    void Run(bool spanish, const char* folder, const std::string& replay, const Shot* shots, size_t count, int end,
+    void Run(bool spanish, const char* folder, const std::string& replay, const Shot* shots, size_t count,
              const std::string& slot) {
         const std::string lang = spanish ? "es" : "en";
         // The statistics screen shows the save folder: its name must not
@@ -369,14 +369,17 @@ protected:
         ASSERT_TRUE(WaitForWindow(320, 180, shot)) << Log();
         std::ifstream(pidFile) >> gamePid;
         ASSERT_GT(gamePid, 0) << "no program id";
-        // A loaded machine runs well under 60 steps a second.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 + 3 * end / 60);
+        // A loaded machine runs well under 60 steps a second: the walk is
+        // given up only when no step has passed for a minute.
+        game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
         size_t next = 0;
         std::string word;
         int steps = -1, room = -1;
-        while (next < count && std::chrono::steady_clock::now() < deadline && !Exited()) {
+        while (next < count && !Exited()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (!Progress(word, steps, room) || steps < shots[next].step) continue;
+            const bool known = Progress(word, steps, room);
+            if (watch.Stalled(steps)) break;
+            if (!known || steps < shots[next].step) continue;
             const Shot& s = shots[next++];
             ExpectLikeGolden(s, std::string(s.name) + "_" + lang);
         }

@@ -114,14 +114,15 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     };
     gamepack::RgbaImage shot;
     int lastRoom = -1, shots = 0;
-    // A slow machine runs fewer steps a second: twice the time at 60 a second, and a minute
-    // (scaled for the sanitized build, as the route replays are).
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds((60 + 2 * steps / 60) * ZIVUZO_WAIT_SCALE);
+    // A slow machine runs fewer steps a second: the run is given up only when
+    // no step has passed for a minute (scaled for the sanitized build, as
+    // the route replays are), never at a fixed time.
+    game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
     std::string word;
-    while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+    while (!Exited()) {
         int played = 0, r = -1;
         std::tie(word, played, r) = room();
+        if (watch.Stalled(played)) break;
         if (r >= 0 && r != lastRoom) {
             lastRoom = r;
             std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -24,6 +24,12 @@
 
 extern char** environ;
 
+// How many times longer the waits for the program are: a sanitized Debug
+// build plays the game several times slower (tests/game/window/CMakeLists.txt).
+#ifndef ZIVUZO_WAIT_SCALE
+#define ZIVUZO_WAIT_SCALE 1
+#endif
+
 namespace game_window_test {
 
 namespace fs = std::filesystem;
@@ -96,6 +102,35 @@ inline gamepack::RgbaImage Crop(const gamepack::RgbaImage& im, const Box& b) {
                     im.pixels[(static_cast<size_t>(y + b.y0) * im.width + x + b.x0) * 4 + c];
     return out;
 }
+
+// Watches a replay's step count for a stall: a loaded machine plays the game
+// slowly but steadily, so a run has no deadline of its own; it is given up
+// only when no step has passed for `limit` (a stuck or hung program).
+class StallWatch {
+public:
+    explicit StallWatch(std::chrono::steady_clock::duration limit)
+        : limit_(limit), last_(std::chrono::steady_clock::now()) {}
+    // Notes the steps played so far; true once they have stood for the limit.
+    bool Stalled(int steps) {
+        const auto now = std::chrono::steady_clock::now();
+        if (steps != steps_) {
+            steps_ = steps;
+            last_ = now;
+            return false;
+        }
+        return now - last_ > limit_;
+    }
+    int Steps() const { return steps_; }
+    // Seconds since the steps last moved.
+    double Standing() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - last_).count();
+    }
+
+private:
+    std::chrono::steady_clock::duration limit_;
+    std::chrono::steady_clock::time_point last_;
+    int steps_ = -2;
+};
 
 class XvfbSession : public ::testing::Test {
 protected:
