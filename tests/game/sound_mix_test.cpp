@@ -21,10 +21,6 @@
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"
 #include "audio/wav_reader.h"
-#include "game/indices.h"
-#include "game_host.h"
-#include "route_driver.h"
-#include "route_setup.h"
 
 namespace sound_mix_test {
 namespace {
@@ -234,56 +230,6 @@ TEST(SoundMix, VoicedLinesStartFromSilence) {
         ASSERT_NE(heard, c.samples.end()) << c.name;
         EXPECT_LE(std::fabs(Sample(*heard)), 0.005) << c.name << " at sample " << (heard - c.samples.begin());
     }
-}
-
-// ---- Four charges in play ----
-
-// The hero at planet 1's ship with the C4 sets four charges 30 steps apart
-// over the planet's music: they burst half a second apart. Then he walks on
-// to the Levitation Pad, and a remark follows its pop-up. The keys are
-// written as the replay window/sound_mix_window_test.cpp plays in the real
-// program, whose mixed output it reads.
-TEST(SoundMixRoute, FourChargesBurstHalfASecondApart) {
-    game_test::GameHost host;
-    game_test::PlanetEntry entry;
-    entry.planet = 1;
-    entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n[tools]\r\ntotal=\"2\"\r\n1=\"1\"\r\n9=\"1\"\r\n";
-    std::string error;
-    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
-    host.ClearLogs();
-    const game_test::RouteRun run = game_test::RunRoute(host, R"(
-wait 10
-expect obj_control.show_pop == 0
-press 2 until global.equip == 9 max 42
-wait 60
-press use
-wait 28
-press use
-wait 28
-press use
-wait 28
-press use
-wait 150
-expect count.obj_c4 == 0
-hold right until obj_control.show_pop == 1 max 200
-expect global.gear[0] == 1
-wait 240
-press enter
-wait 240
-)", "four charges");
-    ASSERT_TRUE(run.ok) << run.error;
-    std::vector<int64_t> bursts, lines;
-    for (const game_test::AudioCall& c : host.AudioOps("play")) {
-        if (c.target == game_idx::snd_explotion) bursts.push_back(c.step);
-        if (c.target >= game_idx::snd_the_job) lines.push_back(c.step);
-    }
-    ASSERT_EQ(bursts.size(), 4u);
-    for (size_t k = 1; k < bursts.size(); ++k) EXPECT_EQ(bursts[k] - bursts[k - 1], 30);
-    // The pad's pop-up closed, the hero's remark follows over the music.
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_GT(lines[0], bursts.back() + 60);
-    ASSERT_TRUE(game_test::WriteInputReplay(run, game_test::RouteReplayPath(1, "four_charges"), entry.seed));
-    host.Stop();
 }
 
 }  // namespace

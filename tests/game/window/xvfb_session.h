@@ -123,7 +123,7 @@ protected:
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", audioDriver.c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         posix_spawnattr_t attr;
         posix_spawnattr_init(&attr);
@@ -193,7 +193,6 @@ protected:
     fs::path dir;
     pid_t pid = -1;
     int screenW = kScreenW, screenH = kScreenH;  // the Xvfb screen of the next Launch
-    std::string audioDriver = "dummy";            // SDL's audio driver for the next Launch
 };
 
 }  // namespace game_window_test
