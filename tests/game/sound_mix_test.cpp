@@ -188,7 +188,9 @@ TEST(SoundMix, VoicesSpeakAboveTheMusic) {
     for (const Clip& c : Clips())
         if (c.kind == "music") music = std::max(music, Level(c));
     for (const Clip& c : Clips())
-        if (c.kind == "voice") EXPECT_GE(Level(c), music + 3.0) << c.name;
+        if (c.kind == "voice") {
+            EXPECT_GE(Level(c), music + 3.0) << c.name;
+        }
 }
 
 // A loop's first and last 20 ms lie within 10 dB of its median 20-ms level,
