@@ -9,8 +9,17 @@ lines are spoken by espeak-ng and encoded with oggenc. Everything is seeded and
 the encoder's stream serial is fixed, so two runs give the same bytes. A sound
 whose recipe (and this script) did not change since the last run is kept.
 Given names, only those sounds are made.
+
+The mix is set here, in the clips (the game's scripts only scale whole
+groups by the player's volumes): every music loop plays at MUSIC_LEVEL, every
+voiced line speaks at VOICE_LEVEL, well above it, and the effects keep their
+place against the music through EFFECT_GAIN. Nothing reaches full scale, and
+four C4 charges going off over the music stay below it too. Loops (the music,
+the fan, fire, mine cart and jetpack) run their end into their start with no
+fade: a sound that outlasts the loop's end is carried round to its start.
 """
 import array
+import collections
 import hashlib
 import math
 import os
@@ -21,6 +30,22 @@ import wave
 
 RATE = 22050
 TAU = 2 * math.pi
+WINDOW = RATE // 50  # 20 ms, the window levels are measured in
+
+
+def decibels(db):
+    return 10 ** (db / 20)
+
+
+# Levels: RMS over the 20-ms windows within GATE_DB of the clip's loudest one
+# (a line's pauses are left out), as level() measures.
+GATE_DB = 30
+MUSIC_LEVEL = decibels(-21.0)
+VOICE_LEVEL = decibels(-16.5)
+VOICE_CEILING = decibels(-1.5)  # the limiter's ceiling; the encoder adds a little
+EFFECT_GAIN = decibels(-5.0)    # the effects' place against the music
+FADE_IN = int(0.006 * RATE)     # a voiced line's fade-in, from silence
+LEAD_IN = 512                   # silence before a line, so the encoder's first block is silent
 VOICES = {  # espeak-ng voice, pitch, words per minute
     "hero": ("en-us+f3", 62, 160),
     "boss": ("en+m3", 32, 150),
@@ -29,7 +54,10 @@ VOICES = {  # espeak-ng voice, pitch, words per minute
 
 
 def write_wav(path, samples):
-    pcm = array.array("h", (max(-32767, min(32767, int(s * 32767))) for s in samples))
+    peak = max((abs(v) for v in samples), default=0.0)
+    if peak >= 0.95:
+        sys.exit(f"make_sounds: {path} peaks at {peak:.3f}: leave headroom")
+    pcm = array.array("h", (int(s * 32767) for s in samples))
     if sys.byteorder != "little":
         pcm.byteswap()
     with wave.open(path, "wb") as w:
@@ -37,6 +65,26 @@ def write_wav(path, samples):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(pcm.tobytes())
+
+
+def level(samples):
+    """RMS over the 20-ms windows no more than GATE_DB below the loudest."""
+    sums = [sum(v * v for v in samples[i:i + WINDOW]) for i in range(0, len(samples) - WINDOW + 1, WINDOW)]
+    if not sums or max(sums) == 0:
+        return 0.0
+    floor = max(sums) * 10 ** (-GATE_DB / 10)
+    kept = [x for x in sums if x >= floor]
+    return math.sqrt(sum(kept) / (len(kept) * WINDOW))
+
+
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 2 or w.getnchannels() != 1 or w.getframerate() != RATE:
+            sys.exit(f"make_sounds: {path}: expected 16-bit mono at {RATE} Hz")
+        pcm = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder != "little":
+        pcm.byteswap()
+    return [v / 32767 for v in pcm]
 
 
 def envelope(i, n, attack=0.01, release=0.3):
@@ -92,15 +140,34 @@ def seq(*parts):
     return out
 
 
+def loop_noise(seconds, vol, seed, smooth, overlap=0.1):
+    """Noise that loops: made a little longer than the loop, its overrun
+    laid over the start with an equal-power cross-fade, so the loop's last
+    sample runs into its first as any two neighbours do."""
+    n, m = int(seconds * RATE), int(overlap * RATE)
+    x = noise((n + m) / RATE, vol, seed, smooth=smooth, attack=0, release=0)
+    out = x[:n]
+    for i in range(m):
+        a = i / m * math.pi / 2
+        out[i] = x[i] * math.sin(a) + x[n + i] * math.cos(a)
+    return out
+
+
+def hum(seconds, f, shape, vol):
+    """A steady tone with a whole number of cycles in the loop."""
+    cycles = max(1, round(f * seconds))
+    return tone(seconds, cycles / seconds, shape=shape, vol=vol, attack=0, release=0)
+
+
 EFFECTS = {
     "bubble": lambda: tone(0.12, 300, 900, vol=0.4),
-    "fan": lambda: mix(noise(1.0, 0.25, 2, smooth=0.85, release=0.05), tone(1.0, 55, shape="tri", vol=0.2, release=0.05)),
-    "fire": lambda: noise(1.2, 0.35, 3, smooth=0.6, release=0.2),
+    "fan": lambda: mix(loop_noise(1.0, 0.25, 2, 0.85), hum(1.0, 55, "tri", 0.2)),
+    "fire": lambda: loop_noise(1.2, 0.35, 3, 0.6),
     "clank": lambda: mix(tone(0.25, 520, 480, "square", 0.25), tone(0.25, 780, 700, vol=0.2), noise(0.05, 0.3, 4)),
     "crunch": lambda: noise(0.25, 0.5, 5, smooth=0.3),
     "door": lambda: mix(tone(0.6, 90, 60, "saw", 0.3, release=0.2), noise(0.6, 0.15, 6, smooth=0.9)),
     "node": lambda: seq(tone(0.08, 880, vol=0.3), tone(0.12, 1320, vol=0.3)),
-    "mine_cart": lambda: mix(noise(1.5, 0.2, 7, smooth=0.7, release=0.05),
+    "mine_cart": lambda: mix(loop_noise(1.5, 0.2, 7, 0.7),
                              *[[0.0] * int(k * 0.25 * RATE) + tone(0.05, 200, 180, "square", 0.2) for k in range(6)]),
     "explosion": lambda: mix(noise(1.0, 0.8, 8, smooth=0.5, release=0.8), tone(0.8, 80, 30, vol=0.5, release=0.6)),
     "land": lambda: mix(noise(0.1, 0.4, 9, smooth=0.8), tone(0.1, 110, 60, vol=0.4)),
@@ -110,7 +177,7 @@ EFFECTS = {
     "splash": lambda: mix(noise(0.4, 0.5, 10, smooth=0.4, release=0.3), tone(0.15, 400, 150, vol=0.2)),
     "roar": lambda: mix(tone(0.9, 90, 70, "saw", 0.35, vibrato=0.03), noise(0.9, 0.25, 11, smooth=0.8)),
     "zap": lambda: mix(tone(0.3, 1200, 200, "saw", 0.2), noise(0.3, 0.25, 12)),
-    "jetpack": lambda: noise(1.0, 0.35, 13, smooth=0.75, attack=0.05, release=0.05),
+    "jetpack": lambda: loop_noise(1.0, 0.35, 13, 0.75),
     "cash": lambda: seq(tone(0.06, 1046, shape="square", vol=0.2), tone(0.2, 1568, shape="square", vol=0.2)),
     "frog": lambda: tone(0.2, 180, 120, "square", 0.3, vibrato=0.2),
     "acorn": lambda: seq(tone(0.07, 988, shape="tri", vol=0.4), tone(0.15, 1319, shape="tri", vol=0.4)),
@@ -149,12 +216,26 @@ def degree(key, scale, d):
     return key + 12 * (d // 7) + scale[d % 7]
 
 
+def loop_at_level(samples):
+    """A music loop brought to MUSIC_LEVEL."""
+    g = MUSIC_LEVEL / (level(samples) or 1.0)
+    return [v * g for v in samples]
+
+
 def music(track):
+    """A music loop, written so that its end leads into its start, at the
+    music's level."""
+    if track in MUSIC:
+        return loop_at_level(MUSIC[track]())
     if track == "planet_4":
         from planet_4_music import snowfall
-        return snowfall(TRACKS[track], tone, noise, note_freq, degree, RATE)
+        return loop_at_level(snowfall(TRACKS[track], tone, noise, note_freq, degree, RATE))
     if callable(TRACKS[track]):
-        return TRACKS[track]()
+        return loop_at_level(TRACKS[track]())
+    return loop_at_level(written_loop(track))
+
+
+def written_loop(track):
     key, scale, tempo, roots, bars, seed = TRACKS[track]
     beat = 60.0 / tempo
     bar_len = int(4 * beat * RATE)
@@ -163,17 +244,16 @@ def music(track):
     r = random.Random(seed)
 
     def add(start, part):
+        # what rings past the loop's end is heard again at its start
         for i, v in enumerate(part):
-            j = start + i
-            if j < total:
-                out[j] += v
+            out[(start + i) % total] += v
 
     for b in range(bars):
         root = roots[b % len(roots)]
         start = b * bar_len
-        # pad: the chord held through the bar
+        # pad: the chord held through the bar, dying away under the next one's
         for k in (0, 2, 4):
-            add(start, tone(4 * beat, note_freq(degree(key, scale, root + k)), shape="tri", vol=0.06,
+            add(start, tone(4 * beat + 0.4, note_freq(degree(key, scale, root + k)), shape="tri", vol=0.06,
                             attack=0.3, release=0.5))
         # bass on every beat
         for q in range(4):
@@ -203,14 +283,56 @@ def music(track):
             if q % 2 == 0:
                 add(s, tone(0.15, 120, 45, vol=0.18, release=0.1))
             add(s + int(beat / 2 * RATE), noise(0.04, 0.05, seed * 100 + b * 4 + q, release=0.03))
-    # fade the loop's ends into each other a little so the wrap does not click
-    edge = int(0.02 * RATE)
-    for i in range(edge):
-        g = i / edge
-        out[i] *= g
-        out[total - 1 - i] *= g
-    peak = max(abs(v) for v in out) or 1.0
-    return [v * 0.8 / peak for v in out]
+    return out
+
+
+def limit(samples, ceiling, reach=int(0.004 * RATE), release=0.06):
+    """A look-ahead peak limiter: the gain sinks smoothly over `reach`
+    samples before each peak to just what holds it at the ceiling, and rises
+    back with a `release`-second time constant. No sample passes the ceiling:
+    the gain at a peak is an average of minima that each include the peak."""
+    n = len(samples)
+    want = [min(1.0, ceiling / abs(v)) if v else 1.0 for v in samples]
+    low, window = [1.0] * n, collections.deque()
+    for j in range(n + reach):
+        if j < n:
+            while window and want[window[-1]] >= want[j]:
+                window.pop()
+            window.append(j)
+        while window[0] < j - 2 * reach:
+            window.popleft()
+        if j >= reach:
+            low[j - reach] = want[window[0]]
+    gain, total, span = [1.0] * n, float(reach), 2 * reach + 1
+    total += sum(low[:reach + 1])
+    for i in range(n):
+        gain[i] = total / span
+        total += (low[i + reach + 1] if i + reach + 1 < n else 1.0) - (low[i - reach] if i >= reach else 1.0)
+    alpha, g = 1 - math.exp(-1 / (release * RATE)), 1.0
+    out = []
+    for v, s in zip(samples, gain):
+        g = min(s, g + (1 - g) * alpha)
+        out.append(v * g)
+    return out
+
+
+def voice_clip(samples):
+    """A spoken line at VOICE_LEVEL with its peaks held under VOICE_CEILING,
+    silent up to where it starts, faded in over FADE_IN from there and out
+    over as long at its end."""
+    g = VOICE_LEVEL / (level(samples) or 1.0)
+    for _ in range(3):
+        out = limit([v * g for v in samples], VOICE_CEILING)
+        g *= VOICE_LEVEL / (level(out) or 1.0)
+    out = limit([v * g for v in samples], VOICE_CEILING)
+    start = next((i for i, v in enumerate(out) if abs(v) >= 0.002), len(out))
+    for i in range(start):
+        out[i] = 0.0
+    for i in range(min(FADE_IN, len(out) - start)):
+        out[start + i] *= 0.5 - 0.5 * math.cos(math.pi * i / FADE_IN)
+    for i in range(min(FADE_IN, len(out))):
+        out[len(out) - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / FADE_IN)
+    return out
 
 
 def run(cmd):
@@ -256,15 +378,16 @@ def main(data, out, *only):
         if s["kind"] == "effect":
             if s["recipe"] not in EFFECTS:
                 sys.exit(f"make_sounds: {s['name']}: no effect recipe {s['recipe']}")
-            write_wav(target, EFFECTS[s["recipe"]]())
+            write_wav(target, [v * EFFECT_GAIN for v in EFFECTS[s["recipe"]]()])
         else:
             tmp = os.path.join(folder, f"{s['name']}.tmp.wav")
             if s["kind"] == "music":
                 if s["recipe"] not in TRACKS and s["recipe"] not in MUSIC:
                     sys.exit(f"make_sounds: {s['name']}: no music track {s['recipe']}")
-                write_wav(tmp, MUSIC[s["recipe"]]() if s["recipe"] in MUSIC else music(s["recipe"]))
+                write_wav(tmp, music(s["recipe"]))
             else:
                 speak(s["text"], s["speaker"], s["frames"], tmp)
+                write_wav(tmp, [0.0] * LEAD_IN + voice_clip(read_wav(tmp)))
             encode_ogg(tmp, target, 1000 + index)
             os.remove(tmp)
         with open(stamp, "w") as f:

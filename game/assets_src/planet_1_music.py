@@ -54,19 +54,19 @@ def track():
 
     def add(at_beats, part):
         start = int(at_beats * beat * ms.RATE)
+        # what rings past the loop's end is heard again at its start
         for i, v in enumerate(part):
-            j = start + i
-            if j < total:
-                out[j] += v
+            out[(start + i) % total] += v
 
     def f(midi):
         return 440.0 * 2 ** ((midi - 69) / 12)
 
     for b, (root, third) in enumerate(CHORDS):
         at = b * 4
-        # pad: root, third and fifth an octave up, soft triangle
+        # pad: root, third and fifth an octave up, soft triangle, dying away
+        # under the next bar's chord
         for iv in (0, third, 7):
-            add(at, ms.tone(4 * beat, f(root + 12 + iv), shape="tri", vol=0.035, attack=0.4, release=0.6))
+            add(at, ms.tone(4 * beat + 0.5, f(root + 12 + iv), shape="tri", vol=0.035, attack=0.4, release=0.6))
         # bass: root on 1, fifth on 2.5, root on 3, a step toward the next root on 4
         nxt = CHORDS[(b + 1) % bars][0]
         walk = root - 12 + (2 if nxt > root else -1)
@@ -85,10 +85,4 @@ def track():
             add(at, pluck(ms, length * beat * 0.95 + 0.15, f(note), 0.16))
             if length >= 1.5:
                 add(at + 0.5, bell(ms, 0.6, f(note + 12), 0.03))
-    edge = int(0.02 * ms.RATE)
-    for i in range(edge):
-        g = i / edge
-        out[i] *= g
-        out[total - 1 - i] *= g
-    peak = max(abs(v) for v in out) or 1.0
-    return [v * 0.8 / peak for v in out]
+    return out

@@ -54,27 +54,31 @@ def track():
 
     def add(at_beats, part):
         start = int(at_beats * beat * ms.RATE)
+        # what rings past the loop's end is heard again at its start
         for i, v in enumerate(part):
-            j = start + i
-            if j < total:
-                out[j] += v
+            out[(start + i) % total] += v
 
     def f(midi):
         return 440.0 * 2 ** ((midi - 69) / 12)
 
-    # the drone: E2 and B2 through the loop, swelling over every two bars
+    # the drone: E2 and B2 through the loop, swelling over every two bars;
+    # each a whole number of cycles in the loop, so the wrap keeps its phase
+    def cycles(freq):
+        return round(freq * total / ms.RATE)
+
+    low, fifth, swells = cycles(f(40)), cycles(f(47)), bars // 2
     for i in range(total):
-        t = i / ms.RATE
-        swell = 0.6 + 0.4 * math.sin(ms.TAU * t / (8 * beat))
-        out[i] += 0.05 * swell * (math.sin(ms.TAU * f(40) * t) + 0.6 * math.sin(ms.TAU * f(47) * t))
+        p = ms.TAU * i / total
+        swell = 0.6 + 0.4 * math.sin(swells * p)
+        out[i] += 0.05 * swell * (math.sin(low * p) + 0.6 * math.sin(fifth * p))
     # the rumble: smoothed noise, a little louder on each bar's first beat
     for b in range(bars):
-        add(b * 4, ms.noise(4 * beat, 0.03, 300 + b, smooth=0.97, attack=0.5, release=1.0))
+        add(b * 4, ms.noise(4 * beat + 0.8, 0.03, 300 + b, smooth=0.97, attack=0.5, release=1.0))
     for b, (root, third) in enumerate(CHORDS):
         at = b * 4
-        # pad: the chord an octave up, soft and slow
+        # pad: the chord an octave up, soft and slow, dying away under the next
         for iv in (0, third, 7):
-            add(at, ms.tone(4 * beat, f(root + 12 + iv), shape="tri", vol=0.03, attack=0.6, release=0.8))
+            add(at, ms.tone(4 * beat + 0.6, f(root + 12 + iv), shape="tri", vol=0.03, attack=0.6, release=0.8))
         # bass: root held, the fifth answering on beat 3
         add(at, ms.tone(2 * beat * 0.95, f(root - 12), shape="tri", vol=0.12, release=0.2))
         add(at + 2.5, ms.tone(1.5 * beat * 0.9, f(root - 5), shape="tri", vol=0.08, release=0.2))
@@ -86,10 +90,4 @@ def track():
     for p, (phrase, shift) in enumerate(((PHRASE_A, 0), (PHRASE_B, 0), (PHRASE_A, 0), (PHRASE_B, -12))):
         for start, length, note in phrase:
             add(p * 16 + start, mallet(ms, length * beat + 0.4, f(note + shift), 0.17))
-    edge = int(0.03 * ms.RATE)
-    for i in range(edge):
-        g = i / edge
-        out[i] *= g
-        out[total - 1 - i] *= g
-    peak = max(abs(v) for v in out) or 1.0
-    return [v * 0.8 / peak for v in out]
+    return out

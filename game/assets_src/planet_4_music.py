@@ -28,17 +28,17 @@ def snowfall(track, tone, noise, note_freq, degree, rate):
     r = random.Random(seed)
 
     def add(start, part):
+        # what rings past the loop's end is heard again at its start
         for i, v in enumerate(part):
-            j = start + i
-            if j < total:
-                out[j] += v
+            out[(start + i) % total] += v
 
     for b in range(bars):
         root = roots[b % len(roots)]
         start = b * bar_len
-        # the pad: the chord, soft sines swelling through the bar
+        # the pad: the chord, soft sines swelling through the bar and dying
+        # away under the next
         for k in (0, 2, 4, 7):
-            add(start, tone(4 * beat, note_freq(degree(key - 12, scale, root + k)), vol=0.05, attack=0.8,
+            add(start, tone(4 * beat + 0.8, note_freq(degree(key - 12, scale, root + k)), vol=0.05, attack=0.8,
                             release=1.0))
         # a low bell on the bar's first beat
         add(start, bell(4 * beat, note_freq(degree(key - 12, scale, root)), rate, 0.10))
@@ -61,10 +61,4 @@ def snowfall(track, tone, noise, note_freq, degree, rate):
         for q in range(4):
             s = start + int((q + 0.5) * beat * rate)
             add(s, noise(0.08, 0.025, seed * 100 + b * 4 + q, release=0.07))
-    edge = int(0.02 * rate)
-    for i in range(edge):
-        g = i / edge
-        out[i] *= g
-        out[total - 1 - i] *= g
-    peak = max(abs(v) for v in out) or 1.0
-    return [v * 0.8 / peak for v in out]
+    return out

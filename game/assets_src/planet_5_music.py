@@ -25,10 +25,9 @@ def music(tone, noise, note_freq, rate):
     r = random.Random(55)
 
     def add(start, part, gain=1.0):
+        # what rings past the loop's end is heard again at its start
         for i, v in enumerate(part):
-            j = start + i
-            if 0 <= j < total:
-                out[j] += v * gain
+            out[(start + i) % total] += v * gain
 
     def bell(seconds, f, vol):
         # a sine with a quiet octave and twelfth that die away faster
@@ -42,9 +41,9 @@ def music(tone, noise, note_freq, rate):
         root = ROOTS[b % len(ROOTS)]
         start = b * bar_len
         last = b == BARS - 1
-        # pad: the chord, soft and slow to swell
+        # pad: the chord, soft and slow to swell, dying away under the next
         for k in (0, 2, 4):
-            add(start, tone(3 * beat, note_freq(_degree(root + k)), shape="sine", vol=0.05, attack=0.6,
+            add(start, tone(3 * beat + 0.6, note_freq(_degree(root + k)), shape="sine", vol=0.05, attack=0.6,
                             release=0.8))
         # bass: a plucked root on one, the fifth on three
         add(start, tone(beat * 1.6, note_freq(_degree(root) - 12), shape="tri", vol=0.16, release=1.2))
@@ -75,11 +74,5 @@ def music(tone, noise, note_freq, rate):
             f = r.choice([4200, 4600, 5000])
             for k in range(3):
                 add(at + int(k * 0.045 * rate), tone(0.03, f, f * 0.97, vol=0.018, attack=0.002, release=0.015))
-    # fade the loop's ends into each other a little so the wrap does not click
-    edge = int(0.03 * rate)
-    for i in range(edge):
-        g = i / edge
-        out[i] *= g
-        out[total - 1 - i] *= g
     peak = max(abs(v) for v in out) or 1.0
     return [math.tanh(v * 1.1 / peak) * 0.8 for v in out]
