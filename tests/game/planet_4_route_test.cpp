@@ -112,15 +112,16 @@ const std::vector<Gate>& Gates() {
 }
 
 // With every gate shut, everything the gates guard is out of reach of the
-// hero with the Jetpack, the Levitation Pad and the Oxygen Mask, and
-// everything else is reached from the ship: every acorn, species, tool
-// pickup, node, the ball and the key. Each gate solved on its own opens what
-// it guards (the lock once the blue door is open); with all solved nothing
-// is left.
+// hero with all twenty tools (the Teleporter and the Electric Fan among
+// them: a teleporter set down at a gate or blown through it meets the low
+// ceiling behind it), and everything else is reached from the ship: every
+// acorn, species, tool pickup, node, the ball and the key. Each gate solved
+// on its own opens what it guards (the lock once the blue door is open);
+// with all solved nothing is left.
 TEST(Planet4Reach, EveryGateShutUnsolvedAndOpenSolved) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(game_idx::rm_planet_4);
     game_test::ReachOptions options;
-    options.tools = {0, 2, 6};
+    for (int t = 0; t < 20; ++t) options.tools.insert(t);
     const game_test::ReachResult shut = game_test::ComputeReach(room, options);
     EXPECT_FALSE(shut.truncated);
     const std::vector<std::string> missed = shut.Unreached(room, kKinds);
