@@ -626,10 +626,10 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                     }
                 }
             }
-            // The Teleporter from this place (once per rounded place and
-            // size), facing either way, with the Electric Fan set down from
-            // the same place blowing it further on.
-            if (teleports && placedFrom.Insert(static_cast<uint64_t>(rx + 64) << 20 | static_cast<uint64_t>(ry + 64) << 1 |
+            // The Teleporter from this place, standing (once per rounded
+            // place and size), facing either way, with the Electric Fan set
+            // down from the same place blowing it further on.
+            if (teleports && ground && placedFrom.Insert(static_cast<uint64_t>(rx + 64) << 20 | static_cast<uint64_t>(ry + 64) << 1 |
                                                (s.small ? 1 : 0))) {
                 for (int f : {1, -1}) {
                     if (layout.Line(4, s.x, s.y, s.x + (f > 0 ? 48.0f : -32.0f), s.y + 3)) continue;

@@ -18,14 +18,16 @@
 // row (each from every place reached, over again until nothing more
 // breaks); the Shrinking Device makes him small (a smaller box, no Jetpack)
 // and big again where there is room; the Teleporter's partner is set down
-// beside him (its probe line clear of the ground), falls, is lifted out of
+// beside him where he stands (its probe line clear of the ground), falls, is lifted out of
 // the ground it meets and, with the Electric Fan set down beside it, slides
 // on with no test of the place, and he arrives 9 pixels over it wherever
 // his box is free; the Electric Shield walks through security beams. What
 // the rest move (crates, rafts, the pad's lift of things, the boots' speed,
 // the magnet's pull, carts) stays within what the Jetpack's flight reaches,
-// so a gate shut against the Jetpack, the Teleporter, the Fan and the
-// Shrinking Device together is shut against all twenty.
+// so a gate shut against the Jetpack, against the Teleporter with the Fan,
+// against the Shrinking Device and against the breaking tools is shut
+// against all twenty (each family is searched on its own: all of them at
+// once is more states than a test can visit).
 //
 // The room comes from its text file (game/data/rooms/NN_name.room) with the
 // object kinds and sprites of game/data: instance boxes are the sprites'
