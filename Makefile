@@ -45,8 +45,9 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # An hour of frames of scripted play through every room (not part of `make
-# test`): fails when memory grows after the first cycle or a frame stalls
-# past 100 ms. SOAK_FRAMES shortens it; the figures go to $(BUILD)/soak.txt.
+# test`), a new seed each cycle: fails when memory grows after the first
+# cycle, a frame stalls past 100 ms or a planet's route fails. SOAK_FRAMES
+# shortens it; the figures go to $(BUILD)/soak.txt.
 SOAK_FRAMES ?= 216000
 soak: build
 	@cmake --build $(BUILD) -j $(JOBS) --target game_soak

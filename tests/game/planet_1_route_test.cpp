@@ -83,8 +83,9 @@ game_test::ReachRoom WithoutHardDirt(game_test::ReachRoom room) {
 // before it floats) but the acorn inside the cracked rock, which the C4
 // frees, and the deep cave's west end behind the plug of hard dirt (the Raft,
 // the Miner Toad and their neighbours). The trigger, on its ledge off the
-// cave's floor, is reached; with the dirt gone (the trigger's doing, or the
-// Shovel's) the west end is reached too.
+// cave's floor, is reached; with the dirt gone (the trigger's doing, or a C4
+// charge's) the west end is reached too; the Shovel, digging only under the
+// hero's feet, does not open it.
 TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(3);
     const game_test::ReachResult bare = game_test::ComputeReach(room, {});
@@ -107,12 +108,14 @@ TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
     const game_test::ReachResult open = game_test::ComputeReach(cleared, {});
     EXPECT_EQ(open.Unreached(cleared, kKinds), std::vector<std::string>{"obj_space_achorn 1216 1032"})
         << Lines(open.Unreached(cleared, kKinds));
+    // The Shovel digs only under the hero's feet: beside the plug it takes a
+    // corner block at most, and the way west stays shut.
     const game_test::ReachResult dug = game_test::ComputeReach(room, {{1}});
-    EXPECT_EQ(dug.Unreached(room, kKinds), std::vector<std::string>{"obj_space_achorn 1216 1032"})
-        << Lines(dug.Unreached(room, kKinds));
-    const game_test::ReachResult blasted = game_test::ComputeReach(cleared, {{9}});
+    EXPECT_EQ(dug.Unreached(room, kKinds), shut) << Lines(dug.Unreached(room, kKinds));
+    // One C4 charge beside the plug blasts it, and another the cracked rock.
+    const game_test::ReachResult blasted = game_test::ComputeReach(room, {{9}});
     EXPECT_FALSE(blasted.truncated);
-    EXPECT_TRUE(blasted.Unreached(cleared, kKinds).empty()) << Lines(blasted.Unreached(cleared, kKinds));
+    EXPECT_TRUE(blasted.Unreached(room, kKinds).empty()) << Lines(blasted.Unreached(room, kKinds));
     size_t acorns = 0;
     for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
     EXPECT_EQ(acorns, 100u);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <fstream>
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -130,6 +131,42 @@ TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
     }
     EXPECT_TRUE(unreached.empty()) << Lines(unreached);
     EXPECT_EQ(acorns, 90u);
+}
+
+// The black door shut, from the sky island's ledge before it, against every
+// tool by family (flight with the pad, mask, shield and breaking tools; the
+// Teleporter with the Fan; the Shrinking Device, searched to its bound): the
+// four acorns of the chamber behind it stay out of reach; with the door
+// gone the flight family reaches them.
+TEST(Planet2Reach, TheBlackDoorHoldsAgainstEveryTool) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(4);
+    const std::set<std::string> acorns = {"obj_space_achorn"};
+    const auto inside = [](const std::vector<std::string>& missed) {
+        std::vector<std::string> out;
+        for (const char* a : {"obj_space_achorn 1680 80", "obj_space_achorn 1712 80", "obj_space_achorn 1744 80",
+                              "obj_space_achorn 1776 80"})
+            if (std::find(missed.begin(), missed.end(), a) != missed.end()) out.push_back(a);
+        return out;
+    };
+    const std::set<int32_t> families[] = {{0, 1, 2, 3, 6, 7, 9}, {2, 12, 17}, {2, 11}};
+    for (const std::set<int32_t>& tools : families) {
+        SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()));
+        game_test::ReachOptions options;
+        options.tools = tools;
+        options.startX = 1848;
+        options.startY = 72;
+        options.maxStates = tools.count(12) ? 20000000 : 6000000;
+        const game_test::ReachResult r = game_test::ComputeReach(room, options);
+        if (!tools.count(11)) EXPECT_FALSE(r.truncated) << r.states;
+        EXPECT_EQ(inside(r.Unreached(room, acorns)).size(), 4u) << Lines(r.Unreached(room, acorns));
+    }
+    game_test::ReachRoom open = room;
+    std::erase_if(open.instances, [](const game_test::ReachInstance& i) { return i.object == "obj_door_black"; });
+    game_test::ReachOptions options;
+    options.tools = {0, 2, 6};
+    options.startX = 1848;
+    options.startY = 72;
+    EXPECT_TRUE(inside(game_test::ComputeReach(open, options).Unreached(open, acorns)).empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,37 +113,51 @@ const std::vector<Gate>& Gates() {
 }
 
 // With every gate shut, everything the gates guard is out of reach of the
-// hero with the Jetpack, the Levitation Pad and the Oxygen Mask, and
-// everything else is reached from the ship: every acorn, species, tool
-// pickup, node, the ball and the key. Each gate solved on its own opens what
-// it guards (the lock once the blue door is open); with all solved nothing
-// is left.
+// hero with all twenty tools (by family; the Teleporter and the Electric Fan
+// among them: a teleporter set down at a gate or blown through it meets the
+// low ceiling behind it), and everything else is reached from the ship with
+// the Jetpack's family: every
+// acorn, species, tool pickup, node, the ball and the key. Each gate solved
+// on its own opens what it guards (the lock once the blue door is open);
+// with all solved nothing is left.
 TEST(Planet4Reach, EveryGateShutUnsolvedAndOpenSolved) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(game_idx::rm_planet_4);
-    game_test::ReachOptions options;
-    options.tools = {0, 2, 6};
-    const game_test::ReachResult shut = game_test::ComputeReach(room, options);
-    EXPECT_FALSE(shut.truncated);
-    const std::vector<std::string> missed = shut.Unreached(room, kKinds);
-    std::size_t guarded = 0;
-    for (const Gate& gate : Gates()) {
-        guarded += gate.guarded.size();
-        for (const std::string& g : gate.guarded)
-            EXPECT_TRUE(Has(missed, g)) << gate.name << " shut, yet reached: " << g;
-        const game_test::ReachRoom open = Without(room, gate.solved);
+    // The tools by family (the others stay within the Jetpack's flight):
+    // flight with the pad, the mask, the shield and the breaking tools; the
+    // Teleporter with the Fan; the Shrinking Device.
+    const std::set<int32_t> families[] = {{0, 1, 2, 3, 6, 7, 9}, {2, 12, 17}, {2, 11}};
+    for (const std::set<int32_t>& tools : families) {
+        game_test::ReachOptions options;
+        options.tools = tools;
+        // A teleporter's arrivals make more states than the Jetpack's
+        // flight; the shrunk hero's own jumps more than a test can visit, so
+        // his search stops at its bound (none of it behind a shut gate).
+        options.maxStates = tools.count(12) ? 20000000 : 6000000;
+        SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()));
+        const game_test::ReachResult shut = game_test::ComputeReach(room, options);
+        if (!tools.count(11)) EXPECT_FALSE(shut.truncated) << shut.states;
+        const std::vector<std::string> missed = shut.Unreached(room, kKinds);
+        for (const Gate& gate : Gates())
+            for (const std::string& g : gate.guarded)
+                EXPECT_TRUE(Has(missed, g)) << gate.name << " shut, yet reached: " << g;
+        if (tools.count(6) == 0) continue;
+        std::size_t guarded = 0;
+        for (const Gate& gate : Gates()) {
+            guarded += gate.guarded.size();
+            const game_test::ReachRoom open = Without(room, gate.solved);
+            const game_test::ReachResult reach = game_test::ComputeReach(open, options);
+            EXPECT_FALSE(reach.truncated);
+            const std::vector<std::string> left = reach.Unreached(open, kKinds);
+            for (const std::string& g : gate.guarded)
+                EXPECT_FALSE(Has(left, g)) << gate.name << " solved, yet out of reach: " << g;
+        }
+        EXPECT_EQ(missed.size(), guarded) << Lines(missed);
+        std::set<std::string> all;
+        for (const Gate& gate : Gates()) all.insert(gate.solved.begin(), gate.solved.end());
+        const game_test::ReachRoom open = Without(room, all);
         const game_test::ReachResult reach = game_test::ComputeReach(open, options);
-        EXPECT_FALSE(reach.truncated);
-        const std::vector<std::string> left = reach.Unreached(open, kKinds);
-        for (const std::string& g : gate.guarded)
-            EXPECT_FALSE(Has(left, g)) << gate.name << " solved, yet out of reach: " << g;
+        EXPECT_TRUE(reach.Unreached(open, kKinds).empty()) << Lines(reach.Unreached(open, kKinds));
     }
-    EXPECT_EQ(missed.size(), guarded) << Lines(missed);
-
-    std::set<std::string> all;
-    for (const Gate& gate : Gates()) all.insert(gate.solved.begin(), gate.solved.end());
-    const game_test::ReachRoom open = Without(room, all);
-    const game_test::ReachResult reach = game_test::ComputeReach(open, options);
-    EXPECT_TRUE(reach.Unreached(open, kKinds).empty()) << Lines(reach.Unreached(open, kKinds));
     int acorns = 0;
     for (const game_test::ReachInstance& i : room.instances) acorns += i.object == "obj_space_achorn";
     EXPECT_EQ(acorns, 100);

@@ -122,8 +122,12 @@ TEST(Planet5ReachTest, EverySpeciesAcornAndToolIsReachable) {
         if (inst.object != "obj_door_blue") kept.push_back(inst);
     room.instances = kept;
 
+    // The earlier tools that move the hero or break the way; the Shrinking
+    // Device's small hero (searched in the gate tests of planets 2 and 4)
+    // would only add states here.
     game_test::ReachOptions tools;
-    for (int t : kEarlierTools) tools.tools.insert(t);
+    for (int t : kEarlierTools)
+        if (t != 11) tools.tools.insert(t);
     std::vector<bool> reached(room.instances.size(), false);
     auto stage = [&](double x, double y) {
         game_test::ReachOptions o = tools;

@@ -94,16 +94,23 @@ fs::path DefaultDataDir() {
 #endif
 }
 
-// Bits of the layout map.
-constexpr uint8_t kWall = 1, kGround = 2, kHazard = 4, kWater = 8;
+// Bits of the layout map: solid (place_free's obstacles), ground the hero
+// lands on, hazards that end a path, water, the ground family (object 9 and
+// its children: what the tools' probe lines and a teleporter's landing
+// meet) and what destroys a teleporter or a fan (water and lava).
+constexpr uint8_t kWall = 1, kGround = 2, kHazard = 4, kWater = 8, kProbe = 16, kDestroys = 32;
+constexpr int kBits = 6;
 
 // Summed-area tables of each bit, for box queries in constant time.
 class Layout {
 public:
-    Layout(const ReachRoom& room, const Tables& t, const std::set<int32_t>& tools) : w_(room.width), h_(room.height) {
+    Layout(const ReachRoom& room, const Tables& t, const std::set<int32_t>& tools, const std::vector<bool>& removed)
+        : w_(room.width), h_(room.height) {
         std::vector<uint8_t> bits(static_cast<size_t>(w_) * h_, 0);
         const ObjectRow& hero = t.objects.at("obj_hero");
-        for (const ReachInstance& i : room.instances) {
+        for (size_t k = 0; k < room.instances.size(); ++k) {
+            const ReachInstance& i = room.instances[k];
+            if (k < removed.size() && removed[k]) continue;
             const auto o = t.objects.find(i.object);
             if (o == t.objects.end()) continue;
             uint8_t b = 0;
@@ -115,20 +122,18 @@ public:
                 // block's top (taken where it was placed).
                 if (i.object == "obj_mine_cart" || i.object == "obj_conveyer_block") b |= kGround;
             }
-            if (i.object == "obj_lava" || i.object == "obj_fire" || i.object == "obj_sucurity_lazer" ||
-                i.object == "obj_fire_sprinning")
-                b |= kHazard;
-            if (i.object == "obj_water") b |= kWater;
-            // Dug or blasted away with the tool in hand.
-            if ((tools.count(1) && IsA(t, i.object, "obj_hard_dirt")) ||
-                (tools.count(9) && IsA(t, i.object, "obj_cracked_rock")))
-                b = 0;
+            if (IsA(t, i.object, "obj_ground")) b |= kProbe;
+            if (i.object == "obj_lava" || i.object == "obj_fire" || i.object == "obj_fire_sprinning") b |= kHazard;
+            // The Electric Shield walks through a security beam.
+            if (i.object == "obj_sucurity_lazer" && !tools.count(7)) b |= kHazard;
+            if (i.object == "obj_water") b |= kWater | kDestroys;
+            if (i.object == "obj_lava") b |= kDestroys;
             if (b == 0) continue;
             for (int32_t y = std::max(0, i.top); y <= std::min(h_ - 1, i.bottom); ++y)
                 for (int32_t x = std::max(0, i.left); x <= std::min(w_ - 1, i.right); ++x)
                     bits[static_cast<size_t>(y) * w_ + x] |= b;
         }
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < kBits; ++k) {
             auto& s = sums_[k];
             s.assign(static_cast<size_t>(w_ + 1) * (h_ + 1), 0);
             for (int32_t y = 0; y < h_; ++y)
@@ -144,25 +149,41 @@ public:
         const auto& s = sums_[bit];
         return s[Idx(r + 1, b + 1)] - s[Idx(l, b + 1)] - s[Idx(r + 1, t)] + s[Idx(l, t)] > 0;
     }
+    // A probe line (collision_line with bounding boxes): any pixel of the bit
+    // on the segment.
+    bool Line(int bit, float x1, float y1, float x2, float y2) const {
+        const int n = static_cast<int>(std::ceil(std::max(std::fabs(x2 - x1), std::fabs(y2 - y1)))) + 1;
+        for (int k = 0; k <= n; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(n);
+            const int32_t px = static_cast<int32_t>(std::floor(x1 + (x2 - x1) * f));
+            const int32_t py = static_cast<int32_t>(std::floor(y1 + (y2 - y1) * f));
+            if (Any(bit, px, py, px, py)) return true;
+        }
+        return false;
+    }
     int32_t W() const { return w_; }
     int32_t H() const { return h_; }
 
 private:
     size_t Idx(int32_t x, int32_t y) const { return static_cast<size_t>(y) * (w_ + 1) + x; }
     int32_t w_, h_;
-    std::vector<uint32_t> sums_[4];
+    std::vector<uint32_t> sums_[kBits];
 };
 
 // The hero's box (its sprite's opaque pixels): columns 3 to 14 and rows 1 to
 // 23 from its position, the near sides rounded as the engine rounds them.
 constexpr int32_t kHeroW = 16, kHeroH = 24;
 constexpr int32_t kBoxL = 3, kBoxR = 14, kBoxT = 1, kBoxB = 23;
+// Shrunk by the Shrinking Device (scale 0.4): the box taken a little smaller
+// than the scaled one, so the model errs towards reaching more.
+constexpr int32_t kSmallL = 1, kSmallR = 5, kSmallT = 0, kSmallB = 9;
 int32_t Round(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 struct Hero {
     float x = 0, y = 0, vs = 0, ej = 0, grav = 0, fr = 0;
     bool up = false;  // gravity direction 90
     bool held = false;  // up held since the jump
+    bool small = false;  // shrunk by the Shrinking Device
 };
 
 struct Input {
@@ -172,12 +193,16 @@ struct Input {
 
 class Model {
 public:
-    Model(const Layout& l, const std::set<int32_t>& tools)
-        : l_(l), mask_(tools.count(2) > 0), jetpack_(tools.count(6) > 0) {}
+    // A shrunk hero's model has the small box and no Jetpack (equipping
+    // another tool brings him back to his size).
+    Model(const Layout& l, const std::set<int32_t>& tools, bool small = false)
+        : l_(l), mask_(tools.count(2) > 0), jetpack_(tools.count(6) > 0 && !small),
+          bl_(small ? kSmallL : kBoxL), br_(small ? kSmallR : kBoxR), bt_(small ? kSmallT : kBoxT),
+          bb_(small ? kSmallB : kBoxB) {}
 
     bool Meets(int bit, float x, float y) const {
         const int32_t left = Round(x), top = Round(y);
-        return l_.Any(bit, left + kBoxL, top + kBoxT, left + kBoxR, top + kBoxB);
+        return l_.Any(bit, left + bl_, top + bt_, left + br_, top + bb_);
     }
     bool Free(float x, float y) const { return !Meets(0, x, y); }
     bool WaterPoint(float x, float y) const {
@@ -258,9 +283,12 @@ public:
 
     bool OnGround(const Hero& s) const { return !Free(s.x, s.y + 1) && s.vs == 0; }
 
+    const Layout& L() const { return l_; }
+
 private:
     const Layout& l_;
     bool mask_, jetpack_;
+    int32_t bl_, br_, bt_, bb_;
 };
 
 // The visited set: open addressing over packed keys.
@@ -314,7 +342,7 @@ uint64_t Key(const Hero& s) {
     k = k << 4 | q(s.ej, 8, 0, 4);
     k = k << 3 | (s.grav == 0 ? 0 : s.grav > 0.5f ? 1 : 2) | (s.up ? 4 : 0);
     k = k << 2 | (s.fr != 0 ? 1 : 0) | (s.held ? 2 : 0);
-    return k;
+    return k << 1 | (s.small ? 1 : 0);
 }
 
 }  // namespace
@@ -401,10 +429,103 @@ ReachRoom LoadGameRoom(int32_t roomIndex) {
     throw std::runtime_error("no room file for room " + std::to_string(roomIndex));
 }
 
+namespace {
+
+// A teleporter (its box: columns 1 to 14, rows 0 to 23) or a fan (columns 3
+// to 12, rows 2 to 14) set down by the hero, step by step as the game moves
+// it: it falls while the row below is free of solids; a fan in front of it
+// blowing its way slides it 2 pixels a step with no test of the place; water
+// and lava destroy it; meeting the ground family puts it back where the step
+// began, moves it to contact and, still overlapping, lifts it 8 pixels (the
+// model keeps every lift, so it errs towards a teleporter getting further).
+struct Thing {
+    int32_t l, r, t, b;
+};
+constexpr Thing kTeleporter{1, 14, 0, 23}, kFan{3, 12, 2, 14};
+
+struct Fan {
+    float x = 0, y = 0;
+    int dir = 0;  // +1 blows right, -1 left, 0 no fan
+};
+
+bool ThingMeets(const Layout& l, const Thing& k, int bit, float x, float y) {
+    const int32_t left = Round(x), top = Round(y);
+    return l.Any(bit, left + k.l, top + k.t, left + k.r, top + k.b);
+}
+
+// Calls `at` with each place the thing passes; answers where it ends (or
+// false when destroyed).
+template <class At>
+bool MoveThing(const Layout& l, const Thing& k, float x, float y, float gravity, const Fan& fan, int steps, At at) {
+    float vs = 0;
+    int still = 0;
+    for (int n = 0; n < steps && still < 3; ++n) {
+        const float px = x, py = y;
+        const float g = ThingMeets(l, k, 0, x, y + 1) ? 0.0f : gravity;
+        if (fan.dir > 0 && fan.x < x + 16 && fan.x > x - 350 && std::fabs(fan.y - y) < 32) x += 2;
+        else if (fan.dir < 0 && fan.x > x - 16 && fan.x < x + 350 && std::fabs(fan.y - y) < 32) x -= 2;
+        vs += g;
+        y += vs;
+        if (ThingMeets(l, k, 5, x, y)) return false;
+        if (ThingMeets(l, k, 4, x, y)) {
+            const int dir = vs < 0 ? -1 : 1;
+            x = px, y = py;
+            if (!ThingMeets(l, k, 0, x, y))
+                for (int m = 0; m < 8 && !ThingMeets(l, k, 0, x, y + dir); ++m) y += dir;
+            vs = 0;
+            if (ThingMeets(l, k, 4, x, y)) y -= 8;
+        }
+        if (y < -64 || y > l.H() + 64 || x < -64 || x > l.W() + 64) return false;
+        still = (x == px && y == py && vs == 0) ? still + 1 : 0;
+        at(x, y);
+    }
+    return true;
+}
+
+// The tool pass: what the hero's tools do from each place he reached. The
+// Shovel digs the hard dirt under his feet (the box from (x, y + 16) to
+// (x + 16, y + 24)); a C4 charge, set at (x + 16, y) or (x - 8, y), breaks
+// every breakable block whose box lies within 70 pixels; a Mining Laser shot,
+// from (x + 16, y + 6) right or (x, y + 6) left, breaks the first cracked
+// rock on its row before anything solid.
+bool Breaks(const ReachRoom& room, const Tables& t, const Layout& layout, const std::set<int32_t>& tools,
+            const std::vector<std::pair<int32_t, int32_t>>& places, std::vector<bool>& removed) {
+    const bool shovel = tools.count(1) > 0, c4 = tools.count(9) > 0, laser = tools.count(3) > 0;
+    if (!shovel && !c4 && !laser) return false;
+    bool any = false;
+    for (size_t k = 0; k < room.instances.size(); ++k) {
+        if (removed[k]) continue;
+        const ReachInstance& b = room.instances[k];
+        const bool dirt = IsA(t, b.object, "obj_hard_dirt"), rock = IsA(t, b.object, "obj_cracked_rock");
+        if (!dirt && !rock) continue;
+        for (const auto& [x, y] : places) {
+            bool hit = false;
+            if (shovel && dirt && b.left <= x + 16 && b.right >= x && b.top <= y + 24 && b.bottom >= y + 16) hit = true;
+            if (c4 && !hit) {
+                for (int32_t cx : {x + 16, x - 8}) {
+                    const double dx = std::max({0, b.left - cx, cx - b.right});
+                    const double dy = std::max({0, b.top - y, y - b.bottom});
+                    if (std::hypot(dx, dy) < 70) hit = true;
+                }
+            }
+            if (laser && rock && !hit && b.top <= y + 6 && b.bottom >= y + 6) {
+                if (b.left >= x + 16 && !layout.Any(0, x + 16, y + 6, b.left - 1, y + 6)) hit = true;
+                if (b.right <= x && !layout.Any(0, b.right + 1, y + 6, x, y + 6)) hit = true;
+            }
+            if (hit) {
+                removed[k] = true;
+                any = true;
+                break;
+            }
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
 ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
     const Tables t = ReadTables(DefaultDataDir());
-    const Layout layout(room, t, options.tools);
-    const Model model(layout, options.tools);
     ReachResult result;
     result.reached.assign(room.instances.size(), false);
 
@@ -426,76 +547,141 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
     }
     result.startX = start.x, result.startY = start.y;
 
-    // Every hero position (rounded top-left) the model passes.
+    const std::set<int32_t>& tools = options.tools;
+    const bool swims = tools.count(2) > 0, flies = tools.count(6) > 0, pad = tools.count(0) > 0;
+    const bool shrinks = tools.count(11) > 0, teleports = tools.count(12) > 0, fans = tools.count(17) > 0;
     const int32_t w = room.width, h = room.height;
-    std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
-    const auto mark = [&](const Hero& s) {
-        const int32_t x = Round(s.x), y = Round(s.y);
-        if (x >= 0 && y >= 0 && x < w && y < h) seen[static_cast<size_t>(y) * w + x] = 1;
-    };
-
-    KeySet visited(1 << 20);
-    std::vector<Hero> queue{start};
-    visited.Insert(Key(start));
-    const bool swims = options.tools.count(2) > 0, flies = options.tools.count(6) > 0;
-    const bool pad = options.tools.count(0) > 0;
-    for (size_t head = 0; head < queue.size(); ++head) {
-        if (visited.Count() >= options.maxStates) {
-            result.truncated = true;
-            break;
-        }
-        const Hero s = queue[head];
-        mark(s);
-        const bool ground = model.OnGround(s);
-        for (int hdir = -1; hdir <= 1; ++hdir) {
-            for (int v = 0; v < 3; ++v) {
-                Input in{hdir, v == 1, v == 2};
-                if (in.down && !swims && !flies) continue;
-                // A jump is held from its start; pressing again in the air is left out.
-                if (in.up && !flies && !ground && !s.held && !model.WaterPoint(s.x, s.y + 16) &&
-                    !model.Meets(3, s.x, s.y))
-                    continue;
-                Hero n = s;
-                if (!model.Step(n, in)) continue;
-                n.held = in.up && !model.OnGround(n);
-                if (visited.Insert(Key(n))) queue.push_back(n);
+    std::vector<bool> removed(room.instances.size(), false);
+    // Every hero position (rounded top-left) the model passes, at full size
+    // and shrunk.
+    std::vector<uint8_t> seen, seenSmall;
+    for (;;) {
+        const Layout layout(room, t, tools, removed);
+        const Model full(layout, tools), shrunk(layout, tools, true);
+        seen.assign(static_cast<size_t>(w) * h, 0);
+        seenSmall.assign(static_cast<size_t>(w) * h, 0);
+        std::vector<std::pair<int32_t, int32_t>> places;
+        KeySet placedFrom(1 << 16);
+        KeySet visited(1 << 20);
+        std::vector<Hero> queue{start};
+        visited.Insert(Key(start));
+        const auto push = [&](const Hero& n) {
+            if (visited.Insert(Key(n))) queue.push_back(n);
+        };
+        // A teleporter's partner set down from (x, y): the hero arrives at
+        // its x and 9 pixels over its y wherever his box is free there.
+        const auto arrive = [&](const Hero& from, float tx, float ty) {
+            Hero a;
+            a.x = tx, a.y = ty - 9, a.small = from.small;
+            if ((a.small ? shrunk : full).Free(a.x, a.y)) push(a);
+        };
+        for (size_t head = 0; head < queue.size(); ++head) {
+            if (visited.Count() >= options.maxStates) {
+                result.truncated = true;
+                break;
             }
-        }
-        // The Levitation Pad at the hero's feet: its wind lifts the hero
-        // 2 pixels a step up to the first ceiling; the hero leaves the
-        // column where a ledge lies beside it, or at the top.
-        if (pad && ground) {
-            Hero n = s;
-            n.vs = 0, n.grav = 0, n.held = false;
-            const auto push = [&](const Hero& h) {
-                if (visited.Insert(Key(h))) queue.push_back(h);
-            };
-            while (model.Free(n.x, n.y - 2) && n.y > 2) {
-                n.y -= 2;
-                mark(n);
-                const float ny = std::floor(n.y);
-                for (int d : {-1, 1}) {
-                    const float sx = n.x + 12.0f * d;
-                    if (model.Free(sx, ny) && !model.Free(sx, ny + 2) && model.Free(sx, ny - 2)) {
-                        Hero e = n;
-                        e.y = ny;
-                        push(e);
+            const Hero s = queue[head];
+            const Model& model = s.small ? shrunk : full;
+            const int32_t rx = Round(s.x), ry = Round(s.y);
+            if (rx >= 0 && ry >= 0 && rx < w && ry < h) {
+                std::vector<uint8_t>& grid = s.small ? seenSmall : seen;
+                uint8_t& cell = grid[static_cast<size_t>(ry) * w + rx];
+                if (!cell) {
+                    cell = 1;
+                    places.emplace_back(rx, ry);
+                }
+            }
+            const bool ground = model.OnGround(s);
+            for (int hdir = -1; hdir <= 1; ++hdir) {
+                for (int v = 0; v < 3; ++v) {
+                    Input in{hdir, v == 1, v == 2};
+                    if (in.down && !swims && !(flies && !s.small)) continue;
+                    // A jump is held from its start; pressing again in the air is left out.
+                    if (in.up && !(flies && !s.small) && !ground && !s.held && !model.WaterPoint(s.x, s.y + 16) &&
+                        !model.Meets(3, s.x, s.y))
+                        continue;
+                    Hero n = s;
+                    if (!model.Step(n, in)) continue;
+                    n.held = in.up && !model.OnGround(n);
+                    push(n);
+                }
+            }
+            // The Shrinking Device, standing still: shrunk (3 pixels right),
+            // or grown again where the box above (or one cell left) is free.
+            if (shrinks && s.vs == 0) {
+                Hero n = s;
+                n.grav = 0, n.held = false, n.up = false, n.ej = 0, n.fr = 0;
+                if (!s.small) {
+                    n.small = true, n.x += 3;
+                    push(n);
+                } else {
+                    n.small = false;
+                    for (float dx : {0.0f, -16.0f}) {
+                        const int32_t gx = Round(s.x + dx), gy = Round(s.y);
+                        if (!layout.Any(4, gx + (dx < 0 ? 0 : 0), gy - 10, gx + (dx < 0 ? 13 : 15), gy + 5)) {
+                            n.x = s.x + dx, n.y = s.y - 10;
+                            if (full.Free(n.x, n.y)) push(n);
+                            break;
+                        }
                     }
                 }
             }
-            push(n);
+            // The Teleporter from this place, standing (once per rounded
+            // place and size), facing either way, with the Electric Fan set
+            // down from the same place blowing it further on.
+            if (teleports && ground && placedFrom.Insert(static_cast<uint64_t>(rx + 64) << 20 | static_cast<uint64_t>(ry + 64) << 1 |
+                                               (s.small ? 1 : 0))) {
+                for (int f : {1, -1}) {
+                    if (layout.Line(4, s.x, s.y, s.x + (f > 0 ? 48.0f : -32.0f), s.y + 3)) continue;
+                    const float tx = s.x + (f > 0 ? 16.0f : -32.0f), ty = s.y + 3;
+                    const auto at = [&](float x, float y) { arrive(s, x, y); };
+                    MoveThing(layout, kTeleporter, tx, ty, 0.8f, Fan{}, 400, at);
+                    if (fans && !layout.Line(4, s.x, s.y, s.x + (f > 0 ? 32.0f : -16.0f), s.y - 2)) {
+                        Fan fan{s.x + 16.0f * f, s.y - 2, f};
+                        // The fan falls (gravity 0.5) and rests on the ground.
+                        bool rests = MoveThing(layout, kFan, fan.x, fan.y, 0.5f, Fan{}, 400,
+                                               [&](float x, float y) { fan.x = x, fan.y = y; });
+                        if (rests) MoveThing(layout, kTeleporter, tx, ty, 0.8f, fan, 600, at);
+                    }
+                }
+            }
+            // The Levitation Pad at the hero's feet: its wind lifts the hero
+            // 2 pixels a step up to the first ceiling; the hero leaves the
+            // column where a ledge lies beside it, or at the top.
+            if (pad && ground && !s.small) {
+                Hero n = s;
+                n.vs = 0, n.grav = 0, n.held = false;
+                while (model.Free(n.x, n.y - 2) && n.y > 2) {
+                    n.y -= 2;
+                    const int32_t nx = Round(n.x), ny2 = Round(n.y);
+                    if (nx >= 0 && ny2 >= 0 && nx < w && ny2 < h) seen[static_cast<size_t>(ny2) * w + nx] = 1;
+                    const float ny = std::floor(n.y);
+                    for (int d : {-1, 1}) {
+                        const float sx = n.x + 12.0f * d;
+                        if (model.Free(sx, ny) && !model.Free(sx, ny + 2) && model.Free(sx, ny - 2)) {
+                            Hero e = n;
+                            e.y = ny;
+                            push(e);
+                        }
+                    }
+                }
+                push(n);
+            }
         }
+        result.states = visited.Count();
+        if (result.truncated || !Breaks(room, t, layout, tools, places, removed)) break;
     }
-    result.states = visited.Count();
 
     for (size_t k = 0; k < room.instances.size(); ++k) {
         const ReachInstance& i = room.instances[k];
-        for (int32_t y = std::max(0, i.top - kBoxB); y <= std::min(h - 1, i.bottom - kBoxT) && !result.reached[k]; ++y)
-            for (int32_t x = std::max(0, i.left - kBoxR); x <= std::min(w - 1, i.right - kBoxL); ++x)
-                if (seen[static_cast<size_t>(y) * w + x]) {
-                    result.reached[k] = true;
-                    break;
-                }
+        const auto touched = [&](const std::vector<uint8_t>& grid, int32_t bl, int32_t br, int32_t bt, int32_t bb) {
+            for (int32_t y = std::max(0, i.top - bb); y <= std::min(h - 1, i.bottom - bt); ++y)
+                for (int32_t x = std::max(0, i.left - br); x <= std::min(w - 1, i.right - bl); ++x)
+                    if (grid[static_cast<size_t>(y) * w + x]) return true;
+            return false;
+        };
+        result.reached[k] = touched(seen, kBoxL, kBoxR, kBoxT, kBoxB) ||
+                            (shrinks && touched(seenSmall, kSmallL, kSmallR, kSmallT, kSmallB));
     }
     return result;
 }
@@ -534,7 +720,7 @@ ReachRoom FlatRoom(int32_t floorTop) {
 std::vector<float> ModelJumpYs(float startY, int32_t floorTop, int32_t holdSteps, int32_t steps) {
     const Tables t = ReadTables(DefaultDataDir());
     const ReachRoom room = FlatRoom(floorTop);
-    const Layout layout(room, t, {});
+    const Layout layout(room, t, {}, {});
     const Model model(layout, {});
     Hero s;
     s.x = 64, s.y = startY;
@@ -550,7 +736,7 @@ JumpShape ModelJump() {
     const Tables t = ReadTables(DefaultDataDir());
     const int32_t floorTop = 400;
     const ReachRoom room = FlatRoom(floorTop);
-    const Layout layout(room, t, {});
+    const Layout layout(room, t, {}, {});
     const Model model(layout, {});
     JumpShape shape;
     Hero s;

@@ -12,6 +12,23 @@
 // modelled. Water lifts the
 // hero without the mask and lets it jump from the surface.
 //
+// The other tools, as the game uses them: the Shovel digs the hard dirt under
+// the hero's feet, a C4 charge set beside him breaks every breakable block
+// within 70 pixels, a Mining Laser shot breaks the first cracked rock on its
+// row (each from every place reached, over again until nothing more
+// breaks); the Shrinking Device makes him small (a smaller box, no Jetpack)
+// and big again where there is room; the Teleporter's partner is set down
+// beside him where he stands (its probe line clear of the ground), falls, is lifted out of
+// the ground it meets and, with the Electric Fan set down beside it, slides
+// on with no test of the place, and he arrives 9 pixels over it wherever
+// his box is free; the Electric Shield walks through security beams. What
+// the rest move (crates, rafts, the pad's lift of things, the boots' speed,
+// the magnet's pull, carts) stays within what the Jetpack's flight reaches,
+// so a gate shut against the Jetpack, against the Teleporter with the Fan,
+// against the Shrinking Device and against the breaking tools is shut
+// against all twenty (each family is searched on its own: all of them at
+// once is more states than a test can visit).
+//
 // The room comes from its text file (game/data/rooms/NN_name.room) with the
 // object kinds and sprites of game/data: instance boxes are the sprites'
 // frames, solid kinds those flagged "s", and the hero stops on the solid
@@ -50,7 +67,8 @@ ReachRoom LoadReachRoom(const std::filesystem::path& roomFile, std::filesystem::
 ReachRoom LoadGameRoom(int32_t roomIndex);
 
 struct ReachOptions {
-    std::set<int32_t> tools;       // tool numbers held (0 pad, 1 and 9 clear dirt and rock, 2 mask, 6 Jetpack)
+    std::set<int32_t> tools;       // tool numbers held (0 pad, 1 Shovel, 2 mask, 3 laser, 6 Jetpack, 7 shield,
+                                   // 9 C4, 11 shrink, 12 Teleporter, 17 fan; the others add nothing)
     // The start: the placed hero (the rooms place it at the ship), else the
     // ship's bottom line; startX/startY >= 0 name another.
     double startX = -1, startY = -1;

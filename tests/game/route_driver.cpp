@@ -129,9 +129,23 @@ private:
 
     void Step(const std::set<int32_t>& keys) {
         Hold(keys);
+        const double deaths = Deaths();
         if (m_step) m_step();
         else m_host.Step();
         m_run.frames.emplace_back(keys.begin(), keys.end());
+        // A death the route did not ask for ends it at once: the respawn puts
+        // the hero somewhere else, and what follows would only pass by luck.
+        if (Deaths() > deaths) {
+            if (m_deathsAllowed > 0) --m_deathsAllowed;
+            else Fail("the hero died");
+        }
+    }
+
+    // The game's death count (rises with every hero-kill); 0 before it exists.
+    double Deaths() const {
+        if (!m_host.GlobalExists("death_count")) return 0;
+        const double n = m_host.Global("death_count");
+        return std::isnan(n) ? 0 : n;
     }
 
     bool Value(const std::string& lhs, double* out) {
@@ -150,8 +164,25 @@ private:
         if (dot == std::string::npos) return false;
         const std::string head = lhs.substr(0, dot), tail = lhs.substr(dot + 1);
         if (head == "count") {
-            if (GameHost::ObjectIndex(tail) < 0) return false;
-            *out = static_cast<double>(m_host.Instances(tail).size());
+            // "count.OBJ@X1:Y1:X2:Y2": only those whose position lies in the box.
+            const size_t at = tail.find('@');
+            const std::string kind = tail.substr(0, at);
+            if (GameHost::ObjectIndex(kind) < 0) return false;
+            const auto all = m_host.Instances(kind);
+            if (at == std::string::npos) {
+                *out = static_cast<double>(all.size());
+                return true;
+            }
+            double box[4];
+            std::istringstream in(tail.substr(at + 1));
+            std::string part;
+            for (double& b : box)
+                if (!std::getline(in, part, ':') || !ParseNumber(part, &b)) return false;
+            *out = 0;
+            for (CInstance* each : all) {
+                const double x = GameHost::Var(each, "x"), y = GameHost::Var(each, "y");
+                if (x >= box[0] && x <= box[2] && y >= box[1] && y <= box[3]) *out += 1;
+            }
             return true;
         }
         if (head == "global") {
@@ -230,7 +261,7 @@ private:
             if (!ParseNumber(w[end - 1], &max)) return Fail("not a number: \"" + w[end - 1] + "\"");
             end -= 2;
         }
-        for (int n = 0;; ++n) {
+        for (int n = 0; m_run.ok; ++n) {
             bool holds = false;
             if (!Cond(w, from, end, &holds)) return;
             if (holds) return;
@@ -251,11 +282,11 @@ private:
             if (!Keys(w[1], &keys)) return;
             if (w[2] == "until") return Until(w, 3, keys);
             if (w.size() != 3 || !ParseNumber(w[2], &n)) return Fail("hold KEYS N | hold KEYS until COND");
-            for (int i = 0; i < n; ++i) Step(keys);
+            for (int i = 0; i < n && m_run.ok; ++i) Step(keys);
         } else if (c == "wait" && w.size() >= 2) {
             if (w[1] == "until") return Until(w, 2, keys);
             if (w.size() != 2 || !ParseNumber(w[1], &n)) return Fail("wait N | wait until COND");
-            for (int i = 0; i < n; ++i) Step(keys);
+            for (int i = 0; i < n && m_run.ok; ++i) Step(keys);
         } else if (c == "press" && w.size() >= 4 && w[2] == "until") {
             if (!Keys(w[1], &keys)) return;
             Until(w, 3, keys, true);
@@ -263,11 +294,13 @@ private:
         } else if (c == "press" && w.size() == 2) {
             if (!Keys(w[1], &keys)) return;
             Step(keys);
-            Step({});
+            if (m_run.ok) Step({});
         } else if (c == "walk" && (w.size() == 2 || (w.size() == 4 && w[2] == "with"))) {
             if (!ParseNumber(w[1], &n)) return Fail("not a number: \"" + w[1] + "\"");
             if (w.size() == 4 && !Keys(w[3], &keys)) return;
             Walk(n, keys);
+        } else if (c == "allow" && w.size() == 2 && w[1] == "death") {
+            ++m_deathsAllowed;
         } else if (c == "expect") {
             bool holds = false;
             if (!Cond(w, 1, w.size(), &holds)) return;
@@ -290,7 +323,7 @@ private:
         if (hero == nullptr) return Fail("no hero to walk");
         const double start = GameHost::Var(hero, "x");
         const int dir = target > start ? 1 : -1;
-        for (int n = 0;; ++n) {
+        for (int n = 0; m_run.ok; ++n) {
             hero = Hero();
             if (hero == nullptr) return Fail("the hero is gone");
             const double x = GameHost::Var(hero, "x");
@@ -310,6 +343,7 @@ private:
     int m_line = 0;
     int m_skipping = 0;  // nesting depth inside an `if` being skipped
     int m_open = 0;      // `if`s entered and not yet ended
+    int m_deathsAllowed = 0;  // deaths asked for by `allow death`, not yet met
 };
 
 }  // namespace

@@ -11,12 +11,16 @@
 //   press KEYS until COND [max N]   pressed and released in turn until COND
 //                                   holds (max N steps), then released
 //   expect COND                     the route fails unless COND holds now
+//   allow death                     the next death is asked for; any other
+//                                   death (the game's death count rising)
+//                                   fails the route in the step it happens
 //   if COND ... end                 the lines between run only when COND
 //                                   holds now (e.g. a pickup an earlier
 //                                   visit may have made); they nest
 //
 // COND is `LHS OP NUMBER`, joined by `and`; LHS is hero.VAR, global.NAME,
-// global.NAME[i], room, count.OBJ, OBJ.VAR (its first instance) or
+// global.NAME[i], room, count.OBJ, count.OBJ@X1:Y1:X2:Y2 (those whose
+// position lies in the box: no flame near the way), OBJ.VAR (its first instance) or
 // OBJ[last].VAR (its newest), any of them with `%N` after it for the value
 // modulo N (an angle that only grows); OP one of
 // < <= > >= == !=. Keys: left right up down space enter escape shift, a..z,

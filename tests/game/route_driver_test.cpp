@@ -132,6 +132,16 @@ TEST_F(RouteDriverTest, ValuesModuloN) {
     EXPECT_TRUE(run.ok) << run.error;
 }
 
+// "count.OBJ@X1:Y1:X2:Y2" counts the kind's instances whose position lies in
+// the box (the hero stands at x 48); a malformed box is an unknown value.
+TEST_F(RouteDriverTest, CountsInABox) {
+    const RouteRun run =
+        game_test::RunRoute(host, "expect count.obj_hero@0:0:100:400 == 1 and count.obj_hero@49:0:300:400 == 0\n");
+    EXPECT_TRUE(run.ok) << run.error;
+    const RouteRun bad = game_test::RunRoute(host, "expect count.obj_hero@0:0:100 == 1\n");
+    EXPECT_EQ(bad.error.rfind("route:1: unknown value \"count.obj_hero@0:0:100\"", 0), 0u) << bad.error;
+}
+
 // `if COND ... end` runs its lines only when COND holds as it is reached;
 // a skipped block's inner `if`s are skipped with it; an unmatched `end` or
 // `if` fails the route.
@@ -152,6 +162,34 @@ TEST_F(RouteDriverTest, IfRunsItsLinesOnlyWhenItsConditionHolds) {
     for (const Case& c : cases) {
         host.GotoRoom(game_idx::rm_planet_1);
         const RouteRun run = game_test::RunRoute(host, c.route);
+        EXPECT_EQ(run.ok, std::string(c.error).empty()) << c.route << run.error;
+        EXPECT_EQ(run.error.rfind(c.error, 0), 0u) << run.error;
+        EXPECT_EQ(run.frames.size(), c.steps) << c.route;
+    }
+}
+
+// A death (the game's death count rising) fails the route in the step it
+// happens, naming the line, unless an `allow death` asked for it; a second
+// death after the allowed one fails again.
+TEST_F(RouteDriverTest, AnUnaskedDeathFailsTheRouteAtOnce) {
+    struct Case {
+        const char* route;
+        size_t steps;  // frames run
+        const char* error;
+    } cases[] = {
+        {"wait 3\nwait 10\n", 5, "route:2: the hero died"},
+        {"allow death\nwait 3\nwait 10\n", 13, ""},
+        {"allow death\nwait 3\nwait 20\n", 15, "route:3: the hero died"},
+    };
+    for (const Case& c : cases) {
+        host.GotoRoom(game_idx::rm_planet_1);
+        host.SetGlobal("death_count", 0);
+        int step = 0;
+        // Deaths at the run's 5th and 15th steps, as a hazard's kill counts them.
+        const RouteRun run = game_test::RunRoute(host, c.route, "route", [&] {
+            host.Step();
+            if (++step == 5 || step == 15) host.SetGlobal("death_count", host.Global("death_count") + 1);
+        });
         EXPECT_EQ(run.ok, std::string(c.error).empty()) << c.route << run.error;
         EXPECT_EQ(run.error.rfind(c.error, 0), 0u) << run.error;
         EXPECT_EQ(run.frames.size(), c.steps) << c.route;

@@ -1,6 +1,8 @@
 // A planet route's start through the title and the hub (see route_setup.h).
 #include "route_setup.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -145,7 +147,16 @@ bool HubToTitle(GameHost& host) {
     return shown;
 }
 
-bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& entry, std::string* error) {
+bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& given, std::string* error) {
+    // A sweep over seeds and windows by hand: ZIVUZO_ROUTE_SEED=S and
+    // ZIVUZO_ROUTE_WINDOW=WxH stand in for the test's own (the replay the
+    // test then writes names the test's seed, so the window test is left out).
+    PlanetEntry entry = given;
+    if (const char* seed = std::getenv("ZIVUZO_ROUTE_SEED")) entry.seed = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
+    if (const char* window = std::getenv("ZIVUZO_ROUTE_WINDOW")) {
+        int w = 0, h = 0;
+        if (std::sscanf(window, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) entry.width = w, entry.height = h;
+    }
     GameHost::Options o;
     o.width = entry.width, o.height = entry.height;
     o.seed = entry.seed;

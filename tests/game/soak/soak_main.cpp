@@ -1,9 +1,11 @@
 // The game's soak run (`make soak`): the real game played by script through
 // every room, cycle after cycle, for an hour of frames, with the process's
 // own memory and each frame's time sampled. It fails when memory keeps
-// growing after the first cycle, or when a frame stalls past 100 ms once the
+// growing after the first cycle, when a frame stalls past 100 ms once the
 // first cycle has warmed up (the first use of each drawing state compiles
-// the software GL driver's shaders; that cycle's worst frame is reported).
+// the software GL driver's shaders; that cycle's worst frame is reported),
+// or when a planet's leg fails (its route stops: a death it did not ask
+// for, a condition not met). Each cycle enters the planets with a new seed.
 //
 //   game_soak [--frames N] [--report FILE]
 //
@@ -41,6 +43,7 @@ using game_test::GameHost;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kStallMs = 100;
+constexpr uint32_t kFirstSeed = 20261214;
 // Growth allowed after the first cycle (the larger of this and 1%): the
 // allocator's pools settle in steps of a few pages.
 constexpr double kGrowthSlackKiB = 4096;
@@ -111,7 +114,7 @@ public:
 
     void Fail(const std::string& what) {
         ++m_routeFailures;
-        std::printf("cycle %zu: %s\n", m_residentKiB.size() + 1, what.c_str());
+        std::printf("cycle %zu (seed %u): %s\n", m_residentKiB.size() + 1, m_entry.seed, what.c_str());
     }
 
     // One leg: the planet by the title's slot and the hub (straight to its
@@ -142,6 +145,9 @@ public:
 
     // False when the frame budget ran out before the cycle's end.
     bool Cycle() {
+        // A new seed each cycle: the routes hold for any random stream, so
+        // every cycle plays the planets' chances afresh.
+        m_entry.seed = kFirstSeed + static_cast<uint32_t>(m_residentKiB.size()) * 7919u;
         std::string error;
         if (!game_test::TitleWithSaves(m_host, m_entry, &error)) {
             Fail(error);
@@ -213,11 +219,12 @@ public:
                       pct(0.5), pct(0.99), m_worstMs, m_worstRoom, kStallMs, m_warmUpWorstMs, m_resetFrames,
                       m_resetWorstMs, m_routeFailures,
                       grew ? "FAILED: memory grew after the first cycle"
-                           : stalled ? "FAILED: a frame stalled" : "passed");
+                           : stalled ? "FAILED: a frame stalled"
+                           : m_routeFailures > 0 ? "FAILED: a leg failed" : "passed");
         std::fputs(text, stdout);
         if (!m_report.empty()) std::ofstream(m_report) << text;
         m_host.Stop();
-        return grew || stalled ? 1 : 0;
+        return grew || stalled || m_routeFailures > 0 ? 1 : 0;
     }
 
     std::string m_report;

@@ -1,0 +1,136 @@
+// The shut gates of the real rooms against the Teleporter and the Electric
+// Fan, by keys: the hero stands against a gate's outer face (put there; the
+// tool is taken in hand by setting `equip`, as the gear menu sets it), faces
+// it and presses use: the first teleporter is set down at the gate. With the
+// Fan also set down there and blowing inwards for 300 steps, or without it,
+// the partner is made where he stands and he steps to and fro on it. In no step
+// does his box overlap the vault behind the gate. The rooms are entered by the menus from a
+// slot holding all twenty tools.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "game/indices.h"
+#include "game_host.h"
+#include "route_driver.h"
+#include "route_setup.h"
+
+namespace gates_test {
+
+namespace {
+
+using game_test::GameHost;
+
+struct Gate {
+    const char* name;
+    int planet;
+    double heroX, heroY;  // standing against the gate's outer face
+    int facing;           // +1: the gate lies to the right
+    int left, top, right, bottom;  // the vault behind it (room pixels, inclusive)
+    const char* opened;   // a gate opened first (the lock's vault lies behind the blue door), or null
+};
+
+const Gate kGates[] = {
+    {"planet 4 blue door", 4, 481, 648, 1, 512, 624, 655, 671, nullptr},
+    {"planet 4 lock", 4, 593, 648, 1, 624, 640, 655, 671, "obj_door_blue"},
+    {"planet 4 green door", 4, 1745, 856, -1, 1664, 832, 1727, 879, nullptr},
+    {"planet 4 red door", 4, 2737, 872, 1, 2768, 848, 2863, 895, nullptr},
+    {"planet 2 black door", 2, 1821, 72, -1, 1616, 48, 1807, 95, nullptr},
+};
+
+std::string AllTools() {
+    std::vector<int> all;
+    for (int t = 0; t < 20; ++t) all.push_back(t);
+    return game_test::ToolsIni(all) + "[species]\r\ntotal=\"1\"\r\n";
+}
+
+class GatesTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
+protected:
+    CInstance* Hero() const {
+        const auto v = host.Instances(game_idx::obj_hero);
+        return v.empty() ? nullptr : v.front();
+    }
+    bool Inside(const Gate& g, double x, double y) const {
+        // The hero's box: columns 3 to 14, rows 1 to 23.
+        return x + 14 >= g.left && x + 3 <= g.right && y + 23 >= g.top && y + 1 <= g.bottom;
+    }
+    GameHost host;
+};
+
+TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
+    const Gate& g = kGates[std::get<0>(GetParam())];
+    const bool fan = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(g.name) + (fan ? " with the fan" : ""));
+    game_test::PlanetEntry entry;
+    entry.planet = g.planet;
+    entry.slotIni = AllTools();
+    entry.logDraws = false;
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+    host.Step(30);
+    if (g.opened != nullptr)
+        for (CInstance* door : host.Instances(g.opened)) host.Call("instance_destroy", {}, door);
+    ASSERT_NE(Hero(), nullptr);
+    host.SetVar(Hero(), "x", g.heroX);
+    host.SetVar(Hero(), "y", g.heroY);
+    host.SetVar(Hero(), "vspeed", 0);
+    host.Step(10);
+
+    bool inside = false;
+    double insideX = 0, insideY = 0;
+    const auto step = [&] {
+        host.Step();
+        CInstance* h = Hero();
+        if (h != nullptr && !inside && Inside(g, GameHost::Var(h, "x"), GameHost::Var(h, "y"))) {
+            inside = true;
+            insideX = GameHost::Var(h, "x"), insideY = GameHost::Var(h, "y");
+        }
+    };
+    const std::string in = g.facing > 0 ? "right" : "left", out = g.facing > 0 ? "left" : "right";
+    const auto run = [&](const std::string& text) {
+        const game_test::RouteRun r = game_test::RunRoute(host, text, g.name, step);
+        ASSERT_TRUE(r.ok) << r.error;
+    };
+    // Facing the gate (a step into it moves nothing), the first teleporter.
+    host.SetGlobal("equip", 12);
+    run("press " + in + "\nwait 5\npress use\nwait 30\n");
+    // Where the probe line meets the low ceiling behind the gate nothing is
+    // set down at all, and the gate holds.
+    if (host.Instances("obj_telaporter").empty()) {
+        EXPECT_FALSE(inside);
+        return;
+    }
+    ASSERT_EQ(host.Instances("obj_telaporter").size(), 1u);
+    if (fan) {
+        host.SetGlobal("equip", 17);
+        run("press use\nwait 300\n");
+        host.SetGlobal("equip", 12);
+    }
+    const auto first = host.Instances("obj_telaporter");
+    ASSERT_EQ(first.size(), 1u);
+    const double tx = GameHost::Var(first.front(), "x"), ty = GameHost::Var(first.front(), "y");
+    // The partner made where the hero stands (outside the narrow ledges'
+    // lava a set-down partner would fall into): he touches it at once and
+    // would arrive over the first wherever his box is free there.
+    host.Call("instance_create", {GameHost::Var(Hero(), "x"), GameHost::Var(Hero(), "y") + 3, 32.0});
+    run("wait 60\npress " + out + "\nwait 20\npress " + in + "\nwait 20\n");
+    EXPECT_EQ(host.Instances("obj_telaporter").size(), 2u);
+    EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY << " (the first teleporter at "
+                         << tx << ", " << ty << ")";
+    host.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kGates))), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             std::string name = kGates[std::get<0>(info.param)].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + (std::get<1>(info.param) ? "_with_the_fan" : "");
+                         });
+
+}  // namespace
+
+}  // namespace gates_test
