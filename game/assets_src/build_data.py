@@ -89,16 +89,9 @@ def read_sprites(path):
     out = []
     for number, cols, _ in indexed(path, 8):
         _, name, frames, w, h, ox, oy, style = cols[:8]
-        extra = cols[8:]
-        if extra == ["full"]:
-            bbox = "full"
-        elif len(extra) == 5 and extra[0] == "box" and all(v.isdigit() for v in extra[1:]):
-            bbox = [int(v) for v in extra[1:]]
-        elif not extra:
-            bbox = "auto"
-        else:
-            raise DataError(f"{path}:{number}: after the style only \"full\" (a collision box over the whole "
-                            "frame) or \"box LEFT TOP RIGHT BOTTOM\" (a collision box given)")
+        if cols[8:] not in ([], ["full"]):
+            raise DataError(f"{path}:{number}: after the style only \"full\" (a collision box over the whole frame)")
+        bbox = "full" if cols[8:] else "auto"
         out.append({"name": name, "frames": int(frames), "width": int(w), "height": int(h),
                     "origin": [int(ox), int(oy)], "style": style, "bbox": bbox})
     return out
@@ -315,7 +308,10 @@ def main(data, stage, header_path):
             write_if_changed(os.path.join(stage, "rooms", f), src.read())
     write_json(os.path.join(stage, "sprites.json"), {"sprites": [{
         "name": s["name"], "strip": f"sprites/{s['name']}.png", "frames": s["frames"], "origin": s["origin"],
-        "bbox": s["bbox"], "collision": "precise" if s["style"] in ("ball", "hero") and not isinstance(s["bbox"], list) else "rectangle"}
+        # The hero collides as the box of his frames, not pixel by pixel: a
+        # single pixel of his side (his pack) would hold him on a ledge's
+        # corner, hanging with his feet in the air.
+        "bbox": s["bbox"], "collision": "precise" if s["style"] == "ball" else "rectangle"}
         for s in sprites]})
     write_json(os.path.join(stage, "sounds.json"), {"groups": ["audiogroup_default"], "sounds": [{
         "name": s["name"], "file": f"sounds/{s['name']}.{'wav' if s['kind'] == 'effect' else 'ogg'}",
