@@ -1,5 +1,5 @@
 // The menu cursor through a change of the window's size (a full-screen
-// switch) on the real title: the controllers' layout pass puts it at the new
+// switch) on the real settings page: the controllers' layout pass puts it at the new
 // GUI's centre for keys and pads to start from, but while the mouse drives it
 // the arrow stays on the pointer in every frame: never drawn at the centre
 // for a frame before it leaps back.
@@ -33,6 +33,10 @@ TEST(CursorLayoutTest, TheMouseArrowStaysOnThePointerThroughAWindowSizeChange) {
     ASSERT_TRUE(game_test::TitleWithSaves(host, entry, &error)) << error;
     host.Step(150);
     ASSERT_EQ(host.Room(), game_idx::rm_title);
+    // The settings page, where the Fullscreen button is.
+    host.GotoRoom(game_idx::rm_settings);
+    host.Step(30);
+    ASSERT_EQ(host.Room(), game_idx::rm_settings);
     CInstance* cursor = host.Instances(game_idx::obj_mouse).front();
     host.MouseMove(0, 301, 203);
     host.Step(3);
