@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,8 +52,10 @@ TEST_P(SplashWindowTest, TheSplashShowsInTheWindowsFirstSecond) {
         if (!Screen(shot)) continue;
         const auto now = std::chrono::steady_clock::now();
         const Box w = game_window_test::NotWhite(shot);
-        // Until the server paints its white root the file may be all black.
-        if (w.Width() < 200 || (w.Width() >= shot.width && w.Height() >= shot.height)) continue;
+        // Until the server has painted its white root from the top down the
+        // file is black from its first row; the window stands in the
+        // screen's middle.
+        if (w.Width() < 200 || w.y0 == 0) continue;
         if (shown == std::chrono::steady_clock::time_point{}) shown = now;
         const Box before = planet;
         window = w;
@@ -71,6 +74,7 @@ TEST_P(SplashWindowTest, TheSplashShowsInTheWindowsFirstSecond) {
     ASSERT_NE(splash, std::chrono::steady_clock::time_point{}) << tag << ": no splash\n" << Log();
     Keep(shot, "splash_" + tag);
     const double late = std::chrono::duration<double>(splash - shown).count();
+    std::printf("%s: the splash %.3f s after the window first showed\n", tag.c_str(), late);
     EXPECT_LT(late, 1.0) << tag << ": the splash came " << late << " s after the window";
     // Drawn at its own aspect over the window: the 1280 x 720 picture's
     // planet (115 px across, centred at 410, 360) scaled with the window.
