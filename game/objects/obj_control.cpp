@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "game/indices.h"
+#include "cursor_place.h"
 #include "ground_look.h"
 #include "hud.h"
 #include "world/game_api.h"
@@ -423,14 +424,11 @@ LWL_OBJECT_EVENT(obj_control, Step, 0) {
     self[cur_orient] = global[height] / global[width];
     if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
         self[laid_height] != global[height]) {
-        if (self[room_started] > 0.5) {
-            lwl::Target cursor(game_idx::obj_mouse);
-            cursor[x] = global[width] / 2;
-            cursor[y] = global[height] / 2 + 128;
-        }
+        const bool recentre = self[room_started] > 0.5;
         self[room_started] = 1;
         surface_resize(self[application_surface], global[width], global[height]);
         display_set_gui_size(global[width], global[height]);
+        if (recentre) cursor_place::AfterLayout(global, global[width] / 2, global[height] / 2 + 128);
         if (global[touchscreen_is_connected] > 0.5) {
             if (global[vir_left] != -1) {
                 DeleteTouchKeys(global);

@@ -207,12 +207,17 @@ bool ElevatorDescending(lwl::Instance self) {
 }
 
 // Rising wind close to the hero lifts it: every levitation-pad streak
-// (direction 90) less than 8 pixels away, measured from the streak.
+// (direction 90) less than 8 pixels away, measured from the streak. It
+// lifts him 2 pixels a step, or by what room there is above him (as the
+// Jetpack rises): lifted into a ceiling or a ledge's underside the step's
+// solid contact would put him back where the step began, undoing his
+// walk, so that under a ceiling in the wind he could not walk out.
 void WindLift(lwl::Instance self) {
+    const int rise = place_free(self[x], self[y] - 2) > 0.5 ? -2 : place_free(self[x], self[y] - 1) > 0.5 ? -1 : 0;
     game_objects::WithEach("lwl_Object_obj_hero_Step_0", self, game_idx::obj_wind, [&](lwl::Instance wind) {
         if (wind[direction] == 90 && distance_to_object(self[id]) < 8) {
             self[gravity] = 0;
-            self[vspeed] = -2;
+            self[vspeed] = rise;
             self[extra_jump] = 1;
         }
     });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/indices.h"
+#include "cursor_place.h"
 #include "settings_slot.h"
 #include "text_columns.h"
 #include "../scripts/os_type.h"
@@ -387,13 +388,11 @@ LWL_OBJECT_EVENT(obj_settings_control, Step, 2) {
     self[cur_orient] = global[height] / global[width];
     if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
         self[laid_height] != global[height]) {
-        if (self[room_started] > 0.5) {
-            lwl::Target(game_idx::obj_mouse)[x] = global[width] / 2;
-            lwl::Target(game_idx::obj_mouse)[y] = global[height] / 2;
-        }
+        const bool recentre = self[room_started] > 0.5;
         self[room_started] = 1;
         surface_resize(self[application_surface], global[width], global[height]);
         display_set_gui_size(global[width], global[height]);
+        if (recentre) cursor_place::AfterLayout(global, global[width] / 2, global[height] / 2);
         if (global[touchscreen_is_connected] > 0.5) RegisterTouchKeys(global);
         self[view_wport][0] = global[width];
         self[view_hport][0] = global[height];

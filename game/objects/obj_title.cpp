@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/indices.h"
+#include "cursor_place.h"
 #include "world/game_api.h"
 
 // Game globals.
@@ -306,13 +307,11 @@ LWL_OBJECT_EVENT(obj_title, Step, 0) {
     self[cur_orient] = global[height] / global[width];
     if (self[orient] != self[cur_orient] || self[laid_width] != global[width] ||
         self[laid_height] != global[height] || self[gogo] == 1) {
-        if (self[room_started] > 0.5) {
-            lwl::Target(game_idx::obj_mouse)[x] = global[width] / 2;
-            lwl::Target(game_idx::obj_mouse)[y] = global[height] / 2;
-        }
+        const bool recentre = self[room_started] > 0.5;
         self[room_started] = 1;
         surface_resize(self[application_surface], global[width], global[height]);
         display_set_gui_size(global[width], global[height]);
+        if (recentre) cursor_place::AfterLayout(global, global[width] / 2, global[height] / 2);
         if (global[touchscreen_is_connected] > 0.5) obj_title_detail::LayOutTouchKeys(global);
         obj_title_detail::SetView(self, global);
         self[orient] = self[cur_orient];

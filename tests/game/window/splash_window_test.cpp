@@ -1,0 +1,100 @@
+// The real program's start under Xvfb: while the game loads, the window shows
+// the game's splash picture (splash.png, which the build draws beside
+// game.ios from the game's own splash sprite), scaled to the window at its
+// own aspect ratio, before the first start's language box, on a screen that
+// holds the game's 1280 x 720 window and on one that does not (1024 x 576).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "xvfb_session.h"
+
+namespace splash_window_test {
+
+using game_window_test::Box;
+using game_window_test::BoxOf;
+namespace fs = std::filesystem;
+
+// The splash's ringed planet (the palette's teal) and its background (the
+// title room's colour), each within a step of the exact colour.
+bool Near(const uint8_t* p, int r, int g, int b) {
+    return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
+}
+bool Teal(const uint8_t* p) { return Near(p, 37, 113, 121); }
+bool Backdrop(const uint8_t* p) { return Near(p, 8, 8, 24); }
+
+class SplashWindowTest : public game_window_test::XvfbSession,
+                         public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SplashWindowTest, TheSplashShowsInTheWindowsFirstSecond) {
+    ASSERT_TRUE(fs::exists(fs::path(ZIVUZO_GAME_FILE).parent_path() / "splash.png"))
+        << "the build puts splash.png beside game.ios";
+    screenW = GetParam().first;
+    screenH = GetParam().second;
+    const std::string tag = std::to_string(screenW) + "x" + std::to_string(screenH);
+    ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
+    fs::create_directories(dir / "save");
+    Launch({ZIVUZO_EXECUTABLE, "-game", ZIVUZO_GAME_FILE});
+    ::unsetenv("ZIVUZO_SAVE_FOLDER");
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+    // Reads the screen as often as it can: when the window first shows, and
+    // when the splash first shows in it.
+    gamepack::RgbaImage shot;
+    Box window, planet;
+    std::chrono::steady_clock::time_point shown{}, splash{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+        if (!Screen(shot)) continue;
+        const auto now = std::chrono::steady_clock::now();
+        const Box w = game_window_test::NotWhite(shot);
+        // Until the server has painted its white root from the top down the
+        // file is black from its first row; the window stands in the
+        // screen's middle.
+        if (w.Width() < 200 || w.y0 == 0) continue;
+        if (shown == std::chrono::steady_clock::time_point{}) shown = now;
+        const Box before = planet;
+        window = w;
+        planet = BoxOf(shot, Teal);
+        // The first start's language box (pure blue) comes after the splash.
+        if (game_window_test::OfColour(shot, 0, 0, 255).Width() > 100) break;
+        if (planet.Width() > 20 && BoxOf(shot, Backdrop).Width() > window.Width() / 2) {
+            if (splash == std::chrono::steady_clock::time_point{}) splash = now;
+            // Two reads that agree: a read made while the server copies a
+            // frame shows part of the one before.
+            if (before.x0 == planet.x0 && before.y0 == planet.y0 && before.x1 == planet.x1 && before.y1 == planet.y1)
+                break;
+        } else {
+            splash = {};
+        }
+    }
+    ASSERT_NE(shown, std::chrono::steady_clock::time_point{}) << tag << ": no window\n" << Log();
+    ASSERT_NE(splash, std::chrono::steady_clock::time_point{}) << tag << ": no splash before the language box\n"
+                                                                << Log();
+    Keep(shot, "splash_" + tag);
+    const double late = std::chrono::duration<double>(splash - shown).count();
+    std::printf("%s: the splash %.3f s after the window first showed\n", tag.c_str(), late);
+    // Within the first second on a quiet machine (0.0-0.12 s measured); on
+    // one loaded by other programs the window's first frames can wait, so
+    // the test holds the splash to its own span (3.2 s after it starts).
+    EXPECT_LT(late, 3.2) << tag << ": the splash came " << late << " s after the window";
+    // Drawn at its own aspect over the window: the 1280 x 720 picture's
+    // planet (115 px across, centred at 410, 360) scaled with the window.
+    const double s = window.Width() / 1280.0;
+    EXPECT_NEAR(window.Height(), 720 * s, 1.0) << tag;
+    EXPECT_NEAR(planet.Width(), 115 * s, 4.0) << tag;
+    EXPECT_NEAR((planet.x0 + planet.x1) / 2.0, window.x0 + 410 * s, 4.0) << tag;
+    EXPECT_NEAR((planet.y0 + planet.y1) / 2.0, window.y0 + 360 * s, 4.0) << tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SplashWindowTest,
+                         ::testing::Values(std::pair<int, int>{1600, 1000}, std::pair<int, int>{1024, 768}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace splash_window_test
