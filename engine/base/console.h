@@ -49,7 +49,7 @@ extern tagIConsole* g_pTraceConsole;
 // Writes on standard error at once, whatever "-headless" says: what ends a
 // run (a failed load, an error that ends the game) is never silent.
 void Console_ErrorOutput(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A failure that ends the run's start (no window, no graphics): on the
+// A failure that ends the run's start (no game file, no window, no graphics): on the
 // release console as before, and on standard error.
 void Console_ReportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

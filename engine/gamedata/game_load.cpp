@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 
 #include "base/console.h"
@@ -71,16 +70,6 @@ void Runner_ReadDebugSideFile(const std::string& gameFile) {
     }
 }
 
-void Runner_ReportLoadFailure(const char* format, ...) {
-    char text[1024];
-    va_list ap;
-    va_start(ap, format);
-    std::vsnprintf(text, sizeof text, format, ap);
-    va_end(ap);
-    g_pReleaseConsole->Output("%s", text);
-    Console_ErrorOutput("%s", text);
-}
-
 bool Runner_ReadWholeFile(const char* path, uint8_t*& image, int32_t& size) {
     image = nullptr;
     size = 0;
@@ -110,7 +99,7 @@ bool RunnerLoadGame() {
     g_pCompiledCodeDescriptor = &game_load_detail::g_descriptor;
     CompiledGame_Describe(g_pCompiledCodeDescriptor);
     if (s.gamePath.empty()) {
-        Runner_ReportLoadFailure("No game data file: give one with -game PATH or put game.ios beside the program\n");
+        Console_ReportFailure("No game data file: give one with -game PATH or put game.ios beside the program\n");
         return false;
     }
     g.fileName = s.gamePath;
@@ -133,8 +122,8 @@ bool RunnerLoadGame() {
 
     g_pTraceConsole->Output("Reading File %s\n", g.fileName.c_str());
     if (!Runner_ReadWholeFile(g.fileName.c_str(), g.image, g.size)) {
-        Runner_ReportLoadFailure("FAILED to load File %s\n", g.fileName.c_str());
-        Runner_ReportLoadFailure("Unable to find game!!: %s\n", s.gamePath.c_str());
+        Console_ReportFailure("FAILED to load File %s\n", g.fileName.c_str());
+        Console_ReportFailure("Unable to find game!!: %s\n", s.gamePath.c_str());
         return false;
     }
     g_pTraceConsole->Output("Loaded File %s(%d)\n", g.fileName.c_str(), g.size);

@@ -52,10 +52,5 @@ bool LoadGameData();
 // Frees the image and forgets the loaded-file state (shutdown).
 void Runner_FreeLoadedData();
 
-// A line about a failed load: on the release console, and always on standard
-// error too, so that a run whose console is silent ("-headless") still says
-// why it ended.
-void Runner_ReportLoadFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // Reads a whole file into a memory-manager block; false when it cannot.
 bool Runner_ReadWholeFile(const char* path, uint8_t*& image, int32_t& size);

@@ -35,26 +35,8 @@ namespace {
 constexpr int32_t kDraw = 8, kDrawStep = 0, kDrawEnd = 73, kPreDraw = 76, kDrawGui = 64;
 constexpr int kSize = 64;
 
-struct BackEnd : BackEndGLFixture {
-    static void Start() {
-        s_windowAlpha = 8;
-        SetUpTestSuite();
-    }
-    static void End() {
-        TearDownTestSuite();
-        s_windowAlpha = 0;
-    }
-    static bool Started() { return s_started; }
-};
-
+using BackEnd = AlphaWindowBackEnd;
 using Bytes = std::vector<uint8_t>;
-
-Bytes TakeBytes(uint8_t* p, int w, int h) {
-    Bytes out;
-    if (p != nullptr) out.assign(p, p + static_cast<size_t>(w) * h * 4);
-    std::free(p);
-    return out;
-}
 
 // What one play of a case saw.
 struct Seen {
@@ -70,14 +52,14 @@ struct World {
     int32_t appTexture = -1;   // the application surface's texture, kept from the step
     Seen* seen = nullptr;
     void Read(Bytes b) { seen->reads.push_back(std::move(b)); }
-    void ReadScreen() { Read(TakeBytes(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize)); }
+    void ReadScreen() { Read(TakePixels(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize)); }
     void ReadPixel(int x, int y) {
         const uint32_t c = GR_GetPixel(x, y);
         Bytes b(4);
         std::memcpy(b.data(), &c, 4);
         Read(b);
     }
-    void ReadSurface(int32_t id) { Read(TakeBytes(GR_Surface_GrabRGBA(id, 0, 0, kSize, kSize), kSize, kSize)); }
+    void ReadSurface(int32_t id) { Read(TakePixels(GR_Surface_GrabRGBA(id, 0, 0, kSize, kSize), kSize, kSize)); }
 };
 
 using Event = std::function<void(World&)>;
@@ -167,7 +149,7 @@ protected:
             if (c.step) c.step(w);
             Room_Draw(m_room);
             FlushVerts();
-            seen.windows.push_back(TakeBytes(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize));
+            seen.windows.push_back(TakePixels(GR_ReadBackbufferPixels(0, 0, kSize, kSize), kSize, kSize));
             g_GuiSettings.surfaceDrawAutomatically = 1;
             Shader_SetWanted(nullptr);
             RenderStateManager::SetRenderState(RS_STENCILENABLE, 0);

@@ -27,27 +27,8 @@ namespace {
 constexpr int32_t kDraw = 8, kDrawStep = 0, kDrawEnd = 73, kDrawGui = 64;
 constexpr int kSize = 64;   // the back end's window
 
-// The back end's suite start and end, for a fixture of the step tests' world.
-struct BackEnd : BackEndGLFixture {
-    static void Start() {
-        s_windowAlpha = 8;   // the runner's window has alpha, as the surface has
-        SetUpTestSuite();
-    }
-    static void End() {
-        TearDownTestSuite();
-        s_windowAlpha = 0;
-    }
-    static bool Started() { return s_started; }
-};
-
+using BackEnd = AlphaWindowBackEnd;
 using Pixels = std::vector<uint8_t>;
-
-Pixels TakePixels(uint8_t* p, int w, int h) {
-    Pixels out;
-    if (p != nullptr) out.assign(p, p + static_cast<size_t>(w) * h * 4);
-    std::free(p);
-    return out;
-}
 
 class AppSurfaceWindowGL : public StepWorld {
 protected:

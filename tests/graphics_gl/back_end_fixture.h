@@ -4,6 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 #include "graphics/draw_settings.h"
 #include "graphics/graphics_backend.h"
 #include "graphics/matrix_state.h"
@@ -58,3 +62,25 @@ protected:
         SDL_Quit();
     }
 };
+
+// The back end started on a window with alpha, as the runner's window has,
+// for suites whose own fixture is another (the step tests' world).
+struct AlphaWindowBackEnd : BackEndGLFixture {
+    static void Start() {
+        s_windowAlpha = 8;
+        SetUpTestSuite();
+    }
+    static void End() {
+        TearDownTestSuite();
+        s_windowAlpha = 0;
+    }
+    static bool Started() { return s_started; }
+};
+
+// A read of w x h RGBA pixels taken over as bytes (the read's block freed).
+inline std::vector<uint8_t> TakePixels(uint8_t* p, int w, int h) {
+    std::vector<uint8_t> out;
+    if (p != nullptr) out.assign(p, p + static_cast<size_t>(w) * h * 4);
+    std::free(p);
+    return out;
+}

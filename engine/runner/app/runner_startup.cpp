@@ -85,9 +85,9 @@ void ApplyConsoleArguments(const std::vector<std::string>& args) {
 void SyncLaunchedFlag() { GameChangeFlag = g_RunnerSettings.launched; }
 
 void FailLoad() {
-    Runner_ReportLoadFailure("Failed to load the game\n");
+    Console_ReportFailure("Failed to load the game\n");
     const char* why = GameData_LastError();
-    if (why && *why) Runner_ReportLoadFailure("Reason: %s\n", why);
+    if (why && *why) Console_ReportFailure("Reason: %s\n", why);
 }
 
 }  // namespace runner_startup_detail
