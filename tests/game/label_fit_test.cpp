@@ -533,9 +533,7 @@ const Screen kScreens[] = {
                  << Show(picture);
          }
          // The boss's remark on entering the hub, at the bottom centre,
-         // covers no button's picture or caption; where the GUI is 720 px
-         // high or more, no planet's card either (at 600 the layout puts the
-         // lower planets' cards under it).
+         // covers no button's picture or caption, nor any planet's card.
          const Rect remark{w / 2 - 253, h - 203, w / 2 + 253, h - 7};
          for (const auto& p : pictures)
              EXPECT_FALSE(remark.Overlaps(p.second)) << "the boss's remark box " << Show(remark) << " covers "
@@ -546,12 +544,10 @@ const Screen kScreens[] = {
              EXPECT_FALSE(remark.Overlaps(caption)) << "the boss's remark box " << Show(remark) << " covers "
                                                     << b.kind << "'s caption " << Show(caption);
          }
-         if (h >= 720) {
-             for (CInstance* in : host.Instances("obj_planets"))
-                 EXPECT_FALSE(remark.Overlaps(PlanetCard(host, in)))
-                     << "the boss's remark box " << Show(remark) << " covers a planet's card "
-                     << Show(PlanetCard(host, in));
-         }
+         for (CInstance* in : host.Instances("obj_planets"))
+             EXPECT_FALSE(remark.Overlaps(PlanetCard(host, in)))
+                 << "the boss's remark box " << Show(remark) << " covers a planet's card "
+                 << Show(PlanetCard(host, in));
          // Each caption plate reads as its own button's: it stands at most a
          // few pixels from that button's picture, and nearer to it than to
          // any other picture of the hub.

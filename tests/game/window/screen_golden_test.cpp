@@ -58,7 +58,7 @@ const Click kClicks[] = {
     {1720, 160, 215},  // the settings: the key page
     {2200, 1000, 555},  // the hub: the statistics (the sun)
     {2340, 518, 134},  // the statistics: the log book
-    {kPlanetClick, 90, 450},  // the hub: planet 1
+    {kPlanetClick, 90, 420},  // the hub: planet 1
 };
 const KeyTap kKeys[] = {
     {1220, kEscape},  // the store: back to the hub
