@@ -6,30 +6,13 @@
 // loaded in memory for the program's life, so each test's own window finds
 // the driver loaded. What the tests start, draw and check is the same.
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
-#include <string>
-#include <vector>
+#include "platform/sdl/sdl_shell.h"
 
 namespace gl_driver_environment {
 
 namespace {
-
-// Each loaded library opened once more (never closed): the unloads that
-// follow leave it mapped.
-void KeepLoadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
-}
 
 class GLDriverEnvironment : public ::testing::Environment {
 public:
@@ -37,7 +20,7 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
             if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-                KeepLoadedLibraries();
+                ShellSDL_KeepLoadedLibraries(false);
                 SDL_GL_DeleteContext(context);
             }
             SDL_DestroyWindow(window);

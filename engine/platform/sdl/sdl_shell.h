@@ -38,3 +38,6 @@ void ShellSDL_InstallDialogs();
 // driver) mapped to the end, so that the leak check can name them (and the
 // suppressions leave the driver's allocations out). Does nothing otherwise.
 void ShellSDL_KeepGLDriverLoaded();
+// Opens every library loaded now once more (never closed), so unloads that
+// follow leave them mapped; `neverUnload` also marks them never to go.
+void ShellSDL_KeepLoadedLibraries(bool neverUnload);

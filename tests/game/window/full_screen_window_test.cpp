@@ -230,6 +230,20 @@ PageMargins MarginsOf(const Box& part, const Box& window, double scale) {
                        (window.x1 - part.x1) / scale, (window.y1 - part.y1) / scale};
 }
 
+// The settings page's panel and Back button keep their GUI margins (within
+// 2 px) in the second and third of three window states.
+void ExpectMarginsKept(const PageMargins panel[3], const PageMargins back[3], const std::string& tag) {
+    for (int state = 1; state < 3; ++state) {
+        SCOPED_TRACE(tag + " state " + std::to_string(state));
+        EXPECT_NEAR(panel[state].left, panel[0].left, 2.0);
+        EXPECT_NEAR(panel[state].top, panel[0].top, 2.0);
+        EXPECT_NEAR(panel[state].right, panel[0].right, 2.0);
+        EXPECT_NEAR(panel[state].bottom, panel[0].bottom, 2.0);
+        EXPECT_NEAR(back[state].right, back[0].right, 2.0);
+        EXPECT_NEAR(back[state].bottom, back[0].bottom, 2.0);
+    }
+}
+
 // The GUI the game lays out for a 16:9 window of this width (its long side
 // at least 1024 and at most 1366).
 double GuiWidth(int windowWidth) { return std::min(1366.0, std::max(1024.0, static_cast<double>(windowWidth))); }
@@ -371,15 +385,7 @@ TEST_P(SettingsSwitchTest, ThePageFillsWhatItHasAndThePointerStays) {
     EXPECT_EQ(wide[0], sw);
     EXPECT_EQ(wide[1], 1280);
     EXPECT_EQ(wide[2], sw);
-    for (int state = 1; state < 3; ++state) {
-        SCOPED_TRACE(tag + " state " + std::to_string(state));
-        EXPECT_NEAR(panel[state].left, panel[0].left, 2.0);
-        EXPECT_NEAR(panel[state].top, panel[0].top, 2.0);
-        EXPECT_NEAR(panel[state].right, panel[0].right, 2.0);
-        EXPECT_NEAR(panel[state].bottom, panel[0].bottom, 2.0);
-        EXPECT_NEAR(back[state].right, back[0].right, 2.0);
-        EXPECT_NEAR(back[state].bottom, back[0].bottom, 2.0);
-    }
+    ExpectMarginsKept(panel, back, tag);
     // The page's own margins: the panel a hundred GUI pixels in from either
     // side, Back inside the window's bottom right corner.
     EXPECT_NEAR(panel[0].left, panel[0].right, 3.0);
@@ -458,15 +464,7 @@ TEST_F(FullScreenWindowTest, TheWindowManagersFullScreenIsFollowed) {
     margins(&panel[2], &back[2]);
     for (int i = 0; i < 25 && option() != "0"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(option(), "0") << "the Fullscreen setting did not follow";
-    for (int state = 1; state < 3; ++state) {
-        SCOPED_TRACE("state " + std::to_string(state));
-        EXPECT_NEAR(panel[state].left, panel[0].left, 2.0);
-        EXPECT_NEAR(panel[state].top, panel[0].top, 2.0);
-        EXPECT_NEAR(panel[state].right, panel[0].right, 2.0);
-        EXPECT_NEAR(panel[state].bottom, panel[0].bottom, 2.0);
-        EXPECT_NEAR(back[state].right, back[0].right, 2.0);
-        EXPECT_NEAR(back[state].bottom, back[0].bottom, 2.0);
-    }
+    ExpectMarginsKept(panel, back, "");
 
     // The game's own button after the window manager's switches: full screen.
     p = at(200, 408);
