@@ -308,7 +308,7 @@ def main(data, stage, header_path):
             write_if_changed(os.path.join(stage, "rooms", f), src.read())
     write_json(os.path.join(stage, "sprites.json"), {"sprites": [{
         "name": s["name"], "strip": f"sprites/{s['name']}.png", "frames": s["frames"], "origin": s["origin"],
-        "bbox": s["bbox"], "collision": "precise" if s["style"] in ("ball", "hero") else "rectangle"}
+        "bbox": s["bbox"], "collision": "precise" if s["style"] == "ball" else "rectangle"}
         for s in sprites]})
     write_json(os.path.join(stage, "sounds.json"), {"groups": ["audiogroup_default"], "sounds": [{
         "name": s["name"], "file": f"sounds/{s['name']}.{'wav' if s['kind'] == 'effect' else 'ogg'}",

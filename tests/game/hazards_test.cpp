@@ -202,17 +202,20 @@ TEST_F(HazardsTest, FlameLifetimesFromTheSeededGenerator) {
 // at the maker's respawn point with the speed reset, unless the hero holds the
 // Electric Shield or (tube only) a crate covers the tube; the jets keep
 // blowing meanwhile. The jets point away from the hero, so only the bodies
-// touch him.
+// kill him.
 TEST_F(HazardsTest, FireJetBodiesKillAnUnshieldedHeroOnly) {
+    // `flames`: at least this many flames still burn after the three steps.
+    // The shield puts out the spinning fire's flames that reach the hero's box
+    // as they turn (they start 10 px either side of his middle).
     struct Case {
         int object, equip;
         bool crate;
-        size_t kills;
+        size_t kills, flames;
     } cases[] = {
-        {game_idx::obj_fire_tube, -1, false, 3},      {game_idx::obj_fire_tube, 7, false, 0},
-        {game_idx::obj_fire_tube, -1, true, 0},       {game_idx::obj_fire_tube, 15, true, 0},
-        {game_idx::obj_fire_sprinning, -1, false, 3}, {game_idx::obj_fire_sprinning, 7, false, 0},
-        {game_idx::obj_fire_sprinning, -1, true, 3},
+        {game_idx::obj_fire_tube, -1, false, 3, 3},      {game_idx::obj_fire_tube, 7, false, 0, 3},
+        {game_idx::obj_fire_tube, -1, true, 0, 1},       {game_idx::obj_fire_tube, 15, true, 0, 1},
+        {game_idx::obj_fire_sprinning, -1, false, 3, 6}, {game_idx::obj_fire_sprinning, 7, false, 0, 2},
+        {game_idx::obj_fire_sprinning, -1, true, 3, 1},
     };
     for (const Case& c : cases) {
         Enter(game_idx::rm_planet_1, c.equip);
@@ -233,7 +236,7 @@ TEST_F(HazardsTest, FireJetBodiesKillAnUnshieldedHeroOnly) {
             EXPECT_TRUE(k.reset);
         }
         // The jets keep blowing (a crate puts out the flames that touch it).
-        EXPECT_GE(Count(game_idx::obj_fire), c.crate ? 1u : c.object == game_idx::obj_fire_tube ? 3u : 6u);
+        EXPECT_GE(Count(game_idx::obj_fire), c.flames) << c.object << " equip " << c.equip << " crate " << c.crate;
     }
 }
 

@@ -79,13 +79,10 @@ void EnterPlanet1(GameHost& host) {
     ASSERT_TRUE(run.ok) << run.error;
 }
 
-// Disabled: the hero's pixel mask (his pack at x+12..14) still catches a
-// ledge's corner here (released 10 steps into the drop he rests at
-// (1684, 781.2) held by it); a box mask over his frames mends it and passes
-// this test, the sweep and both whole-game runs, but moves other routes'
-// timings (planet 5's spinning fire, planet 2's acorn count). Enable with
-// that change.
-TEST(HeroLedge, DISABLED_Planet1ShaftDropByKeys) {
+// Right held along the surface past its east edge and released part way into
+// the drop: wherever he stops, something is under his feet (a corner pixel of
+// the first right-hand ledge once held him beside it, feet in the air).
+TEST(HeroLedge, Planet1ShaftDropByKeys) {
     GameHost host;
     ASSERT_NO_FATAL_FAILURE(EnterPlanet1(host));
     // Over the pond and along the surface towards the shaft.
@@ -272,8 +269,7 @@ void SweepRoom(GameHost& host, int room) {
 
 class HeroLedgeSweep : public ::testing::TestWithParam<int> {};
 
-// Disabled with the shaft test above, for the same reason.
-TEST_P(HeroLedgeSweep, DISABLED_NoRestWithNothingUnderHim) {
+TEST_P(HeroLedgeSweep, NoRestWithNothingUnderHim) {
     GameHost host;
     SweepRoom(host, GetParam());
     host.Stop();

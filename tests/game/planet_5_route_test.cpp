@@ -12,6 +12,7 @@
 // way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,13 +35,23 @@ const char* const kSlot = "Voidtrekker_Save_1";
 const std::vector<int> kEarlierTools = {0, 1, 2, 4, 9, 3, 8, 11, 13, 15, 6, 14, 16, 17, 10, 18};
 const std::vector<int> kPlanet5Tools = {5, 7, 12, 19};
 
+// For a sweep by hand, ZIVUZO_ROUTE_CLOAK=held gives the whole route's slot
+// the cloak as well, as the whole game's journey holds it (found on the grove
+// stretch).
+bool CloakHeld() {
+    const char* cloak = std::getenv("ZIVUZO_ROUTE_CLOAK");
+    return cloak != nullptr && std::string(cloak) == "held";
+}
+
 // Slot 1 as a player's after planets 1-4: their tools, the Glow Fish found.
-game_test::PlanetEntry Planet5Entry() {
+game_test::PlanetEntry Planet5Entry(bool cloak = false) {
+    std::vector<int> tools = kEarlierTools;
+    if (cloak) tools.push_back(5);
     game_test::PlanetEntry entry;
     entry.planet = 5;
     entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n[tools]\r\ntotal=\"" +
-                    std::to_string(kEarlierTools.size()) + "\"\r\n";
-    for (int t : kEarlierTools) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
+                    std::to_string(tools.size()) + "\"\r\n";
+    for (int t : tools) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
     return entry;
 }
 
@@ -54,12 +65,14 @@ protected:
     void TearDown() override { host.Stop(); }
 
     GameHost host;
-    const game_test::PlanetEntry entry = Planet5Entry();
+    const bool cloak = CloakHeld() && std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) ==
+                                          "TheRouteCollectsTheFourToolsAndReturnsToTheShip";
+    const game_test::PlanetEntry entry = Planet5Entry(cloak);
 };
 
 TEST_F(Planet5RouteTest, TheRouteCollectsTheFourToolsAndReturnsToTheShip) {
     for (int t : kEarlierTools) ASSERT_EQ(host.Global("gear", t), 1) << "tool " << t << " loaded from the slot";
-    for (int t : kPlanet5Tools) ASSERT_EQ(host.Global("gear", t), 0) << "tool " << t;
+    for (int t : kPlanet5Tools) ASSERT_EQ(host.Global("gear", t), t == 5 && cloak) << "tool " << t;
     ASSERT_EQ(host.Instances(game_idx::obj_tool).size(), kPlanet5Tools.size());
     // The title put every tool away; the route counts its gear keys from none.
     ASSERT_EQ(host.Global("equip"), -1);
