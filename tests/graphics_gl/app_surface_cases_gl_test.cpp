@@ -137,7 +137,9 @@ TEST_F(AppSurfaceCasesGL, EveryCaseReadsAndShowsTheSameWithTheWindowStandingInOr
 // Screen reads come out top row first both ways, in the room's target and in
 // another surface bound as the target.
 TEST_F(AppSurfaceCasesGL, ScreenReadsAreRightSideUp) {
-    const Case c = app_surface_cases::Cases().front();
+    // The first case's draw event alone: three reads a frame.
+    Case c = app_surface_cases::Cases().front();
+    c.drawEnd = nullptr;
     for (bool inWindow : {false, true}) {
         SCOPED_TRACE(inWindow ? "window standing in" : "surface copied");
         const Seen s = Play(c, inWindow);
