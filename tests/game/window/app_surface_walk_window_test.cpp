@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,11 +40,12 @@ struct Leg {
     bool walk;           // the hero walks right meanwhile
 };
 
-// The hub's buttons: the sun (the statistics), the settings plate, the
-// planets (as the planet routes click them).
+// The hub's buttons: the sun (the statistics; the hub moves it to 500), the settings plate (its
+// middle, some pixels right of and below its place), the planets (as the
+// planet routes click them). The hub places them at fractions of 640 x 480.
 const Leg kLegs[] = {
-    {"statistics", 1200, 450.0 / 640, 370.0 / 480, kStatistics, 300, false},
-    {"settings", 240, (400.0 + 190) / 640, (10.0 + 28) / 480, kSettings, 300, false},
+    {"statistics", 1200, 500.0 / 640, 370.0 / 480, kStatistics, 300, false},
+    {"settings", 240, 400.0 / 640 + 190.0 / kWindowW, 10.0 / 480 + 28.0 / kWindowH, kSettings, 300, false},
     {"planet_1", 240, 0.0703125, 0.625, kPlanet1, 420, true},
     {"planet_2", 240, 0.25, 0.333333, kPlanet1 + 1, 420, true},
     {"planet_3", 240, 0.429688, 0.625, kPlanet1 + 2, 420, true},
@@ -87,6 +89,19 @@ struct Frame {
     std::string hash;
 };
 
+// The frames from the title's first on, at most `count` of them.
+std::vector<Frame> TitleOn(const fs::path& hashes, int count) {
+    std::vector<Frame> frames;
+    std::ifstream in(hashes);
+    bool title = false;
+    for (std::string n, room, hash; in >> n >> room >> hash && static_cast<int>(frames.size()) < count;) {
+        const int r = std::atoi(room.c_str());
+        title = title || r == kTitle;
+        if (title) frames.push_back({r, hash});
+    }
+    return frames;
+}
+
 class AppSurfaceWalkWindowTest : public game_window_test::XvfbSession,
                                  public ::testing::WithParamInterface<Leg> {
 protected:
@@ -94,8 +109,11 @@ protected:
     // replay's last (empty on a failure, which has been reported).
     std::vector<Frame> Play(const Leg& leg, bool copy) {
         const std::string name = std::string(leg.name) + (copy ? "_copy" : "_window");
-        const fs::path saves = dir / (name + "_saves"), hashes = dir / (name + ".hashes"),
-                       progress = dir / (name + ".progress"), replay = dir / (name + ".replay");
+        const fs::path hashes = dir / (name + ".hashes"), progress = dir / (name + ".progress"),
+                       replay = dir / (name + ".replay");
+        // One save folder, made afresh: the statistics show its path.
+        const fs::path saves = dir / "saves";
+        fs::remove_all(saves);
         fs::create_directories(saves);
         WriteSave(saves / "Voidtrekker_Temp", "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n");
         // Slot 1 with every tool: every planet open, no instructions.
@@ -129,18 +147,19 @@ protected:
             if (word == "done" || watch.Stalled(steps)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        // The last frames' lines are written as those frames end, after the
+        // replay has counted them: a moment for them.
+        std::vector<Frame> frames;
+        for (int wait = 0; wait < 100; ++wait) {
+            frames = TitleOn(hashes, end);
+            if (static_cast<int>(frames.size()) >= end || word != "done") break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         Stop();
+        frames = TitleOn(hashes, end);  // read again whole, the program ended
         if (word != "done") {
             ADD_FAILURE() << name << ": the replay did not finish\n" << Log();
             return {};
-        }
-        std::vector<Frame> frames;
-        std::ifstream in(hashes);
-        bool title = false;
-        for (std::string n, room, hash; in >> n >> room >> hash;) {
-            const int r = std::atoi(room.c_str());
-            title = title || r == kTitle;
-            if (title && static_cast<int>(frames.size()) < end) frames.push_back({r, hash});
         }
         if (static_cast<int>(frames.size()) < end) ADD_FAILURE() << name << ": " << frames.size() << " frames of " << end;
         return frames;
@@ -156,12 +175,18 @@ TEST_P(AppSurfaceWalkWindowTest, EveryFrameTheSameDrawnIntoTheWindowOrCopied) {
     ASSERT_EQ(direct.size(), copied.size());
     // The walk went where it should, the same way both times.
     int inRoom = 0, inHub = 0;
+    std::set<std::string> titleSeen, roomSeen;
     for (const Frame& f : copied) {
         inRoom += f.room == leg.room;
         inHub += f.room == kHub;
+        if (f.room == kTitle) titleSeen.insert(f.hash);
+        if (f.room == leg.room) roomSeen.insert(f.hash);
     }
     EXPECT_GT(inHub, 30);
     EXPECT_GT(inRoom, leg.roomFrames - 30) << "room " << leg.room << " not reached";
+    // The pictures move: the title's asteroids, the walking hero.
+    EXPECT_GT(titleSeen.size(), static_cast<size_t>(leg.titleFrames / 4));
+    if (leg.walk) EXPECT_GT(roomSeen.size(), static_cast<size_t>(leg.roomFrames / 4));
     int differing = 0;
     for (size_t i = 0; i < copied.size(); ++i) {
         EXPECT_EQ(direct[i].room, copied[i].room) << "frame " << i;
@@ -169,7 +194,8 @@ TEST_P(AppSurfaceWalkWindowTest, EveryFrameTheSameDrawnIntoTheWindowOrCopied) {
             ADD_FAILURE() << "frame " << i << " (room " << copied[i].room << ") differs";
     }
     EXPECT_EQ(differing, 0) << "of " << copied.size() << " frames";
-    std::printf("%s: %zu frames compared (%d in the room, %d in the hub)\n", leg.name, copied.size(), inRoom, inHub);
+    std::printf("%s: %zu frames compared (%d in the room, %d in the hub); %zu pictures on the title, %zu in the room\n",
+                leg.name, copied.size(), inRoom, inHub, titleSeen.size(), roomSeen.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Walk, AppSurfaceWalkWindowTest, ::testing::ValuesIn(kLegs),
