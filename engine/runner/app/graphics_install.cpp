@@ -15,6 +15,7 @@
 #include "graphics/vertex_format.h"
 #include "platform/shell.h"
 #include "platform/view_render_hooks.h"
+#include "runner/app/frame_hashes.h"
 #include "runner/app/runner_startup.h"
 
 namespace graphics_install_detail {
@@ -35,9 +36,13 @@ void BeginFrame(int32_t backWidth, int32_t backHeight) {
 }
 
 // The window's waiting colour clear is made before the frame is shown (a
-// waiting depth and stencil clear may wait on).
+// waiting depth and stencil clear may wait on); a frame to be shown is
+// hashed when the frame-hash hook is on.
 void EndFrame() {
-    if (g_RendererState.initialised) GR_MakeWindowColourClear();
+    if (g_RendererState.initialised) {
+        GR_MakeWindowColourClear();
+        if (g_GraphicsBackEnd.flipRequested) FrameHashes_FrameShown();
+    }
     Textures_FrameReset();
 }
 
