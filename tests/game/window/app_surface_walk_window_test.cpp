@@ -40,17 +40,17 @@ struct Leg {
     bool walk;           // the hero walks right meanwhile
 };
 
-// The hub's buttons: the sun (the statistics; the hub moves it to 500), the settings plate (its
+// The hub's buttons: the sun (the statistics, placed at 500), the settings plate (its
 // middle, some pixels right of and below its place), the planets (as the
 // planet routes click them). The hub places them at fractions of 640 x 480.
 const Leg kLegs[] = {
     {"statistics", 1200, 500.0 / 640, 370.0 / 480, kStatistics, 300, false},
     {"settings", 240, 400.0 / 640 + 190.0 / kWindowW, 10.0 / 480 + 28.0 / kWindowH, kSettings, 300, false},
-    {"planet_1", 240, 0.0703125, 0.625, kPlanet1, 420, true},
+    {"planet_1", 240, 0.0703125, 0.583333, kPlanet1, 420, true},
     {"planet_2", 240, 0.25, 0.333333, kPlanet1 + 1, 420, true},
-    {"planet_3", 240, 0.429688, 0.625, kPlanet1 + 2, 420, true},
+    {"planet_3", 240, 0.429688, 0.583333, kPlanet1 + 2, 420, true},
     {"planet_4", 240, 0.609375, 0.333333, kPlanet1 + 3, 420, true},
-    {"planet_5", 240, 0.789062, 0.625, kPlanet1 + 4, 420, true},
+    {"planet_5", 240, 0.789062, 0.583333, kPlanet1 + 4, 420, true},
 };
 
 constexpr int kToHub = 150;  // frames from the slot's click to the hub's
