@@ -15,17 +15,14 @@
 #include <vector>
 
 #include "graphics_gl/app_surface_cases.h"
+#include "graphics_gl/app_surface_world.h"
 #include "graphics_gl/back_end_fixture.h"
-#include "room/room_draw.h"
-#include "runner/step_world_fixture.h"
-#include "services/gui_settings.h"
 
 namespace app_surface_cases_gl_test {
 
 namespace {
 
 constexpr int32_t kDraw = 8, kDrawStep = 0, kDrawEnd = 73, kPreDraw = 76, kDrawGui = 64;
-using BackEnd = AlphaWindowBackEnd;
 using app_surface_cases::Bytes;
 using app_surface_cases::Case;
 using app_surface_cases::Event;
@@ -40,35 +37,17 @@ struct Seen {
     int32_t handOvers = 0;
 };
 
-class AppSurfaceCasesGL : public StepWorld {
+class AppSurfaceCasesGL : public AppSurfaceWorldGL {
 protected:
-    static void SetUpTestSuite() { BackEnd::Start(); }
-    static void TearDownTestSuite() { BackEnd::End(); }
-
     void SetUp() override {
-        ASSERT_TRUE(BackEnd::Started());
-        StepWorld::SetUp();
-        Textures_ResetTargetStack();
-        ASSERT_TRUE(Textures_PushTargetLevel());
-        m_room->m_width = m_room->m_height = kSize;
-        m_room->m_showColour = 1;
-        m_room->m_colour = 0x402010;
-        m_room->m_enableViews = 0;
+        SetUpRoom(kSize);
         m_room->m_clearDisplay = 1;
-        g_DisplayMapping.appSurfaceWanted = true;
-        g_GuiSettings.surfaceDrawAutomatically = 1;
         Kind(0, "obj_probe", {{kDraw, kPreDraw}, {kDraw, kDrawStep}, {kDraw, kDrawEnd}, {kDraw, kDrawGui}});
         Spawn(0, 0, 0);
     }
     void TearDown() override {
-        while (GR_Surface_ResetTarget()) {
-        }
         Shader_SetWanted(nullptr);
-        GR_Surface_FreeAll();
-        g_ApplicationSurface = kNoApplicationSurface;
-        g_AppSurfaceInWindow = true;
-        g_GuiSettings.surfaceDrawAutomatically = 1;
-        StepWorld::TearDown();
+        AppSurfaceWorldGL::TearDown();
     }
 
     Seen Play(const Case& c, bool inWindow) {

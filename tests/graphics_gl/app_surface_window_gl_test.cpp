@@ -15,10 +15,8 @@
 #include "graphics/primitives.h"
 #include "graphics/render_state.h"
 #include "graphics/window_mapping.h"
+#include "graphics_gl/app_surface_world.h"
 #include "graphics_gl/back_end_fixture.h"
-#include "room/room_draw.h"
-#include "runner/step_world_fixture.h"
-#include "services/gui_settings.h"
 
 namespace app_surface_window_gl_test {
 
@@ -27,35 +25,14 @@ namespace {
 constexpr int32_t kDraw = 8, kDrawStep = 0, kDrawEnd = 73, kDrawGui = 64;
 constexpr int kSize = 64;   // the back end's window
 
-using BackEnd = AlphaWindowBackEnd;
 using Pixels = std::vector<uint8_t>;
 
-class AppSurfaceWindowGL : public StepWorld {
+class AppSurfaceWindowGL : public AppSurfaceWorldGL {
 protected:
-    static void SetUpTestSuite() { BackEnd::Start(); }
-    static void TearDownTestSuite() { BackEnd::End(); }
-
     void SetUp() override {
-        ASSERT_TRUE(BackEnd::Started());
-        StepWorld::SetUp();
-        Textures_ResetTargetStack();
-        ASSERT_TRUE(Textures_PushTargetLevel());   // the frame's own level, as the shell makes it
-        m_room->m_width = m_room->m_height = kSize;
-        m_room->m_showColour = 1;
-        m_room->m_colour = 0x402010;
-        m_room->m_enableViews = 0;
-        g_DisplayMapping.appSurfaceWanted = true;
-        g_GuiSettings.surfaceDrawAutomatically = 1;
+        SetUpRoom(kSize);
         Kind(0, "obj_reader", {{kDraw, kDrawStep}, {kDraw, kDrawEnd}, {kDraw, kDrawGui}});
         Spawn(0, 0, 0);
-    }
-    void TearDown() override {
-        while (GR_Surface_ResetTarget()) {
-        }
-        GR_Surface_FreeAll();
-        g_ApplicationSurface = kNoApplicationSurface;
-        g_AppSurfaceInWindow = true;
-        StepWorld::TearDown();
     }
 
     struct Frames {
