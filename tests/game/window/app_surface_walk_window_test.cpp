@@ -3,7 +3,7 @@
 // played both ways gives the same window in every frame, by the runner's
 // frame hashes (ZIVUZO_FRAME_HASHES). The walk is an input replay from the
 // title's first step (its seed set there): the title, slot 1 clicked into
-// the hub, and there the statistics, the settings or a planet clicked (on a
+// the hub, and there the store, the statistics, the settings or a planet clicked (on a
 // planet the hero then walks right). Every frame from the title's first to
 // the replay's last is compared.
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The game's rooms by their place in its room order.
-constexpr int kTitle = 1, kHub = 2, kPlanet1 = 3, kSettings = 9, kStatistics = 10;
+constexpr int kTitle = 1, kHub = 2, kPlanet1 = 3, kStore = 8, kSettings = 9, kStatistics = 10;
 constexpr int kWindowW = 1280, kWindowH = 720;  // the program's own window
 constexpr int kRight = 39;
 
@@ -45,6 +45,7 @@ struct Leg {
 // planet routes click them). The hub places them at fractions of 640 x 480.
 const Leg kLegs[] = {
     {"statistics", 1200, 500.0 / 640, 370.0 / 480, kStatistics, 300, false},
+    {"store", 240, 210.0 / kWindowW, 538.0 / kWindowH, kStore, 300, false},
     {"settings", 240, 400.0 / 640 + 190.0 / kWindowW, 10.0 / 480 + 28.0 / kWindowH, kSettings, 300, false},
     {"planet_1", 240, 0.0703125, 0.583333, kPlanet1, 420, true},
     {"planet_2", 240, 0.25, 0.333333, kPlanet1 + 1, 420, true},
