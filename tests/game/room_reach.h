@@ -101,4 +101,38 @@ JumpShape ModelJump();
 // on a flat floor whose top is `floorTop` and holding up for `holdSteps`.
 std::vector<float> ModelJumpYs(float startY, int32_t floorTop, int32_t holdSteps, int32_t steps);
 
+// Single moves of the model, for checking them against the game: the hero
+// stands at (x, y) in `room` facing `facing` (+1 right, -1 left).
+//
+// A breaking tool (1 Shovel, 3 Mining Laser, 9 C4) used once: the indices of
+// the instances it breaks.
+std::vector<size_t> ModelBreaks(const ReachRoom& room, int32_t tool, double x, double y, int facing);
+
+// A thing's places, one per step from its first (empty when it is not set
+// down); `destroyed` when water or lava took it.
+struct ModelPath {
+    bool destroyed = false;
+    std::vector<std::pair<float, float>> at;
+};
+// The Teleporter (12) or the Electric Fan (17) set down and left `steps` steps.
+ModelPath ModelPlace(const ReachRoom& room, int32_t tool, double x, double y, int facing, int32_t steps);
+// A teleporter at rest at (tx, ty) before a fan standing at (fx, fy) that
+// blows `dir` (+1 right): its places for `steps` steps.
+ModelPath ModelDrift(const ReachRoom& room, double tx, double ty, double fx, double fy, int dir, int32_t steps);
+// Where the hero (small or not) arrives over a teleporter at (tx, ty);
+// false when his box is not free there.
+bool ModelArrival(const ReachRoom& room, double tx, double ty, bool small, double* ax, double* ay);
+
+// The Shrinking Device used at rest at (x, y): where the hero is afterwards
+// and whether small; false when nothing happens. `unequip`: another tool
+// taken in hand while small instead.
+struct ModelHero {
+    double x = 0, y = 0;
+    bool small = false;
+};
+bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool unequip, ModelHero* out);
+// The hero's box offsets from his position, full size or small: left, top,
+// right, bottom (inclusive).
+std::vector<int32_t> ModelHeroBox(bool small);
+
 }  // namespace game_test
