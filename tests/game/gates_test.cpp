@@ -122,6 +122,50 @@ TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
     host.Stop();
 }
 
+// The Shrinking Device used over and over against the gate's outer face:
+// his box never overlaps the vault. Disabled while the hero's regrow puts
+// him into the floor: the floor's collision puts him back where he stood,
+// full size, and each shrink moves him 3 pixels on with no test, so he
+// creeps through every door that is not ground towards the right (the blue
+// door, the lock and the red door of planet 4 are passed in 16 cycles).
+TEST_P(GatesTest, DISABLED_ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
+    const Gate& g = kGates[std::get<0>(GetParam())];
+    if (std::get<1>(GetParam())) GTEST_SKIP() << "one run a gate";
+    SCOPED_TRACE(g.name);
+    game_test::PlanetEntry entry;
+    entry.planet = g.planet;
+    entry.slotIni = AllTools();
+    entry.logDraws = false;
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+    host.Step(30);
+    if (g.opened != nullptr)
+        for (CInstance* door : host.Instances(g.opened)) host.Call("instance_destroy", {}, door);
+    ASSERT_NE(Hero(), nullptr);
+    host.SetVar(Hero(), "x", g.heroX);
+    host.SetVar(Hero(), "y", g.heroY);
+    host.SetVar(Hero(), "vspeed", 0);
+    host.Step(10);
+    bool inside = false;
+    double insideX = 0, insideY = 0;
+    const auto step = [&] {
+        host.Step();
+        CInstance* h = Hero();
+        if (h != nullptr && !inside && Inside(g, GameHost::Var(h, "x"), GameHost::Var(h, "y"))) {
+            inside = true;
+            insideX = GameHost::Var(h, "x"), insideY = GameHost::Var(h, "y");
+        }
+    };
+    const std::string in = g.facing > 0 ? "right" : "left";
+    host.SetGlobal("equip", 11);
+    std::string route = "press " + in + "\nwait 5\n";
+    for (int k = 0; k < 16; ++k) route += "press use\nwait 20\npress use\nwait 3\npress " + in + "\nwait 3\n";
+    const game_test::RouteRun r = game_test::RunRoute(host, route, g.name, step);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
+    host.Stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kGates))), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {

@@ -176,6 +176,16 @@ public:
                     if (LineMeetsBox(probes_[k], x1, y1, x2, y2)) return true;
         return false;
     }
+    // The ground family's blocks whose boxes may meet the box, in creation order.
+    void ProbesNear(int32_t l, int32_t t, int32_t r, int32_t b, std::vector<size_t>& out) const {
+        out.clear();
+        for (int32_t row = std::max(0, t / kBucket); row <= std::min(bh_ - 1, std::max(0, b) / kBucket); ++row)
+            for (int32_t c = std::max(0, l / kBucket); c <= std::min(bw_ - 1, std::max(0, r) / kBucket); ++c)
+                for (size_t k : buckets_[static_cast<size_t>(row) * bw_ + c]) out.push_back(k);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    const ReachInstance& Probe(size_t k) const { return probes_[k]; }
     static bool LineMeetsBox(const ReachInstance& i, float x1, float y1, float x2, float y2) {
         if (std::min(x1, x2) >= static_cast<float>(i.right) + 1.0f || std::max(x1, x2) < static_cast<float>(i.left) ||
             std::min(y1, y2) >= static_cast<float>(i.bottom) + 1.0f || std::max(y1, y2) < static_cast<float>(i.top))
@@ -212,7 +222,7 @@ constexpr int32_t kHeroW = 16, kHeroH = 24;
 constexpr int32_t kBoxL = 3, kBoxR = 14, kBoxT = 1, kBoxB = 23;
 // Shrunk by the Shrinking Device (scale 0.4): the box taken a little smaller
 // than the scaled one, so the model errs towards reaching more.
-constexpr int32_t kSmallL = 1, kSmallR = 5, kSmallT = 0, kSmallB = 9;
+constexpr int32_t kSmallL = 1, kSmallR = 5, kSmallT = 1, kSmallB = 8;
 int32_t Round(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 struct Hero {
@@ -471,14 +481,17 @@ namespace {
 // to 12, rows 2 to 14) set down by the hero, step by step as the game moves
 // it: it falls while the row below is free of solids; a fan in front of it
 // blowing its way slides it 2 pixels a step with no test of the place; water
-// and lava destroy it; meeting the ground family puts it back where the step
-// began, moves it to contact and, still overlapping, lifts it 8 pixels (the
-// model keeps every lift, so it errs towards a teleporter getting further).
+// and lava destroy it. Then each ground-family block it overlaps, in
+// creation order, puts it back where the step began; a teleporter then
+// moves to contact (down while falling, up while rising, else right, at most
+// 8 pixels) and, still on that block, is lifted 8 pixels; where it would
+// still overlap that block it is put back again.
 struct Thing {
     int32_t l, r, t, b;
+    bool contact;  // the teleporter's contact move and lift
 };
-constexpr Thing kTeleporter{1, 14, 0, 23}, kFan{3, 12, 2, 14};
-constexpr int kLaserSteps = 30;
+constexpr Thing kTeleporter{1, 14, 0, 23, true}, kFan{3, 12, 2, 14, false};
+constexpr int kLaserSteps = 29;
 
 struct Fan {
     float x = 0, y = 0;
@@ -490,12 +503,18 @@ bool ThingMeets(const Layout& l, const Thing& k, int bit, float x, float y) {
     return l.Any(bit, left + k.l, top + k.t, left + k.r, top + k.b);
 }
 
+bool ThingOn(const ReachInstance& i, const Thing& k, float x, float y) {
+    const int32_t left = Round(x), top = Round(y);
+    return i.left <= left + k.r && i.right >= left + k.l && i.top <= top + k.b && i.bottom >= top + k.t;
+}
+
 // Calls `at` with each place the thing passes; answers where it ends (or
 // false when destroyed).
 template <class At>
 bool MoveThing(const Layout& l, const Thing& k, float x, float y, float gravity, const Fan& fan, int steps, At at) {
     float vs = 0;
     int still = 0;
+    std::vector<size_t> near;
     for (int n = 0; n < steps && still < 3; ++n) {
         const float px = x, py = y;
         const float g = ThingMeets(l, k, 0, x, y + 1) ? 0.0f : gravity;
@@ -505,12 +524,24 @@ bool MoveThing(const Layout& l, const Thing& k, float x, float y, float gravity,
         y += vs;
         if (ThingMeets(l, k, 5, x, y)) return false;
         if (ThingMeets(l, k, 4, x, y)) {
-            const int dir = vs < 0 ? -1 : 1;
-            x = px, y = py;
-            if (!ThingMeets(l, k, 0, x, y))
-                for (int m = 0; m < 8 && !ThingMeets(l, k, 0, x, y + dir); ++m) y += dir;
-            vs = 0;
-            if (ThingMeets(l, k, 4, x, y)) y -= 8;
+            l.ProbesNear(Round(std::min(x, px)) - 16, Round(std::min(y, py)) - 16, Round(std::max(x, px)) + 32,
+                         Round(std::max(y, py)) + 40, near);
+            for (size_t h : near) {
+                const ReachInstance& block = l.Probe(h);
+                if (!ThingOn(block, k, x, y)) continue;
+                const int dir = vs > 0 ? 1 : vs < 0 ? -1 : 0;
+                x = px, y = py;
+                vs = 0;
+                if (!k.contact) continue;
+                if (!ThingMeets(l, k, 0, x, y))
+                    for (int m = 0; m < 8; ++m) {
+                        const float nx = dir == 0 ? x + 1 : x, ny = y + static_cast<float>(dir);
+                        if (ThingMeets(l, k, 0, nx, ny)) break;
+                        x = nx, y = ny;
+                    }
+                if (ThingOn(block, k, x, y)) y -= 8;
+                if (ThingOn(block, k, x, y)) x = px, y = py;
+            }
         }
         if (y < -64 || y > l.H() + 64 || x < -64 || x > l.W() + 64) return false;
         still = (x == px && y == py && vs == 0) ? still + 1 : 0;
@@ -608,6 +639,13 @@ bool Breaks(const ReachRoom& room, const Tables& t, const Layout& layout, const 
         }
     }
     return any;
+}
+
+// A hero changed in size in a step: where his new box meets the ground he
+// collides with, he is put back where the step began.
+Hero Settled(const Model& full, Hero n, const Hero& from) {
+    if (full.Meets(1, n.x, n.y)) n.x = from.x, n.y = from.y;
+    return n;
 }
 
 // A rectangle query against the ground family (collision_rectangle by
@@ -726,11 +764,14 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                     n.small = true, n.x += 3;
                     push(n);
                 } else {
+                    // Grown, or another tool taken in hand (15 pixels
+                    // higher), with no test of the place: where his box
+                    // meets the ground its collision puts him back where
+                    // he stood, full size and stuck until he shrinks again.
                     n.small = false;
-                    if (GrowsAt(layout, s.x, s.y, &n.x, &n.y) && full.Free(n.x, n.y)) push(n);
-                    // Another tool taken in hand: full size, 15 pixels higher.
+                    if (GrowsAt(layout, s.x, s.y, &n.x, &n.y)) push(Settled(full, n, s));
                     n.x = s.x, n.y = s.y - 15;
-                    if (full.Free(n.x, n.y)) push(n);
+                    push(Settled(full, n, s));
                 }
             }
             // The Teleporter from this place, standing (once per rounded
@@ -894,12 +935,10 @@ ModelPath ModelPlace(const ReachRoom& room, int32_t tool, double x, double y, in
     if (tool == 12) {
         if (l.layout.ProbeLine(fx, fy, fx + (facing > 0 ? 48.0f : -32.0f), fy + 3)) return path;
         const float tx = fx + (facing > 0 ? 16.0f : -32.0f), ty = fy + 3;
-        path.at.emplace_back(tx, ty);
         path.destroyed = !MoveThing(l.layout, kTeleporter, tx, ty, 0.8f, Fan{}, steps, at);
     } else if (tool == 17) {
         if (l.layout.ProbeLine(fx, fy, fx + (facing > 0 ? 32.0f : -16.0f), fy - 2)) return path;
         const float tx = fx + 16.0f * facing, ty = fy - 2;
-        path.at.emplace_back(tx, ty);
         path.destroyed = !MoveThing(l.layout, kFan, tx, ty, 0.5f, Fan{}, steps, at);
     }
     return path;
@@ -928,13 +967,15 @@ bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool une
         *out = ModelHero{static_cast<float>(x) + 3.0f, y, true};
         return true;
     }
-    if (unequip) {
-        *out = ModelHero{x, static_cast<float>(y) - 15.0f, false};
-        return true;
-    }
-    float gx = 0, gy = 0;
-    if (!GrowsAt(l.layout, static_cast<float>(x), static_cast<float>(y), &gx, &gy)) return false;
-    *out = ModelHero{gx, gy, false};
+    Hero from, n;
+    from.x = static_cast<float>(x), from.y = static_cast<float>(y), from.small = true;
+    n = from;
+    n.small = false;
+    if (unequip) n.y = from.y - 15.0f;
+    else if (!GrowsAt(l.layout, from.x, from.y, &n.x, &n.y)) return false;
+    const Model full(l.layout, {});
+    n = Settled(full, n, from);
+    *out = ModelHero{n.x, n.y, false};
     return true;
 }
 
