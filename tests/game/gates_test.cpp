@@ -5,7 +5,8 @@
 // Fan also set down there and blowing inwards for 300 steps, or without it,
 // the partner is made where he stands and he steps to and fro on it. In no step
 // does his box overlap the vault behind the gate. The rooms are entered by the menus from a
-// slot holding all twenty tools.
+// slot holding all twenty tools. Planet 3's yellow doors are left out: one
+// of the two is always open and the lever by the ship switches them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +39,9 @@ const Gate kGates[] = {
     {"planet 4 green door", 4, 1745, 856, -1, 1664, 832, 1727, 879, nullptr},
     {"planet 4 red door", 4, 2737, 872, 1, 2768, 848, 2863, 895, nullptr},
     {"planet 2 black door", 2, 1821, 72, -1, 1616, 48, 1807, 95, nullptr},
+    {"planet 5 blue door 0", 5, 717, 280, -1, 640, 256, 703, 303, nullptr},
+    {"planet 5 blue door 1", 5, 1329, 248, 1, 1360, 224, 1407, 271, nullptr},
+    {"planet 5 blue door 2", 5, 1905, 280, 1, 1936, 256, 1983, 303, nullptr},
 };
 
 std::string AllTools() {

@@ -12,16 +12,24 @@
 // modelled. Water lifts the
 // hero without the mask and lets it jump from the surface.
 //
-// The other tools, as the game uses them: the Shovel digs the hard dirt under
-// the hero's feet, a C4 charge set beside him breaks every breakable block
-// within 70 pixels, a Mining Laser shot breaks the first cracked rock on its
-// row (each from every place reached, over again until nothing more
+// The other tools, as the game uses them: one use of the Shovel digs the
+// first hard dirt its box under the hero's feet touches, a C4 charge set
+// beside him breaks every breakable block within 70 pixels, a Mining Laser
+// shot flies 29 steps of 10 pixels through ground and breaks the first
+// cracked rock its spark meets unless a block ends it first (each from
+// every place reached, facing either way, over again until nothing more
 // breaks); the Shrinking Device makes him small (a smaller box, no Jetpack)
-// and big again where there is room; the Teleporter's partner is set down
-// beside him where he stands (its probe line clear of the ground), falls, is lifted out of
-// the ground it meets and, with the Electric Fan set down beside it, slides
-// on with no test of the place, and he arrives 9 pixels over it wherever
-// his box is free; the Electric Shield walks through security beams. What
+// and big again by its grow rule, or by another tool taken in hand 15
+// pixels higher, with no test of the place (where his box then meets the
+// ground he is put back where he stood, full size, so shrinking again
+// creeps him 3 pixels on); the Teleporter's partner is set down beside him
+// where he stands (its probe line clear of the ground), falls, and each
+// ground block it overlaps puts it back, moves it to contact and lifts it
+// out unless that block is still there; with the Electric Fan set down
+// beside it, it slides on with no test of the place, and he arrives 9 pixels
+// over it wherever his box is free; the Electric Shield walks through
+// security beams. Each of these moves is also offered on its own (Model*
+// below) for checking it against the game. What
 // the rest move (crates, rafts, the pad's lift of things, the boots' speed,
 // the magnet's pull, carts) stays within what the Jetpack's flight reaches,
 // so a gate shut against the Jetpack, against the Teleporter with the Fan,

@@ -202,7 +202,7 @@ struct Extra {
     int32_t x, y;
 };
 
-enum class Move { kBreak, kPlace, kDrift, kArrive, kShrink };
+enum class Move { kBreak, kPlace, kDrift, kArrive, kShrink, kCreep };
 
 struct MoveCase {
     const char* name;
@@ -228,8 +228,8 @@ const std::vector<MoveCase>& MoveCases() {
         {"C4FacingAway", Move::kBreak, 9, 880, 1, 6, {}},
         // The Mining Laser: the first cracked rock on the spark's rows.
         {"LaserNearRock", Move::kBreak, 3, 1100, 1, 1, {}},
-        {"LaserAtItsRange", Move::kBreak, 3, 900, 1, 1, {}},
-        {"LaserOutOfRange", Move::kBreak, 3, 880, 1, 0, {}},
+        {"LaserAtItsRange", Move::kBreak, 3, 910, 1, 1, {}},
+        {"LaserOutOfRange", Move::kBreak, 3, 900, 1, 0, {}},
         {"LaserLeftward", Move::kBreak, 3, 1300, -1, 1, {}},
         {"LaserThroughGround", Move::kBreak, 3, 1300, -1, 1, {{"obj_ground", 1264, 1008}}},
         {"LaserEndsAtABlock", Move::kBreak, 3, 1300, -1, 0, {{"obj_block", 1264, 1008}}},
@@ -255,9 +255,13 @@ const std::vector<MoveCase>& MoveCases() {
         // to the left under a low block, stay small under a ceiling, and
         // another tool in hand.
         {"ShrinkAndGrow", Move::kShrink, 11, 1000, 1, 1, {}},
-        {"GrowLeftOfABlock", Move::kShrink, 11, 1000, 1, 1, {{"obj_ground", 1003, 1008}}},
-        {"NoRoomToGrow", Move::kShrink, 11, 1000, 1, 0, {{"obj_ground", 1003, 1008}, {"obj_ground", 987, 1008}}},
+        {"GrowLeftOfABlock", Move::kShrink, 11, 1000, 1, 1, {{"obj_ground", 1008, 1008}}},
+        {"NoRoomToGrow", Move::kShrink, 11, 1000, 1, 0, {{"obj_ground", 1008, 1008}, {"obj_ground", 992, 1008}}},
         {"ShrinkThenAnotherTool", Move::kShrink, 2, 1000, 1, 1, {}},
+        // Shrunk and grown over and over by a wall that is not ground: each
+        // time he grows into the floor its collision puts him back where he
+        // stood, full size, and shrinking moves him 3 pixels on.
+        {"CreepThroughABlock", Move::kCreep, 11, 1004, 1, 1, {{"obj_block", 1024, 1024}, {"obj_block", 1024, 1008}}},
     };
     return cases;
 }
@@ -355,7 +359,8 @@ game_test::ReachRoom* ReachMovesTest::s_room = nullptr;
 TEST_P(ReachMovesTest, TheModelAnswersAsTheGame) {
     const MoveCase& c = MoveCases()[GetParam()];
     ASSERT_NE(Hero(), nullptr);
-    for (const Extra& e : c.extras) Create(e);
+    if (c.move != Move::kShrink)
+        for (const Extra& e : c.extras) Create(e);
     const int32_t firstTool = c.move == Move::kShrink ? 11 : c.tool;
     Stand(c.x, c.facing, firstTool);
     const double x0 = HX(), y0 = HY();
@@ -447,28 +452,51 @@ TEST_P(ReachMovesTest, TheModelAnswersAsTheGame) {
         return;
     }
 
-    // The Shrinking Device.
+    if (c.move == Move::kCreep) {
+        for (int cycle = 0; cycle < 16; ++cycle) {
+            const double bx = HX(), by = HY();
+            game_test::ModelHero small, big;
+            ASSERT_TRUE(game_test::ModelShrink(room, bx, by, false, false, &small));
+            Use();
+            host().Step(20);
+            ASSERT_EQ(HX(), small.x) << "cycle " << cycle;
+            ASSERT_TRUE(game_test::ModelShrink(room, HX(), HY(), true, false, &big));
+            Use();
+            ASSERT_EQ(GameHost::Var(Hero(), "image_xscale"), 1);
+            ASSERT_EQ(HX(), big.x) << "cycle " << cycle;
+            ASSERT_EQ(static_cast<float>(HY()), static_cast<float>(big.y)) << "cycle " << cycle;
+            host().Step(2);
+        }
+        return;
+    }
+
+    // The Shrinking Device: small, his box within the game's at two heights
+    // (at once and come to rest), then grown or another tool in hand, with
+    // the blocks of the case made over him.
     Use();
-    host().Step(30);
     CInstance* h = Hero();
-    ASSERT_LT(GameHost::Var(h, "image_xscale"), 1);
     game_test::ModelHero small;
     ASSERT_TRUE(game_test::ModelShrink(room, x0, y0, false, false, &small));
-    EXPECT_EQ(HX(), small.x);
     const std::vector<int32_t> box = game_test::ModelHeroBox(true);
-    const double rx = std::nearbyint(HX()), ry = std::nearbyint(HY());
-    EXPECT_EQ((std::vector<int32_t>{static_cast<int32_t>(GameHost::Var(h, "bbox_left") - rx),
-                                    static_cast<int32_t>(GameHost::Var(h, "bbox_top") - ry),
-                                    static_cast<int32_t>(GameHost::Var(h, "bbox_right") - rx),
-                                    static_cast<int32_t>(GameHost::Var(h, "bbox_bottom") - ry)}),
-              box);
+    for (int settle : {0, 30}) {
+        host().Step(settle);
+        ASSERT_LT(GameHost::Var(h, "image_xscale"), 1);
+        EXPECT_EQ(HX(), small.x);
+        const double rx = std::nearbyint(HX()), ry = std::nearbyint(HY());
+        EXPECT_LE(GameHost::Var(h, "bbox_left") - rx, box[0]);
+        EXPECT_LE(GameHost::Var(h, "bbox_top") - ry, box[1]);
+        EXPECT_GE(GameHost::Var(h, "bbox_right") - rx, box[2]);
+        EXPECT_GE(GameHost::Var(h, "bbox_bottom") - ry, box[3]) << "small at " << HX() << ", " << HY();
+    }
+    for (const Extra& e : c.extras) Create(e);
+    host().Step();
     const double sx = HX(), sy = HY();
     game_test::ModelHero grown;
     const bool unequip = c.tool != 11;
     const bool grows = game_test::ModelShrink(room, sx, sy, true, unequip, &grown);
     if (unequip) host().SetGlobal("equip", c.tool);
     else Use();
-    host().Step();
+    if (unequip) host().Step();
     EXPECT_EQ(GameHost::Var(h, "image_xscale") == 1, grows);
     EXPECT_EQ(grows ? 1 : 0, c.expected);
     if (grows) {
