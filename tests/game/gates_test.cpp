@@ -131,7 +131,8 @@ TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
 // him into the floor: the floor's collision puts him back where he stood,
 // full size, and each shrink moves him 3 pixels on with no test, so he
 // creeps through every door that is not ground towards the right (the blue
-// door, the lock and the red door of planet 4 are passed in 16 cycles).
+// door, the lock and the red door of planet 4 and planet 5's hut doors 1
+// and 2 are passed in 16 cycles).
 TEST_P(GatesTest, DISABLED_ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
     const Gate& g = kGates[std::get<0>(GetParam())];
     if (std::get<1>(GetParam())) GTEST_SKIP() << "one run a gate";
