@@ -5,7 +5,8 @@
 // Fan also set down there and blowing inwards for 300 steps, or without it,
 // the partner is made where he stands and he steps to and fro on it. In no step
 // does his box overlap the vault behind the gate. The rooms are entered by the menus from a
-// slot holding all twenty tools.
+// slot holding all twenty tools. Planet 3's yellow doors are left out: one
+// of the two is always open and the lever by the ship switches them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +39,9 @@ const Gate kGates[] = {
     {"planet 4 green door", 4, 1745, 856, -1, 1664, 832, 1727, 879, nullptr},
     {"planet 4 red door", 4, 2737, 872, 1, 2768, 848, 2863, 895, nullptr},
     {"planet 2 black door", 2, 1821, 72, -1, 1616, 48, 1807, 95, nullptr},
+    {"planet 5 blue door 0", 5, 717, 280, -1, 640, 256, 703, 303, nullptr},
+    {"planet 5 blue door 1", 5, 1329, 248, 1, 1360, 224, 1407, 271, nullptr},
+    {"planet 5 blue door 2", 5, 1905, 280, 1, 1936, 256, 1983, 303, nullptr},
 };
 
 std::string AllTools() {
@@ -119,6 +123,51 @@ TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
     EXPECT_EQ(host.Instances("obj_telaporter").size(), 2u);
     EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY << " (the first teleporter at "
                          << tx << ", " << ty << ")";
+    host.Stop();
+}
+
+// The Shrinking Device used over and over against the gate's outer face:
+// his box never overlaps the vault. Disabled while the hero's regrow puts
+// him into the floor: the floor's collision puts him back where he stood,
+// full size, and each shrink moves him 3 pixels on with no test, so he
+// creeps through every door that is not ground towards the right (the blue
+// door, the lock and the red door of planet 4 and planet 5's hut doors 1
+// and 2 are passed in 16 cycles).
+TEST_P(GatesTest, DISABLED_ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
+    const Gate& g = kGates[std::get<0>(GetParam())];
+    if (std::get<1>(GetParam())) GTEST_SKIP() << "one run a gate";
+    SCOPED_TRACE(g.name);
+    game_test::PlanetEntry entry;
+    entry.planet = g.planet;
+    entry.slotIni = AllTools();
+    entry.logDraws = false;
+    std::string error;
+    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+    host.Step(30);
+    if (g.opened != nullptr)
+        for (CInstance* door : host.Instances(g.opened)) host.Call("instance_destroy", {}, door);
+    ASSERT_NE(Hero(), nullptr);
+    host.SetVar(Hero(), "x", g.heroX);
+    host.SetVar(Hero(), "y", g.heroY);
+    host.SetVar(Hero(), "vspeed", 0);
+    host.Step(10);
+    bool inside = false;
+    double insideX = 0, insideY = 0;
+    const auto step = [&] {
+        host.Step();
+        CInstance* h = Hero();
+        if (h != nullptr && !inside && Inside(g, GameHost::Var(h, "x"), GameHost::Var(h, "y"))) {
+            inside = true;
+            insideX = GameHost::Var(h, "x"), insideY = GameHost::Var(h, "y");
+        }
+    };
+    const std::string in = g.facing > 0 ? "right" : "left";
+    host.SetGlobal("equip", 11);
+    std::string route = "press " + in + "\nwait 5\n";
+    for (int k = 0; k < 16; ++k) route += "press use\nwait 20\npress use\nwait 3\npress " + in + "\nwait 3\n";
+    const game_test::RouteRun r = game_test::RunRoute(host, route, g.name, step);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
     host.Stop();
 }
 

@@ -85,7 +85,7 @@ game_test::ReachRoom WithoutHardDirt(game_test::ReachRoom room) {
 // the Miner Toad and their neighbours). The trigger, on its ledge off the
 // cave's floor, is reached; with the dirt gone (the trigger's doing, or a C4
 // charge's) the west end is reached too; the Shovel, digging only under the
-// hero's feet, does not open it.
+// hero's feet, and the Teleporter with the Fan do not open it.
 TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(3);
     const game_test::ReachResult bare = game_test::ComputeReach(room, {});
@@ -112,6 +112,15 @@ TEST(Planet1Reach, EveryAcornSpeciesAndToolFromTheShip) {
     // corner block at most, and the way west stays shut.
     const game_test::ReachResult dug = game_test::ComputeReach(room, {{1}});
     EXPECT_EQ(dug.Unreached(room, kKinds), shut) << Lines(dug.Unreached(room, kKinds));
+    // A teleporter's probe meets the plug, and one the Fan blows at it is put
+    // back at its face: the way west stays shut to them too.
+    game_test::ReachOptions teleports;
+    teleports.tools = {12, 17};
+    teleports.maxStates = 20000000;
+    const game_test::ReachResult sent = game_test::ComputeReach(room, teleports);
+    EXPECT_FALSE(sent.truncated) << sent.states;
+    const std::vector<std::string> unsent = sent.Unreached(room, kKinds);
+    for (const std::string& w : west) EXPECT_NE(std::find(unsent.begin(), unsent.end(), w), unsent.end()) << w;
     // One C4 charge beside the plug blasts it, and another the cracked rock.
     const game_test::ReachResult blasted = game_test::ComputeReach(room, {{9}});
     EXPECT_FALSE(blasted.truncated);

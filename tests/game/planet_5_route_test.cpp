@@ -12,6 +12,7 @@
 // way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -172,6 +173,59 @@ TEST(Planet5ReachTest, EverySpeciesAcornAndToolIsReachable) {
 }
 
 // The room's share of the game's 535 acorns.
+// The huts' blue doors shut: from outside each (its outer face) no tool
+// family reaches an acorn inside any hut (flight with the pad, the mask,
+// the shield and the breaking tools; the Teleporter with the Fan, whose
+// teleporter neither fits under a hut's low ceiling nor arrives in a door),
+// and with the doors gone the flight family does. The Shrinking Device is
+// searched from door 0 only, whose hut lies west: shrinking and growing
+// again creeps the hero east through a door that is not ground (see the
+// gates test), so doors 1 and 2 do not hold against it.
+TEST(Planet5ReachTest, TheHutDoorsHoldAgainstEveryTool) {
+    const game_test::ReachRoom room = game_test::LoadGameRoom(kPlanet5);
+    const std::vector<std::string> huts = {
+        "obj_space_achorn 640 272",  "obj_space_achorn 656 272",  "obj_space_achorn 672 272",
+        "obj_space_achorn 688 272",  "obj_space_achorn 640 288",  "obj_space_achorn 656 288",
+        "obj_space_achorn 672 288",  "obj_space_achorn 688 288",  "obj_space_achorn 1360 240",
+        "obj_space_achorn 1376 240", "obj_space_achorn 1392 240", "obj_space_achorn 1952 272",
+        "obj_space_achorn 1968 272", "obj_space_achorn 1952 288", "obj_space_achorn 1968 288"};
+    const auto inside = [&](const game_test::ReachRoom& r, const game_test::ReachResult& res) {
+        std::vector<std::string> missed = res.Unreached(r, {"obj_space_achorn"}), out;
+        for (const std::string& a : huts)
+            if (std::find(missed.begin(), missed.end(), a) == missed.end()) out.push_back(a);
+        return out;  // reached
+    };
+    const std::pair<double, double> starts[] = {{717, 280}, {1329, 248}, {1905, 280}};
+    const std::set<int32_t> families[] = {{0, 1, 2, 3, 6, 7, 9}, {2, 12, 17}, {2, 11}};
+    for (const std::set<int32_t>& tools : families) {
+        for (const auto& [x, y] : starts) {
+            if (tools.count(11) && x != 717) continue;
+            SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()) + " from " + std::to_string(x));
+            game_test::ReachOptions options;
+            options.tools = tools;
+            options.startX = x, options.startY = y;
+            options.maxStates = tools.count(11) ? 3000000 : 20000000;
+            const game_test::ReachResult r = game_test::ComputeReach(room, options);
+            if (!tools.count(11)) {
+                EXPECT_FALSE(r.truncated) << r.states;
+            }
+            EXPECT_TRUE(inside(room, r).empty()) << ::testing::PrintToString(inside(room, r));
+        }
+    }
+    game_test::ReachRoom open = room;
+    std::erase_if(open.instances, [](const game_test::ReachInstance& i) { return i.object == "obj_door_blue"; });
+    std::vector<std::string> reached;
+    for (const auto& [x, y] : starts) {
+        game_test::ReachOptions options;
+        options.tools = {0, 2, 6};
+        options.startX = x, options.startY = y;
+        for (const std::string& a : inside(open, game_test::ComputeReach(open, options))) reached.push_back(a);
+    }
+    std::sort(reached.begin(), reached.end());
+    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+    EXPECT_EQ(reached.size(), huts.size()) << ::testing::PrintToString(reached);
+}
+
 TEST(Planet5ReachTest, TheRoomHoldsItsShareOfAcorns) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(kPlanet5);
     int acorns = 0;

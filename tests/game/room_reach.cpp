@@ -97,9 +97,10 @@ fs::path DefaultDataDir() {
 // Bits of the layout map: solid (place_free's obstacles), ground the hero
 // lands on, hazards that end a path, water, the ground family (object 9 and
 // its children: what the tools' probe lines and a teleporter's landing
-// meet) and what destroys a teleporter or a fan (water and lava).
-constexpr uint8_t kWall = 1, kGround = 2, kHazard = 4, kWater = 8, kProbe = 16, kDestroys = 32;
-constexpr int kBits = 6;
+// meet), what destroys a teleporter or a fan (water and lava) and the blocks
+// (object 5 and its children) that end a laser shot.
+constexpr uint8_t kWall = 1, kGround = 2, kHazard = 4, kWater = 8, kProbe = 16, kDestroys = 32, kBlock = 64;
+constexpr int kBits = 7;
 
 // Summed-area tables of each bit, for box queries in constant time.
 class Layout {
@@ -122,16 +123,28 @@ public:
                 // block's top (taken where it was placed).
                 if (i.object == "obj_mine_cart" || i.object == "obj_conveyer_block") b |= kGround;
             }
-            if (IsA(t, i.object, "obj_ground")) b |= kProbe;
+            if (IsA(t, i.object, "obj_ground")) {
+                b |= kProbe;
+                probes_.push_back(i);
+            }
             if (i.object == "obj_lava" || i.object == "obj_fire" || i.object == "obj_fire_sprinning") b |= kHazard;
             // The Electric Shield walks through a security beam.
             if (i.object == "obj_sucurity_lazer" && !tools.count(7)) b |= kHazard;
             if (i.object == "obj_water") b |= kWater | kDestroys;
             if (i.object == "obj_lava") b |= kDestroys;
+            if (IsA(t, i.object, "obj_block")) b |= kBlock;
             if (b == 0) continue;
             for (int32_t y = std::max(0, i.top); y <= std::min(h_ - 1, i.bottom); ++y)
                 for (int32_t x = std::max(0, i.left); x <= std::min(w_ - 1, i.right); ++x)
                     bits[static_cast<size_t>(y) * w_ + x] |= b;
+        }
+        bw_ = w_ / kBucket + 1, bh_ = h_ / kBucket + 1;
+        buckets_.assign(static_cast<size_t>(bw_) * bh_, {});
+        for (size_t k = 0; k < probes_.size(); ++k) {
+            const ReachInstance& i = probes_[k];
+            for (int32_t r = std::max(0, i.top / kBucket); r <= std::min(bh_ - 1, std::max(0, i.bottom) / kBucket); ++r)
+                for (int32_t c = std::max(0, i.left / kBucket); c <= std::min(bw_ - 1, std::max(0, i.right) / kBucket); ++c)
+                    buckets_[static_cast<size_t>(r) * bw_ + c].push_back(k);
         }
         for (int k = 0; k < kBits; ++k) {
             auto& s = sums_[k];
@@ -149,24 +162,57 @@ public:
         const auto& s = sums_[bit];
         return s[Idx(r + 1, b + 1)] - s[Idx(l, b + 1)] - s[Idx(r + 1, t)] + s[Idx(l, t)] > 0;
     }
-    // A probe line (collision_line with bounding boxes): any pixel of the bit
-    // on the segment.
-    bool Line(int bit, float x1, float y1, float x2, float y2) const {
-        const int n = static_cast<int>(std::ceil(std::max(std::fabs(x2 - x1), std::fabs(y2 - y1)))) + 1;
-        for (int k = 0; k <= n; ++k) {
-            const float f = static_cast<float>(k) / static_cast<float>(n);
-            const int32_t px = static_cast<int32_t>(std::floor(x1 + (x2 - x1) * f));
-            const int32_t py = static_cast<int32_t>(std::floor(y1 + (y2 - y1) * f));
-            if (Any(bit, px, py, px, py)) return true;
-        }
+    // A probe line (collision_line with bounding boxes) against the ground
+    // family: a box is met when the segment, cut to the box's columns (the
+    // right edge one past the last pixel), has an end within its rows.
+    bool ProbeLine(float x1, float y1, float x2, float y2) const {
+        const int32_t c0 = std::max(0, static_cast<int32_t>(std::floor(std::min(x1, x2))) / kBucket - 1);
+        const int32_t c1 = std::min(bw_ - 1, static_cast<int32_t>(std::floor(std::max(x1, x2))) / kBucket + 1);
+        const int32_t r0 = std::max(0, static_cast<int32_t>(std::floor(std::min(y1, y2))) / kBucket - 1);
+        const int32_t r1 = std::min(bh_ - 1, static_cast<int32_t>(std::floor(std::max(y1, y2))) / kBucket + 1);
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c)
+                for (size_t k : buckets_[static_cast<size_t>(r) * bw_ + c])
+                    if (LineMeetsBox(probes_[k], x1, y1, x2, y2)) return true;
         return false;
+    }
+    // The ground family's blocks whose boxes may meet the box, in creation order.
+    void ProbesNear(int32_t l, int32_t t, int32_t r, int32_t b, std::vector<size_t>& out) const {
+        out.clear();
+        for (int32_t row = std::max(0, t / kBucket); row <= std::min(bh_ - 1, std::max(0, b) / kBucket); ++row)
+            for (int32_t c = std::max(0, l / kBucket); c <= std::min(bw_ - 1, std::max(0, r) / kBucket); ++c)
+                for (size_t k : buckets_[static_cast<size_t>(row) * bw_ + c]) out.push_back(k);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    const ReachInstance& Probe(size_t k) const { return probes_[k]; }
+    static bool LineMeetsBox(const ReachInstance& i, float x1, float y1, float x2, float y2) {
+        if (std::min(x1, x2) >= static_cast<float>(i.right) + 1.0f || std::max(x1, x2) < static_cast<float>(i.left) ||
+            std::min(y1, y2) >= static_cast<float>(i.bottom) + 1.0f || std::max(y1, y2) < static_cast<float>(i.top))
+            return false;
+        float ax = x1, ay = y1, bx = x2, by = y2;
+        if (bx < ax) std::swap(ax, bx), std::swap(ay, by);
+        const float left = static_cast<float>(i.left), right1 = static_cast<float>(i.right) + 1.0f;
+        const float top = static_cast<float>(i.top), bottom1 = static_cast<float>(i.bottom) + 1.0f;
+        if (ax < left) {
+            ay += (left - ax) * (by + 1.0f - ay) / (1.0f + bx - ax);
+            ax = left;
+        }
+        if (bx > right1) {
+            by += (right1 - bx) * (by + 1.0f - ay) / (bx + 1.0f - ax);
+            bx = right1;
+        }
+        return !((ay < top && by < top) || (ay >= bottom1 && by >= bottom1));
     }
     int32_t W() const { return w_; }
     int32_t H() const { return h_; }
 
 private:
     size_t Idx(int32_t x, int32_t y) const { return static_cast<size_t>(y) * (w_ + 1) + x; }
-    int32_t w_, h_;
+    static constexpr int32_t kBucket = 32;
+    int32_t w_, h_, bw_ = 0, bh_ = 0;
+    std::vector<ReachInstance> probes_;             // the ground family's boxes
+    std::vector<std::vector<size_t>> buckets_;      // probes_ by the 32-pixel cells their boxes cover
     std::vector<uint32_t> sums_[kBits];
 };
 
@@ -176,7 +222,7 @@ constexpr int32_t kHeroW = 16, kHeroH = 24;
 constexpr int32_t kBoxL = 3, kBoxR = 14, kBoxT = 1, kBoxB = 23;
 // Shrunk by the Shrinking Device (scale 0.4): the box taken a little smaller
 // than the scaled one, so the model errs towards reaching more.
-constexpr int32_t kSmallL = 1, kSmallR = 5, kSmallT = 0, kSmallB = 9;
+constexpr int32_t kSmallL = 1, kSmallR = 5, kSmallT = 1, kSmallB = 8;
 int32_t Round(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 struct Hero {
@@ -435,13 +481,17 @@ namespace {
 // to 12, rows 2 to 14) set down by the hero, step by step as the game moves
 // it: it falls while the row below is free of solids; a fan in front of it
 // blowing its way slides it 2 pixels a step with no test of the place; water
-// and lava destroy it; meeting the ground family puts it back where the step
-// began, moves it to contact and, still overlapping, lifts it 8 pixels (the
-// model keeps every lift, so it errs towards a teleporter getting further).
+// and lava destroy it. Then each ground-family block it overlaps, in
+// creation order, puts it back where the step began; a teleporter then
+// moves to contact (down while falling, up while rising, else right, at most
+// 8 pixels) and, still on that block, is lifted 8 pixels; where it would
+// still overlap that block it is put back again.
 struct Thing {
     int32_t l, r, t, b;
+    bool contact;  // the teleporter's contact move and lift
 };
-constexpr Thing kTeleporter{1, 14, 0, 23}, kFan{3, 12, 2, 14};
+constexpr Thing kTeleporter{1, 14, 0, 23, true}, kFan{3, 12, 2, 14, false};
+constexpr int kLaserSteps = 29;
 
 struct Fan {
     float x = 0, y = 0;
@@ -453,12 +503,18 @@ bool ThingMeets(const Layout& l, const Thing& k, int bit, float x, float y) {
     return l.Any(bit, left + k.l, top + k.t, left + k.r, top + k.b);
 }
 
+bool ThingOn(const ReachInstance& i, const Thing& k, float x, float y) {
+    const int32_t left = Round(x), top = Round(y);
+    return i.left <= left + k.r && i.right >= left + k.l && i.top <= top + k.b && i.bottom >= top + k.t;
+}
+
 // Calls `at` with each place the thing passes; answers where it ends (or
 // false when destroyed).
 template <class At>
 bool MoveThing(const Layout& l, const Thing& k, float x, float y, float gravity, const Fan& fan, int steps, At at) {
     float vs = 0;
     int still = 0;
+    std::vector<size_t> near;
     for (int n = 0; n < steps && still < 3; ++n) {
         const float px = x, py = y;
         const float g = ThingMeets(l, k, 0, x, y + 1) ? 0.0f : gravity;
@@ -468,12 +524,24 @@ bool MoveThing(const Layout& l, const Thing& k, float x, float y, float gravity,
         y += vs;
         if (ThingMeets(l, k, 5, x, y)) return false;
         if (ThingMeets(l, k, 4, x, y)) {
-            const int dir = vs < 0 ? -1 : 1;
-            x = px, y = py;
-            if (!ThingMeets(l, k, 0, x, y))
-                for (int m = 0; m < 8 && !ThingMeets(l, k, 0, x, y + dir); ++m) y += dir;
-            vs = 0;
-            if (ThingMeets(l, k, 4, x, y)) y -= 8;
+            l.ProbesNear(Round(std::min(x, px)) - 16, Round(std::min(y, py)) - 16, Round(std::max(x, px)) + 32,
+                         Round(std::max(y, py)) + 40, near);
+            for (size_t h : near) {
+                const ReachInstance& block = l.Probe(h);
+                if (!ThingOn(block, k, x, y)) continue;
+                const int dir = vs > 0 ? 1 : vs < 0 ? -1 : 0;
+                x = px, y = py;
+                vs = 0;
+                if (!k.contact) continue;
+                if (!ThingMeets(l, k, 0, x, y))
+                    for (int m = 0; m < 8; ++m) {
+                        const float nx = dir == 0 ? x + 1 : x, ny = y + static_cast<float>(dir);
+                        if (ThingMeets(l, k, 0, nx, ny)) break;
+                        x = nx, y = ny;
+                    }
+                if (ThingOn(block, k, x, y)) y -= 8;
+                if (ThingOn(block, k, x, y)) x = px, y = py;
+            }
         }
         if (y < -64 || y > l.H() + 64 || x < -64 || x > l.W() + 64) return false;
         still = (x == px && y == py && vs == 0) ? still + 1 : 0;
@@ -482,44 +550,125 @@ bool MoveThing(const Layout& l, const Thing& k, float x, float y, float gravity,
     return true;
 }
 
-// The tool pass: what the hero's tools do from each place he reached. The
-// Shovel digs the hard dirt under his feet (the box from (x, y + 16) to
-// (x + 16, y + 24)); a C4 charge, set at (x + 16, y) or (x - 8, y), breaks
-// every breakable block whose box lies within 70 pixels; a Mining Laser shot,
-// from (x + 16, y + 6) right or (x, y + 6) left, breaks the first cracked
-// rock on its row before anything solid.
-bool Breaks(const ReachRoom& room, const Tables& t, const Layout& layout, const std::set<int32_t>& tools,
-            const std::vector<std::pair<int32_t, int32_t>>& places, std::vector<bool>& removed) {
-    const bool shovel = tools.count(1) > 0, c4 = tools.count(9) > 0, laser = tools.count(3) > 0;
-    if (!shovel && !c4 && !laser) return false;
-    bool any = false;
-    for (size_t k = 0; k < room.instances.size(); ++k) {
-        if (removed[k]) continue;
-        const ReachInstance& b = room.instances[k];
-        const bool dirt = IsA(t, b.object, "obj_hard_dirt"), rock = IsA(t, b.object, "obj_cracked_rock");
-        if (!dirt && !rock) continue;
-        for (const auto& [x, y] : places) {
-            bool hit = false;
-            if (shovel && dirt && b.left <= x + 16 && b.right >= x && b.top <= y + 24 && b.bottom >= y + 16) hit = true;
-            if (c4 && !hit) {
-                for (int32_t cx : {x + 16, x - 8}) {
-                    const double dx = std::max({0, b.left - cx, cx - b.right});
-                    const double dy = std::max({0, b.top - y, y - b.bottom});
-                    if (std::hypot(dx, dy) < 70) hit = true;
+// The breakables (hard dirt and cracked rock: obj_par_breakable's children).
+std::vector<size_t> Breakables(const ReachRoom& room, const Tables& t) {
+    std::vector<size_t> out;
+    for (size_t k = 0; k < room.instances.size(); ++k)
+        if (IsA(t, room.instances[k].object, "obj_par_breakable")) out.push_back(k);
+    return out;
+}
+
+// A box met by a rectangle query (collision_rectangle by bounding boxes).
+bool RectMeets(const ReachInstance& i, double x1, double y1, double x2, double y2) {
+    return x1 < i.right + 1.0 && x2 >= i.left && y1 < i.bottom + 1.0 && y2 >= i.top;
+}
+
+// What one use of a breaking tool breaks from a hero standing at (x, y)
+// facing `facing` (+1 right): the Shovel the first hard dirt under his feet
+// (the box from (x, y + 16) to (x + 16, y + 24)); a C4 charge, set at
+// (x + 16, y) or (x - 8, y), every breakable whose box lies within 70
+// pixels; a Mining Laser shot, from (x + 16, y + 6) or (x, y + 6), flies 10
+// pixels a step for 30 steps through ground, breaks the first cracked rock
+// its 4-pixel spark meets and ends at a block.
+void BreaksFrom(const ReachRoom& room, const Tables& t, const Layout& layout, const std::vector<size_t>& breakables,
+                const std::vector<bool>& removed, int32_t tool, double x, double y, int facing,
+                std::vector<size_t>& out) {
+    if (tool == 1) {
+        for (size_t k : breakables)
+            if (!removed[k] && IsA(t, room.instances[k].object, "obj_hard_dirt") &&
+                RectMeets(room.instances[k], x, y + 16, x + 16, y + 24)) {
+                out.push_back(k);
+                return;
+            }
+    } else if (tool == 9) {
+        const double cx = x + (facing > 0 ? 16 : -8), cy = y;
+        for (size_t k : breakables) {
+            if (removed[k]) continue;
+            const ReachInstance& b = room.instances[k];
+            const double dx = cx < b.left ? cx - b.left : cx > b.right ? cx - b.right : 0;
+            const double dy = cy < b.top ? cy - b.top : cy > b.bottom ? cy - b.bottom : 0;
+            if (std::sqrt(dx * dx + dy * dy) < 70) out.push_back(k);
+        }
+    } else if (tool == 3) {
+        double sx = x + (facing > 0 ? 16 : 0);
+        const double sy = y + 6;
+        for (int n = 1; n <= kLaserSteps; ++n) {
+            sx += 10.0 * facing;
+            const int32_t l = Round(static_cast<float>(sx)) - 2, tp = Round(static_cast<float>(sy)) - 2;
+            for (size_t k : breakables) {
+                const ReachInstance& b = room.instances[k];
+                if (!removed[k] && IsA(t, b.object, "obj_cracked_rock") && b.left <= l + 3 && b.right >= l &&
+                    b.top <= tp + 3 && b.bottom >= tp) {
+                    out.push_back(k);
+                    return;
                 }
             }
-            if (laser && rock && !hit && b.top <= y + 6 && b.bottom >= y + 6) {
-                if (b.left >= x + 16 && !layout.Any(0, x + 16, y + 6, b.left - 1, y + 6)) hit = true;
-                if (b.right <= x && !layout.Any(0, b.right + 1, y + 6, x, y + 6)) hit = true;
-            }
-            if (hit) {
-                removed[k] = true;
-                any = true;
-                break;
-            }
+            if (layout.Any(6, l, tp, l + 3, tp + 3)) return;
+        }
+    }
+}
+
+// The tool pass: each breaking tool used from every place reached, facing
+// either way, until that place breaks nothing more.
+bool Breaks(const ReachRoom& room, const Tables& t, const Layout& layout, const std::set<int32_t>& tools,
+            const std::vector<std::pair<int32_t, int32_t>>& places, std::vector<bool>& removed) {
+    std::vector<int32_t> used;
+    for (int32_t tool : {1, 3, 9})
+        if (tools.count(tool)) used.push_back(tool);
+    const std::vector<size_t> breakables = Breakables(room, t);
+    if (used.empty() || breakables.empty()) return false;
+    // Only places within a laser shot's reach of some breakable can break it.
+    int32_t l = 1 << 30, r = -(1 << 30), tp = 1 << 30, bt = -(1 << 30);
+    for (size_t k : breakables) {
+        const ReachInstance& b = room.instances[k];
+        l = std::min(l, b.left), r = std::max(r, b.right), tp = std::min(tp, b.top), bt = std::max(bt, b.bottom);
+    }
+    const int32_t reach = 10 * kLaserSteps + 32;
+    bool any = false;
+    std::vector<size_t> hit;
+    for (const auto& [x, y] : places) {
+        if (x < l - reach || x > r + reach || y < tp - reach || y > bt + reach) continue;
+        for (bool more = true; more;) {
+            more = false;
+            for (int32_t tool : used)
+                for (int f : {1, -1}) {
+                    hit.clear();
+                    BreaksFrom(room, t, layout, breakables, removed, tool, x, y, f, hit);
+                    for (size_t k : hit) removed[k] = true, more = any = true;
+                }
         }
     }
     return any;
+}
+
+// A hero changed in size in a step: where his new box meets the ground he
+// collides with, he is put back where the step began.
+Hero Settled(const Model& full, Hero n, const Hero& from) {
+    if (full.Meets(1, n.x, n.y)) n.x = from.x, n.y = from.y;
+    return n;
+}
+
+// A rectangle query against the ground family (collision_rectangle by
+// bounding boxes over the float rectangle).
+bool GroundInRect(const Layout& layout, double x1, double y1, double x2, double y2) {
+    return layout.Any(4, static_cast<int32_t>(std::floor(x1)), static_cast<int32_t>(std::floor(y1)),
+                      static_cast<int32_t>(std::floor(x2)), static_cast<int32_t>(std::floor(y2)));
+}
+
+// The Shrinking Device's grow rule: a small hero at (x, y) grows where no
+// ground lies from 10 pixels over him to 5 under his position, over his
+// full width, else one cell to the left (13 pixels wide); he rises 10
+// pixels. False: no room, he stays small.
+bool GrowsAt(const Layout& layout, float x, float y, float* gx, float* gy) {
+    if (!GroundInRect(layout, x, y - 10.0, x + 15.0, y + 5.0)) {
+        *gx = x;
+    } else if (!GroundInRect(layout, x - 16.0, y - 10.0, x - 3.0, y + 5.0)) {
+        *gx = x - 16;
+    } else {
+        return false;
+    }
+    *gy = y - 10;
+    return true;
 }
 
 }  // namespace
@@ -615,15 +764,14 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                     n.small = true, n.x += 3;
                     push(n);
                 } else {
+                    // Grown, or another tool taken in hand (15 pixels
+                    // higher), with no test of the place: where his box
+                    // meets the ground its collision puts him back where
+                    // he stood, full size and stuck until he shrinks again.
                     n.small = false;
-                    for (float dx : {0.0f, -16.0f}) {
-                        const int32_t gx = Round(s.x + dx), gy = Round(s.y);
-                        if (!layout.Any(4, gx + (dx < 0 ? 0 : 0), gy - 10, gx + (dx < 0 ? 13 : 15), gy + 5)) {
-                            n.x = s.x + dx, n.y = s.y - 10;
-                            if (full.Free(n.x, n.y)) push(n);
-                            break;
-                        }
-                    }
+                    if (GrowsAt(layout, s.x, s.y, &n.x, &n.y)) push(Settled(full, n, s));
+                    n.x = s.x, n.y = s.y - 15;
+                    push(Settled(full, n, s));
                 }
             }
             // The Teleporter from this place, standing (once per rounded
@@ -632,11 +780,11 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
             if (teleports && ground && placedFrom.Insert(static_cast<uint64_t>(rx + 64) << 20 | static_cast<uint64_t>(ry + 64) << 1 |
                                                (s.small ? 1 : 0))) {
                 for (int f : {1, -1}) {
-                    if (layout.Line(4, s.x, s.y, s.x + (f > 0 ? 48.0f : -32.0f), s.y + 3)) continue;
+                    if (layout.ProbeLine(s.x, s.y, s.x + (f > 0 ? 48.0f : -32.0f), s.y + 3)) continue;
                     const float tx = s.x + (f > 0 ? 16.0f : -32.0f), ty = s.y + 3;
                     const auto at = [&](float x, float y) { arrive(s, x, y); };
                     MoveThing(layout, kTeleporter, tx, ty, 0.8f, Fan{}, 400, at);
-                    if (fans && !layout.Line(4, s.x, s.y, s.x + (f > 0 ? 32.0f : -16.0f), s.y - 2)) {
+                    if (fans && !layout.ProbeLine(s.x, s.y, s.x + (f > 0 ? 32.0f : -16.0f), s.y - 2)) {
                         Fan fan{s.x + 16.0f * f, s.y - 2, f};
                         // The fan falls (gravity 0.5) and rests on the ground.
                         bool rests = MoveThing(layout, kFan, fan.x, fan.y, 0.5f, Fan{}, 400,
@@ -753,6 +901,87 @@ JumpShape ModelJump() {
     // The hero walks 5 a step from the take-off to the landing, less its box's width.
     shape.width = s.x - 64 - (kBoxR - kBoxL + 1);
     return shape;
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+namespace {
+
+struct Loaded {
+    explicit Loaded(const ReachRoom& room)
+        : tables(ReadTables(DefaultDataDir())), removed(room.instances.size(), false),
+          layout(room, tables, {}, removed) {}
+    Tables tables;
+    std::vector<bool> removed;
+    Layout layout;
+};
+
+}  // namespace
+
+std::vector<size_t> ModelBreaks(const ReachRoom& room, int32_t tool, double x, double y, int facing) {
+    const Loaded l(room);
+    std::vector<size_t> out;
+    BreaksFrom(room, l.tables, l.layout, Breakables(room, l.tables), l.removed, tool, x, y, facing, out);
+    return out;
+}
+
+ModelPath ModelPlace(const ReachRoom& room, int32_t tool, double x, double y, int facing, int32_t steps) {
+    const Loaded l(room);
+    ModelPath path;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const auto at = [&](float px, float py) { path.at.emplace_back(px, py); };
+    if (tool == 12) {
+        if (l.layout.ProbeLine(fx, fy, fx + (facing > 0 ? 48.0f : -32.0f), fy + 3)) return path;
+        const float tx = fx + (facing > 0 ? 16.0f : -32.0f), ty = fy + 3;
+        path.destroyed = !MoveThing(l.layout, kTeleporter, tx, ty, 0.8f, Fan{}, steps, at);
+    } else if (tool == 17) {
+        if (l.layout.ProbeLine(fx, fy, fx + (facing > 0 ? 32.0f : -16.0f), fy - 2)) return path;
+        const float tx = fx + 16.0f * facing, ty = fy - 2;
+        path.destroyed = !MoveThing(l.layout, kFan, tx, ty, 0.5f, Fan{}, steps, at);
+    }
+    return path;
+}
+
+ModelPath ModelDrift(const ReachRoom& room, double tx, double ty, double fx, double fy, int dir, int32_t steps) {
+    const Loaded l(room);
+    ModelPath path;
+    path.destroyed = !MoveThing(l.layout, kTeleporter, static_cast<float>(tx), static_cast<float>(ty), 0.8f,
+                                Fan{static_cast<float>(fx), static_cast<float>(fy), dir}, steps,
+                                [&](float px, float py) { path.at.emplace_back(px, py); });
+    return path;
+}
+
+bool ModelArrival(const ReachRoom& room, double tx, double ty, bool small, double* ax, double* ay) {
+    const Loaded l(room);
+    const Model model(l.layout, {}, small);
+    *ax = tx, *ay = static_cast<float>(ty) - 9.0f;
+    return model.Free(static_cast<float>(*ax), static_cast<float>(*ay));
+}
+
+bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool unequip, ModelHero* out) {
+    const Loaded l(room);
+    if (!small) {
+        if (unequip) return false;
+        *out = ModelHero{static_cast<float>(x) + 3.0f, y, true};
+        return true;
+    }
+    Hero from, n;
+    from.x = static_cast<float>(x), from.y = static_cast<float>(y), from.small = true;
+    n = from;
+    n.small = false;
+    if (unequip) n.y = from.y - 15.0f;
+    else if (!GrowsAt(l.layout, from.x, from.y, &n.x, &n.y)) return false;
+    const Model full(l.layout, {});
+    n = Settled(full, n, from);
+    *out = ModelHero{n.x, n.y, false};
+    return true;
+}
+
+std::vector<int32_t> ModelHeroBox(bool small) {
+    return small ? std::vector<int32_t>{kSmallL, kSmallT, kSmallR, kSmallB}
+                 : std::vector<int32_t>{kBoxL, kBoxT, kBoxR, kBoxB};
 }
 
 }  // namespace game_test

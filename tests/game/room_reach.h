@@ -12,16 +12,24 @@
 // modelled. Water lifts the
 // hero without the mask and lets it jump from the surface.
 //
-// The other tools, as the game uses them: the Shovel digs the hard dirt under
-// the hero's feet, a C4 charge set beside him breaks every breakable block
-// within 70 pixels, a Mining Laser shot breaks the first cracked rock on its
-// row (each from every place reached, over again until nothing more
+// The other tools, as the game uses them: one use of the Shovel digs the
+// first hard dirt its box under the hero's feet touches, a C4 charge set
+// beside him breaks every breakable block within 70 pixels, a Mining Laser
+// shot flies 29 steps of 10 pixels through ground and breaks the first
+// cracked rock its spark meets unless a block ends it first (each from
+// every place reached, facing either way, over again until nothing more
 // breaks); the Shrinking Device makes him small (a smaller box, no Jetpack)
-// and big again where there is room; the Teleporter's partner is set down
-// beside him where he stands (its probe line clear of the ground), falls, is lifted out of
-// the ground it meets and, with the Electric Fan set down beside it, slides
-// on with no test of the place, and he arrives 9 pixels over it wherever
-// his box is free; the Electric Shield walks through security beams. What
+// and big again by its grow rule, or by another tool taken in hand 15
+// pixels higher, with no test of the place (where his box then meets the
+// ground he is put back where he stood, full size, so shrinking again
+// creeps him 3 pixels on); the Teleporter's partner is set down beside him
+// where he stands (its probe line clear of the ground), falls, and each
+// ground block it overlaps puts it back, moves it to contact and lifts it
+// out unless that block is still there; with the Electric Fan set down
+// beside it, it slides on with no test of the place, and he arrives 9 pixels
+// over it wherever his box is free; the Electric Shield walks through
+// security beams. Each of these moves is also offered on its own (Model*
+// below) for checking it against the game. What
 // the rest move (crates, rafts, the pad's lift of things, the boots' speed,
 // the magnet's pull, carts) stays within what the Jetpack's flight reaches,
 // so a gate shut against the Jetpack, against the Teleporter with the Fan,
@@ -100,5 +108,39 @@ JumpShape ModelJump();
 // The model's trajectory of the hero's y, one entry per step, from standing
 // on a flat floor whose top is `floorTop` and holding up for `holdSteps`.
 std::vector<float> ModelJumpYs(float startY, int32_t floorTop, int32_t holdSteps, int32_t steps);
+
+// Single moves of the model, for checking them against the game: the hero
+// stands at (x, y) in `room` facing `facing` (+1 right, -1 left).
+//
+// A breaking tool (1 Shovel, 3 Mining Laser, 9 C4) used once: the indices of
+// the instances it breaks.
+std::vector<size_t> ModelBreaks(const ReachRoom& room, int32_t tool, double x, double y, int facing);
+
+// A thing's places, one per step from its first (empty when it is not set
+// down); `destroyed` when water or lava took it.
+struct ModelPath {
+    bool destroyed = false;
+    std::vector<std::pair<float, float>> at;
+};
+// The Teleporter (12) or the Electric Fan (17) set down and left `steps` steps.
+ModelPath ModelPlace(const ReachRoom& room, int32_t tool, double x, double y, int facing, int32_t steps);
+// A teleporter at rest at (tx, ty) before a fan standing at (fx, fy) that
+// blows `dir` (+1 right): its places for `steps` steps.
+ModelPath ModelDrift(const ReachRoom& room, double tx, double ty, double fx, double fy, int dir, int32_t steps);
+// Where the hero (small or not) arrives over a teleporter at (tx, ty);
+// false when his box is not free there.
+bool ModelArrival(const ReachRoom& room, double tx, double ty, bool small, double* ax, double* ay);
+
+// The Shrinking Device used at rest at (x, y): where the hero is afterwards
+// and whether small; false when nothing happens. `unequip`: another tool
+// taken in hand while small instead.
+struct ModelHero {
+    double x = 0, y = 0;
+    bool small = false;
+};
+bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool unequip, ModelHero* out);
+// The hero's box offsets from his position, full size or small: left, top,
+// right, bottom (inclusive).
+std::vector<int32_t> ModelHeroBox(bool small);
 
 }  // namespace game_test

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
 #include "gamepack/source_folder.h"
 #include "room_reach.h"
+#include "route_setup.h"
 
 namespace room_reach_test {
 
@@ -182,6 +185,328 @@ TEST(RoomReach, ASpinningFireEndsAPath) {
     EXPECT_FALSE(walk.truncated);
     EXPECT_EQ(walk.Unreached(room, {"obj_space_achorn"}), (std::vector<std::string>{"obj_space_achorn 48 160"}));
 }
+
+
+// The model's tool moves against the game's, by keys in planet 1's room
+// (entered by the menus with all twenty tools): the hero is put on the deep
+// cave's floor (its top at y 1040; the hard-dirt plug in columns 832-863,
+// rows 992-1039; cracked rocks in 1216-1247, rows 1008-1039), faces a way,
+// takes a tool in hand as the gear menu does (`equip`) and presses use. What
+// breaks, where a teleporter or fan comes to rest (every place it passes),
+// how a fan drifts a teleporter, where the hero arrives and what the
+// Shrinking Device does are each compared with the model's answer for the
+// same start. Extra blocks a case adds are made in the game and added to the
+// model's room alike.
+struct Extra {
+    const char* object;
+    int32_t x, y;
+};
+
+enum class Move { kBreak, kPlace, kDrift, kArrive, kShrink, kCreep };
+
+struct MoveCase {
+    const char* name;
+    Move move;
+    int32_t tool;
+    double x;       // the hero's place (on the cave floor, y 1016)
+    int facing;     // +1 right
+    int expected;   // breaks: how many break; places: 1 set down, 0 not; shrink: 1 something happens
+    std::vector<Extra> extras;
+};
+
+const std::vector<MoveCase>& MoveCases() {
+    static const std::vector<MoveCase> cases = {
+        // The Shovel: the first hard dirt under the feet box (x..x+16, y+16..y+24).
+        {"ShovelBesideThePlugEast", Move::kBreak, 1, 861, 1, 1, {}},
+        {"ShovelClearOfThePlugEast", Move::kBreak, 1, 864, 1, 0, {}},
+        {"ShovelTouchingThePlugWest", Move::kBreak, 1, 816, 1, 1, {}},
+        {"ShovelClearOfThePlugWest", Move::kBreak, 1, 815, -1, 0, {}},
+        // C4: every breakable within 70 pixels of the charge (x+16 or x-8, y).
+        {"C4AgainstThePlug", Move::kBreak, 9, 864, -1, 6, {}},
+        {"C4TakesTheNearColumn", Move::kBreak, 9, 931, -1, 3, {}},
+        {"C4TooFar", Move::kBreak, 9, 950, -1, 0, {}},
+        {"C4FacingAway", Move::kBreak, 9, 880, 1, 6, {}},
+        // The Mining Laser: the first cracked rock on the spark's rows.
+        {"LaserNearRock", Move::kBreak, 3, 1100, 1, 1, {}},
+        {"LaserAtItsRange", Move::kBreak, 3, 910, 1, 1, {}},
+        {"LaserOutOfRange", Move::kBreak, 3, 900, 1, 0, {}},
+        {"LaserLeftward", Move::kBreak, 3, 1300, -1, 1, {}},
+        {"LaserThroughGround", Move::kBreak, 3, 1300, -1, 1, {{"obj_ground", 1264, 1008}}},
+        {"LaserEndsAtABlock", Move::kBreak, 3, 1300, -1, 0, {{"obj_block", 1264, 1008}}},
+        // The Teleporter and the Fan set down: placed over the floor they are
+        // lifted out of it and settle; the probe meets the plug; off a ledge
+        // they fall.
+        {"TeleporterRight", Move::kPlace, 12, 1000, 1, 1, {}},
+        {"TeleporterLeft", Move::kPlace, 12, 1000, -1, 1, {}},
+        {"TeleporterIntoThePlug", Move::kPlace, 12, 870, -1, 0, {}},
+        {"TeleporterOffALedge", Move::kPlace, 12, 1000, 1, 1, {{"obj_ground", 1024, 1024}, {"obj_ground", 992, 1000}}},
+        {"TeleporterUnderALowCeiling", Move::kPlace, 12, 1000, 1, 1, {{"obj_ground", 1024, 1000}}},
+        {"FanRight", Move::kPlace, 17, 1000, 1, 1, {}},
+        {"FanLeft", Move::kPlace, 17, 1000, -1, 1, {}},
+        // A fan behind a teleporter drifts it 2 pixels a step to the rocks
+        // (or the plug), where the ground puts it back.
+        {"DriftRight", Move::kDrift, 12, 1150, 1, 1, {}},
+        {"DriftLeft", Move::kDrift, 12, 950, -1, 1, {}},
+        {"DriftIntoABlock", Move::kDrift, 12, 1050, 1, 1, {{"obj_block", 1120, 1024}}},
+        // The hero steps onto a second teleporter and arrives over the first.
+        {"ArriveRight", Move::kArrive, 12, 1000, 1, 1, {}},
+        {"ArriveLeft", Move::kArrive, 12, 1000, -1, 1, {}},
+        // The Shrinking Device: shrink, grow back on open floor, grow one cell
+        // to the left under a low block, stay small under a ceiling, and
+        // another tool in hand.
+        {"ShrinkAndGrow", Move::kShrink, 11, 1000, 1, 1, {}},
+        {"GrowLeftOfABlock", Move::kShrink, 11, 1000, 1, 1, {{"obj_ground", 1008, 1008}}},
+        {"NoRoomToGrow", Move::kShrink, 11, 1000, 1, 0, {{"obj_ground", 1008, 1008}, {"obj_ground", 992, 1008}}},
+        {"ShrinkThenAnotherTool", Move::kShrink, 2, 1000, 1, 1, {}},
+        // Shrunk and grown over and over by a wall that is not ground: each
+        // time he grows into the floor its collision puts him back where he
+        // stood, full size, and shrinking moves him 3 pixels on.
+        {"CreepThroughABlock", Move::kCreep, 11, 1004, 1, 1, {{"obj_block", 1024, 1024}, {"obj_block", 1024, 1008}}},
+    };
+    return cases;
+}
+
+class ReachMovesTest : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        s_host = new GameHost;
+        game_test::PlanetEntry entry;
+        entry.planet = 1;
+        std::vector<int> all;
+        for (int t = 0; t < 20; ++t) all.push_back(t);
+        entry.slotIni = game_test::ToolsIni(all) + "[species]\r\ntotal=\"1\"\r\n";
+        entry.logDraws = false;
+        std::string error;
+        s_entered = game_test::EnterPlanetByMenus(*s_host, entry, &error);
+        s_error = error;
+        s_room = new game_test::ReachRoom(game_test::LoadGameRoom(game_idx::rm_planet_1));
+    }
+    static void TearDownTestSuite() {
+        s_host->Stop();
+        delete s_host;
+        delete s_room;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_entered) << s_error;
+        // The room afresh: every block back.
+        host().GotoRoom(game_idx::rm_planet_1);
+        host().Step(5);
+        ASSERT_EQ(host().Room(), game_idx::rm_planet_1);
+        room = *s_room;
+    }
+    GameHost& host() const { return *s_host; }
+    CInstance* Hero() const {
+        auto v = host().Instances(game_idx::obj_hero);
+        return v.empty() ? nullptr : v.front();
+    }
+    double HX() const { return GameHost::Var(Hero(), "x"); }
+    double HY() const { return GameHost::Var(Hero(), "y"); }
+    // An extra block, in the game and in the model's room.
+    void Create(const Extra& e) {
+        const int32_t object = e.object == std::string("obj_block") ? game_idx::obj_block : game_idx::obj_ground;
+        host().Call("instance_create", {static_cast<double>(e.x), static_cast<double>(e.y), static_cast<double>(object)});
+        game_test::ReachInstance i;
+        i.object = e.object;
+        i.x = e.x, i.y = e.y;
+        i.left = e.x, i.top = e.y, i.right = e.x + 15, i.bottom = e.y + 15;
+        room.instances.push_back(i);
+    }
+    // The hero put at (x, 1016) at rest, facing `facing`, `tool` in hand.
+    void Stand(double x, int facing, int32_t tool) {
+        host().SetVar(Hero(), "x", x);
+        host().SetVar(Hero(), "y", 1016);
+        host().SetVar(Hero(), "vspeed", 0);
+        host().Step(10);
+        host().SetVar(Hero(), "sprite_index", facing > 0 ? game_idx::spr_hero_right : game_idx::spr_hero_left);
+        host().SetGlobal("equip", tool);
+        host().Step(2);
+    }
+    void Use() {
+        const int32_t key = static_cast<int32_t>(host().Global("key_use", 0));
+        host().KeyDown(key);
+        host().Step();
+        host().KeyUp(key);
+    }
+    std::vector<CInstance*> Things(int32_t object) const { return host().Instances(object); }
+    static std::pair<float, float> At(CInstance* i) {
+        return {static_cast<float>(GameHost::Var(i, "x")), static_cast<float>(GameHost::Var(i, "y"))};
+    }
+    // Consecutive repeats left out: the places in the order passed.
+    static std::vector<std::pair<float, float>> Distinct(const std::vector<std::pair<float, float>>& path) {
+        std::vector<std::pair<float, float>> out;
+        for (const auto& p : path)
+            if (out.empty() || out.back() != p) out.push_back(p);
+        return out;
+    }
+    std::set<std::pair<int32_t, int32_t>> BreakablesLeft() const {
+        std::set<std::pair<int32_t, int32_t>> out;
+        for (CInstance* i : host().Instances(game_idx::obj_par_breakable, true))
+            out.insert({static_cast<int32_t>(GameHost::Var(i, "x")), static_cast<int32_t>(GameHost::Var(i, "y"))});
+        return out;
+    }
+
+    game_test::ReachRoom room;
+    static GameHost* s_host;
+    static bool s_entered;
+    static std::string s_error;
+    static game_test::ReachRoom* s_room;
+};
+GameHost* ReachMovesTest::s_host = nullptr;
+bool ReachMovesTest::s_entered = false;
+std::string ReachMovesTest::s_error;
+game_test::ReachRoom* ReachMovesTest::s_room = nullptr;
+
+TEST_P(ReachMovesTest, TheModelAnswersAsTheGame) {
+    const MoveCase& c = MoveCases()[GetParam()];
+    ASSERT_NE(Hero(), nullptr);
+    if (c.move != Move::kShrink)
+        for (const Extra& e : c.extras) Create(e);
+    const int32_t firstTool = c.move == Move::kShrink ? 11 : c.tool;
+    Stand(c.x, c.facing, firstTool);
+    const double x0 = HX(), y0 = HY();
+    ASSERT_EQ(GameHost::Var(Hero(), "vspeed"), 0);
+
+    if (c.move == Move::kBreak) {
+        const auto before = BreakablesLeft();
+        Use();
+        host().Step(120);
+        std::set<std::pair<int32_t, int32_t>> broken;
+        for (const auto& b : before)
+            if (!BreakablesLeft().count(b)) broken.insert(b);
+        std::set<std::pair<int32_t, int32_t>> model;
+        for (size_t k : game_test::ModelBreaks(room, c.tool, x0, y0, c.facing))
+            model.insert({room.instances[k].x, room.instances[k].y});
+        EXPECT_EQ(broken, model) << "from " << x0 << ", " << y0;
+        EXPECT_EQ(static_cast<int>(broken.size()), c.expected);
+        return;
+    }
+
+    if (c.move == Move::kPlace) {
+        const int32_t object = c.tool == 12 ? game_idx::obj_telaporter : game_idx::obj_fan;
+        Use();
+        std::vector<std::pair<float, float>> path;
+        for (int k = 0; k < 80 && !Things(object).empty(); ++k) {
+            path.push_back(At(Things(object).front()));
+            host().Step();
+        }
+        if (!Things(object).empty()) path.push_back(At(Things(object).front()));
+        const game_test::ModelPath model = game_test::ModelPlace(room, c.tool, x0, y0, c.facing, 80);
+        EXPECT_EQ(!path.empty(), !model.at.empty());
+        EXPECT_EQ(path.empty() ? 0 : 1, c.expected);
+        EXPECT_EQ(Distinct(path), Distinct(model.at)) << "from " << x0 << ", " << y0;
+        return;
+    }
+
+    if (c.move == Move::kDrift || c.move == Move::kArrive) {
+        Use();
+        host().Step(60);
+        ASSERT_EQ(Things(game_idx::obj_telaporter).size(), 1u);
+        const auto [tx, ty] = At(Things(game_idx::obj_telaporter).front());
+        const auto placed = game_test::ModelPlace(room, 12, x0, y0, c.facing, 60);
+        ASSERT_FALSE(placed.at.empty());
+        EXPECT_EQ(placed.at.back(), std::make_pair(tx, ty));
+        if (c.move == Move::kArrive) {
+            // The partner made where the hero stands, away from the first.
+            Stand(c.x - 60.0 * c.facing, c.facing, 12);
+            host().Call("instance_create", {HX(), HY() + 3, static_cast<double>(game_idx::obj_telaporter)});
+            double ax = 0, ay = 0;
+            const bool arrives = game_test::ModelArrival(room, tx, ty, false, &ax, &ay);
+            EXPECT_TRUE(arrives);
+            bool arrived = false;
+            for (int k = 0; k < 5 && !arrived; ++k) {
+                host().Step();
+                if (std::fabs(HX() - tx) < 1) {
+                    arrived = true;
+                    EXPECT_EQ(HX(), ax);
+                    EXPECT_EQ(static_cast<float>(HY()), static_cast<float>(ay));
+                }
+            }
+            EXPECT_EQ(arrived, arrives);
+            return;
+        }
+        // The fan set down behind it, blowing towards it.
+        Stand(tx - 60.0 * c.facing, c.facing, 17);
+        const double fx0 = HX(), fy0 = HY();
+        Use();
+        ASSERT_EQ(Things(game_idx::obj_fan).size(), 1u);
+        std::vector<std::pair<float, float>> fanPath, tele;
+        for (int k = 0; k < 150; ++k) {
+            fanPath.push_back(At(Things(game_idx::obj_fan).front()));
+            tele.push_back(At(Things(game_idx::obj_telaporter).front()));
+            host().Step();
+        }
+        const auto fanModel = game_test::ModelPlace(room, 17, fx0, fy0, c.facing, 150);
+        ASSERT_FALSE(fanModel.at.empty());
+        EXPECT_EQ(fanPath.back(), fanModel.at.back());
+        // From the first step the fan rests on: the teleporter step by step.
+        size_t rest = 1;
+        while (rest < fanPath.size() && fanPath[rest] != fanPath.back()) ++rest;
+        ASSERT_LT(rest + 40, tele.size());
+        const auto drift = game_test::ModelDrift(room, tele[rest].first, tele[rest].second, fanPath.back().first,
+                                                 fanPath.back().second, c.facing, static_cast<int32_t>(tele.size() - rest - 1));
+        std::vector<std::pair<float, float>> game(tele.begin() + static_cast<long>(rest) + 1, tele.end());
+        ASSERT_GE(drift.at.size(), 10u);
+        game.resize(drift.at.size());
+        EXPECT_EQ(game, drift.at) << "from " << tele[rest].first << ", " << tele[rest].second;
+        EXPECT_NE(tele.back().first, tele.front().first) << "it drifted";
+        return;
+    }
+
+    if (c.move == Move::kCreep) {
+        for (int cycle = 0; cycle < 16; ++cycle) {
+            const double bx = HX(), by = HY();
+            game_test::ModelHero small, big;
+            ASSERT_TRUE(game_test::ModelShrink(room, bx, by, false, false, &small));
+            Use();
+            host().Step(20);
+            ASSERT_EQ(HX(), small.x) << "cycle " << cycle;
+            ASSERT_TRUE(game_test::ModelShrink(room, HX(), HY(), true, false, &big));
+            Use();
+            ASSERT_EQ(GameHost::Var(Hero(), "image_xscale"), 1);
+            ASSERT_EQ(HX(), big.x) << "cycle " << cycle;
+            ASSERT_EQ(static_cast<float>(HY()), static_cast<float>(big.y)) << "cycle " << cycle;
+            host().Step(2);
+        }
+        return;
+    }
+
+    // The Shrinking Device: small, his box within the game's at two heights
+    // (at once and come to rest), then grown or another tool in hand, with
+    // the blocks of the case made over him.
+    Use();
+    CInstance* h = Hero();
+    game_test::ModelHero small;
+    ASSERT_TRUE(game_test::ModelShrink(room, x0, y0, false, false, &small));
+    const std::vector<int32_t> box = game_test::ModelHeroBox(true);
+    for (int settle : {0, 30}) {
+        host().Step(settle);
+        ASSERT_LT(GameHost::Var(h, "image_xscale"), 1);
+        EXPECT_EQ(HX(), small.x);
+        const double rx = std::nearbyint(HX()), ry = std::nearbyint(HY());
+        EXPECT_LE(GameHost::Var(h, "bbox_left") - rx, box[0]);
+        EXPECT_LE(GameHost::Var(h, "bbox_top") - ry, box[1]);
+        EXPECT_GE(GameHost::Var(h, "bbox_right") - rx, box[2]);
+        EXPECT_GE(GameHost::Var(h, "bbox_bottom") - ry, box[3]) << "small at " << HX() << ", " << HY();
+    }
+    for (const Extra& e : c.extras) Create(e);
+    host().Step();
+    const double sx = HX(), sy = HY();
+    game_test::ModelHero grown;
+    const bool unequip = c.tool != 11;
+    const bool grows = game_test::ModelShrink(room, sx, sy, true, unequip, &grown);
+    if (unequip) host().SetGlobal("equip", c.tool);
+    else Use();
+    if (unequip) host().Step();
+    EXPECT_EQ(GameHost::Var(h, "image_xscale") == 1, grows);
+    EXPECT_EQ(grows ? 1 : 0, c.expected);
+    if (grows) {
+        EXPECT_EQ(HX(), grown.x);
+        EXPECT_EQ(static_cast<float>(HY()), static_cast<float>(grown.y)) << "small at " << sx << ", " << sy;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planet1, ReachMovesTest, ::testing::Range(0, static_cast<int>(MoveCases().size())),
+                         [](const ::testing::TestParamInfo<int>& info) { return MoveCases()[info.param].name; });
 
 }  // namespace
 
