@@ -920,25 +920,37 @@ void FireLaser(lwl::Instance self) {
 }
 
 // The Shrinking Device: shrink, or grow back where the room above allows.
+// Each size change keeps the hero's box out of solids that are not the floor
+// he stands on: shrunk, he moves 3 pixels under the middle of where he stood
+// only where the small box is free there; he grows only where the full-size
+// hero standing on his feet is free. Otherwise shrinking and growing by a
+// shut door would carry him 3 pixels a cycle through it.
 void Shrink(lwl::Instance self) {
     if (self[image_yscale] == 1) {
         self[image_xscale] = 0.4;
         self[image_yscale] = 0.4;
-        self[x] += 3;
+        if (place_free(self[x] + 3, self[y]) > 0.5) self[x] += 3;
         return;
     }
     auto roomy = [&](double x0, double x1) {
         return collision_rectangle(self[x] + x0, self[y] - 10, self[x] + x1, self[y] + 5, game_idx::obj_ground, true,
                                    true) < 1;
     };
+    lwl::Value grownX = self[x];
     if (roomy(0, 15)) {
     } else if (roomy(-16, -3)) {
-        self[x] -= 16;
+        grownX = grownX - 16;
     } else {
         return;
     }
     self[image_xscale] = 1;
     self[image_yscale] = 1;
+    if (!(place_free(grownX, self[y] - 15) > 0.5)) {
+        self[image_xscale] = 0.4;
+        self[image_yscale] = 0.4;
+        return;
+    }
+    self[x] = grownX;
     self[y] -= 10;
 }
 

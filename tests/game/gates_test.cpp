@@ -126,14 +126,9 @@ TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
     host.Stop();
 }
 
-// The Shrinking Device used over and over against the gate's outer face:
-// his box never overlaps the vault. Disabled while the hero's regrow puts
-// him into the floor: the floor's collision puts him back where he stood,
-// full size, and each shrink moves him 3 pixels on with no test, so he
-// creeps through every door that is not ground towards the right (the blue
-// door, the lock and the red door of planet 4 and planet 5's hut doors 1
-// and 2 are passed in 16 cycles).
-TEST_P(GatesTest, DISABLED_ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
+// The Shrinking Device used over and over against the gate's outer face,
+// stepping towards it between uses: his box never overlaps the vault.
+TEST_P(GatesTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
     const Gate& g = kGates[std::get<0>(GetParam())];
     if (std::get<1>(GetParam())) GTEST_SKIP() << "one run a gate";
     SCOPED_TRACE(g.name);

@@ -132,8 +132,8 @@ TEST(Planet4Reach, EveryGateShutUnsolvedAndOpenSolved) {
         // A teleporter's arrivals make more states than the Jetpack's
         // flight; the shrunk hero's own jumps more than a test can visit, so
         // his search stops at its bound (none of it behind a shut gate; not
-        // a proof: shrinking and growing at the blue door, the lock and the
-        // red door creeps him through them, see the gates test).
+        // a proof: the gates test shrinks and grows him at each gate by
+        // keys).
         options.maxStates = tools.count(12) ? 20000000 : 6000000;
         SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()));
         const game_test::ReachResult shut = game_test::ComputeReach(room, options);

@@ -177,10 +177,9 @@ TEST(Planet5ReachTest, EverySpeciesAcornAndToolIsReachable) {
 // family reaches an acorn inside any hut (flight with the pad, the mask,
 // the shield and the breaking tools; the Teleporter with the Fan, whose
 // teleporter neither fits under a hut's low ceiling nor arrives in a door),
-// and with the doors gone the flight family does. The Shrinking Device is
-// searched from door 0 only, whose hut lies west: shrinking and growing
-// again creeps the hero east through a door that is not ground (see the
-// gates test), so doors 1 and 2 do not hold against it.
+// and with the doors gone the flight family does. The Shrinking Device's
+// search stops at its bound (not a proof; the gates test shrinks and grows
+// the hero at each door by keys).
 TEST(Planet5ReachTest, TheHutDoorsHoldAgainstEveryTool) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(kPlanet5);
     const std::vector<std::string> huts = {
@@ -199,7 +198,6 @@ TEST(Planet5ReachTest, TheHutDoorsHoldAgainstEveryTool) {
     const std::set<int32_t> families[] = {{0, 1, 2, 3, 6, 7, 9}, {2, 12, 17}, {2, 11}};
     for (const std::set<int32_t>& tools : families) {
         for (const auto& [x, y] : starts) {
-            if (tools.count(11) && x != 717) continue;
             SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()) + " from " + std::to_string(x));
             game_test::ReachOptions options;
             options.tools = tools;

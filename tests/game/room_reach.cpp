@@ -657,19 +657,25 @@ bool GroundInRect(const Layout& layout, double x1, double y1, double x2, double 
 
 // The Shrinking Device's grow rule: a small hero at (x, y) grows where no
 // ground lies from 10 pixels over him to 5 under his position, over his
-// full width, else one cell to the left (13 pixels wide); he rises 10
-// pixels. False: no room, he stays small.
-bool GrowsAt(const Layout& layout, float x, float y, float* gx, float* gy) {
+// full width, else one cell to the left (13 pixels wide), and only where the
+// full-size hero standing on his feet (15 pixels higher) meets no solid; he
+// rises 10 pixels. False: no room, he stays small.
+bool GrowsAt(const Layout& layout, const Model& full, float x, float y, float* gx, float* gy) {
+    float at;
     if (!GroundInRect(layout, x, y - 10.0, x + 15.0, y + 5.0)) {
-        *gx = x;
+        at = x;
     } else if (!GroundInRect(layout, x - 16.0, y - 10.0, x - 3.0, y + 5.0)) {
-        *gx = x - 16;
+        at = x - 16;
     } else {
         return false;
     }
-    *gy = y - 10;
+    if (!full.Free(at, y - 15.0f)) return false;
+    *gx = at, *gy = y - 10;
     return true;
 }
+
+// Shrunk, the hero moves 3 pixels right where the small box is free there.
+float ShrunkX(const Model& shrunk, float x, float y) { return shrunk.Free(x + 3.0f, y) ? x + 3.0f : x; }
 
 }  // namespace
 
@@ -755,21 +761,23 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                     push(n);
                 }
             }
-            // The Shrinking Device, standing still: shrunk (3 pixels right),
-            // or grown again where the box above (or one cell left) is free.
+            // The Shrinking Device, standing still: shrunk (3 pixels right
+            // where there is room), or grown again where the box above (or
+            // one cell left) is free.
             if (shrinks && s.vs == 0) {
                 Hero n = s;
                 n.grav = 0, n.held = false, n.up = false, n.ej = 0, n.fr = 0;
                 if (!s.small) {
-                    n.small = true, n.x += 3;
+                    n.small = true, n.x = ShrunkX(shrunk, s.x, s.y);
                     push(n);
                 } else {
-                    // Grown, or another tool taken in hand (15 pixels
-                    // higher), with no test of the place: where his box
-                    // meets the ground its collision puts him back where
-                    // he stood, full size and stuck until he shrinks again.
+                    // Grown (where the full-size box fits on his feet), or
+                    // another tool taken in hand (15 pixels higher, with no
+                    // test of the place): where his box meets the ground
+                    // its collision puts him back where he stood, full size
+                    // and stuck until he shrinks again.
                     n.small = false;
-                    if (GrowsAt(layout, s.x, s.y, &n.x, &n.y)) push(Settled(full, n, s));
+                    if (GrowsAt(layout, full, s.x, s.y, &n.x, &n.y)) push(Settled(full, n, s));
                     n.x = s.x, n.y = s.y - 15;
                     push(Settled(full, n, s));
                 }
@@ -962,9 +970,10 @@ bool ModelArrival(const ReachRoom& room, double tx, double ty, bool small, doubl
 
 bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool unequip, ModelHero* out) {
     const Loaded l(room);
+    const Model full(l.layout, {}), shrunk(l.layout, {}, true);
     if (!small) {
         if (unequip) return false;
-        *out = ModelHero{static_cast<float>(x) + 3.0f, y, true};
+        *out = ModelHero{ShrunkX(shrunk, static_cast<float>(x), static_cast<float>(y)), y, true};
         return true;
     }
     Hero from, n;
@@ -972,8 +981,7 @@ bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool une
     n = from;
     n.small = false;
     if (unequip) n.y = from.y - 15.0f;
-    else if (!GrowsAt(l.layout, from.x, from.y, &n.x, &n.y)) return false;
-    const Model full(l.layout, {});
+    else if (!GrowsAt(l.layout, full, from.x, from.y, &n.x, &n.y)) return false;
     n = Settled(full, n, from);
     *out = ModelHero{n.x, n.y, false};
     return true;

@@ -258,9 +258,9 @@ const std::vector<MoveCase>& MoveCases() {
         {"GrowLeftOfABlock", Move::kShrink, 11, 1000, 1, 1, {{"obj_ground", 1008, 1008}}},
         {"NoRoomToGrow", Move::kShrink, 11, 1000, 1, 0, {{"obj_ground", 1008, 1008}, {"obj_ground", 992, 1008}}},
         {"ShrinkThenAnotherTool", Move::kShrink, 2, 1000, 1, 1, {}},
-        // Shrunk and grown over and over by a wall that is not ground: each
-        // time he grows into the floor its collision puts him back where he
-        // stood, full size, and shrinking moves him 3 pixels on.
+        // Shrunk and grown over and over by a wall that is not ground: he
+        // grows only where his full-size box is free of it, so he comes no
+        // nearer than a small hero's step and never into it.
         {"CreepThroughABlock", Move::kCreep, 11, 1004, 1, 1, {{"obj_block", 1024, 1024}, {"obj_block", 1024, 1008}}},
     };
     return cases;
@@ -453,20 +453,25 @@ TEST_P(ReachMovesTest, TheModelAnswersAsTheGame) {
     }
 
     if (c.move == Move::kCreep) {
-        for (int cycle = 0; cycle < 16; ++cycle) {
-            const double bx = HX(), by = HY();
-            game_test::ModelHero small, big;
-            ASSERT_TRUE(game_test::ModelShrink(room, bx, by, false, false, &small));
+        // Use pressed 32 times: shrunk or grown as the model says, and the
+        // hero's box never reaches the wall.
+        int grew = 0;
+        for (int press = 0; press < 32; ++press) {
+            const bool small = GameHost::Var(Hero(), "image_xscale") < 1;
+            game_test::ModelHero next;
+            const bool changes = game_test::ModelShrink(room, HX(), HY(), small, false, &next);
             Use();
-            host().Step(20);
-            ASSERT_EQ(HX(), small.x) << "cycle " << cycle;
-            ASSERT_TRUE(game_test::ModelShrink(room, HX(), HY(), true, false, &big));
-            Use();
-            ASSERT_EQ(GameHost::Var(Hero(), "image_xscale"), 1);
-            ASSERT_EQ(HX(), big.x) << "cycle " << cycle;
-            ASSERT_EQ(static_cast<float>(HY()), static_cast<float>(big.y)) << "cycle " << cycle;
-            host().Step(2);
+            if (!small) host().Step(20);
+            ASSERT_EQ(GameHost::Var(Hero(), "image_xscale") < 1, small != changes) << "press " << press;
+            if (changes) {
+                grew += small ? 1 : 0;
+                ASSERT_EQ(HX(), next.x) << "press " << press;
+                if (small) ASSERT_EQ(static_cast<float>(HY()), static_cast<float>(next.y)) << "press " << press;
+            }
+            EXPECT_LT(GameHost::Var(Hero(), "bbox_right"), c.extras.front().x) << "press " << press;
+            if (small) host().Step(2);
         }
+        EXPECT_GE(grew, 1);
         return;
     }
 

@@ -254,6 +254,24 @@ TEST_F(ToolsTest, ShrinkingDeviceShrinksAndGrowsBackWhereThereIsRoom) {
     EXPECT_DOUBLE_EQ(H("image_yscale"), 1);
 }
 
+// A solid that is not ground beside the small hero (a shut door): he grows
+// only once it is gone, so shrinking and growing never carries him into it.
+TEST_F(ToolsTest, ShrinkingDeviceGrowsOnlyWhereNoSolidMeetsTheGrownHero) {
+    Enter(11);
+    Use();
+    host.Step(20);
+    ASSERT_FLOAT_EQ(H("image_yscale"), 0.4f);
+    const double sx = H("x"), sy = H("y");
+    CInstance* door = Make(game_idx::obj_block, sx + 12, sy - 8);
+    Use();
+    EXPECT_FLOAT_EQ(H("image_yscale"), 0.4f);
+    EXPECT_DOUBLE_EQ(H("x"), sx);
+    EXPECT_DOUBLE_EQ(H("y"), sy);
+    Kill(door);
+    Use();
+    EXPECT_DOUBLE_EQ(H("image_yscale"), 1);
+}
+
 TEST_F(ToolsTest, Limits) {
     // Pad: 30 steps' pause; the new pad replaces the old and its rising streaks.
     Enter(0);
