@@ -446,6 +446,17 @@ LWL_OBJECT_EVENT(obj_hero, Step, 0) {
         self[image_xscale] = 1;
         self[image_yscale] = 1;
         self[y] = self[y] - 15;
+        // The full-size box reaches 9 pixels further right than the small
+        // one: where that meets a solid (a shut door), he stands back left
+        // to the nearest free place, so he never grows into it.
+        if (!(place_free(self[x], self[y]) > 0.5)) {
+            for (int back = 1; back <= 9; ++back) {
+                if (place_free(self[x] - back, self[y]) > 0.5) {
+                    self[x] = self[x] - back;
+                    break;
+                }
+            }
+        }
     }
 
     if (RightInput(global)) event_user(0);

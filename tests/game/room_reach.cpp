@@ -674,6 +674,15 @@ bool GrowsAt(const Layout& layout, const Model& full, float x, float y, float* g
     return true;
 }
 
+// Grown by another tool in hand where his box meets a solid: he stands back
+// left to the nearest free place within 9 pixels.
+float StandsBack(const Model& full, float x, float y) {
+    if (full.Free(x, y)) return x;
+    for (int back = 1; back <= 9; ++back)
+        if (full.Free(x - static_cast<float>(back), y)) return x - static_cast<float>(back);
+    return x;
+}
+
 // Shrunk, the hero moves 3 pixels right where the small box is free there.
 float ShrunkX(const Model& shrunk, float x, float y) { return shrunk.Free(x + 3.0f, y) ? x + 3.0f : x; }
 
@@ -779,6 +788,7 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                     n.small = false;
                     if (GrowsAt(layout, full, s.x, s.y, &n.x, &n.y)) push(Settled(full, n, s));
                     n.x = s.x, n.y = s.y - 15;
+                    n.x = StandsBack(full, n.x, n.y);
                     push(Settled(full, n, s));
                 }
             }
@@ -980,7 +990,7 @@ bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool une
     from.x = static_cast<float>(x), from.y = static_cast<float>(y), from.small = true;
     n = from;
     n.small = false;
-    if (unequip) n.y = from.y - 15.0f;
+    if (unequip) n.y = from.y - 15.0f, n.x = StandsBack(full, n.x, n.y);
     else if (!GrowsAt(l.layout, full, from.x, from.y, &n.x, &n.y)) return false;
     n = Settled(full, n, from);
     *out = ModelHero{n.x, n.y, false};

@@ -253,11 +253,12 @@ const std::vector<MoveCase>& MoveCases() {
         {"ArriveLeft", Move::kArrive, 12, 1000, -1, 1, {}},
         // The Shrinking Device: shrink, grow back on open floor, grow one cell
         // to the left under a low block, stay small under a ceiling, and
-        // another tool in hand.
+        // another tool in hand (standing back left of a block beside him).
         {"ShrinkAndGrow", Move::kShrink, 11, 1000, 1, 1, {}},
         {"GrowLeftOfABlock", Move::kShrink, 11, 1000, 1, 1, {{"obj_ground", 1008, 1008}}},
         {"NoRoomToGrow", Move::kShrink, 11, 1000, 1, 0, {{"obj_ground", 1008, 1008}, {"obj_ground", 992, 1008}}},
         {"ShrinkThenAnotherTool", Move::kShrink, 2, 1000, 1, 1, {}},
+        {"AnotherToolBesideABlock", Move::kShrink, 2, 1000, 1, 1, {{"obj_block", 1012, 1024}}},
         // Shrunk and grown over and over by a wall that is not ground: he
         // grows only where his full-size box is free of it, so he comes no
         // nearer than a small hero's step and never into it.
