@@ -60,38 +60,45 @@ protected:
         // The hero's box: columns 3 to 14, rows 1 to 23.
         return x + 14 >= g.left && x + 3 <= g.right && y + 23 >= g.top && y + 1 <= g.bottom;
     }
-    GameHost host;
-};
-
-TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
-    const Gate& g = kGates[std::get<0>(GetParam())];
-    const bool fan = std::get<1>(GetParam());
-    SCOPED_TRACE(std::string(g.name) + (fan ? " with the fan" : ""));
-    game_test::PlanetEntry entry;
-    entry.planet = g.planet;
-    entry.slotIni = AllTools();
-    entry.logDraws = false;
-    std::string error;
-    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
-    host.Step(30);
-    if (g.opened != nullptr)
-        for (CInstance* door : host.Instances(g.opened)) host.Call("instance_destroy", {}, door);
-    ASSERT_NE(Hero(), nullptr);
-    host.SetVar(Hero(), "x", g.heroX);
-    host.SetVar(Hero(), "y", g.heroY);
-    host.SetVar(Hero(), "vspeed", 0);
-    host.Step(10);
-
-    bool inside = false;
-    double insideX = 0, insideY = 0;
-    const auto step = [&] {
+    // The gate's planet entered by the menus with every tool, what solving
+    // the gate opens taken away, and the hero stood at the gate's outer face.
+    void EnterAtTheOuterFace(const Gate& g) {
+        game_test::PlanetEntry entry;
+        entry.planet = g.planet;
+        entry.slotIni = AllTools();
+        entry.logDraws = false;
+        std::string error;
+        ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+        host.Step(30);
+        if (g.opened != nullptr)
+            for (CInstance* door : host.Instances(g.opened)) host.Call("instance_destroy", {}, door);
+        ASSERT_NE(Hero(), nullptr);
+        host.SetVar(Hero(), "x", g.heroX);
+        host.SetVar(Hero(), "y", g.heroY);
+        host.SetVar(Hero(), "vspeed", 0);
+        host.Step(10);
+    }
+    // One step, keeping the first place where the hero stands in the vault.
+    void StepWatching(const Gate& g) {
         host.Step();
         CInstance* h = Hero();
         if (h != nullptr && !inside && Inside(g, GameHost::Var(h, "x"), GameHost::Var(h, "y"))) {
             inside = true;
             insideX = GameHost::Var(h, "x"), insideY = GameHost::Var(h, "y");
         }
-    };
+    }
+    GameHost host;
+    bool inside = false;
+    double insideX = 0, insideY = 0;
+};
+
+TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
+    const Gate& g = kGates[std::get<0>(GetParam())];
+    const bool fan = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(g.name) + (fan ? " with the fan" : ""));
+    EnterAtTheOuterFace(g);
+    if (HasFatalFailure()) return;
+    const auto step = [&] { StepWatching(g); };
     const std::string in = g.facing > 0 ? "right" : "left", out = g.facing > 0 ? "left" : "right";
     const auto run = [&](const std::string& text) {
         const game_test::RouteRun r = game_test::RunRoute(host, text, g.name, step);
@@ -132,30 +139,9 @@ TEST_P(GatesTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
     const Gate& g = kGates[std::get<0>(GetParam())];
     if (std::get<1>(GetParam())) GTEST_SKIP() << "one run a gate";
     SCOPED_TRACE(g.name);
-    game_test::PlanetEntry entry;
-    entry.planet = g.planet;
-    entry.slotIni = AllTools();
-    entry.logDraws = false;
-    std::string error;
-    ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
-    host.Step(30);
-    if (g.opened != nullptr)
-        for (CInstance* door : host.Instances(g.opened)) host.Call("instance_destroy", {}, door);
-    ASSERT_NE(Hero(), nullptr);
-    host.SetVar(Hero(), "x", g.heroX);
-    host.SetVar(Hero(), "y", g.heroY);
-    host.SetVar(Hero(), "vspeed", 0);
-    host.Step(10);
-    bool inside = false;
-    double insideX = 0, insideY = 0;
-    const auto step = [&] {
-        host.Step();
-        CInstance* h = Hero();
-        if (h != nullptr && !inside && Inside(g, GameHost::Var(h, "x"), GameHost::Var(h, "y"))) {
-            inside = true;
-            insideX = GameHost::Var(h, "x"), insideY = GameHost::Var(h, "y");
-        }
-    };
+    EnterAtTheOuterFace(g);
+    if (HasFatalFailure()) return;
+    const auto step = [&] { StepWatching(g); };
     const std::string in = g.facing > 0 ? "right" : "left";
     host.SetGlobal("equip", 11);
     std::string route = "press " + in + "\nwait 5\n";
