@@ -50,7 +50,7 @@ std::string AllTools() {
     return game_test::ToolsIni(all) + "[species]\r\ntotal=\"1\"\r\n";
 }
 
-class GatesTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
+class GatesFixture : public ::testing::Test {
 protected:
     CInstance* Hero() const {
         const auto v = host.Instances(game_idx::obj_hero);
@@ -91,6 +91,8 @@ protected:
     bool inside = false;
     double insideX = 0, insideY = 0;
 };
+
+class GatesTest : public GatesFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
     const Gate& g = kGates[std::get<0>(GetParam())];
@@ -148,6 +150,50 @@ TEST_P(GatesTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
     for (int k = 0; k < 16; ++k) route += "press use\nwait 20\npress use\nwait 3\npress " + in + "\nwait 3\n";
     const game_test::RouteRun r = game_test::RunRoute(host, route, g.name, step);
     ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
+    host.Stop();
+}
+
+// A hero who lands on a door's top sinks into it: the door is solid but not
+// ground, so it stops his gravity and not his fall. Shrunk, he reaches the
+// floor inside the door; another tool in hand grows him there, and he
+// walks out on the far side. Hut 2's roof reaches over its door for that:
+// the keys that take him in without the roof's block over the door (a
+// jump that meets the roof's corner, the Shrinking Device used in the step
+// after, a drift onto the door, a fall through it, the Oxygen Mask in hand)
+// leave him outside with it.
+class HutDoorTest : public GatesFixture {
+protected:
+    // The keys, from the outer face of hut 2's door.
+    void Play(bool roofed) {
+        const Gate& g = kGates[7];  // planet 5 blue door 2
+        EnterAtTheOuterFace(g);
+        if (HasFatalFailure()) return;
+        if (!roofed)
+            for (CInstance* block : host.Instances("obj_ground"))
+                if (GameHost::Var(block, "x") == 1920 && GameHost::Var(block, "y") == 240)
+                    host.Call("instance_destroy", {}, block);
+        const auto step = [&] { StepWatching(g); };
+        const auto run = [&](const std::string& text) {
+            const game_test::RouteRun r = game_test::RunRoute(host, text, g.name, step);
+            ASSERT_TRUE(r.ok) << r.error;
+        };
+        host.SetGlobal("equip", 11);
+        run("hold left+up 6\nhold left 3\nhold right 13\nhold use+left 1\nhold left 2\nhold none 1\n"
+            "hold right 4\nhold left 7\n");
+        host.SetGlobal("equip", 2);
+        run("hold right 6\nwait 10\n");
+    }
+};
+
+TEST_F(HutDoorTest, WithoutTheBlockOverTheDoorTheKeysTakeTheHeroIn) {
+    Play(false);
+    EXPECT_TRUE(inside) << "the hero at " << GameHost::Var(Hero(), "x") << ", " << GameHost::Var(Hero(), "y");
+    host.Stop();
+}
+
+TEST_F(HutDoorTest, WithTheRoofOverTheDoorTheSameKeysLeaveHimOutside) {
+    Play(true);
     EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
     host.Stop();
 }

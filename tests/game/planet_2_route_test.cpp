@@ -135,7 +135,7 @@ TEST(Planet2Reach, EveryAcornSpeciesAndToolFromTheShipAndWhatTheRouteOpens) {
 
 // The black door shut, from the sky island's ledge before it, against every
 // tool by family (flight with the pad, mask, shield and breaking tools; the
-// Teleporter with the Fan; the Shrinking Device, searched to its bound): the
+// Teleporter with the Fan; the Shrinking Device): the
 // four acorns of the chamber behind it stay out of reach; with the door
 // gone the flight family reaches them.
 TEST(Planet2Reach, TheBlackDoorHoldsAgainstEveryTool) {
@@ -155,9 +155,9 @@ TEST(Planet2Reach, TheBlackDoorHoldsAgainstEveryTool) {
         options.tools = tools;
         options.startX = 1848;
         options.startY = 72;
-        options.maxStates = tools.count(12) ? 20000000 : 6000000;
+        options.maxStates = tools.count(6) ? 6000000 : 40000000;
         const game_test::ReachResult r = game_test::ComputeReach(room, options);
-        if (!tools.count(11)) EXPECT_FALSE(r.truncated) << r.states;
+        EXPECT_FALSE(r.truncated) << r.states;
         EXPECT_EQ(inside(r.Unreached(room, acorns)).size(), 4u) << Lines(r.Unreached(room, acorns));
     }
     game_test::ReachRoom open = room;

@@ -129,15 +129,12 @@ TEST(Planet4Reach, EveryGateShutUnsolvedAndOpenSolved) {
     for (const std::set<int32_t>& tools : families) {
         game_test::ReachOptions options;
         options.tools = tools;
-        // A teleporter's arrivals make more states than the Jetpack's
-        // flight; the shrunk hero's own jumps more than a test can visit, so
-        // his search stops at its bound (none of it behind a shut gate; not
-        // a proof: the gates test shrinks and grows him at each gate by
-        // keys).
-        options.maxStates = tools.count(12) ? 20000000 : 6000000;
+        // A teleporter's arrivals and the shrunk hero's jumps make more
+        // states than the Jetpack's flight; every search runs to its end.
+        options.maxStates = tools.count(6) ? 6000000 : 40000000;
         SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()));
         const game_test::ReachResult shut = game_test::ComputeReach(room, options);
-        if (!tools.count(11)) EXPECT_FALSE(shut.truncated) << shut.states;
+        EXPECT_FALSE(shut.truncated) << shut.states;
         const std::vector<std::string> missed = shut.Unreached(room, kKinds);
         for (const Gate& gate : Gates())
             for (const std::string& g : gate.guarded)

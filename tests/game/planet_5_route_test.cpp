@@ -177,12 +177,9 @@ TEST(Planet5ReachTest, EverySpeciesAcornAndToolIsReachable) {
 // family reaches an acorn inside any hut (flight with the pad, the mask,
 // the shield and the breaking tools; the Teleporter with the Fan, whose
 // teleporter neither fits under a hut's low ceiling nor arrives in a door),
-// and with the doors gone the flight family does. The Shrinking Device's
-// search stops at its bound (not a proof; the gates test shrinks and grows
-// the hero at each door by keys). It is not searched from door 2: from there
-// the model's search reaches hut 2's acorns (its small box is taken smaller
-// than the game's), where the hero shrunk and grown at the door by keys
-// does not get in.
+// and with the doors gone the flight family does. The shrunk hero neither:
+// every roof reaches over its door, so he cannot fall into a door (which
+// is solid but not ground) and grow there to walk out inside.
 TEST(Planet5ReachTest, TheHutDoorsHoldAgainstEveryTool) {
     const game_test::ReachRoom room = game_test::LoadGameRoom(kPlanet5);
     const std::vector<std::string> huts = {
@@ -201,16 +198,13 @@ TEST(Planet5ReachTest, TheHutDoorsHoldAgainstEveryTool) {
     const std::set<int32_t> families[] = {{0, 1, 2, 3, 6, 7, 9}, {2, 12, 17}, {2, 11}};
     for (const std::set<int32_t>& tools : families) {
         for (const auto& [x, y] : starts) {
-            if (tools.count(11) && x == 1905) continue;
             SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()) + " from " + std::to_string(x));
             game_test::ReachOptions options;
             options.tools = tools;
             options.startX = x, options.startY = y;
-            options.maxStates = tools.count(11) ? 3000000 : 20000000;
+            options.maxStates = 40000000;
             const game_test::ReachResult r = game_test::ComputeReach(room, options);
-            if (!tools.count(11)) {
-                EXPECT_FALSE(r.truncated) << r.states;
-            }
+            EXPECT_FALSE(r.truncated) << r.states;
             EXPECT_TRUE(inside(room, r).empty()) << ::testing::PrintToString(inside(room, r));
         }
     }

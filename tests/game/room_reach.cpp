@@ -3,7 +3,9 @@
 #include "room_reach.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -220,16 +222,34 @@ private:
 // 23 from its position, the near sides rounded as the engine rounds them.
 constexpr int32_t kHeroW = 16, kHeroH = 24;
 constexpr int32_t kBoxL = 3, kBoxR = 14, kBoxT = 1, kBoxB = 23;
-// Shrunk by the Shrinking Device (scale 0.4): the box taken a little smaller
-// than the scaled one, so the model errs towards reaching more.
-constexpr int32_t kSmallL = 1, kSmallR = 5, kSmallT = 1, kSmallB = 8;
+// Shrunk by the Shrinking Device (scale 0.4) the box is the engine's box of
+// the scaled sprite: its near sides rounded from the scaled offsets (1.2,
+// 0.4) added to the position, 5 columns and 9 rows from there. From the
+// rounded position that is columns 1 or 2 to 5 or 6 and rows 0 or 1 to 8 or
+// 9; where a place reached is marked, the union of the two is taken.
+constexpr float kSmallScale = 0.4f;
+constexpr int32_t kSmallW = 5, kSmallH = 9;
+constexpr int32_t kSmallL = 1, kSmallR = 6, kSmallT = 0, kSmallB = 9;
 int32_t Round(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+// The hero's box at (x, y), full size or small: left, top, right, bottom
+// (inclusive).
+std::array<int32_t, 4> HeroBoxAt(bool small, float x, float y) {
+    if (!small) {
+        const int32_t left = Round(x), top = Round(y);
+        return {left + kBoxL, top + kBoxT, left + kBoxR, top + kBoxB};
+    }
+    const int32_t left = Round(static_cast<float>(kBoxL) * kSmallScale + x);
+    const int32_t top = Round(static_cast<float>(kBoxT) * kSmallScale + y);
+    return {left, top, left + kSmallW - 1, top + kSmallH - 1};
+}
 
 struct Hero {
     float x = 0, y = 0, vs = 0, ej = 0, grav = 0, fr = 0;
     bool up = false;  // gravity direction 90
     bool held = false;  // up held since the jump
     bool small = false;  // shrunk by the Shrinking Device
+    bool used = false;   // the Shrinking Device (or another tool) taken up this step
 };
 
 struct Input {
@@ -242,13 +262,11 @@ public:
     // A shrunk hero's model has the small box and no Jetpack (equipping
     // another tool brings him back to his size).
     Model(const Layout& l, const std::set<int32_t>& tools, bool small = false)
-        : l_(l), mask_(tools.count(2) > 0), jetpack_(tools.count(6) > 0 && !small),
-          bl_(small ? kSmallL : kBoxL), br_(small ? kSmallR : kBoxR), bt_(small ? kSmallT : kBoxT),
-          bb_(small ? kSmallB : kBoxB) {}
+        : l_(l), mask_(tools.count(2) > 0), jetpack_(tools.count(6) > 0 && !small), small_(small) {}
 
     bool Meets(int bit, float x, float y) const {
-        const int32_t left = Round(x), top = Round(y);
-        return l_.Any(bit, left + bl_, top + bt_, left + br_, top + bb_);
+        const std::array<int32_t, 4> b = HeroBoxAt(small_, x, y);
+        return l_.Any(bit, b[0], b[1], b[2], b[3]);
     }
     bool Free(float x, float y) const { return !Meets(0, x, y); }
     bool WaterPoint(float x, float y) const {
@@ -334,7 +352,7 @@ public:
 private:
     const Layout& l_;
     bool mask_, jetpack_;
-    int32_t bl_, br_, bt_, bb_;
+    bool small_;
 };
 
 // The visited set: open addressing over packed keys.
@@ -388,7 +406,7 @@ uint64_t Key(const Hero& s) {
     k = k << 4 | q(s.ej, 8, 0, 4);
     k = k << 3 | (s.grav == 0 ? 0 : s.grav > 0.5f ? 1 : 2) | (s.up ? 4 : 0);
     k = k << 2 | (s.fr != 0 ? 1 : 0) | (s.held ? 2 : 0);
-    return k << 1 | (s.small ? 1 : 0);
+    return k << 2 | (s.small ? 1 : 0) | (s.used ? 2 : 0);
 }
 
 }  // namespace
@@ -727,7 +745,9 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
         std::vector<std::pair<int32_t, int32_t>> places;
         KeySet placedFrom(1 << 16);
         KeySet visited(1 << 20);
-        std::vector<Hero> queue{start};
+        // Breadth first; a visited state is dropped from the queue (the key
+        // set remembers it), so memory follows the frontier.
+        std::deque<Hero> queue{start};
         visited.Insert(Key(start));
         const auto push = [&](const Hero& n) {
             if (visited.Insert(Key(n))) queue.push_back(n);
@@ -739,12 +759,13 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
             a.x = tx, a.y = ty - 9, a.small = from.small;
             if ((a.small ? shrunk : full).Free(a.x, a.y)) push(a);
         };
-        for (size_t head = 0; head < queue.size(); ++head) {
+        while (!queue.empty()) {
             if (visited.Count() >= options.maxStates) {
                 result.truncated = true;
                 break;
             }
-            const Hero s = queue[head];
+            const Hero s = queue.front();
+            queue.pop_front();
             const Model& model = s.small ? shrunk : full;
             const int32_t rx = Round(s.x), ry = Round(s.y);
             if (rx >= 0 && ry >= 0 && rx < w && ry < h) {
@@ -765,6 +786,7 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                         !model.Meets(3, s.x, s.y))
                         continue;
                     Hero n = s;
+                    n.used = false;
                     if (!model.Step(n, in)) continue;
                     n.held = in.up && !model.OnGround(n);
                     push(n);
@@ -772,10 +794,12 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
             }
             // The Shrinking Device, standing still: shrunk (3 pixels right
             // where there is room), or grown again where the box above (or
-            // one cell left) is free.
-            if (shrinks && s.vs == 0) {
+            // one cell left) is free. Its key, or the next tool's, is pressed
+            // again only after a step has passed, when gravity has taken a
+            // hero grown in the air.
+            if (shrinks && s.vs == 0 && !s.used) {
                 Hero n = s;
-                n.grav = 0, n.held = false, n.up = false, n.ej = 0, n.fr = 0;
+                n.grav = 0, n.held = false, n.up = false, n.ej = 0, n.fr = 0, n.used = true;
                 if (!s.small) {
                     n.small = true, n.x = ShrunkX(shrunk, s.x, s.y);
                     push(n);
@@ -997,9 +1021,9 @@ bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool une
     return true;
 }
 
-std::vector<int32_t> ModelHeroBox(bool small) {
-    return small ? std::vector<int32_t>{kSmallL, kSmallT, kSmallR, kSmallB}
-                 : std::vector<int32_t>{kBoxL, kBoxT, kBoxR, kBoxB};
+std::vector<int32_t> ModelHeroBox(bool small, double x, double y) {
+    const std::array<int32_t, 4> b = HeroBoxAt(small, static_cast<float>(x), static_cast<float>(y));
+    return {b[0], b[1], b[2], b[3]};
 }
 
 }  // namespace game_test

@@ -18,11 +18,12 @@
 // shot flies 29 steps of 10 pixels through ground and breaks the first
 // cracked rock its spark meets unless a block ends it first (each from
 // every place reached, facing either way, over again until nothing more
-// breaks); the Shrinking Device makes him small (a smaller box, no Jetpack)
-// and big again by its grow rule, or by another tool taken in hand 15
-// pixels higher, with no test of the place (where his box then meets the
-// ground he is put back where he stood, full size, so shrinking again
-// creeps him 3 pixels on); the Teleporter's partner is set down beside him
+// breaks); the Shrinking Device makes him small (the engine's box of his sprite at
+// 0.4, no Jetpack; 3 pixels right where that box is free) and big again by
+// its grow rule where his full-size box on his feet is free, or by another
+// tool taken in hand 15 pixels higher, standing back left out of a solid
+// (where his box then meets the ground he is put back where he stood, full
+// size); used only at rest and not in the step after a use; the Teleporter's partner is set down beside him
 // where he stands (its probe line clear of the ground), falls, and each
 // ground block it overlaps puts it back, moves it to contact and lifts it
 // out unless that block is still there; with the Electric Fan set down
@@ -139,8 +140,8 @@ struct ModelHero {
     bool small = false;
 };
 bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool unequip, ModelHero* out);
-// The hero's box offsets from his position, full size or small: left, top,
-// right, bottom (inclusive).
-std::vector<int32_t> ModelHeroBox(bool small);
+// The hero's box at (x, y), full size or small: left, top, right, bottom
+// (inclusive).
+std::vector<int32_t> ModelHeroBox(bool small, double x, double y);
 
 }  // namespace game_test

@@ -251,10 +251,12 @@ const std::vector<MoveCase>& MoveCases() {
         // The hero steps onto a second teleporter and arrives over the first.
         {"ArriveRight", Move::kArrive, 12, 1000, 1, 1, {}},
         {"ArriveLeft", Move::kArrive, 12, 1000, -1, 1, {}},
-        // The Shrinking Device: shrink, grow back on open floor, grow one cell
+        // The Shrinking Device: shrink (his box from the scaled near sides,
+        // also where he stands between pixels), grow back on open floor, grow one cell
         // to the left under a low block, stay small under a ceiling, and
         // another tool in hand (standing back left of a block beside him).
         {"ShrinkAndGrow", Move::kShrink, 11, 1000, 1, 1, {}},
+        {"ShrinkBetweenPixels", Move::kShrink, 11, 1000.4, 1, 1, {}},
         {"GrowLeftOfABlock", Move::kShrink, 11, 1000, 1, 1, {{"obj_ground", 1008, 1008}}},
         {"NoRoomToGrow", Move::kShrink, 11, 1000, 1, 0, {{"obj_ground", 1008, 1008}, {"obj_ground", 992, 1008}}},
         {"ShrinkThenAnotherTool", Move::kShrink, 2, 1000, 1, 1, {}},
@@ -467,7 +469,9 @@ TEST_P(ReachMovesTest, TheModelAnswersAsTheGame) {
             if (changes) {
                 grew += small ? 1 : 0;
                 ASSERT_EQ(HX(), next.x) << "press " << press;
-                if (small) ASSERT_EQ(static_cast<float>(HY()), static_cast<float>(next.y)) << "press " << press;
+                if (small) {
+                    ASSERT_EQ(static_cast<float>(HY()), static_cast<float>(next.y)) << "press " << press;
+                }
             }
             EXPECT_LT(GameHost::Var(Hero(), "bbox_right"), c.extras.front().x) << "press " << press;
             if (small) host().Step(2);
@@ -476,23 +480,23 @@ TEST_P(ReachMovesTest, TheModelAnswersAsTheGame) {
         return;
     }
 
-    // The Shrinking Device: small, his box within the game's at two heights
-    // (at once and come to rest), then grown or another tool in hand, with
-    // the blocks of the case made over him.
+    // The Shrinking Device: small, his box the game's at two heights (at
+    // once and come to rest), then grown or another tool in hand, with the
+    // blocks of the case made over him.
     Use();
     CInstance* h = Hero();
     game_test::ModelHero small;
     ASSERT_TRUE(game_test::ModelShrink(room, x0, y0, false, false, &small));
-    const std::vector<int32_t> box = game_test::ModelHeroBox(true);
     for (int settle : {0, 30}) {
         host().Step(settle);
         ASSERT_LT(GameHost::Var(h, "image_xscale"), 1);
         EXPECT_EQ(HX(), small.x);
-        const double rx = std::nearbyint(HX()), ry = std::nearbyint(HY());
-        EXPECT_LE(GameHost::Var(h, "bbox_left") - rx, box[0]);
-        EXPECT_LE(GameHost::Var(h, "bbox_top") - ry, box[1]);
-        EXPECT_GE(GameHost::Var(h, "bbox_right") - rx, box[2]);
-        EXPECT_GE(GameHost::Var(h, "bbox_bottom") - ry, box[3]) << "small at " << HX() << ", " << HY();
+        const std::vector<int32_t> box = game_test::ModelHeroBox(true, HX(), HY());
+        const std::vector<int32_t> game = {
+            static_cast<int32_t>(GameHost::Var(h, "bbox_left")), static_cast<int32_t>(GameHost::Var(h, "bbox_top")),
+            static_cast<int32_t>(GameHost::Var(h, "bbox_right")),
+            static_cast<int32_t>(GameHost::Var(h, "bbox_bottom"))};
+        EXPECT_EQ(box, game) << "small at " << HX() << ", " << HY();
     }
     for (const Extra& e : c.extras) Create(e);
     host().Step();
