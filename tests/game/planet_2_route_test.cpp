@@ -155,7 +155,7 @@ TEST(Planet2Reach, TheBlackDoorHoldsAgainstEveryTool) {
         options.tools = tools;
         options.startX = 1848;
         options.startY = 72;
-        options.maxStates = tools.count(6) ? 6000000 : 40000000;
+        options.maxStates = tools.count(6) ? 6000000 : 60000000;
         const game_test::ReachResult r = game_test::ComputeReach(room, options);
         EXPECT_FALSE(r.truncated) << r.states;
         EXPECT_EQ(inside(r.Unreached(room, acorns)).size(), 4u) << Lines(r.Unreached(room, acorns));

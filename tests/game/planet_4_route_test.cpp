@@ -131,7 +131,7 @@ TEST(Planet4Reach, EveryGateShutUnsolvedAndOpenSolved) {
         options.tools = tools;
         // A teleporter's arrivals and the shrunk hero's jumps make more
         // states than the Jetpack's flight; every search runs to its end.
-        options.maxStates = tools.count(6) ? 6000000 : 40000000;
+        options.maxStates = tools.count(6) ? 6000000 : 60000000;
         SCOPED_TRACE("tools " + std::to_string(*tools.rbegin()));
         const game_test::ReachResult shut = game_test::ComputeReach(room, options);
         EXPECT_FALSE(shut.truncated) << shut.states;

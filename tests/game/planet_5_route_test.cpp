@@ -202,7 +202,7 @@ TEST(Planet5ReachTest, TheHutDoorsHoldAgainstEveryTool) {
             game_test::ReachOptions options;
             options.tools = tools;
             options.startX = x, options.startY = y;
-            options.maxStates = 40000000;
+            options.maxStates = 60000000;
             const game_test::ReachResult r = game_test::ComputeReach(room, options);
             EXPECT_FALSE(r.truncated) << r.states;
             EXPECT_TRUE(inside(room, r).empty()) << ::testing::PrintToString(inside(room, r));

@@ -662,7 +662,7 @@ bool Breaks(const ReachRoom& room, const Tables& t, const Layout& layout, const 
 // A hero changed in size in a step: where his new box meets the ground he
 // collides with, he is put back where the step began.
 Hero Settled(const Model& full, Hero n, const Hero& from) {
-    if (full.Meets(1, n.x, n.y)) n.x = from.x, n.y = from.y;
+    if (full.Meets(1, n.x, n.y)) n.x = from.x, n.y = from.y, n.vs = 0;
     return n;
 }
 
@@ -794,9 +794,8 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
             }
             // The Shrinking Device, standing still: shrunk (3 pixels right
             // where there is room), or grown again where the box above (or
-            // one cell left) is free. Its key, or the next tool's, is pressed
-            // again only after a step has passed, when gravity has taken a
-            // hero grown in the air.
+            // one cell left) is free. Its key is pressed again only after a
+            // step has passed, when gravity has taken a hero grown in the air.
             if (shrinks && s.vs == 0 && !s.used) {
                 Hero n = s;
                 n.grav = 0, n.held = false, n.up = false, n.ej = 0, n.fr = 0, n.used = true;
@@ -804,17 +803,20 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                     n.small = true, n.x = ShrunkX(shrunk, s.x, s.y);
                     push(n);
                 } else {
-                    // Grown (where the full-size box fits on his feet), or
-                    // another tool taken in hand (15 pixels higher, with no
-                    // test of the place): where his box meets the ground
-                    // its collision puts him back where he stood, full size
-                    // and stuck until he shrinks again.
                     n.small = false;
                     if (GrowsAt(layout, full, s.x, s.y, &n.x, &n.y)) push(Settled(full, n, s));
-                    n.x = s.x, n.y = s.y - 15;
-                    n.x = StandsBack(full, n.x, n.y);
-                    push(Settled(full, n, s));
                 }
+            }
+            // Shrunk, another tool taken in hand (its own key, at any speed):
+            // he grows 15 pixels higher, standing back left out of a solid;
+            // where his box then meets the ground its collision puts him back
+            // where he stood, full size and at rest.
+            if (shrinks && s.small) {
+                Hero n = s;
+                n.small = false, n.held = false;
+                n.y = s.y - 15;
+                n.x = StandsBack(full, n.x, n.y);
+                push(Settled(full, n, s));
             }
             // The Teleporter from this place, standing (once per rounded
             // place and size), facing either way, with the Electric Fan set

@@ -20,10 +20,11 @@
 // every place reached, facing either way, over again until nothing more
 // breaks); the Shrinking Device makes him small (the engine's box of his sprite at
 // 0.4, no Jetpack; 3 pixels right where that box is free) and big again by
-// its grow rule where his full-size box on his feet is free, or by another
-// tool taken in hand 15 pixels higher, standing back left out of a solid
-// (where his box then meets the ground he is put back where he stood, full
-// size); used only at rest and not in the step after a use; the Teleporter's partner is set down beside him
+// its grow rule where his full-size box on his feet is free (its key used
+// at rest, and not in the step after its last use), or by another tool
+// taken in hand at any time, 15 pixels higher, standing back left out of a
+// solid (where his box then meets the ground he is put back where he
+// stood, full size); the Teleporter's partner is set down beside him
 // where he stands (its probe line clear of the ground), falls, and each
 // ground block it overlaps puts it back, moves it to contact and lifts it
 // out unless that block is still there; with the Electric Fan set down
