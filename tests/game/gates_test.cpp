@@ -87,12 +87,26 @@ protected:
             insideX = GameHost::Var(h, "x"), insideY = GameHost::Var(h, "y");
         }
     }
+    // Keys played as a route text, each step watched.
+    void PlayWatching(const Gate& g, const std::string& text) {
+        const game_test::RouteRun r = game_test::RunRoute(host, text, g.name, [&] { StepWatching(g); });
+        ASSERT_TRUE(r.ok) << r.error;
+    }
     GameHost host;
     bool inside = false;
     double insideX = 0, insideY = 0;
 };
 
 class GatesTest : public GatesFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+class GateCreepTest : public GatesFixture, public ::testing::WithParamInterface<int> {};
+
+// A gate's name as a test name.
+std::string TestName(int gate) {
+    std::string name = kGates[gate].name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
 
 TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
     const Gate& g = kGates[std::get<0>(GetParam())];
@@ -100,12 +114,8 @@ TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
     SCOPED_TRACE(std::string(g.name) + (fan ? " with the fan" : ""));
     EnterAtTheOuterFace(g);
     if (HasFatalFailure()) return;
-    const auto step = [&] { StepWatching(g); };
     const std::string in = g.facing > 0 ? "right" : "left", out = g.facing > 0 ? "left" : "right";
-    const auto run = [&](const std::string& text) {
-        const game_test::RouteRun r = game_test::RunRoute(host, text, g.name, step);
-        ASSERT_TRUE(r.ok) << r.error;
-    };
+    const auto run = [&](const std::string& text) { PlayWatching(g, text); };
     // Facing the gate (a step into it moves nothing), the first teleporter.
     host.SetGlobal("equip", 12);
     run("press " + in + "\nwait 5\npress use\nwait 30\n");
@@ -137,19 +147,17 @@ TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
 
 // The Shrinking Device used over and over against the gate's outer face,
 // stepping towards it between uses: his box never overlaps the vault.
-TEST_P(GatesTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
-    const Gate& g = kGates[std::get<0>(GetParam())];
-    if (std::get<1>(GetParam())) GTEST_SKIP() << "one run a gate";
+TEST_P(GateCreepTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
+    const Gate& g = kGates[GetParam()];
     SCOPED_TRACE(g.name);
     EnterAtTheOuterFace(g);
     if (HasFatalFailure()) return;
-    const auto step = [&] { StepWatching(g); };
     const std::string in = g.facing > 0 ? "right" : "left";
     host.SetGlobal("equip", 11);
     std::string route = "press " + in + "\nwait 5\n";
     for (int k = 0; k < 16; ++k) route += "press use\nwait 20\npress use\nwait 3\npress " + in + "\nwait 3\n";
-    const game_test::RouteRun r = game_test::RunRoute(host, route, g.name, step);
-    ASSERT_TRUE(r.ok) << r.error;
+    PlayWatching(g, route);
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
     host.Stop();
 }
@@ -165,7 +173,7 @@ TEST_P(GatesTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
 class HutDoorTest : public GatesFixture {
 protected:
     // The keys, from the outer face of hut 2's door.
-    void Play(bool roofed) {
+    void PlayTheFall(bool roofed) {
         const Gate& g = kGates[7];  // planet 5 blue door 2
         EnterAtTheOuterFace(g);
         if (HasFatalFailure()) return;
@@ -173,27 +181,23 @@ protected:
             for (CInstance* block : host.Instances("obj_ground"))
                 if (GameHost::Var(block, "x") == 1920 && GameHost::Var(block, "y") == 240)
                     host.Call("instance_destroy", {}, block);
-        const auto step = [&] { StepWatching(g); };
-        const auto run = [&](const std::string& text) {
-            const game_test::RouteRun r = game_test::RunRoute(host, text, g.name, step);
-            ASSERT_TRUE(r.ok) << r.error;
-        };
         host.SetGlobal("equip", 11);
-        run("hold left+up 6\nhold left 3\nhold right 13\nhold use+left 1\nhold left 2\nhold none 1\n"
+        PlayWatching(g, "hold left+up 6\nhold left 3\nhold right 13\nhold use+left 1\nhold left 2\nhold none 1\n"
             "hold right 4\nhold left 7\n");
+        if (HasFatalFailure()) return;
         host.SetGlobal("equip", 2);
-        run("hold right 6\nwait 10\n");
+        PlayWatching(g, "hold right 6\nwait 10\n");
     }
 };
 
 TEST_F(HutDoorTest, WithoutTheBlockOverTheDoorTheKeysTakeTheHeroIn) {
-    Play(false);
+    PlayTheFall(false);
     EXPECT_TRUE(inside) << "the hero at " << GameHost::Var(Hero(), "x") << ", " << GameHost::Var(Hero(), "y");
     host.Stop();
 }
 
 TEST_F(HutDoorTest, WithTheRoofOverTheDoorTheSameKeysLeaveHimOutside) {
-    Play(true);
+    PlayTheFall(true);
     EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
     host.Stop();
 }
@@ -201,11 +205,10 @@ TEST_F(HutDoorTest, WithTheRoofOverTheDoorTheSameKeysLeaveHimOutside) {
 INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kGates))), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
-                             std::string name = kGates[std::get<0>(info.param)].name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + (std::get<1>(info.param) ? "_with_the_fan" : "");
+                             return TestName(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_with_the_fan" : "");
                          });
+INSTANTIATE_TEST_SUITE_P(EachGate, GateCreepTest, ::testing::Range(0, static_cast<int>(std::size(kGates))),
+                         [](const ::testing::TestParamInfo<int>& info) { return TestName(info.param); });
 
 }  // namespace
 

@@ -249,7 +249,7 @@ struct Hero {
     bool up = false;  // gravity direction 90
     bool held = false;  // up held since the jump
     bool small = false;  // shrunk by the Shrinking Device
-    bool used = false;   // the Shrinking Device (or another tool) taken up this step
+    bool used = false;   // the Shrinking Device's key pressed this step
 };
 
 struct Input {
@@ -704,6 +704,25 @@ float StandsBack(const Model& full, float x, float y) {
 // Shrunk, the hero moves 3 pixels right where the small box is free there.
 float ShrunkX(const Model& shrunk, float x, float y) { return shrunk.Free(x + 3.0f, y) ? x + 3.0f : x; }
 
+// A small hero `n` (standing where `from` stands) grown by the Shrinking
+// Device's key; false: no room, he stays small.
+bool GrownByTheDevice(const Layout& layout, const Model& full, Hero n, const Hero& from, Hero* out) {
+    n.small = false;
+    if (!GrowsAt(layout, full, from.x, from.y, &n.x, &n.y)) return false;
+    *out = Settled(full, n, from);
+    return true;
+}
+
+// A small hero `n` (standing where `from` stands) grown by another tool taken
+// in hand: 15 pixels higher, standing back left out of a solid; where his
+// box then meets the ground its collision puts him back where he stood.
+Hero GrownByAnotherTool(const Model& full, Hero n, const Hero& from) {
+    n.small = false;
+    n.y = from.y - 15.0f;
+    n.x = StandsBack(full, from.x, n.y);
+    return Settled(full, n, from);
+}
+
 }  // namespace
 
 ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
@@ -802,21 +821,15 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                 if (!s.small) {
                     n.small = true, n.x = ShrunkX(shrunk, s.x, s.y);
                     push(n);
-                } else {
-                    n.small = false;
-                    if (GrowsAt(layout, full, s.x, s.y, &n.x, &n.y)) push(Settled(full, n, s));
+                } else if (Hero grown; GrownByTheDevice(layout, full, n, s, &grown)) {
+                    push(grown);
                 }
             }
-            // Shrunk, another tool taken in hand (its own key, at any speed):
-            // he grows 15 pixels higher, standing back left out of a solid;
-            // where his box then meets the ground its collision puts him back
-            // where he stood, full size and at rest.
+            // Shrunk, another tool taken in hand (its own key, at any speed).
             if (shrinks && s.small) {
                 Hero n = s;
-                n.small = false, n.held = false;
-                n.y = s.y - 15;
-                n.x = StandsBack(full, n.x, n.y);
-                push(Settled(full, n, s));
+                n.held = false;
+                push(GrownByAnotherTool(full, n, s));
             }
             // The Teleporter from this place, standing (once per rounded
             // place and size), facing either way, with the Electric Fan set
@@ -1014,11 +1027,8 @@ bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool une
     }
     Hero from, n;
     from.x = static_cast<float>(x), from.y = static_cast<float>(y), from.small = true;
-    n = from;
-    n.small = false;
-    if (unequip) n.y = from.y - 15.0f, n.x = StandsBack(full, n.x, n.y);
-    else if (!GrowsAt(l.layout, full, from.x, from.y, &n.x, &n.y)) return false;
-    n = Settled(full, n, from);
+    if (unequip) n = GrownByAnotherTool(full, from, from);
+    else if (!GrownByTheDevice(l.layout, full, from, from, &n)) return false;
     *out = ModelHero{n.x, n.y, false};
     return true;
 }

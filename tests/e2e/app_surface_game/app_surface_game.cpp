@@ -26,7 +26,7 @@
 #include "graphics/surfaces.h"
 #include "graphics_gl/app_surface_cases.h"
 #include "runner/app/frame_hashes.h"
-#include "runner/app/runner_startup.h"
+#include "e2e/probe_main.h"
 #include "world/game_api.h"
 
 namespace app_surface_game {
@@ -114,17 +114,5 @@ LWL_OBJECT_EVENT(obj_probe, Draw, 64) { Run(&Case::gui); }
 }  // namespace app_surface_game
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: e2e_app_surface_game READS_FILE [runner options]\n");
-        return 2;
-    }
-    app_surface_game::g_out = std::fopen(argv[1], "w");
-    if (app_surface_game::g_out == nullptr) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 2;
-    }
-    argv[1] = argv[0];
-    const int status = Runner_Main(argc - 1, argv + 1);
-    std::fclose(app_surface_game::g_out);
-    return status;
+    return e2e_probe::RunWritingTo(argc, argv, "e2e_app_surface_game READS_FILE [runner options]", &app_surface_game::g_out);
 }

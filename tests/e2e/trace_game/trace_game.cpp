@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runner/app/runner_startup.h"
+#include "e2e/probe_main.h"
 #include "trace_fixture_events.h"
 #include "script/vm/host.h"
 #include "script/vm/runtime_error.h"
@@ -64,17 +64,5 @@ LWL_INSTANCE_CREATE(rm_first, 100001) { Code("obj_a", "creation", self); }
 }  // namespace trace_game
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: e2e_trace_game TRACE_FILE [runner options]\n");
-        return 2;
-    }
-    trace_game::g_out = std::fopen(argv[1], "w");
-    if (trace_game::g_out == nullptr) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 2;
-    }
-    argv[1] = argv[0];
-    const int status = Runner_Main(argc - 1, argv + 1);
-    std::fclose(trace_game::g_out);
-    return status;
+    return e2e_probe::RunWritingTo(argc, argv, "e2e_trace_game TRACE_FILE [runner options]", &trace_game::g_out);
 }
