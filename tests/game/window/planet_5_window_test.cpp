@@ -29,7 +29,7 @@ TEST_F(Planet5Window, TheRoutePlaysInTheRealProgram) {
                {255, "planet_5_camera_door"},
                {505, "planet_5_weight_and_spinning_fire"},
                {575, "planet_5_wind_cave"},
-               {1135, "planet_5_machine"}};
+               {1840, "planet_5_machine"}};
     const route_replay::IniKeys slot = Play(w);
     ASSERT_TRUE(slot.count("tools")) << "no tools in slot 1";
     for (const char* tool : {"5", "7", "12", "19"})
