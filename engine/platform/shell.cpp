@@ -147,7 +147,10 @@ void StateStartup() {
     ShellState& s = g_Shell;
     s.startPending = false;
     Shell_EnterState(kStateRun);
-    if (ContextCreated()) {
+    // The first start keeps the splash on the screen while the game loads:
+    // the first room's first frame replaces it. A relaunch clears the
+    // window of the game before.
+    if (!s.firstRun && ContextCreated()) {
         BeginRender(false);
         if (g_ShellView.clearBlack) g_ShellView.clearBlack();
         EndRender(false);
@@ -262,7 +265,7 @@ void Shell_NoteSwap() {
         g_firstSwap = now;
         g_firstSwapCpu = ProcessCpuMicros();
     }
-    // The splash's frames and the start-up's black frames swap too: the
+    // The splash's frames (and a relaunch's black frame) swap too: the
     // report waits for the end of the game's first frame.
     if (g_Shell.engineState != kStateRun || !g_Shell.flipRequested) return;
     if (FILE* f = std::fopen(g_firstSwapReport.c_str(), "w")) {
@@ -294,7 +297,10 @@ void Shell_PerformGameStep() {
     using namespace shell_detail;
     ShellState& s = g_Shell;
     if (s.engineState == kStateTerminate) return;
-    if (s.engineState >= kStateIdle) {
+    // Only a pass that began a frame ends one: the start-up's pass, which
+    // enters the run state, shows nothing.
+    const bool framed = s.engineState >= kStateIdle;
+    if (framed) {
         s.flipRequested = true;
         BeginRender(false);
     }
@@ -304,10 +310,11 @@ void Shell_PerformGameStep() {
             case kStateSplashDelay:
                 if (Shell_BeenInStateForSecs(0.2f)) {
                     if (g_splashDrawn == 0) g_splashDrawn = Shell_Now();
-                    DrawSplash(true);
+                    // Shown first: a frame swapped into a hidden window is lost.
                     if (g_ShellView.show) g_ShellView.show();
                     // A shown window knows its frame: it must fit with it.
                     Shell_FitWindowToScreen();
+                    DrawSplash(true);
                     Shell_EnterState(kStateSplash);
                     if (g_ShellHooks.splashShown) g_ShellHooks.splashShown();
                 }
@@ -317,12 +324,10 @@ void Shell_PerformGameStep() {
                 if (Shell_BeenInStateForSecs(0.2f)) Shell_EnterState(kStateSplashHold);
                 break;
             case kStateSplashHold:
-                if (Shell_BeenInStateForSecs(3.0f)) {
-                    DrawSplash(false);
-                    Shell_EnterState(kStateStartup);
-                } else {
-                    DrawSplash(true);
-                }
+                // The splash's last frame stays on the screen through the
+                // start-up (no black frame between it and the first room's).
+                if (Shell_BeenInStateForSecs(3.0f)) Shell_EnterState(kStateStartup);
+                else DrawSplash(true);
                 break;
             case kStateStartup: StateStartup(); break;
             case kStateRun: StateRun(); break;
@@ -330,7 +335,8 @@ void Shell_PerformGameStep() {
             default: break;  // 10 idles; 0..4 (the download path) are not built
         }
     }
-    if (s.engineState >= kStateIdle && s.engineState != kStateTerminate && ContextCreated()) EndRender(s.flipRequested);
+    if (framed && s.engineState >= kStateIdle && s.engineState != kStateTerminate && ContextCreated())
+        EndRender(s.flipRequested);
 }
 
 bool Shell_QuitSignalPending() { return shell_detail::g_quitSignal != 0; }

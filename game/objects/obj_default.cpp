@@ -3,6 +3,7 @@
 // menu music's gains, full screen (where the game runs in a window) and the
 // key caps, which go home and are placed on their rows again.
 #include "game/indices.h"
+#include "fullscreen_choice.h"
 #include "settings_slot.h"
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
@@ -53,7 +54,6 @@ LWL_FUNC(ini_write_real2);
 LWL_FUNC(ini_write_string);
 LWL_FUNC(close_savefile);
 LWL_FUNC(device_is_windowed);
-LWL_FUNC(window_set_fullscreen);
 LWL_FUNC(scr_play_menu_music);
 LWL_FUNC(audio_sound_gain_2);
 LWL_FUNC(instance_activate_object);
@@ -115,7 +115,7 @@ LWL_OBJECT_EVENT(obj_default, Other, 10) {
     }
     if (device_is_windowed() > 0.5) {
         if (slot) ini_write_real2("options", "fullscreen", 1);
-        window_set_fullscreen(1);
+        fullscreen_choice::Ask(1);
     }
     if (slot) close_savefile(1);
 

@@ -1,5 +1,6 @@
 // obj_fullscreen: switches the window between full screen and windowed, and
-// follows (and stores) a switch made any other way within one step.
+// shows a switch made any other way within one step (obj_global stores it).
+#include "fullscreen_choice.h"
 #include "option_button.h"
 #include "world/game_api.h"
 
@@ -17,7 +18,6 @@ LWL_FUNC(event_user);
 LWL_FUNC(instance_destroy);
 LWL_FUNC(device_is_windowed);
 LWL_FUNC(window_get_fullscreen);
-LWL_FUNC(window_set_fullscreen);
 LWL_FUNC(scr_input_act);
 LWL_FUNC(scr_mouse_pressed);
 LWL_FUNC(draw_self);
@@ -37,14 +37,11 @@ LWL_OBJECT_EVENT(obj_fullscreen, Create, 0) {
 
 LWL_OBJECT_EVENT(obj_fullscreen, Step, 0) {
     if (self[mouse_on] > 0.5 && scr_input_act() > 0.5) event_user(0);
-    if (self[was_fullscreen] != window_get_fullscreen()) {
-        self[was_fullscreen] = window_get_fullscreen();
-        option_button::Save("fullscreen", self[was_fullscreen]);
-    }
+    if (self[was_fullscreen] != window_get_fullscreen()) self[was_fullscreen] = window_get_fullscreen();
 }
 
 LWL_OBJECT_EVENT(obj_fullscreen, Other, 10) {
-    window_set_fullscreen(window_get_fullscreen() > 0.5 ? 0 : 1);
+    fullscreen_choice::Ask(window_get_fullscreen() > 0.5 ? 0 : 1);
     self[was_fullscreen] = window_get_fullscreen();
     option_button::Save("fullscreen", self[was_fullscreen]);
 }

@@ -6,6 +6,7 @@
 // step, `gamepad_go` follows the input mode, `has_keys` is renewed at every
 // room start (and every 30 steps on Android), and particle effects are
 // removed when a room ends.
+#include "fullscreen_choice.h"
 #include "world/game_api.h"
 
 LWL_VAR(gamepad_go);
@@ -64,6 +65,7 @@ LWL_OBJECT_EVENT(obj_global, Create, 0) {
     d3d_set_zwriteenable(0);
     texture_set_repeat(0);
     global[virtual_key_last] = -1;
+    fullscreen_choice::Start(self);
 
     // The stored language: -1 (none chosen yet), 0 English, 1 Spanish. A
     // missing file or key reads as -1; any other number is rounded and
@@ -94,7 +96,12 @@ LWL_OBJECT_EVENT(obj_global, Alarm, 0) {
 // Begin step: the touch keys are brought up to date before any step event.
 LWL_OBJECT_EVENT(obj_global, Step, 1) { virtual_key_tick(); }
 
-LWL_OBJECT_EVENT(obj_global, Step, 0) { global[gamepad_go] = lwl::Value(global[input_mode]) == 1 ? 1 : 0; }
+// Step: also the full-screen state, stored in the slot when it changed
+// without the game asking (the window manager's own switch).
+LWL_OBJECT_EVENT(obj_global, Step, 0) {
+    global[gamepad_go] = lwl::Value(global[input_mode]) == 1 ? 1 : 0;
+    fullscreen_choice::Follow(self);
+}
 
 // Room Start.
 LWL_OBJECT_EVENT(obj_global, Other, 4) {

@@ -12,6 +12,7 @@
 
 #include "game/indices.h"
 #include "cursor_place.h"
+#include "fullscreen_choice.h"
 #include "world/game_api.h"
 
 // Game globals.
@@ -102,7 +103,6 @@ LWL_FUNC(clamp);
 LWL_FUNC_AS(round_, "round");
 LWL_FUNC_AS(string_, "string");
 LWL_FUNC(device_is_windowed);
-LWL_FUNC(window_set_fullscreen);
 LWL_FUNC(scr_get_key);
 LWL_FUNC(device_keyboard);
 LWL_FUNC(virtual_key_add_2);
@@ -158,7 +158,7 @@ void LoadSlot(lwl::Instance self, lwl::Globals global, bool atRoomStart) {
             self[loaded_was_fullscreen] = read("options", "fullscreen", 1);
             self[alarm][1] = 1;
         } else {
-            window_set_fullscreen(read("options", "fullscreen", 1));
+            fullscreen_choice::Ask(read("options", "fullscreen", 1));
         }
     }
     global[total_acorns] = rounded("acorns", "total", 0, 0, 535);
@@ -283,7 +283,7 @@ LWL_OBJECT_EVENT(obj_title, Create, 0) {
 LWL_OBJECT_EVENT(obj_title, Alarm, 0) { game_end_2(); }
 
 // Alarm 1: the full-screen flag that the room start deferred.
-LWL_OBJECT_EVENT(obj_title, Alarm, 1) { window_set_fullscreen(self[loaded_was_fullscreen]); }
+LWL_OBJECT_EVENT(obj_title, Alarm, 1) { fullscreen_choice::Ask(self[loaded_was_fullscreen]); }
 
 // Alarm 2: title music.
 LWL_OBJECT_EVENT(obj_title, Alarm, 2) {

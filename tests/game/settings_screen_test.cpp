@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/indices.h"
 #include "game_host.h"
 #include "game_script_call.h"
+#include "platform/window_options.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
 #include "script/vm/global_variables.h"
@@ -194,6 +196,52 @@ TEST_F(SettingsScreenTest, MainPageCreditsVersionAndBack) {
     host.Step(1);
     EXPECT_EQ(Gotos(), std::vector<int>{game_idx::rm_space});
     EXPECT_EQ(host.Room(), game_idx::rm_space);
+}
+
+// The window manager's own full-screen action and its way back, wherever the
+// player is, are stored in the slot's fullscreen option within a step, as
+// the settings page's button stores its switch; the game's own switches
+// (here the slot loaded on the title) write nothing.
+TEST_F(SettingsScreenTest, TheWindowManagersSwitchIsStoredWhereverThePlayerIs) {
+    const struct {
+        const char* where;
+        int32_t room;
+    } places[] = {{"hub", game_idx::rm_space},         {"planet 1", game_idx::rm_planet_1},
+                  {"store", game_idx::rm_store},       {"settings", game_idx::rm_settings},
+                  {"statistics", game_idx::rm_statistics}};
+    for (const auto& p : places) {
+        for (int k = 0; k < 2; ++k) {
+            const bool on = host.Call("window_get_fullscreen") < 0.5;
+            SCOPED_TRACE(std::string(p.where) + (on ? ": full screen" : ": a window"));
+            if (host.Room() != p.room) {
+                host.GotoRoom(p.room);
+                host.Step(2);
+            }
+            ASSERT_EQ(host.Room(), p.room);
+            Shell_WindowManagerFullScreen(on);
+            host.Step(1);
+            EXPECT_EQ(host.Call("window_get_fullscreen"), on ? 1 : 0);
+            EXPECT_EQ(SlotOption("fullscreen"), on ? "1" : "0");
+        }
+    }
+    // Slot 2 has no file: loading it on the title (from a window) asks for
+    // its full-screen default and writes nothing, in it or in slot 1.
+    Shell_WindowManagerFullScreen(false);
+    host.Step(1);
+    ASSERT_EQ(SlotOption("fullscreen"), "0");
+    const std::string ini = "[Info]\r\nlang=\"0\"\r\nlast_save=\"2\"\r\n";
+    std::string text(4 * ((ini.size() + 2) / 3) + 1, '\0');
+    Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), text.data());
+    std::ofstream(host.GameSaveFolder() / "Voidtrekker_Temp", std::ios::binary) << text.c_str();
+    host.SetGlobal("start", 1);
+    host.GotoRoom(game_idx::rm_title);
+    host.Step(3);
+    EXPECT_EQ(host.Global("profile"), 2);
+    EXPECT_EQ(host.Call("window_get_fullscreen"), 1);
+    EXPECT_FALSE(fs::exists(host.GameSaveFolder() / "Voidtrekker_Save_2"));
+    EXPECT_EQ(SlotOption("fullscreen"), "0");
+    host.Call("window_set_fullscreen", {0});
+    host.Step(1);
 }
 
 // From a page, the back key only closes the page; both open: touch first.

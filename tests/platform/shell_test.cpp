@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -119,6 +120,41 @@ TEST_F(ShellTest, SplashStatesFollowTheClockWithAView) {
     EXPECT_EQ(g_fake.frames, 2);
     EXPECT_EQ(ends - endsBefore, 2);  // one swap per run pass
     EXPECT_EQ(splashHooks, 1);
+}
+
+// The splash gives way to the game's first frame with nothing between: the
+// last frame the view ends before the first run frame is a splash frame
+// (each frame the view ends is swapped), and the first start clears nothing
+// to black. A relaunch, with no splash, clears the window of the game before.
+TEST_F(ShellTest, TheSplashStaysUntilTheFirstRoomsFrame) {
+    static std::vector<std::string> frames;
+    static bool splashPass = false;
+    frames.clear();
+    g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
+    g_ShellView.contextCreated = [] { return true; };
+    g_ShellView.beginRender = [](bool splash) { splashPass = splash; };
+    g_ShellView.clearBlack = [] { frames.push_back("black"); };
+    g_ShellView.endRender = [](bool flip) {
+        frames.push_back(splashPass ? "splash" : g_Shell.engineState == kStateRun && flip ? "game" : "other");
+        splashPass = false;
+    };
+    g_ShellHooks.runnerFrame = [] { return ++g_fake.frames < 2 || !(g_fake.relaunch = true); };
+    g_fake.framesUntilEnd = 2;
+    Shell_StartGame();
+    while (g_fake.frames < 1 && g_now < 60000000) {
+        Shell_PerformGameStep();
+        g_now += 16000;
+    }
+    ASSERT_EQ(g_fake.frames, 1);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames.back(), "game");
+    EXPECT_EQ(frames[frames.size() - 2], "splash");
+    for (size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_EQ(frames[i], "splash") << "frame " << i;
+    // The game ends with a relaunch pending: the new start clears to black.
+    frames.clear();
+    for (int i = 0; i < 4 && g_fake.startups < 2; ++i) Shell_PerformGameStep();
+    EXPECT_EQ(g_fake.startups, 2);
+    EXPECT_NE(std::find(frames.begin(), frames.end(), "black"), frames.end());
 }
 
 // The first window is made to fit the screen's usable area when the game's

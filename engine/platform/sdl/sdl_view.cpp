@@ -12,6 +12,7 @@
 #include "platform/sdl/shell_gl.h"
 #include "platform/sdl/texture_utility.h"
 #include "platform/shell.h"
+#include "platform/swap_handshake.h"
 #include "platform/view_render_hooks.h"
 #include "platform/window_options.h"
 
@@ -27,6 +28,7 @@ struct SDLView {
     // and after a window event (a late change reaches SDL as one).
     bool measureWanted = true;
     int32_t backWidth = 0, backHeight = 0;
+    int32_t frameWidth = 0, frameHeight = 0;  // the size the frame in hand was begun for
     int32_t windowWidth = 0, windowHeight = 0;  // in window coordinates (the pointer's)
     int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
     _tTexture splash;
@@ -37,6 +39,11 @@ struct SDLView {
     uint32_t wmNextCheck = 0;
     bool wmCheckWanted = true;
     bool ownRequestPending = false;
+    // A size or full-screen request that a window manager carries out later:
+    // the window's size when it was made and until when frames wait for it.
+    bool sizeWait = false;
+    int32_t waitFromWidth = 0, waitFromHeight = 0;
+    uint32_t waitUntil = 0;
 };
 SDLView g_View;
 
@@ -195,14 +202,47 @@ void FollowWindowManager() {
     v.ownRequestPending = false;
 }
 
+// A change of size asked of the window manager is carried out some frames
+// later. Until then a frame is drawn for the old size, and shown it would
+// stand in a corner of the resized window: such frames are not shown (the
+// last one shown stays) until the window has a new size and a frame is drawn
+// for it, or for half a second at most (a request refused).
+void WaitForSize(int32_t fromWidth, int32_t fromHeight) {
+    SDLView& v = g_View;
+    v.sizeWait = true;
+    v.waitFromWidth = fromWidth;
+    v.waitFromHeight = fromHeight;
+    v.waitUntil = SDL_GetTicks() + 500;
+}
+
+// Whether the frame just drawn waits for a size change (asks the server).
+bool FrameWaitsForSize() {
+    SDLView& v = g_View;
+    if (!v.sizeWait) return false;
+    int32_t w = 0, h = 0;
+    const bool late = SDL_TICKS_PASSED(SDL_GetTicks(), v.waitUntil);
+    if (!ShellX11_WindowSize(v.window, &w, &h) || late) {
+        v.sizeWait = false;
+        return false;
+    }
+    const bool changed = w != v.waitFromWidth || h != v.waitFromHeight;
+    if (changed && w == v.frameWidth && h == v.frameHeight) {
+        v.sizeWait = false;
+        return false;
+    }
+    return true;
+}
+
 void BeginRender(bool drawSplash) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
     SDL_GL_MakeCurrent(v.window, v.context);
     FollowWindowManager();
-    if (v.measureWanted) MeasureDrawable();
+    if (v.measureWanted || v.sizeWait) MeasureDrawable();
     const ViewRenderHooks& hooks = g_ViewRenderHooks;
+    v.frameWidth = v.backWidth;
+    v.frameHeight = v.backHeight;
     if (hooks.beginFrame) hooks.beginFrame(v.backWidth, v.backHeight);
     if (gl.glBindFramebuffer) gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     FullViewport();
@@ -261,9 +301,19 @@ void EndRender(bool flip) {
     // sleeps to its deadline.
     // A frame the back end ended without a flip request (a room change) is
     // not shown: the previous one stays on screen.
+    if (FrameWaitsForSize()) {
+        v.requiresClear = true;
+        return;
+    }
     if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
     Shell_NoteSwap();
+    if (SwapHandshake_Armed()) {
+        // A round trip: the server has put the frame on the screen.
+        int32_t w = 0, h = 0;
+        ShellX11_WindowSize(v.window, &w, &h);
+        SwapHandshake_FrameShown(v.frameWidth, v.frameHeight);
+    }
     // SDL leaves the back buffer undefined after a swap: the next frame
     // starts from a clear one.
     v.requiresClear = true;
@@ -295,7 +345,15 @@ void SetResizable(bool on) {
     if (g_View.window) SDL_SetWindowResizable(g_View.window, on ? SDL_TRUE : SDL_FALSE);
 }
 void SetContentSize(int32_t w, int32_t h) {
-    if (g_View.window && w > 0 && h > 0) SDL_SetWindowSize(g_View.window, w, h);
+    if (g_View.window && w > 0 && h > 0) {
+        int32_t fromW = 0, fromH = 0, nowW = 0, nowH = 0;
+        const bool known = ShellX11_WindowSize(g_View.window, &fromW, &fromH);
+        SDL_SetWindowSize(g_View.window, w, h);
+        // Without a window manager the server has resized it at once.
+        if (known && (fromW != w || fromH != h) && ShellX11_WindowSize(g_View.window, &nowW, &nowH) &&
+            nowW == fromW && nowH == fromH)
+            WaitForSize(fromW, fromH);
+    }
     g_View.requiresClear = true;
     g_View.measureWanted = true;
 }
@@ -331,7 +389,13 @@ void SetFullScreen(bool on) {
     if (g_View.window) {
         int32_t px = 0, py = 0;
         const bool known = ShellX11_Pointer(g_View.window, &px, &py);
-        if (IsFullScreen() != on) g_View.ownRequestPending = true;
+        int32_t fromW = 0, fromH = 0;
+        if (IsFullScreen() != on) {
+            g_View.ownRequestPending = true;
+            if (ShellX11_WindowManagerFullScreen(g_View.window) &&
+                ShellX11_WindowSize(g_View.window, &fromW, &fromH))
+                WaitForSize(fromW, fromH);
+        }
         SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         int32_t ax = 0, ay = 0;
         if (known && ShellX11_Pointer(g_View.window, &ax, &ay) && (ax != px || ay != py))

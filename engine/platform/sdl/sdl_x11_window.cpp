@@ -170,9 +170,37 @@ bool ShellX11_FullScreenState(void* sdlWindow, bool* on) {
     return true;
 }
 
+bool ShellX11_WindowManagerFullScreen(void* sdlWindow) {
+    sdl_x11_detail::Target t;
+    int32_t w = 0, h = 0;
+    // The window's size names its root.
+    if (!ShellX11_WindowSize(sdlWindow, &w, &h) || !sdl_x11_detail::Open(sdlWindow, &t) || t.root == 0 ||
+        !sdl_x11_detail::StateAtoms(&t))
+        return false;
+    const Atom supported = t.x->internAtom(t.display, "_NET_SUPPORTED", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (supported == 0 || t.x->getWindowProperty(t.display, t.root, supported, 0, 1024, False, 4, &type, &format,
+                                                 &count, &after, &data) != Success) {
+        if (data != nullptr) t.x->free(data);
+        return false;
+    }
+    bool found = false;
+    if (data != nullptr && format == 32) {
+        const auto* atoms = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = static_cast<Atom>(atoms[i]) == t.wmFullScreen;
+    }
+    if (data != nullptr) t.x->free(data);
+    return found;
+}
+
 void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}; }
 
 #else
+
+bool ShellX11_WindowManagerFullScreen(void*) { return false; }
 
 bool ShellX11_FullScreenState(void*, bool*) { return false; }
 

@@ -15,5 +15,9 @@ bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y);
 // Whether the window manager holds the window in full screen (its
 // _NET_WM_STATE names _NET_WM_STATE_FULLSCREEN); false as above.
 bool ShellX11_FullScreenState(void* sdlWindow, bool* on);
+// Whether a window manager runs on the window's screen that carries out
+// full-screen requests (the root's _NET_SUPPORTED names
+// _NET_WM_STATE_FULLSCREEN); false as above.
+bool ShellX11_WindowManagerFullScreen(void* sdlWindow);
 // Forgets what was learnt of the window: call before destroying it.
 void ShellX11_ForgetWindow();

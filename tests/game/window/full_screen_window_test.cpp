@@ -82,30 +82,9 @@ protected:
         const int32_t n = Base64_Decode(text.c_str(), static_cast<int32_t>(out.size()), out.data(), true);
         return n > 0 ? out.substr(0, static_cast<size_t>(n)) : std::string();
     }
-    // Starts the game on a screen of w x h, with openbox first when asked.
     void Start(int w, int h, bool openbox) {
-        screenW = w, screenH = h;
-        const std::string wm = openbox ? "openbox --sm-disable >/dev/null 2>&1 & sleep 1; " : "";
-        Launch({"sh", "-c",
-                "echo \"$DISPLAY\" > " + (dir / "display").string() + "; echo \"$XAUTHORITY\" > " +
-                    (dir / "xauthority").string() + "; " + wm + "exec " + ZIVUZO_EXECUTABLE + " -game " +
-                    ZIVUZO_GAME_FILE});
+        StartGame(w, h, openbox);
         ASSERT_GT(pid, 0) << "xvfb-run did not start";
-    }
-    // A program on the session's display: its standard output.
-    std::string OnDisplay(const std::string& command) {
-        std::ifstream d(dir / "display"), a(dir / "xauthority");
-        std::string display, auth;
-        std::getline(d, display);
-        std::getline(a, auth);
-        if (display.empty()) return "";
-        FILE* p = ::popen(("DISPLAY=" + display + " XAUTHORITY=" + auth + " " + command + " 2>/dev/null").c_str(), "r");
-        if (p == nullptr) return "";
-        std::string out;
-        char buf[256];
-        while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
-        ::pclose(p);
-        return out;
     }
     std::string X(const std::string& command) { return OnDisplay("xdotool " + command); }
     // NAME=value lines of xdotool's --shell form.
@@ -122,21 +101,7 @@ protected:
         }
         return out;
     }
-    // The game window's inside on the screen, as the X server has it
-    // (xdotool's geometry counts a window manager's frame twice).
-    Box Window() {
-        const std::string info = OnDisplay("xwininfo -name Voidtrekker");
-        const auto field = [&](const char* name) {
-            const size_t at = info.find(name);
-            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(name));
-        };
-        const int x = field("Absolute upper-left X:"), y = field("Absolute upper-left Y:");
-        const int w = field("Width:"), h = field("Height:");
-        Box b;
-        if (w <= 0 || h <= 0) return b;
-        b.x0 = x, b.y0 = y, b.x1 = x + w - 1, b.y1 = y + h - 1;
-        return b;
-    }
+    Box Window() { return GameWindow(); }
     bool Pointer(int* x, int* y) {
         auto g = Shell(X("getmouselocation --shell"));
         if (g.count("X") == 0) return false;

@@ -3,12 +3,16 @@
 // game.ios from the game's own splash sprite), scaled to the window at its
 // own aspect ratio, before the first start's language box, on a screen that
 // holds the game's 1280 x 720 window and on one that does not (1024 x 576).
+// Every frame the window shows from its first show until the first room has
+// drawn is read from the screen while it stands: none is black, none drawn
+// for another size than the window's, with and without a window manager.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -95,6 +99,111 @@ INSTANTIATE_TEST_SUITE_P(Screens, SplashWindowTest,
                          ::testing::Values(std::pair<int, int>{1600, 1000}, std::pair<int, int>{1024, 768}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// A start from an empty save folder: the screen, and openbox on it or not.
+struct StartCase {
+    int w, h;
+    bool openbox;
+};
+
+class StartFramesTest : public game_window_test::XvfbSession, public ::testing::WithParamInterface<StartCase> {};
+
+// The program waits at each swap until the test has read the screen
+// (ZIVUZO_SWAP_HANDSHAKE): the splash's frames, then the game's first 120
+// frames, the first start's full-screen request among them (carried out
+// under openbox, never without a window manager). Each frame shown is
+// drawn for the size the window has as it stands, and is no black frame.
+TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
+    const StartCase c = GetParam();
+    if (!game_window_test::HaveProgram("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (scripts/install-deps)";
+    if (c.openbox && !game_window_test::HaveProgram("openbox"))
+        GTEST_SKIP() << "openbox is not installed (scripts/install-deps)";
+    const std::string tag =
+        std::to_string(c.w) + "x" + std::to_string(c.h) + (c.openbox ? " under openbox" : " without a window manager");
+    const fs::path frames = dir / "frames";
+    fs::create_directories(frames);
+    fs::create_directories(dir / "save");
+    ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
+    ::setenv("ZIVUZO_SWAP_HANDSHAKE", frames.c_str(), 1);
+    StartGame(c.w, c.h, c.openbox);
+    ::unsetenv("ZIVUZO_SWAP_HANDSHAKE");
+    ::unsetenv("ZIVUZO_SAVE_FOLDER");
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+
+    constexpr int kGameFrames = 120;
+    int shown = 0, splashShown = 0, gameShown = 0, gameFrames = 0, faults = 0;
+    long long last = 0;
+    Box window;
+    gamepack::RgbaImage shot;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE);
+    while (gameFrames < kGameFrames && std::chrono::steady_clock::now() < deadline && !Exited()) {
+        long long n = 0;
+        int state = 0, game = 0, dw = 0, dh = 0;
+        {
+            std::ifstream in(frames / "frame");
+            if (!(in >> n >> state >> game >> dw >> dh) || n <= last) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+        }
+        last = n;
+        window = GameWindow();
+        if (window.Width() > 0 && Screen(shot)) {
+            ++shown;
+            (game ? gameShown : splashShown) += 1;
+            const std::string what = tag + ": frame " + std::to_string(n) + (game ? " (game)" : " (splash)");
+            // Drawn for the window's size, as the frame is shown and while it
+            // stands (a window manager carrying out a request late resizes
+            // the window under the frame shown last).
+            std::this_thread::sleep_for(std::chrono::milliseconds(game ? 60 : 10));
+            const Box standing = GameWindow();
+            const bool sized = dw == window.Width() && dh == window.Height() && dw == standing.Width() &&
+                               dh == standing.Height();
+            EXPECT_TRUE(sized) << what << " drawn " << dw << " x " << dh << " in a window of " << window.Width()
+                               << " x " << window.Height() << ", then " << standing.Width() << " x "
+                               << standing.Height();
+            // Black: every pixel of the window (within a step) black.
+            int dark = 0, all = 0;
+            for (int y = std::max(window.y0, 0); y <= std::min(window.y1, shot.height - 1); y += 2)
+                for (int x = std::max(window.x0, 0); x <= std::min(window.x1, shot.width - 1); x += 2) {
+                    const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
+                    dark += p[0] <= 2 && p[1] <= 2 && p[2] <= 2;
+                    ++all;
+                }
+            const bool black = all > 0 && dark * 100 >= all * 99;
+            EXPECT_FALSE(black) << what << " is black";
+            if ((!sized || black) && faults++ < 3) Keep(shot, "start_fault_" + std::to_string(n));
+        }
+        if (game) ++gameFrames;
+        {
+            std::ofstream(frames / "ack.part") << n << "\n";
+        }
+        fs::rename(frames / "ack.part", frames / "ack");
+    }
+    std::printf("%s: %d frames shown (%d of the splash, %d of the game)\n", tag.c_str(), shown, splashShown,
+                gameShown);
+    ASSERT_EQ(gameFrames, kGameFrames) << tag << ": the game's frames did not come\n" << Log();
+    EXPECT_GT(splashShown, 0) << tag << ": no splash frame shown";
+    EXPECT_GT(gameShown, 100) << tag;
+    if (Screen(shot)) Keep(shot, "start_frames_" + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                     (c.openbox ? "_openbox" : ""));
+    // Under openbox the first start's full screen was carried out among the
+    // frames watched; without a window manager the window stayed a window.
+    if (c.openbox) {
+        EXPECT_EQ(window.Width(), c.w) << tag;
+        EXPECT_EQ(window.Height(), c.h) << tag;
+    } else {
+        EXPECT_FALSE(window.Width() == c.w && window.Height() == c.h) << tag;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartFramesTest,
+                         ::testing::Values(StartCase{1600, 1000, false}, StartCase{1024, 768, false},
+                                           StartCase{1920, 1080, true}, StartCase{1366, 768, true}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) +
+                                    (info.param.openbox ? "_openbox" : "_bare");
                          });
 
 }  // namespace splash_window_test

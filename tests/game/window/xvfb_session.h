@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,6 +215,47 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
+    }
+    // Starts the game on a screen of w x h, with openbox first when asked;
+    // the session's display is noted for OnDisplay.
+    void StartGame(int w, int h, bool openbox) {
+        screenW = w, screenH = h;
+        const std::string wm = openbox ? "openbox --sm-disable >/dev/null 2>&1 & sleep 1; " : "";
+        Launch({"sh", "-c",
+                "echo \"$DISPLAY\" > " + (dir / "display").string() + "; echo \"$XAUTHORITY\" > " +
+                    (dir / "xauthority").string() + "; " + wm + "exec " + ZIVUZO_EXECUTABLE + " -game " +
+                    ZIVUZO_GAME_FILE});
+    }
+    // A program on the session's display: its standard output.
+    std::string OnDisplay(const std::string& command) {
+        std::ifstream d(dir / "display"), a(dir / "xauthority");
+        std::string display, auth;
+        std::getline(d, display);
+        std::getline(a, auth);
+        if (display.empty()) return "";
+        FILE* p = ::popen(("DISPLAY=" + display + " XAUTHORITY=" + auth + " " + command + " 2>/dev/null").c_str(), "r");
+        if (p == nullptr) return "";
+        std::string out;
+        char buf[256];
+        while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
+        ::pclose(p);
+        return out;
+    }
+    // The game window's inside on the screen, as the X server has it
+    // (xdotool's geometry counts a window manager's frame twice); empty
+    // while it is not shown.
+    Box GameWindow() {
+        const std::string info = OnDisplay("xwininfo -name Voidtrekker");
+        const auto field = [&](const char* name) {
+            const size_t at = info.find(name);
+            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(name));
+        };
+        const int x = field("Absolute upper-left X:"), y = field("Absolute upper-left Y:");
+        const int w = field("Width:"), h = field("Height:");
+        Box b;
+        if (w <= 0 || h <= 0 || info.find("IsViewable") == std::string::npos) return b;
+        b.x0 = x, b.y0 = y, b.x1 = x + w - 1, b.y1 = y + h - 1;
+        return b;
     }
     std::string Log() const {
         std::ifstream in(dir / "run.log");

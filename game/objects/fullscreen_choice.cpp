@@ -1,0 +1,30 @@
+// The full-screen choice kept in the slot (see fullscreen_choice.h).
+#include "fullscreen_choice.h"
+
+#include "game/indices.h"
+#include "option_button.h"
+
+LWL_VAR(kept_fullscreen);
+
+LWL_FUNC(window_get_fullscreen);
+LWL_FUNC(window_set_fullscreen);
+LWL_FUNC(instance_exists);
+
+namespace fullscreen_choice {
+
+void Ask(const lwl::Value& on) {
+    window_set_fullscreen(on);
+    if (instance_exists(game_idx::obj_global) > 0.5)
+        lwl::Target(game_idx::obj_global)[kept_fullscreen] = window_get_fullscreen();
+}
+
+void Follow(lwl::Instance self) {
+    const lwl::Value now = window_get_fullscreen();
+    if (self[kept_fullscreen] == now) return;
+    self[kept_fullscreen] = now;
+    option_button::Save("fullscreen", now);
+}
+
+void Start(lwl::Instance self) { self[kept_fullscreen] = window_get_fullscreen(); }
+
+}  // namespace fullscreen_choice
