@@ -442,6 +442,74 @@ TEST_F(FullScreenWindowTest, TheWindowManagersFullScreenIsFollowed) {
     EXPECT_FALSE(Exited()) << "the program ended by itself";
 }
 
+// The window manager's full-screen action taken on the hub, and its way back
+// taken on a planet (openbox on 1920 x 1080): each is stored in the slot at
+// once, and the game started again from the same save folder comes up as it
+// was left, full screen after the first, in its window after the second.
+TEST_F(FullScreenWindowTest, TheWindowManagersChoiceIsKeptForTheNextStart) {
+    if (!game_window_test::HaveProgram("openbox") || !game_window_test::HaveProgram("wmctrl"))
+        GTEST_SKIP() << "openbox or wmctrl is not installed (scripts/install-deps)";
+    WriteFile("Voidtrekker_Temp", "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n");
+    WriteFile("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
+    const auto option = [&]() {
+        const std::string slot = ReadFile("Voidtrekker_Save_1");
+        const size_t at = slot.find("fullscreen=\"");
+        return at == std::string::npos ? std::string() : slot.substr(at + 12, 1);
+    };
+    const auto full = [](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == im.width && w.Height() == im.height;
+    };
+    // The title as it comes up; slot 1 clicked there (its card at GUI
+    // 507, 577, the GUI 1280 or 1366 wide); the hub standing.
+    const auto toHub = [&](bool fullScreen, const std::string& when) {
+        ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+            return full(im, w) == fullScreen && Cards(im, w).Width() > 300;
+        })) << when << ": the title did not come up " << (fullScreen ? "full screen" : "in a window") << "\n"
+            << Log();
+        Keep(shot, "wm_kept_title_" + when);
+        const double s = window.Width() / GuiWidth(window.Width());
+        Click(window.x0 + static_cast<int>(507 * s), window.y0 + static_cast<int>(577 * s));
+        ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+            return full(im, w) == fullScreen && HubTopRow(im, w);
+        })) << when << ": no hub";
+    };
+
+    Start(1920, 1080, true);
+    toHub(false, "first");
+    OnDisplay("wmctrl -r Voidtrekker -b add,fullscreen");
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return full(im, w) && HubTopRow(im, w);
+    })) << "the hub did not go full screen";
+    for (int i = 0; i < 25 && option() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(option(), "1") << "the hub's full screen was not stored";
+    Stop();
+
+    Start(1920, 1080, true);
+    toHub(true, "second");
+    // Planet 1 (the routes click it at these fractions of the window).
+    Click(window.x0 + static_cast<int>(0.0703125 * window.Width()),
+          window.y0 + static_cast<int>(0.583333 * window.Height()));
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return full(im, w) && !HubTopRow(im, w) && Cards(im, w).Width() == 0;
+    })) << "no planet";
+    Keep(shot, "wm_kept_planet");
+    OnDisplay("wmctrl -r Voidtrekker -b remove,fullscreen");
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == 1280 && w.Height() == 720 && !full(im, w);
+    })) << "the planet's window did not come back: it is " << window.Width() << " x " << window.Height();
+    for (int i = 0; i < 25 && option() != "0"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(option(), "0") << "the planet's window was not stored";
+    Stop();
+
+    Start(1920, 1080, true);
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == 1280 && Cards(im, w).Width() > 300;
+    })) << "the third start did not come up in a window\n"
+        << Log();
+    Keep(shot, "wm_kept_title_third");
+    EXPECT_FALSE(Exited()) << "the program ended by itself";
+}
+
 INSTANTIATE_TEST_SUITE_P(WideScreens, SettingsSwitchTest,
                          ::testing::Values(std::pair<int, int>{1920, 1080}, std::pair<int, int>{2560, 1440}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
