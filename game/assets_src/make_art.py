@@ -319,15 +319,15 @@ def creature(d, w, h, k, n, name):
 # narrowest gear-bar cell, the gear box's cell and the log book's entry box
 # left of the entry's text (the label test holds them there).
 
-def _icon(d, kind, xy, colour, alpha=255):
+def _icon(d, kind, xy, colour, alpha=255, outline=1):
     if kind == "rect":
-        d.rectangle(xy, fill=rgba(colour, alpha), outline=rgba("ink"))
+        d.rectangle(xy, fill=rgba(colour, alpha), outline=rgba("ink"), width=outline)
     elif kind == "fill":
         d.rectangle(xy, fill=rgba(colour, alpha))
     elif kind == "ellipse":
-        d.ellipse(xy, fill=rgba(colour, alpha), outline=rgba("ink"))
+        d.ellipse(xy, fill=rgba(colour, alpha), outline=rgba("ink"), width=outline)
     elif kind == "poly":
-        d.polygon(xy, fill=rgba(colour, alpha), outline=rgba("ink"))
+        d.polygon(xy, fill=rgba(colour, alpha), outline=rgba("ink"), width=outline)
     elif kind == "line":
         d.line(xy, fill=rgba(colour, alpha), width=2)
     elif kind == "thin":
@@ -392,8 +392,9 @@ TOOL_PICTURES = {
     "flashlight": [("rect", (3, 9, 7, 11), "slate"), ("dot", (5, 9), "red"),
                    ("poly", ((7, 8), (10, 6), (10, 14), (7, 12)), "grey"),
                    ("fill", (11, 7, 11, 13), "yellow"), ("dot", (8, 9), "white")],
-    # A steel-plated raft with raised ends and a rail (drawn at its own size
-    # in the gear bar and the log book, so it fills the cell).
+    # A steel-plated raft with raised ends and a rail. The gear bar and the
+    # log book draw it at its own size (scale 1), so its sprite is drawn
+    # large (40 px), as big as the other tools show at their scales.
     "heat_resistant_raft": [("fill", (4, 4, 11, 4), "grey"), ("fill", (4, 4, 4, 7), "grey"), ("fill", (11, 4, 11, 7), "grey"),
                             ("poly", ((0, 5), (3, 8), (12, 8), (15, 5), (15, 10), (13, 13), (2, 13), (0, 10)), "red"),
                             ("fill", (2, 10, 13, 10), "yellow"), ("dot", (4, 12), "ink"), ("dot", (8, 12), "ink"),
@@ -408,11 +409,44 @@ TOOL_PICTURES = {
 }
 
 
+def _scaled_shapes(shapes, f):
+    # The 16-unit pictures on a canvas f times as large: each unit a block of
+    # f pixels (rounded), lines and outlines as thick as their units.
+    def edge(v):
+        return round(v * f)
+
+    def centre(v):
+        return round(v * f + (f - 1) / 2)
+
+    out = []
+    for kind, xy, colour in shapes:
+        if kind in ("rect", "fill", "ellipse", "arc"):
+            xy = (edge(xy[0]), edge(xy[1]), edge(xy[2] + 1) - 1, edge(xy[3] + 1) - 1)
+        elif kind == "poly":
+            xy = tuple((centre(x), centre(y)) for x, y in xy)
+        elif kind in ("line", "thin"):
+            xy = tuple(centre(v) for v in xy)
+        elif kind == "dot":
+            kind, xy = "fill", (edge(xy[0]), edge(xy[1]), edge(xy[0] + 1) - 1, edge(xy[1] + 1) - 1)
+        out.append((kind, xy, colour))
+    return out
+
+
 def tool(d, w, h, k, n, name):
     # Transparent around the picture: the gear menu draws it over its own
     # cell, whose colour marks the tool in hand.
     key = name[4:].replace("_icon", "")
     shapes = TOOL_PICTURES.get(key)
+    if shapes is not None and w > 16:
+        f = w / 16
+        for kind, xy, colour in _scaled_shapes(shapes, f):
+            if kind in ("line", "thin"):
+                d.line(xy, fill=rgba(colour), width=round(f * (2 if kind == "line" else 1)))
+            elif kind == "arc":
+                d.arc(xy, 180, 360, fill=rgba(colour), width=round(3 * f))
+            else:
+                _icon(d, kind, xy, colour, outline=round(f))
+        return
     if shapes is None:
         rbox(d, 0, 0, w - 1, h - 1, "dusk", r=3)
         initials = "".join(part[0] for part in key.split("_"))[:2].upper()

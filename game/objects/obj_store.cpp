@@ -44,8 +44,10 @@ LWL_OBJECT_EVENT(obj_store, Draw, 76) {
 
 LWL_OBJECT_EVENT(obj_store, Other, 10) { room_goto(game_idx::rm_store); }
 
-// The label plate and the caption in the GUI layer.
+// The label plate and the caption in the GUI layer, under the picture
+// (56 px right of the button's place, as its sprite's origin puts it): at a
+// GUI 1024 px wide the plate ends left of the boss's remark box.
 LWL_OBJECT_EVENT(obj_store, Draw, 64) {
-    draw_background(game_idx::bg_label_plate, self[x] + 100, self[y] + 50);
-    draw_text(self[x] + 120, self[y] + 50, self[str_store]);
+    draw_background(game_idx::bg_label_plate, self[x] + 56, self[y] + 50);
+    draw_text(self[x] + 76, self[y] + 50, self[str_store]);
 }

@@ -152,7 +152,9 @@ LWL_OBJECT_EVENT(obj_store_item, Draw, 76) {
 }
 
 // End step: suits on the left, ships on the right; four columns of four
-// rows on a wide screen, two columns of eight otherwise.
+// rows on a wide screen (55 px apart from 175, so that the shopkeeper's
+// greeting box, 203 px above the bottom of a GUI as short as 600 px, stays
+// below the last row), two columns of eight otherwise.
 LWL_OBJECT_EVENT(obj_store_item, Step, 2) {
     const lwl::Value half = global[width] / 2;
     const bool isShip = self[ship] != -1;
@@ -160,7 +162,7 @@ LWL_OBJECT_EVENT(obj_store_item, Step, 2) {
     if (global[height] < global[width]) {
         const bool first = n < 4;
         self[x] = half + (isShip ? (first ? 25 : 225) : (first ? -375 : -175));
-        self[y] = 180 + 60 * (first ? n : n - 4);
+        self[y] = 175 + 55 * (first ? n : n - 4);
     } else {
         self[x] = half + (isShip ? 25 : -175);
         self[y] = 180 + 60 * n;

@@ -198,7 +198,7 @@ struct HubButton {
     double px, py, tx, ty;
 };
 const HubButton kHubButtons[] = {
-    {"obj_store", "str_store", 100, 50, 120, 50},
+    {"obj_store", "str_store", 56, 50, 76, 50},
     {"obj_title_back", "str_title", 100, 40, 120, 40},
     {"obj_settings", "str_settings", 110, 50, 130, 50},
     {"obj_sun", "str_stats", -10, 30, 14, 30},
@@ -457,6 +457,23 @@ Rect PlanetCard(GameHost& host, CInstance* in) {
 }
 // A planet's picture: 64 px square, centred over the origin in the frame's top rows.
 Rect PlanetPicture(CInstance* in) { return {X(in) - 32, Y(in) - 91, X(in) + 32, Y(in) - 27}; }
+// The box of a speaker's remark as the next frame draws it: the outer frame
+// scr_subtitles draws (the one plain rectangle the speaker draws), with line
+// 1 of the speaker's remarks shown.
+Rect RemarkBox(GameHost& host, const char* speaker) {
+    CInstance* in = First(host, speaker);
+    GameHost::SetVar(in, "text", 1);
+    host.ClearLogs();
+    host.Step();
+    std::vector<Rect> frames;
+    for (const Drawn& d : DrawnBoxes(host, [&](const game_test::DrawCall& c) {
+             return c.function == "draw_rectangle" && c.instance == GameHost::Var(in, "id");
+         }))
+        frames.push_back(d.r);
+    EXPECT_EQ(frames.size(), 1u) << speaker << " drew no remark box";
+    return frames.empty() ? Rect{0, 0, 0, 0} : frames.front();
+}
+
 // A store item's cell.
 Rect StoreCell(CInstance* in) { return {X(in), Y(in), X(in) + 175, Y(in) + 50}; }
 // The statistics panel.
@@ -508,7 +525,7 @@ const Screen kScreens[] = {
          }
          return out;
      },
-     [](GameHost& host, double w, double h) {
+     [](GameHost& host, double, double) {
          std::vector<std::pair<std::string, Rect>> out;
          std::vector<std::pair<std::string, Rect>> pictures;
          for (const HubButton& b : kHubButtons) {
@@ -532,22 +549,9 @@ const Screen kScreens[] = {
                  << k << "'s mask " << Show(mask) << " misses its card " << Show(card) << " or picture "
                  << Show(picture);
          }
-         // The boss's remark on entering the hub, at the bottom centre,
-         // covers no button's picture or caption, nor any planet's card.
-         const Rect remark{w / 2 - 253, h - 203, w / 2 + 253, h - 7};
-         for (const auto& p : pictures)
-             EXPECT_FALSE(remark.Overlaps(p.second)) << "the boss's remark box " << Show(remark) << " covers "
-                                                     << p.first << "'s picture " << Show(p.second);
-         for (const HubButton& b : kHubButtons) {
-             CInstance* in = First(host, b.kind);
-             const Rect caption = Measure(Text{V(in, b.caption), X(in) + b.tx, Y(in) + b.ty});
-             EXPECT_FALSE(remark.Overlaps(caption)) << "the boss's remark box " << Show(remark) << " covers "
-                                                    << b.kind << "'s caption " << Show(caption);
-         }
-         for (CInstance* in : host.Instances("obj_planets"))
-             EXPECT_FALSE(remark.Overlaps(PlanetCard(host, in)))
-                 << "the boss's remark box " << Show(remark) << " covers a planet's card "
-                 << Show(PlanetCard(host, in));
+         // The boss's remark on entering the hub, as drawn, covers no
+         // button's caption plate or picture, nor any planet's card.
+         out.push_back({"the boss's remark box", RemarkBox(host, "obj_space")});
          // Each caption plate reads as its own button's: it stands at most a
          // few pixels from that button's picture, and nearer to it than to
          // any other picture of the hub.
@@ -597,7 +601,24 @@ const Screen kScreens[] = {
          }
          return out;
      },
-     nullptr, nullptr,
+     [](GameHost& host, double w, double h) {
+         // The shopkeeper's greeting, as drawn, covers no cell (its price,
+         // its picture), nor the title, the acorns held or the back button.
+         CInstance* control = First(host, "obj_store_control");
+         std::vector<std::pair<std::string, Rect>> out = {
+             {"the shopkeeper's greeting box", RemarkBox(host, "obj_store_control")},
+             {"the back button", BackButton(host, "obj_store_control", w, h).box},
+             {"the title", Measure(Text{V(control, "str_store"), 110, 110})},
+             {"the acorns held", Measure(Text{"99999", 165, 150})},
+         };
+         for (CInstance* in : host.Instances("obj_store_item"))
+             out.push_back({GameHost::Var(in, "ship") != -1
+                                ? "ship " + std::to_string(static_cast<int>(GameHost::Var(in, "ship"))) + "'s cell"
+                                : "suit " + std::to_string(static_cast<int>(GameHost::Var(in, "costume"))) + "'s cell",
+                            StoreCell(in)});
+         return out;
+     },
+     nullptr,
      [](GameHost& host, double, double) {
          // Every ship and suit picture inside its own cell.
          std::vector<Pic> out = DrawnPictures(host, game_idx::obj_store_item, "store item", StoreCell);

@@ -402,7 +402,9 @@ TEST_F(StoreTest, ItemsFollowTheScreen) {
         ASSERT_EQ(host.Global("height"), c.h);
         ASSERT_EQ(host.Instances(game_idx::obj_store_item).size(), 16u);
         for (int n = 0; n < 8; ++n) {
-            const double y = c.fourColumns ? 180 + 60 * (n % 4) : 180 + 60 * n;
+            // Four rows 55 apart from 175 (the greeting box stays below them
+            // on a 600-px GUI); eight 60 apart from 180.
+            const double y = c.fourColumns ? 175 + 55 * (n % 4) : 180 + 60 * n;
             CInstance* suit = Item(false, n);
             CInstance* ship = Item(true, n);
             EXPECT_EQ(GameHost::Var(suit, "x"), n < 4 ? c.suitLow : c.suitHigh) << n;
@@ -471,8 +473,8 @@ TEST_F(StoreTest, ItemAndOverlayDrawing) {
     for (const auto& d : host.DrawLog())
         if (d.instance == ship0->i_id && d.function != "default") mine.push_back(d);
     ASSERT_EQ(mine.size(), 4u);
-    EXPECT_EQ(mine[0].args, (std::vector<double>{662, 177, 843, 233, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(mine[1].args, (std::vector<double>{665, 180, 840, 230, 8388736, 8388736, 4784201, 4784201, 0}));
+    EXPECT_EQ(mine[0].args, (std::vector<double>{662, 172, 843, 228, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(mine[1].args, (std::vector<double>{665, 175, 840, 225, 8388736, 8388736, 4784201, 4784201, 0}));
     EXPECT_EQ(mine[2].sprite, game_idx::spr_ships);
     EXPECT_EQ(mine[2].frame, 0);
     EXPECT_EQ(mine[3].x, 761);
