@@ -101,6 +101,25 @@ bool StateAtoms(Target* t) {
     return t->wmState != 0 && t->wmFullScreen != 0;
 }
 
+// Whether a window's property of atoms (XA_ATOM, at most `words` of them)
+// names `wanted`; false when the server could not be asked.
+bool NamesAtom(const Target& t, Window window, Atom property, long words, Atom wanted, bool* found) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = t.x->getWindowProperty(t.display, window, property, 0, words, False, 4, &type, &format, &count,
+                                             &after, &data) == Success;
+    *found = false;
+    if (read && data != nullptr && format == 32) {
+        // Xlib hands 32-bit items back as longs.
+        const auto* atoms = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count && !*found; ++i) *found = static_cast<Atom>(atoms[i]) == wanted;
+    }
+    if (data != nullptr) t.x->free(data);
+    return read;
+}
+
 }  // namespace sdl_x11_detail
 
 bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height) {
@@ -148,52 +167,21 @@ bool ShellX11_WarpPointer(void* sdlWindow, int32_t x, int32_t y) {
 
 bool ShellX11_FullScreenState(void* sdlWindow, bool* on) {
     sdl_x11_detail::Target t;
-    if (!sdl_x11_detail::Open(sdlWindow, &t) || !sdl_x11_detail::StateAtoms(&t)) return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    // XA_ATOM is 4; a window manager keeps a few words here.
-    if (t.x->getWindowProperty(t.display, t.window, t.wmState, 0, 64, False, 4, &type, &format, &count, &after,
-                               &data) != Success) {
-        if (data != nullptr) t.x->free(data);
-        return false;
-    }
-    bool full = false;
-    if (data != nullptr && format == 32) {
-        // Xlib hands 32-bit items back as longs.
-        const auto* atoms = reinterpret_cast<const long*>(data);
-        for (unsigned long i = 0; i < count && !full; ++i) full = static_cast<Atom>(atoms[i]) == t.wmFullScreen;
-    }
-    if (data != nullptr) t.x->free(data);
-    *on = full;
-    return true;
+    // A window manager keeps a few words here.
+    return sdl_x11_detail::Open(sdlWindow, &t) && sdl_x11_detail::StateAtoms(&t) &&
+           sdl_x11_detail::NamesAtom(t, t.window, t.wmState, 64, t.wmFullScreen, on);
 }
 
 bool ShellX11_WindowManagerFullScreen(void* sdlWindow) {
     sdl_x11_detail::Target t;
     int32_t w = 0, h = 0;
+    bool found = false;
     // The window's size names its root.
     if (!ShellX11_WindowSize(sdlWindow, &w, &h) || !sdl_x11_detail::Open(sdlWindow, &t) || t.root == 0 ||
         !sdl_x11_detail::StateAtoms(&t))
         return false;
     const Atom supported = t.x->internAtom(t.display, "_NET_SUPPORTED", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (supported == 0 || t.x->getWindowProperty(t.display, t.root, supported, 0, 1024, False, 4, &type, &format,
-                                                 &count, &after, &data) != Success) {
-        if (data != nullptr) t.x->free(data);
-        return false;
-    }
-    bool found = false;
-    if (data != nullptr && format == 32) {
-        const auto* atoms = reinterpret_cast<const long*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) found = static_cast<Atom>(atoms[i]) == t.wmFullScreen;
-    }
-    if (data != nullptr) t.x->free(data);
-    return found;
+    return supported != 0 && sdl_x11_detail::NamesAtom(t, t.root, supported, 1024, t.wmFullScreen, &found) && found;
 }
 
 void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}; }
