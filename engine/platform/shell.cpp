@@ -310,11 +310,10 @@ void Shell_PerformGameStep() {
             case kStateSplashDelay:
                 if (Shell_BeenInStateForSecs(0.2f)) {
                     if (g_splashDrawn == 0) g_splashDrawn = Shell_Now();
-                    // Shown first: a frame swapped into a hidden window is lost.
+                    DrawSplash(true);
                     if (g_ShellView.show) g_ShellView.show();
                     // A shown window knows its frame: it must fit with it.
                     Shell_FitWindowToScreen();
-                    DrawSplash(true);
                     Shell_EnterState(kStateSplash);
                     if (g_ShellHooks.splashShown) g_ShellHooks.splashShown();
                 }

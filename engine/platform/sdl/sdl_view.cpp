@@ -39,11 +39,14 @@ struct SDLView {
     uint32_t wmNextCheck = 0;
     bool wmCheckWanted = true;
     bool ownRequestPending = false;
-    // A size or full-screen request that a window manager carries out later:
-    // the window's size when it was made and until when frames wait for it.
-    bool sizeWait = false;
-    int32_t waitFromWidth = 0, waitFromHeight = 0;
-    uint32_t waitUntil = 0;
+    // A frame is in hand (between beginRender and endRender), and the size
+    // and full-screen requests made during it, carried out once it is shown
+    // (full screen: -1 none, 0 off, 1 on).
+    bool inFrame = false;
+    int8_t deferredFullScreen = -1;
+    bool deferredSize = false;
+    int32_t deferredWidth = 0, deferredHeight = 0;
+    bool followingWm = false;  // the window manager's own switch is being followed
 };
 SDLView g_View;
 
@@ -197,40 +200,11 @@ void FollowWindowManager() {
         return;
     }
     if (first || v.ownRequestPending) return;
+    v.followingWm = true;
     Shell_WindowManagerFullScreen(on);
+    v.followingWm = false;
     // The switch made to follow is already carried out.
     v.ownRequestPending = false;
-}
-
-// A change of size asked of the window manager is carried out some frames
-// later. Until then a frame is drawn for the old size, and shown it would
-// stand in a corner of the resized window: such frames are not shown (the
-// last one shown stays) until the window has a new size and a frame is drawn
-// for it, or for half a second at most (a request refused).
-void WaitForSize(int32_t fromWidth, int32_t fromHeight) {
-    SDLView& v = g_View;
-    v.sizeWait = true;
-    v.waitFromWidth = fromWidth;
-    v.waitFromHeight = fromHeight;
-    v.waitUntil = SDL_GetTicks() + 500;
-}
-
-// Whether the frame just drawn waits for a size change (asks the server).
-bool FrameWaitsForSize() {
-    SDLView& v = g_View;
-    if (!v.sizeWait) return false;
-    int32_t w = 0, h = 0;
-    const bool late = SDL_TICKS_PASSED(SDL_GetTicks(), v.waitUntil);
-    if (!ShellX11_WindowSize(v.window, &w, &h) || late) {
-        v.sizeWait = false;
-        return false;
-    }
-    const bool changed = w != v.waitFromWidth || h != v.waitFromHeight;
-    if (changed && w == v.frameWidth && h == v.frameHeight) {
-        v.sizeWait = false;
-        return false;
-    }
-    return true;
 }
 
 void BeginRender(bool drawSplash) {
@@ -238,8 +212,9 @@ void BeginRender(bool drawSplash) {
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
     SDL_GL_MakeCurrent(v.window, v.context);
+    v.inFrame = true;
     FollowWindowManager();
-    if (v.measureWanted || v.sizeWait) MeasureDrawable();
+    if (v.measureWanted) MeasureDrawable();
     const ViewRenderHooks& hooks = g_ViewRenderHooks;
     v.frameWidth = v.backWidth;
     v.frameHeight = v.backHeight;
@@ -274,7 +249,7 @@ void BeginRender(bool drawSplash) {
     }
 }
 
-void EndRender(bool flip) {
+void ShowFrame(bool flip) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
@@ -301,10 +276,6 @@ void EndRender(bool flip) {
     // sleeps to its deadline.
     // A frame the back end ended without a flip request (a room change) is
     // not shown: the previous one stays on screen.
-    if (FrameWaitsForSize()) {
-        v.requiresClear = true;
-        return;
-    }
     if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
     Shell_NoteSwap();
@@ -317,6 +288,17 @@ void EndRender(bool flip) {
     // SDL leaves the back buffer undefined after a swap: the next frame
     // starts from a clear one.
     v.requiresClear = true;
+}
+
+void ApplyDeferred();
+
+// The frame is shown before a size or full-screen request made while it was
+// drawn is carried out: it was drawn for the window's size as it is shown.
+void EndRender(bool flip) {
+    if (!g_View.contextCreated) return;
+    ShowFrame(flip);
+    g_View.inFrame = false;
+    ApplyDeferred();
 }
 
 void ClearBlack() {
@@ -344,18 +326,19 @@ void SetSwapInterval(int32_t interval) {
 void SetResizable(bool on) {
     if (g_View.window) SDL_SetWindowResizable(g_View.window, on ? SDL_TRUE : SDL_FALSE);
 }
-void SetContentSize(int32_t w, int32_t h) {
-    if (g_View.window && w > 0 && h > 0) {
-        int32_t fromW = 0, fromH = 0, nowW = 0, nowH = 0;
-        const bool known = ShellX11_WindowSize(g_View.window, &fromW, &fromH);
-        SDL_SetWindowSize(g_View.window, w, h);
-        // Without a window manager the server has resized it at once.
-        if (known && (fromW != w || fromH != h) && ShellX11_WindowSize(g_View.window, &nowW, &nowH) &&
-            nowW == fromW && nowH == fromH)
-            WaitForSize(fromW, fromH);
-    }
+void ApplyContentSize(int32_t w, int32_t h) {
+    if (g_View.window && w > 0 && h > 0) SDL_SetWindowSize(g_View.window, w, h);
     g_View.requiresClear = true;
     g_View.measureWanted = true;
+}
+void SetContentSize(int32_t w, int32_t h) {
+    if (g_View.window && g_View.inFrame) {
+        g_View.deferredSize = true;
+        g_View.deferredWidth = w;
+        g_View.deferredHeight = h;
+        return;
+    }
+    ApplyContentSize(w, h);
 }
 void SetSizeLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH) {
     if (!g_View.window) return;
@@ -385,17 +368,12 @@ bool UsableArea(WindowRect* area, WindowBorders* borders) {
 // SDL puts the pointer back at its place relative to the window's corner
 // once the switch is made, so that it leaps with the window; the player's
 // hand has not moved, so it goes back to its place on the screen.
-void SetFullScreen(bool on) {
+bool ApplyFullScreen(bool on) {
+    bool asked = false;
     if (g_View.window) {
         int32_t px = 0, py = 0;
         const bool known = ShellX11_Pointer(g_View.window, &px, &py);
-        int32_t fromW = 0, fromH = 0;
-        if (IsFullScreen() != on) {
-            g_View.ownRequestPending = true;
-            if (ShellX11_WindowManagerFullScreen(g_View.window) &&
-                ShellX11_WindowSize(g_View.window, &fromW, &fromH))
-                WaitForSize(fromW, fromH);
-        }
+        if (IsFullScreen() != on) g_View.ownRequestPending = asked = true;
         SDL_SetWindowFullscreen(g_View.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         int32_t ax = 0, ay = 0;
         if (known && ShellX11_Pointer(g_View.window, &ax, &ay) && (ax != px || ay != py))
@@ -404,9 +382,46 @@ void SetFullScreen(bool on) {
     }
     g_View.requiresClear = true;
     g_View.measureWanted = true;   // a window manager may carry the request out later
+    return asked;
+}
+void SetFullScreen(bool on) {
+    // The window manager's own switch is already carried out: SDL follows now.
+    if (g_View.window && g_View.inFrame && !g_View.followingWm) {
+        g_View.deferredFullScreen = on ? 1 : 0;
+        return;
+    }
+    ApplyFullScreen(on);
 }
 bool IsFullScreen() {
+    if (g_View.deferredFullScreen >= 0) return g_View.deferredFullScreen == 1;
     return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// The requests of the frame just shown. A window manager carries them out
+// some time later; the next frame waits for that (half a second at most, a
+// request refused), so that it is drawn for the new size and no frame drawn
+// for the old one is shown in the resized window. (The software GL learns a
+// window's new size only at the first drawing after a swap.)
+void ApplyDeferred() {
+    SDLView& v = g_View;
+    if (v.deferredFullScreen < 0 && !v.deferredSize) return;
+    int32_t fromW = 0, fromH = 0, w = 0, h = 0;
+    const bool known = ShellX11_WindowSize(v.window, &fromW, &fromH);
+    bool wait = false;
+    if (v.deferredFullScreen >= 0) {
+        const bool on = v.deferredFullScreen == 1;
+        v.deferredFullScreen = -1;
+        wait = ApplyFullScreen(on) && known && ShellX11_WindowManagerFullScreen(v.window);
+    }
+    if (v.deferredSize) {
+        v.deferredSize = false;
+        ApplyContentSize(v.deferredWidth, v.deferredHeight);
+        wait = wait || (known && (v.deferredWidth != fromW || v.deferredHeight != fromH));
+    }
+    const uint32_t until = SDL_GetTicks() + 500;
+    while (wait && ShellX11_WindowSize(v.window, &w, &h) && w == fromW && h == fromH &&
+           !SDL_TICKS_PASSED(SDL_GetTicks(), until))
+        SDL_Delay(2);
 }
 void Centre() {
     if (!g_View.window || IsFullScreen()) return;

@@ -173,7 +173,22 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
                 }
             const bool black = all > 0 && dark * 100 >= all * 99;
             EXPECT_FALSE(black) << what << " is black";
-            if ((!sized || black) && faults++ < 3) Keep(shot, "start_fault_" + std::to_string(n));
+            // The picture reaches the window's right and bottom edges: a frame
+            // put into a buffer of another size leaves them showing what
+            // stood there before (the root's white, a frame's black).
+            int bare = 0, edge = 0;
+            const auto look = [&](int x, int y) {
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return;
+                const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
+                bare += (p[0] == 255 && p[1] == 255 && p[2] == 255) || (p[0] == 0 && p[1] == 0 && p[2] == 0);
+                ++edge;
+            };
+            for (int x = window.x0; x <= window.x1; x += 4) look(x, window.y1);
+            for (int y = window.y0; y <= window.y1; y += 4) look(window.x1, y);
+            const bool filled = edge > 0 && bare * 10 < edge;
+            EXPECT_TRUE(filled) << what << ": the window's right and bottom edges are " << bare << " of " << edge
+                                << " white or black";
+            if ((!sized || black || !filled) && faults++ < 3) Keep(shot, "start_fault_" + std::to_string(n));
         }
         if (game) ++gameFrames;
         {
