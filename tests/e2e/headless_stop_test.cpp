@@ -153,15 +153,19 @@ protected:
     }
 
     // Waits (at most a minute) while the run goes on, until the game shows
-    // one of SDL's boxes (a process of its own, forked from the game's):
+    // one of SDL's boxes (a process of its own, forked from the game's, that
+    // stays: a library's fork that runs another program soon does not):
     // answers the box's process, 0 when the run ended or none came.
     pid_t WaitForSdlBox(pid_t run, const std::string& program) {
         pid_t box = 0;
+        auto since = Clock::now();
         WaitWhileRunning(run, [&] {
             const pid_t game = GameOf(run, program);
             const std::vector<pid_t> boxes = game > 0 ? ProcessesRunning(program, DataEntry(), game) : std::vector<pid_t>{};
-            box = boxes.empty() ? 0 : boxes[0];
-            return box > 0;
+            const pid_t now = boxes.empty() ? 0 : boxes[0];
+            if (now != box) since = Clock::now();
+            box = now;
+            return box > 0 && Clock::now() - since > std::chrono::milliseconds(500);
         });
         return box;
     }
