@@ -18,13 +18,8 @@ struct FadePasses {
 
 TEST_F(ManualMix, FadeInRisesFromSilenceAcrossAnyPasses) {
     const FadePasses cases[] = {{{64}}, {{20, 44}}, {{1, 1, 47, 15}}, {{48, 16}}};
-    std::vector<float> constant(64, 0.5f);
-    const uint32_t buffer = NewBuffer(AL_FORMAT_MONO_FLOAT32, constant.data(), 64 * 4, 48000);
     for (const FadePasses& c : cases) {
-        const uint32_t source = NewSource();
-        alSourcei(source, AL_BUFFER, static_cast<int32_t>(buffer));
-        alSourcei(source, AL_LOOPING, 1);
-        alSourcei(source, AL_SOURCE_UNPANNED, 1);
+        const uint32_t source = ConstantLoop();
         alSourcef(source, AL_SOURCE_FADE_IN, 0.001f);
         alSourcePlay(source);
         std::vector<float> left;
@@ -40,12 +35,7 @@ TEST_F(ManualMix, FadeInRisesFromSilenceAcrossAnyPasses) {
 }
 
 TEST_F(ManualMix, FadeInRunsAgainOnAResumeAndIsKeptAsSet) {
-    std::vector<float> constant(64, 0.5f);
-    const uint32_t buffer = NewBuffer(AL_FORMAT_MONO_FLOAT32, constant.data(), 64 * 4, 48000);
-    const uint32_t source = NewSource();
-    alSourcei(source, AL_BUFFER, static_cast<int32_t>(buffer));
-    alSourcei(source, AL_LOOPING, 1);
-    alSourcei(source, AL_SOURCE_UNPANNED, 1);
+    const uint32_t source = ConstantLoop();
     alSourcef(source, AL_SOURCE_FADE_IN, 0.001f);
     float seconds = -1;
     alGetSourcef(source, AL_SOURCE_FADE_IN, &seconds);
