@@ -2,9 +2,10 @@
 // driver, whose swap never waits for a display) with a half-transparent
 // background over the whole room every frame: the GL work the frames leave
 // queued stays bounded however slow the GL is, so the run's memory stays
-// flat over hundreds of frames and SIGTERM ends it promptly. The endless
-// fixture's program (endless_game/, its "write" mode: the step number saved
-// every step) plays the wide fixture (fixtures/wide), as a user runs it.
+// flat over hundreds of frames and SIGTERM ends it promptly, with the GL's
+// fences and without them. The endless fixture's program (endless_game/,
+// its "write" mode: the step number saved every step) plays the wide
+// fixture (fixtures/wide), as a user runs it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gamepack/source_folder.h"
 #include "support/child_process.h"
@@ -74,34 +76,47 @@ protected:
     std::string game;
 };
 
-// Warmed up over the first frames, then measured over 450 more: frames
-// queued without bound grew the run by about 130 KiB a frame here (some 60 MB
-// over the measure) and held its end for 12 s and more, the longer the run
-// the longer. The bounds are generous: with the queue bounded the run does
+// Warmed up over the first frames, then measured over 300 more: frames
+// queued without bound grew the run by about 130 KiB a frame here (38 MB
+// over the measure) and held its end for 12 s, the longer the run the
+// longer. The bounds are generous: with the queue bounded the run does
 // not grow at all, and ends within a frame or two of the signal.
 TEST_F(WideWindowTest, QueuedFramesStayBoundedAndSigtermEndsTheRunPromptly) {
-    const pid_t pid = test_support::SpawnProgram(
-        {ZIVUZO_ENDLESS_GAME, "write", "-game", game}, (dir / "out.txt").string(), (dir / "err.txt").string(),
-        {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_GT(pid, 0);
-    constexpr int kWarmUp = 60, kMeasured = 450;
-    bool playing = WaitForStep(pid, kWarmUp, std::chrono::seconds(60));
-    const long before = ResidentKiB(pid);
-    playing = playing && WaitForStep(pid, kWarmUp + kMeasured, std::chrono::seconds(240));
-    const long after = ResidentKiB(pid);
-    if (!playing) kill(pid, SIGKILL);
-    ASSERT_TRUE(playing) << "the game stopped before step " << kWarmUp + kMeasured << "\n"
-                         << ReadTextFile(dir / "err.txt");
-    ASSERT_GT(before, 0);
-    EXPECT_LT(after - before, 16 * 1024) << "KiB grown over " << kMeasured << " frames";
+    const struct {
+        const char* name;
+        std::vector<std::string> env;
+    } cases[] = {{"fences", {}},
+                 // Mesa hides the sync extension (and offers GL 3.1): the
+                 // view waits for the GL to finish each frame instead.
+                 {"no fences", {"MESA_EXTENSION_OVERRIDE=-GL_ARB_sync"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_VIDEODRIVER=offscreen",
+                                        "SDL_AUDIODRIVER=dummy"};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const pid_t pid = test_support::SpawnProgram({ZIVUZO_ENDLESS_GAME, "write", "-game", game},
+                                                     (dir / "out.txt").string(), (dir / "err.txt").string(), env);
+        ASSERT_GT(pid, 0);
+        constexpr int kWarmUp = 60, kMeasured = 300;
+        bool playing = WaitForStep(pid, kWarmUp, std::chrono::seconds(60));
+        const long before = ResidentKiB(pid);
+        playing = playing && WaitForStep(pid, kWarmUp + kMeasured, std::chrono::seconds(240));
+        const long after = ResidentKiB(pid);
+        if (!playing) kill(pid, SIGKILL);
+        ASSERT_TRUE(playing) << "the game stopped before step " << kWarmUp + kMeasured << "\n"
+                             << ReadTextFile(dir / "err.txt");
+        ASSERT_GT(before, 0);
+        EXPECT_LT(after - before, 12 * 1024) << "KiB grown over " << kMeasured << " frames";
 
-    const auto sent = Clock::now();
-    kill(pid, SIGTERM);
-    const test_support::ProgramEnd end = test_support::WaitForProgram(pid, std::chrono::seconds(90));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
-    ASSERT_TRUE(end.exited) << "still running 90 s after SIGTERM";
-    EXPECT_EQ(end.status, 0) << ReadTextFile(dir / "err.txt");
-    EXPECT_LT(took, 5000) << "ms from SIGTERM to the end";
+        const auto sent = Clock::now();
+        kill(pid, SIGTERM);
+        const test_support::ProgramEnd end = test_support::WaitForProgram(pid, std::chrono::seconds(90));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+        ASSERT_TRUE(end.exited) << "still running 90 s after SIGTERM";
+        EXPECT_EQ(end.status, 0) << ReadTextFile(dir / "err.txt");
+        EXPECT_LT(took, 5000) << "ms from SIGTERM to the end";
+    }
 }
 
 }  // namespace
