@@ -7,6 +7,7 @@
 
 #include "base/console.h"
 #include "gamedata/command_line.h"
+#include "platform/sdl/frames_in_flight.h"
 #include "platform/sdl/sdl_shell.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/sdl/shell_gl.h"
@@ -147,6 +148,7 @@ void DestroyWindow() {
     ShellX11_ForgetWindow();
     if (v.context) {
         SDL_GL_MakeCurrent(v.window, v.context);
+        FramesInFlight_Forget();
         Texture_Free(&v.splash);
         SDL_GL_DeleteContext(v.context);
     }
@@ -258,11 +260,13 @@ void EndRender(bool flip) {
     // hold the main thread through each frame's rendering and through every
     // splash pass at start-up. The swap's own interval waits for the
     // display where it has a vertical blank; where it has none the loop
-    // sleeps to its deadline.
+    // sleeps to its deadline. After the swap, the frame two swaps back is
+    // waited for: however slow the GL, no more frames pile up behind it.
     // A frame the back end ended without a flip request (a room change) is
     // not shown: the previous one stays on screen.
     if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
+    FramesInFlight_AfterSwap();
     Shell_NoteSwap();
     // SDL leaves the back buffer undefined after a swap: the next frame
     // starts from a clear one.
