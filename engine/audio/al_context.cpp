@@ -14,11 +14,26 @@ void ZoOpenAL_SetSilentOutput(bool silent) { g_ZoOpenAL.silentOutput = silent; }
 void ZoOpenAL_SetSteppedOutput(bool stepped) { g_ZoOpenAL.steppedOutput = stepped; }
 bool ZoOpenAL_SteppedOutput() { return g_ZoOpenAL.steppedOutput; }
 
-bool ZoOpenAL_StepOutput(int32_t stepsPerSecond) {
+namespace {
+// The current context's device when it is a stepped silent one, else null.
+ALCdevice_null* SteppedDevice() {
     ALCcontext* context = g_ZoOpenAL.current.load();
     auto* device = context != nullptr ? dynamic_cast<ALCdevice_null*>(context->device) : nullptr;
-    if (device == nullptr || !device->stepped) return false;
+    return device != nullptr && device->stepped ? device : nullptr;
+}
+}  // namespace
+
+bool ZoOpenAL_StepOutput(int32_t stepsPerSecond) {
+    ALCdevice_null* device = SteppedDevice();
+    if (device == nullptr) return false;
     device->Step(stepsPerSecond);
+    return true;
+}
+
+bool ZoOpenAL_RecordStepOutput(std::vector<float>* into) {
+    ALCdevice_null* device = SteppedDevice();
+    if (device == nullptr) return false;
+    device->recording = into;
     return true;
 }
 

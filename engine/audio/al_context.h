@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "audio/al_device.h"
 #include "audio/al_objects.h"
@@ -106,6 +107,10 @@ bool ZoOpenAL_SteppedOutput();
 // Mixes (and discards) one step of sound, 1/stepsPerSecond of a second, on
 // the current context's stepped device; false when it is not a stepped one.
 bool ZoOpenAL_StepOutput(int32_t stepsPerSecond);
+// From now on appends every pass the current context's stepped device mixes
+// to `into` (interleaved samples as floats, the device's channels and rate);
+// null ends the recording. False when the device is not a stepped one.
+bool ZoOpenAL_RecordStepOutput(std::vector<float>* into);
 
 // Records of a context by id; null when none has it.
 inline ALbuffer* AL_FindBuffer(ALCcontext* context, uint32_t id) {

@@ -77,6 +77,8 @@ constexpr int32_t AL_DOPPLER_FACTOR = 0xC000;
 constexpr int32_t AL_DISTANCE_MODEL = 0xD000;
 // The layer's own source parameter: a source heard equally on every speaker.
 constexpr int32_t AL_SOURCE_UNPANNED = 0xE000;
+// Seconds over which a play (or a resume) rises from silence; 0: at once.
+constexpr int32_t AL_SOURCE_FADE_IN = 0xE001;
 
 // Distance models.
 constexpr int32_t AL_NONE = 0;

@@ -114,6 +114,18 @@ float StereoFactor(int32_t c, int32_t outputChannels, int32_t o) {
     }
 }
 
+// A source with a fade-in rises linearly from silence over its first
+// fadeInSeconds after a play: the fetched samples are scaled in place.
+void FadeIn(ALsource* source, float* samples, int32_t channels, int32_t frames, int32_t deviceFrequency) {
+    if (!(source->fadeInSeconds > 0.0f)) return;
+    const uint32_t length =
+        std::max<uint32_t>(1, static_cast<uint32_t>(source->fadeInSeconds * static_cast<float>(deviceFrequency)));
+    for (int32_t i = 0; i < frames && source->fadeInFrames < length; ++i, ++source->fadeInFrames) {
+        const float g = static_cast<float>(source->fadeInFrames) / static_cast<float>(length);
+        for (int32_t k = 0; k < channels; ++k) samples[i * channels + k] *= g;
+    }
+}
+
 // Makes a block hold at least `bytes` bytes, taking it anew when smaller.
 float* EnsureBlock(float*& block, uint64_t& capacity, uint64_t bytes, int line) {
     if (block == nullptr || capacity < bytes) {
@@ -213,6 +225,7 @@ void ALu_Mix(ALCdevice_struct* device, void* output, int32_t frames) {
             continue;
         }
         const int32_t produced = fetchFn(source, fetch, toMix, ALu_Step(buffer->frequency, next.pitch, device->frequency));
+        FadeIn(source, fetch, c, produced, device->frequency);
         MixWithRamp(c, fetch, outChannels, mix + static_cast<int64_t>(first) * outChannels, source->params.gains,
                     next.gains, ramp, std::min(produced, toMix));
         source->params = next;

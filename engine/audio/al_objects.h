@@ -48,6 +48,8 @@ struct ALsource {
     ALsourceParams params;
     int64_t startTime = 0;       // frame time when last started, microseconds
     uint32_t firstPassCount = 0;  // frames mixed in the first pass, else 0
+    float fadeInSeconds = 0.0f;   // AL_SOURCE_FADE_IN
+    uint32_t fadeInFrames = 0;    // output frames of the fade-in mixed since the play
     float pitch = 1.0f;
     float currentGain = 1.0f;  // the gain the last pass used
     float gain = 1.0f;         // the requested gain

@@ -17,6 +17,7 @@ void Play(ALCcontext* context, ALsource* s) {
     s->startTime = g_ZoOpenAL.frameTime.load();
     s->restart = 1;
     s->firstPassCount = 0;
+    s->fadeInFrames = 0;
 }
 
 // A float offset as a frame position, without overflow.
@@ -170,6 +171,7 @@ void alSourcef(uint32_t id, int32_t parameter, float value) {
         case AL_MIN_GAIN: case AL_MAX_GAIN: case AL_CONE_OUTER_GAIN: case AL_DOPPLER_FACTOR: hi = 1.0f; break;
         case AL_PITCH: case AL_GAIN: case AL_REFERENCE_DISTANCE: case AL_ROLLOFF_FACTOR: case AL_MAX_DISTANCE:
         case AL_SEC_OFFSET: case AL_SAMPLE_OFFSET: case AL_BYTE_OFFSET: break;
+        case AL_SOURCE_FADE_IN: hi = 10.0f; break;
         default: context->lastError = AL_INVALID_ENUM; return;
     }
     if (!InRange(value, lo, hi)) { context->lastError = AL_INVALID_VALUE; return; }
@@ -189,6 +191,7 @@ void alSourcef(uint32_t id, int32_t parameter, float value) {
             if (s->buffer) s->samplePosition = ToFrames(static_cast<double>(s->buffer->frequency) * value);
             break;
         case AL_SAMPLE_OFFSET: s->samplePosition = ToFrames(value); break;
+        case AL_SOURCE_FADE_IN: s->fadeInSeconds = value; break;
         default: break;  // AL_BYTE_OFFSET: accepted, changes nothing
     }
 }
@@ -235,6 +238,7 @@ bool FloatParameter(const ALsource* s, int32_t parameter, float* value) {
         case AL_ROLLOFF_FACTOR: *value = s->rolloffFactor; return true;
         case AL_MAX_DISTANCE: *value = s->maxDistance; return true;
         case AL_DOPPLER_FACTOR: *value = s->dopplerFactor; return true;
+        case AL_SOURCE_FADE_IN: *value = s->fadeInSeconds; return true;
         default: return false;
     }
 }

@@ -108,6 +108,11 @@ constexpr int32_t AUDIO_BUFFER_SOUND_BASE = 100000;
 constexpr int32_t AUDIO_PLAY_QUEUE_BASE = 200000;
 constexpr int32_t AUDIO_STREAM_BASE = 300000;
 constexpr float AUDIO_SOFT_STOP_PRIORITY = -1e9f;
+// A looped sound rises from silence over this long when it starts or
+// resumes: a loop runs its end into its start with no edge fade, so its
+// first sample is seldom silent. (Its soft stop falls to silence over one
+// mixing pass.)
+constexpr float AUDIO_LOOP_FADE_IN_SECONDS = 0.005f;
 
 struct AudioEngineState {
     bool enabled = false;

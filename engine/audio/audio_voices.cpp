@@ -134,6 +134,7 @@ CAudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
 bool Audio_StartVoice(CAudioSound* sound, CAudioVoice* voice) {
     if (g_Audio.noAudio || sound == nullptr || voice == nullptr) return false;
     const uint32_t source = Audio_VoiceSource(voice);
+    alSourcef(source, AL_SOURCE_FADE_IN, voice->loop ? AUDIO_LOOP_FADE_IN_SECONDS : 0.0f);
     if (sound->playQueue) {
         alSourcePlay(source);
     } else if (!sound->Streamed()) {

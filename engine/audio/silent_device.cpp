@@ -49,7 +49,19 @@ void ALCdevice_null::Step(int32_t stepsPerSecond) {
         const int32_t frames = static_cast<int32_t>(due < updateSize ? due : updateSize);
         ALu_Mix(this, block, frames);
         ALu_Advance(this, frames);
+        if (recording) Record(block, frames);
         due -= frames;
+    }
+}
+
+void ALCdevice_null::Record(const void* block, int32_t frames) {
+    const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(ALFormat_Channels(format));
+    if (ALFormat_BytesPerSample(format) == 4) {
+        const auto* in = static_cast<const float*>(block);
+        recording->insert(recording->end(), in, in + count);
+    } else if (ALFormat_BytesPerSample(format) == 2) {
+        const auto* in = static_cast<const int16_t*>(block);
+        for (size_t i = 0; i < count; ++i) recording->push_back(static_cast<float>(in[i]) / 32768.0f);
     }
 }
 

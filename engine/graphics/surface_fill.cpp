@@ -52,14 +52,16 @@ bool CoversViewport(float x0, float y0, float x1, float y1, float z) {
 }
 
 // The states a copy drawn after the fixed-function reset of the application
-// surface's draw runs with: each of those is off unless a wanted value
-// waits for the flush the draw makes.
+// surface's draw runs with: each of those is off (and every colour channel
+// written) unless a wanted value waits for the flush the draw makes.
 bool CopiesUnchanged() {
     for (int32_t n : {RS_CULLMODE, RS_ZTESTENABLE, RS_LIGHTINGENABLE, RS_FOGENABLE, RS_BLENDENABLE,
                       RS_ALPHATESTENABLE, RS_STENCILENABLE})
         if (RenderStateManager::IsRenderDirty(n) && RenderStateManager::GetRenderState(n) != 0) return false;
-    return RenderStateManager::GetRenderState(RS_COLORWRITEENABLE) == 15 && Shader_Wanted() == nullptr &&
-           !g_RendererState.projectionOverride;
+    if (RenderStateManager::IsRenderDirty(RS_COLORWRITEENABLE) &&
+        RenderStateManager::GetRenderState(RS_COLORWRITEENABLE) != 15)
+        return false;
+    return Shader_Wanted() == nullptr && !g_RendererState.projectionOverride;
 }
 
 }  // namespace surface_fill_detail

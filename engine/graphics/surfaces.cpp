@@ -372,8 +372,11 @@ bool GR_Surface_ResetTarget() {
     }
     --g_S.depth;
     std::memcpy(g_S.targets, f.targets, sizeof f.targets);
-    const bool backOnWindow = glWork && g_S.depth - 1 == g_S.windowDepth && g_S.windowFor >= 0;
-    if (backOnWindow) {   // back on the window standing in for the surface
+    // Back on the window standing in for the surface, at whatever depth (its
+    // own frame, or a set of the surface itself above it): the pop turned the
+    // upper-left clip origin off and the target sign back.
+    const bool backOnWindow = glWork && WindowIsTarget();
+    if (backOnWindow) {
         g_RendererState.renderTargetSign = -1;
         Textures_SetClipUpperLeft(true);
     }

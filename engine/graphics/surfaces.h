@@ -90,9 +90,9 @@ bool GR_Surface_DrawGeneral(int32_t id, const uint32_t colours[4], float angle, 
 // target was a whole colour clear of this surface (as GR_Clear takes it).
 bool GR_Surface_HeldClearColour(int32_t id, uint32_t* colour);
 // In place of GR_Surface_DrawStretched(id, 0xFFFFFF, x, y, w, h, 1) on the
-// window, after the fixed-function states were reset to off: when the surface
-// holds one colour, no shader is set, all colour channels are written and the
-// stretched quad covers the whole viewport, fills the viewport with that
+// window, after the fixed-function states were reset to off and the colour
+// mask to every channel: when the surface holds one colour, no shader is set
+// and the stretched quad covers the whole viewport, fills the viewport with that
 // colour (the same pixels) and answers true; otherwise false, drawing nothing.
 bool GR_Surface_FillInsteadOfStretched(int32_t id, float x, float y, float width, float height);
 // Off, GR_Surface_FillInsteadOfStretched always answers false (tests compare

@@ -52,14 +52,19 @@ constexpr int kQuitSignalCount = sizeof(kQuitSignals) / sizeof(kQuitSignals[0]);
 struct sigaction g_savedActions[kQuitSignalCount];
 
 // Installed for the run of Shell_Main; the handlers found there (the default,
-// or SDL's when it was started earlier) come back after it.
+// or SDL's when it was started earlier) come back after it. A signal found
+// ignored stays ignored, as the starter wanted (`nohup`, a shell's
+// background job): the run goes on through it.
 void InstallQuitSignals() {
     g_quitSignal = 0;
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the other threads' calls go on undisturbed
-    for (int i = 0; i < kQuitSignalCount; ++i) sigaction(kQuitSignals[i], &action, &g_savedActions[i]);
+    for (int i = 0; i < kQuitSignalCount; ++i) {
+        sigaction(kQuitSignals[i], nullptr, &g_savedActions[i]);
+        if (g_savedActions[i].sa_handler != SIG_IGN) sigaction(kQuitSignals[i], &action, nullptr);
+    }
 }
 
 // A signal that came while the run was ending is spent with it.
@@ -340,6 +345,11 @@ void Shell_PerformGameStep() {
 
 bool Shell_QuitSignalPending() { return shell_detail::g_quitSignal != 0; }
 
+bool Shell_QuitAsked() {
+    const ShellState& s = g_Shell;
+    return Shell_QuitSignalPending() || s.quitDeferred || s.quitting || s.engineState == kStateTerminate;
+}
+
 void Shell_TakeQuitSignal() {
     if (shell_detail::g_quitSignal == 0) return;
     shell_detail::g_quitSignal = 0;
@@ -416,6 +426,9 @@ void Shell_RequestQuit() {
         s.engineState = kStateClosing;
         return;
     }
+    // From here the run ends: the game's end event and the shutdown show no
+    // box that would wait.
+    s.quitting = true;
     if (s.gameRunning) {
         s.gameRunning = false;
         shell_detail::RunnerShutdown();

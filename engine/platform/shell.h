@@ -123,6 +123,7 @@ struct ShellState {
     bool systemPauseRequested = false;  // the window lost the focus
     bool inRunnerFrame = false;      // a runner frame (a game step) is running
     bool quitDeferred = false;       // a quit arrived mid-frame: carried out after it
+    bool quitting = false;           // a quit is being carried out: the run ends
     // The display's refresh rate: 0 while unknown.
     float displayRefreshRate = 0.0f;
     int32_t swapInterval = -1;   // the one last given to the view, -1 before any
@@ -176,6 +177,11 @@ int64_t Shell_Now();
 void Shell_RequestQuit();
 // A quit signal came and has not been carried out yet (safe on any thread).
 bool Shell_QuitSignalPending();
+// A quit has been asked for: a signal waits to be carried out, or a quit
+// (by a signal or the window's close) is deferred to the frame's end or
+// being carried out. A box shown now would wait for nobody: it answers as
+// closed at once. The game's thread only.
+bool Shell_QuitAsked();
 // Carries a pending quit signal out as Shell_RequestQuit; nothing without one.
 void Shell_TakeQuitSignal();
 

@@ -17,6 +17,10 @@ void Room_DrawApplicationSurface(int32_t surface, float x, float y, float width,
         for (int32_t state : {RS_CULLMODE, RS_ZTESTENABLE, RS_LIGHTINGENABLE, RS_FOGENABLE, RS_BLENDENABLE,
                               RS_ALPHATESTENABLE, RS_STENCILENABLE})
             ApplyRenderStateGL(state, 0);
+        // A colour mask the room's draw events left set was meant for the
+        // room: the copy writes every channel of the surface, as the room
+        // drawn straight into the window leaves it.
+        ApplyRenderStateGL(RS_COLORWRITEENABLE, 15);
     }
     float px = x, py = y, pw = width, ph = height;
     if (keepAspect && sw > 0.0f && sh > 0.0f) {

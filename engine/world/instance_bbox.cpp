@@ -131,8 +131,12 @@ namespace instance_bbox_detail {
 // The box the instance has with its shape at (x, y). Each of box[0] and
 // box[2] depends on x alone, box[1] and box[3] on y alone, and never
 // decreases as that grows (sums, roundings and saturation are all
-// monotonic): the box hold below relies on it.
+// monotonic): the box hold below relies on it. A position that is not a
+// number is nowhere: it is taken as +inf, whose box saturates past the far
+// end of the int range and meets nothing, rather than as 0, the origin.
 inline void BoxAt(const CInstance* self, const CSprite* sprite, float x, float y, int32_t box[4]) {
+    if (std::isnan(x)) x = INFINITY;
+    if (std::isnan(y)) y = INFINITY;
     if (sprite == nullptr) {
         PointBox(x, y, box);
     } else if (self->i_imageangle == 0.0f) {

@@ -70,7 +70,7 @@ LWL_OBJECT_EVENT(obj_fan, Step, 0) {
         return;
     }
     if (global[fx_volume] > 0 && !humming && distance_to_object(game_idx::obj_hero) < 200)
-        audio_play_sound_2(game_idx::snd_fan, 1, false, "snd_fan");
+        audio_play_sound_2(game_idx::snd_fan, 1, true, "snd_fan");
 }
 
 LWL_OBJECT_EVENT(obj_fan, Destroy, 0) { StopHum(); }

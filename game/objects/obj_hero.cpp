@@ -502,7 +502,7 @@ LWL_OBJECT_EVENT(obj_hero, Step, 2) {
     if (EffectsOn(global)) {
         const lwl::Value near = distance_to_object(game_idx::obj_fire);
         const bool playing = audio_is_playing_2(game_idx::snd_fire, "snd_fire") > 0.5;
-        if (near < 200 && !playing) audio_play_sound_2(game_idx::snd_fire, 1, false, "snd_fire");
+        if (near < 200 && !playing) audio_play_sound_2(game_idx::snd_fire, 1, true, "snd_fire");
         else if (near > 200 && playing) audio_stop_sound_2(game_idx::snd_fire, "snd_fire");
     }
 

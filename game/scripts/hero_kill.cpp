@@ -16,12 +16,24 @@ LWL_VAR(gp);
 
 LWL_FUNC(instance_exists);
 LWL_FUNC(scr_play_death_sound);
+LWL_FUNC(audio_is_playing_2);
+LWL_FUNC(audio_stop_sound_2);
 LWL_FUNC(open_savefile);
 LWL_FUNC(ini_write_real2);
 LWL_FUNC(close_savefile);
 LWL_FUNC(gamepad_is_connected_2);
 LWL_FUNC(gamepad_set_vibration);
 LWL_FUNC_AS(string_, "string");
+
+namespace {
+struct Line {
+    int index;
+    const char* name;
+};
+constexpr Line kDeathLines[] = {{game_idx::snd_dead_1, "snd_dead_1"},
+                                {game_idx::snd_dead_2, "snd_dead_2"},
+                                {game_idx::snd_dead_3, "snd_dead_3"}};
+}  // namespace
 
 bool IsNumber(const lwl::Value& v) {
     const uint32_t k = v.kind();
@@ -37,6 +49,9 @@ void HeroKill(const lwl::Value& rx, const lwl::Value& ry, bool resetSpeed) {
         heroes[y] = ry;
     }
     if (hero && resetSpeed) heroes[speed] = 0;
+    // One death line at a time: a new death's line replaces one still speaking.
+    for (const auto& [line, name] : kDeathLines)
+        if (audio_is_playing_2(line, name) > 0.5) audio_stop_sound_2(line, name);
     scr_play_death_sound();
     global[death_count] += 1;
     open_savefile(lwl::Value("Voidtrekker_Save_") + string_(global[profile]));

@@ -1,6 +1,7 @@
 // The hero-kill sequence that the hazards share: the hero is put back at a
-// respawn point, a death clip plays, the death count rises and is written to
-// the slot at once, and the pad in use rumbles for six steps.
+// respawn point, a death clip plays (in place of one still speaking), the
+// death count rises and is written to the slot at once, and the pad in use
+// rumbles for six steps.
 #pragma once
 #include "world/game_api.h"
 

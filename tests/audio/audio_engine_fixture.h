@@ -56,9 +56,10 @@ protected:
         std::vector<float> out = RenderFloat(frames);
         return {out[2 * (frames - 1)], out[2 * (frames - 1) + 1]};
     }
-    // The level once any gain ramp has passed: one pass to settle, one read.
+    // The level once any gain ramp and a loop's fade-in have passed: one
+    // pass to settle, one read.
     std::pair<float, float> SteadyLevel() {
-        RenderFloat(64);
+        RenderFloat(512);
         return Level();
     }
     int32_t StateOf(int32_t instance) {

@@ -34,6 +34,7 @@ protected:
         }
         delete device;
         device = nullptr;
+        constantBuffer = 0;
     }
 
     // One pass of float output: frames x output channels samples.
@@ -54,6 +55,15 @@ protected:
         alGenSources(1, &id);
         return id;
     }
+    // A source looping a constant 0.5 at 48000 Hz, heard unpanned, not yet playing.
+    uint32_t ConstantLoop() {
+        if (constantBuffer == 0) constantBuffer = NewBuffer(AL_FORMAT_MONO_FLOAT32, constant.data(), 64 * 4, 48000);
+        const uint32_t source = NewSource();
+        alSourcei(source, AL_BUFFER, static_cast<int32_t>(constantBuffer));
+        alSourcei(source, AL_LOOPING, 1);
+        alSourcei(source, AL_SOURCE_UNPANNED, 1);
+        return source;
+    }
     int32_t SourceInt(uint32_t source, int32_t parameter) {
         int32_t v = -1;
         alGetSourcei(source, parameter, &v);
@@ -62,6 +72,8 @@ protected:
 
     ALCdevice_manual* device = nullptr;
     ALCcontext* context = nullptr;
+    std::vector<float> constant = std::vector<float>(64, 0.5f);
+    uint32_t constantBuffer = 0;
 };
 
 // Catches what a console prints while it lives.

@@ -177,12 +177,7 @@ TEST_F(ManualMix, HalfRateBufferInterpolates) {
 }
 
 TEST_F(ManualMix, GainChangeRampsAcrossOnePass) {
-    std::vector<float> constant(64, 0.5f);
-    const uint32_t buffer = NewBuffer(AL_FORMAT_MONO_FLOAT32, constant.data(), 64 * 4, 48000);
-    const uint32_t source = NewSource();
-    alSourcei(source, AL_BUFFER, static_cast<int32_t>(buffer));
-    alSourcei(source, AL_LOOPING, 1);
-    alSourcei(source, AL_SOURCE_UNPANNED, 1);
+    const uint32_t source = ConstantLoop();
     alSourcePlay(source);
     RenderFloat(8);
     alSourcef(source, AL_GAIN, 0.0f);

@@ -5,13 +5,18 @@
 // (endless_game/) is run as a user runs the runner.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +45,49 @@ int WholeSaveStep(const std::string& text) {
     if (text.rfind("step ", 0) != 0) return -1;
     const int n = std::atoi(text.c_str() + 5);
     return n > 0 && text == EndlessSaveText(n) ? n : -1;
+}
+
+bool XvfbPresent() { return ::access("/usr/bin/xvfb-run", X_OK) == 0 && ::access("/usr/bin/Xvfb", X_OK) == 0; }
+
+// The program a process runs ("" when it is gone or a zombie).
+std::string ProgramOf(pid_t pid) {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    return error ? std::string() : exe.string();
+}
+
+// The parent of a live process (0 when it is gone or a zombie).
+pid_t LiveParentOf(pid_t pid) {
+    const std::string stat = ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
+    // pid (name) state ppid ...: the name may hold spaces and brackets.
+    const size_t close = stat.rfind(')');
+    char state = 0;
+    int parent = 0;
+    if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2 ||
+        state == 'Z' || state == 'X')
+        return 0;
+    return parent;
+}
+
+// The live processes that run `program` and whose environment holds `entry`
+// (a child of the run inherits the run's environment), with `parent` as their
+// parent where it is not 0.
+std::vector<pid_t> ProcessesRunning(const std::string& program, const std::string& entry, pid_t parent = 0) {
+    std::vector<pid_t> found;
+    const std::string wanted = fs::canonical(program).string();
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return found;
+    while (const dirent* e = ::readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0) continue;
+        const pid_t up = LiveParentOf(pid);
+        if (up == 0 || (parent != 0 && up != parent) || ProgramOf(pid) != wanted) continue;
+        // NUL-separated entries.
+        const std::string env = '\0' + ReadTextFile("/proc/" + std::to_string(pid) + "/environ");
+        if (env.find('\0' + entry + '\0') != std::string::npos) found.push_back(pid);
+    }
+    ::closedir(proc);
+    return found;
 }
 
 class HeadlessStopTest : public ::testing::Test {
@@ -77,6 +125,80 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+
+    // A run of `program` in a window: SDL's offscreen one, or a window under
+    // Xvfb, where SDL's boxes show (and wait). The run's own environment
+    // entry, `DataEntry()`, tells its processes from any other's.
+    pid_t StartInWindow(const std::string& program, std::vector<std::string> args, bool underXvfb) {
+        fs::remove_all(dir / "data");
+        args.insert(args.begin(), program);
+        std::vector<std::string> env = {DataEntry(), "SDL_AUDIODRIVER=dummy", "ZIVUZO_DIALOG_ANSWER="};
+        if (underXvfb) {
+            args.insert(args.begin(), {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 640x480x24"});
+            env.push_back("SDL_VIDEODRIVER=x11");
+        } else {
+            env.push_back("SDL_VIDEODRIVER=offscreen");
+        }
+        return test_support::SpawnProgram(args, (dir / "out.txt").string(), (dir / "err.txt").string(), env);
+    }
+    std::string DataEntry() const { return "XDG_DATA_HOME=" + (dir / "data").string(); }
+
+    // The game's process in a run started by StartInWindow (under Xvfb, a
+    // child of xvfb-run's), 0 when it is not there (yet).
+    pid_t GameOf(pid_t run, const std::string& program) const {
+        if (ProgramOf(run) == fs::canonical(program).string()) return run;
+        const std::vector<pid_t> games = ProcessesRunning(program, DataEntry(), run);
+        return games.size() == 1 ? games[0] : 0;
+    }
+
+    // Waits (at most a minute) while the run goes on, until the game shows
+    // one of SDL's boxes (a process of its own, forked from the game's, that
+    // stays: a library's fork that runs another program soon does not):
+    // answers the box's process, 0 when the run ended or none came.
+    pid_t WaitForSdlBox(pid_t run, const std::string& program) {
+        pid_t box = 0;
+        auto since = Clock::now();
+        WaitWhileRunning(run, [&] {
+            const pid_t game = GameOf(run, program);
+            const std::vector<pid_t> boxes = game > 0 ? ProcessesRunning(program, DataEntry(), game) : std::vector<pid_t>{};
+            const pid_t now = boxes.empty() ? 0 : boxes[0];
+            if (now != box) since = Clock::now();
+            box = now;
+            return box > 0 && Clock::now() - since > std::chrono::milliseconds(500);
+        });
+        return box;
+    }
+
+    // Waits (at most `limit`) for the run to end; a run still going then is
+    // killed (its game first, so that xvfb-run and its server end too) and
+    // answers as not ended.
+    test_support::ProgramEnd EndOf(pid_t run, const std::string& program, std::chrono::seconds limit) {
+        test_support::ProgramEnd end;
+        int status = 0;
+        bool ended = false;
+        for (const auto until = Clock::now() + limit; !ended && Clock::now() < until;) {
+            ended = waitpid(run, &status, WNOHANG) == run;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!ended) {
+            if (const pid_t game = GameOf(run, program); game > 0) kill(game, SIGKILL);
+            kill(run, SIGKILL);
+            waitpid(run, nullptr, 0);
+            return end;
+        }
+        end.exited = WIFEXITED(status);
+        end.status = end.exited ? WEXITSTATUS(status) : -1;
+        return end;
+    }
+
+    // The processes of this run's program left after the run ended (SDL's
+    // box, a fork of the game's): answered, and ended so that they hold up
+    // nothing after the test.
+    std::vector<pid_t> LeftBehind(const std::string& program) const {
+        const std::vector<pid_t> left = ProcessesRunning(program, DataEntry());
+        for (pid_t pid : left) kill(pid, SIGKILL);
+        return left;
     }
 
     fs::path dir, saves;
@@ -126,33 +248,27 @@ TEST_F(HeadlessStopTest, SigtermAndSigintEndTheRunAsClosingTheWindowDoes) {
 // SDL's message box) is ended by a signal as by the window's close: the
 // dialog ends, the step that asked finishes, the game's end event runs and
 // the status is 0. Offscreen SDL's boxes cannot show (they answer at once);
-// under Xvfb they do, and each case waits in the box it names.
+// under Xvfb they do, and each case waits in the box it names. A box of
+// SDL's that the same step shows after a box the signal ended waits for
+// nobody (message-notice): the quit has been asked for already. No box's
+// process is left behind.
 TEST_F(HeadlessStopTest, ASignalEndsARunWaitingInADialog) {
-    const bool xvfb = ::access("/usr/bin/xvfb-run", X_OK) == 0 && ::access("/usr/bin/Xvfb", X_OK) == 0;
+    const bool xvfb = XvfbPresent();
     const struct {
         const char* dialog;
         int signal;
         bool underXvfb;
     } cases[] = {
-        {"string", SIGTERM, false}, {"chooser", SIGINT, false}, {"message", SIGHUP, false},
-        {"question", SIGTERM, true}, {"notice", SIGINT, true},   {"ask", SIGHUP, true},
-        {"chooser", SIGTERM, true},
+        {"string", SIGTERM, false},        {"chooser", SIGINT, false},        {"message", SIGHUP, false},
+        {"question", SIGTERM, true},       {"notice", SIGINT, true},          {"ask", SIGHUP, true},
+        {"chooser", SIGTERM, true},        {"message-notice", SIGTERM, true}, {"message-notice", SIGINT, true},
+        {"message-notice", SIGHUP, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + (c.underXvfb ? " under Xvfb" : " offscreen") + ", signal " +
                      std::to_string(c.signal));
         if (c.underXvfb && !xvfb) continue;
-        fs::remove_all(dir / "data");
-        std::vector<std::string> args = {ZIVUZO_ENDLESS_GAME, c.dialog, "-game", game};
-        std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_AUDIODRIVER=dummy",
-                                        "ZIVUZO_DIALOG_ANSWER="};
-        if (c.underXvfb) {
-            args.insert(args.begin(), {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 640x480x24"});
-            env.push_back("SDL_VIDEODRIVER=x11");
-        } else {
-            env.push_back("SDL_VIDEODRIVER=offscreen");
-        }
-        const pid_t run = test_support::SpawnProgram(args, (dir / "out.txt").string(), (dir / "err.txt").string(), env);
+        const pid_t run = StartInWindow(ZIVUZO_ENDLESS_GAME, {c.dialog, "-game", game}, c.underXvfb);
         ASSERT_GT(run, 0);
         // The game's own process id (under Xvfb, a child of xvfb-run's).
         pid_t game = 0;
@@ -168,24 +284,146 @@ TEST_F(HeadlessStopTest, ASignalEndsARunWaitingInADialog) {
         // Well into the dialog's wait.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         kill(game, c.signal);
-        int status = 0;
-        bool ended = false;
-        for (const auto limit = Clock::now() + std::chrono::seconds(8); !ended && Clock::now() < limit;) {
-            ended = waitpid(run, &status, WNOHANG) == run;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!ended) {
-            // Still held: end the game itself, so that xvfb-run and its server end too.
-            kill(game, SIGKILL);
-            waitpid(run, nullptr, 0);
-        }
-        EXPECT_TRUE(ended) << "still running 8 s after the signal";
-        if (!ended) continue;
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadTextFile(dir / "err.txt");
+        const test_support::ProgramEnd end = EndOf(run, ZIVUZO_ENDLESS_GAME, std::chrono::seconds(8));
+        EXPECT_TRUE(end.exited) << "still running 8 s after the signal";
+        EXPECT_EQ(LeftBehind(ZIVUZO_ENDLESS_GAME), std::vector<pid_t>{});
+        if (!end.exited) continue;
+        EXPECT_EQ(end.status, 0) << ReadTextFile(dir / "err.txt");
         EXPECT_EQ(GameText(saves / "answered.txt"), "answered\n");
         EXPECT_EQ(GameText(saves / "end.txt"), "game end after step 5\n");
         EXPECT_EQ(WholeSaveStep(GameText(saves / "save.txt")), 5);
+    }
+}
+
+// A box of SDL's in the game's end event, which a signal's quit runs, waits
+// for nobody either: the event goes on past it, the run ends with status 0
+// and leaves no box's process behind.
+TEST_F(HeadlessStopTest, ABoxInTheGameEndEventOfASignalsQuitWaitsForNobody) {
+    if (!XvfbPresent()) GTEST_SKIP() << "no Xvfb";
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(s));
+        const pid_t run = StartInWindow(ZIVUZO_ENDLESS_GAME, {"end-notice", "-game", game}, true);
+        ASSERT_GT(run, 0);
+        pid_t pid = 0;
+        const bool playing = WaitWhileRunning(run, [&] {
+            pid = GameOf(run, ZIVUZO_ENDLESS_GAME);
+            return pid > 0 && WholeSaveStep(GameText(saves / "save.txt")) >= 5;
+        });
+        if (!playing) EndOf(run, ZIVUZO_ENDLESS_GAME, std::chrono::seconds(0));
+        ASSERT_TRUE(playing) << ReadTextFile(dir / "err.txt");
+        kill(pid, s);
+        const test_support::ProgramEnd end = EndOf(run, ZIVUZO_ENDLESS_GAME, std::chrono::seconds(8));
+        EXPECT_TRUE(end.exited) << "still running 8 s after the signal";
+        EXPECT_EQ(LeftBehind(ZIVUZO_ENDLESS_GAME), std::vector<pid_t>{});
+        if (!end.exited) continue;
+        EXPECT_EQ(end.status, 0) << ReadTextFile(dir / "err.txt");
+        const int last = WholeSaveStep(GameText(saves / "save.txt"));
+        EXPECT_GE(last, 5);
+        EXPECT_EQ(GameText(saves / "end.txt"), "game end after step " + std::to_string(last) + "\n");
+    }
+}
+
+// A run killed while one of SDL's boxes is up takes the box's process with
+// it. xvfb-run is held meanwhile, so that its server, which would end the
+// box too, stays up.
+TEST_F(HeadlessStopTest, AKilledRunLeavesNoBoxBehind) {
+    if (!XvfbPresent()) GTEST_SKIP() << "no Xvfb";
+    const pid_t run = StartInWindow(ZIVUZO_ENDLESS_GAME, {"notice", "-game", game}, true);
+    ASSERT_GT(run, 0);
+    const pid_t box = WaitForSdlBox(run, ZIVUZO_ENDLESS_GAME);
+    const pid_t pid = GameOf(run, ZIVUZO_ENDLESS_GAME);
+    if (box == 0 || pid == 0) EndOf(run, ZIVUZO_ENDLESS_GAME, std::chrono::seconds(0));
+    ASSERT_GT(box, 0) << ReadTextFile(dir / "err.txt");
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(LiveParentOf(box), pid);
+    kill(run, SIGSTOP);
+    kill(pid, SIGKILL);
+    bool boxGone = false;
+    for (const auto until = Clock::now() + std::chrono::seconds(5); !boxGone && Clock::now() < until;) {
+        boxGone = LiveParentOf(box) == 0;
+        if (!boxGone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!boxGone) kill(box, SIGKILL);
+    kill(run, SIGCONT);
+    const test_support::ProgramEnd end = EndOf(run, ZIVUZO_ENDLESS_GAME, std::chrono::seconds(30));
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 128 + SIGKILL);  // xvfb-run's status: its game was killed
+    EXPECT_TRUE(boxGone) << "the box's process outlived the run by 5 s";
+}
+
+// A fatal error at the start (the first room does not exist) shows the error
+// window, one of SDL's boxes. However that box ends, the run failed: a
+// signal that ends it gives status 1, as closing it does.
+TEST_F(HeadlessStopTest, AFatalErrorsBoxEndedByASignalFailsTheRun) {
+    if (!XvfbPresent()) GTEST_SKIP() << "no Xvfb";
+    const fs::path source = dir / "no_first_room";
+    fs::copy(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/endless", source);
+    std::string general = ReadTextFile(source / "general.json");
+    const std::string firstRoom = "\"room_order\": [0]";
+    const size_t order = general.find(firstRoom);
+    ASSERT_NE(order, std::string::npos);
+    general.replace(order, firstRoom.size(), "\"room_order\": [7]");
+    {
+        std::ofstream out(source / "general.json", std::ios::binary | std::ios::trunc);
+        out << general;
+    }
+    const std::string broken = (dir / "no_first_room.ios").string();
+    std::string error;
+    ASSERT_TRUE(gamepack::PackFolder(source.string(), broken, error)) << error;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(s));
+        const pid_t run = StartInWindow(ZIVUZO_EXECUTABLE, {"-game", broken}, true);
+        ASSERT_GT(run, 0);
+        const pid_t box = WaitForSdlBox(run, ZIVUZO_EXECUTABLE);
+        const pid_t pid = GameOf(run, ZIVUZO_EXECUTABLE);
+        if (box == 0 || pid == 0) EndOf(run, ZIVUZO_EXECUTABLE, std::chrono::seconds(0));
+        ASSERT_GT(box, 0) << ReadTextFile(dir / "err.txt");
+        kill(pid, s);
+        const test_support::ProgramEnd end = EndOf(run, ZIVUZO_EXECUTABLE, std::chrono::seconds(8));
+        EXPECT_EQ(LeftBehind(ZIVUZO_EXECUTABLE), std::vector<pid_t>{});
+        ASSERT_TRUE(end.exited) << "still running 8 s after the signal";
+        EXPECT_EQ(end.status, 1) << ReadTextFile(dir / "err.txt");
+        EXPECT_NE(ReadTextFile(dir / "err.txt").find("Unexisting room number: 7"), std::string::npos);
+    }
+}
+
+// A run started with SIGHUP and SIGINT ignored (`nohup`, a shell's background
+// job) keeps them ignored: it plays on through both, and SIGTERM, which was
+// not ignored, still ends it as closing the window does.
+TEST_F(HeadlessStopTest, QuitSignalsIgnoredAtTheStartStayIgnored) {
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        // The run inherits the two as ignored; this process's own come back.
+        struct sigaction ignore {}, savedHup {}, savedInt {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGHUP, &ignore, &savedHup);
+        sigaction(SIGINT, &ignore, &savedInt);
+        const pid_t pid = Start("write", {}, headless);
+        sigaction(SIGHUP, &savedHup, nullptr);
+        sigaction(SIGINT, &savedInt, nullptr);
+        ASSERT_GT(pid, 0);
+        int step = 0;
+        bool playing = WaitWhileRunning(pid, [&] { return (step = WholeSaveStep(GameText(saves / "save.txt"))) >= 5; });
+        if (playing) {
+            kill(pid, SIGHUP);
+            kill(pid, SIGINT);
+            // Well after the two: still playing.
+            const int at = step;
+            playing = WaitWhileRunning(pid, [&] { return WholeSaveStep(GameText(saves / "save.txt")) >= at + 30; });
+        }
+        if (!playing) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        ASSERT_TRUE(playing) << "the run ended after SIGHUP and SIGINT";
+        EXPECT_FALSE(fs::exists(saves / "end.txt"));
+        kill(pid, SIGTERM);
+        const test_support::ProgramEnd end = test_support::WaitForProgram(pid, std::chrono::seconds(5));
+        ASSERT_TRUE(end.exited) << "still running 5 s after SIGTERM";
+        EXPECT_EQ(end.status, 0) << ReadTextFile(dir / "err.txt");
+        const int last = WholeSaveStep(GameText(saves / "save.txt"));
+        EXPECT_EQ(GameText(saves / "end.txt"), "game end after step " + std::to_string(last) + "\n");
     }
 }
 

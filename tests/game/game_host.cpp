@@ -308,6 +308,7 @@ bool GameHost::Start(const Options& options) {
 
 void GameHost::Stop() {
     if (!m_running) return;
+    ZoOpenAL_RecordStepOutput(nullptr);
     while (!m_pads.empty()) DetachPad(m_pads.back().number);
     Shell_RequestQuit();
     if (g_ShellView.destroyWindow) g_ShellView.destroyWindow();
@@ -701,6 +702,12 @@ std::vector<AudioCall> GameHost::AudioOps(const std::string& op) const {
     for (const AudioCall& c : m_audio)
         if (c.op == op) out.push_back(c);
     return out;
+}
+
+const std::vector<float>& GameHost::RecordMix() {
+    m_mix.clear();
+    ZoOpenAL_RecordStepOutput(&m_mix);
+    return m_mix;
 }
 
 void GameHost::ClearLogs() {

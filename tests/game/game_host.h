@@ -191,6 +191,10 @@ public:
     std::vector<DrawCall> Draws(const std::string& function) const;
     std::vector<AudioCall> AudioOps(const std::string& op) const;
     void ClearLogs();
+    // The mixer's own output from now on, as the silent device mixes it a
+    // step at a time (48 kHz, two channels interleaved, as floats), kept
+    // until Stop; a second call starts it afresh.
+    const std::vector<float>& RecordMix();
 
     // ---- Saves and dialogs ----
     // Tests look at it on the disk: queued saves land first.
@@ -278,6 +282,7 @@ private:
     std::vector<std::pair<double, double>> m_motors;
     std::vector<DrawCall> m_draws;
     std::vector<AudioCall> m_audio;
+    std::vector<float> m_mix;
     std::vector<InputEvent> m_journal;
     std::vector<RoomCall> m_roomCalls;
 };

@@ -758,7 +758,7 @@ TEST_F(HeroTest, AlarmFiveStopsEveryPadsMotorsInGamepadMode) {
     EXPECT_EQ(host.RumbleLog().back().right, 0);
 }
 
-// Fire within 200 px starts its (unlooped) crackle; beyond 200 a playing one stops.
+// Fire within 200 px starts its crackle, looped; beyond 200 a playing one stops.
 TEST_F(HeroTest, FireCrackleStartsNearAFireAndStopsFarFromIt) {
     Enter(kFloorRoom);
     host.Step(20);
@@ -768,7 +768,7 @@ TEST_F(HeroTest, FireCrackleStartsNearAFireAndStopsFarFromIt) {
     ASSERT_EQ(Plays(game_idx::snd_fire), 1);
     for (const auto& a : host.AudioOps("play")) {
         if (a.target == game_idx::snd_fire) {
-            EXPECT_FALSE(a.loop);
+            EXPECT_TRUE(a.loop);
         }
     }
     host.Step(3);

@@ -1,13 +1,15 @@
 // Every clip the build makes, decoded as the runner decodes it (WAV through
 // the layer's parse, Ogg through a streaming channel that rewinds as a looped
 // sound does), heard as a player hears the mix at the default volumes (every
-// group's gain 1): no sample at full scale, four C4 charges over the music
-// below it, every voiced line clearly above the music, loops with no dip at
-// their seam and voiced lines that start from silence.
+// group's gain 1): no sample at full scale, four C4 charges stacked at any
+// gaps over the loudest loop below it, every voiced line clearly above the
+// music, loops with no dip at their seam and voiced lines that start from
+// silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -164,21 +166,41 @@ TEST(SoundMix, EveryClipIsReadAndNoSampleReachesFullScale) {
     }
 }
 
-// Four charges half a second apart (a charge bursts 90 steps after it is
-// set, and four may wait at once) over the loudest planet loop, every sample
-// taken in phase: the bound stays below full scale at the device, where a
-// sound at the listener goes to each of the two speakers at 1/sqrt(2).
-TEST(SoundMix, FourChargesOverTheMusicStayBelowFullScale) {
+// The worst the game can make of four charges: four may wait at once, each
+// bursting 90 steps after it is set, so presses a step or more apart stack
+// the explosions at any gaps of 1 to 30 steps (a step is 1/60 s). Every set
+// of gaps is summed sample by sample, and the loudest loop's peak added in
+// phase; at the device a sound at the listener reaches each of the two
+// speakers at 1/sqrt(2). The sum stays below full scale.
+TEST(SoundMix, FourChargesAtAnyGapsOverTheLoudestLoopStayBelowFullScale) {
     const Clip& boom = Find("snd_explotion");
-    const size_t apart = static_cast<size_t>(boom.rate / 2);
-    std::vector<double> charges(boom.samples.size() + 3 * apart, 0.0);
-    for (size_t k = 0; k < 4; ++k)
-        for (size_t i = 0; i < boom.samples.size(); ++i) charges[k * apart + i] += std::fabs(Sample(boom.samples[i]));
-    double music = 0;
+    ASSERT_FALSE(boom.samples.empty());
+    std::vector<float> x(boom.samples.size());
+    std::transform(boom.samples.begin(), boom.samples.end(), x.begin(), [](int16_t v) { return float(Sample(v)); });
+    const auto at = [&](int64_t i) { return i >= 0 && i < static_cast<int64_t>(x.size()) ? x[i] : 0.0f; };
+    const auto offset = [&](int steps) { return static_cast<int64_t>(std::lround(steps * boom.rate / 60.0)); };
+    const int64_t n = static_cast<int64_t>(x.size());
+    double charges = 0;
+    std::vector<float> three;
+    for (int a = 1; a <= 30; ++a)
+        for (int b = 1; b <= 30; ++b) {
+            const int64_t o1 = offset(a), o2 = offset(a + b);
+            three.assign(static_cast<size_t>(n + o2), 0.0f);
+            for (int64_t i = 0; i < n + o2; ++i) three[i] = at(i) + at(i - o1) + at(i - o2);
+            for (int c = 1; c <= 30; ++c) {
+                const int64_t o3 = offset(a + b + c);
+                for (int64_t i = 0; i < n + o3; ++i) {
+                    const float v = (i < n + o2 ? three[i] : 0.0f) + at(i - o3);
+                    charges = std::max(charges, double(std::fabs(v)));
+                }
+            }
+        }
+    double loop = 0;
     for (const Clip& c : Clips())
-        if (c.name.rfind("snd_planet_", 0) == 0)
-            for (int16_t v : c.samples) music = std::max(music, std::fabs(Sample(v)));
-    const double bound = (music + *std::max_element(charges.begin(), charges.end())) / std::sqrt(2.0);
+        if (Loops(c))
+            for (int16_t v : c.samples) loop = std::max(loop, std::fabs(Sample(v)));
+    const double bound = (charges + loop) / std::sqrt(2.0);
+    std::printf("four charges at worst %.3f, loudest loop %.3f: %.3f at the device\n", charges, loop, bound);
     EXPECT_LT(bound, 1.0);
 }
 

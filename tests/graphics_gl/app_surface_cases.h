@@ -19,6 +19,7 @@
 #include "graphics/primitives.h"
 #include "graphics/primitives_widgets.h"
 #include "graphics/render_state.h"
+#include "graphics/render_state_setters.h"
 #include "graphics/shader_table.h"
 #include "graphics/surfaces.h"
 #include "graphics/texture_draw.h"
@@ -60,7 +61,10 @@ using Event = std::function<void(World&)>;
 struct Case {
     const char* name;
     Event preDraw, draw, drawEnd, gui, step;
-    bool standsIn = true;    // the window stands in (with the shortcut on)
+    // The window stands in (with the shortcut on) in every frame, or in none:
+    // a frame matches the copy's only where this holds, since a frame the
+    // window did not stand in is the copy's own.
+    bool standsIn = true;
     bool handsOver = false;  // and hands the frame over to the surface
 };
 
@@ -101,6 +105,43 @@ inline CShader& RowsShader() {
     }();
     (void)made;
     return shader;
+}
+
+// The application surface set as the target again inside the room's own
+// target, another surface set and reset inside that, then drawing at each
+// level: what follows the inner reset (and the rest of the room) lands the
+// right way up in the window standing in.
+inline void NestedTargets(World& w) {
+    RedBar();
+    GR_Surface_SetTarget(0, g_ApplicationSurface);
+    GR_SetDrawColour(0x00FF00);
+    GR_DrawRectangle(false, 20, 20, 30, 26);
+    GR_Surface_SetTarget(0, w.other);
+    RedBar();
+    GR_Surface_ResetTarget();
+    GR_SetDrawColour(0xFF0000);
+    GR_DrawRectangle(false, 40, 6, 60, 12);
+    GR_Surface_ResetTarget();
+    GR_SetDrawColour(0x00FFFF);
+    GR_DrawRectangle(false, 6, 40, 18, 58);
+    w.ReadScreen();
+}
+
+// A half-transparent draw, so that the room's alpha is below 1 where it
+// lies, with a colour mask (red, green, blue, alpha) left set at the end of
+// the draw-end event; the GUI reads the window.
+inline Case MaskLeftSet(const char* name, int32_t r, int32_t g, int32_t b, int32_t a) {
+    return {name,
+            nullptr,
+            [](World&) {
+                RedBar();
+                GR_SetDrawColourRGBA(0, 255, 255, 0.5f);
+                GR_DrawRectangle(false, 10, 10, 50, 40);
+                GR_SetDrawAlpha(1.0f);
+            },
+            [=](World&) { GR_SetColourWriteEnable(r, g, b, a); },
+            [](World& w) { w.ReadScreen(); },
+            nullptr};
 }
 
 // Every case; the first is the screen reads the right-side-up checks look at.
@@ -234,6 +275,17 @@ inline std::vector<Case> Cases() {
          [](World&) { RedBar(); },
          [](World&) { g_GuiSettings.surfaceDrawAutomatically = 0; },
          nullptr, nullptr},
+        {"a surface set inside the application surface set as the target",
+         nullptr,
+         NestedTargets,
+         [](World& w) { w.ReadScreen(); },
+         [](World& w) {
+             w.ReadSurface(g_ApplicationSurface);
+             w.ReadScreen();
+         },
+         nullptr},
+        MaskLeftSet("alpha left unwritten at the end of the draw-end event", 1, 1, 1, 0),
+        MaskLeftSet("blue left unwritten at the end of the draw-end event", 1, 1, 0, 1),
     };
 }
 
@@ -243,6 +295,7 @@ inline void ResetAfterFrame() {
     Shader_SetWanted(nullptr);
     RenderStateManager::SetRenderState(RS_STENCILENABLE, 0);
     RenderStateManager::SetRenderState(RS_CULLMODE, 0);
+    GR_SetColourWriteEnable(1, 1, 1, 1);
 }
 
 }  // namespace app_surface_cases

@@ -33,7 +33,7 @@ using app_surface_cases::World;
 struct Seen {
     std::vector<Bytes> reads;     // in the order the events made them
     std::vector<Bytes> windows;   // the window after each frame
-    bool stoodIn = false;         // the window stood in for the surface in some frame
+    std::vector<bool> stoodIn;    // the window stood in for the surface, frame by frame
     int32_t handOvers = 0;
 };
 
@@ -59,8 +59,7 @@ protected:
         w.beside = GR_Surface_Create(kSize, kSize, -1);
         auto hook = [&](int32_t sub, const Event& e) {
             On(0, kDraw, sub, [&, sub](CInstance*, CInstance*) {
-                if (sub == kDrawStep)
-                    seen.stoodIn = seen.stoodIn || GR_Surface_WindowStandsFor() == g_ApplicationSurface;
+                if (sub == kDrawStep) seen.stoodIn.back() = GR_Surface_WindowStandsFor() == g_ApplicationSurface;
                 if (e) e(w);
             });
         };
@@ -70,6 +69,7 @@ protected:
         hook(kDrawGui, c.gui);
         const int32_t handOvers = g_GraphicsBackEnd.windowHandOvers;
         for (int frame = 0; frame < 3; ++frame) {
+            seen.stoodIn.push_back(false);
             GR_Clear(0xFF000000u, 0, 3, 1.0f);
             // The step: the surfaces a case reads start each frame clear.
             for (int32_t id : {w.other, w.beside}) {
@@ -99,8 +99,10 @@ TEST_F(AppSurfaceCasesGL, EveryCaseReadsAndShowsTheSameWithTheWindowStandingInOr
         SCOPED_TRACE(c.name);
         const Seen copied = Play(c, false);
         const Seen direct = Play(c, true);
-        EXPECT_FALSE(copied.stoodIn);
-        EXPECT_EQ(direct.stoodIn, c.standsIn);
+        // Each frame the window stood in for the surface, or none did, before
+        // the windows and reads are compared.
+        EXPECT_EQ(copied.stoodIn, std::vector<bool>(3, false));
+        ASSERT_EQ(direct.stoodIn, std::vector<bool>(3, c.standsIn));
         EXPECT_EQ(direct.handOvers > 0, c.handsOver);
         ASSERT_EQ(direct.reads.size(), copied.reads.size());
         for (size_t k = 0; k < copied.reads.size(); ++k) {

@@ -355,6 +355,61 @@ TEST_F(ShellTest, QuitSignalsEndTheRunInEveryPhase) {
     }
 }
 
+// A quit signal found ignored when the run starts (the run was started
+// under `nohup`, or as a shell's background job) stays ignored through the
+// run and after it: the game plays on to its own end. One not ignored still
+// quits.
+TEST_F(ShellTest, QuitSignalsIgnoredAtTheStartStayIgnored) {
+    static int s_signal;
+    g_ShellHooks.runnerFrame = [] {
+        if (++g_fake.frames == 2) raise(s_signal);
+        return g_fake.frames < 5;
+    };
+    for (int ignored : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE("ignored " + std::to_string(ignored));
+        struct sigaction ignore {}, saved {}, after {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(ignored, &ignore, &saved);
+        for (int raised : {SIGHUP, SIGINT, SIGTERM}) {
+            SCOPED_TRACE("raised " + std::to_string(raised));
+            g_fake = FakeRunner{};
+            s_signal = raised;
+            EXPECT_EQ(Shell_Main(true), 0);
+            EXPECT_EQ(g_fake.frames, raised == ignored ? 5 : 2);
+            EXPECT_EQ(g_fake.shutdowns, 1);
+        }
+        sigaction(ignored, &saved, &after);
+        EXPECT_EQ(after.sa_handler, SIG_IGN);
+    }
+}
+
+// A quit asked for mid-frame (a box the signal ended) is seen by what the
+// same frame shows next, and by the shutdown that carries it out (the game's
+// end event): no box then waits.
+TEST_F(ShellTest, AQuitAskedForIsSeenUntilTheRunEnds) {
+    static bool s_before, s_after, s_inShutdown;
+    s_before = s_after = s_inShutdown = false;
+    g_ShellHooks.runnerFrame = [] {
+        if (++g_fake.frames == 2) {
+            s_before = Shell_QuitAsked();
+            Shell_RequestQuit();
+            s_after = Shell_QuitAsked();
+        }
+        return true;
+    };
+    g_ShellHooks.runnerShutdown = [] {
+        ++g_fake.shutdowns;
+        s_inShutdown = Shell_QuitAsked();
+    };
+    EXPECT_EQ(Shell_Main(true), 0);
+    EXPECT_EQ(g_fake.frames, 2);
+    EXPECT_EQ(g_fake.shutdowns, 1);
+    EXPECT_FALSE(s_before);
+    EXPECT_TRUE(s_after);
+    EXPECT_TRUE(s_inShutdown);
+}
+
 TEST_F(ShellTest, QuitWithPendingRelaunchIsRefusedAndRestartsThroughClosing) {
     Shell_StartGame();
     Shell_PerformGameStep();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -222,8 +223,10 @@ TEST_F(CollisionQueries, MissingListRaisesTheErrorAndLeavesTheResult) {
 
 // An instance far out (past the int range, or pushed there by a huge sprite
 // origin) has its box held at the edge of the int range, never wrapped round
-// to cover the room: nothing near meets it, with or without the tree.
+// to cover the room: nothing near meets it, with or without the tree. An
+// instance at NaN is nowhere: its box is not taken to be at the origin.
 TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     CSprite farOrigin;
     farOrigin.m_width = farOrigin.m_height = 16;
     farOrigin.m_bboxRight = farOrigin.m_bboxBottom = 15;
@@ -242,6 +245,13 @@ TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
         {"y -3e9 turned", 100, -3e9f, 1, 45, false},
         {"origin 2147483647", -100, -100, 1, 0, true},
         {"origin 2147483647 turned", 100, 100, 1, 30, true},
+        {"x NaN", nan, 0, 1, 0, false},
+        {"y NaN", 0, nan, 1, 0, false},
+        {"x and y NaN", nan, nan, 1, 0, false},
+        {"x NaN mirrored", nan, 0, -1, 0, false},
+        {"y NaN turned", 0, nan, 1, 30, false},
+        {"x and y NaN turned", nan, nan, 1, 90, false},
+        {"x NaN, origin 2147483647", nan, 0, 1, 0, true},
     };
     for (bool tree : {false, true}) {
         for (const auto& c : cases) {
@@ -262,6 +272,18 @@ TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
             EXPECT_EQ(Num("collision_rectangle", {Val(-1e6f), Val(-1e6f), Val(1e6f), Val(1e6f), Val(kA), Val(false),
                                                   Val(false)},
                           near),
+                      -4.0);
+            for (const float r : {8.0f, 64.0f, 1e6f})
+                EXPECT_EQ(Num("collision_circle", {Val(0.0), Val(0.0), Val(r), Val(kA), Val(false), Val(false)}, near),
+                          -4.0)
+                    << r;
+            for (const bool precise : {false, true})
+                EXPECT_EQ(Num("collision_line", {Val(-1e6f), Val(-1e6f), Val(1e6f), Val(1e6f), Val(kA), Val(precise),
+                                                 Val(false)},
+                              near),
+                          -4.0)
+                    << precise;
+            EXPECT_EQ(Num("collision_line", {Val(-16.0), Val(0.0), Val(16.0), Val(0.0), Val(kA), Val(false), Val(false)}, near),
                       -4.0);
             EXPECT_EQ(Num("place_meeting", {Val(100), Val(100), Val(kA)}, near), 0.0);
             EXPECT_EQ(Num("place_meeting", {Val(-1e6f), Val(-1e6f), Val(kA)}, near), 0.0);

@@ -10,10 +10,16 @@
 // signal cannot reach the game while it waits there. SDL shows the box on X11
 // from a child process of ours and waits for it: while a box is up a watcher
 // ends that child when a quit signal comes, the box answers as closed, and
-// the shell then quits as for the window's close.
+// the shell then quits as for the window's close. Once a quit has been asked
+// for (a signal taken by an earlier wait in the same step, or a quit being
+// carried out, as in the game's end event) no box is shown at all. The child
+// dies with the thread that showed it, so a run that is killed leaves no box
+// behind.
 #include <SDL.h>
 #include <dirent.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,11 +78,31 @@ std::set<pid_t> OwnForks() {
     return forks;
 }
 
+// Set on the thread that shows a box while SDL shows it, and read in the
+// child SDL forks for it: a fork of that thread then is the box's process.
+thread_local volatile sig_atomic_t t_showingBox = 0;
+pid_t g_boxParent = 0;
+
+// Runs in every child of this process right after fork (async-signal-safe
+// calls only): the box's process is ended when the thread that showed it
+// dies, and ends at once if that happened before this line.
+void ChildOfFork() {
+    if (t_showingBox == 0) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != g_boxParent) ::_exit(1);
+}
+
 // While SDL shows a box: ends the box's process when a quit signal comes.
 class BoxWatcher {
 public:
-    BoxWatcher() : m_before(OwnForks()), m_thread([this] { Watch(); }) {}
+    BoxWatcher() : m_before(OwnForks()), m_thread([this] { Watch(); }) {
+        static const bool registered = ::pthread_atfork(nullptr, nullptr, ChildOfFork) == 0;
+        (void)registered;
+        g_boxParent = ::getpid();
+        t_showingBox = 1;
+    }
     ~BoxWatcher() {
+        t_showingBox = 0;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_done = true;
@@ -103,9 +129,9 @@ private:
 };
 
 // Answers the button id pressed, or -1 when the box was closed or not shown
-// (also when a quit signal is waiting to be carried out: no box is shown then).
+// (also when a quit has been asked for: no box is shown then).
 int Ask(const char* title, const char* text, Uint32 flags, const char* confirm, const char* cancel) {
-    if (Shell_QuitSignalPending()) return -1;
+    if (Shell_QuitAsked()) return -1;
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     if (cancel != nullptr)

@@ -7,6 +7,7 @@
 
 #include "base/console.h"
 #include "gamedata/command_line.h"
+#include "platform/sdl/frames_in_flight.h"
 #include "platform/sdl/sdl_shell.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/sdl/shell_gl.h"
@@ -157,6 +158,7 @@ void DestroyWindow() {
     ShellX11_ForgetWindow();
     if (v.context) {
         SDL_GL_MakeCurrent(v.window, v.context);
+        FramesInFlight_Forget();
         Texture_Free(&v.splash);
         SDL_GL_DeleteContext(v.context);
     }
@@ -273,11 +275,13 @@ void ShowFrame(bool flip) {
     // hold the main thread through each frame's rendering and through every
     // splash pass at start-up. The swap's own interval waits for the
     // display where it has a vertical blank; where it has none the loop
-    // sleeps to its deadline.
+    // sleeps to its deadline. After the swap, the frame two swaps back is
+    // waited for: however slow the GL, no more frames pile up behind it.
     // A frame the back end ended without a flip request (a room change) is
     // not shown: the previous one stays on screen.
     if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
+    FramesInFlight_AfterSwap();
     Shell_NoteSwap();
     if (SwapHandshake_Armed()) {
         // A round trip: the server has put the frame on the screen.

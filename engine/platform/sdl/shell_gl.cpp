@@ -20,6 +20,13 @@ bool ShellGL_Load(std::string* missing) {
     if (gl.glBindFramebuffer == nullptr)
         gl.glBindFramebuffer =
             reinterpret_cast<void(APIENTRY*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebufferEXT"));
+    // A name the context does not offer may still be found: only a context
+    // that lists the sync extension gets the fences.
+    if (SDL_GL_ExtensionSupported("GL_ARB_sync")) {
+        gl.glFenceSync = reinterpret_cast<decltype(gl.glFenceSync)>(SDL_GL_GetProcAddress("glFenceSync"));
+        gl.glClientWaitSync = reinterpret_cast<decltype(gl.glClientWaitSync)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        gl.glDeleteSync = reinterpret_cast<decltype(gl.glDeleteSync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    }
     if (ok) g_ShellGL = gl;
     return ok;
 }

@@ -65,6 +65,10 @@ struct ShellGL {
 #undef SHELL_GL_MEMBER
     // Optional (GL 3.0 or the framebuffer-object extension): null without it.
     void(APIENTRY* glBindFramebuffer)(GLenum, GLuint) = nullptr;
+    // Optional (GL 3.2 or the sync extension): null without it.
+    GLsync(APIENTRY* glFenceSync)(GLenum, GLbitfield) = nullptr;
+    GLenum(APIENTRY* glClientWaitSync)(GLsync, GLbitfield, GLuint64) = nullptr;
+    void(APIENTRY* glDeleteSync)(GLsync) = nullptr;
 };
 extern ShellGL g_ShellGL;
 

@@ -11,6 +11,7 @@
 #include "runner/app/prepare_sequence.h"
 #include "runner/app/runner_startup.h"
 #include "runner/app/work_ahead.h"
+#include "script/vm/runtime_error.h"
 #include "room/room.h"
 #include "room/room_table.h"
 #include "world/game_state.h"
@@ -47,8 +48,12 @@ int32_t CurrentRoom() { return g_RunRoom != nullptr ? g_RunnerGlobals.m_currentR
 
 // The shell ends a running game (window closed, quit, SIGTERM or SIGINT): the
 // loop stops, and the shutdown ends the game with its events as when the game
-// had ended itself.
-void StopGame() { g_MainLoop.running = false; }
+// had ended itself. A fatal error that was ending the game (its window ended
+// by the quit before the next frame could see it) still fails the run.
+void StopGame() {
+    g_MainLoop.running = false;
+    if (g_Error.ending) g_RunnerStartup.exitStatus = 1;
+}
 
 bool StartPending() { return g_RunnerStartup.restartRequested; }
 

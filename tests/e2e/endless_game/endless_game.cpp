@@ -12,6 +12,11 @@
 //          id) and waits in a dialog: get_string_async, show_question_async,
 //          get_open_filename, show_message_ext, show_message or show_question.
 //          When the dialog is over the step writes "answered.txt".
+//   message-notice
+//          as message, then, in the same step, show_message: a box of the
+//          runner's own, then one of SDL's.
+//   end-notice
+//          as write; the game-end event first shows show_message.
 // In all, the game-end event writes "end.txt" ("game end after step N").
 // Relative names resolve in the save folder. The rest of the command line
 // is the runner's.
@@ -52,6 +57,10 @@ void Ask() {
     else if (g_dialog == "message") show_message_ext("Saved.", "OK", "", "");
     else if (g_dialog == "notice") show_message("Saved.");
     else if (g_dialog == "ask") show_question("Restore the backup?");
+    else if (g_dialog == "message-notice") {
+        show_message_ext("Saved.", "OK", "", "");
+        show_message("Saved again.");
+    }
 }
 
 void WriteWhole(const char* name, const std::string& text) {
@@ -64,7 +73,7 @@ LWL_OBJECT_EVENT(obj_writer, Step, 0) {
     ++g_steps;
     if (!g_errorMode) {
         WriteWhole("save.txt", EndlessSaveText(g_steps));
-        if (!g_dialog.empty() && g_steps == 5) {
+        if (!g_dialog.empty() && g_dialog != "end-notice" && g_steps == 5) {
             WriteWhole("waiting.txt", std::to_string(::getpid()) + "\n");
             Ask();
             WriteWhole("answered.txt", "answered\n");
@@ -76,6 +85,7 @@ LWL_OBJECT_EVENT(obj_writer, Step, 0) {
 }
 
 LWL_OBJECT_EVENT(obj_writer, Other, 3) {
+    if (g_dialog == "end-notice") show_message("Goodbye.");
     WriteWhole("end.txt", "game end after step " + std::to_string(g_steps) + "\n");
 }
 
@@ -83,12 +93,13 @@ LWL_OBJECT_EVENT(obj_writer, Other, 3) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc >= 2 ? argv[1] : "";
-    const char* const modes[] = {"write", "error", "string", "question", "chooser", "message", "notice", "ask"};
+    const char* const modes[] = {"write",  "error", "string",         "question",  "chooser",
+                                 "message", "notice", "ask", "message-notice", "end-notice"};
     bool known = false;
     for (const char* m : modes) known = known || mode == m;
     if (!known) {
-        std::fprintf(stderr, "usage: e2e_endless_game write|error|string|question|chooser|message|notice|ask "
-                             "[runner options]\n");
+        std::fprintf(stderr, "usage: e2e_endless_game write|error|string|question|chooser|message|notice|ask|"
+                             "message-notice|end-notice [runner options]\n");
         return 2;
     }
     endless_game::g_errorMode = mode == "error";

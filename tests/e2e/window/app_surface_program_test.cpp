@@ -121,23 +121,26 @@ TEST_F(AppSurfaceProgramTest, EveryCaseReadsAndShowsTheSameWithTheWindowStanding
             ASSERT_EQ(r->frames.size(), cases.size() * kFrames) << r->err;
             ASSERT_GE(r->windows.size(), cases.size() * kFrames) << r->err;
         }
-        // Case by case, frame by frame: the reads, whether the window stood
-        // in and handed over, and the window after the frame.
+        // Case by case, frame by frame: whether the window stood in (each
+        // frame where the case says so, before its window counts as a match)
+        // and handed over, the window after the frame, and the reads.
         size_t read = 0;
         for (size_t c = 0; c < cases.size(); ++c) {
             SCOPED_TRACE(cases[c].name);
-            bool stood = false, handed = false;
+            bool handed = false;
             for (int f = 0; f < kFrames; ++f) {
                 const size_t at = c * kFrames + static_cast<size_t>(f);
                 const std::vector<std::string> cf = Words(copied.frames[at]), df = Words(direct.frames[at]);
                 ASSERT_EQ(cf.size(), 5u);
                 ASSERT_EQ(df.size(), 5u);
                 EXPECT_EQ(cf[3], "0") << "the window stood in with the surface copied";
-                stood = stood || df[3] == "1";
                 handed = handed || df[4] != "0";
-                EXPECT_EQ(direct.windows[at], copied.windows[at]) << "window after frame " << f;
+                const bool stood = df[3] == "1";
+                EXPECT_EQ(stood, cases[c].standsIn) << "whether the window stood in, frame " << f;
+                if (stood == cases[c].standsIn) {
+                    EXPECT_EQ(direct.windows[at], copied.windows[at]) << "window after frame " << f;
+                }
             }
-            EXPECT_EQ(stood, cases[c].standsIn);
             EXPECT_EQ(handed, cases[c].handsOver);
             const std::string prefix = "read " + std::to_string(c) + " ";
             for (; read < copied.reads.size() && copied.reads[read].rfind(prefix, 0) == 0; ++read) {
