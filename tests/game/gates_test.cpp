@@ -4,8 +4,10 @@
 // is its vault is found in the running room: the open cells the hero
 // cannot reach from where he starts while this gate alone is shut (every
 // other door, lock and breakable block taken as open). A gate with no such
-// side (a yellow door the lever's other door stands in for) or open as the
-// room starts has nothing to hold and is skipped, saying so.
+// side (a door another way goes round) or open as the room starts (the
+// camera door, shut only while a camera sees the hero) has nothing to hold
+// and is skipped, saying so; a yellow door its lever holds open is shut by
+// throwing the lever over first.
 //
 // The hero is put against the gate's outer face (the tool taken in hand by
 // setting `equip`, as the gear menu sets it) and faces it. The Teleporter:
@@ -141,6 +143,14 @@ protected:
             if (V(i, "x") >= g.left && V(i, "x") <= g.right && V(i, "y") >= g.top && V(i, "y") <= g.bottom)
                 gate.push_back(static_cast<int32_t>(V(i, "id")));
         ASSERT_FALSE(gate.empty()) << g.name << ": not in the running room";
+        // A yellow door its lever holds open is shut by throwing the lever
+        // over, as the Electric Magnet throws it.
+        if (!Shut() && g.kind == "obj_door_yellow") {
+            for (CInstance* lever : host.Instances("obj_lever"))
+                if (V(lever, "num") == V(host.Find(gate.front()), "num"))
+                    host.SetVar(lever, "move", V(lever, "active") > 0.5 ? 2 : 1);
+            host.Step(60);
+        }
         if (!Shut()) GTEST_SKIP() << g.name << " is open as the room starts";
         FindVault(g);
         if (HasFatalFailure() || vault.empty()) return;
@@ -306,7 +316,13 @@ TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
         run("press use\nwait 300\n");
         host.SetGlobal("equip", kTeleporter);
     }
+    // Blown into water or lava, the first teleporter is gone: nothing to
+    // arrive at.
     const auto first = host.Instances("obj_telaporter");
+    if (first.empty()) {
+        EXPECT_FALSE(inside);
+        return;
+    }
     ASSERT_EQ(first.size(), 1u);
     const double tx = V(first.front(), "x"), ty = V(first.front(), "y");
     // The partner made where the hero stands (outside the narrow ledges'
@@ -402,17 +418,19 @@ TEST_F(HutDoorTest, WithTheRoofOverTheDoorTheSameKeysLeaveHimOutside) {
 }
 
 // The rooms hold the gates the game's puzzles are built on: the doors and
-// locks of planets 2, 4 and 5 and planet 1's plug.
+// locks of planets 2 to 5 and planet 1's plug.
 TEST(GatesFound, EveryPlanetsDoorsLocksAndPlugs) {
     std::map<std::string, int> kinds;
     for (const GateRef& g : Gates()) ++kinds[g.kind];
-    EXPECT_EQ(kinds["obj_door_blue"], 4);
+    EXPECT_EQ(kinds["obj_door_blue"], 5);
     EXPECT_EQ(kinds["obj_door_red"], 2);
     EXPECT_EQ(kinds["obj_door_green"], 1);
     EXPECT_EQ(kinds["obj_door_black"], 1);
     EXPECT_EQ(kinds["obj_lock"], 1);
+    EXPECT_EQ(kinds["obj_door_yellow"], 5);
+    EXPECT_EQ(kinds["obj_door"], 1);
     EXPECT_GE(kinds["obj_hard_dirt"], 1);
-    EXPECT_GE(Gates().size(), 13u);
+    EXPECT_EQ(Gates().size(), 17u);
 }
 
 std::vector<int> GateIndices() {

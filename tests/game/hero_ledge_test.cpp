@@ -11,6 +11,7 @@
 //   by wind streaks as a pad sends them, then left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -36,14 +37,17 @@ constexpr int kLeft = 37, kRight = 39;
 
 double V(CInstance* i, const char* name) { return GameHost::Var(i, name); }
 
-// Something solid (ground, its children, or a block) in the row just under
-// one of the hero's boots: his box is as wide as his boots, the left boot
-// its first three columns and the right boot its last three.
+// Something solid (ground, its children, or a block) just under one of the
+// hero's boots: in the rows his box would gain one pixel lower (the row
+// under it, or two where his y lies half a pixel off a whole one), in a
+// boot's columns (his box is as wide as his boots, the left boot its first
+// three columns and the right boot its last three).
 bool Supported(GameHost& host, CInstance* hero) {
     const double l = V(hero, "bbox_left"), r = V(hero, "bbox_right"), b = V(hero, "bbox_bottom") + 1;
+    const double lower = std::max(b, std::nearbyint(V(hero, "y") + 2) + 22);
     for (int object : {game_idx::obj_ground, game_idx::obj_block, game_idx::obj_elevader})
         for (double boot : {l, r - 2})
-            if (host.Call("collision_rectangle", {boot, b, boot + 2, b, static_cast<double>(object), 0, 1}, hero) > 0)
+            if (host.Call("collision_rectangle", {boot, b, boot + 2, lower, static_cast<double>(object), 0, 1}, hero) > 0)
                 return true;
     return false;
 }
