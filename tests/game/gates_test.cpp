@@ -137,8 +137,22 @@ protected:
         std::string error;
         ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
         host.Step(30);
+        AtTheOuterFace(g);
+    }
+    // The room started again (every tool's work undone), the hero at the
+    // gate's outer face once more.
+    void AgainAtTheOuterFace(const GateRef& g) {
+        host.GotoRoom(host.Room());
+        const game_test::RouteRun r =
+            game_test::RunRoute(host, "wait 10\nif obj_control.show_pop == 1\npress enter\nend\nwait 20\n", "again");
+        ASSERT_TRUE(r.ok) << r.error;
+        inside = opened = false;
+        AtTheOuterFace(g);
+    }
+    void AtTheOuterFace(const GateRef& g) {
         ASSERT_NE(Hero(), nullptr);
         // The gate's instances.
+        gate.clear();
         for (CInstance* i : host.Instances(GameHost::ObjectIndex(g.kind)))
             if (V(i, "x") >= g.left && V(i, "x") <= g.right && V(i, "y") >= g.top && V(i, "y") <= g.bottom)
                 gate.push_back(static_cast<int32_t>(V(i, "id")));
@@ -289,7 +303,7 @@ std::string TestName(std::string name) {
 
 class GatesTest : public GatesFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 class GateCreepTest : public GatesFixture, public ::testing::WithParamInterface<int> {};
-class GateToolTest : public GatesFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+class GateToolTest : public GatesFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
     const GateRef& g = Gates()[std::get<0>(GetParam())];
@@ -352,25 +366,33 @@ TEST_P(GateCreepTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
     host.Stop();
 }
 
-// Every other tool at the gate: used facing it, walked and jumped into it,
-// flown up it (the Jetpack), used again from a step back. Deaths are
-// allowed (a C4 charge beside him, a hazard near the gate): the hero put
-// back at his respawn point stays outside.
+// Every other tool at the gate, one after another with the room started
+// again between them: used facing it, walked and jumped into it, flown up
+// it (the Jetpack), used again from a step back. Deaths are allowed (a C4
+// charge beside him, a hazard near the gate): the hero put back at his
+// respawn point stays outside.
 TEST_P(GateToolTest, NoOtherToolCarriesTheHeroThroughAShutGate) {
-    const GateRef& g = Gates()[std::get<0>(GetParam())];
-    const int tool = std::get<1>(GetParam());
-    SCOPED_TRACE(g.name + " with tool " + std::to_string(tool));
+    const GateRef& g = Gates()[GetParam()];
+    SCOPED_TRACE(g.name);
     EnterAtTheOuterFace(g);
     if (HasFatalFailure() || IsSkipped()) return;
-    host.SetGlobal("equip", tool);
-    const std::string in = In(), out = Out();
-    const game_test::RouteRun r = PlayWatching(
-        g, "allow death\nallow death\nallow death\npress " + in + "\nwait 5\npress use\nwait 40\nhold " + in +
-               " 10\nhold " + in + "+up 12\nhold " + in + " 10\nwait 30\npress use\nwait 40\nhold up 30\nhold " + in +
-               "+up 20\nhold " + in + " 20\nwait 40\nhold " + out + " 4\npress " + in + "\nwait 5\npress use\nwait 60\nhold " +
-               in + " 20\nhold " + in + "+up 8\nwait 40\n");
-    EXPECT_TRUE(r.ok || r.error.find("death") != std::string::npos) << r.error;
-    EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
+    bool first = true;
+    for (int tool = 0; tool < 20; ++tool) {
+        if (tool == kTeleporter || tool == kShrink) continue;
+        SCOPED_TRACE("tool " + std::to_string(tool));
+        if (!first) AgainAtTheOuterFace(g);
+        first = false;
+        if (HasFatalFailure()) return;
+        host.SetGlobal("equip", tool);
+        const std::string in = In(), out = Out();
+        const game_test::RouteRun r = PlayWatching(
+            g, "allow death\nallow death\nallow death\npress " + in + "\nwait 5\npress use\nwait 40\nhold " + in +
+                   " 10\nhold " + in + "+up 12\nhold " + in + " 10\nwait 30\npress use\nwait 40\nhold up 30\nhold " + in +
+                   "+up 20\nhold " + in + " 20\nwait 40\nhold " + out + " 4\npress " + in +
+                   "\nwait 5\npress use\nwait 60\nhold " + in + " 20\nhold " + in + "+up 8\nwait 40\n");
+        EXPECT_TRUE(r.ok || r.error.find("death") != std::string::npos) << r.error;
+        EXPECT_FALSE(inside) << "tool " << tool << ": the hero stood inside at " << insideX << ", " << insideY;
+    }
     host.Stop();
 }
 
@@ -439,13 +461,6 @@ std::vector<int> GateIndices() {
     return v;
 }
 
-std::vector<int> OtherTools() {
-    std::vector<int> v;
-    for (int t = 0; t < 20; ++t)
-        if (t != kTeleporter && t != kShrink) v.push_back(t);
-    return v;
-}
-
 INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest, ::testing::Combine(::testing::ValuesIn(GateIndices()), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
                              return TestName(Gates()[std::get<0>(info.param)].name) +
@@ -453,12 +468,8 @@ INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest, ::testing::Combine(::testing::Valu
                          });
 INSTANTIATE_TEST_SUITE_P(EachGate, GateCreepTest, ::testing::ValuesIn(GateIndices()),
                          [](const ::testing::TestParamInfo<int>& info) { return TestName(Gates()[info.param].name); });
-INSTANTIATE_TEST_SUITE_P(EachGate, GateToolTest,
-                         ::testing::Combine(::testing::ValuesIn(GateIndices()), ::testing::ValuesIn(OtherTools())),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             return TestName(Gates()[std::get<0>(info.param)].name) + "_tool_" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EachGate, GateToolTest, ::testing::ValuesIn(GateIndices()),
+                         [](const ::testing::TestParamInfo<int>& info) { return TestName(Gates()[info.param].name); });
 
 }  // namespace
 

@@ -334,6 +334,7 @@ void SweepRoom(GameHost& host, int room) {
                     if (!freeAt(x, y)) continue;
                     Put(hero, x, y, facing, kind == 1 ? -8 : 0);
                     host.Step();
+                    std::vector<int32_t> streaks;
                     for (int i = 0; i < 30 && kind == 2; ++i) {
                         // A streak as a pad sends it, rising beside the hero.
                         const double w = host.Call("instance_create", {V(hero, "x") + 8, V(hero, "y") + 20,
@@ -341,9 +342,15 @@ void SweepRoom(GameHost& host, int room) {
                         if (CInstance* wind = host.Find(static_cast<int32_t>(w))) {
                             GameHost::SetVar(wind, "speed", 2);
                             GameHost::SetVar(wind, "direction", 90);
+                            streaks.push_back(static_cast<int32_t>(w));
                         }
                         host.Step();
                     }
+                    // Until the last streak is gone (one still under him holds him up).
+                    for (int i = 0; i < 300 && std::any_of(streaks.begin(), streaks.end(),
+                                                           [&](int32_t id) { return host.Find(id) != nullptr; });
+                         ++i)
+                        host.Step();
                     host.Step(40);
                     ++trials;
                     if (Elsewhere(host, hero, x) || !Resting(host, hero, 8)) continue;
