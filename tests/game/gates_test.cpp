@@ -152,6 +152,7 @@ protected:
     void AtTheOuterFace(const GateRef& g) {
         ASSERT_NE(Hero(), nullptr);
         // The gate's instances.
+        plug = g.kind == "obj_hard_dirt";
         gate.clear();
         for (CInstance* i : host.Instances(GameHost::ObjectIndex(g.kind)))
             if (V(i, "x") >= g.left && V(i, "x") <= g.right && V(i, "y") >= g.top && V(i, "y") <= g.bottom)
@@ -184,7 +185,7 @@ protected:
         for (int32_t id : gate) {
             CInstance* i = host.Find(id);
             if (i == nullptr) continue;
-            if (!(V(i, "solid") > 0.5) && plug == false) return false;
+            if (!plug && !(V(i, "solid") > 0.5)) return false;
             ++left;
         }
         return plug ? left > 0 : left == static_cast<int>(gate.size());
@@ -192,7 +193,6 @@ protected:
     // The cells this gate alone shuts off from where the hero starts, and
     // which side of it they lie on.
     void FindVault(const GateRef& g) {
-        plug = g.kind == "obj_hard_dirt";
         CInstance* h = Hero();
         w = g.roomWidth / kCell + 1;
         hgt = g.roomHeight / kCell + 1;

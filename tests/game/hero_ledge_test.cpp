@@ -133,19 +133,48 @@ TEST(HeroLedge, Planet1ShaftDropByKeys) {
     }
     // Some drops end on the ledge (y 776), the rest on the deep cave's floor.
     EXPECT_GE(rests.size(), 2u);
+    // From the surface's east edge, his right boot on its last grass pixel
+    // (one pixel further and nothing is under him), Right held 0.20 to
+    // 0.22 s (12 or 13 steps) and released.
+    GameHost::SetVar(hero, "x", startX);
+    GameHost::SetVar(hero, "y", startY);
+    GameHost::SetVar(hero, "vspeed", 0);
+    host.Step(5);
+    double edge = startX;
+    while (edge < startX + 400 && host.Call("place_free", {edge + 1, startY + 1}, hero) < 0.5) edge += 1;
+    ASSERT_LT(edge, startX + 400) << "no edge east of " << startX;
+    for (int held : {12, 13}) {
+        SCOPED_TRACE("Right held " + std::to_string(held) + " steps from the edge");
+        GameHost::SetVar(hero, "x", edge);
+        GameHost::SetVar(hero, "y", startY);
+        GameHost::SetVar(hero, "vspeed", 0);
+        host.Step(5);
+        ASSERT_TRUE(Supported(host, hero)) << At(hero);
+        host.KeyDown(kRight);
+        host.Step(held);
+        host.KeyUp(kRight);
+        host.Step(150);
+        ASSERT_TRUE(Resting(host, hero, 30)) << At(hero);
+        EXPECT_TRUE(Supported(host, hero)) << "resting with nothing under him: " << At(hero);
+    }
     host.Stop();
+}
+
+// Planet 1 entered, the hero on the deep cave's floor east of the trigger
+// ledge (x 928-991, top at y 944), the pad in hand.
+void AtTheTriggerLedgeWithThePad(GameHost& host, CInstance** hero) {
+    ASSERT_NO_FATAL_FAILURE(EnterPlanet1(host));
+    *hero = host.Instances(game_idx::obj_hero).at(0);
+    GameHost::SetVar(*hero, "x", 1060);
+    GameHost::SetVar(*hero, "y", 1016);
+    host.Step(10);
+    host.SetGlobal("equip", 0);
 }
 
 TEST(HeroLedge, Planet1PadAtTheTriggerLedgeByKeys) {
     GameHost host;
-    ASSERT_NO_FATAL_FAILURE(EnterPlanet1(host));
-    CInstance* hero = host.Instances(game_idx::obj_hero).at(0);
-    // On the deep cave's floor east of the trigger ledge (x 928-991, top at
-    // y 944), the pad in hand.
-    GameHost::SetVar(hero, "x", 1060);
-    GameHost::SetVar(hero, "y", 1016);
-    host.Step(10);
-    host.SetGlobal("equip", 0);
+    CInstance* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AtTheTriggerLedgeWithThePad(host, &hero));
     // Facing left, the pad goes 32 px west of him: at the ledge's east end.
     game_test::RouteRun run = game_test::RunRoute(host, "walk 1010\nhold left 1\npress use\nwait 40\n", "pad");
     ASSERT_TRUE(run.ok) << run.error;
@@ -175,12 +204,8 @@ TEST(HeroLedge, Planet1PadAtTheTriggerLedgeByKeys) {
 // takes him onto the ledge.
 TEST(HeroLedge, Planet1PadSetBesideHimUnderTheTriggerLedgeByKeys) {
     GameHost host;
-    ASSERT_NO_FATAL_FAILURE(EnterPlanet1(host));
-    CInstance* hero = host.Instances(game_idx::obj_hero).at(0);
-    GameHost::SetVar(hero, "x", 1060);
-    GameHost::SetVar(hero, "y", 1016);
-    host.Step(10);
-    host.SetGlobal("equip", 0);
+    CInstance* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AtTheTriggerLedgeWithThePad(host, &hero));
     for (const char* at : {"978", "982"}) {
         SCOPED_TRACE(std::string("set down from x ") + at);
         for (CInstance* pad : host.Instances(game_idx::obj_levetational_pad)) host.Call("instance_destroy", {}, pad);
