@@ -212,10 +212,11 @@ bool ElevatorDescending(lwl::Instance self) {
 // (direction 90) less than 8 pixels away, measured from the streak, whose
 // columns meet his box's. Wind rising only beside him does not: it lifted
 // a hero standing beside a pad under a ledge into the ledge's underside and
-// held him there in the air. It lifts him 2 pixels a step, or by what room there is above him (as the
-// Jetpack rises): lifted into a ceiling or a ledge's underside the step's
-// solid contact would put him back where the step began, undoing his
-// walk, so that under a ceiling in the wind he could not walk out.
+// held him there in the air. It lifts him 2 pixels a step, or by what room
+// there is above him (as the Jetpack rises): lifted into a ceiling or a
+// ledge's underside the step's solid contact would put him back where the
+// step began, undoing his walk, so that under a ceiling in the wind he
+// could not walk out.
 void WindLift(lwl::Instance self) {
     const int rise = place_free(self[x], self[y] - 2) > 0.5 ? -2 : place_free(self[x], self[y] - 1) > 0.5 ? -1 : 0;
     game_objects::WithEach("lwl_Object_obj_hero_Step_0", self, game_idx::obj_wind, [&](lwl::Instance wind) {
@@ -452,8 +453,8 @@ LWL_OBJECT_EVENT(obj_hero, Step, 0) {
         self[image_yscale] = 1;
         self[y] = self[y] - 15;
         // The full-size box reaches up to 8 pixels further right than the
-        // small one: where that meets a solid (a shut door), he stands back left
-        // to the nearest free place, so he never grows into it.
+        // small one: where that meets a solid (a shut door), he stands back
+        // left to the nearest free place, so he never grows into it.
         if (!(place_free(self[x], self[y]) > 0.5)) {
             for (int back = 1; back <= 9; ++back) {
                 if (place_free(self[x] - back, self[y]) > 0.5) {
