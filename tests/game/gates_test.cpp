@@ -385,12 +385,14 @@ TEST_P(GateToolTest, NoOtherToolCarriesTheHeroThroughAShutGate) {
         if (HasFatalFailure()) return;
         host.SetGlobal("equip", tool);
         const std::string in = In(), out = Out();
+        std::string deaths;
+        for (int k = 0; k < 20; ++k) deaths += "allow death\n";
         const game_test::RouteRun r = PlayWatching(
-            g, "allow death\nallow death\nallow death\npress " + in + "\nwait 5\npress use\nwait 40\nhold " + in +
+            g, deaths + "press " + in + "\nwait 5\npress use\nwait 40\nhold " + in +
                    " 10\nhold " + in + "+up 12\nhold " + in + " 10\nwait 30\npress use\nwait 40\nhold up 30\nhold " + in +
                    "+up 20\nhold " + in + " 20\nwait 40\nhold " + out + " 4\npress " + in +
                    "\nwait 5\npress use\nwait 60\nhold " + in + " 20\nhold " + in + "+up 8\nwait 40\n");
-        EXPECT_TRUE(r.ok || r.error.find("death") != std::string::npos) << r.error;
+        EXPECT_TRUE(r.ok) << r.error;
         EXPECT_FALSE(inside) << "tool " << tool << ": the hero stood inside at " << insideX << ", " << insideY;
     }
     host.Stop();

@@ -371,11 +371,11 @@ void SweepRoom(GameHost& host, int room) {
                         }
                         host.Step();
                     }
-                    // Until the last streak is gone (one still under him holds him up).
-                    for (int i = 0; i < 300 && std::any_of(streaks.begin(), streaks.end(),
-                                                           [&](int32_t id) { return host.Find(id) != nullptr; });
-                         ++i)
-                        host.Step();
+                    // The streaks end as a pad's do (one still under him
+                    // holds him up): 90 steps on, the rest are taken away.
+                    host.Step(90);
+                    for (int32_t id : streaks)
+                        if (CInstance* wind = host.Find(id)) host.Call("instance_destroy", {}, wind);
                     host.Step(40);
                     ++trials;
                     if (Elsewhere(host, hero, x) || !Resting(host, hero, 8)) continue;
