@@ -89,9 +89,15 @@ def read_sprites(path):
     out = []
     for number, cols, _ in indexed(path, 8):
         _, name, frames, w, h, ox, oy, style = cols[:8]
-        if cols[8:] not in ([], ["full"]):
-            raise DataError(f"{path}:{number}: after the style only \"full\" (a collision box over the whole frame)")
-        bbox = "full" if cols[8:] else "auto"
+        if cols[8:] == []:
+            bbox = "auto"
+        elif cols[8:] == ["full"]:
+            bbox = "full"
+        elif len(cols) == 9 and re.fullmatch(r"box=\d+,\d+,\d+,\d+", cols[8]):
+            bbox = [int(v) for v in cols[8][4:].split(",")]  # left, top, right, bottom
+        else:
+            raise DataError(f"{path}:{number}: after the style only \"full\" (a collision box over the whole frame)"
+                            " or \"box=L,T,R,B\" (a box of the frame's pixels, inclusive)")
         out.append({"name": name, "frames": int(frames), "width": int(w), "height": int(h),
                     "origin": [int(ox), int(oy)], "style": style, "bbox": bbox})
     return out

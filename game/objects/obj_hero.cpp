@@ -70,6 +70,8 @@ LWL_VAR(sprite_index);
 LWL_VAR(image_index);
 LWL_VAR(image_speed);
 LWL_VAR(image_xscale);
+LWL_VAR(bbox_left);
+LWL_VAR(bbox_right);
 LWL_VAR(image_yscale);
 LWL_VAR(image_alpha);
 LWL_VAR(mask_index);
@@ -206,16 +208,20 @@ bool ElevatorDescending(lwl::Instance self) {
     return lwl::Target(nearest)[vspeed] == 5;
 }
 
-// Rising wind close to the hero lifts it: every levitation-pad streak
-// (direction 90) less than 8 pixels away, measured from the streak. It
-// lifts him 2 pixels a step, or by what room there is above him (as the
-// Jetpack rises): lifted into a ceiling or a ledge's underside the step's
-// solid contact would put him back where the step began, undoing his
-// walk, so that under a ceiling in the wind he could not walk out.
+// Rising wind under the hero lifts it: every levitation-pad streak
+// (direction 90) less than 8 pixels away, measured from the streak, whose
+// columns meet his box's. Wind rising only beside him does not: it lifted
+// a hero standing beside a pad under a ledge into the ledge's underside and
+// held him there in the air. It lifts him 2 pixels a step, or by what room
+// there is above him (as the Jetpack rises): lifted into a ceiling or a
+// ledge's underside the step's solid contact would put him back where the
+// step began, undoing his walk, so that under a ceiling in the wind he
+// could not walk out.
 void WindLift(lwl::Instance self) {
     const int rise = place_free(self[x], self[y] - 2) > 0.5 ? -2 : place_free(self[x], self[y] - 1) > 0.5 ? -1 : 0;
     game_objects::WithEach("lwl_Object_obj_hero_Step_0", self, game_idx::obj_wind, [&](lwl::Instance wind) {
-        if (wind[direction] == 90 && distance_to_object(self[id]) < 8) {
+        if (wind[direction] == 90 && distance_to_object(self[id]) < 8 && wind[bbox_right] >= self[bbox_left] &&
+            wind[bbox_left] <= self[bbox_right]) {
             self[gravity] = 0;
             self[vspeed] = rise;
             self[extra_jump] = 1;
@@ -446,9 +452,9 @@ LWL_OBJECT_EVENT(obj_hero, Step, 0) {
         self[image_xscale] = 1;
         self[image_yscale] = 1;
         self[y] = self[y] - 15;
-        // The full-size box reaches 9 pixels further right than the small
-        // one: where that meets a solid (a shut door), he stands back left
-        // to the nearest free place, so he never grows into it.
+        // The full-size box reaches up to 8 pixels further right than the
+        // small one: where that meets a solid (a shut door), he stands back
+        // left to the nearest free place, so he never grows into it.
         if (!(place_free(self[x], self[y]) > 0.5)) {
             for (int back = 1; back <= 9; ++back) {
                 if (place_free(self[x] - back, self[y]) > 0.5) {

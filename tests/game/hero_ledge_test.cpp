@@ -11,7 +11,9 @@
 //   by wind streaks as a pad sends them, then left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -35,13 +37,18 @@ constexpr int kLeft = 37, kRight = 39;
 
 double V(CInstance* i, const char* name) { return GameHost::Var(i, name); }
 
-// Something solid (ground, its children, or a block) in the row just under
-// the hero's collision box, within the box's columns.
+// Something solid (ground, its children, or a block) just under one of the
+// hero's boots: in the rows his box would gain one pixel lower (the row
+// under it, or two where his y lies half a pixel off a whole one), in a
+// boot's columns (his box is as wide as his boots, the left boot its first
+// three columns and the right boot its last three).
 bool Supported(GameHost& host, CInstance* hero) {
     const double l = V(hero, "bbox_left"), r = V(hero, "bbox_right"), b = V(hero, "bbox_bottom") + 1;
-    for (int object : {game_idx::obj_ground, game_idx::obj_block, game_idx::obj_elevader}) {
-        if (host.Call("collision_rectangle", {l, b, r, b, static_cast<double>(object), 0, 1}, hero) > 0) return true;
-    }
+    const double lower = std::max(b, std::nearbyint(V(hero, "y") + 2) + 22);
+    for (int object : {game_idx::obj_ground, game_idx::obj_block, game_idx::obj_elevader})
+        for (double boot : {l, r - 2})
+            if (host.Call("collision_rectangle", {boot, b, boot + 2, lower, static_cast<double>(object), 0, 1}, hero) > 0)
+                return true;
     return false;
 }
 
@@ -126,19 +133,48 @@ TEST(HeroLedge, Planet1ShaftDropByKeys) {
     }
     // Some drops end on the ledge (y 776), the rest on the deep cave's floor.
     EXPECT_GE(rests.size(), 2u);
+    // From the surface's east edge, his right boot on its last grass pixel
+    // (one pixel further and nothing is under him), Right held 0.20 to
+    // 0.22 s (12 or 13 steps) and released.
+    GameHost::SetVar(hero, "x", startX);
+    GameHost::SetVar(hero, "y", startY);
+    GameHost::SetVar(hero, "vspeed", 0);
+    host.Step(5);
+    double edge = startX;
+    while (edge < startX + 400 && host.Call("place_free", {edge + 1, startY + 1}, hero) < 0.5) edge += 1;
+    ASSERT_LT(edge, startX + 400) << "no edge east of " << startX;
+    for (int held : {12, 13}) {
+        SCOPED_TRACE("Right held " + std::to_string(held) + " steps from the edge");
+        GameHost::SetVar(hero, "x", edge);
+        GameHost::SetVar(hero, "y", startY);
+        GameHost::SetVar(hero, "vspeed", 0);
+        host.Step(5);
+        ASSERT_TRUE(Supported(host, hero)) << At(hero);
+        host.KeyDown(kRight);
+        host.Step(held);
+        host.KeyUp(kRight);
+        host.Step(150);
+        ASSERT_TRUE(Resting(host, hero, 30)) << At(hero);
+        EXPECT_TRUE(Supported(host, hero)) << "resting with nothing under him: " << At(hero);
+    }
     host.Stop();
+}
+
+// Planet 1 entered, the hero on the deep cave's floor east of the trigger
+// ledge (x 928-991, top at y 944), the pad in hand.
+void AtTheTriggerLedgeWithThePad(GameHost& host, CInstance** hero) {
+    ASSERT_NO_FATAL_FAILURE(EnterPlanet1(host));
+    *hero = host.Instances(game_idx::obj_hero).at(0);
+    GameHost::SetVar(*hero, "x", 1060);
+    GameHost::SetVar(*hero, "y", 1016);
+    host.Step(10);
+    host.SetGlobal("equip", 0);
 }
 
 TEST(HeroLedge, Planet1PadAtTheTriggerLedgeByKeys) {
     GameHost host;
-    ASSERT_NO_FATAL_FAILURE(EnterPlanet1(host));
-    CInstance* hero = host.Instances(game_idx::obj_hero).at(0);
-    // On the deep cave's floor east of the trigger ledge (x 928-991, top at
-    // y 944), the pad in hand.
-    GameHost::SetVar(hero, "x", 1060);
-    GameHost::SetVar(hero, "y", 1016);
-    host.Step(10);
-    host.SetGlobal("equip", 0);
+    CInstance* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AtTheTriggerLedgeWithThePad(host, &hero));
     // Facing left, the pad goes 32 px west of him: at the ledge's east end.
     game_test::RouteRun run = game_test::RunRoute(host, "walk 1010\nhold left 1\npress use\nwait 40\n", "pad");
     ASSERT_TRUE(run.ok) << run.error;
@@ -161,6 +197,47 @@ TEST(HeroLedge, Planet1PadAtTheTriggerLedgeByKeys) {
     host.Stop();
 }
 
+// Standing under the trigger ledge's east end facing right, the pad set down
+// beside him (x 994-1026): the wind rising beside him does not pin him
+// under the ledge; whether it lifts him or not he never rests in the air,
+// and walking on into the wind lifts him to the ceiling, from where Left
+// takes him onto the ledge.
+TEST(HeroLedge, Planet1PadSetBesideHimUnderTheTriggerLedgeByKeys) {
+    GameHost host;
+    CInstance* hero = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AtTheTriggerLedgeWithThePad(host, &hero));
+    for (const char* at : {"978", "982"}) {
+        SCOPED_TRACE(std::string("set down from x ") + at);
+        for (CInstance* pad : host.Instances(game_idx::obj_levetational_pad)) host.Call("instance_destroy", {}, pad);
+        host.Step(130);  // the last streaks gone
+        game_test::RouteRun run = game_test::RunRoute(
+            host, std::string("walk 1010\nwait 5\nwalk ") + at + "\nhold right 1\nwait 5\n", "under the ledge");
+        ASSERT_TRUE(run.ok) << run.error;
+        host.SetVar(hero, "x", std::atof(at));
+        host.Step(2);
+        run = game_test::RunRoute(host, "press use\nwait 5\n", "pad");
+        ASSERT_TRUE(run.ok) << run.error;
+        ASSERT_EQ(host.Instances(game_idx::obj_levetational_pad).size(), 1u);
+        // No key held for 3 s: wherever he rests, something is under a boot.
+        for (int k = 0; k < 6; ++k) {
+            host.Step(30);
+            if (Resting(host, hero, 8)) {
+                EXPECT_TRUE(Supported(host, hero)) << "resting in the air: " << At(hero);
+            }
+        }
+        // Right into the wind and up to the ceiling; Left onto the ledge.
+        run = game_test::RunRoute(host, "hold right 3\nwait 120\nexpect hero.y < 920\nhold left 10\nwait 60\n", "up");
+        ASSERT_TRUE(run.ok) << run.error;
+        ASSERT_TRUE(Resting(host, hero, 30)) << At(hero);
+        EXPECT_TRUE(Supported(host, hero)) << At(hero);
+        EXPECT_NEAR(V(hero, "y"), 920, 1.0) << "on the trigger ledge: " << At(hero);
+        // Down off the ledge's west end to the floor for the next try.
+        run = game_test::RunRoute(host, "walk 900\nwait 40\nwalk 1060\nwait 10\n", "down");
+        ASSERT_TRUE(run.ok) << run.error;
+    }
+    host.Stop();
+}
+
 // ---- The sweep ----
 
 struct Corner {
@@ -169,10 +246,11 @@ struct Corner {
     bool rightEnd;
 };
 
-// The top corners of the room's ground: an open cell above a ground cell
-// whose neighbour on one side is open too, from the solid instances' boxes.
-std::vector<Corner> Corners(GameHost& host) {
-    std::set<std::pair<int, int>> solid;  // 16-px cells
+// The room's solid cells (16 px) from the solid ground and block instances'
+// boxes.
+using Cells = std::set<std::pair<int, int>>;
+Cells SolidCells(GameHost& host) {
+    Cells solid;
     for (int object : {game_idx::obj_ground, game_idx::obj_block})
         for (CInstance* i : host.Instances(object, true)) {
             if (!(V(i, "solid") > 0.5)) continue;
@@ -181,6 +259,12 @@ std::vector<Corner> Corners(GameHost& host) {
                      ++cx)
                     solid.insert({cx, cy});
         }
+    return solid;
+}
+
+// The top corners of the room's ground: an open cell above a ground cell
+// whose neighbour on one side is open too.
+std::vector<Corner> Corners(const Cells& solid) {
     const auto open = [&](int cx, int cy) { return solid.count({cx, cy}) == 0; };
     std::vector<Corner> out;
     for (const auto& [cx, cy] : solid) {
@@ -191,9 +275,48 @@ std::vector<Corner> Corners(GameHost& host) {
     return out;
 }
 
-// Every ledge corner of planet `room`: the hero put beside it and left to
-// drop, thrown up past it, or lifted by wind streaks; wherever he comes to
-// rest, something solid lies under him.
+// A wall's face beside open air: `face` is the first open column (a wall on
+// the hero's left) or the wall's first column (a wall on his right); `top`
+// the wall cell's top row.
+struct WallFace {
+    int face;
+    int top;
+    bool wallOnLeft;
+};
+
+// Every wall cell with two open cells beside it (the one level with it and
+// the one under that): the hero there beside it is in the air.
+std::vector<WallFace> WallFaces(const Cells& solid) {
+    const auto open = [&](int cx, int cy) { return solid.count({cx, cy}) == 0; };
+    std::vector<WallFace> out;
+    for (const auto& [cx, cy] : solid) {
+        if (open(cx + 1, cy) && open(cx + 1, cy + 1)) out.push_back({(cx + 1) * 16, cy * 16, true});
+        if (open(cx - 1, cy) && open(cx - 1, cy + 1)) out.push_back({cx * 16, cy * 16, false});
+    }
+    return out;
+}
+
+// The hero put at (x, y) facing `facing` (+1 right) at rest, no key held.
+void Put(CInstance* hero, double x, double y, int facing, double vspeed = 0) {
+    GameHost::SetVar(hero, "x", x);
+    GameHost::SetVar(hero, "y", y);
+    GameHost::SetVar(hero, "hspeed", 0);
+    GameHost::SetVar(hero, "vspeed", vspeed);
+    GameHost::SetVar(hero, "sprite_index", facing > 0 ? game_idx::spr_hero_right : game_idx::spr_hero_left);
+}
+
+// Far from where he was put (a hazard sent him back) or swimming: nothing
+// to judge here.
+bool Elsewhere(GameHost& host, CInstance* hero, double x) {
+    return std::abs(V(hero, "x") - x) > 40 ||
+           host.Call("place_meeting", {V(hero, "x"), V(hero, "y"), static_cast<double>(game_idx::obj_water)}, hero) > 0.5;
+}
+
+// Every ledge corner of planet `room`: the hero put beside it facing either
+// way and left to drop, thrown up past it, or lifted by wind streaks; walked
+// off it one step at a time; and beside every wall in the air, turned
+// towards it by one step of its key. Wherever he comes to rest, something
+// solid lies under a boot.
 void SweepRoom(GameHost& host, int room) {
     // Entered from the hub with every tool in the slot (the hub opens every
     // planet), past the instructions.
@@ -211,59 +334,103 @@ void SweepRoom(GameHost& host, int room) {
     ASSERT_EQ(host.Room(), room);
     ASSERT_FALSE(host.Instances(game_idx::obj_hero).empty());
     CInstance* hero = host.Instances(game_idx::obj_hero).at(0);
-    const std::vector<Corner> corners = Corners(host);
+    const Cells solid = SolidCells(host);
+    const std::vector<Corner> corners = Corners(solid);
     ASSERT_GT(corners.size(), 4u) << "room " << room;
     host.SetGlobal("equip", -1);
-    int trials = 0, rests = 0;
+    const auto freeAt = [&](double x, double y) { return host.Call("place_free", {x, y}, hero) > 0.5; };
+    int trials = 0, rests = 0, walks = 0, turns = 0;
     std::vector<std::string> hanging;
+    const auto hangs = [&](const std::string& what) {
+        if (hanging.size() < 10) hanging.push_back(what + ": " + At(hero));
+    };
     for (const Corner& c : corners) {
-        // Hero x where his box (columns x+3..x+14 facing right) meets the
-        // corner's edge by one column or misses it by one.
-        const int base = c.rightEnd ? c.edge - 15 : c.edge - 2;
+        const std::string end = std::string(c.rightEnd ? "right" : "left") + " end at (" + std::to_string(c.edge) + ", " +
+                                std::to_string(c.top) + ")";
+        // Hero x where his box (columns x+4..x+11) overlaps the ledge by one
+        // column, or lies just beside it.
         for (int dx : {0, 1}) {
-            const int x = base + (c.rightEnd ? dx : -dx);
+            const int x = c.rightEnd ? c.edge - 5 + dx : c.edge - 11 - dx;
             // 0 dropped from above the corner, 1 thrown up from beside the
-            // ledge, 2 lifted from there by wind streaks.
-            for (int kind = 0; kind < 3; ++kind) {
-                const double y = kind == 0 ? c.top - 24 - 12 : c.top + 2;
-                if (!(host.Call("place_free", {static_cast<double>(x), y}, hero) > 0.5)) continue;
-                GameHost::SetVar(hero, "x", x);
-                GameHost::SetVar(hero, "y", y);
-                GameHost::SetVar(hero, "hspeed", 0);
-                GameHost::SetVar(hero, "vspeed", kind == 1 ? -8 : 0);
-                host.Step();
-                for (int i = 0; i < 30 && kind == 2; ++i) {
-                    // A streak as a pad sends it, rising beside the hero.
-                    const double w = host.Call("instance_create", {V(hero, "x") + 8, V(hero, "y") + 20,
-                                                                  static_cast<double>(game_idx::obj_wind)});
-                    if (CInstance* wind = host.Find(static_cast<int32_t>(w))) {
-                        GameHost::SetVar(wind, "speed", 2);
-                        GameHost::SetVar(wind, "direction", 90);
-                    }
+            // ledge, 2 lifted from there by wind streaks; facing either way.
+            for (int kind = 0; kind < 3; ++kind)
+                for (int facing : {1, -1}) {
+                    const double y = kind == 0 ? c.top - 24 - 12 : c.top + 2;
+                    if (!freeAt(x, y)) continue;
+                    Put(hero, x, y, facing, kind == 1 ? -8 : 0);
                     host.Step();
+                    std::vector<int32_t> streaks;
+                    for (int i = 0; i < 30 && kind == 2; ++i) {
+                        // A streak as a pad sends it, rising beside the hero.
+                        const double w = host.Call("instance_create", {V(hero, "x") + 8, V(hero, "y") + 20,
+                                                                      static_cast<double>(game_idx::obj_wind)});
+                        if (CInstance* wind = host.Find(static_cast<int32_t>(w))) {
+                            GameHost::SetVar(wind, "speed", 2);
+                            GameHost::SetVar(wind, "direction", 90);
+                            streaks.push_back(static_cast<int32_t>(w));
+                        }
+                        host.Step();
+                    }
+                    // The streaks end as a pad's do (one still under him
+                    // holds him up): 90 steps on, the rest are taken away.
+                    host.Step(90);
+                    for (int32_t id : streaks)
+                        if (CInstance* wind = host.Find(id)) host.Call("instance_destroy", {}, wind);
+                    host.Step(40);
+                    ++trials;
+                    if (Elsewhere(host, hero, x) || !Resting(host, hero, 8)) continue;
+                    ++rests;
+                    if (!Supported(host, hero))
+                        hangs(end + (kind == 0 ? ", dropped" : kind == 1 ? ", thrown up" : ", lifted") + " from x " +
+                              std::to_string(x) + (facing > 0 ? " facing right" : " facing left"));
                 }
-                host.Step(40);
-                ++trials;
-                // Far from the corner (a hazard sent him back), swimming or
-                // still falling: nothing to judge here.
-                if (std::abs(V(hero, "x") - x) > 40 || host.Call("place_meeting", {V(hero, "x"), V(hero, "y"),
-                                                                                   static_cast<double>(game_idx::obj_water)},
-                                                                 hero) > 0.5)
-                    continue;
-                if (!Resting(host, hero, 8)) continue;
-                ++rests;
-                if (!Supported(host, hero) && hanging.size() < 10) {
-                    std::ostringstream s;
-                    s << (c.rightEnd ? "right" : "left") << " end at (" << c.edge << ", " << c.top << "), "
-                      << (kind == 0 ? "dropped" : kind == 1 ? "thrown up" : "lifted") << " from x " << x << ": "
-                      << At(hero);
-                    hanging.push_back(s.str());
+        }
+        // Walked off it: standing on the ledge 20 pixels from its end, facing
+        // it, one step of the key at a time until he drops.
+        const int dir = c.rightEnd ? 1 : -1;
+        const double x0 = c.rightEnd ? c.edge - 12 - 20 : c.edge - 4 + 20, y0 = c.top - 24;
+        if (freeAt(x0, y0) && freeAt(x0, y0 - 8)) {
+            Put(hero, x0, y0, dir);
+            host.Step(10);
+            ++walks;
+            for (int k = 0; k < 10 && !Elsewhere(host, hero, x0) && V(hero, "y") <= y0 + 0.5; ++k) {
+                host.KeyDown(dir > 0 ? kRight : kLeft);
+                host.Step();
+                host.KeyUp(dir > 0 ? kRight : kLeft);
+                host.Step(20);
+                if (!Elsewhere(host, hero, x0) && Resting(host, hero, 8)) {
+                    ++rests;
+                    if (!Supported(host, hero)) hangs(end + ", walked off");
                 }
             }
         }
     }
-    std::printf("room %d: %zu corners, %d trials, %d rests\n", room, corners.size(), trials, rests);
+    // Beside every wall in the air, his box 0 or 1 pixel from it, facing
+    // away; one step of the key towards it (the step is not free, so he only
+    // turns): he falls on.
+    for (const WallFace& f : WallFaces(solid)) {
+        for (int gap : {0, 1}) {
+            const double x = f.wallOnLeft ? f.face + gap - 4 : f.face - gap - 12, y = f.top - 4;
+            if (!freeAt(x, y) || freeAt(x - (f.wallOnLeft ? 1 + gap : -1 - gap), y)) continue;
+            Put(hero, x, y, f.wallOnLeft ? 1 : -1);
+            if (Supported(host, hero)) continue;
+            const int key = f.wallOnLeft ? kLeft : kRight;
+            host.KeyDown(key);
+            host.Step();
+            host.KeyUp(key);
+            host.Step(5);
+            ++turns;
+            if (Elsewhere(host, hero, x) || V(hero, "y") > y + 0.5 || Supported(host, hero)) continue;
+            if (Resting(host, hero, 40) && !Supported(host, hero))
+                hangs("turned towards the wall " + std::string(f.wallOnLeft ? "left" : "right") + " of him at (" +
+                      std::to_string(f.face) + ", " + std::to_string(f.top) + ") from " + std::to_string(gap) +
+                      " px away");
+        }
+    }
+    std::printf("room %d: %zu corners, %d trials, %d walks, %d rests, %d turns in the air\n", room, corners.size(),
+                trials, walks, rests, turns);
     EXPECT_GT(rests, 10) << "room " << room;
+    EXPECT_GT(turns, 10) << "room " << room;
     for (const std::string& h : hanging) ADD_FAILURE() << "room " << room << ": resting with nothing under him, " << h;
 }
 

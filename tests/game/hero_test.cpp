@@ -175,19 +175,20 @@ TEST_F(HeroTest, WalkingStepsFacingAndTheSpeedBoots) {
     EXPECT_EQ(H("x"), 43);
     EXPECT_EQ(H("image_speed"), 0);
     EXPECT_EQ(H("image_index"), 0);
-    // Left into the wall (column 0, right edge 16): 18 is the last free 5-px
-    // step (the hero's left pixels are its second column); facing turns anyway.
+    // Left into the wall (column 0, right edge 16): 13 is the last free 5-px
+    // step (the hero's box, his boots' width, starts at his fifth column);
+    // facing turns anyway.
     host.KeyDown(kLeft);
     host.Step(10);
     host.KeyUp(kLeft);
-    EXPECT_EQ(H("x"), 18);
+    EXPECT_EQ(H("x"), 13);
     host.KeyDown(kRight);
     host.Step();
     host.KeyUp(kRight);
-    EXPECT_EQ(H("x"), 23);
+    EXPECT_EQ(H("x"), 18);
     // Speed Boots toward the right wall (column 19, left edge 304; the
-    // hero's right pixels are its 15th column): 15 px steps to 278, then
-    // 5-px steps to 288, then none.
+    // hero's box ends at his 12th column): 15 px steps to 288, from where
+    // neither a 15-px nor a 5-px step is free.
     host.SetGlobal("equip", 10);
     host.KeyDown(kRight);
     std::vector<double> xs;
@@ -197,9 +198,7 @@ TEST_F(HeroTest, WalkingStepsFacingAndTheSpeedBoots) {
     }
     host.KeyUp(kRight);
     std::vector<double> expected;
-    for (double x = 38; x <= 278; x += 15) expected.push_back(x);
-    expected.push_back(283);
-    expected.push_back(288);
+    for (double x = 33; x <= 288; x += 15) expected.push_back(x);
     while (expected.size() < xs.size()) expected.push_back(288);
     EXPECT_EQ(xs, expected);
     EXPECT_EQ(H("image_speed"), 1);
@@ -228,7 +227,7 @@ TEST_F(HeroTest, DirtRockAndCratesStopTheHeroAsGroundDoes) {
         host.Step(30);
         host.KeyUp(kRight);
         host.Step();
-        EXPECT_EQ(H("x"), 93);  // the next 5-px step would touch 112
+        EXPECT_EQ(H("x"), 98);  // the next 5-px step would touch 112
         EXPECT_EQ(H("bbox_bottom"), 223);
         EXPECT_EQ(host.Instances(kind).size(), 2u);
     }

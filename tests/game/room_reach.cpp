@@ -218,18 +218,19 @@ private:
     std::vector<uint32_t> sums_[kBits];
 };
 
-// The hero's box (its sprite's opaque pixels): columns 3 to 14 and rows 1 to
-// 23 from its position, the near sides rounded as the engine rounds them.
+// The hero's box (his sprite's collision box, as wide as his boots, the same
+// for both facings): columns 4 to 11 and rows 1 to 23 from its position, the
+// near sides rounded as the engine rounds them.
 constexpr int32_t kHeroW = 16, kHeroH = 24;
-constexpr int32_t kBoxL = 3, kBoxR = 14, kBoxT = 1, kBoxB = 23;
+constexpr int32_t kBoxL = 4, kBoxR = 11, kBoxT = 1, kBoxB = 23;
 // Shrunk by the Shrinking Device (scale 0.4) the box is the engine's box of
-// the scaled sprite: its near sides rounded from the scaled offsets (1.2,
-// 0.4) added to the position, 5 columns and 9 rows from there. From the
-// rounded position that is columns 1 or 2 to 5 or 6 and rows 0 or 1 to 8 or
+// the scaled sprite: its near sides rounded from the scaled offsets (1.6,
+// 0.4) added to the position, 3 columns and 9 rows from there. From the
+// rounded position that is columns 1 or 2 to 3 or 4 and rows 0 or 1 to 8 or
 // 9; where a place reached is marked, the union of the two is taken.
 constexpr float kSmallScale = 0.4f;
-constexpr int32_t kSmallW = 5, kSmallH = 9;
-constexpr int32_t kSmallL = 1, kSmallR = 6, kSmallT = 0, kSmallB = 9;
+constexpr int32_t kSmallW = 3, kSmallH = 9;
+constexpr int32_t kSmallL = 1, kSmallR = 4, kSmallT = 0, kSmallB = 9;
 int32_t Round(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 // The hero's box at (x, y), full size or small: left, top, right, bottom

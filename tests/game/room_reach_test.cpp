@@ -24,7 +24,7 @@ namespace {
 using game_test::GameHost;
 namespace fs = std::filesystem;
 
-constexpr int kUp = 38, kRight = 39;
+constexpr int kLeft = 37, kUp = 38, kRight = 39;
 
 const fs::path kFixtures = fs::path(ZIVUZO_TEST_SOURCE_DIR) / "fixtures";
 
@@ -90,16 +90,29 @@ TEST_F(ReachHeroTest, ModelJumpFollowsTheHeroStepForStep) {
     }
 }
 
-// The hero's box is the one the model uses: columns 3 to 14, rows 1 to 23.
+// The hero's box is the one the model uses, facing either way: columns 4 to
+// 11 (his boots' width), rows 1 to 23.
 TEST_F(ReachHeroTest, HeroBoxIsTheModels) {
     host.Step(40);
     CInstance* h = Hero();
     ASSERT_NE(h, nullptr);
-    const double x = GameHost::Var(h, "x"), y = GameHost::Var(h, "y");
-    EXPECT_EQ(GameHost::Var(h, "bbox_left"), std::nearbyint(x) + 3);
-    EXPECT_EQ(GameHost::Var(h, "bbox_right"), std::nearbyint(x) + 14);
-    EXPECT_EQ(GameHost::Var(h, "bbox_top"), std::nearbyint(y) + 1);
-    EXPECT_EQ(GameHost::Var(h, "bbox_bottom"), std::nearbyint(y) + 23);
+    for (int key : {kLeft, kRight}) {
+        SCOPED_TRACE(key == kLeft ? "facing left" : "facing right");
+        host.KeyDown(key);
+        host.Step();
+        host.KeyUp(key);
+        host.Step(10);
+        const double x = GameHost::Var(h, "x"), y = GameHost::Var(h, "y");
+        EXPECT_EQ(GameHost::Var(h, "bbox_left"), std::nearbyint(x) + 4);
+        EXPECT_EQ(GameHost::Var(h, "bbox_right"), std::nearbyint(x) + 11);
+        EXPECT_EQ(GameHost::Var(h, "bbox_top"), std::nearbyint(y) + 1);
+        EXPECT_EQ(GameHost::Var(h, "bbox_bottom"), std::nearbyint(y) + 23);
+        const std::vector<int32_t> model = game_test::ModelHeroBox(false, x, y);
+        EXPECT_EQ(model, (std::vector<int32_t>{static_cast<int32_t>(GameHost::Var(h, "bbox_left")),
+                                               static_cast<int32_t>(GameHost::Var(h, "bbox_top")),
+                                               static_cast<int32_t>(GameHost::Var(h, "bbox_right")),
+                                               static_cast<int32_t>(GameHost::Var(h, "bbox_bottom"))}));
+    }
 }
 
 // A running jump: the model's shape is what the hero does with right and up held.
@@ -119,7 +132,8 @@ TEST_F(ReachHeroTest, RunningJumpMatchesModelShape) {
     host.KeyUp(kUp);
     host.KeyUp(kRight);
     EXPECT_NEAR(y0 - top, shape.height, 0.01);
-    EXPECT_NEAR(GameHost::Var(Hero(), "x") - x0 - 12, shape.width, 0.01);
+    // The shape's width is the gap crossed: the run less his box's 8 columns.
+    EXPECT_NEAR(GameHost::Var(Hero(), "x") - x0 - 8, shape.width, 0.01);
     EXPECT_GT(shape.height, 48);  // three cells
     EXPECT_LT(shape.height, 128);
 }

@@ -262,7 +262,9 @@ TEST_F(ToolsTest, ShrinkingDeviceGrowsOnlyWhereNoSolidMeetsTheGrownHero) {
     host.Step(20);
     ASSERT_FLOAT_EQ(H("image_yscale"), 0.4f);
     const double sx = H("x"), sy = H("y");
-    CInstance* door = Make(game_idx::obj_block, sx + 12, sy - 8);
+    // A block that meets the grown hero's box (columns 4 to 11) and not the
+    // small one's.
+    CInstance* door = Make(game_idx::obj_block, sx + 8, sy - 8);
     Use();
     EXPECT_FLOAT_EQ(H("image_yscale"), 0.4f);
     EXPECT_DOUBLE_EQ(H("x"), sx);
