@@ -151,7 +151,9 @@ TEST_F(TextureDrawTest, TilingWithHugeScalesAndFarViewsStaysInRange) {
         ASSERT_TRUE(GR_Texture_DrawTiled(id, true, false, 0xFFFFFF, 0, 0, r.x, 0, r.xs, 1, r.vx, 0, 100, 100, 1));
         FlushVerts();
         EXPECT_EQ(g_GLRecorder.draws.size(), r.draws);
-        if (!g_GLRecorder.draws.empty()) EXPECT_FLOAT_EQ(g_GLRecorder.draws[0].positions[0], r.left);
+        if (!g_GLRecorder.draws.empty()) {
+            EXPECT_FLOAT_EQ(g_GLRecorder.draws[0].positions[0], r.left);
+        }
         g_GLRecorder.draws.clear();
     }
 }

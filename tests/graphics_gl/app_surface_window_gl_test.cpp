@@ -109,7 +109,9 @@ TEST_F(AppSurfaceWindowGL, ReadsTargetsAndTheWindowMatchTheCopiedSurface) {
         // What Draw End drew after its read went into the surface (a read
         // once bound the level below the target again), and so to the window.
         const uint8_t* late = copied.window.data() + (static_cast<size_t>(55) * kSize + 55) * 4;
-        if (!drawOff) EXPECT_TRUE(late[0] == 255 && late[1] == 0 && late[2] == 255);
+        if (!drawOff) {
+            EXPECT_TRUE(late[0] == 255 && late[1] == 0 && late[2] == 255);
+        }
     }
 }
 

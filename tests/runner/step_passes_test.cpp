@@ -114,7 +114,9 @@ TEST_F(StepPassesTest, AnInstanceMadeDuringTheImagePassIntoTheFreedNextSlotIsMet
     const Trace ends = AnimationEnds();
     ASSERT_NE(made, nullptr);
     // The pool hands out the lowest free slot: the one right after a.
-    if (InstancePool_IsPooled()) EXPECT_EQ(reinterpret_cast<uintptr_t>(made), goneSlot);
+    if (InstancePool_IsPooled()) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(made), goneSlot);
+    }
     // Linked after c (the same depth), so met once c is visited.
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{a->i_id, c->i_id, made->i_id}));
     EXPECT_EQ(ends, (Trace{Ran("obj_ends", a), Ran("obj_ends", c), Ran("obj_ends", made)}));

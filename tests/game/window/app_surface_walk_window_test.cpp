@@ -187,7 +187,9 @@ TEST_P(AppSurfaceWalkWindowTest, EveryFrameTheSameDrawnIntoTheWindowOrCopied) {
     EXPECT_GT(inRoom, leg.roomFrames - 30) << "room " << leg.room << " not reached";
     // The pictures move: the title's asteroids, the walking hero.
     EXPECT_GT(titleSeen.size(), static_cast<size_t>(leg.titleFrames / 4));
-    if (leg.walk) EXPECT_GT(roomSeen.size(), static_cast<size_t>(leg.roomFrames / 4));
+    if (leg.walk) {
+        EXPECT_GT(roomSeen.size(), static_cast<size_t>(leg.roomFrames / 4));
+    }
     int differing = 0;
     for (size_t i = 0; i < copied.size(); ++i) {
         EXPECT_EQ(direct[i].room, copied[i].room) << "frame " << i;
