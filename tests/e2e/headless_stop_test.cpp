@@ -21,8 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/endless_game/endless_save.h"
+#include "e2e/packed_fixture.h"
 #include "gamepack/source_folder.h"
+#include "e2e/endless_game/endless_save.h"
 #include "support/child_process.h"
 
 namespace headless_stop_test {
@@ -93,12 +94,10 @@ std::vector<pid_t> ProcessesRunning(const std::string& program, const std::strin
 class HeadlessStopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zivuzo_stop_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = e2e_fixture::FreshFolder("zivuzo_stop_");
         game = (dir / "endless.ios").string();
         std::string error;
-        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/endless", game, error)) << error;
+        ASSERT_TRUE(e2e_fixture::Pack("endless", game, error)) << error;
         saves = dir / "data" / "e2e_endless";
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "gamepack/source_folder.h"
+#include "e2e/packed_fixture.h"
 #include "gamedata/game_file.h"
 #include "gamedata/general_info.h"
 #include "support/child_process.h"
@@ -33,13 +33,10 @@ using test_support::ReadTextFile;
 class HostileLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zivuzo_hostile_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = e2e_fixture::FreshFolder("zivuzo_hostile_");
         fs::path game = dir / "rooms.ios";
         std::string error;
-        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/trace", game.string(), error))
-            << error;
+        ASSERT_TRUE(e2e_fixture::Pack("trace", game, error)) << error;
         std::ifstream in(game, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }

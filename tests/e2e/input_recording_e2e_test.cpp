@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/packed_fixture.h"
 #include "gamedata/command_line.h"
-#include "gamepack/source_folder.h"
 #include "platform/input_recording.h"
 #include "platform/input_state.h"
 #include "platform/view_input.h"
@@ -26,12 +26,10 @@ namespace fs = std::filesystem;
 class InputRecordingE2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zivuzo_recording_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = e2e_fixture::FreshFolder("zivuzo_recording_");
         game = (dir / "trace.ios").string();
         std::string error;
-        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/trace", game, error)) << error;
+        ASSERT_TRUE(e2e_fixture::Pack("trace", game, error)) << error;
         CompiledGame_SelectRegistrations("e2e_trace");
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/packed_fixture.h"
 #include "gamepack/source_folder.h"
 #include "support/child_process.h"
 
@@ -52,13 +53,10 @@ size_t FindChunk(const std::vector<uint8_t>& b, const char* tag) {
 class StartupE2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zivuzo_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = e2e_fixture::FreshFolder("zivuzo_e2e_");
         std::string error;
         game = dir / "startup.ios";
-        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/startup", game.string(), error))
-            << error;
+        ASSERT_TRUE(e2e_fixture::Pack("startup", game, error)) << error;
         std::ifstream in(game, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/packed_fixture.h"
 #include "audio/legacy_sound.h"
 #include "base/console.h"
 #include "world/instance.h"
 #include "e2e/trace_game/trace_fixture_events.h"
-#include "gamepack/source_folder.h"
 #include "support/child_process.h"
 #include "gamedata/command_line.h"
 #include "gamedata/game_file.h"
@@ -128,12 +128,10 @@ Trace Join(std::initializer_list<Trace> parts) {
 class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zivuzo_trace_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = e2e_fixture::FreshFolder("zivuzo_trace_");
         game = (dir / "trace.ios").string();
         std::string error;
-        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/trace", game, error)) << error;
+        ASSERT_TRUE(e2e_fixture::Pack("trace", game, error)) << error;
         trace_test::g_trace.clear();
         trace_test::g_gotoFromJumperCreate = -1;
         trace_test::g_errorInRoomCode = 0;

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "gamepack/source_folder.h"
+#include "e2e/packed_fixture.h"
 #include "support/child_process.h"
 
 namespace wide_window_test {
@@ -46,12 +46,10 @@ long ResidentKiB(pid_t pid) {
 class WideWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zivuzo_wide_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = e2e_fixture::FreshFolder("zivuzo_wide_");
         game = (dir / "wide.ios").string();
         std::string error;
-        ASSERT_TRUE(gamepack::PackFolder(std::string(ZIVUZO_E2E_SOURCE) + "/fixtures/wide", game, error)) << error;
+        ASSERT_TRUE(e2e_fixture::Pack("wide", game, error)) << error;
     }
     void TearDown() override { fs::remove_all(dir); }
 
