@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/endless_game/endless_save.h"
 #include "e2e/packed_fixture.h"
 #include "gamepack/source_folder.h"
-#include "e2e/endless_game/endless_save.h"
 #include "support/child_process.h"
 
 namespace headless_stop_test {
@@ -173,22 +173,9 @@ protected:
     // killed (its game first, so that xvfb-run and its server end too) and
     // answers as not ended.
     test_support::ProgramEnd EndOf(pid_t run, const std::string& program, std::chrono::seconds limit) {
-        test_support::ProgramEnd end;
-        int status = 0;
-        bool ended = false;
-        for (const auto until = Clock::now() + limit; !ended && Clock::now() < until;) {
-            ended = waitpid(run, &status, WNOHANG) == run;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!ended) {
+        return test_support::WaitForProgram(run, limit, [&] {
             if (const pid_t game = GameOf(run, program); game > 0) kill(game, SIGKILL);
-            kill(run, SIGKILL);
-            waitpid(run, nullptr, 0);
-            return end;
-        }
-        end.exited = WIFEXITED(status);
-        end.status = end.exited ? WEXITSTATUS(status) : -1;
-        return end;
+        });
     }
 
     // The processes of this run's program left after the run ended (SDL's

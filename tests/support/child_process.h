@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,14 +65,17 @@ struct ProgramEnd {
 };
 
 // Waits for the process; one that outlives the limit is killed and counts as
-// not exited.
-inline ProgramEnd WaitForProgram(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60)) {
+// not exited. `beforeKill`, when given, runs first (a wrapper's child that
+// must end before it, say).
+inline ProgramEnd WaitForProgram(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(60),
+                                 const std::function<void()>& beforeKill = {}) {
     ProgramEnd end;
     if (pid < 0) return end;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
+            if (beforeKill) beforeKill();
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return end;
