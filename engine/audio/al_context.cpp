@@ -12,6 +12,7 @@ ZoOpenALState g_ZoOpenAL;
 
 void ZoOpenAL_SetSilentOutput(bool silent) { g_ZoOpenAL.silentOutput = silent; }
 void ZoOpenAL_SetSteppedOutput(bool stepped) { g_ZoOpenAL.steppedOutput = stepped; }
+void ZoOpenAL_SetOutputLimiter(bool on) { g_ZoOpenAL.outputLimiter = on; }
 bool ZoOpenAL_SteppedOutput() { return g_ZoOpenAL.steppedOutput; }
 
 namespace {

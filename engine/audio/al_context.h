@@ -47,6 +47,7 @@ struct ZoOpenALState {
     ALCdevice_struct* captureDevice = nullptr;
     bool silentOutput = false;   // alcOpenDevice skips the hardware device
     bool steppedOutput = false;  // ... and opens the silent device mixed by the game's steps
+    std::atomic<bool> outputLimiter{true};  // the limiter on every device's mixed output
 };
 extern ZoOpenALState g_ZoOpenAL;
 
@@ -111,6 +112,10 @@ bool ZoOpenAL_StepOutput(int32_t stepsPerSecond);
 // to `into` (interleaved samples as floats, the device's channels and rate);
 // null ends the recording. False when the device is not a stepped one.
 bool ZoOpenAL_RecordStepOutput(std::vector<float>* into);
+
+// With false, the mixed output is written without the limiter (a sample over
+// full scale is then clipped); true by default. Tests compare the two.
+void ZoOpenAL_SetOutputLimiter(bool on);
 
 // Records of a context by id; null when none has it.
 inline ALbuffer* AL_FindBuffer(ALCcontext* context, uint32_t id) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "audio/al_enums.h"
+#include "audio/al_limiter.h"
 
 constexpr int32_t ALU_PANNING_ROWS = 512;
 constexpr int32_t ALU_SPEAKER_CHANNELS = 9;
@@ -19,6 +20,7 @@ struct ALCdevice_struct {
     int32_t speakerCount = 2;                // set by the speaker setup
     int32_t speakerOrder[8] = {};            // speaker channel of each position
     float panning[ALU_PANNING_ROWS][ALU_SPEAKER_CHANNELS] = {};
+    ALuLimiter limiter;                      // on the mixed output, before it is written
 
     ALCdevice_struct() = default;
     ALCdevice_struct(const ALCdevice_struct&) = delete;

@@ -232,6 +232,10 @@ void ALu_Mix(ALCdevice_struct* device, void* output, int32_t frames) {
         source->currentGain = source->gain;
     }
 
+    // The limiter keeps the sum under full scale; a mix under its ceiling
+    // passes untouched.
+    if (mix && layer.outputLimiter.load()) device->limiter.Process(mix, outChannels, frames, device->frequency);
+
     const int64_t samples = static_cast<int64_t>(outChannels) * frames;
     if (mix && outBytes == 4) {
         std::memcpy(output, mix, static_cast<size_t>(samples) * 4);

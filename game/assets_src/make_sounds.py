@@ -13,11 +13,13 @@ Given names, only those sounds are made.
 The mix is set here, in the clips (the game's scripts only scale whole
 groups by the player's volumes): every music loop plays at MUSIC_LEVEL, every
 voiced line speaks at VOICE_LEVEL, well above it, and the effects keep their
-place against the music through EFFECT_GAIN. Nothing reaches full scale, and
-four C4 charges going off together over the music stay below it too
-(CHARGE_GAIN). Loops (the music, the fan, fire, mine cart and jetpack) run
-their end into their start with no fade: a sound that outlasts the loop's end
-is carried round to its start.
+place against the music through EFFECT_GAIN; the explosion, the loudest
+event of the game, stands about 5 dB above the music and the other effects.
+No clip reaches full scale; where several loud sounds meet (four C4 charges
+bursting together over the music and a voiced line) the engine's output
+limiter keeps their sum under it. Loops (the music, the fan, fire, mine cart
+and jetpack) run their end into their start with no fade: a sound that
+outlasts the loop's end is carried round to its start.
 """
 import array
 import collections
@@ -45,10 +47,6 @@ MUSIC_LEVEL = decibels(-21.0)
 VOICE_LEVEL = decibels(-16.5)
 VOICE_CEILING = decibels(-1.5)  # the limiter's ceiling; the encoder adds a little
 EFFECT_GAIN = decibels(-5.0)    # the effects' place against the music
-# Four C4 charges may wait at once and, set in quick succession, burst as
-# little as a step apart: their sum over the loudest music loop stays under
-# full scale with the explosion this much below the other effects.
-CHARGE_GAIN = decibels(-7.5)
 FADE_IN = int(0.006 * RATE)     # a voiced line's fade-in, from silence
 LEAD_IN = 512                   # silence before a line, so the encoder's first block is silent
 VOICES = {  # espeak-ng voice, pitch, words per minute
@@ -174,8 +172,7 @@ EFFECTS = {
     "node": lambda: seq(tone(0.08, 880, vol=0.3), tone(0.12, 1320, vol=0.3)),
     "mine_cart": lambda: mix(loop_noise(1.5, 0.2, 7, 0.7),
                              *[[0.0] * int(k * 0.25 * RATE) + tone(0.05, 200, 180, "square", 0.2) for k in range(6)]),
-    "explosion": lambda: [v * CHARGE_GAIN for v in mix(noise(1.0, 0.8, 8, smooth=0.5, release=0.8),
-                                                       tone(0.8, 80, 30, vol=0.5, release=0.6))],
+    "explosion": lambda: mix(noise(1.0, 0.8, 8, smooth=0.5, release=0.8), tone(0.8, 80, 30, vol=0.5, release=0.6)),
     "land": lambda: mix(noise(0.1, 0.4, 9, smooth=0.8), tone(0.1, 110, 60, vol=0.4)),
     "chicken": lambda: seq(tone(0.1, 700, 900, "saw", 0.25, vibrato=0.05), tone(0.08, 600, 500, "saw", 0.25),
                            tone(0.18, 800, 1100, "saw", 0.25, vibrato=0.08)),

@@ -35,6 +35,7 @@ protected:
         delete device;
         device = nullptr;
         constantBuffer = 0;
+        ZoOpenAL_SetOutputLimiter(true);
     }
 
     // One pass of float output: frames x output channels samples.

@@ -61,8 +61,10 @@ TEST_F(ManualMix, PanningRowsOnStereo) {
     }
 }
 
+// The conversion itself, without the limiter that keeps a mix from reaching it.
 TEST_F(ManualMix, SixteenBitOutputClamps) {
     Open(AL_FORMAT_STEREO16);
+    ZoOpenAL_SetOutputLimiter(false);
     const float samples[] = {1.5f, -1.5f, 0.99999f, -0.00002f, 0.25f, 0.0f};
     const uint32_t buffer = NewBuffer(AL_FORMAT_MONO_FLOAT32, samples, sizeof samples, 48000);
     const uint32_t source = NewSource();
@@ -163,7 +165,9 @@ TEST_F(ManualMix, LoopingSourceWrapsAndKeepsPlaying) {
     EXPECT_EQ(SourceInt(source, AL_SAMPLE_OFFSET), 2);
 }
 
+// The interpolation itself: the limiter would hold the full-scale sample.
 TEST_F(ManualMix, HalfRateBufferInterpolates) {
+    ZoOpenAL_SetOutputLimiter(false);
     const float data[] = {0.0f, 1.0f, 0.5f, 0.5f};
     const uint32_t buffer = NewBuffer(AL_FORMAT_MONO_FLOAT32, data, sizeof data, 24000);
     const uint32_t source = NewSource();

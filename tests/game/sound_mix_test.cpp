@@ -1,10 +1,13 @@
 // Every clip the build makes, decoded as the runner decodes it (WAV through
 // the layer's parse, Ogg through a streaming channel that rewinds as a looped
 // sound does), heard as a player hears the mix at the default volumes (every
-// group's gain 1): no sample at full scale, four C4 charges stacked at any
-// gaps over the loudest loop below it, every voiced line clearly above the
-// music, loops with no dip at their seam and voiced lines that start from
-// silence.
+// group's gain 1): no sample at full scale, every voiced line clearly above
+// the music, loops with no dip at their seam and voiced lines that start from
+// silence. Then the mixer's own output as the game plays (the host's
+// recording): the explosion above each planet's music and the other
+// effects; four explosions at any spacing over the loudest music, voiced line
+// and effect loop never at full scale; and a mix without them the same with
+// the output limiter as without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,9 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/al_context.h"
+#include "audio/al_limiter.h"
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"
 #include "audio/wav_reader.h"
+#include "game/indices.h"
+#include "game_host.h"
 
 namespace sound_mix_test {
 namespace {
@@ -30,6 +37,7 @@ namespace fs = std::filesystem;
 
 struct Clip {
     std::string name, kind;  // kind: effect, music or voice (sounds.txt)
+    int index = -1;          // the sound's index
     int32_t rate = 0;
     std::vector<int16_t> samples;  // mono
     std::vector<int16_t> looped;   // Ogg: the channel's output over a loop and a second more
@@ -96,6 +104,7 @@ const std::vector<Clip>& Clips() {
         Clip clip;
         clip.name = name;
         clip.kind = kind;
+        clip.index = std::stoi(index);
         const bool wav = kind == "effect";
         const std::vector<uint8_t> bytes =
             FileBytes(fs::path(ZIVUZO_GAME_STAGE) / "sounds" / (name + (wav ? ".wav" : ".ogg")));
@@ -112,22 +121,25 @@ const std::vector<Clip>& Clips() {
 double Sample(int16_t v) { return v / 32768.0; }
 double Decibels(double x) { return 20 * std::log10(std::max(x, 1e-9)); }
 
-// RMS of each 20-ms window, from the start.
-std::vector<double> WindowLevels(const Clip& c) {
-    const size_t w = static_cast<size_t>(c.rate / 50);
+// RMS of each 20-ms window, from the start, of every `stride`-th sample.
+template <typename T, typename F>
+std::vector<double> WindowLevels(const std::vector<T>& x, int32_t rate, size_t stride, F value) {
+    const size_t w = static_cast<size_t>(rate / 50), n = x.size() / stride;
     std::vector<double> out;
-    for (size_t i = 0; i + w <= c.samples.size(); i += w) {
+    for (size_t i = 0; i + w <= n; i += w) {
         double e = 0;
-        for (size_t k = i; k < i + w; ++k) e += Sample(c.samples[k]) * Sample(c.samples[k]);
+        for (size_t k = i; k < i + w; ++k) e += value(x[k * stride]) * value(x[k * stride]);
         out.push_back(std::sqrt(e / w));
     }
     return out;
 }
+std::vector<double> WindowLevels(const Clip& c) {
+    return WindowLevels(c.samples, c.rate, 1, [](int16_t v) { return Sample(v); });
+}
 
-// The level while the clip sounds: RMS over the 20-ms windows no more than
+// The level while a sound sounds: RMS over the 20-ms windows no more than
 // 30 dB below the loudest (a line's pauses left out), in dB of full scale.
-double Level(const Clip& c) {
-    const std::vector<double> windows = WindowLevels(c);
+double GatedLevel(const std::vector<double>& windows) {
     const double loudest = *std::max_element(windows.begin(), windows.end());
     double e = 0;
     int kept = 0;
@@ -135,6 +147,7 @@ double Level(const Clip& c) {
         if (Decibels(x) >= Decibels(loudest) - 30) e += x * x, ++kept;
     return Decibels(std::sqrt(e / kept));
 }
+double Level(const Clip& c) { return GatedLevel(WindowLevels(c)); }
 
 double RmsDecibels(const Clip& c, size_t from, size_t count) {
     double e = 0;
@@ -164,44 +177,6 @@ TEST(SoundMix, EveryClipIsReadAndNoSampleReachesFullScale) {
         EXPECT_LT(*hi, 32767) << c.name;
         EXPECT_GT(*lo, -32767) << c.name;
     }
-}
-
-// The worst the game can make of four charges: four may wait at once, each
-// bursting 90 steps after it is set, so presses a step or more apart stack
-// the explosions at any gaps of 1 to 30 steps (a step is 1/60 s). Every set
-// of gaps is summed sample by sample, and the loudest loop's peak added in
-// phase; at the device a sound at the listener reaches each of the two
-// speakers at 1/sqrt(2). The sum stays below full scale.
-TEST(SoundMix, FourChargesAtAnyGapsOverTheLoudestLoopStayBelowFullScale) {
-    const Clip& boom = Find("snd_explotion");
-    ASSERT_FALSE(boom.samples.empty());
-    std::vector<float> x(boom.samples.size());
-    std::transform(boom.samples.begin(), boom.samples.end(), x.begin(), [](int16_t v) { return float(Sample(v)); });
-    const auto at = [&](int64_t i) { return i >= 0 && i < static_cast<int64_t>(x.size()) ? x[i] : 0.0f; };
-    const auto offset = [&](int steps) { return static_cast<int64_t>(std::lround(steps * boom.rate / 60.0)); };
-    const int64_t n = static_cast<int64_t>(x.size());
-    double charges = 0;
-    std::vector<float> three;
-    for (int a = 1; a <= 30; ++a)
-        for (int b = 1; b <= 30; ++b) {
-            const int64_t o1 = offset(a), o2 = offset(a + b);
-            three.assign(static_cast<size_t>(n + o2), 0.0f);
-            for (int64_t i = 0; i < n + o2; ++i) three[i] = at(i) + at(i - o1) + at(i - o2);
-            for (int c = 1; c <= 30; ++c) {
-                const int64_t o3 = offset(a + b + c);
-                for (int64_t i = 0; i < n + o3; ++i) {
-                    const float v = (i < n + o2 ? three[i] : 0.0f) + at(i - o3);
-                    charges = std::max(charges, double(std::fabs(v)));
-                }
-            }
-        }
-    double loop = 0;
-    for (const Clip& c : Clips())
-        if (Loops(c))
-            for (int16_t v : c.samples) loop = std::max(loop, std::fabs(Sample(v)));
-    const double bound = (charges + loop) / std::sqrt(2.0);
-    std::printf("four charges at worst %.3f, loudest loop %.3f: %.3f at the device\n", charges, loop, bound);
-    EXPECT_LT(bound, 1.0);
 }
 
 // Each voiced line speaks at least 3 dB above every music loop.
@@ -253,6 +228,155 @@ TEST(SoundMix, VoicedLinesStartFromSilence) {
         ASSERT_NE(heard, c.samples.end()) << c.name;
         EXPECT_LE(std::fabs(Sample(*heard)), 0.005) << c.name << " at sample " << (heard - c.samples.begin());
     }
+}
+
+// ---- The mixer's output as the game plays ----
+
+using game_test::GameHost;
+
+constexpr int32_t kMixRate = 48000;  // the host's device: stereo, 16-bit
+
+// The title started, then every instance put away and every sound stopped,
+// so that only what a test plays is heard, at the gains the title set from
+// the default settings (effects, voices and music at 1).
+void StartQuiet(GameHost& host) {
+    ASSERT_TRUE(host.Start(GameHost::Options{}));
+    host.Step(2);
+    host.Call("instance_deactivate_all", {0});
+    host.Call("audio_stop_all");
+    host.Step(10);
+}
+
+// Plays a sound as the game's scripts do (a planet's music at its gain of
+// the music volume, as the planets set it).
+void Play(GameHost& host, const Clip& c, bool loop) {
+    if (c.kind == "music") host.CallAsGame("audio_sound_gain", {double(c.index), 1, 0});
+    host.CallAsGame("audio_play_sound", {double(c.index), 1, loop ? 1.0 : 0.0});
+}
+
+double Peak(const std::vector<float>& mix) {
+    double top = 0;
+    for (float v : mix) top = std::max(top, double(std::fabs(v)));
+    return top;
+}
+
+// The sound of each kind whose clip peaks highest.
+const Clip& Loudest(const char* kind, bool loops) {
+    const Clip* best = nullptr;
+    int16_t top = 0;
+    for (const Clip& c : Clips()) {
+        if (c.kind != kind || Loops(c) != loops) continue;
+        const auto [lo, hi] = std::minmax_element(c.samples.begin(), c.samples.end());
+        const int16_t peak = std::max<int16_t>(*hi, static_cast<int16_t>(-std::max<int>(*lo, -32767)));
+        if (best == nullptr || peak > top) best = &c, top = peak;
+    }
+    return best ? *best : Find("no such clip");
+}
+
+// One explosion, in play, stands at least 3 dB above each planet's music and
+// above the hero's landing and an acorn pickup, and the quietest voiced line
+// above the music, each heard alone from the mixer's output (the gated
+// level of its left channel).
+TEST(SoundMix, InPlayTheExplosionStandsAboveEachPlanetsMusicAndTheLandingAndAcorn) {
+    GameHost host;
+    StartQuiet(host);
+    const auto heard = [&](const Clip& c, int steps) {
+        const std::vector<float>& mix = host.RecordMix();
+        Play(host, c, c.kind == "music");
+        host.Step(steps);
+        host.Call("audio_stop_sound", {double(c.index)});
+        host.Step(5);
+        const double level = GatedLevel(WindowLevels(mix, kMixRate, 2, [](float v) { return double(v); }));
+        std::printf("%-16s %6.2f dB\n", c.name.c_str(), level);
+        return level;
+    };
+    const Clip* quietestVoice = nullptr;
+    for (const Clip& c : Clips())
+        if (c.kind == "voice" && (quietestVoice == nullptr || Level(c) < Level(*quietestVoice))) quietestVoice = &c;
+    ASSERT_NE(quietestVoice, nullptr);
+    const double boom = heard(Find("snd_explotion"), 70);
+    const double voice = heard(*quietestVoice, static_cast<int>(quietestVoice->samples.size() * 60 / 22050) + 10);
+    for (const char* other : {"snd_land", "snd_acorn"}) EXPECT_GE(boom, heard(Find(other), 30) + 3.0) << other;
+    for (int planet = 1; planet <= 5; ++planet) {
+        const std::string name = "snd_planet_" + std::to_string(planet);
+        const double music = heard(Find(name.c_str()), 180);
+        EXPECT_GE(boom, music + 3.0) << name;
+        EXPECT_GE(voice, music + 3.0) << quietestVoice->name << " over " << name;
+    }
+}
+
+// Over the loudest music loop and the loudest effect loop, the loudest voiced
+// line starts with the first of four explosions s steps apart, for every s
+// from 1 to 30: no sample of the mixer's output reaches full scale (nor
+// passes the limiter's ceiling). Without the limiter the closest four clip.
+TEST(SoundMix, FourExplosionsAtAnySpacingOverTheLoudestSoundsNeverReachFullScale) {
+    GameHost host;
+    StartQuiet(host);
+    const Clip& boom = Find("snd_explotion");
+    const Clip& music = Loudest("music", true);
+    const Clip& line = Loudest("voice", false);
+    const Clip& loop = Loudest("effect", true);
+    Play(host, music, true);
+    Play(host, loop, true);
+    host.Step(30);
+    const auto burst = [&](int spacing) {
+        const std::vector<float>& mix = host.RecordMix();
+        host.Call("audio_stop_sound", {double(line.index)});
+        Play(host, line, false);
+        for (int k = 0; k < 4; ++k) {
+            Play(host, boom, false);
+            host.Step(spacing);
+        }
+        host.Step(15);  // the last one's loudest quarter second
+        return Peak(mix);
+    };
+    std::printf("%s, %s, %s\n", music.name.c_str(), line.name.c_str(), loop.name.c_str());
+    double worst = 0;
+    for (int spacing = 1; spacing <= 30; ++spacing) {
+        const double peak = burst(spacing);
+        worst = std::max(worst, peak);
+        EXPECT_LE(peak, ALuLimiter::kCeiling) << spacing << " steps apart";
+    }
+    std::printf("worst peak %.3f\n", worst);
+    EXPECT_LT(worst, 32767.0 / 32768.0);
+    ZoOpenAL_SetOutputLimiter(false);
+    const double clipped = burst(1);
+    ZoOpenAL_SetOutputLimiter(true);
+    EXPECT_GE(clipped, 32767.0 / 32768.0);
+}
+
+// Ordinary play without explosions: the loudest music loop, the loudest
+// voiced line, the loudest effect loop, a landing and an acorn pickup give
+// the same output, sample for sample, with the limiter as without it.
+TEST(SoundMix, WithoutExplosionsTheLimiterLeavesTheMixUntouched) {
+    GameHost host;
+    StartQuiet(host);
+    const Clip& music = Loudest("music", true);
+    const Clip& line = Loudest("voice", false);
+    const Clip& loop = Loudest("effect", true);
+    const auto scene = [&](bool limiter) {
+        ZoOpenAL_SetOutputLimiter(limiter);
+        const std::vector<float>& mix = host.RecordMix();
+        Play(host, music, true);
+        Play(host, loop, true);
+        host.Step(20);
+        Play(host, line, false);
+        for (int k = 0; k < 6; ++k) {
+            Play(host, Find(k % 2 ? "snd_land" : "snd_acorn"), false);
+            host.Step(k + 3);
+        }
+        host.Step(static_cast<int>(line.samples.size() * 60 / 22050));
+        host.Call("audio_stop_all");
+        host.Step(10);
+        std::vector<float> out = mix;
+        return out;
+    };
+    const std::vector<float> limited = scene(true), plain = scene(false);
+    ZoOpenAL_SetOutputLimiter(true);
+    std::printf("peak without explosions %.3f\n", Peak(plain));
+    ASSERT_GT(Peak(plain), 0.1);
+    EXPECT_LT(Peak(plain), ALuLimiter::kCeiling);
+    EXPECT_TRUE(limited == plain);
 }
 
 }  // namespace
