@@ -87,6 +87,7 @@ enum Field : int { kX, kY, kW, kH, kXOffset, kYOffset, kCropW, kCropH, kOw, kOh,
 struct Damage {
     const char* name;
     std::vector<std::pair<Field, int16_t>> words;
+    bool refused = false;  // at load, with the reason on standard error
 };
 
 const Damage kDamages[] = {
@@ -96,10 +97,10 @@ const Damage kDamages[] = {
     {"untrimmed_0", {{kOw, 0}, {kOh, 0}}},
     {"source_size_0", {{kW, 0}, {kH, 0}}},
     {"all_sizes_0", {{kW, 0}, {kH, 0}, {kCropW, 0}, {kCropH, 0}, {kOw, 0}, {kOh, 0}}},
-    {"crop_negative", {{kCropW, -1}, {kCropH, -32768}}},
-    {"untrimmed_negative", {{kOw, -16}, {kOh, -1}}},
-    {"source_size_negative", {{kW, -1}, {kH, -32768}}},
-    {"source_place_negative", {{kX, -32768}, {kY, -5}}},
+    {"crop_negative", {{kCropW, -1}, {kCropH, -32768}}, true},
+    {"untrimmed_negative", {{kOw, -16}, {kOh, -1}}, true},
+    {"source_size_negative", {{kW, -1}, {kH, -32768}}, true},
+    {"source_place_negative", {{kX, -32768}, {kY, -5}}, true},
     {"offset_negative", {{kXOffset, -32768}, {kYOffset, -3}}},
     {"crop_oversized", {{kCropW, 32767}, {kCropH, 32767}}},
     {"untrimmed_oversized", {{kOw, 32767}, {kOh, 32767}}},
@@ -184,12 +185,13 @@ TEST_P(DamagedPageEntry, IsRefusedWithAReasonOrDrawnEveryFrame) {
     ::testing::internal::CaptureStderr();
     StartShell();
     const std::string said = ::testing::internal::GetCapturedStderr();
-    if (g_Shell.engineState != kStateRun) {
-        // Refused at load: the reason names the entry's damage.
-        EXPECT_NE(said.find("texture-page entry"), std::string::npos) << said;
-        EXPECT_NE(damage.words.size(), 0u) << "the intact file was refused: " << said;
+    if (damage.refused) {
+        // Refused at load: the reason names the entry and its damage.
+        EXPECT_NE(g_Shell.engineState, kStateRun);
+        EXPECT_NE(said.find("texture-page entry 0 is damaged"), std::string::npos) << said;
         return;
     }
+    ASSERT_EQ(g_Shell.engineState, kStateRun) << said;
     g_MainLoop.waitEnabled = false;
     constexpr int kFrames = 6;
     for (int k = 0; k < kFrames; ++k) Shell_TimerTick();
