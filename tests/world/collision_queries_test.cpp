@@ -14,6 +14,7 @@
 #include "data/ds_list.h"
 #include "world/collision_queries.h"
 #include "world/instance_collision.h"
+#include "world/instance_iterator.h"
 #include "world/instance_queries.h"
 #include "world/game_world_fixture.h"
 
