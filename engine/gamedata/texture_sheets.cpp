@@ -19,6 +19,21 @@ bool CheckList(const ChunkView& v, const char* tag, uint32_t& count) {
     return true;
 }
 
+// The first field of an entry that no frame can have: a negative source
+// place or size, crop size or untrimmed size (nullptr when none). Zero sizes
+// (an empty frame) and places or sizes past the sheet are left to the draws,
+// which only ever sample inside the sheet's texture.
+const char* DamagedField(const uint8_t* e, int16_t& value) {
+    static const char* const kNames[] = {"source x", "source y", "source width", "source height", nullptr, nullptr,
+                                         "crop width", "crop height", "untrimmed width", "untrimmed height"};
+    for (int k = 0; k < 10; ++k) {
+        if (kNames[k] == nullptr) continue;
+        value = static_cast<int16_t>(e[2 * k] | e[2 * k + 1] << 8);
+        if (value < 0) return kNames[k];
+    }
+    return nullptr;
+}
+
 }  // namespace texture_sheets_detail
 
 bool GameData_ReadTexturePages(const uint8_t* data, uint32_t size, const uint8_t* base) {
@@ -29,6 +44,12 @@ bool GameData_ReadTexturePages(const uint8_t* data, uint32_t size, const uint8_t
         uint32_t entry = v.U32(4 + 4 * k);
         if (entry != 0 && !GameData_InFile(entry, kTexturePageEntryMinSize)) {
             GameData_Fail("texture-page entry %u lies outside the file (offset %u)", k, entry);
+            return false;
+        }
+        int16_t value = 0;
+        const char* field = entry != 0 ? texture_sheets_detail::DamagedField(base + entry, value) : nullptr;
+        if (field != nullptr) {
+            GameData_Fail("texture-page entry %u is damaged: its %s is %d", k, field, value);
             return false;
         }
     }

@@ -13,7 +13,8 @@ using TextureFromPageFn = int32_t (*)(const uint8_t* image, uint32_t lengthBound
 extern TextureFromPageFn g_TextureFromPage;
 
 // Keeps the position of the TPAG data (entries are read in place by the
-// sprite, background and font readers). Checks the entry list.
+// sprite, background and font readers). Checks the entry list, and refuses
+// an entry with a negative source place or size, crop or untrimmed size.
 bool GameData_ReadTexturePages(const uint8_t* data, uint32_t size, const uint8_t* base);
 
 // Creates one texture per sheet and rewrites the sheet index (byte 20) of

@@ -12,6 +12,9 @@
 
 namespace swap_handshake_detail {
 
+// How long the first frame waits for a harness that has not announced itself.
+constexpr int kFirstAnswerMs = 500;
+
 struct State {
     bool looked = false;
     std::string folder;  // empty: off
@@ -46,15 +49,29 @@ void SwapHandshake_FrameShown(int32_t drawnWidth, int32_t drawnHeight) {
     const bool game = g_Shell.engineState == kStateRun && g_Shell.flipRequested;
     // Written beside and renamed: the harness never reads half a line.
     const std::string path = g_State.folder + "/frame", temporary = path + ".part";
+    bool written = false;
     if (FILE* f = std::fopen(temporary.c_str(), "w")) {
         std::fprintf(f, "%lld %d %d %d %d\n", static_cast<long long>(n), g_Shell.engineState, game ? 1 : 0,
                      drawnWidth, drawnHeight);
-        std::fclose(f);
-        std::rename(temporary.c_str(), path.c_str());
+        written = std::fclose(f) == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
     }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // A harness that watches answers the first frame at once, or has put an
+    // answer below 1 in FOLDER/ack before the start; without either (the
+    // variable set by mistake, the folder missing or empty) the hook goes
+    // off after a short look, so that the game is not held behind it.
+    const bool first = n == 1;
+    const bool primed = first && Answer() >= 0;
+    const auto limit = std::chrono::steady_clock::now() +
+                       (first && !primed ? std::chrono::milliseconds(kFirstAnswerMs) : std::chrono::seconds(60));
     while (Answer() < n) {
-        if (Shell_QuitSignalPending() || std::chrono::steady_clock::now() > limit) {
+        const bool late = !written || std::chrono::steady_clock::now() > limit;
+        if (Shell_QuitSignalPending() || late) {
+            if (first && late) {
+                std::fprintf(stderr, "ZIVUZO_SWAP_HANDSHAKE is set (%s) but nothing answered the first frame: "
+                                     "the frames go on without it\n",
+                             g_State.folder.c_str());
+                std::fflush(stderr);
+            }
             g_State.folder.clear();
             return;
         }

@@ -70,15 +70,19 @@ CInstance* RunWalk(ShapeQuery& q) {
 // bounding rectangle; the shape test decides, as for the rectangle.
 CInstance* RunTree(ShapeQuery& q) {
     Collision_PrepareQuery(q.target);
-    const auto left = static_cast<int32_t>(std::trunc(std::min(q.x1, q.x2)));
-    const auto top = static_cast<int32_t>(std::trunc(std::min(q.y1, q.y2)));
-    const auto right = static_cast<int32_t>(std::trunc(std::max(q.x1, q.x2)));
-    const auto bottom = static_cast<int32_t>(std::trunc(std::max(q.y1, q.y2)));
+    const int32_t left = Collision_TreeCoordinate(std::min(q.x1, q.x2));
+    const int32_t top = Collision_TreeCoordinate(std::min(q.y1, q.y2));
+    const int32_t right = Collision_TreeCoordinate(std::max(q.x1, q.x2));
+    const int32_t bottom = Collision_TreeCoordinate(std::max(q.y1, q.y2));
     Collision_SearchRect(left, top, right, bottom, TreeVisit, &q);
     return q.result;
 }
 
 CInstance* RunQuery(ShapeQuery& q, bool treeAllowed) {
+    // A shape with a coordinate that is not a number is nowhere: it meets
+    // nothing, whichever path would have searched (every comparison with NaN
+    // is false, so the box tests alone would not reject it).
+    if (std::isnan(q.x1) || std::isnan(q.y1) || std::isnan(q.x2) || std::isnan(q.y2)) return nullptr;
     if (treeAllowed && Collision_TreeInUse() && q.target < kTargetFirstInstanceId) {
         CObject* object = nullptr;
         const int32_t mode = Collision_QueryMode(q.target, &object);

@@ -452,6 +452,15 @@ inline bool Collision_BoxDeferredPast(const CInstance* instance) {
 // Searches the tree for instances whose own boxes (not their grown entries)
 // overlap the rectangle, in tree order; answers the number found.
 int32_t Collision_Search(const CollisionTree::Rect& rect, CollisionTree::SearchCallback callback, void* context);
+// A query coordinate as a tree coordinate: truncated, held at the ends of
+// the int range (a cast of a float outside it is undefined). Callers turn
+// away NaN first: a shape at NaN is nowhere and searches nothing.
+inline int32_t Collision_TreeCoordinate(float v) {
+    constexpr float kLimit = 2147483648.0f;  // 2^31, exact as a float
+    if (v >= kLimit) return INT32_MAX;
+    if (v <= -kLimit) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
 // Searches the tree (when there is one) for instances whose boxes overlap
 // the inclusive rectangle; answers the number visited.
 int32_t Collision_SearchRect(int32_t left, int32_t top, int32_t right, int32_t bottom,

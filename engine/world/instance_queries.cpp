@@ -243,8 +243,9 @@ bool Game_PositionMeeting(CInstance* self, CInstance* other, int32_t target, flo
     switch (Collision_QueryMode(target, &object)) {
         case 2: return Command_PositionMeeting(target, x, y);
         case 1: {
+            if (std::isnan(x) || std::isnan(y)) return false;
             Collision_PrepareQuery(target);
-            const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+            const int32_t px = Collision_TreeCoordinate(x), py = Collision_TreeCoordinate(y);
             PointQuery q{x, y, nullptr, nullptr, target};
             Collision_SearchRect(px, py, px, py, PointTreeVisit, &q);
             return q.result != nullptr;

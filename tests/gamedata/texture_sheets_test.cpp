@@ -2,6 +2,8 @@
 // global-initialisation list keep their positions.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gamepack/chunk_writers.h"
 #include "support/load_helper.h"
 #include "gamedata/texture_sheets.h"
@@ -124,6 +126,42 @@ TEST(TextureSheets, OffsetsOutsideTheFileFail) {
         LoadResult r = LoadImage(bad);
         EXPECT_FALSE(r.ok) << c.tag;
         EXPECT_FALSE(r.error.empty()) << c.tag;
+    }
+}
+
+// An entry's negative source place or size, crop size or untrimmed size is
+// refused with the entry and the field named; zero and large values (an
+// empty frame, a frame past its sheet) load, and the offsets may be negative.
+TEST(TextureSheets, EntriesWithNegativeSizesAreRefusedWithTheField) {
+    const struct {
+        int field;
+        int16_t value;
+        const char* refused;  // nullptr: loads
+    } cases[] = {
+        {0, -1, "its source x is -1"},          {1, -32768, "its source y is -32768"},
+        {2, -1, "its source width is -1"},      {3, -7, "its source height is -7"},
+        {6, -1, "its crop width is -1"},        {7, -32768, "its crop height is -32768"},
+        {8, -16, "its untrimmed width is -16"}, {9, -1, "its untrimmed height is -1"},
+        {4, -32768, nullptr},                   {5, -3, nullptr},
+        {2, 32767, nullptr},                    {7, 0, nullptr},
+        {8, 0, nullptr},                        {0, 32767, nullptr},
+    };
+    const std::vector<uint8_t> good = TextureFile(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("field " + std::to_string(c.field) + " = " + std::to_string(c.value));
+        std::vector<uint8_t> bad = good;
+        const size_t body = FindChunk(bad, "TPAG");
+        const uint32_t entry = ReadLE32(bad.data() + body + 4 + 4 * 1);
+        bad[entry + 2 * c.field] = static_cast<uint8_t>(c.value & 0xFF);
+        bad[entry + 2 * c.field + 1] = static_cast<uint8_t>((c.value >> 8) & 0xFF);
+        const LoadResult r = LoadImage(bad);
+        if (c.refused == nullptr) {
+            EXPECT_TRUE(r.ok) << r.error;
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(std::string("texture-page entry 1 is damaged: ") + c.refused), std::string::npos)
+            << r.error;
     }
 }
 

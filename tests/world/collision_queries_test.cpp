@@ -14,6 +14,7 @@
 #include "data/ds_list.h"
 #include "world/collision_queries.h"
 #include "world/instance_collision.h"
+#include "world/instance_iterator.h"
 #include "world/instance_queries.h"
 #include "world/game_world_fixture.h"
 
@@ -289,6 +290,67 @@ TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
             EXPECT_EQ(Num("place_meeting", {Val(-1e6f), Val(-1e6f), Val(kA)}, near), 0.0);
             m_room->DeleteActiveInstances();
         }
+    }
+}
+
+// A query whose coordinates or radius are NaN is nowhere: every kind, as a
+// first-found and as a list, with the tree and without, against a target it
+// would meet were the NaN a number (checked first, so the table cannot pass
+// by missing the target anyway).
+TEST_F(CollisionQueries, QueriesAtNaNMeetNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Coordinates that meet a box at (60, 60) on every kind: point, rectangle
+    // from (0, 0), circle round (64, 64), ellipse over it, line through it.
+    const struct {
+        Shape shape;
+        int arity;
+        float c[4];
+    } kinds[] = {
+        {kPoint, 2, {64, 64, 0, 0}},
+        {kRect, 4, {0, 0, 320, 240}},
+        {kCircle, 3, {64, 64, 8, 0}},
+        {kEllipse, 4, {0, 0, 320, 240}},
+        {kLine, 4, {0, 0, 240, 240}},
+    };
+    for (const bool tree : {false, true}) {
+        UseTree(tree);
+        CInstance* target = Box(kA, 60, 60);
+        CInstance* self = Box(kC, 500, 400);
+        if (tree) Collision_UpdateDirtyInstances();
+        const int32_t list = DS_NewList();
+        for (const auto& k : kinds) {
+            // Which arguments are NaN: none (the check above), each one alone,
+            // the first corner, all of them.
+            std::vector<unsigned> masks = {0u, 3u, (1u << k.arity) - 1};
+            for (int a = 0; a < k.arity; ++a) masks.push_back(1u << a);
+            for (const unsigned mask : masks) {
+                float c[4];
+                for (int a = 0; a < 4; ++a) c[a] = (mask >> a & 1u) != 0 ? nan : k.c[a];
+                for (const int32_t who : {static_cast<int32_t>(kA), static_cast<int32_t>(kTargetAll)}) {
+                    for (const bool precise : {false, true}) {
+                        SCOPED_TRACE(std::string(Name(k.shape)) + (tree ? ", tree" : ", lists") + ", NaN mask " +
+                                     std::to_string(mask) + ", target " + std::to_string(who) +
+                                     (precise ? ", precise" : ""));
+                        const double expected = mask == 0 ? target->i_id : kTargetNoone;
+                        std::vector<Val> args = Args(k.shape, c);
+                        args.insert(args.end(), {Val(who), Val(precise), Val(true)});
+                        EXPECT_EQ(Num(Name(k.shape), args, self), expected);
+                        DS_GetList(list)->Clear();
+                        args.insert(args.end(), {Val(list), Val(true)});
+                        const std::string listName = std::string(Name(k.shape)) + "_list";
+                        EXPECT_EQ(Num(listName.c_str(), args, self), mask == 0 ? 1.0 : 0.0);
+                        EXPECT_EQ(DS_GetList(list)->Size(), mask == 0 ? 1 : 0);
+                    }
+                }
+            }
+        }
+        for (const float x : {nan, 64.0f}) {
+            const double expected = std::isnan(x) ? 0.0 : 1.0;
+            EXPECT_EQ(Num("position_meeting", {Val(x), Val(64), Val(kA)}, self), expected) << tree;
+            EXPECT_EQ(Num("position_meeting", {Val(64), Val(x), Val(kA)}, self), expected) << tree;
+        }
+        DS_DestroyListSlot(list);
+        m_room->DeleteActiveInstances();
     }
 }
 

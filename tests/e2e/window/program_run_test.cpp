@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gamepack/source_folder.h"
@@ -97,6 +99,50 @@ TEST_F(ProgramRunTest, AFatalErrorIsReportedOnStandardErrorAndFailsTheRun) {
         EXPECT_NE(r.err.find("ERROR!!! :: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("Unexisting room number: 7"), std::string::npos) << r.err;
         EXPECT_EQ(r.trace, "");
+    }
+}
+
+// The swap handshake hook set by mistake: the folder is missing, or empty
+// with nothing that answers. The first frame is not held for the hook's
+// minute: it is shown at once (the frame file of the empty folder comes, and
+// the whole game is played, well inside a limit far below that minute), and
+// standard error says once that the hook is on and was not answered.
+TEST_F(ProgramRunTest, AnUnansweredSwapHandshakeHoldsNoFrameAndSaysSoOnce) {
+    const fs::path empty = dir / "handshake";
+    fs::create_directories(empty);
+    for (const fs::path& folder : {dir / "no_such_folder", empty}) {
+        SCOPED_TRACE(folder.string());
+        const std::string game = (dir / "trace.ios").string();
+        std::string error;
+        ASSERT_TRUE(gamepack::PackFolder((dir / "source").string(), game, error)) << error;
+        const fs::path trace = dir / "trace.txt", err = dir / "err.txt";
+        const auto limit = std::chrono::seconds(30);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t pid = test_support::SpawnProgram({ZIVUZO_TRACE_GAME, trace.string(), "-game", game}, "/dev/null",
+                                                     err.string(), {"ZIVUZO_SWAP_HANDSHAKE=" + folder.string()});
+        if (folder == empty) {
+            while (!fs::exists(folder / "frame") && std::chrono::steady_clock::now() < start + limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(fs::exists(folder / "frame")) << "no first frame";
+        }
+        const test_support::ProgramEnd end = test_support::WaitForProgram(pid, limit);
+        const std::string said = test_support::ReadTextFile(err);
+        ASSERT_TRUE(end.exited) << "the run was held past " << limit.count() << " s\n" << said;
+        EXPECT_EQ(end.status, 0) << said;
+        EXPECT_GT(test_support::ReadTextFile(trace).size(), 0u);
+        // One frame reported, then no more: the hook went off.
+        if (folder == empty) {
+            EXPECT_EQ(test_support::ReadTextFile(folder / "frame").substr(0, 2), "1 ");
+        }
+        const std::string line = "ZIVUZO_SWAP_HANDSHAKE is set (" + folder.string() + ") but nothing answered";
+        size_t count = 0;
+        for (size_t at = said.find("ZIVUZO_SWAP_HANDSHAKE"); at != std::string::npos;
+             at = said.find("ZIVUZO_SWAP_HANDSHAKE", at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, 1u) << said;
+        EXPECT_NE(said.find(line), std::string::npos) << said;
     }
 }
 

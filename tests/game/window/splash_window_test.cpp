@@ -123,6 +123,9 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
         std::to_string(c.w) + "x" + std::to_string(c.h) + (c.openbox ? " under openbox" : " without a window manager");
     const fs::path frames = dir / "frames";
     fs::create_directories(frames);
+    // An answer below the first frame's number: the harness is here, so the
+    // first frame waits for it however long the first look takes.
+    std::ofstream(frames / "ack") << 0 << "\n";
     fs::create_directories(dir / "save");
     ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
     ::setenv("ZIVUZO_SWAP_HANDSHAKE", frames.c_str(), 1);
