@@ -159,7 +159,7 @@ public:
     // textures and surfaces made). Most of a frame's time is the software
     // GL filling pixels, so a long run that reads no pixels steps several
     // times faster. hero_ledge_test.cpp's DrawlessSweep shows the game's
-    // state after each step is the same either way.
+    // state every fourth step is the same either way.
     // The game never reads pixels back, which is why that holds: calls of
     // the pixel-reading built-ins (surface_getpixel, screen_save,
     // buffer_get_surface ...) made while not drawing are counted since Start,
