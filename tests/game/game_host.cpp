@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "audio/al_context.h"
 #include "base/base64.h"
@@ -183,20 +185,6 @@ void RoomCallWrapper(RValue* result, CInstance* self, CInstance* other, int32_t 
     CallOriginal(result, self, other, argc, args);
 }
 
-// The built-ins that read pixels back: while the host fills no pixels they
-// would read what was never drawn, so each call then is counted.
-const char* const kPixelReadFunctions[] = {
-    "surface_getpixel", "surface_getpixel_ext", "draw_getpixel", "draw_getpixel_ext", "screen_save",
-    "screen_save_part", "surface_save", "surface_save_part", "buffer_get_surface", "sprite_create_from_surface",
-    "sprite_add_from_surface", "background_create_from_surface"};
-
-int64_t g_pixelReadsWithoutDrawing = 0;
-
-void PixelReadWrapper(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
-    if (g_drawless) ++g_pixelReadsWithoutDrawing;
-    CallOriginal(result, self, other, argc, args);
-}
-
 void DpiX(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     RValue_SetReal(result, GameHost::Current() != nullptr ? GameHost::Current()->DpiX() : 96.0);
 }
@@ -213,6 +201,32 @@ void Wrap(const char* name, TBuiltinFunction wrapper) {
     if (record == nullptr || f == wrapper) return;
     g_originals[record] = f;
     record->function = wrapper;
+}
+
+// The built-ins that read pixels back: while the host fills no pixels they
+// would read what was never drawn, so each call then is counted.
+const char* const kPixelReadFunctions[] = {
+    "surface_getpixel", "surface_getpixel_ext", "draw_getpixel", "draw_getpixel_ext", "screen_save",
+    "screen_save_part", "surface_save", "surface_save_part", "buffer_get_surface", "sprite_create_from_surface",
+    "sprite_add_from_surface", "background_create_from_surface"};
+
+int64_t g_pixelReadsWithoutDrawing = 0;
+// One wrapper per built-in, each with its own function kept: tests call
+// screen_save's function as the table holds it, outside a running built-in.
+TBuiltinFunction g_pixelReadOriginals[std::size(kPixelReadFunctions)] = {};
+
+template <size_t N>
+void PixelReadWrapper(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
+    if (g_drawless) ++g_pixelReadsWithoutDrawing;
+    if (g_pixelReadOriginals[N] != nullptr) g_pixelReadOriginals[N](result, self, other, argc, args);
+}
+
+template <size_t... N>
+void WrapPixelReads(std::index_sequence<N...>) {
+    (Wrap(kPixelReadFunctions[N], PixelReadWrapper<N>), ...);
+    ((g_pixelReadOriginals[N] = nullptr), ...);
+    for (const auto& [record, original] : g_originals)
+        ((record->function == PixelReadWrapper<N> ? (void)(g_pixelReadOriginals[N] = original) : (void)0), ...);
 }
 
 // The drawing built-ins that put something on screen (setters and getters
@@ -405,7 +419,7 @@ void GameHost::InstallWrappers() {
     for (const char* name : kDrawFunctions) Wrap(name, DrawWrapper);
     for (const char* name : kAudioFunctions) Wrap(name, AudioWrapper);
     for (const char* name : kRoomFunctions) Wrap(name, RoomCallWrapper);
-    for (const char* name : kPixelReadFunctions) Wrap(name, PixelReadWrapper);
+    WrapPixelReads(std::make_index_sequence<std::size(kPixelReadFunctions)>());
     Wrap("display_get_dpi_x", game_test::DpiX);
     Wrap("display_get_dpi_y", game_test::DpiY);
 }
