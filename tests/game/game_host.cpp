@@ -12,19 +12,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "audio/al_context.h"
 #include "base/base64.h"
 #include "base/file_writer.h"
 #include "base/random.h"
 #include "base/timing.h"
+#include "data/buffer.h"
 #include "gamedata/command_line.h"
 #include "gamedata/general_info.h"
 #include "gamepack/texture_pages.h"
+#include "graphics/opengl/gl_functions.h"
 #include "graphics/graphics_state.h"
 #include "graphics/text_state.h"
 #include "graphics/window_commands.h"
@@ -33,6 +37,7 @@
 #include "platform/input_latch_hook.h"
 #include "platform/input_state.h"
 #include "platform/sdl/sdl_shell.h"
+#include "platform/sdl/shell_gl.h"
 #include "platform/shell.h"
 #include "platform/view_input.h"
 #include "platform/view_render_hooks.h"
@@ -42,6 +47,7 @@
 #include "runner/app/main_loop.h"
 #include "runner/app/prepare_sequence.h"
 #include "runner/app/runner_startup.h"
+#include "runner/app/saved_game.h"
 #include "runner/app/shell_install.h"
 #include "script/vm/builtin_functions.h"
 #include "script/vm/builtin_variables.h"
@@ -78,7 +84,47 @@ int64_t g_frames = 0;
 RunnerHooks g_savedRunnerHooks;
 ViewRenderHooks g_savedViewRenderHooks;
 
+// ---- Steps without drawing ----
+// While the host does not draw, the GL's calls that fill pixels (draws,
+// clears, blits) do nothing, in the back end's table and in the shell's:
+// everything else of a frame runs as in a window (every draw event, the
+// engine's side of each drawing built-in and so the draw log, the views
+// following their objects, textures and surfaces made), only the software
+// GL's filling of pixels, most of a frame's time, is left out. The tables
+// are filled when a context is made, so each frame puts the no-ops back in.
+void APIENTRY NoDrawArrays(GLenum, GLint, GLsizei) {}
+void APIENTRY NoDrawRangeElements(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*) {}
+void APIENTRY NoClear(GLbitfield) {}
+void APIENTRY NoBlit(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum) {}
+
+bool g_drawless = false;
+
+// One table entry and the GL's own function it stands in for.
+template <class F>
+void Keep(F& entry, F& real, F none) {
+    if (g_drawless) {
+        if (entry != nullptr && entry != none) {
+            real = entry;
+            entry = none;
+        }
+    } else if (entry == none) {
+        entry = real;
+    }
+}
+
+void KeepDrawCalls() {
+    static GLFunctionTable real;
+    static ShellGL shellReal;
+    Keep(g_GL.glDrawArrays, real.glDrawArrays, &NoDrawArrays);
+    Keep(g_GL.glDrawRangeElements, real.glDrawRangeElements, &NoDrawRangeElements);
+    Keep(g_GL.glClear, real.glClear, &NoClear);
+    Keep(g_GL.glBlitFramebuffer, real.glBlitFramebuffer, &NoBlit);
+    Keep(g_ShellGL.glDrawArrays, shellReal.glDrawArrays, &NoDrawArrays);
+    Keep(g_ShellGL.glClear, shellReal.glClear, &NoClear);
+}
+
 bool HostFrame() {
+    KeepDrawCalls();
     const int32_t rate = g_MainLoop.frameRate > 0 ? g_MainLoop.frameRate : 60;
     g_now += 1000000 / rate;
     ++g_frames;
@@ -155,6 +201,32 @@ void Wrap(const char* name, TBuiltinFunction wrapper) {
     if (record == nullptr || f == wrapper) return;
     g_originals[record] = f;
     record->function = wrapper;
+}
+
+// The built-ins that read pixels back: while the host fills no pixels they
+// would read what was never drawn, so each call then is counted.
+const char* const kPixelReadFunctions[] = {
+    "surface_getpixel", "surface_getpixel_ext", "draw_getpixel", "draw_getpixel_ext", "screen_save",
+    "screen_save_part", "surface_save", "surface_save_part", "buffer_get_surface", "sprite_create_from_surface",
+    "sprite_add_from_surface", "background_create_from_surface"};
+
+int64_t g_pixelReadsWithoutDrawing = 0;
+// One wrapper per built-in, each with its own function kept: tests call
+// screen_save's function as the table holds it, outside a running built-in.
+TBuiltinFunction g_pixelReadOriginals[std::size(kPixelReadFunctions)] = {};
+
+template <size_t N>
+void PixelReadWrapper(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
+    if (g_drawless) ++g_pixelReadsWithoutDrawing;
+    if (g_pixelReadOriginals[N] != nullptr) g_pixelReadOriginals[N](result, self, other, argc, args);
+}
+
+template <size_t... N>
+void WrapPixelReads(std::index_sequence<N...>) {
+    (Wrap(kPixelReadFunctions[N], PixelReadWrapper<N>), ...);
+    ((g_pixelReadOriginals[N] = nullptr), ...);
+    for (const auto& [record, original] : g_originals)
+        ((record->function == PixelReadWrapper<N> ? (void)(g_pixelReadOriginals[N] = original) : (void)0), ...);
 }
 
 // The drawing built-ins that put something on screen (setters and getters
@@ -284,6 +356,9 @@ bool GameHost::Start(const Options& options) {
     g_InputLatchHook = LatchHook;
     g_DefaultDrawObserver = DefaultDraw;
 
+    g_drawless = !m_options.draw;
+    g_pixelReadsWithoutDrawing = 0;
+
     RunnerStartupState& st = g_RunnerStartup;
     st.commandLine = {"-game", m_options.game};
     st.commandLine.insert(st.commandLine.end(), m_options.extraArgs.begin(), m_options.extraArgs.end());
@@ -325,6 +400,8 @@ void GameHost::Stop() {
     Dialog_SetAutoResponder(nullptr);
     Timing_SetClockForTest(nullptr);
     ZoOpenAL_SetSteppedOutput(false);
+    g_drawless = false;
+    KeepDrawCalls();
     // The shutdown keeps the user-variable names of this game; a later start
     // of another game in this program must number its own from the start.
     Variable_ResetNames();
@@ -342,6 +419,7 @@ void GameHost::InstallWrappers() {
     for (const char* name : kDrawFunctions) Wrap(name, DrawWrapper);
     for (const char* name : kAudioFunctions) Wrap(name, AudioWrapper);
     for (const char* name : kRoomFunctions) Wrap(name, RoomCallWrapper);
+    WrapPixelReads(std::make_index_sequence<std::size(kPixelReadFunctions)>());
     Wrap("display_get_dpi_x", game_test::DpiX);
     Wrap("display_get_dpi_y", game_test::DpiY);
 }
@@ -357,6 +435,27 @@ void GameHost::Step(int32_t n) {
                            Room());
         if (g_Shell.engineState != kStateRun) break;
     }
+}
+
+void GameHost::SetDrawing(bool on) {
+    g_drawless = !on;
+    KeepDrawCalls();
+}
+bool GameHost::Drawing() const { return !g_drawless; }
+int64_t GameHost::PixelReadsWithoutDrawing() const { return g_pixelReadsWithoutDrawing; }
+
+std::string GameHost::SavedState() const {
+    IBuffer buffer(1 << 20, BUFFER_GROW, 1);
+    if (!Game_SaveToIBuffer(&buffer)) return {};
+    return std::string(reinterpret_cast<const char*>(buffer.m_pData), static_cast<size_t>(buffer.m_position));
+}
+
+std::string GameHost::StateFingerprint() const {
+    std::string out = SavedState();
+    const RandomState& random = Random_GetState();
+    out.append(reinterpret_cast<const char*>(random.state), sizeof(random.state));
+    out.append(reinterpret_cast<const char*>(&random.index), sizeof(random.index));
+    return out;
 }
 
 void GameHost::GotoRoom(int32_t room) {

@@ -124,6 +124,8 @@ public:
         std::vector<std::string> extraArgs;
         bool autoAnswerDialogs = true;     // confirm every dialog at once
         bool logDraws = true;              // keep the draw log (a long run may not want it)
+        // Fill pixels; false: from the start as SetDrawing(false) does.
+        bool draw = true;
         // A save folder kept across runs (made when missing, never emptied
         // or removed); empty: a fresh temporary one, removed by Stop().
         std::filesystem::path saveRoot;
@@ -151,6 +153,26 @@ public:
     void SetStepObserver(StepObserver observer) { m_stepObserver = std::move(observer); }
     // Asks for a room change as room_goto does and runs the frame that makes it.
     void GotoRoom(int32_t room);
+    // Off: the frames from now on fill no pixels: the GL's draw, clear and
+    // blit calls do nothing, while everything else of a frame runs as in a
+    // window (every draw event, the draw log, views following their objects,
+    // textures and surfaces made). Most of a frame's time is the software
+    // GL filling pixels, so a long run that reads no pixels steps several
+    // times faster. hero_ledge_test.cpp's DrawlessSweep shows the game's
+    // state every fourth step is the same either way.
+    // The game never reads pixels back, which is why that holds: calls of
+    // the pixel-reading built-ins (surface_getpixel, screen_save,
+    // buffer_get_surface ...) made while not drawing are counted since Start,
+    // and a test stepping without drawing expects none.
+    void SetDrawing(bool on);
+    bool Drawing() const;
+    int64_t PixelReadsWithoutDrawing() const;
+    // The game's state as a saved game holds it (game_save: the globals,
+    // every room and its instances with all their variables), and that
+    // followed by the random generator's state: equal fingerprints, equal
+    // games.
+    std::string SavedState() const;
+    std::string StateFingerprint() const;
 
     // ---- Window ----
     void SetWindowSize(int32_t width, int32_t height);  // takes effect at the next frame

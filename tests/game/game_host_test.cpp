@@ -281,6 +281,27 @@ TEST_F(GameHostTest, DrawLogShowsBuiltinsAndDefaultDraws) {
     EXPECT_EQ(host.Draws("draw_text")[1].step, 2);
 }
 
+// Without drawing the frame fills no pixels, yet its draw events run as
+// before (the draw log is the same), and a pixel read made meanwhile is
+// counted.
+TEST_F(GameHostTest, StepsWithoutDrawingRunTheDrawEventsAndCountPixelReads) {
+    host.Step();
+    const size_t drawn = host.DrawLog().size();
+    ASSERT_FALSE(host.StateFingerprint().empty());
+    host.ClearLogs();
+    host.SetDrawing(false);
+    EXPECT_FALSE(host.Drawing());
+    host.Step();
+    EXPECT_EQ(host.DrawLog().size(), drawn);
+    EXPECT_EQ(host.Draws("draw_text").size(), 1u);
+    EXPECT_EQ(host.PixelReadsWithoutDrawing(), 0);
+    host.CallAsGame("draw_getpixel", {1, 1});
+    EXPECT_EQ(host.PixelReadsWithoutDrawing(), 1);
+    host.SetDrawing(true);
+    host.CallAsGame("draw_getpixel", {1, 1});
+    EXPECT_EQ(host.PixelReadsWithoutDrawing(), 1);
+}
+
 TEST_F(GameHostTest, WindowSizeAndDpiChangeMidTest) {
     host.Step();
     EXPECT_EQ(G("window_w"), host.WindowWidth());

@@ -14,11 +14,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -76,6 +79,7 @@ void EnterPlanet1(GameHost& host) {
     entry.planet = 1;
     entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";
     entry.logDraws = false;
+    entry.draw = false;
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const game_test::RouteRun run = game_test::RunRoute(host,
@@ -312,12 +316,22 @@ bool Elsewhere(GameHost& host, CInstance* hero, double x) {
            host.Call("place_meeting", {V(hero, "x"), V(hero, "y"), static_cast<double>(game_idx::obj_water)}, hero) > 0.5;
 }
 
+// What of a room one sweep covers: the corners whose place in the room's
+// list is `part` modulo `parts`, at most `corners` of them, and at most
+// `walls` walls; and whether its steps draw.
+struct SweepScope {
+    int part = 0, parts = 1;
+    size_t corners = SIZE_MAX, walls = SIZE_MAX;
+    bool draw = false;
+};
+
 // Every ledge corner of planet `room`: the hero put beside it facing either
 // way and left to drop, thrown up past it, or lifted by wind streaks; walked
 // off it one step at a time; and beside every wall in the air, turned
 // towards it by one step of its key. Wherever he comes to rest, something
-// solid lies under a boot.
-void SweepRoom(GameHost& host, int room) {
+// solid lies under a boot. It reads no pixels and no draw log, so its steps
+// in the room do not draw (DrawlessSweep below shows they play the same).
+void SweepRoom(GameHost& host, int room, const SweepScope& scope = {}) {
     // Entered from the hub with every tool in the slot (the hub opens every
     // planet), past the instructions.
     game_test::PlanetEntry entry;
@@ -326,6 +340,7 @@ void SweepRoom(GameHost& host, int room) {
     for (int t = 0; t < 20; ++t) tools.push_back(t);
     entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n" + game_test::ToolsIni(tools);
     entry.logDraws = false;
+    entry.draw = scope.draw;
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const game_test::RouteRun run =
@@ -344,7 +359,11 @@ void SweepRoom(GameHost& host, int room) {
     const auto hangs = [&](const std::string& what) {
         if (hanging.size() < 10) hanging.push_back(what + ": " + At(hero));
     };
-    for (const Corner& c : corners) {
+    size_t taken = 0;
+    for (size_t n = 0; n < corners.size() && taken < scope.corners; ++n) {
+        if (static_cast<int>(n % static_cast<size_t>(scope.parts)) != scope.part) continue;
+        ++taken;
+        const Corner& c = corners[n];
         const std::string end = std::string(c.rightEnd ? "right" : "left") + " end at (" + std::to_string(c.edge) + ", " +
                                 std::to_string(c.top) + ")";
         // Hero x where his box (columns x+4..x+11) overlaps the ledge by one
@@ -408,7 +427,9 @@ void SweepRoom(GameHost& host, int room) {
     // Beside every wall in the air, his box 0 or 1 pixel from it, facing
     // away; one step of the key towards it (the step is not free, so he only
     // turns): he falls on.
-    for (const WallFace& f : WallFaces(solid)) {
+    const std::vector<WallFace> walls = WallFaces(solid);
+    for (size_t n = 0; n < walls.size() && n < scope.walls; ++n) {
+        const WallFace& f = walls[n];
         for (int gap : {0, 1}) {
             const double x = f.wallOnLeft ? f.face + gap - 4 : f.face - gap - 12, y = f.top - 4;
             if (!freeAt(x, y) || freeAt(x - (f.wallOnLeft ? 1 + gap : -1 - gap), y)) continue;
@@ -429,25 +450,94 @@ void SweepRoom(GameHost& host, int room) {
     }
     std::printf("room %d: %zu corners, %d trials, %d walks, %d rests, %d turns in the air\n", room, corners.size(),
                 trials, walks, rests, turns);
-    EXPECT_GT(rests, 10) << "room " << room;
-    EXPECT_GT(turns, 10) << "room " << room;
+    // A whole share of the corners, or all the walls, finds plenty.
+    if (scope.corners == SIZE_MAX) {
+        EXPECT_GT(rests, 10) << "room " << room << ", corners " << scope.part;
+    }
+    if (scope.walls == SIZE_MAX) {
+        EXPECT_GT(turns, 10) << "room " << room;
+    }
     for (const std::string& h : hanging) ADD_FAILURE() << "room " << room << ": resting with nothing under him, " << h;
+    EXPECT_EQ(host.PixelReadsWithoutDrawing(), 0) << "room " << room;
 }
 
-class HeroLedgeSweep : public ::testing::TestWithParam<int> {};
+const auto kPlanets = ::testing::Values(game_idx::rm_planet_1, game_idx::rm_planet_2, game_idx::rm_planet_3,
+                                        game_idx::rm_planet_4, game_idx::rm_planet_5);
+std::string Planet(int room) { return "Planet" + std::to_string(room - game_idx::rm_planet_1 + 1); }
+std::string PlanetName(const ::testing::TestParamInfo<int>& info) { return Planet(info.param); }
+
+// Each planet's sweep in four cases, each entered afresh, so that ctest
+// spreads a planet over the cores: a third of its corners each (every
+// third in the room's list), then its walls.
+constexpr int kCornerParts = 3;
+class HeroLedgeSweep : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(HeroLedgeSweep, NoRestWithNothingUnderHim) {
+    const auto [room, piece] = GetParam();
+    SweepScope scope;
+    if (piece < kCornerParts) {
+        scope.part = piece;
+        scope.parts = kCornerParts;
+        scope.walls = 0;
+    } else {
+        scope.corners = 0;
+    }
     GameHost host;
-    SweepRoom(host, GetParam());
+    SweepRoom(host, room, scope);
     host.Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Planets, HeroLedgeSweep,
-                         ::testing::Values(game_idx::rm_planet_1, game_idx::rm_planet_2, game_idx::rm_planet_3,
-                                           game_idx::rm_planet_4, game_idx::rm_planet_5),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Planet" + std::to_string(info.param - game_idx::rm_planet_1 + 1);
+INSTANTIATE_TEST_SUITE_P(Planets, HeroLedgeSweep, ::testing::Combine(kPlanets, ::testing::Range(0, kCornerParts + 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             const int piece = std::get<1>(info.param);
+                             return Planet(std::get<0>(info.param)) +
+                                    (piece < kCornerParts ? "Corners" + std::to_string(piece + 1) + "of" +
+                                                                std::to_string(kCornerParts)
+                                                          : std::string("Walls"));
                          });
+
+// The sweep's steps without drawing play the same game as with it: from the
+// game's start through the menus into the planet and over its first corners
+// and walls, the game's state (game_save's globals, rooms and instances with
+// all their variables) is the same every fourth step either way, and so is
+// the random generator's from the planet's start, where it is seeded (the
+// title seeds it afresh). Nothing the draw events do is left out, and
+// nothing the steps read comes from the pixels.
+class DrawlessSweep : public ::testing::TestWithParam<int> {};
+
+std::vector<size_t> SweepStates(int room, bool draw) {
+    GameHost host;
+    std::vector<size_t> states;
+    bool inRoom = false;
+    host.SetStepObserver([&](double, int32_t now) {
+        const bool first = !inRoom && now == room;
+        inRoom = inRoom || now == room;
+        // The room's first step and every fourth (a state that parts stays parted).
+        if (first || host.Steps() % 4 == 0)
+            states.push_back(std::hash<std::string>{}(inRoom ? host.StateFingerprint() : host.SavedState()));
+    });
+    SweepScope scope;
+    scope.corners = 2;
+    scope.walls = 10;
+    scope.draw = draw;
+    SweepRoom(host, room, scope);
+    EXPECT_EQ(host.Drawing(), draw);
+    host.SetStepObserver(nullptr);
+    host.Stop();
+    return states;
+}
+
+TEST_P(DrawlessSweep, PlaysAsTheDrawnSweep) {
+    const std::vector<size_t> drawn = SweepStates(GetParam(), true);
+    const std::vector<size_t> drawless = SweepStates(GetParam(), false);
+    ASSERT_GT(drawn.size(), 500u);
+    ASSERT_EQ(drawless.size(), drawn.size());
+    const auto differ = std::mismatch(drawn.begin(), drawn.end(), drawless.begin());
+    EXPECT_TRUE(differ.first == drawn.end()) << "the states part at step " << (differ.first - drawn.begin() + 1) << " of "
+                                             << drawn.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Planets, DrawlessSweep, kPlanets, PlanetName);
 
 }  // namespace
 

@@ -41,6 +41,7 @@ game_test::PlanetEntry Planet3Entry() {
     for (int t : kEarlierTools) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
     // Thousands of rock cells a step: the checks read the game's state, not its drawing.
     entry.logDraws = false;
+    entry.draw = false;  // read by the game's state alone: no pixels filled
     return entry;
 }
 

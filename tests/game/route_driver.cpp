@@ -349,7 +349,15 @@ private:
 }  // namespace
 
 RouteRun RunRoute(GameHost& host, const std::string& text, const std::string& name, const RouteStep& step) {
-    return Driver(host, name, step).Run(text);
+    const int64_t pixelReads = host.PixelReadsWithoutDrawing();
+    RouteRun run = Driver(host, name, step).Run(text);
+    // A host that fills no pixels plays as one that does only while the game
+    // reads none back.
+    if (run.ok && host.PixelReadsWithoutDrawing() != pixelReads) {
+        run.ok = false;
+        run.error = name + ": the game read pixels back while the host drew none";
+    }
+    return run;
 }
 
 std::filesystem::path RoutesFolder() { return std::filesystem::path(ZIVUZO_TEST_SOURCE_DIR) / "routes"; }

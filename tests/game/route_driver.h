@@ -43,7 +43,9 @@ struct RouteRun {
     std::vector<std::vector<int32_t>> frames;    // the key codes held in each step run
 };
 
-// `step` runs one frame in place of host.Step() (e.g. to time it).
+// `step` runs one frame in place of host.Step() (e.g. to time it). A run
+// fails where the game read pixels back while the host drew none
+// (GameHost::SetDrawing).
 using RouteStep = std::function<void()>;
 RouteRun RunRoute(GameHost& host, const std::string& text, const std::string& name = "route",
                   const RouteStep& step = {});

@@ -161,6 +161,7 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& given, std::string* e
     o.width = entry.width, o.height = entry.height;
     o.seed = entry.seed;
     o.logDraws = entry.logDraws;
+    o.draw = entry.draw;
     if (!host.Start(o)) {
         if (error != nullptr) *error = "the game did not start";
         return false;

@@ -77,8 +77,10 @@ protected:
         o.height = game_test::PlanetEntry{}.height;
         o.saveRoot = saves;
         o.seed = kSeed;
-        // Hours of steps: the checks read the game's state and sounds, not its drawing.
+        // Hours of steps: the checks read the game's state and sounds, not its
+        // drawing, so no pixels are filled either.
         o.logDraws = false;
+        o.draw = false;
         return host.Start(o);
     }
     // Steps until `done` holds; false after `max` steps.
