@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/console.h"
 #include "gamedata/command_line.h"
@@ -33,6 +34,10 @@ struct SDLView {
     int32_t windowWidth = 0, windowHeight = 0;  // in window coordinates (the pointer's)
     int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
     _tTexture splash;
+    // The splash's pixels, kept until it is first on the screen: the hidden
+    // window's background picture as it is shown.
+    std::vector<uint8_t> splashPixels;
+    int32_t splashPixelsW = 0, splashPixelsH = 0;
     // The window manager's full-screen state as last seen (-1: not yet), when
     // it is next asked again, whether a window event asks sooner, and whether
     // the last full-screen request of our own is still to be carried out.
@@ -48,6 +53,12 @@ struct SDLView {
     bool deferredSize = false;
     int32_t deferredWidth = 0, deferredHeight = 0;
     bool followingWm = false;  // the window manager's own switch is being followed
+    // The frame in hand is the splash; the splash is what the screen shows
+    // (no other frame swapped since); the picture shown must be drawn again
+    // (a window event: its size changed or its contents were lost).
+    bool frameIsSplash = false;
+    bool splashOnScreen = false;
+    bool redrawWanted = false;
 };
 SDLView g_View;
 
@@ -102,6 +113,15 @@ void MeasureDrawable() {
     g_View.backHeight = h;
 }
 
+// splash.png beside the game data file (or in the working folder): a
+// texture, and its pixels for the window's first showing.
+void LoadSplash() {
+    SDLView& v = g_View;
+    Texture_DecodeFile("splash.png", GameFolder().c_str(), &v.splashPixels, &v.splashPixelsW, &v.splashPixelsH);
+    Texture_LoadData(v.splashPixels.empty() ? nullptr : v.splashPixels.data(), v.splashPixelsW, v.splashPixelsH, 4,
+                     &v.splash);
+}
+
 bool CreateWindow(int32_t width, int32_t height) {
     SDLView& v = g_View;
     if (v.window != nullptr) return true;
@@ -146,7 +166,7 @@ bool CreateWindow(int32_t width, int32_t height) {
     SDL_StartTextInput();
     ShellSDL_ResetTyping();
     MeasureDrawable();
-    Texture_LoadFile("splash.png", GameFolder().c_str(), &v.splash);
+    LoadSplash();
     v.requiresClear = true;
     v.contextCreated = true;
     Shell_SetDisplayRefreshRate(static_cast<float>(RefreshRate()));
@@ -215,6 +235,7 @@ void BeginRender(bool drawSplash) {
     const ShellGL& gl = g_ShellGL;
     SDL_GL_MakeCurrent(v.window, v.context);
     v.inFrame = true;
+    v.frameIsSplash = drawSplash;
     FollowWindowManager();
     if (v.measureWanted) MeasureDrawable();
     const ViewRenderHooks& hooks = g_ViewRenderHooks;
@@ -251,7 +272,9 @@ void BeginRender(bool drawSplash) {
     }
 }
 
-void ShowFrame(bool flip) {
+// Shows the frame in hand (`noted`: the shell's swap report and the window
+// tests' handshake hear of it; not for the view's own redraw of the splash).
+void ShowFrame(bool flip, bool noted = true) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
@@ -278,10 +301,22 @@ void ShowFrame(bool flip) {
     // sleeps to its deadline. After the swap, the frame two swaps back is
     // waited for: however slow the GL, no more frames pile up behind it.
     // A frame the back end ended without a flip request (a room change) is
-    // not shown: the previous one stays on screen.
-    if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
+    // not shown: the previous one stays on screen. The splash is the view's own.
+    if (!v.frameIsSplash && hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
     FramesInFlight_AfterSwap();
+    if (v.frameIsSplash && !v.splashPixels.empty()) {
+        // Drawn over the background picture: from here what is drawn stays
+        // until the next drawing, as for any GL window.
+        ShellX11_ClearBackgroundPicture(v.window);
+        v.splashPixels = std::vector<uint8_t>();
+    }
+    v.splashOnScreen = v.frameIsSplash;
+    v.redrawWanted = false;
+    if (!noted) {
+        v.requiresClear = true;
+        return;
+    }
     Shell_NoteSwap();
     if (SwapHandshake_Armed()) {
         // A round trip: the server has put the frame on the screen.
@@ -294,15 +329,37 @@ void ShowFrame(bool flip) {
     v.requiresClear = true;
 }
 
-void ApplyDeferred();
+void ApplyDeferred(uint32_t waitMs);
+
+// How long the next frame waits for a window manager to carry out a size or
+// full-screen request: a frame in play, and the first frame after the splash.
+constexpr uint32_t kResizeWaitMs = 500;
+constexpr uint32_t kResizeWaitBehindSplashMs = 3000;
 
 // The frame is shown before a size or full-screen request made while it was
 // drawn is carried out: it was drawn for the window's size as it is shown.
+// Only while the splash is still on the screen (the first room's first frame,
+// where a stored full-screen choice is asked for) is a frame drawn for a size
+// the window is about to leave not shown at all: the request is carried out
+// behind the splash, which is drawn again for the new size, so that the
+// first frame of the game shown is drawn for the window it is shown in.
 void EndRender(bool flip) {
-    if (!g_View.contextCreated) return;
+    SDLView& v = g_View;
+    if (!v.contextCreated) return;
+    const bool requested = v.deferredFullScreen >= 0 || v.deferredSize;
+    if (requested && v.splashOnScreen && !v.frameIsSplash) {
+        const ViewRenderHooks& hooks = g_ViewRenderHooks;
+        if (hooks.endFrame) hooks.endFrame();
+        v.inFrame = false;
+        ApplyDeferred(kResizeWaitBehindSplashMs);
+        BeginRender(true);
+        ShowFrame(true, false);
+        v.inFrame = false;
+        return;
+    }
     ShowFrame(flip);
-    g_View.inFrame = false;
-    ApplyDeferred();
+    v.inFrame = false;
+    ApplyDeferred(kResizeWaitMs);
 }
 
 void ClearBlack() {
@@ -315,8 +372,19 @@ void ClearBlack() {
 
 bool IsMinimised() { return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_MINIMIZED) != 0; }
 bool ContextCreated() { return g_View.contextCreated; }
+bool RedrawWanted() { return g_View.redrawWanted; }
+// A hidden window keeps no picture drawn into it: the splash becomes its
+// background before it is mapped, so it shows from the first moment the
+// window is on the screen (not a black window until the first swap).
 void Show() {
-    if (g_View.window) SDL_ShowWindow(g_View.window);
+    SDLView& v = g_View;
+    if (v.window == nullptr) return;
+    int32_t w = 0, h = 0;
+    if (!v.splashPixels.empty() && (SDL_GetWindowFlags(v.window) & SDL_WINDOW_SHOWN) == 0 &&
+        ShellX11_WindowSize(v.window, &w, &h))
+        ShellX11_SetBackgroundPicture(
+            v.window, Texture_ProportionalPicture(v.splashPixels, v.splashPixelsW, v.splashPixelsH, w, h).data(), w, h);
+    SDL_ShowWindow(v.window);
 }
 void SetTitle(const char* title) {
     if (g_View.window) SDL_SetWindowTitle(g_View.window, title);
@@ -401,12 +469,30 @@ bool IsFullScreen() {
     return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// The size a full-screen switch gives the window: the screen's, or back to
+// the window's own (SDL keeps it through full screen). False when unknown.
+bool FullScreenSize(bool on, int32_t* w, int32_t* h) {
+    if (on) {
+        SDL_Rect r{};
+        const int index = SDL_GetWindowDisplayIndex(g_View.window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0) return false;
+        *w = r.w, *h = r.h;
+        return true;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g_View.window, &ww, &wh);
+    *w = ww, *h = wh;
+    return ww > 0 && wh > 0;
+}
+
 // The requests of the frame just shown. A window manager carries them out
-// some time later; the next frame waits for that (half a second at most, a
+// some time later; the next frame waits for that (`waitMs` at most, a
 // request refused), so that it is drawn for the new size and no frame drawn
 // for the old one is shown in the resized window. (The software GL learns a
-// window's new size only at the first drawing after a swap.)
-void ApplyDeferred() {
+// window's new size only at the first drawing after a swap.) A request that
+// leaves the window's size as it is (full screen on a window that has the
+// screen's size, the state it is in) waits for nothing.
+void ApplyDeferred(uint32_t waitMs) {
     SDLView& v = g_View;
     if (v.deferredFullScreen < 0 && !v.deferredSize) return;
     int32_t fromW = 0, fromH = 0, w = 0, h = 0;
@@ -416,13 +502,15 @@ void ApplyDeferred() {
         const bool on = v.deferredFullScreen == 1;
         v.deferredFullScreen = -1;
         wait = ApplyFullScreen(on) && known && ShellX11_WindowManagerFullScreen(v.window);
+        int32_t toW = 0, toH = 0;
+        if (wait && FullScreenSize(on, &toW, &toH) && toW == fromW && toH == fromH) wait = false;
     }
     if (v.deferredSize) {
         v.deferredSize = false;
         ApplyContentSize(v.deferredWidth, v.deferredHeight);
         wait = wait || (known && (v.deferredWidth != fromW || v.deferredHeight != fromH));
     }
-    const uint32_t until = SDL_GetTicks() + 500;
+    const uint32_t until = SDL_GetTicks() + waitMs;
     while (wait && ShellX11_WindowSize(v.window, &w, &h) && w == fromW && h == fromH &&
            !SDL_TICKS_PASSED(SDL_GetTicks(), until))
         SDL_Delay(2);
@@ -487,6 +575,7 @@ bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawabl
     return true;
 }
 void* ShellSDL_Context() { return sdl_view_detail::g_View.context; }
+void ShellSDL_WindowNeedsRedraw() { sdl_view_detail::g_View.redrawWanted = true; }
 
 void ShellSDL_Install() {
     using namespace sdl_view_detail;
@@ -502,6 +591,7 @@ void ShellSDL_Install() {
     s.endRender = EndRender;
     s.clearBlack = ClearBlack;
     s.show = Show;
+    s.redrawWanted = RedrawWanted;
     s.refreshRate = RefreshRate;
     s.setTitle = SetTitle;
     s.setCursorVisible = SetCursorVisible;

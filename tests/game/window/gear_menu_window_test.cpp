@@ -118,7 +118,7 @@ protected:
     }
     // The window's top strip, where the bar lies, and the box's place.
     static Box Top(const Box& w) { return Box{w.x0, w.y0, w.x1, w.y0 + 63}; }
-    static Box BoxPlace(const Box& w) { return Box{w.x0 + 90, w.y0, w.x0 + 415, w.y0 + 265}; }
+    static Box BoxPlace(const Box& w) { return Box{w.x0 + 90, w.y0 + 5, w.x0 + 415, w.y0 + 270}; }
 
     std::string game;
     gamepack::RgbaImage shot;
