@@ -34,8 +34,8 @@ struct SDLView {
     int32_t windowWidth = 0, windowHeight = 0;  // in window coordinates (the pointer's)
     int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
     _tTexture splash;
-    // The splash's pixels, kept until it is first on the screen: the hidden
-    // window's background picture as it is shown.
+    // The splash's pixels, kept until the game's first frame is shown: the
+    // window's background picture until then (from its map on).
     std::vector<uint8_t> splashPixels;
     int32_t splashPixelsW = 0, splashPixelsH = 0;
     // The window manager's full-screen state as last seen (-1: not yet), when
@@ -272,9 +272,7 @@ void BeginRender(bool drawSplash) {
     }
 }
 
-// Shows the frame in hand (`noted`: the shell's swap report and the window
-// tests' handshake hear of it; not for the view's own redraw of the splash).
-void ShowFrame(bool flip, bool noted = true) {
+void ShowFrame(bool flip) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const ShellGL& gl = g_ShellGL;
@@ -301,22 +299,18 @@ void ShowFrame(bool flip, bool noted = true) {
     // sleeps to its deadline. After the swap, the frame two swaps back is
     // waited for: however slow the GL, no more frames pile up behind it.
     // A frame the back end ended without a flip request (a room change) is
-    // not shown: the previous one stays on screen. The splash is the view's own.
-    if (!v.frameIsSplash && hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
+    // not shown: the previous one stays on screen.
+    if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
     FramesInFlight_AfterSwap();
-    if (v.frameIsSplash && !v.splashPixels.empty()) {
-        // Drawn over the background picture: from here what is drawn stays
-        // until the next drawing, as for any GL window.
+    if (!v.frameIsSplash && !v.splashPixels.empty()) {
+        // The game's first frame is on the screen: from here what is drawn
+        // stays until the next drawing, as for any GL window.
         ShellX11_ClearBackgroundPicture(v.window);
         v.splashPixels = std::vector<uint8_t>();
     }
     v.splashOnScreen = v.frameIsSplash;
     v.redrawWanted = false;
-    if (!noted) {
-        v.requiresClear = true;
-        return;
-    }
     Shell_NoteSwap();
     if (SwapHandshake_Armed()) {
         // A round trip: the server has put the frame on the screen.
@@ -331,6 +325,22 @@ void ShowFrame(bool flip, bool noted = true) {
 
 void ApplyDeferred(uint32_t waitMs);
 
+// Until the game's first frame is shown, the splash at the window's size as
+// it stands is the window's background, painted by the X server at once;
+// or, before a resize, the splash at the size the window is going to, which
+// the server paints as the window takes it (a resized window is painted
+// anew with its background).
+void ShowSplashPicture(int32_t w = 0, int32_t h = 0) {
+    SDLView& v = g_View;
+    const bool now = w <= 0 || h <= 0;
+    if (v.splashPixels.empty() || (now && !ShellX11_WindowSize(v.window, &w, &h))) return;
+    ShellX11_SetBackgroundPicture(
+        v.window, Texture_ProportionalPicture(v.splashPixels, v.splashPixelsW, v.splashPixelsH, w, h).data(), w, h,
+        now);
+}
+
+bool FullScreenSize(bool on, int32_t* w, int32_t* h);
+
 // How long the next frame waits for a window manager to carry out a size or
 // full-screen request: a frame in play, and the first frame after the splash.
 constexpr uint32_t kResizeWaitMs = 500;
@@ -340,9 +350,10 @@ constexpr uint32_t kResizeWaitBehindSplashMs = 3000;
 // drawn is carried out: it was drawn for the window's size as it is shown.
 // Only while the splash is still on the screen (the first room's first frame,
 // where a stored full-screen choice is asked for) is a frame drawn for a size
-// the window is about to leave not shown at all: the request is carried out
-// behind the splash, which is drawn again for the new size, so that the
-// first frame of the game shown is drawn for the window it is shown in.
+// the window is about to leave not shown: the request is carried out behind
+// the splash, which the X server paints again at the new size (the window's
+// background picture: the game's GL state is left alone), so that the first
+// frame of the game shown is drawn for the window it is shown in.
 void EndRender(bool flip) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
@@ -351,10 +362,20 @@ void EndRender(bool flip) {
         const ViewRenderHooks& hooks = g_ViewRenderHooks;
         if (hooks.endFrame) hooks.endFrame();
         v.inFrame = false;
+        // The software GL takes the window's new size at its first drawing
+        // after a swap: the frame is swapped and the splash painted over it
+        // at once (the next request on the same server connection), before
+        // the window leaves its size.
+        SDL_GL_SwapWindow(v.window);
+        FramesInFlight_AfterSwap();
+        ShowSplashPicture();
+        int32_t toW = v.deferredWidth, toH = v.deferredHeight;
+        const bool target = v.deferredFullScreen < 0 || FullScreenSize(v.deferredFullScreen == 1, &toW, &toH);
+        if (target) ShowSplashPicture(toW, toH);
         ApplyDeferred(kResizeWaitBehindSplashMs);
-        BeginRender(true);
-        ShowFrame(true, false);
-        v.inFrame = false;
+        int32_t w = 0, h = 0;
+        if (!target || !ShellX11_WindowSize(v.window, &w, &h) || w != toW || h != toH) ShowSplashPicture();
+        v.requiresClear = true;
         return;
     }
     ShowFrame(flip);
@@ -379,11 +400,7 @@ bool RedrawWanted() { return g_View.redrawWanted; }
 void Show() {
     SDLView& v = g_View;
     if (v.window == nullptr) return;
-    int32_t w = 0, h = 0;
-    if (!v.splashPixels.empty() && (SDL_GetWindowFlags(v.window) & SDL_WINDOW_SHOWN) == 0 &&
-        ShellX11_WindowSize(v.window, &w, &h))
-        ShellX11_SetBackgroundPicture(
-            v.window, Texture_ProportionalPicture(v.splashPixels, v.splashPixelsW, v.splashPixelsH, w, h).data(), w, h);
+    if ((SDL_GetWindowFlags(v.window) & SDL_WINDOW_SHOWN) == 0) ShowSplashPicture();
     SDL_ShowWindow(v.window);
 }
 void SetTitle(const char* title) {

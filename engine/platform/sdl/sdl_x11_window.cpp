@@ -31,6 +31,7 @@ struct Xlib {
     Status (*initImage)(XImage*) = nullptr;
     int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int) = nullptr;
     int (*setWindowBackgroundPixmap)(Display*, Window, Pixmap) = nullptr;
+    int (*clearWindow)(Display*, Window) = nullptr;
 };
 Xlib g_Xlib;
 
@@ -58,6 +59,7 @@ const Xlib* Lib() {
             Find(lib, "XInitImage", x.initImage);
             Find(lib, "XPutImage", x.putImage);
             Find(lib, "XSetWindowBackgroundPixmap", x.setWindowBackgroundPixmap);
+            Find(lib, "XClearWindow", x.clearWindow);
         }
     }
     const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush && x.internAtom &&
@@ -205,13 +207,14 @@ bool ShellX11_WindowManagerFullScreen(void* sdlWindow) {
 // pixel layout (its visual's channel masks, 32 bits a pixel), which becomes
 // the window's background: the server paints it whenever it shows a part of
 // the window nobody has drawn, the map first of all.
-bool ShellX11_SetBackgroundPicture(void* sdlWindow, const uint8_t* rgba, int32_t width, int32_t height) {
+bool ShellX11_SetBackgroundPicture(void* sdlWindow, const uint8_t* rgba, int32_t width, int32_t height,
+                                   bool paintNow) {
     sdl_x11_detail::Target t;
     XWindowAttributes a{};
     if (rgba == nullptr || width <= 0 || height <= 0 || !sdl_x11_detail::Open(sdlWindow, &t)) return false;
     const sdl_x11_detail::Xlib& x = *t.x;
     if (!x.createPixmap || !x.freePixmap || !x.createGC || !x.freeGC || !x.initImage || !x.putImage ||
-        !x.setWindowBackgroundPixmap || x.getWindowAttributes(t.display, t.window, &a) == 0 || a.visual == nullptr ||
+        !x.setWindowBackgroundPixmap || !x.clearWindow || x.getWindowAttributes(t.display, t.window, &a) == 0 || a.visual == nullptr ||
         (a.depth != 24 && a.depth != 32))
         return false;
     const unsigned long masks[3] = {a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask};
@@ -251,9 +254,11 @@ bool ShellX11_SetBackgroundPicture(void* sdlWindow, const uint8_t* rgba, int32_t
     GC gc = x.createGC(t.display, pixmap, 0, nullptr);
     x.putImage(t.display, pixmap, gc, &image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     x.freeGC(t.display, gc);
-    // The window holds the pixmap from here: ours goes.
+    // The window holds the pixmap from here: ours goes. A shown window is
+    // painted with it at once when asked.
     x.setWindowBackgroundPixmap(t.display, t.window, pixmap);
     x.freePixmap(t.display, pixmap);
+    if (paintNow && a.map_state == IsViewable) x.clearWindow(t.display, t.window);
     x.flush(t.display);
     return true;
 }
@@ -269,7 +274,7 @@ void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}
 
 #else
 
-bool ShellX11_SetBackgroundPicture(void*, const uint8_t*, int32_t, int32_t) { return false; }
+bool ShellX11_SetBackgroundPicture(void*, const uint8_t*, int32_t, int32_t, bool) { return false; }
 void ShellX11_ClearBackgroundPicture(void*) {}
 
 bool ShellX11_WindowManagerFullScreen(void*) { return false; }

@@ -101,6 +101,57 @@ INSTANTIATE_TEST_SUITE_P(Screens, SplashWindowTest,
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
+// The window shows the splash from the moment it is mapped: every read of
+// the screen under it, from the first one after the X server names it
+// viewable, holds the splash's planet and is not black. The root window is
+// black here, so a window mapped with nothing in it reads as black (a
+// hidden window keeps nothing drawn into it before its map).
+class FirstMapTest : public game_window_test::XvfbSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstMapTest, TheSplashShowsFromTheWindowsFirstMap) {
+    const bool openbox = GetParam();
+    if (!game_window_test::HaveProgram("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (scripts/install-deps)";
+    if (openbox && !game_window_test::HaveProgram("openbox"))
+        GTEST_SKIP() << "openbox is not installed (scripts/install-deps)";
+    const std::string tag = openbox ? "under openbox" : "without a window manager";
+    root = "-br";
+    fs::create_directories(dir / "save");
+    ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
+    StartGame(1280, 720, openbox);
+    ::unsetenv("ZIVUZO_SAVE_FOLDER");
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+    // A loaded machine maps the window late: the bound is generous, and the
+    // wait ends at once when the program does.
+    gamepack::RgbaImage shot;
+    int reads = 0, faults = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (reads < 5 && !Exited() && std::chrono::steady_clock::now() < limit) {
+        const Box window = GameWindow();
+        if (window.Width() <= 0 || !Screen(shot)) continue;
+        ++reads;
+        int dark = 0, all = 0;
+        for (int y = std::max(window.y0, 0); y <= std::min(window.y1, shot.height - 1); y += 3)
+            for (int x = std::max(window.x0, 0); x <= std::min(window.x1, shot.width - 1); x += 3) {
+                const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
+                dark += p[0] <= 2 && p[1] <= 2 && p[2] <= 2;
+                ++all;
+            }
+        const bool black = all > 0 && dark * 100 >= all * 99;
+        Box inside = BoxOf(shot, Teal);
+        const bool planet = inside.Width() > 20 && inside.x0 >= window.x0 && inside.x1 <= window.x1;
+        EXPECT_FALSE(black) << tag << ": read " << reads << " after the map is black";
+        EXPECT_TRUE(planet) << tag << ": read " << reads << " after the map shows no splash";
+        if ((black || !planet) && faults++ < 2) Keep(shot, "first_map_fault_" + std::to_string(reads));
+    }
+    ASSERT_EQ(reads, 5) << tag << (Exited() ? ": the program ended" : ": 10 minutes passed")
+                        << " before its window showed\n" << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, FirstMapTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "openbox" : "bare");
+                         });
+
 // A start from an empty save folder: the screen, and openbox on it or not.
 struct StartCase {
     int w, h;

@@ -154,7 +154,7 @@ protected:
     void Launch(std::vector<std::string> args) {
         std::vector<std::string> all = {"xvfb-run", "-a", "-s",
                                         "-screen 0 " + std::to_string(screenW) + "x" + std::to_string(screenH) +
-                                            "x24 -wr -fbdir " + (dir / "fb").string()};
+                                            "x24 " + root + " -fbdir " + (dir / "fb").string()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
@@ -271,6 +271,7 @@ protected:
     fs::path dir;
     pid_t pid = -1;
     int screenW = kScreenW, screenH = kScreenH;  // the Xvfb screen of the next Launch
+    std::string root = "-wr";  // the root window's colour: -wr white, -br black
 };
 
 }  // namespace game_window_test
