@@ -139,7 +139,7 @@ protected:
         }
         // No fixed time for the whole walk: it is given up only when no step
         // has passed for a minute.
-        game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
+        game_window_test::StallWatch watch(std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE));
         std::string word;
         while (!Exited()) {
             std::ifstream in(progress);

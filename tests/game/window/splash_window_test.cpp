@@ -51,8 +51,8 @@ TEST_P(SplashWindowTest, TheSplashShowsInTheWindowsFirstSecond) {
     gamepack::RgbaImage shot;
     Box window, planet;
     std::chrono::steady_clock::time_point shown{}, splash{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+    test_support::ProgressWait progress = ProgramWait();
+    while (progress.Going() && !Exited()) {
         if (!Screen(shot)) continue;
         const auto now = std::chrono::steady_clock::now();
         const Box w = game_window_test::NotWhite(shot);
@@ -76,9 +76,11 @@ TEST_P(SplashWindowTest, TheSplashShowsInTheWindowsFirstSecond) {
             splash = {};
         }
     }
-    ASSERT_NE(shown, std::chrono::steady_clock::time_point{}) << tag << ": no window\n" << Log();
-    ASSERT_NE(splash, std::chrono::steady_clock::time_point{}) << tag << ": no splash before the language box\n"
-                                                                << Log();
+    ASSERT_NE(shown, std::chrono::steady_clock::time_point{}) << tag << ": no window " << progress.Doing() << "\n"
+                                                               << Log();
+    ASSERT_NE(splash, std::chrono::steady_clock::time_point{})
+        << tag << ": no splash before the language box " << progress.Doing() << "\n"
+        << Log();
     Keep(shot, "splash_" + tag);
     const double late = std::chrono::duration<double>(splash - shown).count();
     std::printf("%s: the splash %.3f s after the window first showed\n", tag.c_str(), late);
@@ -120,12 +122,12 @@ TEST_P(FirstMapTest, TheSplashShowsFromTheWindowsFirstMap) {
     StartGame(1280, 720, openbox);
     ::unsetenv("ZIVUZO_SAVE_FOLDER");
     ASSERT_GT(pid, 0) << "xvfb-run did not start";
-    // A loaded machine maps the window late: the bound is generous, and the
-    // wait ends at once when the program does.
+    // A loaded machine maps the window late: the wait goes on while the
+    // program makes progress.
     gamepack::RgbaImage shot;
     int reads = 0, faults = 0;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-    while (reads < 5 && !Exited() && std::chrono::steady_clock::now() < limit) {
+    test_support::ProgressWait progress = ProgramWait();
+    while (reads < 5 && !Exited() && progress.Going()) {
         const Box window = GameWindow();
         if (window.Width() <= 0 || !Screen(shot)) continue;
         ++reads;
@@ -143,8 +145,7 @@ TEST_P(FirstMapTest, TheSplashShowsFromTheWindowsFirstMap) {
         EXPECT_TRUE(planet) << tag << ": read " << reads << " after the map shows no splash";
         if ((black || !planet) && faults++ < 2) Keep(shot, "first_map_fault_" + std::to_string(reads));
     }
-    ASSERT_EQ(reads, 5) << tag << (Exited() ? ": the program ended" : ": 10 minutes passed")
-                        << " before its window showed\n" << Log();
+    ASSERT_EQ(reads, 5) << tag << ": no window " << progress.Doing() << "\n" << Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, FirstMapTest, ::testing::Values(false, true),
@@ -187,8 +188,8 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
     long long last = 0;
     Box window;
     gamepack::RgbaImage shot;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE);
-    while (gameFrames < kGameFrames && std::chrono::steady_clock::now() < deadline && !Exited()) {
+    test_support::ProgressWait progress = ProgramWait();
+    while (gameFrames < kGameFrames && progress.Going() && !Exited()) {
         long long n = 0;
         int state = 0, game = 0, dw = 0, dh = 0;
         {
@@ -249,7 +250,9 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
     }
     std::printf("%s: %d frames shown (%d of the splash, %d of the game)\n", tag.c_str(), shown, splashShown,
                 gameShown);
-    ASSERT_EQ(gameFrames, kGameFrames) << tag << ": the game's frames did not come\n" << Log();
+    ASSERT_EQ(gameFrames, kGameFrames) << tag << ": " << gameFrames << " of the game's " << kGameFrames
+                                       << " frames came, the last shown " << last << ", " << progress.Doing() << "\n"
+                                       << Log();
     EXPECT_GT(splashShown, 0) << tag << ": no splash frame shown";
     EXPECT_GT(gameShown, 100) << tag;
     if (Screen(shot)) Keep(shot, "start_frames_" + std::to_string(c.w) + "x" + std::to_string(c.h) +

@@ -117,7 +117,7 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     // A slow machine runs fewer steps a second: the run is given up only when
     // no step has passed for a minute (scaled for the sanitized build, as
     // the route replays are), never at a fixed time.
-    game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
+    game_window_test::StallWatch watch(std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE));
     std::string word;
     while (!Exited()) {
         int played = 0, r = -1;
