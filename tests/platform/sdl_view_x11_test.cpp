@@ -144,6 +144,36 @@ TEST(SdlViewUnderXInside, TheWindowManagersFullScreenIsFollowed) {
     g_ShellView.destroyWindow();
 }
 
+// A full-screen request made during a frame is carried out once the frame
+// is shown; the next frame waits for the window manager's resize only when
+// the window's size is to change: a request for the state the window is in
+// waits for nothing, and a bare server (which carries nothing out) neither.
+TEST(SdlViewUnderXInside, OnlyARequestThatResizesWaits) {
+    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
+    const bool managed = std::string(Mode()) == "openbox";
+    ShellSDL_Install();
+    ASSERT_TRUE(g_ShellView.createWindow(800, 450));
+    g_ShellView.show();
+    Settle(800);
+    struct Step {
+        const char* what;
+        bool on;
+        int waits;  // under openbox
+    };
+    for (const Step& s : {Step{"window to full screen", true, 1}, Step{"full screen again", true, 0},
+                          Step{"back to a window", false, 1}, Step{"a window again", false, 0}}) {
+        SCOPED_TRACE(std::string(Mode()) + ": " + s.what);
+        const int32_t before = ShellSDL_ResizeWaits();
+        g_ShellView.beginRender(false);
+        g_ShellView.setFullScreen(s.on);
+        g_ShellView.endRender(true);
+        EXPECT_EQ(ShellSDL_ResizeWaits() - before, managed ? s.waits : 0);
+        EXPECT_EQ(g_ShellView.isFullScreen(), s.on);
+        Settle(500);
+    }
+    g_ShellView.destroyWindow();
+}
+
 TEST(SdlViewUnderX, BareServerAndWindowManager) {
     if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     char self[4096] = {};

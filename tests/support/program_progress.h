@@ -105,6 +105,9 @@ public:
         return Going();
     }
 
+    // The program's CPU seconds as last seen by Going() (-1 before).
+    double CpuSeconds() const { return cpu_; }
+
     // What the program was doing, for a failure message.
     std::string Doing() const {
         const double waited = std::chrono::duration<double>(Clock::now() - start_).count();

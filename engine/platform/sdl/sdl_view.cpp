@@ -59,6 +59,7 @@ struct SDLView {
     bool frameIsSplash = false;
     bool splashOnScreen = false;
     bool redrawWanted = false;
+    int32_t resizeWaits = 0;  // frames that waited for a window manager's resize
 };
 SDLView g_View;
 
@@ -527,6 +528,7 @@ void ApplyDeferred(uint32_t waitMs) {
         ApplyContentSize(v.deferredWidth, v.deferredHeight);
         wait = wait || (known && (v.deferredWidth != fromW || v.deferredHeight != fromH));
     }
+    if (wait) ++v.resizeWaits;
     const uint32_t until = SDL_GetTicks() + waitMs;
     while (wait && ShellX11_WindowSize(v.window, &w, &h) && w == fromW && h == fromH &&
            !SDL_TICKS_PASSED(SDL_GetTicks(), until))
@@ -593,6 +595,7 @@ bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawabl
 }
 void* ShellSDL_Context() { return sdl_view_detail::g_View.context; }
 void ShellSDL_WindowNeedsRedraw() { sdl_view_detail::g_View.redrawWanted = true; }
+int32_t ShellSDL_ResizeWaits() { return sdl_view_detail::g_View.resizeWaits; }
 
 void ShellSDL_Install() {
     using namespace sdl_view_detail;

@@ -131,14 +131,20 @@ protected:
         std::printf("The wait for the screen ended %s\n", progress.Doing().c_str());
         return false;
     }
-    // The same window twice, half a second apart, `seen` holding for both
-    // pictures: the screen stands (while the program makes progress).
+    // The same window twice, `seen` holding for both pictures, with half a
+    // second and a quarter of a second of the program's CPU time between
+    // them (some frames of its own, however slowly a loaded machine runs
+    // it): the screen stands (while the program makes progress).
     template <typename Seen>
     bool WaitForStanding(Seen seen) {
         test_support::ProgressWait progress = ProgramWait();
         while (progress.Going() && WaitFor(seen)) {
             const Box before = window;
+            if (!progress.Going()) break;
+            const double from = progress.CpuSeconds();
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            while (progress.Going() && progress.CpuSeconds() < from + 0.25)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (Screen(shot) && seen(shot, window = Window()) && before.x0 == window.x0 && before.y0 == window.y0 &&
                 before.x1 == window.x1 && before.y1 == window.y1)
                 return true;
