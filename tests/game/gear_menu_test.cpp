@@ -521,10 +521,10 @@ TEST_F(GearMenuTest, PointerHeldOnACellEquipsItsTool) {
     GameHost::SetVar(Control(), "gear_menu", 1);
     Tools({5, 7});
     host.Step(1);
-    // Box: slot 7 is column 2, row 1: x 222..284, y 67..131 (edges out).
+    // Box: slot 7 is column 2, row 1: x 222..284, y 72..136 (edges out).
     const struct {
         double x, y, equip;
-    } box[] = {{223, 68, 7}, {283, 130, 7}, {222, 100, -1}, {284, 100, -1}, {250, 67, -1}, {250, 131, -1},
+    } box[] = {{223, 73, 7}, {283, 135, 7}, {222, 100, -1}, {284, 100, -1}, {250, 72, -1}, {250, 136, -1},
                {120, 100, 5}, {120, 30, -1}};
     for (const auto& c : box) {
         host.SetGlobal("equip", -1);
