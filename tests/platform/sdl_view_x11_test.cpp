@@ -44,13 +44,18 @@ void Settle(int ms) {
     }
 }
 
-TEST(SdlViewUnderXInside, SizeFromTheServerAndPointerKept) {
-    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
-    const bool managed = std::string(Mode()) == "openbox";
+// The SDL view's window of 800 x 450, shown and settled.
+void ShowWindow() {
     ShellSDL_Install();
     ASSERT_TRUE(g_ShellView.createWindow(800, 450));
     g_ShellView.show();
     Settle(800);
+}
+
+TEST(SdlViewUnderXInside, SizeFromTheServerAndPointerKept) {
+    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
+    const bool managed = std::string(Mode()) == "openbox";
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     void* window = ShellSDL_Window();
     int32_t wx = 0, wy = 0;
     ASSERT_TRUE(g_ShellView.position(&wx, &wy));
@@ -151,10 +156,7 @@ TEST(SdlViewUnderXInside, TheWindowManagersFullScreenIsFollowed) {
 TEST(SdlViewUnderXInside, OnlyARequestThatResizesWaits) {
     if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
     const bool managed = std::string(Mode()) == "openbox";
-    ShellSDL_Install();
-    ASSERT_TRUE(g_ShellView.createWindow(800, 450));
-    g_ShellView.show();
-    Settle(800);
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     struct Step {
         const char* what;
         bool on;

@@ -32,6 +32,19 @@ bool Near(const uint8_t* p, int r, int g, int b) {
 bool Teal(const uint8_t* p) { return Near(p, 37, 113, 121); }
 bool Backdrop(const uint8_t* p) { return Near(p, 8, 8, 24); }
 
+// Black: every pixel of the window's box (one in `step` each way, within a
+// step of 0) black.
+bool AllBlack(const gamepack::RgbaImage& shot, const Box& window, int step) {
+    int dark = 0, all = 0;
+    for (int y = std::max(window.y0, 0); y <= std::min(window.y1, shot.height - 1); y += step)
+        for (int x = std::max(window.x0, 0); x <= std::min(window.x1, shot.width - 1); x += step) {
+            const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
+            dark += p[0] <= 2 && p[1] <= 2 && p[2] <= 2;
+            ++all;
+        }
+    return all > 0 && dark * 100 >= all * 99;
+}
+
 class SplashWindowTest : public game_window_test::XvfbSession,
                          public ::testing::WithParamInterface<std::pair<int, int>> {};
 
@@ -131,14 +144,7 @@ TEST_P(FirstMapTest, TheSplashShowsFromTheWindowsFirstMap) {
         const Box window = GameWindow();
         if (window.Width() <= 0 || !Screen(shot)) continue;
         ++reads;
-        int dark = 0, all = 0;
-        for (int y = std::max(window.y0, 0); y <= std::min(window.y1, shot.height - 1); y += 3)
-            for (int x = std::max(window.x0, 0); x <= std::min(window.x1, shot.width - 1); x += 3) {
-                const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
-                dark += p[0] <= 2 && p[1] <= 2 && p[2] <= 2;
-                ++all;
-            }
-        const bool black = all > 0 && dark * 100 >= all * 99;
+        const bool black = AllBlack(shot, window, 3);
         Box inside = BoxOf(shot, Teal);
         const bool planet = inside.Width() > 20 && inside.x0 >= window.x0 && inside.x1 <= window.x1;
         EXPECT_FALSE(black) << tag << ": read " << reads << " after the map is black";
@@ -215,15 +221,7 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
             EXPECT_TRUE(sized) << what << " drawn " << dw << " x " << dh << " in a window of " << window.Width()
                                << " x " << window.Height() << ", then " << standing.Width() << " x "
                                << standing.Height();
-            // Black: every pixel of the window (within a step) black.
-            int dark = 0, all = 0;
-            for (int y = std::max(window.y0, 0); y <= std::min(window.y1, shot.height - 1); y += 2)
-                for (int x = std::max(window.x0, 0); x <= std::min(window.x1, shot.width - 1); x += 2) {
-                    const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
-                    dark += p[0] <= 2 && p[1] <= 2 && p[2] <= 2;
-                    ++all;
-                }
-            const bool black = all > 0 && dark * 100 >= all * 99;
+            const bool black = AllBlack(shot, window, 2);
             EXPECT_FALSE(black) << what << " is black";
             // The picture reaches the window's right and bottom edges: a frame
             // put into a buffer of another size leaves them showing what
