@@ -2,8 +2,9 @@
 // machine (or one of two cores) runs a program slowly but steadily, so a wait
 // goes on while the program lives and its CPU time grows; it is given up when
 // the program ended, when its CPU time has stood still for a long while (a
-// hung program), or at a generous cap. What the program was doing then is
-// told for the failure message.
+// hung program), when the program has had a generous share of CPU time since
+// the wait began (what it waits for did not come, however fast it ran), or
+// at a cap. What the program was doing then is told for the failure message.
 #pragma once
 #include <dirent.h>
 #include <unistd.h>
@@ -77,23 +78,28 @@ inline pid_t FindProgramUnder(pid_t root, const std::string& program) {
 // One wait on a program started under `root` (the program itself or a
 // wrapper): Going() is true while the wait may go on. The program may be
 // still starting (not there yet) for up to `stall`; once there, it must use
-// some CPU within every `stall`; and no wait passes `cap`.
+// some CPU within every `stall` and at most `cpuBudget` seconds of CPU in
+// all; and no wait passes `cap`.
 class ProgressWait {
 public:
     ProgressWait(pid_t root, std::string program, std::chrono::seconds stall = std::chrono::seconds(120),
-                 std::chrono::seconds cap = std::chrono::seconds(900))
-        : root_(root), program_(std::move(program)), stall_(stall), start_(Clock::now()), cap_(cap),
-          moved_(start_) {}
+                 double cpuBudget = 60, std::chrono::seconds cap = std::chrono::seconds(900))
+        : root_(root), program_(std::move(program)), stall_(stall), budget_(cpuBudget), start_(Clock::now()),
+          cap_(cap), moved_(start_) {}
 
     bool Going() {
         const auto now = Clock::now();
         if (pid_ == 0 || !LookAt(pid_).alive) pid_ = FindProgramUnder(root_, program_);
         if (pid_ != 0) {
             const ProcessLook look = LookAt(pid_);
-            if (look.alive && look.cpuSeconds > cpu_) cpu_ = look.cpuSeconds, moved_ = now;
+            if (look.alive && look.cpuSeconds > cpu_) {
+                if (firstCpu_ < 0) firstCpu_ = look.cpuSeconds;
+                cpu_ = look.cpuSeconds, moved_ = now;
+            }
             seen_ = true;
         }
         if (now - start_ > cap_) return Stop("the wait reached its cap");
+        if (firstCpu_ >= 0 && cpu_ - firstCpu_ > budget_) return Stop("the program used its share of CPU time");
         if (!RootAlive()) return Stop("the program ended");
         if (now - moved_ > stall_)
             return Stop(pid_ == 0 ? "the program did not start" : "the program's CPU time stood still");
@@ -138,11 +144,12 @@ private:
     pid_t root_;
     std::string program_;
     std::chrono::seconds stall_;
+    double budget_;
     Clock::time_point start_;
     std::chrono::seconds cap_;
     Clock::time_point moved_;
     pid_t pid_ = 0;
-    double cpu_ = -1;
+    double cpu_ = -1, firstCpu_ = -1;
     bool seen_ = false;
     std::string why_;
 };

@@ -345,7 +345,7 @@ bool FullScreenSize(bool on, int32_t* w, int32_t* h);
 // How long the next frame waits for a window manager to carry out a size or
 // full-screen request: a frame in play, and the first frame after the splash.
 constexpr uint32_t kResizeWaitMs = 500;
-constexpr uint32_t kResizeWaitBehindSplashMs = 3000;
+constexpr uint32_t kResizeWaitBehindSplashMs = 5000;
 
 // The frame is shown before a size or full-screen request made while it was
 // drawn is carried out: it was drawn for the window's size as it is shown.

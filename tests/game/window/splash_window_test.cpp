@@ -191,6 +191,7 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
 
     constexpr int kGameFrames = 120;
     int shown = 0, splashShown = 0, gameShown = 0, gameFrames = 0, faults = 0;
+    int firstGameW = 0, firstGameH = 0;  // the size the game's first frame shown was drawn for
     long long last = 0;
     Box window;
     gamepack::RgbaImage shot;
@@ -240,7 +241,7 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
                                 << " white or black";
             if ((!sized || black || !filled) && faults++ < 3) Keep(shot, "start_fault_" + std::to_string(n));
         }
-        if (game) ++gameFrames;
+        if (game && gameFrames++ == 0) firstGameW = dw, firstGameH = dh;
         {
             std::ofstream(frames / "ack.part") << n << "\n";
         }
@@ -255,9 +256,13 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
     EXPECT_GT(gameShown, 100) << tag;
     if (Screen(shot)) Keep(shot, "start_frames_" + std::to_string(c.w) + "x" + std::to_string(c.h) +
                                      (c.openbox ? "_openbox" : ""));
-    // Under openbox the first start's full screen was carried out among the
-    // frames watched; without a window manager the window stayed a window.
+    // Under openbox the first start's full screen was carried out behind the
+    // splash: the game's first frame shown is drawn for the whole screen,
+    // none for the window it left. Without a window manager the window
+    // stayed a window.
     if (c.openbox) {
+        EXPECT_EQ(firstGameW, c.w) << tag << ": the game's first frame was drawn " << firstGameW << " x " << firstGameH;
+        EXPECT_EQ(firstGameH, c.h) << tag;
         EXPECT_EQ(window.Width(), c.w) << tag;
         EXPECT_EQ(window.Height(), c.h) << tag;
     } else {

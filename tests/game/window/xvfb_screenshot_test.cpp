@@ -238,7 +238,8 @@ protected:
     }
     // A wait on the program's own progress (test_support::ProgressWait).
     test_support::ProgressWait ProgramWait() const {
-        return test_support::ProgressWait(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(120 * ZIVUZO_WAIT_SCALE));
+        return test_support::ProgressWait(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(120 * ZIVUZO_WAIT_SCALE),
+                                          60.0 * ZIVUZO_WAIT_SCALE);
     }
     // Waits, while the program makes progress, for it to end; its exit
     // status, or -1.

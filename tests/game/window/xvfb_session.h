@@ -207,7 +207,8 @@ protected:
     // while it runs and uses CPU, however slowly a loaded machine runs it;
     // Doing() tells what it was doing when the wait gave up.
     test_support::ProgressWait ProgramWait() const {
-        return test_support::ProgressWait(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(120 * ZIVUZO_WAIT_SCALE));
+        return test_support::ProgressWait(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(120 * ZIVUZO_WAIT_SCALE),
+                                          60.0 * ZIVUZO_WAIT_SCALE);
     }
     // Waits, while the program makes progress, until its window shows on the
     // screen with at least `w` x `h` pixels that are not the root's white.
