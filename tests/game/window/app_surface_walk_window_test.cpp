@@ -138,7 +138,7 @@ protected:
             return {};
         }
         // No fixed time for the whole walk: it is given up only when no step
-        // has passed for a minute.
+        // has passed for three minutes.
         game_window_test::StallWatch watch(std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE));
         std::string word;
         while (!Exited()) {

@@ -204,7 +204,7 @@ protected:
         XDo("mousemove 0 0");
         // Screenshots at their steps, then the end. No fixed time for the
         // whole replay: a loaded machine plays it slowly but steadily, so the
-        // run is given up only when no step has passed for a minute (the
+        // run is given up only when no step has passed for three minutes (the
         // progress file is written every 15 steps).
         std::vector<std::pair<int, std::string>> shots = w.shots;
         std::sort(shots.begin(), shots.end());

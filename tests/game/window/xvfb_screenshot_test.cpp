@@ -246,11 +246,15 @@ protected:
     int WaitForExit() {
         test_support::ProgressWait progress = ProgramWait();
         int status = 0;
-        while (pid > 0 && progress.Going()) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
+        const auto ended = [&] { return pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid; };
+        while (pid > 0) {
+            // The wait ends with the program: it is reaped as it ends.
+            const bool going = progress.Going();
+            if (ended()) {
                 pid = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
+            if (!going) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         std::printf("The wait for the end ended %s\n", progress.Doing().c_str());
