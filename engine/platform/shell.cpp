@@ -315,23 +315,27 @@ void Shell_PerformGameStep() {
             case kStateSplashDelay:
                 if (Shell_BeenInStateForSecs(0.2f)) {
                     if (g_splashDrawn == 0) g_splashDrawn = Shell_Now();
-                    DrawSplash(true);
+                    // A hidden window keeps no picture: the splash is drawn
+                    // into it as soon as it is on the screen. A shown window
+                    // knows its frame: it must fit with it.
                     if (g_ShellView.show) g_ShellView.show();
-                    // A shown window knows its frame: it must fit with it.
                     Shell_FitWindowToScreen();
+                    DrawSplash(true);
                     Shell_EnterState(kStateSplash);
                     if (g_ShellHooks.splashShown) g_ShellHooks.splashShown();
                 }
                 break;
             case kStateSplash:
-                DrawSplash(true);
-                if (Shell_BeenInStateForSecs(0.2f)) Shell_EnterState(kStateSplashHold);
-                break;
             case kStateSplashHold:
-                // The splash's last frame stays on the screen through the
-                // start-up (no black frame between it and the first room's).
-                if (Shell_BeenInStateForSecs(3.0f)) Shell_EnterState(kStateStartup);
-                else DrawSplash(true);
+                // The splash stays on the screen as it was drawn, through the
+                // start-up until the first room's first frame replaces it (no
+                // black frame between); it is drawn again only when the
+                // window's size changes or the system asks for it.
+                if (Call(g_ShellView.redrawWanted)) DrawSplash(true);
+                if (s.engineState == kStateSplash && Shell_BeenInStateForSecs(0.2f))
+                    Shell_EnterState(kStateSplashHold);
+                else if (s.engineState == kStateSplashHold && Shell_BeenInStateForSecs(3.0f))
+                    Shell_EnterState(kStateStartup);
                 break;
             case kStateStartup: StateStartup(); break;
             case kStateRun: StateRun(); break;

@@ -82,6 +82,9 @@ struct ShellView {
     void (*endRender)(bool flip) = nullptr;  // ends the frame and swaps the buffers
     void (*clearBlack)() = nullptr;          // clear colour and depth to black
     void (*show)() = nullptr;
+    // The picture shown must be drawn again: the window's size changed or
+    // the system lost its contents (exposed) since the last frame shown.
+    bool (*redrawWanted)() = nullptr;
     double (*refreshRate)() = nullptr;       // refreshes per second, 0 when unknown
     void (*setTitle)(const char* title) = nullptr;
     void (*setCursorVisible)(bool visible) = nullptr;

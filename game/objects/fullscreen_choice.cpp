@@ -5,6 +5,7 @@
 #include "option_button.h"
 
 LWL_VAR(kept_fullscreen);
+LWL_VAR(room);
 
 LWL_FUNC(window_get_fullscreen);
 LWL_FUNC(window_set_fullscreen);
@@ -18,11 +19,19 @@ void Ask(const lwl::Value& on) {
         lwl::Target(game_idx::obj_global)[kept_fullscreen] = window_get_fullscreen();
 }
 
+// The language box and the title come before a slot is chosen: `profile`
+// there holds the slot last played (1 on a first start), which the player
+// has not chosen yet. Choosing one loads its own full-screen choice.
+static bool SlotChosen(lwl::Instance self) {
+    const lwl::Value r = self[room];
+    return r != game_idx::rm_setup && r != game_idx::rm_title;
+}
+
 void Follow(lwl::Instance self) {
     const lwl::Value now = window_get_fullscreen();
     if (self[kept_fullscreen] == now) return;
     self[kept_fullscreen] = now;
-    option_button::Save("fullscreen", now);
+    if (SlotChosen(self)) option_button::Save("fullscreen", now);
 }
 
 void Start(lwl::Instance self) { self[kept_fullscreen] = window_get_fullscreen(); }

@@ -13,7 +13,8 @@ namespace fullscreen_choice {
 void Ask(const lwl::Value& on);
 
 // obj_global's step (self is obj_global): a full-screen state that differs
-// from the one last asked for or stored is stored in the slot.
+// from the one last asked for or stored is stored in the slot once a slot
+// is chosen (not on the language box or the title, which only follow it).
 void Follow(lwl::Instance self);
 
 // obj_global's creation: the state the game starts in counts as asked for.

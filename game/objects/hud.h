@@ -36,6 +36,12 @@ constexpr int kUnequipFace = 209;
 constexpr int kUnequipPad = 5;
 lwl::Value UnequipLeft(lwl::Globals global);
 
+// The gear box lies whole inside the GUI: its cells start 5 px down (rows
+// 67 px apart from kBoxTop), under a 5-px top frame as on its other sides,
+// with the put-away strip below them. Its frame from y 0 is never cut off
+// by the window's top edge (the bar's frame runs off the edges on purpose).
+constexpr int kBoxTop = 5;
+
 // A button box: the black frame, then the face 3 px inside it, shaded from
 // `top` to `bottom`.
 void ButtonBox(double l, double t, double r, double b, double top, double bottom);

@@ -87,11 +87,12 @@ void DrawGearMenu(lwl::Instance self, lwl::Globals global, bool isBox) {
     draw_set_halign(0);
     draw_set_valign(0);
     if (isBox) {
-        draw_rectangle_color(85, -1, 420, 333, c_black, c_black, c_black, c_black, 0);
-        draw_rectangle_color(90, 268, 415, 328, c_purple, c_purple, c_dark_purple, c_dark_purple, 0);
-        draw_text(110, 285 - labelDy, self[str_unequip]);
+        const int t = kBoxTop;
+        draw_rectangle_color(85, t - 5, 420, 333 + t, c_black, c_black, c_black, c_black, 0);
+        draw_rectangle_color(90, 268 + t, 415, 328 + t, c_purple, c_purple, c_dark_purple, c_dark_purple, 0);
+        draw_text(110, 285 + t - labelDy, self[str_unequip]);
         if (global[gamepad_go] > 0.5)
-            draw_sprite_ext(global[spr_gp_buttons_current], 9, 375, 298, 2, 2, 0, c_white, 1);
+            draw_sprite_ext(global[spr_gp_buttons_current], 9, 375, 298 + t, 2, 2, 0, c_white, 1);
     } else {
         const lwl::Value left = UnequipLeft(global);
         draw_rectangle_color(-1, -1, w + 1, 69, c_black, c_black, c_black, c_black, 0);
@@ -108,7 +109,7 @@ void DrawGearMenu(lwl::Instance self, lwl::Globals global, bool isBox) {
         self[iw] = isBox ? lwl::Value(66) : w / 20;
         const lwl::Value pitch = self[iw];
         const lwl::Value cx = gridX + col * pitch;
-        const double cy = row * 67;
+        const double cy = (isBox ? kBoxTop : 0) + row * 67;
         const double top = global[equip] == slot ? c_orange : c_purple;
         draw_rectangle_color(cx, cy, cx + pitch - 4, cy + 64, top, top, c_dark_purple, c_dark_purple, 0);
         const ToolPicture& p = kToolPictures[slot];

@@ -186,6 +186,7 @@ LWL_FUNC(device_mouse_y_to_gui_2);
 LWL_FUNC(scr_gear_menu_is_box);
 
 using game_hud::Holds;
+using game_hud::kBoxTop;
 using game_hud::kJetpack;
 using game_hud::OnAndroid;
 using game_hud::UnequipLeft;
@@ -645,7 +646,8 @@ void PointTools(lwl::Instance self, lwl::Globals global) {
                 const double left = box ? 90 : 0;
                 self[iw] = box ? lwl::Value(66) : global[width] / 20;
                 const lwl::Value cx = self[iw] * col + left;
-                if (self[mx] > cx && self[mx] < cx + 62 && self[my] > row * 67 && self[my] < row * 67 + 64 &&
+                const double cy = (box ? kBoxTop : 0) + row * 67;
+                if (self[mx] > cx && self[mx] < cx + 62 && self[my] > cy && self[my] < cy + 64 &&
                     global[gear][t] == 1) {
                     EquipTool(self, global, t);
                     return;
@@ -654,7 +656,7 @@ void PointTools(lwl::Instance self, lwl::Globals global) {
             const lwl::Value x = self[mx], y = self[my];
             const bool bar = x > UnequipLeft(global) - 4 && y > 69 && y < 132 &&
                              global[width] > global[height] && global[opt_gear] == 0;
-            const bool strip = x > 90 && x < 415 && y > 268 && y < 328 &&
+            const bool strip = x > 90 && x < 415 && y > 268 + kBoxTop && y < 328 + kBoxTop &&
                                (global[width] < global[height] || !(global[opt_gear] == 0));
             if (bar || strip) {
                 PutToolAway(self, global);

@@ -25,6 +25,7 @@
 #include "e2e/packed_fixture.h"
 #include "gamepack/source_folder.h"
 #include "support/child_process.h"
+#include "support/program_progress.h"
 
 namespace headless_stop_test {
 
@@ -114,15 +115,20 @@ protected:
     }
 
     // Waits (at most a minute) until `ready` holds while the program runs;
-    // false when it ended or never got there.
+    // false when it ended or never got there. Given the `program` the run
+    // starts (under a wrapper such as xvfb-run), the wait goes on instead
+    // while that program makes progress (a loaded machine runs it slowly),
+    // and `doing` tells what it was doing when the wait gave up.
     template <class Ready>
-    bool WaitWhileRunning(pid_t pid, Ready ready) {
+    bool WaitWhileRunning(pid_t pid, Ready ready, const std::string& program = {}, std::string* doing = nullptr) {
         const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < deadline) {
+        test_support::ProgressWait progress(pid, program);
+        while (program.empty() ? Clock::now() < deadline : progress.Going()) {
             if (waitpid(pid, nullptr, WNOHANG) != 0) return false;
             if (ready()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (doing != nullptr) *doing = progress.Doing();
         return false;
     }
 
@@ -151,11 +157,12 @@ protected:
         return games.size() == 1 ? games[0] : 0;
     }
 
-    // Waits (at most a minute) while the run goes on, until the game shows
-    // one of SDL's boxes (a process of its own, forked from the game's, that
-    // stays: a library's fork that runs another program soon does not):
-    // answers the box's process, 0 when the run ended or none came.
-    pid_t WaitForSdlBox(pid_t run, const std::string& program) {
+    // Waits while the run goes on and its game makes progress, until the
+    // game shows one of SDL's boxes (a process of its own, forked from the
+    // game's, that stays: a library's fork that runs another program soon
+    // does not): answers the box's process, 0 when the run ended or none
+    // came (`doing`: what the game was doing then).
+    pid_t WaitForSdlBox(pid_t run, const std::string& program, std::string* doing = nullptr) {
         pid_t box = 0;
         auto since = Clock::now();
         WaitWhileRunning(run, [&] {
@@ -165,7 +172,7 @@ protected:
             if (now != box) since = Clock::now();
             box = now;
             return box > 0 && Clock::now() - since > std::chrono::milliseconds(500);
-        });
+        }, program, doing);
         return box;
     }
 
@@ -360,14 +367,19 @@ TEST_F(HeadlessStopTest, AFatalErrorsBoxEndedByASignalFailsTheRun) {
         SCOPED_TRACE("signal " + std::to_string(s));
         const pid_t run = StartInWindow(ZIVUZO_EXECUTABLE, {"-game", broken}, true);
         ASSERT_GT(run, 0);
-        const pid_t box = WaitForSdlBox(run, ZIVUZO_EXECUTABLE);
+        std::string doing;
+        const pid_t box = WaitForSdlBox(run, ZIVUZO_EXECUTABLE, &doing);
         const pid_t pid = GameOf(run, ZIVUZO_EXECUTABLE);
         if (box == 0 || pid == 0) EndOf(run, ZIVUZO_EXECUTABLE, std::chrono::seconds(0));
-        ASSERT_GT(box, 0) << ReadTextFile(dir / "err.txt");
+        ASSERT_GT(box, 0) << "no box " << doing << "\n" << ReadTextFile(dir / "err.txt");
         kill(pid, s);
-        const test_support::ProgramEnd end = EndOf(run, ZIVUZO_EXECUTABLE, std::chrono::seconds(8));
+        // The run ends within a frame or two; a loaded machine runs the game,
+        // then xvfb-run's clean-up, slowly: the wait goes on while they run.
+        test_support::ProgressWait ending(run, ZIVUZO_EXECUTABLE, std::chrono::seconds(60));
+        while (ending.Going()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const test_support::ProgramEnd end = EndOf(run, ZIVUZO_EXECUTABLE, std::chrono::seconds(0));
         EXPECT_EQ(LeftBehind(ZIVUZO_EXECUTABLE), std::vector<pid_t>{});
-        ASSERT_TRUE(end.exited) << "still running 8 s after the signal";
+        ASSERT_TRUE(end.exited) << "still running after the signal, " << ending.Doing();
         EXPECT_EQ(end.status, 1) << ReadTextFile(dir / "err.txt");
         EXPECT_NE(ReadTextFile(dir / "err.txt").find("Unexisting room number: 7"), std::string::npos);
     }

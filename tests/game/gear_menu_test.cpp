@@ -521,10 +521,10 @@ TEST_F(GearMenuTest, PointerHeldOnACellEquipsItsTool) {
     GameHost::SetVar(Control(), "gear_menu", 1);
     Tools({5, 7});
     host.Step(1);
-    // Box: slot 7 is column 2, row 1: x 222..284, y 67..131 (edges out).
+    // Box: slot 7 is column 2, row 1: x 222..284, y 72..136 (edges out).
     const struct {
         double x, y, equip;
-    } box[] = {{223, 68, 7}, {283, 130, 7}, {222, 100, -1}, {284, 100, -1}, {250, 67, -1}, {250, 131, -1},
+    } box[] = {{223, 73, 7}, {283, 135, 7}, {222, 100, -1}, {284, 100, -1}, {250, 72, -1}, {250, 136, -1},
                {120, 100, 5}, {120, 30, -1}};
     for (const auto& c : box) {
         host.SetGlobal("equip", -1);
@@ -778,7 +778,7 @@ TEST_F(GearMenuTest, HudFadesNearTheTop) {
 }
 
 // The box: its frame, the purple put-away button and its label, the cells
-// at (90 + 66 c, 67 r) with the tool in hand orange, the found tools'
+// at (90 + 66 c, 5 + 67 r) with the tool in hand orange, the found tools'
 // pictures at their offsets and the red pictures of seven locked tools.
 TEST_F(GearMenuTest, BoxCellsAndToolPictures) {
     host.SetGlobal("opt_gear", 1);
@@ -799,18 +799,18 @@ TEST_F(GearMenuTest, BoxCellsAndToolPictures) {
     SetGlobalAt("gear", 13, 2);
     host.SetGlobal("equip", 7);
     drawFrame();
-    const auto rects = MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333));
+    const auto rects = MenuRects(GuiDraws("draw_rectangle_color"), Black(85, 0, 420, 338));
     ASSERT_EQ(rects.size(), 22u);
-    EXPECT_EQ(rects[1].args, Rect(90, 268, 415, 328, kPurple, kDarkPurple));
+    EXPECT_EQ(rects[1].args, Rect(90, 273, 415, 333, kPurple, kDarkPurple));
     for (int slot = 0; slot < 20; ++slot) {
-        const double cx = 90 + 66 * (slot % 5), cy = 67 * (slot / 5);
+        const double cx = 90 + 66 * (slot % 5), cy = 5 + 67 * (slot / 5);
         EXPECT_EQ(rects[2 + slot].args, Rect(cx, cy, cx + 62, cy + 64, slot == 7 ? kOrange : kPurple, kDarkPurple))
             << slot;
     }
-    EXPECT_EQ(rects[2 + 7].args, Rect(222, 67, 284, 131, kOrange, kDarkPurple));
+    EXPECT_EQ(rects[2 + 7].args, Rect(222, 72, 284, 136, kOrange, kDarkPurple));
     bool label = false;
     for (const DrawCall& d : GuiDraws("draw_text"))
-        if (d.text == "Unequip selected tools") label = d.x == 110 && d.y == 285;
+        if (d.text == "Unequip selected tools") label = d.x == 110 && d.y == 290;
     EXPECT_TRUE(label);
     std::vector<DrawCall> pictures;
     for (const DrawCall& d : GuiDraws("draw_sprite_ext"))
@@ -824,7 +824,7 @@ TEST_F(GearMenuTest, BoxCellsAndToolPictures) {
         SCOPED_TRACE(t);
         const Picture& p = kPictures[t];
         const bool locked = t == 0 || t == 6 || t == 17;
-        const double cx = 90 + 66 * (t % 5), cy = 67 * (t / 5);
+        const double cx = 90 + 66 * (t % 5), cy = 5 + 67 * (t / 5);
         EXPECT_EQ(pictures[k].sprite, p.sprite);
         EXPECT_EQ(pictures[k].frame, p.frame);
         EXPECT_EQ(pictures[k].x, cx + (t == 17 && locked ? -4 : p.boxDx));
@@ -834,25 +834,79 @@ TEST_F(GearMenuTest, BoxCellsAndToolPictures) {
         EXPECT_EQ(pictures[k].args[7], locked ? 255 : 16777215);
         EXPECT_EQ(pictures[k].args[8], locked ? 0.5 : 1);
     }
-    // The jetpack's, as the box places it: (137, 66) at scale 4.
+    // The jetpack's, as the box places it: (137, 71) at scale 4.
     ASSERT_EQ(pictures[5].sprite, game_idx::spr_jetpack_icon);
     EXPECT_EQ(pictures[5].x, 137);
-    EXPECT_EQ(pictures[5].y, 66);
+    EXPECT_EQ(pictures[5].y, 71);
 
     // Nothing in hand: every cell purple; a pop-up hides the whole menu.
     host.SetGlobal("equip", -1);
     drawFrame();
-    const auto purple = MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333));
+    const auto purple = MenuRects(GuiDraws("draw_rectangle_color"), Black(85, 0, 420, 338));
     ASSERT_EQ(purple.size(), 22u);
     for (const DrawCall& r : purple) EXPECT_NE(r.args[4], kOrange);
     GameHost::SetVar(Control(), "show_pop", 1);
     drawFrame();
-    EXPECT_TRUE(MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333)).empty());
+    EXPECT_TRUE(MenuRects(GuiDraws("draw_rectangle_color"), Black(85, 0, 420, 338)).empty());
     GameHost::SetVar(Control(), "show_pop", 0);
     // A closed box draws no menu.
     GameHost::SetVar(Control(), "gear_menu", 2);
     drawFrame();
-    EXPECT_TRUE(MenuRects(GuiDraws("draw_rectangle_color"), Black(85, -1, 420, 333)).empty());
+    EXPECT_TRUE(MenuRects(GuiDraws("draw_rectangle_color"), Black(85, 0, 420, 338)).empty());
+}
+
+// The box lies whole inside the GUI at every window the game lays out for
+// (1024x768, 1280x720, 1366x768, 1920x1080, the widest aspect, the smaller
+// screens' 1024x576 and 1050x500, whose GUI is raised to 600 px high, and a
+// portrait window, where the box is the only shape): its black frame from the
+// GUI's top row on, never past its edges, with every cell and the put-away
+// strip inside it; a pointer held on a top-row cell takes that tool.
+TEST_F(GearMenuTest, BoxIsWholeInsideTheGuiAtEveryWindow) {
+    Swap ww("window_get_width", FakeWindowWidth);
+    Swap wh("window_get_height", FakeWindowHeight);
+    const struct {
+        double w, h;
+    } windows[] = {{1024, 768},  {1280, 720}, {1366, 768}, {1920, 1080},
+                   {3000, 1000}, {1024, 576}, {1050, 500}, {768, 1024}};
+    host.SetGlobal("opt_gear", 1);
+    for (const auto& win : windows) {
+        SCOPED_TRACE(std::to_string(int(win.w)) + "x" + std::to_string(int(win.h)));
+        g_winW = win.w;
+        g_winH = win.h;
+        Enter(game_idx::rm_planet_1);
+        Tools({0, 1, 2, 3, 4});
+        host.SetGlobal("equip", -1);
+        GameHost::SetVar(Control(), "gear_menu", 1);
+        host.Step(1);
+        DrawOneFrame();
+        const double w = host.Global("width"), h = host.Global("height");
+        const std::vector<DrawCall> all = GuiDraws("draw_rectangle_color");
+        std::vector<DrawCall> rects;
+        for (size_t k = 0; k < all.size() && rects.empty(); ++k)
+            if (all[k].args.size() == 9 && all[k].args[0] == 85 && all[k].args[4] == 0)
+                rects.assign(all.begin() + static_cast<std::ptrdiff_t>(k), all.end());
+        ASSERT_GE(rects.size(), 22u) << "no box drawn";
+        const std::vector<double>& frame = rects[0].args;
+        EXPECT_GE(frame[0], 0);
+        EXPECT_GE(frame[1], 0) << "the frame's top is cut off";
+        EXPECT_LE(frame[2], w - 1);
+        EXPECT_LE(frame[3], h - 1) << "the frame's foot is cut off";
+        for (size_t k = 1; k < 22; ++k) {
+            const std::vector<double>& r = rects[k].args;
+            EXPECT_GT(r[0], frame[0]) << k;
+            EXPECT_GT(r[1], frame[1]) << k;
+            EXPECT_LT(r[2], frame[2]) << k;
+            EXPECT_LT(r[3], frame[3]) << k;
+        }
+        // Cell 2 (the oxygen mask) under a pointer held 2 px inside its top edge.
+        FakePointers pointers;
+        const std::vector<double>& cell = rects[2 + 2].args;
+        g_pointer[0] = Pointer{true, false, cell[0] + 10, cell[1] + 2};
+        host.Step(1);
+        EXPECT_EQ(Equip(), 2);
+        g_pointer[0] = Pointer{};
+        host.Step(1);
+    }
 }
 
 // The width the game's font gives a text (its widest line) and its height.

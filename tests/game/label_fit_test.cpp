@@ -414,8 +414,8 @@ std::vector<Pic> EntryPictures(GameHost& host, const std::string& what) {
 
 // The gear menu's tool pictures of the next frame, each against its slot's
 // cell: slot k from (cx, cy) to (cx + iw - 4, cy + 64), cx = grid x + column
-// x iw, cy = row x 67 (the box: 5 columns from x 90, iw 66; the bar: one row,
-// iw = width / 20). The slot is the tool the sprite and frame show.
+// x iw, cy = row x 67 (the box: 5 columns from x 90, iw 66, rows from y 5;
+// the bar: one row, iw = width / 20). The slot is the tool the sprite and frame show.
 std::vector<Pic> GearPictures(GameHost& host, const std::string& what) {
     host.ClearLogs();
     host.Step();
@@ -439,7 +439,7 @@ std::vector<Pic> GearPictures(GameHost& host, const std::string& what) {
         if (slot < 0) continue;
         if (slot == 18 && d.frame == 1) slot = 19;
         const int col = box ? slot % 5 : slot, row = box ? slot / 5 : 0;
-        const double cx = (box ? 90 : 0) + col * iw, cy = row * 67;
+        const double cx = (box ? 90 : 0) + col * iw, cy = (box ? 5 : 0) + row * 67;
         out.push_back({what + " slot " + std::to_string(slot) + " " + Sprite_GetName(d.sprite),
                        DrawnPicture(host, d.sprite, d.frame, d.x, d.y, d.xscale, d.yscale, d.angle),
                        Rect{cx, cy, cx + iw - 4, cy + 64}});

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "game/indices.h"
 #include "game/scripts/save_files.h"
 #include "game_host.h"
 #include "game_script_call.h"
+#include "platform/window_options.h"
+#include "route_setup.h"
 #include "script/vm/runtime_error.h"
 
 namespace {
@@ -46,6 +49,72 @@ protected:
     std::string Read(const std::string& name) const { return game_script::ReadBytes(File(name)); }
     GameHost host;
 };
+
+// The slot files in the save folder.
+std::vector<std::string> SlotFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind("Voidtrekker_Save_", 0) == 0) names.push_back(e.path().filename());
+    return names;
+}
+
+// The window manager's full-screen switch and its way back on the first
+// start's language box and on the title, before any slot is chosen: the
+// game follows it and writes no slot (the title's `profile` already holds
+// the slot last played, 1 by default). Once a slot is chosen, the switch is
+// stored in it.
+TEST_F(SaveFilesTest, WindowManagersSwitchBeforeASlotIsChosenWritesNoSlot) {
+    using game_test::GameHost;
+    host.Step(2);
+    ASSERT_EQ(host.Room(), game_idx::rm_title);
+    ASSERT_EQ(host.Global("is_spanish"), -1);  // the language box is up
+    const auto switchBothWays = [&](const char* where) {
+        for (int k = 0; k < 2; ++k) {
+            const bool on = host.Call("window_get_fullscreen") < 0.5;
+            SCOPED_TRACE(std::string(where) + (on ? ": full screen" : ": a window"));
+            Shell_WindowManagerFullScreen(on);
+            host.Step(2);
+            EXPECT_EQ(host.Call("window_get_fullscreen"), on ? 1 : 0);
+            EXPECT_EQ(SlotFiles(host.GameSaveFolder()), std::vector<std::string>{});
+        }
+    };
+    switchBothWays("language box");
+
+    // English chosen: the title starts again, its slots shown once faded in.
+    CInstance* cursor = host.Instances(game_idx::obj_mouse).front();
+    const double w = host.Global("width"), h = host.Global("height");
+    GameHost::SetVar(cursor, "x", w / 2 - 50);
+    GameHost::SetVar(cursor, "y", h / 2 + 10);
+    host.MouseMove(0, static_cast<int>(w / 2 - 50), static_cast<int>(h / 2 + 10));
+    host.MouseButton(0, 1, true);
+    host.Step(1);
+    host.MouseButton(0, 1, false);
+    host.Step(2);
+    ASSERT_EQ(host.Global("is_spanish"), 0);
+    ASSERT_EQ(host.Room(), game_idx::rm_title);
+    CInstance* slot = nullptr;
+    for (int i = 0; i < 300 && slot == nullptr; ++i) {
+        host.Step(1);
+        for (CInstance* p : host.Instances(game_idx::obj_profile))
+            if (GameHost::Var(p, "profile_id") == 1 && GameHost::Active(p) && GameHost::Var(p, "image_alpha") >= 1)
+                slot = p;
+    }
+    ASSERT_NE(slot, nullptr) << "slot 1 never showed on the title";
+    switchBothWays("title");
+
+    // Slot 1 chosen (a new one: the story). It loads its own choice (full
+    // screen by default); the window manager's switch is stored in it.
+    game_test::ClickRoomPoint(host, GameHost::Var(slot, "x") + 48, GameHost::Var(slot, "y") + 64);
+    for (int i = 0; i < 60 && host.Room() == game_idx::rm_title; ++i) host.Step(1);
+    ASSERT_EQ(host.Room(), game_idx::rm_story);
+    host.Step(2);
+    ASSERT_EQ(SlotFiles(host.GameSaveFolder()), std::vector<std::string>{"Voidtrekker_Save_1"});
+    ASSERT_EQ(host.Call("window_get_fullscreen"), 1);
+    Shell_WindowManagerFullScreen(false);
+    host.Step(2);
+    EXPECT_EQ(GameHost::DecodeSaveFile(File("Voidtrekker_Save_1"))["options"]["fullscreen"], "0");
+}
 
 // One key into a missing settings file gives exactly one base64 line of
 // "[Info]\r\nlast_save="3"\r\n", with no line end.

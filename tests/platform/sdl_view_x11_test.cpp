@@ -44,13 +44,18 @@ void Settle(int ms) {
     }
 }
 
-TEST(SdlViewUnderXInside, SizeFromTheServerAndPointerKept) {
-    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
-    const bool managed = std::string(Mode()) == "openbox";
+// The SDL view's window of 800 x 450, shown and settled.
+void ShowWindow() {
     ShellSDL_Install();
     ASSERT_TRUE(g_ShellView.createWindow(800, 450));
     g_ShellView.show();
     Settle(800);
+}
+
+TEST(SdlViewUnderXInside, SizeFromTheServerAndPointerKept) {
+    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
+    const bool managed = std::string(Mode()) == "openbox";
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     void* window = ShellSDL_Window();
     int32_t wx = 0, wy = 0;
     ASSERT_TRUE(g_ShellView.position(&wx, &wy));
@@ -141,6 +146,33 @@ TEST(SdlViewUnderXInside, TheWindowManagersFullScreenIsFollowed) {
     ASSERT_TRUE(ShellX11_WindowSize(window, &w, &h));
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 450);
+    g_ShellView.destroyWindow();
+}
+
+// A full-screen request made during a frame is carried out once the frame
+// is shown; the next frame waits for the window manager's resize only when
+// the window's size is to change: a request for the state the window is in
+// waits for nothing, and a bare server (which carries nothing out) neither.
+TEST(SdlViewUnderXInside, OnlyARequestThatResizesWaits) {
+    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
+    const bool managed = std::string(Mode()) == "openbox";
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    struct Step {
+        const char* what;
+        bool on;
+        int waits;  // under openbox
+    };
+    for (const Step& s : {Step{"window to full screen", true, 1}, Step{"full screen again", true, 0},
+                          Step{"back to a window", false, 1}, Step{"a window again", false, 0}}) {
+        SCOPED_TRACE(std::string(Mode()) + ": " + s.what);
+        const int32_t before = ShellSDL_ResizeWaits();
+        g_ShellView.beginRender(false);
+        g_ShellView.setFullScreen(s.on);
+        g_ShellView.endRender(true);
+        EXPECT_EQ(ShellSDL_ResizeWaits() - before, managed ? s.waits : 0);
+        EXPECT_EQ(g_ShellView.isFullScreen(), s.on);
+        Settle(500);
+    }
     g_ShellView.destroyWindow();
 }
 

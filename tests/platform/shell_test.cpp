@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamedata/general_info.h"
@@ -155,6 +156,33 @@ TEST_F(ShellTest, TheSplashStaysUntilTheFirstRoomsFrame) {
     for (int i = 0; i < 4 && g_fake.startups < 2; ++i) Shell_PerformGameStep();
     EXPECT_EQ(g_fake.startups, 2);
     EXPECT_NE(std::find(frames.begin(), frames.end(), "black"), frames.end());
+}
+
+// The window is shown before the splash's first frame is drawn (a hidden
+// window keeps no picture), and the splash, once drawn, stays as it is
+// through its 3.4 s at the display's rate: it is drawn again only when the
+// view asks (its size changed, its contents were lost), once per asking.
+TEST_F(ShellTest, TheHeldSplashIsDrawnOnceAndAgainOnlyWhenTheViewAsks) {
+    static std::vector<std::string> calls;
+    static bool redraw = false;
+    calls.clear();
+    redraw = false;
+    g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
+    g_ShellView.contextCreated = [] { return true; };
+    g_ShellView.show = [] { calls.push_back("show"); };
+    g_ShellView.beginRender = [](bool splash) {
+        if (splash) calls.push_back("splash");
+    };
+    g_ShellView.redrawWanted = [] { return std::exchange(redraw, false); };
+    Shell_StartGame();
+    int passes = 0;
+    while (g_Shell.engineState <= kStateSplashHold && passes < 10000) {
+        Shell_TimerTick();
+        if (++passes == 50 || passes == 120) redraw = true;
+    }
+    ASSERT_EQ(g_Shell.engineState, kStateStartup);
+    EXPECT_GT(passes, 200);  // some 3.4 s at the display's rate
+    EXPECT_EQ(calls, (std::vector<std::string>{"show", "splash", "splash", "splash"}));
 }
 
 // The first window is made to fit the screen's usable area when the game's

@@ -100,7 +100,13 @@ void Window(const SDL_WindowEvent& w) {
         case SDL_WINDOWEVENT_FOCUS_LOST: Shell_FocusChanged(false); break;
         case SDL_WINDOWEVENT_ENTER: Shell_MouseEntered(); break;
         case SDL_WINDOWEVENT_LEAVE: Shell_MouseExited(); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Shell_WindowResized(w.data1, w.data2); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ShellSDL_WindowNeedsRedraw();
+            Shell_WindowResized(w.data1, w.data2);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: ShellSDL_WindowNeedsRedraw(); break;
         default: break;
     }
 }

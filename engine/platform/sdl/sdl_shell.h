@@ -17,6 +17,12 @@ bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawabl
 // A window event came (moved, resized, shown...): the next frame measures
 // the window again.
 void ShellSDL_WindowChanged();
+// The window's size changed or its contents were lost (shown, exposed,
+// restored): the picture it shows is drawn again (the held splash).
+void ShellSDL_WindowNeedsRedraw();
+// How many frames so far waited for a window manager to carry out a size or
+// full-screen request (a request that changes no size waits for nothing).
+int32_t ShellSDL_ResizeWaits();
 // Pumps and handles every pending SDL event.
 void ShellSDL_PumpEvents();
 // Pushes a key event (engine key code) onto SDL's queue: the input replay.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/console.h"
 #include "gamedata/command_line.h"
@@ -33,6 +34,10 @@ struct SDLView {
     int32_t windowWidth = 0, windowHeight = 0;  // in window coordinates (the pointer's)
     int32_t rendererKind = 1;  // the splash blit: shaders when they link, else fixed function
     _tTexture splash;
+    // The splash's pixels, kept until the game's first frame is shown: the
+    // window's background picture until then (from its map on).
+    std::vector<uint8_t> splashPixels;
+    int32_t splashPixelsW = 0, splashPixelsH = 0;
     // The window manager's full-screen state as last seen (-1: not yet), when
     // it is next asked again, whether a window event asks sooner, and whether
     // the last full-screen request of our own is still to be carried out.
@@ -48,6 +53,13 @@ struct SDLView {
     bool deferredSize = false;
     int32_t deferredWidth = 0, deferredHeight = 0;
     bool followingWm = false;  // the window manager's own switch is being followed
+    // The frame in hand is the splash; the splash is what the screen shows
+    // (no other frame swapped since); the picture shown must be drawn again
+    // (a window event: its size changed or its contents were lost).
+    bool frameIsSplash = false;
+    bool splashOnScreen = false;
+    bool redrawWanted = false;
+    int32_t resizeWaits = 0;  // frames that waited for a window manager's resize
 };
 SDLView g_View;
 
@@ -102,6 +114,15 @@ void MeasureDrawable() {
     g_View.backHeight = h;
 }
 
+// splash.png beside the game data file (or in the working folder): a
+// texture, and its pixels for the window's first showing.
+void LoadSplash() {
+    SDLView& v = g_View;
+    Texture_DecodeFile("splash.png", GameFolder().c_str(), &v.splashPixels, &v.splashPixelsW, &v.splashPixelsH);
+    Texture_LoadData(v.splashPixels.empty() ? nullptr : v.splashPixels.data(), v.splashPixelsW, v.splashPixelsH, 4,
+                     &v.splash);
+}
+
 bool CreateWindow(int32_t width, int32_t height) {
     SDLView& v = g_View;
     if (v.window != nullptr) return true;
@@ -146,7 +167,7 @@ bool CreateWindow(int32_t width, int32_t height) {
     SDL_StartTextInput();
     ShellSDL_ResetTyping();
     MeasureDrawable();
-    Texture_LoadFile("splash.png", GameFolder().c_str(), &v.splash);
+    LoadSplash();
     v.requiresClear = true;
     v.contextCreated = true;
     Shell_SetDisplayRefreshRate(static_cast<float>(RefreshRate()));
@@ -215,6 +236,7 @@ void BeginRender(bool drawSplash) {
     const ShellGL& gl = g_ShellGL;
     SDL_GL_MakeCurrent(v.window, v.context);
     v.inFrame = true;
+    v.frameIsSplash = drawSplash;
     FollowWindowManager();
     if (v.measureWanted) MeasureDrawable();
     const ViewRenderHooks& hooks = g_ViewRenderHooks;
@@ -282,6 +304,14 @@ void ShowFrame(bool flip) {
     if (hooks.flipWanted != nullptr && !hooks.flipWanted()) return;
     SDL_GL_SwapWindow(v.window);
     FramesInFlight_AfterSwap();
+    if (!v.frameIsSplash && !v.splashPixels.empty()) {
+        // The game's first frame is on the screen: from here what is drawn
+        // stays until the next drawing, as for any GL window.
+        ShellX11_ClearBackgroundPicture(v.window);
+        v.splashPixels = std::vector<uint8_t>();
+    }
+    v.splashOnScreen = v.frameIsSplash;
+    v.redrawWanted = false;
     Shell_NoteSwap();
     if (SwapHandshake_Armed()) {
         // A round trip: the server has put the frame on the screen.
@@ -294,15 +324,64 @@ void ShowFrame(bool flip) {
     v.requiresClear = true;
 }
 
-void ApplyDeferred();
+void ApplyDeferred(uint32_t waitMs);
+
+// Until the game's first frame is shown, the splash at the window's size as
+// it stands is the window's background, painted by the X server at once;
+// or, before a resize, the splash at the size the window is going to, which
+// the server paints as the window takes it (a resized window is painted
+// anew with its background).
+void ShowSplashPicture(int32_t w = 0, int32_t h = 0) {
+    SDLView& v = g_View;
+    const bool now = w <= 0 || h <= 0;
+    if (v.splashPixels.empty() || (now && !ShellX11_WindowSize(v.window, &w, &h))) return;
+    ShellX11_SetBackgroundPicture(
+        v.window, Texture_ProportionalPicture(v.splashPixels, v.splashPixelsW, v.splashPixelsH, w, h).data(), w, h,
+        now);
+}
+
+bool FullScreenSize(bool on, int32_t* w, int32_t* h);
+
+// How long the next frame waits for a window manager to carry out a size or
+// full-screen request: a frame in play, and the first frame after the splash.
+constexpr uint32_t kResizeWaitMs = 500;
+constexpr uint32_t kResizeWaitBehindSplashMs = 5000;
 
 // The frame is shown before a size or full-screen request made while it was
 // drawn is carried out: it was drawn for the window's size as it is shown.
+// Only while the splash is still on the screen (the first room's first frame,
+// where a stored full-screen choice is asked for) is a frame drawn for a size
+// the window is about to leave not shown: the request is carried out behind
+// the splash, which the X server paints again at the new size (the window's
+// background picture: the game's GL state is left alone), so that the first
+// frame of the game shown is drawn for the window it is shown in.
 void EndRender(bool flip) {
-    if (!g_View.contextCreated) return;
+    SDLView& v = g_View;
+    if (!v.contextCreated) return;
+    const bool requested = v.deferredFullScreen >= 0 || v.deferredSize;
+    if (requested && v.splashOnScreen && !v.frameIsSplash) {
+        const ViewRenderHooks& hooks = g_ViewRenderHooks;
+        if (hooks.endFrame) hooks.endFrame();
+        v.inFrame = false;
+        // The software GL takes the window's new size at its first drawing
+        // after a swap: the frame is swapped and the splash painted over it
+        // at once (the next request on the same server connection), before
+        // the window leaves its size.
+        SDL_GL_SwapWindow(v.window);
+        FramesInFlight_AfterSwap();
+        ShowSplashPicture();
+        int32_t toW = v.deferredWidth, toH = v.deferredHeight;
+        const bool target = v.deferredFullScreen < 0 || FullScreenSize(v.deferredFullScreen == 1, &toW, &toH);
+        if (target) ShowSplashPicture(toW, toH);
+        ApplyDeferred(kResizeWaitBehindSplashMs);
+        int32_t w = 0, h = 0;
+        if (!target || !ShellX11_WindowSize(v.window, &w, &h) || w != toW || h != toH) ShowSplashPicture();
+        v.requiresClear = true;
+        return;
+    }
     ShowFrame(flip);
-    g_View.inFrame = false;
-    ApplyDeferred();
+    v.inFrame = false;
+    ApplyDeferred(kResizeWaitMs);
 }
 
 void ClearBlack() {
@@ -315,8 +394,15 @@ void ClearBlack() {
 
 bool IsMinimised() { return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_MINIMIZED) != 0; }
 bool ContextCreated() { return g_View.contextCreated; }
+bool RedrawWanted() { return g_View.redrawWanted; }
+// A hidden window keeps no picture drawn into it: the splash becomes its
+// background before it is mapped, so it shows from the first moment the
+// window is on the screen (not a black window until the first swap).
 void Show() {
-    if (g_View.window) SDL_ShowWindow(g_View.window);
+    SDLView& v = g_View;
+    if (v.window == nullptr) return;
+    if ((SDL_GetWindowFlags(v.window) & SDL_WINDOW_SHOWN) == 0) ShowSplashPicture();
+    SDL_ShowWindow(v.window);
 }
 void SetTitle(const char* title) {
     if (g_View.window) SDL_SetWindowTitle(g_View.window, title);
@@ -401,12 +487,30 @@ bool IsFullScreen() {
     return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// The size a full-screen switch gives the window: the screen's, or back to
+// the window's own (SDL keeps it through full screen). False when unknown.
+bool FullScreenSize(bool on, int32_t* w, int32_t* h) {
+    if (on) {
+        SDL_Rect r{};
+        const int index = SDL_GetWindowDisplayIndex(g_View.window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0) return false;
+        *w = r.w, *h = r.h;
+        return true;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g_View.window, &ww, &wh);
+    *w = ww, *h = wh;
+    return ww > 0 && wh > 0;
+}
+
 // The requests of the frame just shown. A window manager carries them out
-// some time later; the next frame waits for that (half a second at most, a
+// some time later; the next frame waits for that (`waitMs` at most, a
 // request refused), so that it is drawn for the new size and no frame drawn
 // for the old one is shown in the resized window. (The software GL learns a
-// window's new size only at the first drawing after a swap.)
-void ApplyDeferred() {
+// window's new size only at the first drawing after a swap.) A request that
+// leaves the window's size as it is (full screen on a window that has the
+// screen's size, the state it is in) waits for nothing.
+void ApplyDeferred(uint32_t waitMs) {
     SDLView& v = g_View;
     if (v.deferredFullScreen < 0 && !v.deferredSize) return;
     int32_t fromW = 0, fromH = 0, w = 0, h = 0;
@@ -416,13 +520,16 @@ void ApplyDeferred() {
         const bool on = v.deferredFullScreen == 1;
         v.deferredFullScreen = -1;
         wait = ApplyFullScreen(on) && known && ShellX11_WindowManagerFullScreen(v.window);
+        int32_t toW = 0, toH = 0;
+        if (wait && FullScreenSize(on, &toW, &toH) && toW == fromW && toH == fromH) wait = false;
     }
     if (v.deferredSize) {
         v.deferredSize = false;
         ApplyContentSize(v.deferredWidth, v.deferredHeight);
         wait = wait || (known && (v.deferredWidth != fromW || v.deferredHeight != fromH));
     }
-    const uint32_t until = SDL_GetTicks() + 500;
+    if (wait) ++v.resizeWaits;
+    const uint32_t until = SDL_GetTicks() + waitMs;
     while (wait && ShellX11_WindowSize(v.window, &w, &h) && w == fromW && h == fromH &&
            !SDL_TICKS_PASSED(SDL_GetTicks(), until))
         SDL_Delay(2);
@@ -487,6 +594,8 @@ bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawabl
     return true;
 }
 void* ShellSDL_Context() { return sdl_view_detail::g_View.context; }
+void ShellSDL_WindowNeedsRedraw() { sdl_view_detail::g_View.redrawWanted = true; }
+int32_t ShellSDL_ResizeWaits() { return sdl_view_detail::g_View.resizeWaits; }
 
 void ShellSDL_Install() {
     using namespace sdl_view_detail;
@@ -502,6 +611,7 @@ void ShellSDL_Install() {
     s.endRender = EndRender;
     s.clearBlack = ClearBlack;
     s.show = Show;
+    s.redrawWanted = RedrawWanted;
     s.refreshRate = RefreshRate;
     s.setTitle = SetTitle;
     s.setCursorVisible = SetCursorVisible;

@@ -7,6 +7,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <vector>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace sdl_x11_detail {
@@ -21,6 +23,15 @@ struct Xlib {
     int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
                              unsigned long*, unsigned char**) = nullptr;
     int (*free)(void*) = nullptr;
+    // The window's background picture (optional: the rest works without).
+    Pixmap (*createPixmap)(Display*, Drawable, unsigned int, unsigned int, unsigned int) = nullptr;
+    int (*freePixmap)(Display*, Pixmap) = nullptr;
+    GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
+    int (*freeGC)(Display*, GC) = nullptr;
+    Status (*initImage)(XImage*) = nullptr;
+    int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int) = nullptr;
+    int (*setWindowBackgroundPixmap)(Display*, Window, Pixmap) = nullptr;
+    int (*clearWindow)(Display*, Window) = nullptr;
 };
 Xlib g_Xlib;
 
@@ -41,6 +52,14 @@ const Xlib* Lib() {
             Find(lib, "XInternAtom", x.internAtom);
             Find(lib, "XGetWindowProperty", x.getWindowProperty);
             Find(lib, "XFree", x.free);
+            Find(lib, "XCreatePixmap", x.createPixmap);
+            Find(lib, "XFreePixmap", x.freePixmap);
+            Find(lib, "XCreateGC", x.createGC);
+            Find(lib, "XFreeGC", x.freeGC);
+            Find(lib, "XInitImage", x.initImage);
+            Find(lib, "XPutImage", x.putImage);
+            Find(lib, "XSetWindowBackgroundPixmap", x.setWindowBackgroundPixmap);
+            Find(lib, "XClearWindow", x.clearWindow);
         }
     }
     const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush && x.internAtom &&
@@ -184,9 +203,79 @@ bool ShellX11_WindowManagerFullScreen(void* sdlWindow) {
     return supported != 0 && sdl_x11_detail::NamesAtom(t, t.root, supported, 1024, t.wmFullScreen, &found) && found;
 }
 
+// The picture goes to a pixmap of the window's depth in the window's own
+// pixel layout (its visual's channel masks, 32 bits a pixel), which becomes
+// the window's background: the server paints it whenever it shows a part of
+// the window nobody has drawn, the map first of all.
+bool ShellX11_SetBackgroundPicture(void* sdlWindow, const uint8_t* rgba, int32_t width, int32_t height,
+                                   bool paintNow) {
+    sdl_x11_detail::Target t;
+    XWindowAttributes a{};
+    if (rgba == nullptr || width <= 0 || height <= 0 || !sdl_x11_detail::Open(sdlWindow, &t)) return false;
+    const sdl_x11_detail::Xlib& x = *t.x;
+    if (!x.createPixmap || !x.freePixmap || !x.createGC || !x.freeGC || !x.initImage || !x.putImage ||
+        !x.setWindowBackgroundPixmap || !x.clearWindow || x.getWindowAttributes(t.display, t.window, &a) == 0 || a.visual == nullptr ||
+        (a.depth != 24 && a.depth != 32))
+        return false;
+    const unsigned long masks[3] = {a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask};
+    const uint32_t rest = ~static_cast<uint32_t>(masks[0] | masks[1] | masks[2]);
+    const auto place = [](uint8_t value, unsigned long mask) {
+        if (mask == 0) return uint32_t{0};
+        int shift = 0;
+        while (((mask >> shift) & 1u) == 0) ++shift;
+        const uint32_t top = static_cast<uint32_t>(mask >> shift);
+        return (static_cast<uint32_t>(value) * top / 255u) << shift;
+    };
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = rgba + i * 4;
+        pixels[i] = place(p[0], masks[0]) | place(p[1], masks[1]) | place(p[2], masks[2]) | (a.depth == 32 ? rest : 0);
+    }
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(pixels.data());
+    const uint16_t one = 1;
+    image.byte_order = *reinterpret_cast<const uint8_t*>(&one) == 1 ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = a.depth;
+    image.bytes_per_line = width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = masks[0];
+    image.green_mask = masks[1];
+    image.blue_mask = masks[2];
+    if (x.initImage(&image) == 0) return false;
+    const Pixmap pixmap = x.createPixmap(t.display, t.window, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), static_cast<unsigned>(a.depth));
+    if (pixmap == 0) return false;
+    GC gc = x.createGC(t.display, pixmap, 0, nullptr);
+    x.putImage(t.display, pixmap, gc, &image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    x.freeGC(t.display, gc);
+    // The window holds the pixmap from here: ours goes. A shown window is
+    // painted with it at once when asked.
+    x.setWindowBackgroundPixmap(t.display, t.window, pixmap);
+    x.freePixmap(t.display, pixmap);
+    if (paintNow && a.map_state == IsViewable) x.clearWindow(t.display, t.window);
+    x.flush(t.display);
+    return true;
+}
+
+void ShellX11_ClearBackgroundPicture(void* sdlWindow) {
+    sdl_x11_detail::Target t;
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->setWindowBackgroundPixmap == nullptr) return;
+    t.x->setWindowBackgroundPixmap(t.display, t.window, None);
+    t.x->flush(t.display);
+}
+
 void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}; }
 
 #else
+
+bool ShellX11_SetBackgroundPicture(void*, const uint8_t*, int32_t, int32_t, bool) { return false; }
+void ShellX11_ClearBackgroundPicture(void*) {}
 
 bool ShellX11_WindowManagerFullScreen(void*) { return false; }
 

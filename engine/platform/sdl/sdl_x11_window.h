@@ -19,5 +19,14 @@ bool ShellX11_FullScreenState(void* sdlWindow, bool* on);
 // full-screen requests (the root's _NET_SUPPORTED names
 // _NET_WM_STATE_FULLSCREEN); false as above.
 bool ShellX11_WindowManagerFullScreen(void* sdlWindow);
+// Makes a picture of the window's size (RGBA, rows top down) the window's
+// background, which the X server shows wherever nothing has been drawn: from
+// the moment the window is mapped, and wherever it is resized (a shown
+// window is painted with it at once with `paintNow`). False where it could
+// not be set.
+bool ShellX11_SetBackgroundPicture(void* sdlWindow, const uint8_t* rgba, int32_t width, int32_t height,
+                                   bool paintNow);
+// No background again: what is drawn stays until the next drawing.
+void ShellX11_ClearBackgroundPicture(void* sdlWindow);
 // Forgets what was learnt of the window: call before destroying it.
 void ShellX11_ForgetWindow();

@@ -120,31 +120,71 @@ bool Texture_LoadData(const void* pixels, int32_t width, int32_t height, int32_t
     return true;
 }
 
-bool Texture_LoadEncoded(const void* data, size_t size, _tTexture* out) {
+bool Texture_DecodeEncoded(const void* data, size_t size, std::vector<uint8_t>* rgba, int32_t* width,
+                           int32_t* height) {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> pixels;
+    rgba->clear();
+    *width = *height = 0;
     if (data != nullptr && size > 0 && png_image_begin_read_from_memory(&image, data, size)) {
         image.format = PNG_FORMAT_RGBA;
         // A bad header could ask for any size: keep the splash within 16384 pixels a side.
         if (image.width > 0 && image.height > 0 && image.width <= 16384 && image.height <= 16384) {
-            pixels.resize(PNG_IMAGE_SIZE(image));
-            if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-                return Texture_LoadData(pixels.data(), static_cast<int32_t>(image.width),
-                                        static_cast<int32_t>(image.height), 4, out);
+            rgba->resize(PNG_IMAGE_SIZE(image));
+            if (png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr)) {
+                *width = static_cast<int32_t>(image.width);
+                *height = static_cast<int32_t>(image.height);
+                return true;
+            }
+            rgba->clear();
         }
         png_image_free(&image);
     }
+    return false;
+}
+
+bool Texture_LoadEncoded(const void* data, size_t size, _tTexture* out) {
+    std::vector<uint8_t> pixels;
+    int32_t w = 0, h = 0;
+    if (Texture_DecodeEncoded(data, size, &pixels, &w, &h)) return Texture_LoadData(pixels.data(), w, h, 4, out);
     return Texture_LoadData(nullptr, 0, 0, 4, out);
 }
 
-bool Texture_LoadFile(const char* path, const char* fallbackFolder, _tTexture* out) {
+std::vector<uint8_t> Texture_ProportionalPicture(const std::vector<uint8_t>& rgba, int32_t texW, int32_t texH,
+                                                 int32_t w, int32_t h) {
+    std::vector<uint8_t> out(static_cast<size_t>(w > 0 ? w : 0) * (h > 0 ? h : 0) * 4, 0);
+    if (out.empty() || texW <= 0 || texH <= 0 || rgba.size() < static_cast<size_t>(texW) * texH * 4) return out;
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    const BlitRect r = Texture_ProportionalQuad(texW, texH, static_cast<float>(w), static_cast<float>(h));
+    const int x0 = static_cast<int>(r.x0), x1 = static_cast<int>(r.x1);
+    const int y0 = static_cast<int>(r.y0), y1 = static_cast<int>(r.y1);
+    if (x1 <= x0 || y1 <= y0) return out;
+    for (int y = y0; y < y1; ++y) {
+        const int64_t sy = static_cast<int64_t>(y - y0) * texH / (y1 - y0);
+        for (int x = x0; x < x1; ++x) {
+            const int64_t sx = static_cast<int64_t>(x - x0) * texW / (x1 - x0);
+            std::memcpy(&out[(static_cast<size_t>(y) * w + x) * 4], &rgba[(static_cast<size_t>(sy) * texW + sx) * 4],
+                        4);
+        }
+    }
+    return out;
+}
+
+bool Texture_DecodeFile(const char* path, const char* fallbackFolder, std::vector<uint8_t>* rgba, int32_t* width,
+                        int32_t* height) {
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in && fallbackFolder != nullptr && path != nullptr) in.open(std::string(fallbackFolder) + path, std::ios::binary);
     std::vector<char> bytes;
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    Texture_LoadEncoded(bytes.data(), bytes.size(), out);
+    return Texture_DecodeEncoded(bytes.data(), bytes.size(), rgba, width, height);
+}
+
+bool Texture_LoadFile(const char* path, const char* fallbackFolder, _tTexture* out) {
+    std::vector<uint8_t> pixels;
+    int32_t w = 0, h = 0;
+    Texture_DecodeFile(path, fallbackFolder, &pixels, &w, &h);
+    Texture_LoadData(pixels.empty() ? nullptr : pixels.data(), w, h, 4, out);
     return out->width > 0;
 }
 

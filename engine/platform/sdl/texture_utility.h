@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct _tTexture {
     int32_t width = 0;
@@ -16,7 +17,18 @@ struct _tTexture {
 bool Texture_LoadData(const void* pixels, int32_t width, int32_t height, int32_t bpp, _tTexture* out);
 // An encoded image (PNG). A texture of 0 x 0 when it does not decode.
 bool Texture_LoadEncoded(const void* data, size_t size, _tTexture* out);
-// A file, looked up as given and then in `fallbackFolder` (may be null).
+// An encoded image (PNG) decoded to RGBA rows, top down; false (and
+// nothing) when it does not decode.
+bool Texture_DecodeEncoded(const void* data, size_t size, std::vector<uint8_t>* rgba, int32_t* width,
+                           int32_t* height);
+// An RGBA picture drawn into a w x h one as the full-screen blit draws it
+// proportionally (Texture_ProportionalQuad, nearest pixels), black around it.
+std::vector<uint8_t> Texture_ProportionalPicture(const std::vector<uint8_t>& rgba, int32_t texW, int32_t texH,
+                                                 int32_t w, int32_t h);
+// A file, looked up as given and then in `fallbackFolder` (may be null),
+// decoded (Texture_DecodeEncoded) or loaded as a texture.
+bool Texture_DecodeFile(const char* path, const char* fallbackFolder, std::vector<uint8_t>* rgba, int32_t* width,
+                        int32_t* height);
 bool Texture_LoadFile(const char* path, const char* fallbackFolder, _tTexture* out);
 void Texture_Free(_tTexture* texture);
 

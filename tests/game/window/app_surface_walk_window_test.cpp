@@ -138,8 +138,8 @@ protected:
             return {};
         }
         // No fixed time for the whole walk: it is given up only when no step
-        // has passed for a minute.
-        game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
+        // has passed for three minutes.
+        game_window_test::StallWatch watch(std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE));
         std::string word;
         while (!Exited()) {
             std::ifstream in(progress);

@@ -53,8 +53,8 @@ TEST_F(FrameReplayWindowTest, RecordedTitleFrameGivesTheGamesPixelsAsRecordedAnd
     script += "'" + replay + "' '" + recording.string() + "' --same-pixels --frames 7 > '" + (dir / "run").string() +
               "' 2>&1; echo status $? >> '" + (dir / "run").string() + "'; ";
     Launch({"sh", "-c", script});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    while (!Exited() && std::chrono::steady_clock::now() < deadline)
+    test_support::ProgressWait progress = ProgramWait();
+    while (!Exited() && progress.Going())
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(fs::exists(recording)) << Log();
     for (const auto& m : modes) {

@@ -116,27 +116,35 @@ protected:
         MoveTo(x, y);
         X("sleep 0.3 mousedown 1 sleep 0.2 mouseup 1");
     }
-    // Samples the screen until `seen` holds for it and the window (within a limit).
+    // Samples the screen until `seen` holds for it and the window, while the
+    // program makes progress (what it was doing is printed when it did not).
     template <typename Seen>
-    bool WaitFor(Seen seen, int seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+    bool WaitFor(Seen seen) {
+        test_support::ProgressWait progress = ProgramWait();
+        while (progress.Going() && !Exited()) {
             if (Screen(shot)) {
                 window = Window();
                 if (window.Width() > 0 && seen(shot, window)) return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
+        std::printf("The wait for the screen ended %s\n", progress.Doing().c_str());
         return false;
     }
-    // The same window twice, half a second apart, `seen` holding for both
-    // pictures: the screen stands (within a limit).
+    // The same window twice, `seen` holding for both pictures, with half a
+    // second and a quarter of a second of the program's CPU time between
+    // them (some frames of its own, however slowly a loaded machine runs
+    // it): the screen stands (while the program makes progress).
     template <typename Seen>
-    bool WaitForStanding(Seen seen, int seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline && WaitFor(seen, seconds)) {
+    bool WaitForStanding(Seen seen) {
+        test_support::ProgressWait progress = ProgramWait();
+        while (progress.Going() && WaitFor(seen)) {
             const Box before = window;
+            if (!progress.Going()) break;
+            const double from = progress.CpuSeconds();
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            while (progress.Going() && progress.CpuSeconds() < from + 0.25)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (Screen(shot) && seen(shot, window = Window()) && before.x0 == window.x0 && before.y0 == window.y0 &&
                 before.x1 == window.x1 && before.y1 == window.y1)
                 return true;
@@ -152,8 +160,7 @@ protected:
         const int w = static_cast<int>(std::ceil(12 * scale)) + 3, h = static_cast<int>(std::ceil(16 * scale)) + 3;
         const Box near{x - 40, y - 40, x + w, y + h};
         bool found = false;
-        for (int i = 0; i < 30 && !found; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (auto wait = ProgramWait(); !found && wait.Sleep(std::chrono::milliseconds(200));) {
             if (!Screen(shot)) continue;
             arrow = BoxWithin(shot, near, White);
             // The fill starts a pixel or two inside the outline at the tip.
@@ -239,8 +246,7 @@ TEST_F(FullScreenWindowTest, WithoutAWindowManagerTheGameUsesTheWindowItHas) {
     // "Español" lies right of the box's middle, a little below it.
     Click(blue.x0 + blue.Width() * 62 / 100, blue.y0 + blue.Height() * 55 / 100);
     bool chosen = false;
-    for (int i = 0; i < 50 && !chosen; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto wait = ProgramWait(); !chosen && wait.Sleep(std::chrono::milliseconds(200));) {
         chosen = ReadFile("Voidtrekker_Temp").find("lang=\"1\"") != std::string::npos;
     }
     EXPECT_TRUE(chosen) << "Spanish was not chosen: " << ReadFile("Voidtrekker_Temp");
@@ -418,7 +424,8 @@ TEST_F(FullScreenWindowTest, TheWindowManagersFullScreenIsFollowed) {
                       << window.Height();
     EXPECT_EQ(game_window_test::NotWhite(shot).Width(), 1920);
     margins(&panel[1], &back[1]);
-    for (int i = 0; i < 25 && option() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto wait = ProgramWait(); option() != "1" && wait.Sleep(std::chrono::milliseconds(200));) {
+    }
     EXPECT_EQ(option(), "1") << "the Fullscreen setting did not follow";
 
     OnDisplay("wmctrl -r Voidtrekker -b remove,fullscreen");
@@ -427,7 +434,8 @@ TEST_F(FullScreenWindowTest, TheWindowManagersFullScreenIsFollowed) {
     })) << "the window did not come back: it is " << window.Width() << " x " << window.Height();
     Keep(shot, "wm_full_screen_2_window");
     margins(&panel[2], &back[2]);
-    for (int i = 0; i < 25 && option() != "0"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto wait = ProgramWait(); option() != "0" && wait.Sleep(std::chrono::milliseconds(200));) {
+    }
     EXPECT_EQ(option(), "0") << "the Fullscreen setting did not follow";
     ExpectMarginsKept(panel, back, "");
 
@@ -437,7 +445,8 @@ TEST_F(FullScreenWindowTest, TheWindowManagersFullScreenIsFollowed) {
     EXPECT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
         return w.Width() == im.width && page(im, w);
     })) << "the Fullscreen button did not switch";
-    for (int i = 0; i < 25 && option() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto wait = ProgramWait(); option() != "1" && wait.Sleep(std::chrono::milliseconds(200));) {
+    }
     EXPECT_EQ(option(), "1");
     EXPECT_FALSE(Exited()) << "the program ended by itself";
 }
@@ -480,7 +489,8 @@ TEST_F(FullScreenWindowTest, TheWindowManagersChoiceIsKeptForTheNextStart) {
     ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
         return full(im, w) && HubTopRow(im, w);
     })) << "the hub did not go full screen";
-    for (int i = 0; i < 25 && option() != "1"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto wait = ProgramWait(); option() != "1" && wait.Sleep(std::chrono::milliseconds(200));) {
+    }
     EXPECT_EQ(option(), "1") << "the hub's full screen was not stored";
     Stop();
 
@@ -497,7 +507,8 @@ TEST_F(FullScreenWindowTest, TheWindowManagersChoiceIsKeptForTheNextStart) {
     ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
         return w.Width() == 1280 && w.Height() == 720 && !full(im, w);
     })) << "the planet's window did not come back: it is " << window.Width() << " x " << window.Height();
-    for (int i = 0; i < 25 && option() != "0"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto wait = ProgramWait(); option() != "0" && wait.Sleep(std::chrono::milliseconds(200));) {
+    }
     EXPECT_EQ(option(), "0") << "the planet's window was not stored";
     Stop();
 

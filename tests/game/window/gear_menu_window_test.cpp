@@ -93,8 +93,7 @@ protected:
     // until `seen` holds for the window's picture.
     template <typename Seen>
     bool EnterPlanetUntil(Seen seen) {
-        for (int attempt = 0; attempt < 30 && !Exited(); ++attempt) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (auto wait = ProgramWait(); !Exited() && wait.Sleep(std::chrono::seconds(1));) {
             if (!Screen(shot)) continue;
             window = NotWhite(shot);
             if (seen(shot, window)) return true;
@@ -104,11 +103,10 @@ protected:
         }
         return false;
     }
-    // Samples the screen until `seen` holds (within a limit).
+    // Samples the screen until `seen` holds, while the program makes progress.
     template <typename Seen>
     bool WaitFor(Seen seen) {
-        for (int i = 0; i < 200 && !Exited(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (auto wait = ProgramWait(); !Exited() && wait.Sleep(std::chrono::milliseconds(100));) {
             if (Screen(shot) && seen(shot, NotWhite(shot))) {
                 window = NotWhite(shot);
                 return true;
@@ -118,7 +116,7 @@ protected:
     }
     // The window's top strip, where the bar lies, and the box's place.
     static Box Top(const Box& w) { return Box{w.x0, w.y0, w.x1, w.y0 + 63}; }
-    static Box BoxPlace(const Box& w) { return Box{w.x0 + 90, w.y0, w.x0 + 415, w.y0 + 265}; }
+    static Box BoxPlace(const Box& w) { return Box{w.x0 + 90, w.y0 + 5, w.x0 + 415, w.y0 + 270}; }
 
     std::string game;
     gamepack::RgbaImage shot;

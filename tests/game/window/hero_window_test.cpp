@@ -105,8 +105,8 @@ protected:
     template <typename Done>
     std::vector<Spot> WatchUntil(Done done) {
         std::vector<Spot> seen;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+        test_support::ProgressWait progress = ProgramWait();
+        while (progress.Going() && !Exited()) {
             for (const Spot& s : Watch(1)) seen.push_back(s);
             if (done(seen)) break;
         }
@@ -184,8 +184,8 @@ TEST_F(HeroWindowTest, KeysWalkAndJumpTheHeroInTheRealProgram) {
     ASSERT_EQ(X("keydown Up"), 0);
     int missed = 0;
     double away = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (away <= 20 && missed <= 25 && std::chrono::steady_clock::now() < deadline && !Exited()) {
+    test_support::ProgressWait progress = ProgramWait();
+    while (away <= 20 && missed <= 25 && progress.Going() && !Exited()) {
         const std::vector<Spot> now = Watch(1);
         if (now.empty()) ++missed;
         else away = std::max(away, std::abs(now.back().y - before.y));

@@ -180,8 +180,8 @@ protected:
         // The splash and the title's fade, then slot 1 and the planet, each
         // clicked again until the replay reports that the room has started.
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        const auto menus = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (Progress().first.empty() && std::chrono::steady_clock::now() < menus && !Exited()) {
+        test_support::ProgressWait menus = ProgramWait();
+        while (Progress().first.empty() && menus.Going() && !Exited()) {
             if (!Screen(shot)) continue;
             Box window = NotWhite(shot);
             const int32_t ww = window.Width(), wh = window.Height();
@@ -197,19 +197,19 @@ protected:
         }
         if (Progress().first.empty()) {
             if (Screen(shot)) Keep(shot, "planet_" + std::to_string(w.entry.planet) + "_not_reached");
-            ADD_FAILURE() << "the replay did not start in " << room << "\n" << Log();
+            ADD_FAILURE() << "the replay did not start in " << room << " " << menus.Doing() << "\n" << Log();
             return {};
         }
         // The pointer out of the way of the room's own pointer rules.
         XDo("mousemove 0 0");
         // Screenshots at their steps, then the end. No fixed time for the
         // whole replay: a loaded machine plays it slowly but steadily, so the
-        // run is given up only when no step has passed for a minute (the
+        // run is given up only when no step has passed for three minutes (the
         // progress file is written every 15 steps).
         std::vector<std::pair<int, std::string>> shots = w.shots;
         std::sort(shots.begin(), shots.end());
         size_t next = 0;
-        game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
+        game_window_test::StallWatch watch(std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE));
         bool stalled = false;
         while (!Exited()) {
             const auto [word, steps] = Progress();

@@ -370,8 +370,8 @@ protected:
         std::ifstream(pidFile) >> gamePid;
         ASSERT_GT(gamePid, 0) << "no program id";
         // A loaded machine runs well under 60 steps a second: the walk is
-        // given up only when no step has passed for a minute.
-        game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
+        // given up only when no step has passed for three minutes.
+        game_window_test::StallWatch watch(std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE));
         size_t next = 0;
         std::string word;
         int steps = -1, room = -1;

@@ -42,8 +42,8 @@ TEST_F(SmallScreenWindowTest, TheWindowFitsTheScreenAndTheGameLaysOutInIt) {
     gamepack::RgbaImage shot;
     Box blue;
     bool standing = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+    test_support::ProgressWait progress = ProgramWait();
+    while (progress.Going() && !Exited()) {
         if (Screen(shot) && (blue = OfColour(shot, 0, 0, 255)).Width() > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const Box first = blue;
@@ -55,7 +55,7 @@ TEST_F(SmallScreenWindowTest, TheWindowFitsTheScreenAndTheGameLaysOutInIt) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_TRUE(standing) << "no language box\n" << Log();
+    ASSERT_TRUE(standing) << "no language box " << progress.Doing() << "\n" << Log();
     Keep(shot, "small_screen_language_box");
     // Everything not the root's white is the window: all of it on the screen.
     const Box window = game_window_test::NotWhite(shot);

@@ -32,6 +32,19 @@ bool Near(const uint8_t* p, int r, int g, int b) {
 bool Teal(const uint8_t* p) { return Near(p, 37, 113, 121); }
 bool Backdrop(const uint8_t* p) { return Near(p, 8, 8, 24); }
 
+// Black: every pixel of the window's box (one in `step` each way, within a
+// step of 0) black.
+bool AllBlack(const gamepack::RgbaImage& shot, const Box& window, int step) {
+    int dark = 0, all = 0;
+    for (int y = std::max(window.y0, 0); y <= std::min(window.y1, shot.height - 1); y += step)
+        for (int x = std::max(window.x0, 0); x <= std::min(window.x1, shot.width - 1); x += step) {
+            const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
+            dark += p[0] <= 2 && p[1] <= 2 && p[2] <= 2;
+            ++all;
+        }
+    return all > 0 && dark * 100 >= all * 99;
+}
+
 class SplashWindowTest : public game_window_test::XvfbSession,
                          public ::testing::WithParamInterface<std::pair<int, int>> {};
 
@@ -51,8 +64,8 @@ TEST_P(SplashWindowTest, TheSplashShowsInTheWindowsFirstSecond) {
     gamepack::RgbaImage shot;
     Box window, planet;
     std::chrono::steady_clock::time_point shown{}, splash{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+    test_support::ProgressWait progress = ProgramWait();
+    while (progress.Going() && !Exited()) {
         if (!Screen(shot)) continue;
         const auto now = std::chrono::steady_clock::now();
         const Box w = game_window_test::NotWhite(shot);
@@ -76,9 +89,11 @@ TEST_P(SplashWindowTest, TheSplashShowsInTheWindowsFirstSecond) {
             splash = {};
         }
     }
-    ASSERT_NE(shown, std::chrono::steady_clock::time_point{}) << tag << ": no window\n" << Log();
-    ASSERT_NE(splash, std::chrono::steady_clock::time_point{}) << tag << ": no splash before the language box\n"
-                                                                << Log();
+    ASSERT_NE(shown, std::chrono::steady_clock::time_point{}) << tag << ": no window " << progress.Doing() << "\n"
+                                                               << Log();
+    ASSERT_NE(splash, std::chrono::steady_clock::time_point{})
+        << tag << ": no splash before the language box " << progress.Doing() << "\n"
+        << Log();
     Keep(shot, "splash_" + tag);
     const double late = std::chrono::duration<double>(splash - shown).count();
     std::printf("%s: the splash %.3f s after the window first showed\n", tag.c_str(), late);
@@ -99,6 +114,49 @@ INSTANTIATE_TEST_SUITE_P(Screens, SplashWindowTest,
                          ::testing::Values(std::pair<int, int>{1600, 1000}, std::pair<int, int>{1024, 768}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// The window shows the splash from the moment it is mapped: every read of
+// the screen under it, from the first one after the X server names it
+// viewable, holds the splash's planet and is not black. The root window is
+// black here, so a window mapped with nothing in it reads as black (a
+// hidden window keeps nothing drawn into it before its map).
+class FirstMapTest : public game_window_test::XvfbSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstMapTest, TheSplashShowsFromTheWindowsFirstMap) {
+    const bool openbox = GetParam();
+    if (!game_window_test::HaveProgram("xwininfo")) GTEST_SKIP() << "xwininfo is not installed (scripts/install-deps)";
+    if (openbox && !game_window_test::HaveProgram("openbox"))
+        GTEST_SKIP() << "openbox is not installed (scripts/install-deps)";
+    const std::string tag = openbox ? "under openbox" : "without a window manager";
+    root = "-br";
+    fs::create_directories(dir / "save");
+    ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
+    StartGame(1280, 720, openbox);
+    ::unsetenv("ZIVUZO_SAVE_FOLDER");
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+    // A loaded machine maps the window late: the wait goes on while the
+    // program makes progress.
+    gamepack::RgbaImage shot;
+    int reads = 0, faults = 0;
+    test_support::ProgressWait progress = ProgramWait();
+    while (reads < 5 && !Exited() && progress.Going()) {
+        const Box window = GameWindow();
+        if (window.Width() <= 0 || !Screen(shot)) continue;
+        ++reads;
+        const bool black = AllBlack(shot, window, 3);
+        Box inside = BoxOf(shot, Teal);
+        const bool planet = inside.Width() > 20 && inside.x0 >= window.x0 && inside.x1 <= window.x1;
+        EXPECT_FALSE(black) << tag << ": read " << reads << " after the map is black";
+        EXPECT_TRUE(planet) << tag << ": read " << reads << " after the map shows no splash";
+        if ((black || !planet) && faults++ < 2) Keep(shot, "first_map_fault_" + std::to_string(reads));
+    }
+    ASSERT_EQ(reads, 5) << tag << ": no window " << progress.Doing() << "\n" << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, FirstMapTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "openbox" : "bare");
                          });
 
 // A start from an empty save folder: the screen, and openbox on it or not.
@@ -136,11 +194,12 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
 
     constexpr int kGameFrames = 120;
     int shown = 0, splashShown = 0, gameShown = 0, gameFrames = 0, faults = 0;
+    int firstGameW = 0, firstGameH = 0;  // the size the game's first frame shown was drawn for
     long long last = 0;
     Box window;
     gamepack::RgbaImage shot;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE);
-    while (gameFrames < kGameFrames && std::chrono::steady_clock::now() < deadline && !Exited()) {
+    test_support::ProgressWait progress = ProgramWait();
+    while (gameFrames < kGameFrames && progress.Going() && !Exited()) {
         long long n = 0;
         int state = 0, game = 0, dw = 0, dh = 0;
         {
@@ -166,15 +225,7 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
             EXPECT_TRUE(sized) << what << " drawn " << dw << " x " << dh << " in a window of " << window.Width()
                                << " x " << window.Height() << ", then " << standing.Width() << " x "
                                << standing.Height();
-            // Black: every pixel of the window (within a step) black.
-            int dark = 0, all = 0;
-            for (int y = std::max(window.y0, 0); y <= std::min(window.y1, shot.height - 1); y += 2)
-                for (int x = std::max(window.x0, 0); x <= std::min(window.x1, shot.width - 1); x += 2) {
-                    const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * 4;
-                    dark += p[0] <= 2 && p[1] <= 2 && p[2] <= 2;
-                    ++all;
-                }
-            const bool black = all > 0 && dark * 100 >= all * 99;
+            const bool black = AllBlack(shot, window, 2);
             EXPECT_FALSE(black) << what << " is black";
             // The picture reaches the window's right and bottom edges: a frame
             // put into a buffer of another size leaves them showing what
@@ -193,7 +244,7 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
                                 << " white or black";
             if ((!sized || black || !filled) && faults++ < 3) Keep(shot, "start_fault_" + std::to_string(n));
         }
-        if (game) ++gameFrames;
+        if (game && gameFrames++ == 0) firstGameW = dw, firstGameH = dh;
         {
             std::ofstream(frames / "ack.part") << n << "\n";
         }
@@ -201,14 +252,20 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
     }
     std::printf("%s: %d frames shown (%d of the splash, %d of the game)\n", tag.c_str(), shown, splashShown,
                 gameShown);
-    ASSERT_EQ(gameFrames, kGameFrames) << tag << ": the game's frames did not come\n" << Log();
+    ASSERT_EQ(gameFrames, kGameFrames) << tag << ": " << gameFrames << " of the game's " << kGameFrames
+                                       << " frames came, the last shown " << last << ", " << progress.Doing() << "\n"
+                                       << Log();
     EXPECT_GT(splashShown, 0) << tag << ": no splash frame shown";
     EXPECT_GT(gameShown, 100) << tag;
     if (Screen(shot)) Keep(shot, "start_frames_" + std::to_string(c.w) + "x" + std::to_string(c.h) +
                                      (c.openbox ? "_openbox" : ""));
-    // Under openbox the first start's full screen was carried out among the
-    // frames watched; without a window manager the window stayed a window.
+    // Under openbox the first start's full screen was carried out behind the
+    // splash: the game's first frame shown is drawn for the whole screen,
+    // none for the window it left. Without a window manager the window
+    // stayed a window.
     if (c.openbox) {
+        EXPECT_EQ(firstGameW, c.w) << tag << ": the game's first frame was drawn " << firstGameW << " x " << firstGameH;
+        EXPECT_EQ(firstGameH, c.h) << tag;
         EXPECT_EQ(window.Width(), c.w) << tag;
         EXPECT_EQ(window.Height(), c.h) << tag;
     } else {

@@ -73,8 +73,7 @@ TEST_F(StoreWindowTest, TheStoreScreen) {
     ASSERT_TRUE(WaitForWindow(320, 180, shot)) << Log();
     // Sixteen item boxes, each 175 px wide with a purple top.
     bool store = false;
-    for (int i = 0; i < 300 && !store; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto wait = ProgramWait(); !store && wait.Sleep(std::chrono::milliseconds(100));) {
         store = Screen(shot) && PurplePixels(shot) > 16 * 175;
     }
     if (!store) Keep(shot, "store_not_reached");

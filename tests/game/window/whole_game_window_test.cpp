@@ -115,9 +115,9 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     gamepack::RgbaImage shot;
     int lastRoom = -1, shots = 0;
     // A slow machine runs fewer steps a second: the run is given up only when
-    // no step has passed for a minute (scaled for the sanitized build, as
+    // no step has passed for three minutes (scaled for the sanitized build, as
     // the route replays are), never at a fixed time.
-    game_window_test::StallWatch watch(std::chrono::seconds(60 * ZIVUZO_WAIT_SCALE));
+    game_window_test::StallWatch watch(std::chrono::seconds(180 * ZIVUZO_WAIT_SCALE));
     std::string word;
     while (!Exited()) {
         int played = 0, r = -1;
@@ -135,8 +135,10 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     }
     if (!Exited() && Screen(shot)) Keep(shot, "whole_game_end");
     // The run ends with a click on the title's Quit button: the program ends
-    // itself within a few steps of the replay's end.
-    for (int i = 0; i < 100 && !Exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // itself within a few steps of the replay's end (however slowly a loaded
+    // machine runs them: the wait goes on while it makes progress).
+    for (auto wait = ProgramWait(); !Exited() && wait.Sleep(std::chrono::milliseconds(50));) {
+    }
     const int played = std::get<1>(room());
     const std::string parted = FirstRoomDifference(fs::path(replay).replace_extension(".rooms"));
     EXPECT_EQ(parted, "") << "the program's rooms parted from the in-process run's";

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,13 @@
 #include <vector>
 
 #include "gamepack/texture_pages.h"
+#include "support/program_progress.h"
 #include "xwd_image.h"
+
+// How many times longer the waits for the program are (a sanitized Debug build).
+#ifndef ZIVUZO_WAIT_SCALE
+#define ZIVUZO_WAIT_SCALE 1
+#endif
 
 extern char** environ;
 
@@ -229,17 +236,28 @@ protected:
         }
         pid = -1;
     }
-    // Waits (within a limit) for the program to end; its exit status, or -1.
-    int WaitForExit(int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    // A wait on the program's own progress (test_support::ProgressWait).
+    test_support::ProgressWait ProgramWait() const {
+        return test_support::ProgressWait(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(120 * ZIVUZO_WAIT_SCALE),
+                                          60.0 * ZIVUZO_WAIT_SCALE);
+    }
+    // Waits, while the program makes progress, for it to end; its exit
+    // status, or -1.
+    int WaitForExit() {
+        test_support::ProgressWait progress = ProgramWait();
         int status = 0;
-        while (pid > 0 && std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
+        const auto ended = [&] { return pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid; };
+        while (pid > 0) {
+            // The wait ends with the program: it is reaped as it ends.
+            const bool going = progress.Going();
+            if (ended()) {
                 pid = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
+            if (!going) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        std::printf("The wait for the end ended %s\n", progress.Doing().c_str());
         return -1;
     }
     bool Exited() {
@@ -258,8 +276,8 @@ protected:
     // Waits (within a limit) until the program's window shows on the screen
     // with at least `w` x `h` pixels that are not the root's white.
     bool WaitForWindow(int w, int h, gamepack::RgbaImage& im) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+        test_support::ProgressWait progress = ProgramWait();
+        while (progress.Going() && !Exited()) {
             if (Screen(im)) {
                 const Box b = NotWhite(im);
                 // Until the server paints its white root the file may be all black.
@@ -311,8 +329,7 @@ protected:
         EXPECT_GT(pid, 0) << "xvfb-run did not start";
         if (pid <= 0 || !WaitForWindow(320, 180, shot)) return Box{};
         Box window = NotWhite(shot);
-        for (int i = 0; i < 150 && !HasColour(shot, window); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (auto wait = ProgramWait(); !HasColour(shot, window) && wait.Sleep(std::chrono::milliseconds(100));) {
             if (!Screen(shot)) break;
         }
         // The window as it settles (the first frames may show part of it).
@@ -329,9 +346,9 @@ protected:
     // Takes the window's picture until `ready` holds for it (within a limit).
     template <typename Ready>
     bool WaitForPicture(const Box& window, gamepack::RgbaImage& out, Ready ready) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        test_support::ProgressWait progress = ProgramWait();
         gamepack::RgbaImage shot;
-        while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+        while (progress.Going() && !Exited()) {
             if (Screen(shot) && shot.width > window.x1 && shot.height > window.y1) {
                 out = Crop(shot, window);
                 if (ready(out)) return true;
@@ -464,8 +481,7 @@ TEST_F(XvfbScreenshotTest, TheLanguageBoxTakesAMouseClick) {
     ASSERT_TRUE(WaitForWindow(320, 180, shot)) << Log();
     // The box is the screen's pure blue; wait (within a limit) for it.
     Box box;
-    for (int i = 0; i < 150 && box.Width() < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto wait = ProgramWait(); box.Width() < 100 && wait.Sleep(std::chrono::milliseconds(100));) {
         ASSERT_TRUE(Screen(shot));
         box = Colour(shot, 0, 0, 255);
     }
@@ -486,8 +502,7 @@ TEST_F(XvfbScreenshotTest, TheLanguageBoxTakesAMouseClick) {
                             std::to_string(y + 1) + " sleep 0.3 mousedown 1 sleep 0.2 mouseup 1";
     ASSERT_EQ(std::system(xdo.c_str()), 0);
     bool chosen = false;
-    for (int i = 0; i < 100 && !chosen; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto wait = ProgramWait(); !chosen && wait.Sleep(std::chrono::milliseconds(100));) {
         chosen = fs::exists(dir / "save" / "Voidtrekker_Temp");
     }
     EXPECT_TRUE(chosen) << "the click chose no language at " << x << "," << y << " box " << box.x0 << "," << box.y0 << " " << box.Width() << "x" << box.Height();
@@ -508,7 +523,7 @@ TEST_F(XvfbScreenshotTest, LogBookTabs) {
     ::unsetenv("ZIVUZO_XVFB_FBDIR");
     ::unsetenv("ZIVUZO_LOG_BOOK_SHOTS");
     ASSERT_GT(pid, 0) << "xvfb-run did not start";
-    EXPECT_EQ(WaitForExit(240), 0) << Log();
+    EXPECT_EQ(WaitForExit(), 0) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;
     EXPECT_EQ(log.find("SKIPPED"), std::string::npos) << log;

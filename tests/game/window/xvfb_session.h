@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "gamepack/texture_pages.h"
+#include "support/program_progress.h"
 #include "xwd_image.h"
 
 extern char** environ;
@@ -154,7 +155,7 @@ protected:
     void Launch(std::vector<std::string> args) {
         std::vector<std::string> all = {"xvfb-run", "-a", "-s",
                                         "-screen 0 " + std::to_string(screenW) + "x" + std::to_string(screenH) +
-                                            "x24 -wr -fbdir " + (dir / "fb").string()};
+                                            "x24 " + root + " -fbdir " + (dir / "fb").string()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
@@ -202,11 +203,18 @@ protected:
         std::string error;
         return ReadXwd(dir / "fb" / "Xvfb_screen0", im, error);
     }
-    // Waits (within a limit) until the program's window shows on the screen
-    // with at least `w` x `h` pixels that are not the root's white.
+    // A wait on the program's own progress (test_support::ProgressWait): on
+    // while it runs and uses CPU, however slowly a loaded machine runs it;
+    // Doing() tells what it was doing when the wait gave up.
+    test_support::ProgressWait ProgramWait() const {
+        return test_support::ProgressWait(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(120 * ZIVUZO_WAIT_SCALE),
+                                          60.0 * ZIVUZO_WAIT_SCALE);
+    }
+    // Waits, while the program makes progress, until its window shows on the
+    // screen with at least `w` x `h` pixels that are not the root's white.
     bool WaitForWindow(int w, int h, gamepack::RgbaImage& im) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < deadline && !Exited()) {
+        test_support::ProgressWait progress = ProgramWait();
+        while (progress.Going() && !Exited()) {
             if (Screen(im)) {
                 const Box b = NotWhite(im);
                 // Until the server paints its white root the file may be all black.
@@ -271,6 +279,7 @@ protected:
     fs::path dir;
     pid_t pid = -1;
     int screenW = kScreenW, screenH = kScreenH;  // the Xvfb screen of the next Launch
+    std::string root = "-wr";  // the root window's colour: -wr white, -br black
 };
 
 }  // namespace game_window_test
