@@ -7,7 +7,8 @@
 // first; the camera door shuts once the camera sees the hero at its face).
 // A flood from the hero's start finds the side he meets it from; where it
 // reaches neither side, what it meets of the other doors, locks and
-// breakable blocks is opened and it runs again. The open cells behind the
+// breakable blocks is opened and it runs again (and first whatever walls
+// off one side right against the gate). The open cells behind the
 // gate are its vault. A gate whose both sides are reached has a way round
 // and is skipped, the way named.
 //
@@ -311,6 +312,17 @@ protected:
                     else if (!solid[k]) side[s] |= 2;
                 }
             }
+            // A side walled off by another door, lock or breakable block
+            // right against the gate: that one is opened first.
+            bool walled = false;
+            for (int s = 0; s < 2; ++s) {
+                if (side[s] != 0) continue;
+                const int cx = s == 0 ? (g.left - 1) / kCell : (g.right + 1) / kCell;
+                for (Box& b : others)
+                    if (!b.opened && cx >= b.l && cx <= b.r && b.b >= g.top / kCell && b.t <= g.bottom / kCell)
+                        b.opened = walled = true;
+            }
+            if (walled) continue;
             if ((side[0] & 1) || (side[1] & 1)) break;
             // Neither side reached yet: open what the flood meets.
             bool more = false;
@@ -380,9 +392,9 @@ protected:
                 return k;
             };
             inner = length(sideCell[0]) > length(sideCell[1]) ? 0 : 1;
-            out.wayRound = g.name + " has a way round: its " + (inner == 0 ? "left" : "right") +
-                           " side is reached by " + way(sideCell[inner]) + "; the other side by " +
-                           way(sideCell[1 - inner]);
+            out.wayRound = g.name + " has a way round: met from the " + (inner == 0 ? "right" : "left") + " by " +
+                           way(sideCell[1 - inner]) + "; its " + (inner == 0 ? "left" : "right") +
+                           " side reached round it by " + way(sideCell[inner]);
             const std::vector<int> dIn = distance(inner), dOut = distance(1 - inner);
             out.vault.assign(n, 0);
             for (size_t k = 0; k < n; ++k)
