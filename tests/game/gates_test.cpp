@@ -161,6 +161,9 @@ protected:
     // The room started again (every tool's work undone), the hero at the
     // gate's outer face once more.
     void AgainAtTheOuterFace(const GateRef& g) {
+        // No tool in hand as he comes to the gate (the cloak would hide him
+        // from the camera).
+        host.SetGlobal("equip", -1);
         host.GotoRoom(host.Room());
         const game_test::RouteRun r =
             game_test::RunRoute(host, "wait 10\nif obj_control.show_pop == 1\npress enter\nend\nwait 20\n", "again");
