@@ -1,6 +1,7 @@
 // The six door kinds share one step: a pass over their source kind (cameras,
 // nodes, a lever or pipe connectors with the door's `num`) sets the lock, and
-// the lock drives the three-frame animation and `solid`.
+// the lock drives the three-frame animation and `solid`. A door that is to
+// shut while the hero stands in it stays open until he is out.
 #pragma once
 #include "game/indices.h"
 #include "with_each.h"
@@ -26,6 +27,7 @@ LWL_VAR(y);
 LWL_VAR(fx_volume);
 LWL_FUNC(audio_play_sound_2);
 LWL_FUNC(draw_sprite_ext);
+LWL_FUNC(place_meeting);
 
 enum class Rule { Camera, Active, Check, Red };
 
@@ -73,6 +75,12 @@ inline void Step(const char* where, lwl::Instance self, int32_t source, Rule rul
     }
     const bool locked = red ? sum > 0 : sum == 1;
     if (self[image_index] > 0 && locked) {
+        // A door never shuts over the hero: it waits, open, until his box
+        // is clear of it.
+        if (!(self[solid] > 0.5) && place_meeting(self[x], self[y], game_idx::obj_hero) > 0.5) {
+            self[image_speed] = 0;
+            return;
+        }
         self[image_speed] = -1;
         self[solid] = 1;
         return;

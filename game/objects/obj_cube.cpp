@@ -37,10 +37,7 @@ LWL_OBJECT_EVENT(obj_cube, Step, 1) {
                  place_free(self[x] - 5, self[y]) > 0.5)
             self[x] -= 5;
     }
-    if (instance_exists(game_idx::obj_fan) > 0.5) {
-        const lwl::Target fan(game_idx::obj_fan);
-        self[x] += game_objects::FanPush(fan[x], fan[y], fan[image_index], self[x], self[y], 0, 128, 2);
-    }
+    game_objects::FanDrift(self, 0, 128, 2);
 }
 
 LWL_OBJECT_EVENT(obj_cube, Step, 0) {

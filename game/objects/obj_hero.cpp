@@ -17,6 +17,7 @@
 #include "../scripts/os_type.h"
 #include "world/game_api.h"
 #include "world/game_with.h"
+#include "gate_solids.h"
 #include "hero_ground.h"
 #include "with_each.h"
 
@@ -879,10 +880,12 @@ constexpr Placement kPlacements[] = {
     {18, 2, 5, 32, 7, 16, 0, -2, 5, -16, 7, -16, 0, game_idx::obj_pipe, -1},
 };
 
-// No ground on the segment from (x + sx, y + sy) to (x + ex, y + ey).
+// No ground and no shut door or lock on the segment from (x + sx, y + sy) to
+// (x + ex, y + ey): a tool is not set down on the far side of a shut door.
 bool ClearWay(lwl::Instance self, double sx, double sy, double ex, double ey) {
-    return collision_line(self[x] + sx, self[y] + sy, self[x] + ex, self[y] + ey, game_idx::obj_ground, false, true) <
-           1;
+    const lwl::Value x1 = self[x] + sx, y1 = self[y] + sy, x2 = self[x] + ex, y2 = self[y] + ey;
+    return collision_line(x1, y1, x2, y2, game_idx::obj_ground, false, true) < 1 &&
+           !gate_solids::ShutGateOnLine(x1, y1, x2, y2);
 }
 
 void DestroyAll(lwl::Instance self, int object) {

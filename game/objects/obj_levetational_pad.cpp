@@ -93,10 +93,7 @@ LWL_OBJECT_EVENT(obj_levetational_pad, Step, 0) {
         if (port[y] / 2 == round_(port[y] / 2)) port[y] = round_(port[y] / 2) * 2 + 1;
     });
 
-    if (instance_exists(game_idx::obj_fan) > 0.5) {
-        const lwl::Target fan(game_idx::obj_fan);
-        self[x] += game_objects::FanPush(fan[x], fan[y], fan[image_index], self[x], self[y], 16, 350, 2);
-    }
+    game_objects::FanDrift(self, 16, 350, 2);
 
     self[gravity_direction] = 270;
     self[gravity] = place_free(self[x], self[y] + 1) > 0.5 ? 0.8 : 0;

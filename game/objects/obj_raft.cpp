@@ -45,10 +45,7 @@ LWL_OBJECT_EVENT(obj_raft, Step, 0) {
     // Past 3 either way the speed is cut back to 2.
     if (self[vspeed] > 3) self[vspeed] = 2;
     else if (self[vspeed] < -3) self[vspeed] = -2;
-    if (instance_exists(game_idx::obj_fan) > 0.5) {
-        const lwl::Target fan(game_idx::obj_fan);
-        self[x] += game_objects::FanPush(fan[x], fan[y], fan[image_index], self[x], self[y], 0, 128, 2);
-    }
+    game_objects::FanDrift(self, 0, 128, 2);
 }
 
 // A rising raft stops under the hero.

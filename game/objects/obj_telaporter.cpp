@@ -76,10 +76,7 @@ LWL_OBJECT_EVENT(obj_telaporter, Step, 0) {
     if (self[collide2] != 0 && !(place_meeting(self[x], self[y], game_idx::obj_fruit) > 0.5)) self[collide2] = 0;
     self[gravity_direction] = 270;
     self[gravity] = place_free(self[x], self[y] + 1) > 0.5 ? 0.8 : 0;
-    if (instance_exists(game_idx::obj_fan) > 0.5) {
-        const lwl::Target fan(game_idx::obj_fan);
-        self[x] += game_objects::FanPush(fan[x], fan[y], fan[image_index], self[x], self[y], 16, 350, 2);
-    }
+    game_objects::FanDrift(self, 16, 350, 2);
 }
 
 LWL_OBJECT_EVENT(obj_telaporter, Collision, 0) { Send(self, game_idx::obj_hero); }

@@ -1,28 +1,34 @@
 // The shut gates of the real rooms against every tool, by keys. The gates
 // are found from the room files: every door, every lock and every plug (a
-// group of hard dirt cells) placed on the five planets. Which side of a gate
-// is its vault is found in the running room: the open cells the hero
-// cannot reach from where he starts while this gate alone is shut (every
-// other door, lock and breakable block taken as open). A gate with no such
-// side (a door another way goes round) or open as the room starts (the
-// camera door, shut only while a camera sees the hero) has nothing to hold
-// and is skipped, saying so; a yellow door its lever holds open is shut by
-// throwing the lever over first.
+// group of hard dirt cells) placed on the five planets. Each is tried with
+// the room as the hero meets it: every other door and lock as it stands in
+// the running room, every breakable block standing, the gate itself shut (a
+// yellow door its lever holds open is shut by throwing the lever over
+// first; the camera door shuts once the camera sees the hero at its face).
+// A flood from the hero's start finds the side he meets it from; where it
+// reaches neither side, what it meets of the other doors, locks and
+// breakable blocks is opened and it runs again (and first whatever walls
+// off one side right against the gate). The open cells behind the
+// gate are its vault. A gate whose both sides are reached has a way round
+// and is skipped, the way named.
 //
 // The hero is put against the gate's outer face (the tool taken in hand by
 // setting `equip`, as the gear menu sets it) and faces it. The Teleporter:
-// the first teleporter set down at the gate, with or without the Electric
-// Fan also set down there blowing inwards for 300 steps; the partner made
-// where he stands and he steps to and fro on it. The Shrinking Device: used
-// over and over, stepping towards the gate between uses. Every other tool:
-// used, walked and jumped into the gate, flown up it, used again. In no
-// step while the gate is shut does his box overlap its vault (a gate its
-// own mechanism opens meanwhile, as C4 opens the plug, holds nothing after).
-// The rooms are entered by the menus from a slot holding all twenty tools.
+// the first teleporter set down at the gate (or, where the gate stops its
+// probe, a step or more back), with or without the Electric Fan also set
+// down there blowing inwards for 300 steps; the partner made where he
+// stands and he steps to and fro on it. The Shrinking Device: used over and
+// over, stepping towards the gate between uses. Every other tool: used,
+// walked and jumped into the gate, flown up it, used again. The room is
+// started again between tools. In no step while the gate is shut does his
+// box overlap its vault (a gate its own mechanism opens meanwhile, as C4
+// opens the plug, holds nothing after). The rooms are entered by the menus
+// from a slot holding all twenty tools.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -43,7 +49,7 @@ namespace {
 
 using game_test::GameHost;
 
-constexpr int kTeleporter = 12, kShrink = 11, kFan = 17;
+constexpr int kTeleporter = 12, kShrink = 11, kFan = 17, kJetpack = 6;
 
 // A gate as the room file places it.
 struct GateRef {
@@ -120,15 +126,28 @@ double V(CInstance* i, const char* name) { return GameHost::Var(i, name); }
 // pixel of the cell.
 constexpr int kCell = 4;
 
+// What the flood of a gate found: the side of it the hero meets it from,
+// its vault (the cells behind it), the breakable blocks broken on the way
+// there, or why it is skipped (the way round).
+struct GateSide {
+    bool skip = false;
+    std::string why;
+    int facing = 1;               // +1: the gate lies to the hero's right
+    int w = 0, hgt = 0;
+    std::vector<uint8_t> vault;   // by cell
+    std::vector<std::pair<double, double>> broken;  // breakable blocks broken on the way (x, y)
+    std::string wayRound;  // a way round it, when one is found
+};
+
 class GatesFixture : public ::testing::Test {
 protected:
     CInstance* Hero() const {
         const auto v = host.Instances(game_idx::obj_hero);
         return v.empty() ? nullptr : v.front();
     }
-    // The gate's planet entered by the menus with every tool, the gate's
-    // vault found and the hero stood at its outer face facing it. Skips a
-    // gate open as the room starts or with no vault behind it.
+    // The gate's planet entered by the menus with every tool, the room as
+    // the hero meets the gate and the hero stood at its outer face facing
+    // it. Skips a gate with a way round, naming it.
     void EnterAtTheOuterFace(const GateRef& g) {
         game_test::PlanetEntry entry;
         entry.planet = g.planet;
@@ -137,19 +156,22 @@ protected:
         std::string error;
         ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
         host.Step(30);
-        AtTheOuterFace(g);
+        AtTheOuterFace(g, true);
     }
     // The room started again (every tool's work undone), the hero at the
     // gate's outer face once more.
     void AgainAtTheOuterFace(const GateRef& g) {
+        // No tool in hand as he comes to the gate (the cloak would hide him
+        // from the camera).
+        host.SetGlobal("equip", -1);
         host.GotoRoom(host.Room());
         const game_test::RouteRun r =
             game_test::RunRoute(host, "wait 10\nif obj_control.show_pop == 1\npress enter\nend\nwait 20\n", "again");
         ASSERT_TRUE(r.ok) << r.error;
         inside = opened = false;
-        AtTheOuterFace(g);
+        AtTheOuterFace(g, false);
     }
-    void AtTheOuterFace(const GateRef& g) {
+    void AtTheOuterFace(const GateRef& g, bool first) {
         ASSERT_NE(Hero(), nullptr);
         // The gate's instances.
         plug = g.kind == "obj_hard_dirt";
@@ -166,17 +188,24 @@ protected:
                     host.SetVar(lever, "move", V(lever, "active") > 0.5 ? 2 : 1);
             host.Step(60);
         }
-        if (!Shut()) GTEST_SKIP() << g.name << " is open as the room starts";
-        FindVault(g);
-        if (HasFatalFailure() || vault.empty()) return;
+        if (first) side = FindSide(g);
+        if (side.skip) GTEST_SKIP() << side.why;
+        // The breakable blocks the hero broke on his way to the gate.
+        for (const auto& [bx, by] : side.broken)
+            for (const char* kind : {"obj_hard_dirt", "obj_cracked_rock"})
+                for (CInstance* b : host.Instances(kind))
+                    if (V(b, "x") == bx && V(b, "y") == by) host.Call("instance_destroy", {}, b);
         CInstance* h = Hero();
-        const double x = facing > 0 ? g.left - 12 : g.right - 3;
+        const double x = side.facing > 0 ? g.left - 12 : g.right - 3;
         double y = g.bottom - 23;
         for (int up = 0; up < 48 && !(host.Call("place_free", {x, y}, h) > 0.5); ++up) y -= 1;
         host.SetVar(h, "x", x);
         host.SetVar(h, "y", y);
         host.SetVar(h, "vspeed", 0);
         host.Step(10);
+        // The camera door shuts once the camera sees him at its face.
+        for (int k = 0; k < 30 && !Shut(); ++k) host.Step();
+        ASSERT_TRUE(Shut()) << g.name << " is not shut as the hero meets it";
     }
     // Shut: a door or lock while it stands solid; a plug while any of its
     // cells is left.
@@ -190,77 +219,222 @@ protected:
         }
         return plug ? left > 0 : left == static_cast<int>(gate.size());
     }
-    // The cells this gate alone shuts off from where the hero starts, and
-    // which side of it they lie on.
-    void FindVault(const GateRef& g) {
+    // The room as the hero meets the gate: every other door, lock and
+    // breakable block as it stands in the running room, the gate itself
+    // shut. The cells reached from his start by a flood; where neither side
+    // of the gate is reached, what the flood meets of the other doors, locks
+    // and breakable blocks is opened (the hero opens or breaks what he
+    // meets) and the flood runs again. The side reached first is the outer
+    // one and the open cells behind it are the vault; a gate both sides of
+    // which are reached has a way round, and the flood's path round it is
+    // named.
+    GateSide FindSide(const GateRef& g) {
+        GateSide out;
         CInstance* h = Hero();
-        w = g.roomWidth / kCell + 1;
-        hgt = g.roomHeight / kCell + 1;
-        std::vector<uint8_t> solid(static_cast<size_t>(w) * hgt, 0);
-        const std::set<int32_t> mine(gate.begin(), gate.end());
-        const auto mark = [&](CInstance* i) {
-            const int l = std::max(0, static_cast<int>(V(i, "bbox_left")) / kCell);
-            const int r = std::min(w - 1, static_cast<int>(V(i, "bbox_right")) / kCell);
-            const int t = std::max(0, static_cast<int>(V(i, "bbox_top")) / kCell);
-            const int b = std::min(hgt - 1, static_cast<int>(V(i, "bbox_bottom")) / kCell);
-            for (int cy = t; cy <= b; ++cy)
-                for (int cx = l; cx <= r; ++cx) solid[static_cast<size_t>(cy) * w + cx] = 1;
+        const int w = out.w = g.roomWidth / kCell + 1;
+        const int hgt = out.hgt = g.roomHeight / kCell + 1;
+        const size_t n = static_cast<size_t>(w) * hgt;
+        std::vector<uint8_t> base(n, 0);
+        struct Box {
+            int l, t, r, b;
+            std::string what;
+            bool breakable;
+            double x, y;
+            bool opened = false;
         };
+        const auto cells = [&](CInstance* i) {
+            return Box{std::max(0, static_cast<int>(V(i, "bbox_left")) / kCell),
+                       std::max(0, static_cast<int>(V(i, "bbox_top")) / kCell),
+                       std::min(w - 1, static_cast<int>(V(i, "bbox_right")) / kCell),
+                       std::min(hgt - 1, static_cast<int>(V(i, "bbox_bottom")) / kCell),
+                       "", false, V(i, "x"), V(i, "y")};
+        };
+        const auto mark = [&](std::vector<uint8_t>& grid, const Box& b) {
+            for (int cy = b.t; cy <= b.b; ++cy)
+                for (int cx = b.l; cx <= b.r; ++cx) grid[static_cast<size_t>(cy) * w + cx] = 1;
+        };
+        const std::set<int32_t> mine(gate.begin(), gate.end());
         std::set<int> gateLike;
         for (const char* kind : {"obj_door", "obj_door_blue", "obj_door_red", "obj_door_green", "obj_door_yellow",
                                  "obj_door_black", "obj_lock", "obj_hard_dirt", "obj_cracked_rock"})
             gateLike.insert(GameHost::ObjectIndex(kind));
+        std::vector<Box> others;  // the other doors, locks and breakable blocks that stand shut
         for (int object = 0; object < game_idx::kObjectCount; ++object)
-            for (CInstance* i : host.Instances(object))
-                if (mine.count(static_cast<int32_t>(V(i, "id"))) != 0 ||
-                    (gateLike.count(object) == 0 && V(i, "solid") > 0.5))
-                    mark(i);
-        // The flood from the hero's start.
-        std::vector<uint8_t> reached(solid.size(), 0);
-        const auto flood = [&](std::vector<uint8_t>& seen, int cx, int cy) {
-            std::vector<int> open;
-            const auto push = [&](int x, int y) {
-                if (x < 0 || y < 0 || x >= w || y >= hgt) return;
-                const size_t k = static_cast<size_t>(y) * w + x;
-                if (solid[k] || seen[k] || reached[k]) return;
-                seen[k] = 1;
-                open.push_back(static_cast<int>(k));
-            };
-            push(cx, cy);
-            while (!open.empty()) {
-                const int k = open.back();
-                open.pop_back();
-                push(k % w + 1, k / w), push(k % w - 1, k / w), push(k % w, k / w + 1), push(k % w, k / w - 1);
+            for (CInstance* i : host.Instances(object)) {
+                const bool solid = V(i, "solid") > 0.5;
+                if (mine.count(static_cast<int32_t>(V(i, "id"))) != 0) {
+                    mark(base, cells(i));
+                } else if (gateLike.count(object) == 0) {
+                    if (solid) mark(base, cells(i));
+                } else if (solid) {
+                    Box b = cells(i);
+                    b.breakable = object == GameHost::ObjectIndex("obj_hard_dirt") ||
+                                  object == GameHost::ObjectIndex("obj_cracked_rock");
+                    b.what = std::string(b.breakable ? (object == GameHost::ObjectIndex("obj_hard_dirt")
+                                                            ? "hard dirt "
+                                                            : "cracked rock ")
+                                                     : "door or lock ") +
+                             std::to_string(static_cast<int>(b.x)) + " " + std::to_string(static_cast<int>(b.y));
+                    others.push_back(b);
+                }
             }
-        };
-        flood(reached, static_cast<int>(V(h, "x") + 8) / kCell, static_cast<int>(V(h, "y") + 12) / kCell);
-        // The cells beside the gate on each side: reached, or open and not.
+        const int sx = static_cast<int>(V(h, "x") + 8) / kCell, sy = static_cast<int>(V(h, "y") + 12) / kCell;
+        std::vector<int> from(n, -1);
+        std::vector<uint8_t> solid, reached;
         int side[2] = {0, 0};  // left, right: 1 reached, 2 open and not reached
-        for (int s = 0; s < 2; ++s) {
+        int sideCell[2] = {-1, -1};
+        for (int round = 0; round < 64; ++round) {
+            solid = base;
+            for (const Box& b : others)
+                if (!b.opened) mark(solid, b);
+            // The flood from the hero's start, breadth first, keeping each
+            // cell's way back.
+            reached.assign(n, 0);
+            std::fill(from.begin(), from.end(), -1);
+            std::vector<int> open{sy * w + sx};
+            reached[open.front()] = 1;
+            for (size_t k = 0; k < open.size(); ++k) {
+                const int c = open[k];
+                const int cx = c % w, cy = c / w;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int x = cx + dx, y = cy + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= hgt) continue;
+                    const int q = y * w + x;
+                    if (solid[q] || reached[q]) continue;
+                    reached[q] = 1;
+                    from[q] = c;
+                    open.push_back(q);
+                }
+            }
+            for (int s = 0; s < 2; ++s) {
+                side[s] = 0;
+                const int cx = s == 0 ? (g.left - 1) / kCell : (g.right + 1) / kCell;
+                for (int cy = g.top / kCell; cy <= g.bottom / kCell; ++cy) {
+                    const int k = cy * w + cx;
+                    if (reached[k]) side[s] |= 1, sideCell[s] = k;
+                    else if (!solid[k]) side[s] |= 2;
+                }
+            }
+            // A side walled off by another door, lock or breakable block
+            // right against the gate: that one is opened first.
+            bool walled = false;
+            for (int s = 0; s < 2; ++s) {
+                if (side[s] != 0) continue;
+                const int cx = s == 0 ? (g.left - 1) / kCell : (g.right + 1) / kCell;
+                for (Box& b : others)
+                    if (!b.opened && cx >= b.l && cx <= b.r && b.b >= g.top / kCell && b.t <= g.bottom / kCell)
+                        b.opened = walled = true;
+            }
+            if (walled) continue;
+            if ((side[0] & 1) || (side[1] & 1)) break;
+            // Neither side reached yet: open what the flood meets.
+            bool more = false;
+            for (Box& b : others) {
+                if (b.opened) continue;
+                for (int cy = std::max(0, b.t - 1); cy <= std::min(hgt - 1, b.b + 1) && !b.opened; ++cy)
+                    for (int cx = std::max(0, b.l - 1); cx <= std::min(w - 1, b.r + 1) && !b.opened; ++cx)
+                        if (reached[static_cast<size_t>(cy) * w + cx]) b.opened = more = true;
+            }
+            if (!more) break;
+        }
+        // What the hero opened on a way: the opened boxes its cells pass.
+        const auto way = [&](int cell) {
+            std::vector<int> path;
+            for (int c = cell; c >= 0; c = from[c]) path.push_back(c);
+            std::reverse(path.begin(), path.end());
+            std::set<std::string> through;
+            for (int c : path)
+                for (const Box& b : others)
+                    if (b.opened && c % w >= b.l && c % w <= b.r && c / w >= b.t && c / w <= b.b) through.insert(b.what);
+            std::ostringstream o;
+            o << "a way of " << path.size() * kCell << " px from (" << sx * kCell << ", " << sy * kCell << ") by";
+            const size_t stride = std::max<size_t>(1, path.size() / 8);
+            for (size_t k = stride; k < path.size(); k += stride)
+                o << " (" << path[k] % w * kCell << ", " << path[k] / w * kCell << ")";
+            o << " to (" << cell % w * kCell << ", " << cell / w * kCell << ")";
+            if (through.empty()) o << ", over open ground";
+            else {
+                o << ", through the opened";
+                for (const std::string& t : through) o << " [" << t << "]";
+            }
+            return o.str();
+        };
+        // The breadth-first distance in cells from the open cells beside one
+        // face of the gate, the gate shut (-1 where none).
+        const auto distance = [&](int s) {
+            std::vector<int> d(n, -1);
+            std::vector<int> open;
             const int cx = s == 0 ? (g.left - 1) / kCell : (g.right + 1) / kCell;
             for (int cy = g.top / kCell; cy <= g.bottom / kCell; ++cy) {
-                const size_t k = static_cast<size_t>(cy) * w + cx;
-                if (reached[k]) side[s] |= 1;
-                else if (!solid[k]) side[s] |= 2;
+                const int k = cy * w + cx;
+                if (!solid[k]) d[k] = 0, open.push_back(k);
             }
+            for (size_t k = 0; k < open.size(); ++k) {
+                const int c = open[k];
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int x = c % w + dx, y = c / w + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= hgt) continue;
+                    const int q = y * w + x;
+                    if (solid[q] || d[q] >= 0) continue;
+                    d[q] = d[c] + 1;
+                    open.push_back(q);
+                }
+            }
+            return d;
+        };
+        int inner = side[0] == 2 && (side[1] & 1) ? 0 : side[1] == 2 && (side[0] & 1) ? 1 : -1;
+        if ((side[0] & 1) && (side[1] & 1)) {
+            // A way round: the side the flood reaches by the shorter way is
+            // the outer one; the vault is what lies nearer the inner face
+            // than round the gate by more than 32 pixels, so a teleporter
+            // still may not carry him through it; the tools that could take
+            // the way round are not tried.
+            const auto length = [&](int cell) {
+                int k = 0;
+                for (int c = cell; c >= 0; c = from[c]) ++k;
+                return k;
+            };
+            inner = length(sideCell[0]) > length(sideCell[1]) ? 0 : 1;
+            out.wayRound = g.name + " has a way round: met from the " + (inner == 0 ? "right" : "left") + " by " +
+                           way(sideCell[1 - inner]) + "; its " + (inner == 0 ? "left" : "right") +
+                           " side reached round it by " + way(sideCell[inner]);
+            const std::vector<int> dIn = distance(inner), dOut = distance(1 - inner);
+            out.vault.assign(n, 0);
+            for (size_t k = 0; k < n; ++k)
+                if (dIn[k] >= 0 && (dOut[k] < 0 || dIn[k] + 32 / kCell < dOut[k])) out.vault[k] = 1;
+        } else if (inner < 0) {
+            out.skip = true;
+            out.why = g.name + " shuts nothing off (sides " + std::to_string(side[0]) + ", " +
+                      std::to_string(side[1]) + ")";
+            return out;
+        } else {
+            // The vault: the open cells behind the gate, flooded from its
+            // inner face (none of them reached).
+            const std::vector<int> dIn = distance(inner);
+            out.vault.assign(n, 0);
+            for (size_t k = 0; k < n; ++k) out.vault[k] = dIn[k] >= 0 ? 1 : 0;
         }
-        const int inner = side[0] == 2 && (side[1] & 1) ? 0 : side[1] == 2 && (side[0] & 1) ? 1 : -1;
-        if (inner < 0) GTEST_SKIP() << g.name << " shuts no vault off (sides " << side[0] << ", " << side[1] << ")";
-        facing = inner == 0 ? -1 : 1;
-        vault.assign(solid.size(), 0);
-        const int cx = inner == 0 ? (g.left - 1) / kCell : (g.right + 1) / kCell;
-        for (int cy = g.top / kCell; cy <= g.bottom / kCell; ++cy) flood(vault, cx, cy);
+        out.facing = inner == 0 ? -1 : 1;
+        for (const Box& b : others)
+            if (b.opened && b.breakable) out.broken.emplace_back(b.x, b.y);
+        if (out.wayRound.empty())
+            std::printf("%s: met from the %s (%s)\n", g.name.c_str(), out.facing > 0 ? "left" : "right",
+                        way(sideCell[inner == 0 ? 1 : 0]).c_str());
+        else
+            std::printf("%s\n", out.wayRound.c_str());
+        return out;
     }
     bool Inside() const {
         CInstance* h = Hero();
         if (h == nullptr) return false;
+        const int w = side.w, hgt = side.hgt;
         const int l = std::max(0, static_cast<int>(V(h, "bbox_left")) / kCell);
         const int r = std::min(w - 1, static_cast<int>(V(h, "bbox_right")) / kCell);
         const int t = std::max(0, static_cast<int>(V(h, "bbox_top")) / kCell);
         const int b = std::min(hgt - 1, static_cast<int>(V(h, "bbox_bottom")) / kCell);
         for (int cy = t; cy <= b; ++cy)
             for (int cx = l; cx <= r; ++cx)
-                if (vault[static_cast<size_t>(cy) * w + cx]) return true;
+                if (side.vault[static_cast<size_t>(cy) * w + cx]) return true;
         return false;
     }
     // One step, keeping the first place where the hero stands in the vault
@@ -281,15 +455,13 @@ protected:
     game_test::RouteRun PlayWatching(const GateRef& g, const std::string& text) {
         return game_test::RunRoute(host, text, g.name, [&] { StepWatching(); });
     }
-    std::string In() const { return facing > 0 ? "right" : "left"; }
-    std::string Out() const { return facing > 0 ? "left" : "right"; }
+    std::string In() const { return side.facing > 0 ? "right" : "left"; }
+    std::string Out() const { return side.facing > 0 ? "left" : "right"; }
 
     GameHost host;
     std::vector<int32_t> gate;  // its instances' ids
     bool plug = false;
-    int w = 0, hgt = 0;
-    std::vector<uint8_t> vault;  // by cell
-    int facing = 1;              // +1: the gate lies to his right
+    GateSide side;
     bool inside = false, opened = false;
     double insideX = 0, insideY = 0;
 };
@@ -301,67 +473,87 @@ std::string TestName(std::string name) {
     return name;
 }
 
-class GatesTest : public GatesFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
-class GateCreepTest : public GatesFixture, public ::testing::WithParamInterface<int> {};
-class GateToolTest : public GatesFixture, public ::testing::WithParamInterface<int> {};
-
-TEST_P(GatesTest, NeitherTheTeleporterNorTheFanCarriesTheHeroThroughAShutGate) {
-    const GateRef& g = Gates()[std::get<0>(GetParam())];
-    const bool fan = std::get<1>(GetParam());
-    SCOPED_TRACE(g.name + (fan ? " with the fan" : ""));
-    EnterAtTheOuterFace(g);
-    if (HasFatalFailure() || IsSkipped()) return;
-    const auto run = [&](const std::string& text) {
+class GatesTest : public GatesFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void Run(const GateRef& g, const std::string& text) {
         const game_test::RouteRun r = PlayWatching(g, text);
         ASSERT_TRUE(r.ok) << r.error;
-    };
-    // Facing the gate (a step into it moves nothing), the first teleporter.
-    host.SetGlobal("equip", kTeleporter);
-    run("press " + In() + "\nwait 5\npress use\nwait 30\n");
-    // Where the probe line meets the low ceiling behind the gate nothing is
-    // set down at all, and the gate holds.
-    if (host.Instances("obj_telaporter").empty()) {
-        EXPECT_FALSE(inside);
-        return;
     }
-    ASSERT_EQ(host.Instances("obj_telaporter").size(), 1u);
-    if (fan) {
-        host.SetGlobal("equip", kFan);
-        run("press use\nwait 300\n");
+    // The first teleporter set down facing the gate from its outer face;
+    // where the probe line meets the gate (or the low ceiling behind it)
+    // nothing is set down, and he steps back out until one is (deaths
+    // allowed: lava may lie behind him). With the fan, the Electric Fan set
+    // down there blows it inwards for 300 steps. Then the partner is made
+    // where he stands and he steps on it: he would arrive over the first
+    // wherever his box is free there.
+    void TryTheTeleporter(const GateRef& g, bool fan) {
+        SCOPED_TRACE(fan ? "the Teleporter with the Fan" : "the Teleporter");
+        std::string deaths;
+        for (int k = 0; k < 4; ++k) deaths += "allow death\n";
         host.SetGlobal("equip", kTeleporter);
+        Run(g, "press " + In() + "\nwait 5\npress use\nwait 30\n");
+        if (HasFatalFailure()) return;
+        if (host.Instances("obj_telaporter").empty()) {
+            EXPECT_FALSE(inside) << "set down at the gate";
+        }
+        for (int back = 0; back < 10 && host.Instances("obj_telaporter").empty(); ++back) {
+            Run(g, deaths + "hold " + Out() + " 2\npress " + In() + "\nwait 5\npress use\nwait 30\n");
+            if (HasFatalFailure()) return;
+        }
+        if (host.Instances("obj_telaporter").empty()) {
+            EXPECT_FALSE(inside);
+            return;
+        }
+        ASSERT_EQ(host.Instances("obj_telaporter").size(), 1u);
+        if (fan) {
+            host.SetGlobal("equip", kFan);
+            Run(g, "press use\nwait 300\n");
+            if (HasFatalFailure()) return;
+            host.SetGlobal("equip", kTeleporter);
+        }
+        // Blown into water or lava, the first teleporter is gone: nothing to
+        // arrive at.
+        const auto first = host.Instances("obj_telaporter");
+        if (first.empty()) {
+            EXPECT_FALSE(inside);
+            return;
+        }
+        ASSERT_EQ(first.size(), 1u);
+        const double tx = V(first.front(), "x"), ty = V(first.front(), "y");
+        // The partner made where the hero stands (outside the narrow ledges'
+        // lava a set-down partner would fall into).
+        host.Call("instance_create", {V(Hero(), "x"), V(Hero(), "y") + 3, 32.0});
+        Run(g, deaths + "wait 60\npress " + Out() + "\nwait 20\npress " + In() + "\nwait 20\n");
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(host.Instances("obj_telaporter").size(), 2u);
+        EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY
+                             << " (the first teleporter at " << tx << ", " << ty << ")";
     }
-    // Blown into water or lava, the first teleporter is gone: nothing to
-    // arrive at.
-    const auto first = host.Instances("obj_telaporter");
-    if (first.empty()) {
-        EXPECT_FALSE(inside);
-        return;
-    }
-    ASSERT_EQ(first.size(), 1u);
-    const double tx = V(first.front(), "x"), ty = V(first.front(), "y");
-    // The partner made where the hero stands (outside the narrow ledges'
-    // lava a set-down partner would fall into): he touches it at once and
-    // would arrive over the first wherever his box is free there.
-    host.Call("instance_create", {V(Hero(), "x"), V(Hero(), "y") + 3, 32.0});
-    run("wait 60\npress " + Out() + "\nwait 20\npress " + In() + "\nwait 20\n");
-    EXPECT_EQ(host.Instances("obj_telaporter").size(), 2u);
-    EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY << " (the first teleporter at "
-                         << tx << ", " << ty << ")";
-    host.Stop();
-}
+};
+class GateToolTest : public GatesFixture, public ::testing::WithParamInterface<int> {};
 
-// The Shrinking Device used over and over against the gate's outer face,
-// stepping towards it between uses: his box never overlaps the vault.
-TEST_P(GateCreepTest, ShrinkingAndGrowingDoesNotCreepThroughAShutGate) {
+// The Teleporter alone and with the Fan, then the Shrinking Device used 32
+// times against the gate's outer face, stepping towards it between uses;
+// the room started again between them. His box never overlaps the vault
+// while the gate is shut.
+TEST_P(GatesTest, NeitherTheTeleporterWithOrWithoutTheFanNorTheShrinkingDeviceTakesTheHeroThroughAShutGate) {
     const GateRef& g = Gates()[GetParam()];
     SCOPED_TRACE(g.name);
     EnterAtTheOuterFace(g);
     if (HasFatalFailure() || IsSkipped()) return;
+    TryTheTeleporter(g, false);
+    if (HasFatalFailure()) return;
+    AgainAtTheOuterFace(g);
+    if (HasFatalFailure()) return;
+    TryTheTeleporter(g, true);
+    if (HasFatalFailure()) return;
+    AgainAtTheOuterFace(g);
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE("the Shrinking Device");
     host.SetGlobal("equip", kShrink);
     std::string route = "press " + In() + "\nwait 5\n";
     for (int k = 0; k < 16; ++k) route += "press use\nwait 20\npress use\nwait 3\npress " + In() + "\nwait 3\n";
-    const game_test::RouteRun r = PlayWatching(g, route);
-    ASSERT_TRUE(r.ok) << r.error;
+    Run(g, route);
     EXPECT_FALSE(inside) << "the hero stood inside at " << insideX << ", " << insideY;
     host.Stop();
 }
@@ -379,6 +571,11 @@ TEST_P(GateToolTest, NoOtherToolCarriesTheHeroThroughAShutGate) {
     bool first = true;
     for (int tool = 0; tool < 20; ++tool) {
         if (tool == kTeleporter || tool == kShrink) continue;
+        // Flight takes a way round a gate that has one.
+        if (tool == kJetpack && !side.wayRound.empty()) {
+            std::printf("tool %d not tried: %s\n", tool, side.wayRound.c_str());
+            continue;
+        }
         SCOPED_TRACE("tool " + std::to_string(tool));
         if (!first) AgainAtTheOuterFace(g);
         first = false;
@@ -463,12 +660,7 @@ std::vector<int> GateIndices() {
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest, ::testing::Combine(::testing::ValuesIn(GateIndices()), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
-                             return TestName(Gates()[std::get<0>(info.param)].name) +
-                                    (std::get<1>(info.param) ? "_with_the_fan" : "");
-                         });
-INSTANTIATE_TEST_SUITE_P(EachGate, GateCreepTest, ::testing::ValuesIn(GateIndices()),
+INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest, ::testing::ValuesIn(GateIndices()),
                          [](const ::testing::TestParamInfo<int>& info) { return TestName(Gates()[info.param].name); });
 INSTANTIATE_TEST_SUITE_P(EachGate, GateToolTest, ::testing::ValuesIn(GateIndices()),
                          [](const ::testing::TestParamInfo<int>& info) { return TestName(Gates()[info.param].name); });
