@@ -82,6 +82,7 @@ TEST_P(DoorShutTest, ADoorWaitsForTheHeroInItsDoorwayAndHeWalksOut) {
     for (int t = 0; t < 20; ++t) all.push_back(t);
     entry.slotIni = game_test::ToolsIni(all) + "[species]\r\ntotal=\"1\"\r\n";
     entry.logDraws = false;
+    entry.draw = false;  // no pixels are read: the steps fill none
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const game_test::RouteRun start =
@@ -157,6 +158,7 @@ TEST_P(DoorShutTest, ADoorWaitsForTheHeroInItsDoorwayAndHeWalksOut) {
         }
     }
     EXPECT_GT(doors, 0);
+    EXPECT_EQ(host.PixelReadsWithoutDrawing(), 0);
     host.Stop();
 }
 

@@ -153,6 +153,7 @@ protected:
         entry.planet = g.planet;
         entry.slotIni = AllTools();
         entry.logDraws = false;
+        entry.draw = false;  // no test here reads pixels; RunRoute fails on a pixel read
         std::string error;
         ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
         host.Step(30);
