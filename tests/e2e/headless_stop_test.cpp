@@ -26,6 +26,7 @@
 #include "gamepack/source_folder.h"
 #include "support/child_process.h"
 #include "support/program_progress.h"
+#include "support/xvfb_server.h"
 
 namespace headless_stop_test {
 
@@ -140,7 +141,8 @@ protected:
         args.insert(args.begin(), program);
         std::vector<std::string> env = {DataEntry(), "SDL_AUDIODRIVER=dummy", "ZIVUZO_DIALOG_ANSWER="};
         if (underXvfb) {
-            args.insert(args.begin(), {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 640x480x24"});
+            args.insert(args.begin(),
+                        {"/usr/bin/xvfb-run", "-n", test_support::XvfbServerNumber(), "-s", "-screen 0 640x480x24"});
             env.push_back("SDL_VIDEODRIVER=x11");
         } else {
             env.push_back("SDL_VIDEODRIVER=offscreen");

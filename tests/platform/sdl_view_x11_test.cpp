@@ -27,6 +27,7 @@
 #include "platform/shell.h"
 #include "platform/window_layer.h"
 #include "platform/window_options.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -188,7 +189,8 @@ TEST(SdlViewUnderX, BareServerAndWindowManager) {
         }
         const std::string wm = mode == "openbox" ? "openbox --sm-disable >/dev/null 2>&1 & sleep 1; " : "";
         const std::string cmd = "ZIVUZO_SDL_VIEW_UNDER_X=" + mode +
-                                " SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + wm +
+                                " SDL_VIDEODRIVER=x11 xvfb-run -n " + test_support::XvfbServerNumber() +
+                                " -s '-screen 0 1024x768x24' sh -c '" + wm +
                                 "exec \"$0\" --gtest_filter=SdlViewUnderXInside.*' " + self + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);

@@ -18,6 +18,7 @@
 #include "gamepack/source_folder.h"
 #include "graphics_gl/app_surface_cases.h"
 #include "support/child_process.h"
+#include "support/xvfb_server.h"
 
 namespace app_surface_program_test {
 
@@ -74,8 +75,8 @@ protected:
         if (manager) probe = "openbox >/dev/null 2>&1 &\nsleep 1\n" + probe + "s=$?\nkill $! 2>/dev/null\nexit $s\n";
         std::ofstream(script) << probe;
         const test_support::ProgramEnd end = test_support::WaitForProgram(
-            test_support::SpawnProgram({"/bin/sh", "-c", "exec xvfb-run -a -s '-screen 0 1280x720x24' sh '" +
-                                                                          script.string() + "'"},
+            test_support::SpawnProgram({"/bin/sh", "-c", "exec xvfb-run -n " + test_support::XvfbServerNumber() +
+                                                          " -s '-screen 0 1280x720x24' sh '" + script.string() + "'"},
                                        "/dev/null", err.string(),
                                        {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                         std::string("ZIVUZO_APP_SURFACE_COPY=") + (copy ? "1" : "0"),

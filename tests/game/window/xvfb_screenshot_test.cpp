@@ -24,6 +24,7 @@
 
 #include "gamepack/texture_pages.h"
 #include "support/program_progress.h"
+#include "support/xvfb_server.h"
 #include "xwd_image.h"
 
 // How many times longer the waits for the program are (a sanitized Debug build).
@@ -195,7 +196,7 @@ protected:
     // story).
     void Launch(std::vector<std::string> args) {
         WriteSlot("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
-        std::vector<std::string> all = {"xvfb-run", "-a", "-s",
+        std::vector<std::string> all = {"xvfb-run", "-n", test_support::XvfbServerNumber(), "-s",
                                         "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
                                             "x24 -wr -fbdir " + (dir / "fb").string(),
                                         "sh", "-c",

@@ -23,6 +23,7 @@
 
 #include "gamepack/texture_pages.h"
 #include "support/program_progress.h"
+#include "support/xvfb_server.h"
 #include "xwd_image.h"
 
 extern char** environ;
@@ -153,7 +154,7 @@ protected:
     // xvfb-run with a white root window and its screen in dir/fb, running
     // the program with `args`; in a process group of its own.
     void Launch(std::vector<std::string> args) {
-        std::vector<std::string> all = {"xvfb-run", "-a", "-s",
+        std::vector<std::string> all = {"xvfb-run", "-n", test_support::XvfbServerNumber(), "-s",
                                         "-screen 0 " + std::to_string(screenW) + "x" + std::to_string(screenH) +
                                             "x24 " + root + " -fbdir " + (dir / "fb").string()};
         all.insert(all.end(), args.begin(), args.end());
