@@ -5,7 +5,10 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # `make test SANITIZE=1 CMAKE_FLAGS=...` still builds with the sanitizers.
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
-override CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug -DZIVUZO_SANITIZE=ON -DZIVUZO_UNITY=OFF
+# -O1 keeps asserts and every sanitizer check, and runs the game's long
+# tests several times faster than -O0.
+override CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug -DZIVUZO_SANITIZE=ON -DZIVUZO_UNITY=OFF \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
 else
 BUILD ?= build
 override CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
