@@ -31,8 +31,14 @@ build: configure
 # window tests (label "window") again in a real X window. The game's window
 # tests (label "game_window") start their own Xvfb server in both passes, so
 # the second pass leaves them out.
+# JOBS tests compute at a time (a "cpu" slot each); beside them up to JOBS
+# game window tests, which mostly wait on the real program's frame clock,
+# take a "display" slot each (cmake/zivuzo.cmake).
 test: build
-	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	@printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%s}],"display":[{"id":"0","slots":%s}]}]}\n' \
+	  $(JOBS) $(JOBS) > $(BUILD)/test_resources.json
+	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $$(( 2 * $(JOBS) )) \
+	  --resource-spec-file test_resources.json
 	@if command -v xvfb-run >/dev/null 2>&1; then echo "make test: window tests under Xvfb"; \
 	  cd $(BUILD) && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
 	    ctest -L window -LE game_window --output-on-failure; \

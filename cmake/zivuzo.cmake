@@ -90,6 +90,12 @@ function(zivuzo_unity_test target)
   endforeach()
 endfunction()
 
+# `make test` hands CTest a resource file with one "cpu" slot per job and as
+# many "display" slots: a test that computes takes a cpu slot, a game window
+# test (which mostly waits on the real program's frame clock) a display slot,
+# so the two kinds run side by side. CTest without that file ignores them.
+set(ZIVUZO_CPU_TEST RESOURCE_GROUPS cpu:1)
+
 # zivuzo_test_area(AREA [LABELS l...]): one GoogleTest executable test_AREA from
 # every .cpp below tests/AREA.
 function(zivuzo_test_area area)
@@ -110,9 +116,9 @@ function(zivuzo_test_area area)
   # Fixture files are found from the area's source folder, not from __FILE__,
   # which a compiler cache may turn into a relative path.
   target_compile_definitions(test_${area} PRIVATE ZIVUZO_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  set(props "")
+  set(props PROPERTIES ${ZIVUZO_CPU_TEST})
   if(ARG_LABELS)
-    set(props PROPERTIES LABELS "${ARG_LABELS}")
+    list(APPEND props LABELS "${ARG_LABELS}")
     # Mesa's driver, loaded and unloaded at run time, keeps allocations the
     # leak checker cannot attribute; GL tests still run with every other check.
     if(ZIVUZO_SANITIZE AND "gl" IN_LIST ARG_LABELS)
@@ -136,5 +142,6 @@ function(zivuzo_test_area area)
   if(ZIVUZO_SANITIZE AND "gl" IN_LIST ARG_LABELS)
     list(APPEND whole_env "ASAN_OPTIONS=detect_leaks=0")
   endif()
-  set_tests_properties(test_${area}.whole PROPERTIES LABELS "${ARG_LABELS};whole" ENVIRONMENT "${whole_env}")
+  set_tests_properties(test_${area}.whole PROPERTIES LABELS "${ARG_LABELS};whole" ENVIRONMENT "${whole_env}"
+                                                    ${ZIVUZO_CPU_TEST})
 endfunction()

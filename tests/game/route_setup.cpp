@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "game/indices.h"
 #include "game_host.h"
 #include "base/base64.h"
+#include "base/file_names.h"
 #include "base/file_writer.h"
 
 void lwl_Object_obj_setup_Other_2(CInstance* self, CInstance* other);
@@ -167,8 +169,14 @@ bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& given, std::string* e
         return false;
     }
     if (!TitleWithSaves(host, entry, error)) return false;
-    std::ofstream menu(RouteMenuPath(entry.planet), std::ios::trunc);
-    return EnterPlanetFromTitle(host, entry.planet, entry.seed, error, &menu);
+    // Every test that enters a planet writes the clicks (the same for one
+    // window size), whole and at once, so a window test reading them beside
+    // it never meets a half-written file.
+    std::ostringstream menu;
+    const bool entered = EnterPlanetFromTitle(host, entry.planet, entry.seed, error, &menu);
+    const std::string clicks = menu.str();
+    File_WriteWholeAtomic(RouteMenuPath(entry.planet).c_str(), clicks.data(), clicks.size());
+    return entered;
 }
 
 const std::vector<RouteLeg> kWholeGameLegs = {

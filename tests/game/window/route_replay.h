@@ -1,7 +1,7 @@
 // A planet's route in the real program under Xvfb. The in-process route test
 // (tests/game/planet_K_route_test.cpp) plays the route through the test host
 // and writes the keys of each step as a replay (route_setup.h's
-// RouteReplayPath); this fixture runs that test first,
+// RouteReplayPath); this fixture has that test run first (MakeReplay),
 // starts `zivuzo` with the replay armed for the planet's room
 // (ZIVUZO_INPUT_REPLAY, _ROOM, _DONE), clicks slot 1 on the title and the
 // planet in the hub with xdotool at the places the in-process start clicks,
@@ -82,6 +82,31 @@ inline IniKeys DecodeSlot(const fs::path& file) {
     return keys;
 }
 
+// The replay that the in-process test(s) `filter` write at `replay`, as the
+// route is now. Under CTest that test ran just before as this one's fixture
+// (ZIVUZO_ROUTE_REPLAY_MADE); run by hand, it runs here first. False, with
+// the failure added, when it fails or writes no replay.
+inline bool MakeReplay(const std::string& filter, const fs::path& replay, const fs::path& log) {
+    if (std::getenv("ZIVUZO_ROUTE_REPLAY_MADE") == nullptr) {
+        fs::remove(replay);
+        const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + ZIVUZO_TEST_GAME +
+                                " --gtest_filter='" + filter + "' > " + log.string() + " 2>&1";
+        if (std::system(cmd.c_str()) != 0) {
+            std::ifstream in(log);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const size_t keep = 3000;
+            ADD_FAILURE() << "the in-process test " << filter << " failed:\n"
+                          << (text.size() > keep ? text.substr(text.size() - keep) : text);
+            return false;
+        }
+    }
+    if (!fs::exists(replay)) {
+        ADD_FAILURE() << "no replay at " << replay;
+        return false;
+    }
+    return true;
+}
+
 class RouteWindowTest : public game_window_test::XvfbSession {
 protected:
     void SetUp() override {
@@ -118,24 +143,7 @@ protected:
     // a failure, which has been reported).
     IniKeys Play(const RouteWindow& w) {
         const fs::path replay = game_test::RouteReplayPath(w.entry.planet, w.replay);
-        // The route test runs first each time, so the replay is the route's as it is now.
-        {
-            fs::remove(replay);
-            const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
-                                    ZIVUZO_TEST_GAME + " --gtest_filter='" + w.routeTest + "' > " +
-                                    (dir / "route_test.log").string() + " 2>&1";
-            if (std::system(cmd.c_str()) != 0) {
-                std::ifstream in(dir / "route_test.log");
-                std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                const size_t keep = 3000;
-                ADD_FAILURE() << "the route test failed:\n" << (log.size() > keep ? log.substr(log.size() - keep) : log);
-                return {};
-            }
-        }
-        if (!fs::exists(replay)) {
-            ADD_FAILURE() << "no replay at " << replay;
-            return {};
-        }
+        if (!MakeReplay(w.routeTest, replay, dir / "route_test.log")) return {};
         const fs::path saves = dir / "data" / "Voidtrekker";
         fs::create_directories(saves);
         ::setenv("ZIVUZO_SAVE_FOLDER", saves.c_str(), 1);

@@ -66,18 +66,7 @@ protected:
 
 TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     const fs::path replay = game_test::RouteReplayPath(1).parent_path() / "whole_game.replay";
-    {
-        fs::remove(replay);
-        const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + ZIVUZO_TEST_GAME +
-                                " --gtest_filter='Languages/WholeGameTest.*English*' > " +
-                                (dir / "whole_game_test.log").string() + " 2>&1";
-        if (std::system(cmd.c_str()) != 0) {
-            std::ifstream in(dir / "whole_game_test.log");
-            std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            FAIL() << "the in-process whole-game run failed:\n" << (log.size() > 3000 ? log.substr(log.size() - 3000) : log);
-        }
-    }
-    ASSERT_TRUE(fs::exists(replay)) << replay;
+    if (!route_replay::MakeReplay("Languages/WholeGameTest.*English*", replay, dir / "whole_game_test.log")) return;
     // The replay's last line is its length in steps.
     int steps = 0;
     {
