@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -204,7 +205,8 @@ public:
     const std::vector<RumbleEvent>& RumbleLog() const { return m_rumble; }
 
     // ---- Logs ----
-    const std::vector<DrawCall>& DrawLog() const { return m_draws; }
+    // A deque: a long run's log grows without moving what it holds.
+    const std::deque<DrawCall>& DrawLog() const { return m_draws; }
     const std::vector<AudioCall>& AudioLog() const { return m_audio; }
     // Every input since Start, in order (not cleared by ClearLogs).
     const std::vector<InputEvent>& InputJournal() const { return m_journal; }
@@ -302,7 +304,7 @@ private:
     std::vector<Pad> m_pads;
     std::vector<RumbleEvent> m_rumble;
     std::vector<std::pair<double, double>> m_motors;
-    std::vector<DrawCall> m_draws;
+    std::deque<DrawCall> m_draws;
     std::vector<AudioCall> m_audio;
     std::vector<float> m_mix;
     std::vector<InputEvent> m_journal;

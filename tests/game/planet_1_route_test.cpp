@@ -33,6 +33,7 @@ TEST(Planet1Route, FromTheShipToEveryToolAndBack) {
     // A player who has seen the opening story: the Glow Fish (species 0) found
     // elsewhere, no tool yet.
     entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";
+    entry.logDraws = false;
     entry.draw = false;  // read by the game's state alone: no pixels filled
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;

@@ -42,6 +42,7 @@ protected:
     void Enter() {
         entry.planet = 2;
         entry.slotIni = kPlanetOneTools;
+        entry.logDraws = false;
         entry.draw = false;  // read by the game's state alone: no pixels filled
         std::string error;
         ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
@@ -181,6 +182,7 @@ game_test::PlanetEntry ReturnEntry() {
     entry.planet = 2;
     entry.slotIni = game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) +
                     "[species]\r\ntotal=\"1\"\r\n";
+    entry.logDraws = false;
     entry.draw = false;  // read by the game's state alone: no pixels filled
     return entry;
 }
@@ -213,6 +215,7 @@ TEST(Planet2Tour, FromTheShipOverTheHillsDownTheRamp) {
     game_test::PlanetEntry entry;
     entry.planet = 2;
     entry.slotIni = kPlanetOneTools;
+    entry.logDraws = false;
     entry.draw = false;  // read by the game's state alone: no pixels filled
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;

@@ -35,6 +35,7 @@ game_test::PlanetEntry Planet4Entry() {
     entry.planet = 4;
     entry.slotIni =
         game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) + "[species]\r\ntotal=\"1\"\r\n";
+    entry.logDraws = false;
     entry.draw = false;  // read by the game's state alone: no pixels filled
     return entry;
 }

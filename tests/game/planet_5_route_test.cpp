@@ -53,6 +53,7 @@ game_test::PlanetEntry Planet5Entry(bool cloak = false) {
     entry.slotIni = "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n[tools]\r\ntotal=\"" +
                     std::to_string(tools.size()) + "\"\r\n";
     for (int t : tools) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
+    entry.logDraws = false;
     entry.draw = false;  // read by the game's state alone: no pixels filled
     return entry;
 }

@@ -94,6 +94,7 @@ CInstance* Hero(const GameHost& host) {
 game_test::PlanetEntry Planet(int planet) {
     game_test::PlanetEntry entry;
     entry.planet = planet;
+    entry.logDraws = false;  // the sounds are what these tests read
     entry.slotIni = planet == 4 ? game_test::ToolsIni({0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 13, 14, 15, 16, 17}) +
                                       "[species]\r\ntotal=\"1\"\r\n"
                                 : "[species]\r\ntotal=\"1\"\r\n1=\"1\"\r\n";

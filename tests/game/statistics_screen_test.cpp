@@ -267,7 +267,7 @@ TEST_F(StatisticsScreenTest, OpenLogBookIsDrawnOverTheScreen) {
     host.ClearLogs();
     host.Step(1);
     size_t firstBook = SIZE_MAX, lastScreen = 0, screenDraws = 0, backButton = 0;
-    const std::vector<game_test::DrawCall>& log = host.DrawLog();
+    const auto& log = host.DrawLog();
     for (size_t i = 0; i < log.size(); ++i) {
         if (log[i].view != 0) continue;
         if (log[i].object == game_idx::obj_log_book) firstBook = std::min(firstBook, i);

@@ -79,7 +79,7 @@ TEST(HubDepth, TheStarsAreDrawnBeforeEveryButtonPlateAndTextAndTheHintIconBeside
     ASSERT_EQ(host.Room(), game_idx::rm_space);
     host.ClearLogs();
     host.Step(1);
-    const std::vector<DrawCall>& log = host.DrawLog();
+    const auto& log = host.DrawLog();
     const auto backdrop = std::find_if(log.begin(), log.end(), [](const DrawCall& d) {
         return d.sprite == game_idx::spr_backdrop && d.object == game_idx::obj_space;
     });
