@@ -53,10 +53,12 @@ State* g_state = nullptr;
 // lock taken, is left unused.
 void BeforeFork() { g_state->mutex.lock(); }
 void AfterForkParent() { g_state->mutex.unlock(); }
+State* g_parentState = nullptr;  // in a forked child: the parent's copy, kept (not a leak)
 void AfterForkChild() {
     State* fresh = new State;  // the parent's copy is left as it is: its lock is not the child's
     fresh->enabled = g_state->enabled;
     fresh->exitHookSet = g_state->exitHookSet;
+    g_parentState = g_state;
     g_state = fresh;
 }
 

@@ -93,6 +93,13 @@ TEST_F(WideWindowTest, QueuedFramesStayBoundedAndSigtermEndsTheRunPromptly) {
         std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_VIDEODRIVER=offscreen",
                                         "SDL_AUDIODRIVER=dummy"};
         env.insert(env.end(), c.env.begin(), c.env.end());
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer holds freed blocks back to catch late uses
+        // (its quarantine, up to 256 MB), which reads as growth here: the
+        // measured run frees at once.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=quarantine_size_mb=0") + (asan != nullptr ? std::string(":") + asan : ""));
+#endif
         const pid_t pid = test_support::SpawnProgram({ZIVUZO_ENDLESS_GAME, "write", "-game", game},
                                                      (dir / "out.txt").string(), (dir / "err.txt").string(), env);
         ASSERT_GT(pid, 0);
