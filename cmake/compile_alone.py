@@ -11,13 +11,22 @@ of its own folder (or the nearest folder above that has some). It prints every
 file that does not compile, with the compiler's messages, and fails when there
 is one.
 
+A check that passed is remembered (in ~/.cache/zivuzo/compile_alone, or
+$XDG_CACHE_HOME): under a key of the compiler, the flags (with the source and
+build folders' paths taken out) and the file's text, with every file it
+included and that file's text. While all of these stay the same, the check
+is not run again: the compiler would answer as before. Another clone of the
+tree shares what this one checked.
+
     compile_alone.py BUILD_DIR SOURCE_DIR FOLDER... [--jobs N]
 """
 import argparse
 import concurrent.futures
+import hashlib
 import json
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 
@@ -89,10 +98,69 @@ def main():
                 jobs.append((os.path.relpath(path, source_dir),
                              flags + ["-fsyntax-only", "-x", "c++", "-"], '#include "%s"\n' % path, cwd))
 
+    build_dir = os.path.realpath(a.build_dir)
+    cache = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "zivuzo", "compile_alone")
+    os.makedirs(cache, exist_ok=True)
+    hashes = {}
+
+    def place(path):
+        """A path as the cache names it: relative to the build or source folder where it lies there."""
+        for root, mark in ((build_dir, "<build>"), (source_dir, "<source>")):
+            if path == root or path.startswith(root + os.sep):
+                return mark + path[len(root):]
+        return path
+
+    def content_hash(path):
+        if path not in hashes:
+            try:
+                with open(path, "rb") as f:
+                    hashes[path] = hashlib.sha256(f.read()).hexdigest()
+            except OSError:
+                hashes[path] = "missing"
+        return hashes[path]
+
+    def key_of(name, cmd, text):
+        h = hashlib.sha256()
+        compiler = os.path.realpath(shutil.which(cmd[0]) or cmd[0])
+        st = os.stat(compiler)
+        h.update(("%s %d %d\n" % (compiler, st.st_size, st.st_mtime_ns)).encode())
+        for arg in cmd[1:]:
+            h.update((arg.replace(build_dir, "<build>").replace(source_dir, "<source>") + "\0").encode())
+        h.update(name.encode() + b"\0")
+        h.update(content_hash(os.path.join(source_dir, name)).encode())
+        return h.hexdigest()
+
+    def passed_before(key):
+        try:
+            with open(os.path.join(cache, key)) as f:
+                deps = json.load(f)
+        except (OSError, ValueError):
+            return False
+        for where, digest in deps:
+            path = where.replace("<build>", build_dir, 1).replace("<source>", source_dir, 1)
+            if content_hash(path) != digest:
+                return False
+        return True
+
     def run(job):
         name, cmd, text, cwd = job
-        r = subprocess.run(cmd, input=text, cwd=cwd, capture_output=True, text=True)
-        return name, r.returncode, r.stderr
+        key = key_of(name, cmd, text)
+        if passed_before(key):
+            return name, 0, ""
+        r = subprocess.run(cmd + ["-H"], input=text, cwd=cwd, capture_output=True, text=True)
+        if r.returncode != 0:
+            return name, r.returncode, r.stderr
+        # -H lists every file included, one a line, after dots for its depth.
+        deps = []
+        for line in r.stderr.splitlines():
+            if line.startswith(".") and " " in line:
+                path = os.path.realpath(os.path.join(cwd, line.split(" ", 1)[1]))
+                deps.append([place(path), content_hash(path)])
+        part = os.path.join(cache, "%s.%d" % (key, os.getpid()))
+        with open(part, "w") as f:
+            json.dump(deps, f)
+        os.replace(part, os.path.join(cache, key))
+        return name, 0, ""
 
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:

@@ -53,13 +53,18 @@ function(zivuzo_unity_test target)
   if(NOT ZIVUZO_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # In a batch every test file is an included file, for which GCC warns that
   # a TEST_F class (with linkage) derives from a fixture of the file's
   # anonymous namespace; as the file's own translation unit it did not.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # The batches are written here, each including its files by a path relative
+  # to itself: the same text in every clone of the tree, so a compiler cache
+  # serves a second clone's build (the batch files CMake's own unity build
+  # writes name each file by its absolute path).
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity_${target})
   get_target_property(sources ${target} SOURCES)
   set(families "")
+  set(batches "")
   foreach(src IN LISTS sources)
     get_filename_component(path ${src} ABSOLUTE)
     if(NOT path MATCHES "\\.cpp$")
@@ -85,8 +90,19 @@ function(zivuzo_unity_test target)
       set(count_${family} 0)
     endif()
     math(EXPR batch "${count_${family}} / 8")
-    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${target}_${family}_${batch})
+    set(name ${target}_${family}_${batch})
+    if(NOT name IN_LIST batches)
+      list(APPEND batches ${name})
+      set(text_${name} "")
+    endif()
+    file(RELATIVE_PATH rel ${dir} ${path})
+    string(APPEND text_${name} "#include \"${rel}\"\n")
+    set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
     math(EXPR count_${family} "${count_${family}} + 1")
+  endforeach()
+  foreach(name IN LISTS batches)
+    file(CONFIGURE OUTPUT ${dir}/${name}.cpp CONTENT "${text_${name}}" @ONLY)
+    target_sources(${target} PRIVATE ${dir}/${name}.cpp)
   endforeach()
 endfunction()
 

@@ -44,6 +44,7 @@ game_test::PlanetEntry Entry(int planet) {
     game_test::PlanetEntry entry;
     entry.planet = planet;
     entry.logDraws = false;
+    entry.draw = true;  // the frames' pixels are what it compares
     entry.slotIni = "[tools]\r\ntotal=\"20\"\r\n";
     for (int t = 0; t < 20; ++t) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
     return entry;
@@ -90,6 +91,7 @@ std::vector<uint64_t> PlayRooms(const std::vector<Room>& rooms, bool shortcuts, 
         } else {
             GameHost::Options o;
             o.width = entry.width, o.height = entry.height, o.seed = entry.seed, o.logDraws = false;
+            o.draw = true;
             // The statistics show the save folder's path: the same one each time.
             if (r.room == game_idx::rm_statistics) {
                 o.saveRoot = std::filesystem::path(testing::TempDir()) / "frame_pixels_saves";

@@ -211,6 +211,7 @@ const char* const kPixelReadFunctions[] = {
     "sprite_add_from_surface", "background_create_from_surface"};
 
 int64_t g_pixelReadsWithoutDrawing = 0;
+void (*g_unseenPixelReadsHook)(int64_t) = nullptr;
 // One wrapper per built-in, each with its own function kept: tests call
 // screen_save's function as the table holds it, outside a running built-in.
 TBuiltinFunction g_pixelReadOriginals[std::size(kPixelReadFunctions)] = {};
@@ -358,6 +359,7 @@ bool GameHost::Start(const Options& options) {
 
     g_drawless = !m_options.draw;
     g_pixelReadsWithoutDrawing = 0;
+    m_pixelReadsSeen = 0;
 
     RunnerStartupState& st = g_RunnerStartup;
     st.commandLine = {"-game", m_options.game};
@@ -390,6 +392,8 @@ void GameHost::Stop() {
     g_ShellView = ShellView{};
     g_ShellHooks = ShellHooks{};
     g_Shell = ShellState{};
+    if (g_pixelReadsWithoutDrawing > m_pixelReadsSeen && g_unseenPixelReadsHook != nullptr)
+        g_unseenPixelReadsHook(g_pixelReadsWithoutDrawing - m_pixelReadsSeen);
     g_RunnerHooks = g_savedRunnerHooks;
     g_ViewRenderHooks = g_savedViewRenderHooks;
     g_RunnerSettings = RunnerSettings{};
@@ -442,7 +446,8 @@ void GameHost::SetDrawing(bool on) {
     KeepDrawCalls();
 }
 bool GameHost::Drawing() const { return !g_drawless; }
-int64_t GameHost::PixelReadsWithoutDrawing() const { return g_pixelReadsWithoutDrawing; }
+int64_t GameHost::PixelReadsWithoutDrawing() const { return m_pixelReadsSeen = g_pixelReadsWithoutDrawing; }
+void GameHost::SetUnseenPixelReadsHook(void (*hook)(int64_t reads)) { g_unseenPixelReadsHook = hook; }
 
 std::string GameHost::SavedState() const {
     IBuffer buffer(1 << 20, BUFFER_GROW, 1);

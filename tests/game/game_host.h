@@ -125,8 +125,10 @@ public:
         std::vector<std::string> extraArgs;
         bool autoAnswerDialogs = true;     // confirm every dialog at once
         bool logDraws = true;              // keep the draw log (a long run may not want it)
-        // Fill pixels; false: from the start as SetDrawing(false) does.
-        bool draw = true;
+        // Fill pixels. Off by default: the steps run every draw event (the
+        // draw log is the same) and fill no pixels, as SetDrawing(false); a
+        // test that reads pixels (screenshots, the window's colours) sets it.
+        bool draw = false;
         // A save folder kept across runs (made when missing, never emptied
         // or removed); empty: a fresh temporary one, removed by Stop().
         std::filesystem::path saveRoot;
@@ -167,7 +169,11 @@ public:
     // and a test stepping without drawing expects none.
     void SetDrawing(bool on);
     bool Drawing() const;
+    // Pixel reads made while not drawing since Start; asking counts them as
+    // seen. Stop() hands any left unseen to the unseen-reads hook (the test
+    // program fails the test there: its pixels were never drawn).
     int64_t PixelReadsWithoutDrawing() const;
+    static void SetUnseenPixelReadsHook(void (*hook)(int64_t reads));
     // The game's state as a saved game holds it (game_save: the globals,
     // every room and its instances with all their variables), and that
     // followed by the random generator's state: equal fingerprints, equal
@@ -205,6 +211,8 @@ public:
     const std::vector<RumbleEvent>& RumbleLog() const { return m_rumble; }
 
     // ---- Logs ----
+    // Keeps the draw log from here on, or stops adding to it (Options::logDraws).
+    void SetDrawLog(bool keep) { m_options.logDraws = keep; }
     // A deque: a long run's log grows without moving what it holds.
     const std::deque<DrawCall>& DrawLog() const { return m_draws; }
     const std::vector<AudioCall>& AudioLog() const { return m_audio; }
@@ -294,6 +302,7 @@ private:
     static GameHost* s_current;
     Options m_options;
     bool m_running = false;
+    mutable int64_t m_pixelReadsSeen = 0;
     int64_t m_steps = 0;
     StepObserver m_stepObserver;
     double m_dpiX = 96, m_dpiY = 96;

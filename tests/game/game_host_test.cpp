@@ -166,6 +166,7 @@ protected:
     }
     static GameHost::Options Options() {
         GameHost::Options o;
+        o.draw = true;  // the host as it draws; one test turns drawing off
         o.game = (s_dir / "probe.ios").string();
         return o;
     }

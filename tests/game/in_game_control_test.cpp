@@ -134,6 +134,7 @@ class InGameControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameHost::Options o;
+        o.draw = true;  // its screenshots and pixel checks read the window
         o.width = winW;
         o.height = winH;
         ASSERT_TRUE(host.Start(o));

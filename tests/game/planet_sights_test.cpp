@@ -36,6 +36,7 @@ game_test::PlanetEntry EveryToolEntry(int planet) {
     game_test::PlanetEntry entry;
     entry.planet = planet;
     entry.logDraws = false;  // the sights are read from the instances
+    entry.draw = true;       // and kept as screenshots
     entry.slotIni = "[tools]\r\ntotal=\"20\"\r\n";
     for (int t = 0; t < 20; ++t) entry.slotIni += std::to_string(t) + "=\"1\"\r\n";
     return entry;

@@ -21,7 +21,7 @@ struct PlanetEntry {
     uint32_t seed = 20261214;
     int32_t width = 1280, height = 720;  // the window (the real program's own size)
     bool logDraws = true;                // the host's draw log (a big room's long route may skip it)
-    bool draw = true;                    // false: every step without drawing (GameHost::SetDrawing)
+    bool draw = false;                   // true: fill pixels (GameHost::Options::draw)
 };
 
 // Slot 1's whole INI text: full screen off, then the entry's text.

@@ -86,6 +86,7 @@ class SettingsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameHost::Options o;
+        o.draw = true;  // its screenshots and pixel checks read the window
         o.width = 1024;
         o.height = 768;
         ASSERT_TRUE(host.Start(o));

@@ -490,6 +490,7 @@ TEST_F(ToolsTest, LaserAtWheelWithNoDiamondOnlyTurnsTheWheel) {
 TEST_F(ToolsTest, PadUnderOpenSkyKeepsABoundedNumberOfStreaks) {
     Enter(-1);
     Make(game_idx::obj_levetational_pad, 400, 200);
+    host.SetDrawLog(false);  // read from the instances: the streaks' draws would fill it
     host.Step(10000);
     const size_t n = Count(game_idx::obj_wind);
     EXPECT_GT(n, 0u);

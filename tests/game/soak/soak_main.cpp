@@ -69,6 +69,7 @@ public:
         o.width = m_entry.width;
         o.height = m_entry.height;
         o.logDraws = false;  // the runner's own frame, not the host's bookkeeping
+        o.draw = true;       // frames timed as the program draws them
         if (!m_host.Start(o)) return false;
         m_host.SetStepObserver([this](double ms, int32_t room) { Timed(ms, room); });
         m_host.Step(2);
