@@ -141,6 +141,11 @@ function(zivuzo_test_area area)
       list(APPEND props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
+  # Elsewhere the leaks wholly inside system libraries (a test that starts a
+  # program of its own under X) are suppressed.
+  if(ZIVUZO_SANITIZE AND NOT "gl" IN_LIST ARG_LABELS)
+    list(APPEND props ENVIRONMENT "${ZIVUZO_LSAN_ENV}")
+  endif()
   # A parameterised test's CTest name is its GoogleTest name (NO_PRETTY_VALUES):
   # the printed value CMake would put in it instead can hold raw bytes and
   # addresses that change from run to run. Each instantiation names its cases.
@@ -157,6 +162,8 @@ function(zivuzo_test_area area)
   set(whole_env "TMPDIR=${whole_tmp}")
   if(ZIVUZO_SANITIZE AND "gl" IN_LIST ARG_LABELS)
     list(APPEND whole_env "ASAN_OPTIONS=detect_leaks=0")
+  elseif(ZIVUZO_SANITIZE)
+    list(APPEND whole_env "${ZIVUZO_LSAN_ENV}")
   endif()
   set_tests_properties(test_${area}.whole PROPERTIES LABELS "${ARG_LABELS};whole" ENVIRONMENT "${whole_env}"
                                                     ${ZIVUZO_CPU_TEST})
