@@ -48,6 +48,7 @@ protected:
         GameHost::Options o;
         o.width = kW;
         o.height = kH;
+        o.draw = true;  // read back from the X server's frame buffer
         ASSERT_TRUE(host.Start(o));
         host.Step(2);
         host.SetGlobal("is_spanish", 0);
