@@ -140,8 +140,11 @@ void GameData_AddPassEndHook(void (*hook)()) {
     if (hook) chunk_loop_detail::g_passEndHooks.push_back(hook);
 }
 
+uint32_t g_registryGeneration = 0;
+
 void GameData_ResetRegistry() {
     using namespace chunk_loop_detail;
+    ++g_registryGeneration;
     g_passEndHooks.clear();
     g_firstPassReaders.clear();
     g_resetHooks.clear();
@@ -149,6 +152,8 @@ void GameData_ResetRegistry() {
     g_checkHooks.clear();
     InstallBuiltInReaders();
 }
+
+uint32_t GameData_RegistryGeneration() { return g_registryGeneration; }
 
 bool Code_Load(uint8_t* image, int32_t size) {
     using namespace chunk_loop_detail;

@@ -104,6 +104,9 @@ void GameData_AddCheckHook(bool (*check)());
 void GameData_AddPassEndHook(void (*hook)());
 // Restores the built-in reader table and drops every registration.
 void GameData_ResetRegistry();
+// Counts GameData_ResetRegistry calls: a module that registered its readers
+// under an older count has lost them and registers them again.
+uint32_t GameData_RegistryGeneration();
 
 // The container: "FORM" (either byte order), a size field equal to the file
 // size minus 8, at least 9 bytes, and chunks that tile the rest exactly.

@@ -103,6 +103,7 @@ RunnerOptionsFile g_RunnerOptionsFile;
 namespace prepare_sequence_detail {
 
 bool g_installed = false;
+uint32_t g_readersGeneration = 0;
 
 // The options file beside the game: the runner's own path, read directly.
 void ReadOptionsFile(const char* path) {
@@ -282,28 +283,41 @@ void Runner_LinkAfterChunks() {
     Runner_CreateResourceObject();
 }
 
+namespace {
+
+// The chunk readers and load hooks of every module, once per registry (a
+// reset of the registry drops them).
+void RegisterModuleChunkReaders() {
+    CodeLinking_RegisterChunkReaders();
+    Extension_RegisterChunkReader();
+    Script_RegisterChunkReader();
+    TimeLine_RegisterChunkReader();
+    Object_RegisterChunkReader();
+    Room_RegisterChunkReaders();
+    Shader_RegisterChunkReader();
+    Font_RegisterChunkReader();
+    EmbeddedImages_RegisterChunkReader();
+    // A later game without embedded images must not find the last one's.
+    GameData_AddResetHook(EmbeddedImages_Clear);
+    Audio_RegisterChunkReaders();
+    Path_RegisterChunkReader();
+    Sprite_RegisterChunkReader();
+    Background_RegisterChunkReader();
+    GameData_AddResetHook(Camera_ResetForGameData);
+    GameData_AddResetHook(Runner_LinkBeforeChunks);
+    GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
+}
+
+}  // namespace
+
 void Runner_InstallModules() {
     using namespace prepare_sequence_detail;
+    if (!g_installed || g_readersGeneration != GameData_RegistryGeneration()) {
+        g_readersGeneration = GameData_RegistryGeneration();
+        RegisterModuleChunkReaders();
+    }
     if (!g_installed) {
         g_installed = true;
-        CodeLinking_RegisterChunkReaders();
-        Extension_RegisterChunkReader();
-        Script_RegisterChunkReader();
-        TimeLine_RegisterChunkReader();
-        Object_RegisterChunkReader();
-        Room_RegisterChunkReaders();
-        Shader_RegisterChunkReader();
-        Font_RegisterChunkReader();
-        EmbeddedImages_RegisterChunkReader();
-        // A later game without embedded images must not find the last one's.
-        GameData_AddResetHook(EmbeddedImages_Clear);
-        Audio_RegisterChunkReaders();
-        Path_RegisterChunkReader();
-        Sprite_RegisterChunkReader();
-        Background_RegisterChunkReader();
-        GameData_AddResetHook(Camera_ResetForGameData);
-        GameData_AddResetHook(Runner_LinkBeforeChunks);
-        GameData_AddAfterWalkHook(Runner_LinkAfterChunks);
         Script_AddBuiltinFamilies();
         Runner_AddBuiltinFamily("Misc", InitMiscFunctions);
         // The built-in variables (x, room_width, ...) are named before the
