@@ -21,9 +21,9 @@
 // virtual joysticks that the real controller feed finds.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
