@@ -104,15 +104,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // A window, where asked for, is SDL's offscreen one.
-    pid_t Start(const std::string& mode, std::vector<std::string> options = {}, bool headless = true) {
+    // A window, where asked for, is SDL's offscreen one. The quit signals
+    // start at their default action unless `inheritQuitSignals`.
+    pid_t Start(const std::string& mode, std::vector<std::string> options = {}, bool headless = true,
+                bool inheritQuitSignals = false) {
         fs::remove_all(dir / "data");
         std::vector<std::string> args = {ZIVUZO_ENDLESS_GAME, mode, "-game", game};
         if (headless) args.push_back("-headless");
         args.insert(args.end(), options.begin(), options.end());
         return test_support::SpawnProgram(
             args, (dir / "out.txt").string(), (dir / "err.txt").string(),
-            {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+            {"XDG_DATA_HOME=" + (dir / "data").string(), "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
+            inheritQuitSignals);
     }
 
     // Waits (at most a minute) until `ready` holds while the program runs;
@@ -399,7 +402,7 @@ TEST_F(HeadlessStopTest, QuitSignalsIgnoredAtTheStartStayIgnored) {
         sigemptyset(&ignore.sa_mask);
         sigaction(SIGHUP, &ignore, &savedHup);
         sigaction(SIGINT, &ignore, &savedInt);
-        const pid_t pid = Start("write", {}, headless);
+        const pid_t pid = Start("write", {}, headless, true);
         sigaction(SIGHUP, &savedHup, nullptr);
         sigaction(SIGINT, &savedInt, nullptr);
         ASSERT_GT(pid, 0);

@@ -32,10 +32,14 @@ inline std::string ReadTextFile(const std::filesystem::path& path) {
 
 // Starts args[0] with the arguments; standard output and error go to the two
 // files (truncated). `env` entries ("NAME=VALUE") are added to this process's
-// environment, replacing a variable of the same name. Answers the process
-// id, or -1 when it could not start.
+// environment, replacing a variable of the same name. The program starts
+// with the quit signals (SIGHUP, SIGINT, SIGQUIT, SIGTERM) at their default
+// action, as a terminal starts it, even where this process inherited them
+// ignored (a shell's background job, `nohup`); `inheritQuitSignals` keeps
+// this process's own. Answers the process id, or -1 when it could not start.
 inline pid_t SpawnProgram(std::vector<std::string> args, const std::string& out = "/dev/null",
-                          const std::string& err = "/dev/null", std::vector<std::string> env = {}) {
+                          const std::string& err = "/dev/null", std::vector<std::string> env = {},
+                          bool inheritQuitSignals = false) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -53,8 +57,18 @@ inline pid_t SpawnProgram(std::vector<std::string> args, const std::string& out 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (!inheritQuitSignals) {
+        sigset_t quit;
+        sigemptyset(&quit);
+        for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&quit, s);
+        posix_spawnattr_setsigdefault(&attributes, &quit);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
