@@ -428,7 +428,22 @@ TEST_F(XvfbScreenshotTest, LanguageBoxThenTheTitleThenTheHub) {
     ExpectLikeGolden(box, "language_box");
 
     ASSERT_TRUE(XDo("search --name Voidtrekker windowfocus --sync"));
-    ASSERT_TRUE(XDo("keydown Left sleep 0.05 keyup Left"));
+    // The cursor moves 15 pixels a step while Left is held, and a loaded
+    // machine may play no step within a short press. So Left is tapped (a
+    // tap is shorter than a step at full speed: it moves the cursor a step
+    // at most) until the box shows the cursor moved, the program given a few
+    // frames' CPU time to draw it after each tap.
+    bool moved = false;
+    for (int tap = 0; !moved && tap < 50 && !Exited(); ++tap) {
+        ASSERT_TRUE(XDo("key Left"));
+        test_support::ProgressWait frames(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(120 * ZIVUZO_WAIT_SCALE),
+                                          0.3 * ZIVUZO_WAIT_SCALE);
+        gamepack::RgbaImage now;
+        while (!moved && frames.Sleep(std::chrono::milliseconds(20)))
+            moved = Screen(now) && now.width > window.x1 && now.height > window.y1 &&
+                    Crop(Crop(now, window), blue).pixels != Crop(box, blue).pixels;
+    }
+    ASSERT_TRUE(moved) << "Left moved no cursor";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(XDo("key Return"));
     // The splash holds 60 steps and fades over 20, then the title fades in
