@@ -136,6 +136,18 @@ private:
     int steps_ = -2;
 };
 
+// What the program said of a fault of its own under a sanitizer build: an
+// address error, leaks at its exit, undefined behaviour (the report from its
+// first line on); empty when it said none.
+inline std::string SanitizerReport(const std::string& log) {
+    size_t first = std::string::npos;
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: "})
+        first = std::min(first, log.find(mark));
+    if (first == std::string::npos) return "";
+    const size_t line = log.rfind('\n', first);
+    return log.substr(line == std::string::npos ? 0 : line + 1, 6000);
+}
+
 class XvfbSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,6 +159,7 @@ protected:
     }
     void TearDown() override {
         Stop();
+        ExpectNoSanitizerReport();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -154,6 +167,7 @@ protected:
     // xvfb-run with a white root window and its screen in dir/fb, running
     // the program with `args`; in a process group of its own.
     void Launch(std::vector<std::string> args) {
+        ExpectNoSanitizerReport();  // of the run before, whose log this one replaces
         std::vector<std::string> all = {"xvfb-run", "-n", test_support::XvfbServerNumber(), "-s",
                                         "-screen 0 " + std::to_string(screenW) + "x" + std::to_string(screenH) +
                                             "x24 " + root + " -fbdir " + (dir / "fb").string()};
@@ -265,6 +279,14 @@ protected:
         if (w <= 0 || h <= 0 || info.find("IsViewable") == std::string::npos) return b;
         b.x0 = x, b.y0 = y, b.x1 = x + w - 1, b.y1 = y + h - 1;
         return b;
+    }
+    // The run's log holds no sanitizer report: a sanitized program that
+    // leaks at its exit, or meets an error a test does not look for, still
+    // fails the test (whose checks look at the screen and the saves).
+    void ExpectNoSanitizerReport() {
+        if (dir.empty() || !fs::exists(dir / "run.log")) return;
+        const std::string report = SanitizerReport(Log());
+        EXPECT_EQ(report, "") << "the program reported a fault of its own";
     }
     std::string Log() const {
         std::ifstream in(dir / "run.log");
