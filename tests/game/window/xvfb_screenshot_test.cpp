@@ -227,17 +227,10 @@ protected:
         posix_spawnattr_destroy(&attr);
         if (rc != 0) pid = -1;
     }
-    // Ends the whole group (xvfb-run, its server and the program).
+    // Ends the whole group (xvfb-run, its server and the program), the
+    // program first.
     void Stop() {
-        if (pid <= 0) return;
-        ::kill(-pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (::waitpid(pid, &status, WNOHANG) == 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
+        game_window_test::EndSession(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(20 * ZIVUZO_WAIT_SCALE));
         pid = -1;
     }
     // A wait on the program's own progress (test_support::ProgressWait).

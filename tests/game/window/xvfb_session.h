@@ -148,6 +148,30 @@ inline std::string SanitizerReport(const std::string& log) {
     return log.substr(line == std::string::npos ? 0 : line + 1, 6000);
 }
 
+// Ends a session started as the process group `group` (xvfb-run, its
+// server, maybe a window manager, and `program`): first the program alone,
+// as a user ends it, so that it shuts down with its server still there (a
+// sanitized build then checks for leaks at an orderly end, where a server
+// gone first would end it through Xlib's exit); then, once it has had
+// `grace` to end, the rest of the group, killed if it lingers.
+inline void EndSession(pid_t group, const char* program, std::chrono::seconds grace) {
+    if (group <= 0) return;
+    int status = 0;
+    const auto over = [&] { return ::waitpid(group, &status, WNOHANG) != 0; };
+    if (const pid_t own = test_support::FindProgramUnder(group, program); own > 0) {
+        ::kill(own, SIGTERM);
+        for (const auto until = std::chrono::steady_clock::now() + grace;
+             !over() && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(-group, SIGTERM);
+    for (int i = 0; i < 500 && !over(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!over()) {
+        ::kill(-group, SIGKILL);
+        ::waitpid(group, &status, 0);
+    }
+}
+
 class XvfbSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -192,17 +216,10 @@ protected:
         posix_spawnattr_destroy(&attr);
         if (rc != 0) pid = -1;
     }
-    // Ends the whole group (xvfb-run, its server and the program).
+    // Ends the whole group (xvfb-run, its server and the program), the
+    // program first.
     void Stop() {
-        if (pid <= 0) return;
-        ::kill(-pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (::waitpid(pid, &status, WNOHANG) == 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
+        EndSession(pid, ZIVUZO_EXECUTABLE, std::chrono::seconds(20 * ZIVUZO_WAIT_SCALE));
         pid = -1;
     }
     bool Exited() {
