@@ -180,7 +180,7 @@ protected:
     }
     void TearDown() override {
         Stop();
-        ExpectNoSanitizerReport();
+        if (!dir.empty()) game_window_test::ExpectNoSanitizerReport(dir / "run.log");
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -197,7 +197,7 @@ protected:
     // slot has found tool 2, so it leads to the hub rather than the opening
     // story).
     void Launch(std::vector<std::string> args) {
-        ExpectNoSanitizerReport();  // of the run before, whose log this one replaces
+        game_window_test::ExpectNoSanitizerReport(dir / "run.log");  // of the run before, whose log this one replaces
         WriteSlot("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
         std::vector<std::string> all = {"xvfb-run", "-n", test_support::XvfbServerNumber(), "-s",
                                         "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
@@ -308,11 +308,6 @@ protected:
         const std::string cmd = "DISPLAY=" + display + " XAUTHORITY=" + authority + " xdotool " + args +
                                 " >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0;
-    }
-    // The run's log holds no sanitizer report (game_window_test::SanitizerReport).
-    void ExpectNoSanitizerReport() {
-        if (dir.empty() || !fs::exists(dir / "run.log")) return;
-        EXPECT_EQ(game_window_test::SanitizerReport(Log()), "") << "the program reported a fault of its own";
     }
     std::string Log() const {
         std::ifstream in(dir / "run.log");

@@ -148,6 +148,16 @@ inline std::string SanitizerReport(const std::string& log) {
     return log.substr(line == std::string::npos ? 0 : line + 1, 6000);
 }
 
+// A run's log (when there is one) holds no sanitizer report: a sanitized
+// program that leaks at its exit, or meets an error a test does not look
+// for, still fails the test (whose checks look at the screen and the saves).
+inline void ExpectNoSanitizerReport(const fs::path& runLog) {
+    if (!fs::exists(runLog)) return;
+    std::ifstream in(runLog);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(SanitizerReport(log), "") << "the program reported a fault of its own";
+}
+
 // Ends a session started as the process group `group` (xvfb-run, its
 // server, maybe a window manager, and `program`): first the program alone,
 // as a user ends it, so that it shuts down with its server still there (a
@@ -183,7 +193,7 @@ protected:
     }
     void TearDown() override {
         Stop();
-        ExpectNoSanitizerReport();
+        if (!dir.empty()) ExpectNoSanitizerReport(dir / "run.log");
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -191,7 +201,7 @@ protected:
     // xvfb-run with a white root window and its screen in dir/fb, running
     // the program with `args`; in a process group of its own.
     void Launch(std::vector<std::string> args) {
-        ExpectNoSanitizerReport();  // of the run before, whose log this one replaces
+        ExpectNoSanitizerReport(dir / "run.log");  // of the run before, whose log this one replaces
         std::vector<std::string> all = {"xvfb-run", "-n", test_support::XvfbServerNumber(), "-s",
                                         "-screen 0 " + std::to_string(screenW) + "x" + std::to_string(screenH) +
                                             "x24 " + root + " -fbdir " + (dir / "fb").string()};
@@ -296,14 +306,6 @@ protected:
         if (w <= 0 || h <= 0 || info.find("IsViewable") == std::string::npos) return b;
         b.x0 = x, b.y0 = y, b.x1 = x + w - 1, b.y1 = y + h - 1;
         return b;
-    }
-    // The run's log holds no sanitizer report: a sanitized program that
-    // leaks at its exit, or meets an error a test does not look for, still
-    // fails the test (whose checks look at the screen and the saves).
-    void ExpectNoSanitizerReport() {
-        if (dir.empty() || !fs::exists(dir / "run.log")) return;
-        const std::string report = SanitizerReport(Log());
-        EXPECT_EQ(report, "") << "the program reported a fault of its own";
     }
     std::string Log() const {
         std::ifstream in(dir / "run.log");
