@@ -60,6 +60,9 @@ struct SDLView {
     bool splashOnScreen = false;
     bool redrawWanted = false;
     int32_t resizeWaits = 0;  // frames that waited for a window manager's resize
+    // The drawable's size the GL context was made for (it takes a new one at
+    // its first drawing after a swap).
+    int32_t contextWidth = 0, contextHeight = 0;
 };
 SDLView g_View;
 
@@ -167,6 +170,8 @@ bool CreateWindow(int32_t width, int32_t height) {
     SDL_StartTextInput();
     ShellSDL_ResetTyping();
     MeasureDrawable();
+    v.contextWidth = v.backWidth;
+    v.contextHeight = v.backHeight;
     LoadSplash();
     v.requiresClear = true;
     v.contextCreated = true;
@@ -230,6 +235,15 @@ void FollowWindowManager() {
     v.ownRequestPending = false;
 }
 
+// The splash over a clear back buffer, at its own aspect, with the colour
+// mask open and no scissor.
+void DrawSplashPicture() {
+    SDLView& v = g_View;
+    g_ShellGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Texture_RenderFullScreenProportional(v.splash, static_cast<float>(v.backWidth), static_cast<float>(v.backHeight),
+                                         v.rendererKind);
+}
+
 void BeginRender(bool drawSplash) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
@@ -258,11 +272,7 @@ void BeginRender(bool drawSplash) {
         if (drawSplash || hooks.clearWindow == nullptr || !hooks.clearWindow())
             gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (drawSplash) {
-        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        Texture_RenderFullScreenProportional(v.splash, static_cast<float>(v.backWidth),
-                                             static_cast<float>(v.backHeight), v.rendererKind);
-    }
+    if (drawSplash) DrawSplashPicture();
     gl.glColorMask(mask[0], mask[1], mask[2], mask[3]);
     gl.glEnable(GL_SCISSOR_TEST);
     if (hooks.syncDrawStates) {
@@ -401,7 +411,25 @@ bool RedrawWanted() { return g_View.redrawWanted; }
 void Show() {
     SDLView& v = g_View;
     if (v.window == nullptr) return;
-    if ((SDL_GetWindowFlags(v.window) & SDL_WINDOW_SHOWN) == 0) ShowSplashPicture();
+    if ((SDL_GetWindowFlags(v.window) & SDL_WINDOW_SHOWN) == 0) {
+        ShowSplashPicture();
+        // A window fitted to the screen while hidden has left the size its GL
+        // context was made for, and the software GL takes the new one only at
+        // its first drawing after a swap: the splash drawn once shown would be
+        // drawn for the old size (shifted by the difference) and stand so.
+        // One swap while unmapped, of the splash (a GL that follows the size
+        // at once has it ready for the map; the software GL shows nothing).
+        MeasureDrawable();
+        if (v.contextCreated && (v.backWidth != v.contextWidth || v.backHeight != v.contextHeight)) {
+            SDL_GL_MakeCurrent(v.window, v.context);
+            FullViewport();
+            g_ShellGL.glDisable(GL_SCISSOR_TEST);
+            DrawSplashPicture();
+            SDL_GL_SwapWindow(v.window);
+            v.contextWidth = v.backWidth;
+            v.contextHeight = v.backHeight;
+        }
+    }
     SDL_ShowWindow(v.window);
 }
 void SetTitle(const char* title) {
