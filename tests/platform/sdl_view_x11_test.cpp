@@ -188,9 +188,13 @@ TEST(SdlViewUnderX, BareServerAndWindowManager) {
             continue;
         }
         const std::string wm = mode == "openbox" ? "openbox --sm-disable >/dev/null 2>&1 & sleep 1; " : "";
+        // -noreset: the bare server's only client is this program, whose
+        // tests each close the display and open it again; a server that
+        // resets once its last client has gone refuses a connection made
+        // while it resets ("x11 not available" on a loaded machine).
         const std::string cmd = "ZIVUZO_SDL_VIEW_UNDER_X=" + mode +
                                 " SDL_VIDEODRIVER=x11 xvfb-run -n " + test_support::XvfbServerNumber() +
-                                " -s '-screen 0 1024x768x24' sh -c '" + wm +
+                                " -s '-screen 0 1024x768x24 -noreset' sh -c '" + wm +
                                 "exec \"$0\" --gtest_filter=SdlViewUnderXInside.*' " + self + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
