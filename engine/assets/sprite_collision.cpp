@@ -151,11 +151,13 @@ bool CSprite::PreciseCollisionEllipse(int32_t frame, const int32_t* box, int32_t
     if (m_frameCount < 1 || Flat(xscale, yscale)) return false;
     if (m_masks.empty()) return true;
     const Placement p = MakePlacement(*this, x, y, xscale, yscale, angle);
-    const float cx = static_cast<float>((rect[0] + rect[2]) / 2), cy = static_cast<float>((rect[1] + rect[3]) / 2);
+    // Summed wide: sides near the ends of the int range overflow an int.
+    const float cx = static_cast<float>((int64_t{rect[0]} + rect[2]) / 2);
+    const float cy = static_cast<float>((int64_t{rect[1]} + rect[3]) / 2);
     // A one-pixel-thin ellipse has a zero radius: take half a pixel instead of
     // dividing by zero.
-    const float rx = std::max(0.5f, static_cast<float>((rect[2] - rect[0]) / 2));
-    const float ry = std::max(0.5f, static_cast<float>((rect[3] - rect[1]) / 2));
+    const float rx = std::max(0.5f, static_cast<float>((int64_t{rect[2]} - rect[0]) / 2));
+    const float ry = std::max(0.5f, static_cast<float>((int64_t{rect[3]} - rect[1]) / 2));
     const bool plain = xscale == 1.0f && yscale == 1.0f && !p.rotated;
     const int32_t l = std::max(box[0], rect[0]), t = std::max(box[1], rect[1]);
     const int32_t r = std::min(box[2], rect[2]), b = std::min(box[3], rect[3]);

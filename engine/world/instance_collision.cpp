@@ -3,6 +3,7 @@
 #include "world/instance_collision.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -37,6 +38,83 @@ struct SkeletonTestScope {
     SkeletonTestScope(const SkeletonTestScope&) = delete;
     SkeletonTestScope& operator=(const SkeletonTestScope&) = delete;
 };
+
+// Query coordinates past the int range: their rounded corners are held at
+// its ends, which would move and shrink an ellipse, and a segment clipped in
+// single precision loses whole pixels once its ends lie far apart. Such
+// queries work in doubles, an infinity taken as the largest float.
+constexpr float kIntRangeEnd = 2147483648.0f;  // 2^31, exact as a float
+bool InIntRange(float v) { return v >= -kIntRangeEnd && v < kIntRangeEnd; }
+double Finite(float v) {
+    constexpr double kLargest = FLT_MAX;
+    return std::clamp(static_cast<double>(v), -kLargest, kLargest);
+}
+
+// One axis of the ellipse's corner test: the centre and radius of the
+// rounded sides by integer division (summed wide), half a pixel for a radius
+// of 0 (an ellipse two pixels across); for sides past the int range the
+// sides themselves. `wide` tells which.
+struct EllipseAxis {
+    double centre, radius;
+    bool wide;
+};
+
+EllipseAxis Axis(float lo, float hi, int32_t roundedLo, int32_t roundedHi) {
+    if (InIntRange(lo) && InIntRange(hi)) {
+        const int64_t radius = (int64_t{roundedHi} - roundedLo) / 2;
+        return {static_cast<double>((int64_t{roundedLo} + roundedHi) / 2),
+                radius != 0 ? static_cast<double>(radius) : 0.5, false};
+    }
+    const double l = Finite(lo), h = Finite(hi);
+    return {l / 2 + h / 2, h / 2 - l / 2, true};
+}
+
+// The clipping of a segment with an end at 2^24 or beyond (where floats no
+// longer hold every whole number), in doubles: the line through P and Q is
+// (qx - px) y - (qy - py) x + d = 0 with d = px qy - py qx, which is exact
+// for float ends but for one rounding, so a point of it near the box comes
+// out right however far the ends lie (a point found from an end by a
+// difference would lose what the end's magnitude hides).
+constexpr float kFloatWholeEnd = 16777216.0f;  // 2^24
+bool FarSegment(float x1, float y1, float x2, float y2) {
+    for (const float v : {x1, y1, x2, y2})
+        if (!(std::fabs(v) < kFloatWholeEnd)) return true;
+    return false;
+}
+
+// Clips the segment A to B (A the end with the smaller x) to the box's
+// columns and then to its rows; false when it passes above or below the box.
+bool ClipFarSegment(const int32_t* box, float& ax, float& ay, float& bx, float& by) {
+    double px = Finite(ax), py = Finite(ay), qx = Finite(bx), qy = Finite(by);
+    const double dx = qx - px, dy = qy - py;
+    const double d = std::fma(px, qy, -(py * qx));
+    const double left = box[0], right1 = static_cast<double>(box[2]) + 1.0;
+    const double top = box[1], bottom1 = static_cast<double>(box[3]) + 1.0;
+    if (px < left) {
+        py = (dy * left - d) / dx;
+        px = left;
+    }
+    if (qx > right1) {
+        qy = (dy * right1 - d) / dx;
+        qx = right1;
+    }
+    if ((py < top && qy < top) || (py >= bottom1 && qy >= bottom1)) return false;
+    // Only the part within the box's rows can meet it; ends held near the box
+    // keep the precise tests' whole-number walks in range.
+    const auto toRows = [&](double& x, double& y) {
+        if (y < top) {
+            x = (dx * top + d) / dy;
+            y = top;
+        } else if (y > bottom1) {
+            x = (dx * bottom1 + d) / dy;
+            y = bottom1;
+        }
+    };
+    toRows(px, py);
+    toRows(qx, qy);
+    ax = static_cast<float>(px), ay = static_cast<float>(py), bx = static_cast<float>(qx), by = static_cast<float>(qy);
+    return true;
+}
 
 bool HasFrames(const CSprite* sprite) { return sprite != nullptr && sprite->m_frameCount > 0; }
 
@@ -185,28 +263,39 @@ bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float 
     }
     const int32_t L = Round(xmin), T = Round(ymin), R = Round(xmax), B = Round(ymax);
     const int32_t* b = self->i_bbox;
-    const float cx = (x1 + x2) * 0.5f, cy = (y1 + y2) * 0.5f;
-    bool hit = (static_cast<float>(b[0]) <= cx && cx <= static_cast<float>(b[2])) ||
-               (static_cast<float>(b[1]) <= cy && cy <= static_cast<float>(b[3]));
-    if (!hit) {
-        const int32_t ex = (L + R) / 2, ey = (T + B) / 2;
-        // An ellipse two pixels across has a radius of 0 by integer division:
-        // half a pixel keeps the corner test meaningful.
-        const double rx = (R - L) / 2 != 0 ? static_cast<double>((R - L) / 2) : 0.5;
-        const double ry = (B - T) / 2 != 0 ? static_cast<double>((B - T) / 2) : 0.5;
+    const EllipseAxis ax = Axis(xmin, xmax, L, R), ay = Axis(ymin, ymax, T, B);
+    const double cx = ax.wide ? ax.centre : static_cast<double>((x1 + x2) * 0.5f);
+    const double cy = ay.wide ? ay.centre : static_cast<double>((y1 + y2) * 0.5f);
+    bool hit = (b[0] <= cx && cx <= b[2]) || (b[1] <= cy && cy <= b[3]);
+    // The corner test; an ellipse past the int range counts every corner
+    // inside (all four: it covers the box).
+    const bool wide = ax.wide || ay.wide;
+    int inside = 0;
+    if (!hit || wide) {
         const int32_t corners[4][2] = {{b[0], b[1]}, {b[0], b[3]}, {b[2], b[1]}, {b[2], b[3]}};
         for (const auto& c : corners) {
-            const double u = (c[0] - ex) / rx, v = (c[1] - ey) / ry;
+            const double u = (c[0] - ax.centre) / ax.radius, v = (c[1] - ay.centre) / ay.radius;
             if (u * u + v * v <= 1.0) {
                 hit = true;
-                break;
+                ++inside;
+                if (!wide) break;
             }
         }
     }
     if (!hit) return false;
     if (!precise || self->i_precise != 1) return true;
+    // An ellipse past the int range that covers the box meets what the box
+    // holds: the mask tests then take the box itself as the rectangle (its
+    // held corners would stand for a smaller ellipse elsewhere).
+    const bool covered = wide && inside == 4;
     if (self->m_pSkeleton != nullptr) {
         SkeletonTestScope scope(self);
+        if (covered) {
+            return SkeletonInstance_RectangleCollision(self->m_pSkeleton, Frame(self), self->i_x(), self->i_y(),
+                                                      self->i_imagescalex, self->i_imagescaley, self->i_imageangle,
+                                                      static_cast<float>(b[0]), static_cast<float>(b[1]),
+                                                      static_cast<float>(b[2]), static_cast<float>(b[3]));
+        }
         return SkeletonInstance_EllipseCollision(
             self->m_pSkeleton, Frame(self), static_cast<float>(Round(self->i_x())), static_cast<float>(Round(self->i_y())),
             self->i_imagescalex, self->i_imagescaley, self->i_imageangle, static_cast<float>(L),
@@ -214,6 +303,10 @@ bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float 
     }
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     if (!HasFrames(sprite)) return false;
+    if (covered) {
+        return sprite->PreciseCollisionRectangle(Frame(self), b, Round(self->i_x()), Round(self->i_y()), b,
+                                                 self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
+    }
     const int32_t rect[4] = {L, T, R, B};
     return sprite->PreciseCollisionEllipse(Frame(self), self->i_bbox, Round(self->i_x()), Round(self->i_y()), rect,
                                            self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
@@ -228,17 +321,21 @@ bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1,
         std::swap(ax, bx);
         std::swap(ay, by);
     }
-    const float left = static_cast<float>(self->i_bbox[0]), right1 = static_cast<float>(self->i_bbox[2]) + 1.0f;
-    const float top = static_cast<float>(self->i_bbox[1]), bottom1 = static_cast<float>(self->i_bbox[3]) + 1.0f;
-    if (ax < left) {
-        ay += (left - ax) * (by + 1.0f - ay) / (1.0f + bx - ax);
-        ax = left;
+    if (FarSegment(ax, ay, bx, by)) {
+        if (!ClipFarSegment(self->i_bbox, ax, ay, bx, by)) return false;
+    } else {
+        const float left = static_cast<float>(self->i_bbox[0]), right1 = static_cast<float>(self->i_bbox[2]) + 1.0f;
+        const float top = static_cast<float>(self->i_bbox[1]), bottom1 = static_cast<float>(self->i_bbox[3]) + 1.0f;
+        if (ax < left) {
+            ay += (left - ax) * (by + 1.0f - ay) / (1.0f + bx - ax);
+            ax = left;
+        }
+        if (bx > right1) {
+            by += (right1 - bx) * (by + 1.0f - ay) / (bx + 1.0f - ax);
+            bx = right1;
+        }
+        if ((ay < top && by < top) || (ay >= bottom1 && by >= bottom1)) return false;
     }
-    if (bx > right1) {
-        by += (right1 - bx) * (by + 1.0f - ay) / (bx + 1.0f - ax);
-        bx = right1;
-    }
-    if ((ay < top && by < top) || (ay >= bottom1 && by >= bottom1)) return false;
     const CSprite* sprite = CInstance_GetCollisionSprite(self);
     if (!HasFrames(sprite)) return false;
     if (sprite->m_rotated || sprite->m_precise) {

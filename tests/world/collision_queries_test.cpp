@@ -1,15 +1,19 @@
 // The collision and instance query built-ins against a brute-force oracle
 // over random rooms, with and without the collision tree; list ordering;
-// targets that find nothing; the missing-list error.
+// targets that find nothing; the missing-list error; instances and queries
+// far out or at NaN.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/ds_list.h"
 #include "world/collision_queries.h"
@@ -290,6 +294,78 @@ TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
             EXPECT_EQ(Num("place_meeting", {Val(-1e6f), Val(-1e6f), Val(kA)}, near), 0.0);
             m_room->DeleteActiveInstances();
         }
+    }
+}
+
+// A query far past the int range gives the answer its shape gives (no
+// overflow, no precision lost to the size of its ends), tree on and off, as
+// a first-found and as a list: round a box at (60, 60) whose precise twin has
+// one solid pixel, its corner (75, 75). Arguments of 1e39 and 1e300 become
+// infinities as floats; an infinity stands for the largest float.
+TEST_F(CollisionQueries, FarQueriesGiveTheGeometricAnswer) {
+    CSprite corner;
+    corner.m_width = corner.m_height = 16;
+    corner.m_bboxRight = corner.m_bboxBottom = 15;
+    corner.m_precise = 1;
+    corner.m_masks.assign(1, std::vector<uint8_t>(256, 0));
+    corner.m_masks[0][255] = 1;
+    const int32_t cornerSprite = Sprite_AddRecord("spr_corner_pixel", corner);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        Shape shape;
+        double c[4];  // v stands for the row's magnitude, 1e9 and up
+        bool box, pixel;  // meets the box; precisely, the corner pixel
+    };
+    const auto rows = [](double v) {
+        return std::vector<Row>{
+            {kCircle, {60, 60, v}, true, true},
+            {kCircle, {60, 60, -v}, true, true},
+            {kEllipse, {-v, -v, v, v}, true, true},
+            {kEllipse, {v, v, -v, -v}, true, true},
+            // The box lies in the corner the ellipse leaves out.
+            {kEllipse, {-v, -v, 120, 120}, false, false},
+            {kRect, {-v, -v, v, v}, true, true},
+            {kRect, {v, -v, -v, v}, true, true},
+            {kRect, {-v, -v, 59, v}, false, false},
+            {kLine, {-v, -v, v, v}, true, true},
+            {kLine, {v, v, -v, -v}, true, true},
+            {kLine, {-v, 75, v, 75}, true, true},
+            {kLine, {-v, 64, v, 64}, true, false},
+            {kLine, {75, v, 75, -v}, true, true},
+            {kLine, {-v, v, v, -v}, false, false},
+        };
+    };
+    for (const bool tree : {false, true}) {
+        UseTree(tree);
+        CInstance* box = Box(kA, 60, 60);
+        CInstance* pixel = Box(kC, 60, 60);
+        pixel->SetSpriteIndex(cornerSprite);
+        CInstance* self = Box(kB, 500, 400);
+        if (tree) Collision_UpdateDirtyInstances();
+        const int32_t list = DS_NewList();
+        for (const double v : {1e9, 3e9, 1e39, 1e300, inf}) {
+            for (const Row& r : rows(v)) {
+                for (const auto& [target, precise] : {std::pair{box, false}, std::pair{box, true},
+                                                      std::pair{pixel, false}, std::pair{pixel, true}}) {
+                    const bool hit = precise && target == pixel ? r.pixel : r.box;
+                    char shown[96];
+                    std::snprintf(shown, sizeof shown, "%s (%g, %g, %g, %g)", Name(r.shape), r.c[0], r.c[1], r.c[2],
+                                  r.c[3]);
+                    SCOPED_TRACE(std::string(shown) + (tree ? ", tree" : ", lists") +
+                                 (target == pixel ? ", corner pixel" : ", box") + (precise ? ", precise" : ""));
+                    std::vector<Val> args;
+                    for (int a = 0; a < (r.shape == kCircle ? 3 : 4); ++a) args.push_back(Val(r.c[a]));
+                    args.insert(args.end(), {Val(target->i_objindex), Val(precise), Val(true)});
+                    EXPECT_EQ(Num(Name(r.shape), args, self), hit ? target->i_id : kTargetNoone);
+                    DS_GetList(list)->Clear();
+                    args.insert(args.end(), {Val(list), Val(true)});
+                    const std::string listName = std::string(Name(r.shape)) + "_list";
+                    EXPECT_EQ(Num(listName.c_str(), args, self), hit ? 1.0 : 0.0);
+                }
+            }
+        }
+        DS_DestroyListSlot(list);
+        m_room->DeleteActiveInstances();
     }
 }
 

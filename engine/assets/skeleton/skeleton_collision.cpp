@@ -99,8 +99,9 @@ bool CSkeletonInstance::CollideEllipse(int32_t frame, float x, float y, float xs
     const int32_t c0 = Trunc(std::max(static_cast<float>(x1), b.minX)), c1 = Trunc(std::min(static_cast<float>(x2), b.maxX));
     const int32_t r0 = Trunc(std::max(static_cast<float>(y1), b.minY)), r1 = Trunc(std::min(static_cast<float>(y2), b.maxY));
     if (c0 > c1 || r0 > r1) return false;
-    const float cx = static_cast<float>((x1 + x2) / 2), cy = static_cast<float>((y1 + y2) / 2);
-    const float rx = static_cast<float>((x2 - x1) / 2), ry = static_cast<float>((y2 - y1) / 2);
+    // Summed wide: sides near the ends of the int range overflow an int.
+    const float cx = static_cast<float>((int64_t{x1} + x2) / 2), cy = static_cast<float>((int64_t{y1} + y2) / 2);
+    const float rx = static_cast<float>((int64_t{x2} - x1) / 2), ry = static_cast<float>((int64_t{y2} - y1) / 2);
     const float w = b.maxX - b.minX, h = b.maxY - b.minY;
     const float ox = m_pSkeleton->x - b.minX, oy = m_pSkeleton->y - b.minY;
     auto inEllipse = [&](int32_t px, int32_t py) {
