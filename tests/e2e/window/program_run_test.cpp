@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gamepack/source_folder.h"
@@ -102,47 +101,56 @@ TEST_F(ProgramRunTest, AFatalErrorIsReportedOnStandardErrorAndFailsTheRun) {
     }
 }
 
-// The swap handshake hook set by mistake: the folder is missing, or empty
-// with nothing that answers. The first frame is not held for the hook's
-// minute: it is shown at once (the frame file of the empty folder comes, and
-// the whole game is played, well inside a limit far below that minute), and
-// standard error says once that the hook is on and was not answered.
+// The swap handshake hook with nothing of this run to answer it: set by
+// mistake (the folder missing, empty, a file, unwritable) or naming a folder
+// an earlier run left with its last frame and answer (below, equal to and
+// above this run's frames). No frame is held for the hook's minute: the
+// whole game is played well inside a limit far below it; the first frame
+// is reported and no later one (the hook went off), and standard error says
+// once that the hook is on and why it gave up.
 TEST_F(ProgramRunTest, AnUnansweredSwapHandshakeHoldsNoFrameAndSaysSoOnce) {
-    const fs::path empty = dir / "handshake";
-    fs::create_directories(empty);
-    for (const fs::path& folder : {dir / "no_such_folder", empty}) {
+    const struct {
+        const char* name;
+        const char* ack;  // an earlier run's answer (with its frame 300), or null
+        bool written;     // the hook can write its frame there
+    } cases[] = {
+        {"no_such_folder", nullptr, false},  {"empty", nullptr, true},   {"a_file", nullptr, false},
+        {"/proc", nullptr, false},           {"answer_0", "0", true},    {"answer_1", "1", true},
+        {"answer_1000000", "1000000", true},
+    };
+    const std::string game = (dir / "trace.ios").string();
+    std::string error;
+    ASSERT_TRUE(gamepack::PackFolder((dir / "source").string(), game, error)) << error;
+    for (const auto& c : cases) {
+        const fs::path folder = c.name[0] == '/' ? fs::path(c.name) : dir / c.name;
         SCOPED_TRACE(folder.string());
-        const std::string game = (dir / "trace.ios").string();
-        std::string error;
-        ASSERT_TRUE(gamepack::PackFolder((dir / "source").string(), game, error)) << error;
+        if (c.written) fs::create_directories(folder);
+        if (folder.filename() == "a_file") std::ofstream(folder) << "not a folder\n";
+        if (c.ack != nullptr) {
+            std::ofstream(folder / "frame") << "300 2 1 640 480\n";
+            std::ofstream(folder / "ack") << c.ack << "\n";
+        }
         const fs::path trace = dir / "trace.txt", err = dir / "err.txt";
         const auto limit = std::chrono::seconds(30);
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = test_support::SpawnProgram({ZIVUZO_TRACE_GAME, trace.string(), "-game", game}, "/dev/null",
-                                                     err.string(), {"ZIVUZO_SWAP_HANDSHAKE=" + folder.string()});
-        if (folder == empty) {
-            while (!fs::exists(folder / "frame") && std::chrono::steady_clock::now() < start + limit) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            EXPECT_TRUE(fs::exists(folder / "frame")) << "no first frame";
-        }
-        const test_support::ProgramEnd end = test_support::WaitForProgram(pid, limit);
+        const test_support::ProgramEnd end = test_support::WaitForProgram(
+            test_support::SpawnProgram({ZIVUZO_TRACE_GAME, trace.string(), "-game", game}, "/dev/null", err.string(),
+                                       {"ZIVUZO_SWAP_HANDSHAKE=" + folder.string()}),
+            limit);
         const std::string said = test_support::ReadTextFile(err);
         ASSERT_TRUE(end.exited) << "the run was held past " << limit.count() << " s\n" << said;
         EXPECT_EQ(end.status, 0) << said;
         EXPECT_GT(test_support::ReadTextFile(trace).size(), 0u);
-        // One frame reported, then no more: the hook went off.
-        if (folder == empty) {
+        if (c.written) {
             EXPECT_EQ(test_support::ReadTextFile(folder / "frame").substr(0, 2), "1 ");
         }
-        const std::string line = "ZIVUZO_SWAP_HANDSHAKE is set (" + folder.string() + ") but nothing answered";
         size_t count = 0;
         for (size_t at = said.find("ZIVUZO_SWAP_HANDSHAKE"); at != std::string::npos;
              at = said.find("ZIVUZO_SWAP_HANDSHAKE", at + 1)) {
             ++count;
         }
         EXPECT_EQ(count, 1u) << said;
-        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_NE(said.find("ZIVUZO_SWAP_HANDSHAKE is set (" + folder.string() + ") but "), std::string::npos)
+            << said;
     }
 }
 
