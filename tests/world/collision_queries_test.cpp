@@ -313,7 +313,7 @@ TEST_F(CollisionQueries, FarQueriesGiveTheGeometricAnswer) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Row {
         Shape shape;
-        double c[4];  // v stands for the row's magnitude, 1e9 and up
+        double c[4];  // v stands for the row's magnitude
         bool box, pixel;  // meets the box; precisely, the corner pixel
     };
     const auto rows = [](double v) {
@@ -324,6 +324,9 @@ TEST_F(CollisionQueries, FarQueriesGiveTheGeometricAnswer) {
             {kEllipse, {v, v, -v, -v}, true, true},
             // The box lies in the corner the ellipse leaves out.
             {kEllipse, {-v, -v, 120, 120}, false, false},
+            // The box crosses the ellipse's middle row, the pixel lies past
+            // its right end.
+            {kEllipse, {-v, 0, 68, 150}, true, false},
             {kRect, {-v, -v, v, v}, true, true},
             {kRect, {v, -v, -v, v}, true, true},
             {kRect, {-v, -v, 59, v}, false, false},
@@ -343,7 +346,8 @@ TEST_F(CollisionQueries, FarQueriesGiveTheGeometricAnswer) {
         CInstance* self = Box(kB, 500, 400);
         if (tree) Collision_UpdateDirtyInstances();
         const int32_t list = DS_NewList();
-        for (const double v : {1e9, 3e9, 1e39, 1e300, inf}) {
+        // 2e9: sides inside the int range, the width past it.
+        for (const double v : {1e9, 2e9, 3e9, 1e39, 1e300, inf}) {
             for (const Row& r : rows(v)) {
                 for (const auto& [target, precise] : {std::pair{box, false}, std::pair{box, true},
                                                       std::pair{pixel, false}, std::pair{pixel, true}}) {
