@@ -9,8 +9,11 @@
 // reaches neither side, what it meets of the other doors, locks and
 // breakable blocks is opened and it runs again (and first whatever walls
 // off one side right against the gate). The open cells behind the
-// gate are its vault. A gate whose both sides are reached has a way round
-// and is skipped, the way named.
+// gate are its vault. A gate whose both sides are reached has a way round,
+// named: its far side is then left out of the vault as far as the way round
+// reaches it, the Jetpack (which could fly it) is not tried there, and the
+// hero walks that way by keys (a table of walks, one for each gate with a
+// way round), the gate shut, to the far side without meeting the gate.
 //
 // The hero is put against the gate's outer face (the tool taken in hand by
 // setting `equip`, as the gear menu sets it) and faces it. The Teleporter:
@@ -137,6 +140,7 @@ struct GateSide {
     std::vector<uint8_t> vault;   // by cell
     std::vector<std::pair<double, double>> broken;  // breakable blocks broken on the way (x, y)
     std::string wayRound;  // a way round it, when one is found
+    std::vector<uint8_t> farSide;  // with a way round: the cells within 32 px of its inner face, by cell
 };
 
 class GatesFixture : public ::testing::Test {
@@ -401,8 +405,12 @@ protected:
                            " side reached round it by " + way(sideCell[inner]);
             const std::vector<int> dIn = distance(inner), dOut = distance(1 - inner);
             out.vault.assign(n, 0);
-            for (size_t k = 0; k < n; ++k)
+            out.farSide.assign(n, 0);
+            for (size_t k = 0; k < n; ++k) {
                 if (dIn[k] >= 0 && (dOut[k] < 0 || dIn[k] + 32 / kCell < dOut[k])) out.vault[k] = 1;
+                const int x = static_cast<int>(k % w) * kCell;
+                if (dIn[k] >= 0 && dIn[k] <= 32 / kCell && (inner == 0 ? x < g.left : x > g.right)) out.farSide[k] = 1;
+            }
         } else if (inner < 0) {
             out.skip = true;
             out.why = g.name + " shuts nothing off (sides " + std::to_string(side[0]) + ", " +
@@ -425,9 +433,11 @@ protected:
             std::printf("%s\n", out.wayRound.c_str());
         return out;
     }
-    bool Inside() const {
+    bool Inside() const { return HeroOver(side.vault); }
+    // Whether the hero's box overlaps a cell of `grid`.
+    bool HeroOver(const std::vector<uint8_t>& grid) const {
         CInstance* h = Hero();
-        if (h == nullptr) return false;
+        if (h == nullptr || grid.empty()) return false;
         const int w = side.w, hgt = side.hgt;
         const int l = std::max(0, static_cast<int>(V(h, "bbox_left")) / kCell);
         const int r = std::min(w - 1, static_cast<int>(V(h, "bbox_right")) / kCell);
@@ -435,7 +445,19 @@ protected:
         const int b = std::min(hgt - 1, static_cast<int>(V(h, "bbox_bottom")) / kCell);
         for (int cy = t; cy <= b; ++cy)
             for (int cx = l; cx <= r; ++cx)
-                if (side.vault[static_cast<size_t>(cy) * w + cx]) return true;
+                if (grid[static_cast<size_t>(cy) * w + cx]) return true;
+        return false;
+    }
+    // Whether the hero's box overlaps one of the gate's instances.
+    bool HeroInTheGate() const {
+        CInstance* h = Hero();
+        if (h == nullptr) return false;
+        for (int32_t id : gate) {
+            CInstance* i = host.Find(id);
+            if (i != nullptr && V(h, "bbox_right") >= V(i, "bbox_left") && V(h, "bbox_left") <= V(i, "bbox_right") &&
+                V(h, "bbox_bottom") >= V(i, "bbox_top") && V(h, "bbox_top") <= V(i, "bbox_bottom"))
+                return true;
+        }
         return false;
     }
     // One step, keeping the first place where the hero stands in the vault
@@ -639,6 +661,91 @@ TEST_F(HutDoorTest, WithTheRoofOverTheDoorTheSameKeysLeaveHimOutside) {
     host.Stop();
 }
 
+// The ways round the gates that have one, walked by keys from the outer
+// face, the gate shut: the tool in hand (as the gear menu sets it) and the
+// keys. A way round the flood names is a real one only if these keys take
+// the hero to the far side without passing through the gate.
+struct WayRoundWalk {
+    int tool;
+    const char* keys;
+};
+const std::map<std::string, WayRoundWalk>& WayRoundWalks() {
+    static const std::map<std::string, WayRoundWalk> walks = {
+        // Out from under the rock arch, up by Jetpack, over the rock, down
+        // between it and the hole east of it and back in under the arch.
+        {"planet 5 door 848 256",
+         {kJetpack, "hold left 10\nhold up until hero.y < 140 max 60\nhold right until hero.x > 911 max 60\n"
+                    "hold down until hero.vspeed == 0 and hero.y > 270 max 80\nwalk 868\nwait 10\n"}},
+        // Up the tunnel to the surface by Jetpack, east along it to the
+        // shaft, down past its ledges (flown down: the Jetpack hovers), west through door 707 (open while the lever
+        // holds 706 shut) and over the three lava pits under the hall's ceiling.
+        {"planet 2 door_yellow 1792 416",
+         {kJetpack, "hold left+up until hero.y < 150 max 300\nhold right until hero.x > 2138 max 300\n"
+                    "hold down until hero.y > 245 max 40\n"
+                    "hold right until hero.x > 2172 max 20\nhold down until hero.y > 293 max 40\n"
+                    "hold left until hero.x < 2164 max 20\nhold down until hero.y > 341 max 40\n"
+                    "hold right until hero.x > 2172 max 20\nhold down until hero.y > 389 max 40\n"
+                    "hold left until hero.x < 2164 max 20\nhold down until hero.y > 437 max 40\n"
+                    "hold left until hero.x < 2090 max 20\nhold up until hero.y < 400 max 20\n"
+                    "hold left+up until hero.x < 1812 max 120\n"
+                    "hold down until hero.y > 437 max 40\nwait 10\n"}},
+        // Up beside the block over the door by Jetpack onto the laser
+        // hall's first step, the tool put away (3), its seven pits jumped
+        // as planet 3's route jumps them, down the shaft at its east end
+        // into the bats' crawl and west along it to the door.
+        {"planet 3 door_yellow 912 1328",
+         {kJetpack, "wait until count.obj_sucurity_lazer == 0 max 900\n"  // the beams' one sweep at the start
+                    "hold left until hero.x < 882 max 10\nhold up until hero.y < 1190 max 60\n"
+                    "hold right until hero.x > 940 max 20\nhold down until hero.y > 1205 max 20\npress 3\n"
+                    "expect global.equip == -1\n"
+                    "walk 958\nhold up+right until hero.x > 1042 max 40\nhold none until hero.vspeed == 0 and hero.y > 1207 max 80\n"
+                    "walk 1054\nhold up+right until hero.x > 1138 max 40\nhold none until hero.vspeed == 0 and hero.y > 1207 max 80\n"
+                    "walk 1150\nhold up+right until hero.x > 1234 max 40\nhold none until hero.vspeed == 0 and hero.y > 1207 max 80\n"
+                    "walk 1246\nhold up+right until hero.x > 1330 max 40\nhold none until hero.vspeed == 0 and hero.y > 1207 max 80\n"
+                    "walk 1342\nhold up+right until hero.x > 1426 max 40\nhold none until hero.vspeed == 0 and hero.y > 1207 max 80\n"
+                    "walk 1438\nhold up+right until hero.x > 1522 max 40\nhold none until hero.vspeed == 0 and hero.y > 1207 max 80\n"
+                    "walk 1534\nhold up+right until hero.x > 1586 max 40\nhold none until hero.vspeed == 0 and hero.y > 1207 max 80\n"
+                    "walk 1700\nwait until hero.vspeed == 0 and hero.y > 1340 max 120\nwalk 930\nwait 10\n"}},
+    };
+    return walks;
+}
+
+class GateWayRoundTest : public GatesFixture, public ::testing::WithParamInterface<int> {};
+
+// A gate the flood finds a way round is left out of what the tests above
+// guard on its far side: the hero walks that way by keys here, the gate
+// shut, and ends beside its inner face without his box ever meeting the
+// gate's. A gate with no way round has no walk listed.
+TEST_P(GateWayRoundTest, EveryWayRoundItNamesIsWalkedByKeys) {
+    const GateRef& g = Gates()[GetParam()];
+    SCOPED_TRACE(g.name);
+    EnterAtTheOuterFace(g);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const auto walk = WayRoundWalks().find(g.name);
+    const bool listed = walk != WayRoundWalks().end();
+    if (side.wayRound.empty()) {
+        EXPECT_FALSE(listed) << "a walk round a gate the flood finds no way round";
+        host.Stop();
+        return;
+    }
+    ASSERT_TRUE(listed) << side.wayRound << ": named, and no walk round it listed";
+    host.SetGlobal("equip", walk->second.tool);
+    bool through = false;
+    double throughX = 0, throughY = 0;
+    const game_test::RouteRun r = game_test::RunRoute(host, walk->second.keys, g.name, [&] {
+        host.Step();
+        if (!through && HeroInTheGate()) {
+            through = true;
+            throughX = V(Hero(), "x"), throughY = V(Hero(), "y");
+        }
+    });
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(through) << "the hero passed through the gate at " << throughX << ", " << throughY;
+    EXPECT_TRUE(HeroOver(side.farSide)) << "the way round ends with the hero at " << V(Hero(), "x") << ", "
+                                        << V(Hero(), "y") << ", not beside the gate's inner face";
+    host.Stop();
+}
+
 // The rooms hold the gates the game's puzzles are built on: the doors and
 // locks of planets 2 to 5 and planet 1's plug.
 TEST(GatesFound, EveryPlanetsDoorsLocksAndPlugs) {
@@ -662,6 +769,8 @@ std::vector<int> GateIndices() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachGate, GatesTest, ::testing::ValuesIn(GateIndices()),
+                         [](const ::testing::TestParamInfo<int>& info) { return TestName(Gates()[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(EachGate, GateWayRoundTest, ::testing::ValuesIn(GateIndices()),
                          [](const ::testing::TestParamInfo<int>& info) { return TestName(Gates()[info.param].name); });
 INSTANTIATE_TEST_SUITE_P(EachGate, GateToolTest, ::testing::ValuesIn(GateIndices()),
                          [](const ::testing::TestParamInfo<int>& info) { return TestName(Gates()[info.param].name); });

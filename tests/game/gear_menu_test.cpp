@@ -1102,9 +1102,10 @@ TEST_F(GearMenuTest, InteractionPrompt) {
         return out;
     };
     ASSERT_TRUE(prompts().empty());
-    CInstance* lever = Make(game_idx::obj_lever, hx + 8, hy + 20);
-    ASSERT_NE(lever, nullptr);
-    GameHost::SetVar(lever, "interactable", 1);
+    // The ship (an interactable kind) over the hero's middle.
+    CInstance* ship = Make(game_idx::obj_ship, hx - 16, hy - 8);
+    ASSERT_NE(ship, nullptr);
+    GameHost::SetVar(ship, "interactable", 1);
     auto shown = prompts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Press (X) or (Mouse-Middle) to interact");
@@ -1153,11 +1154,11 @@ TEST_F(GearMenuTest, InteractionPrompt) {
     EXPECT_EQ(button[0].x, w / 2);
     EXPECT_EQ(button[0].y, shown[0].y + 15);  // in the text's gap
     host.SetGlobal("gamepad_go", 0);
-    GameHost::SetVar(lever, "interactable", 0);
+    GameHost::SetVar(ship, "interactable", 0);
     EXPECT_TRUE(prompts().empty());
-    host.Call("instance_destroy", {}, lever);
+    host.Call("instance_destroy", {}, ship);
     // One made after the room started has no `interactable` yet: no prompt.
-    CInstance* late = Make(game_idx::obj_lever, hx + 8, hy + 20);
+    CInstance* late = Make(game_idx::obj_ship, hx - 16, hy - 8);
     ASSERT_TRUE(std::isnan(GameHost::Var(late, "interactable")));
     EXPECT_TRUE(prompts().empty());
     host.Call("instance_destroy", {}, late);
@@ -1396,8 +1397,8 @@ TEST_F(GearMenuTest, TouchControlsFollowTheDevices) {
 TEST_F(GearMenuTest, DrawingOrder) {
     host.Step(1);
     CInstance* hero = Hero();
-    CInstance* lever = Make(game_idx::obj_lever, GameHost::Var(hero, "x") + 8, GameHost::Var(hero, "y") + 20);
-    GameHost::SetVar(lever, "interactable", 1);
+    CInstance* ship = Make(game_idx::obj_ship, GameHost::Var(hero, "x") - 16, GameHost::Var(hero, "y") - 8);
+    GameHost::SetVar(ship, "interactable", 1);
     GameHost::SetVar(Control(), "planet_unlock", 1);
     GameHost::SetVar(Control(), "gear_menu", 1);
     host.ClearLogs();

@@ -219,7 +219,11 @@ TEST_F(GameIndexTest, ParentsPersistenceAndSolidity) {
     for (int32_t child : {80, 81, 82, 83, 84, 87, 89, 90, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 106, 107, 108,
                           110})
         EXPECT_EQ(Obj(child)->m_parentIndex, obj_par_menu_item) << Object_GetName(child);
-    EXPECT_EQ(Obj(obj_species)->m_parentIndex, obj_par_interactable);
+    // The interactable parent (what the HUD's interact prompt looks for) only
+    // on the kinds the interact input acts on.
+    const std::set<int32_t> interactable = {obj_species, obj_ship, obj_elevader, obj_great_tree};
+    for (int32_t i = 0; i < 119; ++i)
+        EXPECT_EQ(Obj(i)->m_parentIndex == obj_par_interactable, interactable.count(i) == 1) << Object_GetName(i);
     EXPECT_EQ(Obj(obj_hero)->m_parentIndex, -1);
     for (int32_t i = 0; i < 119; ++i) {
         const bool persistent = (Obj(i)->m_flags & OBJECT_FLAG_PERSISTENT) != 0;

@@ -6,6 +6,8 @@
 // the software GL driver's shaders; that cycle's worst frame is reported),
 // or when a planet's leg fails (its route stops: a death it did not ask
 // for, a condition not met). Each cycle enters the planets with a new seed.
+// A failed leg is printed at once with its planet, seed, step, the hero's
+// place and the reason, and listed again in the report (soak_report.h).
 //
 //   game_soak [--frames N] [--report FILE]
 //
@@ -36,6 +38,7 @@
 #include "game_host.h"
 #include "route_driver.h"
 #include "route_setup.h"
+#include "soak/soak_report.h"
 
 namespace {
 
@@ -113,9 +116,11 @@ public:
         m_host.KeyUp(key);
     }
 
-    void Fail(const std::string& what) {
-        ++m_routeFailures;
-        std::printf("cycle %zu (seed %u): %s\n", m_residentKiB.size() + 1, m_entry.seed, what.c_str());
+    void Fail(int planet, const std::string& route, const std::string& what) {
+        m_failures.push_back(
+            game_soak::LegFailureNow(m_host, m_residentKiB.size() + 1, planet, route, m_entry.seed, what));
+        std::printf("%s\n", game_soak::LegFailureLine(m_failures.back()).c_str());
+        std::fflush(stdout);
     }
 
     // One leg: the planet by the title's slot and the hub (straight to its
@@ -127,11 +132,11 @@ public:
         if (first || game_test::HubToTitle(m_host)) entered = game_test::EnterPlanetFromTitle(m_host, leg.planet, m_entry.seed, &error);
         else error = "no way back to the title";
         if (!entered) {
-            Fail(std::string(leg.route) + ": " + error);
+            Fail(leg.planet, leg.route, "not entered: " + error);
             Enter(game_idx::rm_planet_1 + leg.planet - 1);
         } else {
             const game_test::RouteRun run = game_test::RunRouteFile(m_host, game_test::RoutesFolder() / leg.route);
-            if (!run.ok) Fail(run.error);
+            if (!run.ok) Fail(leg.planet, leg.route, run.error);
         }
         if (m_host.Room() == game_idx::rm_space) return;
         // Still on the planet: a walk to and fro with jumps, then the hub.
@@ -151,7 +156,7 @@ public:
         m_entry.seed = kFirstSeed + static_cast<uint32_t>(m_residentKiB.size()) * 7919u;
         std::string error;
         if (!game_test::TitleWithSaves(m_host, m_entry, &error)) {
-            Fail(error);
+            Fail(0, "the title with the saves", error);
             return false;
         }
         for (const game_test::RouteLeg& leg : game_test::kWholeGameLegs) {
@@ -205,27 +210,28 @@ public:
         const double slack = std::max(kGrowthSlackKiB, first / 100);
         const bool grew = !later.empty() && peakLater - first > slack;
         const bool stalled = m_worstMs > kStallMs;
-        char text[1024];
-        std::snprintf(text, sizeof text,
+        char figures[1024];
+        std::snprintf(figures, sizeof figures,
                       "soak: %zu frames in %zu cycles, %.0f s\n"
                       "memory: %.0f KiB after the first cycle, %.0f KiB at the end, %.0f KiB the later half's median "
                       "(growth %+.0f KiB, allowed %.0f)\n"
                       "frame time: median %.2f ms, 99th %.2f ms, worst after the first cycle %.2f ms (room %d), "
                       "limit %.0f ms; worst in the first cycle %.2f ms\n"
-                      "frames that made a display reset (timed apart): %d, worst %.2f ms\n"
-                      "legs that failed: %d\n"
-                      "%s\n",
+                      "frames that made a display reset (timed apart): %d, worst %.2f ms\n",
                       m_frameMs.size(), m_residentKiB.size(), m_seconds, first,
                       m_residentKiB.empty() ? 0 : m_residentKiB.back(), peakLater, peakLater - first, slack,
                       pct(0.5), pct(0.99), m_worstMs, m_worstRoom, kStallMs, m_warmUpWorstMs, m_resetFrames,
-                      m_resetWorstMs, m_routeFailures,
-                      grew ? "FAILED: memory grew after the first cycle"
-                           : stalled ? "FAILED: a frame stalled"
-                           : m_routeFailures > 0 ? "FAILED: a leg failed" : "passed");
-        std::fputs(text, stdout);
+                      m_resetWorstMs);
+        const std::string text = figures + game_soak::FailedLegsText(m_failures) +
+                                 (grew      ? "FAILED: memory grew after the first cycle"
+                                  : stalled ? "FAILED: a frame stalled"
+                                  : !m_failures.empty() ? "FAILED: a leg failed"
+                                                        : "passed") +
+                                 "\n";
+        std::fputs(text.c_str(), stdout);
         if (!m_report.empty()) std::ofstream(m_report) << text;
         m_host.Stop();
-        return grew || stalled || m_routeFailures > 0 ? 1 : 0;
+        return grew || stalled || !m_failures.empty() ? 1 : 0;
     }
 
     std::string m_report;
@@ -243,7 +249,7 @@ private:
     std::vector<double> m_residentKiB, m_runnerKiB;
     double m_worstMs = 0, m_warmUpWorstMs = 0, m_seconds = 0;
     int m_worstRoom = -1;
-    int m_routeFailures = 0;
+    std::vector<game_soak::LegFailure> m_failures;
     int32_t m_resets = Shell_ResetCount();
     int m_resetFrames = 0;
     double m_resetWorstMs = 0;
