@@ -69,9 +69,6 @@ TEST_F(ManualMix, PauseFallsToSilenceHoldsStillAndResumesRising) {
     for (const FadePasses& c : cases) {
         const uint32_t source = ConstantLoop();
         alSourcef(source, AL_SOURCE_PAUSE_FADE, 0.001f);
-        float seconds = -1;
-        alGetSourcef(source, AL_SOURCE_PAUSE_FADE, &seconds);
-        EXPECT_FLOAT_EQ(seconds, 0.001f);
         alSourcePlay(source);
         RenderFloat(100);
         alSourcePause(source);
@@ -152,8 +149,12 @@ TEST_F(ManualMix, PauseFadeEdges) {
     out = RenderFloat(8);
     EXPECT_FLOAT_EQ(out[0], 0.0f);
     EXPECT_EQ(SourceInt(plain, AL_SAMPLE_OFFSET), 10);
-    alSourcef(plain, AL_SOURCE_PAUSE_FADE, -1.0f);
+    // Out of range: refused, the setting kept.
+    alSourcef(shot, AL_SOURCE_PAUSE_FADE, -1.0f);
     EXPECT_EQ(alGetContextError(), AL_INVALID_VALUE);
+    float seconds = -1;
+    alGetSourcef(shot, AL_SOURCE_PAUSE_FADE, &seconds);
+    EXPECT_FLOAT_EQ(seconds, 0.001f);
 }
 
 // The frames of a loop's level through the engine: a looped play starts

@@ -230,9 +230,6 @@ struct DebugLog {
 // the new file holds the new key, and the other slots stay byte for byte.
 TEST_F(SaveFilesTest, UndecodableSlotIsKeptAside) {
     const std::string good = game_script::Base64("[stats]\r\ndeath_count=\"5\"\r\n");
-    std::string zeroFirst = good, zeroMiddle = good;
-    zeroFirst[0] = '\0';
-    zeroMiddle[good.size() / 2] = '\0';
     const struct {
         const char* what;
         std::string bytes;
@@ -241,9 +238,9 @@ TEST_F(SaveFilesTest, UndecodableSlotIsKeptAside) {
         {"plain INI text", "[stats]\r\ndeath_count=5\r\n", "its first line is not base64 text"},
         {"garbage", "@@not base64 at all", "its first line is not base64 text"},
         {"base64 that breaks off mid-line", "W3N0YXRzXQ0K*broken", "its first line is not base64 text"},
-        {"first byte zero", zeroFirst, "it holds a zero byte"},
+        {"first byte zero", game_script::ZeroAt(good, 0), "it holds a zero byte"},
         {"all zeros, the good file's length", std::string(good.size(), '\0'), "it holds a zero byte"},
-        {"a zero in the middle", zeroMiddle, "it holds a zero byte"},
+        {"a zero in the middle", game_script::ZeroAt(good, good.size() / 2), "it holds a zero byte"},
         {"64 MiB of base64 of zeros", std::string(size_t(64) << 20, 'A'), "its base64 decodes to a zero byte"},
     };
     const std::string others[] = {"Voidtrekker_Save_2", "Voidtrekker_Save_3", "Voidtrekker_Save_4"};

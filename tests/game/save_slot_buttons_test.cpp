@@ -138,9 +138,6 @@ TEST_F(SaveSlotButtonsTest, FourSlotsShowTheirCompletion) {
 // byte, and nothing is moved aside.
 TEST_F(SaveSlotButtonsTest, PreviewRowsAndTheMarkerWriteBack) {
     const std::string base = game_script::Base64("[tools]\r\ntotal=\"3\"\r\n[acorns]\r\ntotal=\"40\"\r\n");
-    std::string zeroFirst = base, zeroMiddle = base;
-    zeroFirst[0] = '\0';
-    zeroMiddle[base.size() / 2] = '\0';
     const struct {
         const char* name;
         std::string bytes;
@@ -158,9 +155,9 @@ TEST_F(SaveSlotButtonsTest, PreviewRowsAndTheMarkerWriteBack) {
         {"lost tail", base.substr(0, 24), 3, 0, 0, 0, 2, false},
         {"two lines", base + "\r\n" + base + "\r\n", 3, 0, 40, 0, 2, false},
         {"empty file", "", 0, 0, 0, 0, 2, true},
-        {"first byte zero", zeroFirst, 0, 0, 0, 0, 2, false},
+        {"first byte zero", game_script::ZeroAt(base, 0), 0, 0, 0, 0, 2, false},
         {"all zeros", std::string(base.size(), '\0'), 0, 0, 0, 0, 2, false},
-        {"a zero in the middle", zeroMiddle, 3, 0, 0, 0, 2, false},  // read up to the zero, as a lost tail
+        {"a zero in the middle", game_script::ZeroAt(base, base.size() / 2), 3, 0, 0, 0, 2, false},  // read up to the zero, as a lost tail
         {"64 MiB of base64 of zeros", std::string(size_t(64) << 20, 'A'), 0, 0, 0, 0, 2, false},
     };
     for (const auto& r : rows) {
