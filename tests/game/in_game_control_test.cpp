@@ -523,7 +523,8 @@ TEST_F(InGameControlTest, EscapePausesAndResumes) {
 // explosion's tail sounding, heard on the mixer's output (both channels), at
 // several moments of the explosion's tail: no step from one sample to the
 // next is larger than the sounds' own in the ten steps before (the pause cut
-// them in one sample, a click wherever the cut fell mid-wave).
+// them in one sample, a click wherever the cut fell mid-wave); nor on the way
+// from the pause to the hub.
 TEST_F(InGameControlTest, PauseAndResumeMakeNoClick) {
     Enter(game_idx::rm_planet_1);
     host.Step(2);
@@ -552,6 +553,18 @@ TEST_F(InGameControlTest, PauseAndResumeMakeNoClick) {
         host.CallAsGame("audio_stop_sound", {double(game_idx::snd_explotion)});
         host.Step(3);
     }
+    // Paused, then Q: to the hub, the effects stopped, its music begun.
+    host.CallAsGame("audio_play_sound", {double(game_idx::snd_fan), 1, 1});
+    host.CallAsGame("audio_play_sound", {double(game_idx::snd_explotion), 1, 0});
+    host.Step(52);
+    const size_t pause = mix.size();
+    const double own = largestStep(pause - 10 * 1600, pause);
+    PauseByEscape();
+    host.Step(5);
+    host.PressKey(kQ);
+    host.Step(20);
+    ASSERT_EQ(host.Room(), game_idx::rm_space);
+    EXPECT_LE(largestStep(pause, mix.size()), own * 1.02) << "the largest step before the pause: " << own;
 }
 
 // Rafts, levitation pads and teleporters draw in front of planet 4's scenery
