@@ -148,18 +148,20 @@ LWL_SCRIPT(open_savefile) {
             text = joined.c_str();
             const std::string raw = Text(text);
             const bool line = !raw.empty() && raw[0] != '#';
-            if (readWhole && bytes != TextBytesOf(args[0])) {
+            const double fileBytes = readWhole ? TextBytesOf(args[0]) : -1;
+            const bool base64 = !line || FirstLineIsBase64(raw);
+            const std::string decoded = base64 ? Text(base64_decode(text)) : std::string();
+            if (fileBytes >= 0 && bytes != fileBytes) {
                 SetAside(name, "it holds a zero byte");
-            } else if (line && !FirstLineIsBase64(raw)) {
+            } else if (!base64) {
                 SetAside(name, "its first line is not base64 text");
-            } else if (line && Text(base64_decode(text)).size() < Base64Bytes(raw)) {
+            } else if (decoded.size() < Base64Bytes(raw)) {
                 SetAside(name, "its base64 decodes to a zero byte");
-            } else if (line && !LooksLikeIni(Text(base64_decode(text)))) {
+            } else if (!LooksLikeIni(decoded)) {
                 SetAside(name, "it does not decode to INI text");
             } else if (OnlyLineBreaks(rest)) {
                 // A tail cut off at a whole base64 group still decodes; the
                 // writer ends every INI text with a line break.
-                const std::string decoded = Text(base64_decode(text));
                 g_whole = decoded.empty() || decoded.back() == '\n';
             }
         }
