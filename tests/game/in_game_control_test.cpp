@@ -12,7 +12,8 @@
 // - The player's pause by Escape, Q to the hub, the pad's face-1 guard, the
 //   pop-up refusing it, the backgrounds' speeds, the snow, the room end, and
 //   the pause screen with its pointer buttons (a picture of it is kept), and
-//   the level still shown under it.
+//   the level still shown under it; the pause and its resume make no click
+//   on the mixer's output.
 // - Planet 4's depth for the placed rafts, levitation pads and teleporters.
 #include <gtest/gtest.h>
 
