@@ -79,6 +79,9 @@ constexpr int32_t AL_DISTANCE_MODEL = 0xD000;
 constexpr int32_t AL_SOURCE_UNPANNED = 0xE000;
 // Seconds over which a play (or a resume) rises from silence; 0: at once.
 constexpr int32_t AL_SOURCE_FADE_IN = 0xE001;
+// Seconds over which a pause falls to silence before the source holds still,
+// and its resume rises again from where the fall had reached; 0: at once.
+constexpr int32_t AL_SOURCE_PAUSE_FADE = 0xE002;
 
 // Distance models.
 constexpr int32_t AL_NONE = 0;

@@ -114,16 +114,48 @@ float StereoFactor(int32_t c, int32_t outputChannels, int32_t o) {
     }
 }
 
+// Scales the samples along a linear ramp of `length` frames of which `level`
+// are behind (gain level / length). A rising ramp leaves the samples past
+// its top as they are; a falling one answers the frames up to and including
+// the one at silence.
+int32_t Ramp(float* samples, int32_t channels, int32_t frames, uint32_t& level, uint32_t length, bool rising) {
+    level = std::min(level, length);
+    const float scale = 1.0f / static_cast<float>(length);
+    for (int32_t i = 0; i < frames; ++i) {
+        if (rising && level >= length) return frames;
+        if (!rising && level > 0) --level;
+        const float g = static_cast<float>(level) * scale;
+        for (int32_t k = 0; k < channels; ++k) samples[i * channels + k] *= g;
+        if (rising) ++level;
+        else if (level == 0) return i + 1;
+    }
+    return frames;
+}
+
+uint32_t RampFrames(float seconds, int32_t deviceFrequency) {
+    return std::max<uint32_t>(1, static_cast<uint32_t>(seconds * static_cast<float>(deviceFrequency)));
+}
+
 // A source with a fade-in rises linearly from silence over its first
 // fadeInSeconds after a play: the fetched samples are scaled in place.
 void FadeIn(ALsource* source, float* samples, int32_t channels, int32_t frames, int32_t deviceFrequency) {
     if (!(source->fadeInSeconds > 0.0f)) return;
-    const uint32_t length =
-        std::max<uint32_t>(1, static_cast<uint32_t>(source->fadeInSeconds * static_cast<float>(deviceFrequency)));
-    for (int32_t i = 0; i < frames && source->fadeInFrames < length; ++i, ++source->fadeInFrames) {
-        const float g = static_cast<float>(source->fadeInFrames) / static_cast<float>(length);
-        for (int32_t k = 0; k < channels; ++k) samples[i * channels + k] *= g;
-    }
+    Ramp(samples, channels, frames, source->fadeInFrames, RampFrames(source->fadeInSeconds, deviceFrequency), true);
+}
+
+bool PauseFades(const ALsource* s) { return s->pauseFadeSeconds > 0.0f; }
+
+// A paused source with a pause fade is still heard until its fall reaches
+// silence.
+bool FallingToPause(const ALsource* s) { return s->state == AL_PAUSED && PauseFades(s) && s->pauseLevel > 0; }
+
+// The pause fade on the fetched samples: the fall of a paused source (the
+// answer is the frames heard, which its position moves by), or the rise of
+// one resumed.
+int32_t PauseFade(ALsource* source, float* samples, int32_t channels, int32_t frames, int32_t deviceFrequency) {
+    if (!PauseFades(source)) return frames;
+    return Ramp(samples, channels, frames, source->pauseLevel, RampFrames(source->pauseFadeSeconds, deviceFrequency),
+                source->state != AL_PAUSED);
 }
 
 // Makes a block hold at least `bytes` bytes, taking it anew when smaller.
@@ -176,7 +208,7 @@ void ALu_Mix(ALCdevice_struct* device, void* output, int32_t frames) {
     uint32_t count = 0;
     int32_t maxChannels = 0;
     for (ALsource* s = context->sourceHead; s; s = s->next) {
-        if (s->state != AL_PLAYING || !s->buffer || s->buffer->frameCount <= 0) continue;
+        if ((s->state != AL_PLAYING && !FallingToPause(s)) || !s->buffer || s->buffer->frameCount <= 0) continue;
         if ((s->listenerMask & device->deviceMask) == 0) continue;
         layer.collected[count++] = s;
         maxChannels = std::max(maxChannels, ALFormat_Channels(s->buffer->format));
@@ -197,7 +229,13 @@ void ALu_Mix(ALCdevice_struct* device, void* output, int32_t frames) {
         // A source started between two passes begins where its start falls.
         int32_t first = 0, toMix = frames;
         source->firstPassCount = 0;
-        if (source->samplePosition == 0 && mixClock > 0) {
+        const bool pausing = source->state == AL_PAUSED;
+        if (pausing) {
+            // No more than the rest of the fall.
+            toMix = static_cast<int32_t>(std::min<uint32_t>(
+                static_cast<uint32_t>(frames),
+                std::min(source->pauseLevel, RampFrames(source->pauseFadeSeconds, device->frequency))));
+        } else if (source->samplePosition == 0 && mixClock > 0) {
             const int64_t p = static_cast<int64_t>(buffer->frequency) * (source->startTime - mixClock);
             const int64_t offset = p / 1000000;
             if (p >= 1000000 && offset < frames) {
@@ -226,8 +264,11 @@ void ALu_Mix(ALCdevice_struct* device, void* output, int32_t frames) {
         }
         const int32_t produced = fetchFn(source, fetch, toMix, ALu_Step(buffer->frequency, next.pitch, device->frequency));
         FadeIn(source, fetch, c, produced, device->frequency);
+        const int32_t heard = PauseFade(source, fetch, c, produced, device->frequency);
+        if (pausing) source->pauseTail = static_cast<uint32_t>(std::max(heard, 1));
+        source->heard = 1;
         MixWithRamp(c, fetch, outChannels, mix + static_cast<int64_t>(first) * outChannels, source->params.gains,
-                    next.gains, ramp, std::min(produced, toMix));
+                    next.gains, ramp, std::min(heard, toMix));
         source->params = next;
         source->currentGain = source->gain;
     }
@@ -254,9 +295,14 @@ void ALu_Advance(ALCdevice_struct* device, int32_t frames) {
     ALCurrentContextLock context;
     if (!context) return;
     for (ALsource* s = context->sourceHead; s; s = s->next) {
-        if (s->state != AL_PLAYING || !s->buffer) continue;
+        // A source falling to a pause moves by the frames of its fall that
+        // were mixed, then holds still.
+        const uint32_t tail = s->pauseTail;
+        s->pauseTail = 0;
+        if ((s->state != AL_PLAYING && tail == 0) || !s->buffer) continue;
+        const bool pausing = s->state == AL_PAUSED;
         ALbuffer* buffer = s->buffer;
-        const uint32_t n = s->firstPassCount >= 1 ? s->firstPassCount : static_cast<uint32_t>(frames);
+        const uint32_t n = tail >= 1 ? tail : s->firstPassCount >= 1 ? s->firstPassCount : static_cast<uint32_t>(frames);
         const int32_t step = ALu_Step(buffer->frequency, s->pitch, device->frequency);
         const uint64_t t = static_cast<uint64_t>(step) * n + s->fraction;
         uint64_t position = s->samplePosition + (t >> 14);
@@ -274,6 +320,12 @@ void ALu_Advance(ALCdevice_struct* device, int32_t frames) {
                 buffer = buffer->nextQueued;
                 s->buffer = buffer;
                 if (buffer) continue;
+            }
+            if (pausing && !s->queueHead) {
+                // The data ended during the fall: the pause holds at its end.
+                s->pauseLevel = 0;
+                position = count;
+                break;
             }
             // End of the data (a looping source with an empty buffer ends too).
             s->state = AL_STOPPED;

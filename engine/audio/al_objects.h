@@ -33,6 +33,8 @@ struct ALsourceParams {
     float pitch = 1.0f;
 };
 
+constexpr uint32_t ALSOURCE_PAUSE_LEVEL_FULL = 0xFFFFFFFFu;
+
 struct ALsource {
     ALsource* next = nullptr;  // context's source list (or free list)
     ALsource* prev = nullptr;
@@ -50,6 +52,12 @@ struct ALsource {
     uint32_t firstPassCount = 0;  // frames mixed in the first pass, else 0
     float fadeInSeconds = 0.0f;   // AL_SOURCE_FADE_IN
     uint32_t fadeInFrames = 0;    // output frames of the fade-in mixed since the play
+    float pauseFadeSeconds = 0.0f;  // AL_SOURCE_PAUSE_FADE
+    // Level of the pause fade, in output frames of it (its length or more:
+    // fully heard); it falls while paused and rises again once resumed.
+    uint32_t pauseLevel = ALSOURCE_PAUSE_LEVEL_FULL;
+    uint32_t pauseTail = 0;  // frames mixed in the last pass while falling to a pause
+    uint8_t heard = 0;       // mixed since its last play from the start
     float pitch = 1.0f;
     float currentGain = 1.0f;  // the gain the last pass used
     float gain = 1.0f;         // the requested gain

@@ -8,16 +8,31 @@
 
 namespace {
 void Play(ALCcontext* context, ALsource* s) {
-    if (s->state != AL_PAUSED) {
+    const bool resume = s->state == AL_PAUSED;
+    if (!resume) {
         s->samplePosition = 0;
         s->fraction = 0;
+        s->pauseLevel = ALSOURCE_PAUSE_LEVEL_FULL;
+        s->pauseTail = 0;
+        s->heard = 0;
     }
     s->state = AL_PLAYING;
     s->listenerMask = context->listenerMask;
     s->startTime = g_ZoOpenAL.frameTime.load();
     s->restart = 1;
     s->firstPassCount = 0;
-    s->fadeInFrames = 0;
+    // A resume with a pause fade rises from where the pause's fall had got
+    // to; the start's own fade-in, done or not, goes on as it was.
+    if (!resume || !(s->pauseFadeSeconds > 0.0f)) s->fadeInFrames = 0;
+}
+
+// A source that has sounded falls to silence over its pause fade (the mixer
+// keeps it going that long, then it holds still); one not yet heard since
+// its start holds at once and its resume rises from silence.
+void Pause(ALsource* s) {
+    if (s->state == AL_PAUSED) return;
+    if (s->state != AL_PLAYING || !s->heard) s->pauseLevel = 0;
+    s->state = AL_PAUSED;
 }
 
 // A float offset as a frame position, without overflow.
@@ -79,7 +94,7 @@ void alSourcePlayv(int32_t n, const uint32_t* ids) {
 void alSourcePause(uint32_t id) {
     ALCurrentContextLock context;
     if (!context) return;
-    if (ALsource* s = AL_FindSource(context.get(), id)) s->state = AL_PAUSED;
+    if (ALsource* s = AL_FindSource(context.get(), id)) Pause(s);
 }
 
 void alSourceStop(uint32_t id) {
@@ -171,7 +186,7 @@ void alSourcef(uint32_t id, int32_t parameter, float value) {
         case AL_MIN_GAIN: case AL_MAX_GAIN: case AL_CONE_OUTER_GAIN: case AL_DOPPLER_FACTOR: hi = 1.0f; break;
         case AL_PITCH: case AL_GAIN: case AL_REFERENCE_DISTANCE: case AL_ROLLOFF_FACTOR: case AL_MAX_DISTANCE:
         case AL_SEC_OFFSET: case AL_SAMPLE_OFFSET: case AL_BYTE_OFFSET: break;
-        case AL_SOURCE_FADE_IN: hi = 10.0f; break;
+        case AL_SOURCE_FADE_IN: case AL_SOURCE_PAUSE_FADE: hi = 10.0f; break;
         default: context->lastError = AL_INVALID_ENUM; return;
     }
     if (!InRange(value, lo, hi)) { context->lastError = AL_INVALID_VALUE; return; }
@@ -192,6 +207,7 @@ void alSourcef(uint32_t id, int32_t parameter, float value) {
             break;
         case AL_SAMPLE_OFFSET: s->samplePosition = ToFrames(value); break;
         case AL_SOURCE_FADE_IN: s->fadeInSeconds = value; break;
+        case AL_SOURCE_PAUSE_FADE: s->pauseFadeSeconds = value; break;
         default: break;  // AL_BYTE_OFFSET: accepted, changes nothing
     }
 }
@@ -239,6 +255,7 @@ bool FloatParameter(const ALsource* s, int32_t parameter, float* value) {
         case AL_MAX_DISTANCE: *value = s->maxDistance; return true;
         case AL_DOPPLER_FACTOR: *value = s->dopplerFactor; return true;
         case AL_SOURCE_FADE_IN: *value = s->fadeInSeconds; return true;
+        case AL_SOURCE_PAUSE_FADE: *value = s->pauseFadeSeconds; return true;
         default: return false;
     }
 }

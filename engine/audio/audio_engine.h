@@ -113,6 +113,10 @@ constexpr float AUDIO_SOFT_STOP_PRIORITY = -1e9f;
 // first sample is seldom silent. (Its soft stop falls to silence over one
 // mixing pass.)
 constexpr float AUDIO_LOOP_FADE_IN_SECONDS = 0.005f;
+// Every voice's pause falls to silence over the same few milliseconds (then
+// holds where the fall ended) and its resume rises again over them: a sound
+// cut or restarted mid-wave clicks.
+constexpr float AUDIO_PAUSE_FADE_SECONDS = AUDIO_LOOP_FADE_IN_SECONDS;
 
 struct AudioEngineState {
     bool enabled = false;

@@ -135,6 +135,7 @@ bool Audio_StartVoice(CAudioSound* sound, CAudioVoice* voice) {
     if (g_Audio.noAudio || sound == nullptr || voice == nullptr) return false;
     const uint32_t source = Audio_VoiceSource(voice);
     alSourcef(source, AL_SOURCE_FADE_IN, voice->loop ? AUDIO_LOOP_FADE_IN_SECONDS : 0.0f);
+    alSourcef(source, AL_SOURCE_PAUSE_FADE, AUDIO_PAUSE_FADE_SECONDS);
     if (sound->playQueue) {
         alSourcePlay(source);
     } else if (!sound->Streamed()) {

@@ -18,6 +18,7 @@ namespace text_file_detail {
 struct TextSlot {
     std::string name;
     LoadSaveFile* handle = nullptr;
+    bool zeroReported = false;  // a read of this opening met a zero byte
 };
 
 TextSlot g_slots[TEXT_FILE_SLOTS];
@@ -28,6 +29,15 @@ int32_t FreeSlot() {
         if (g_states[i] == 0) return i;
     Error_ShowRuntime("Cannot open another file (maximum exceeded).", false);
     return -1;
+}
+
+// A string value ends at its first zero byte, so a read that meets one gives
+// the script only the text before it: said on the console, once per opened
+// file, rather than passed off as the whole read.
+void NoteZeroByte(const std::string& read, bool& reported, const char* reader, const std::string& name) {
+    if (reported || read.find('\0') == std::string::npos) return;
+    reported = true;
+    g_pDebugConsole->Output("%s: %s holds a zero byte; the text read ends before it\n", reader, name.c_str());
 }
 
 void FailedToOpen(const char* what) { g_pDebugConsole->Output("ERROR!!! :: Failed to open file: %s\n", what); }
@@ -44,6 +54,7 @@ int32_t OpenOn(const char* name, const std::string& path, const char* mode, int3
     }
     g_slots[slot].name = path;
     g_slots[slot].handle = h;
+    g_slots[slot].zeroReported = false;
     g_states[slot] = state;
     return slot;
 }
@@ -100,6 +111,7 @@ int32_t TextFile_OpenFromString(const char* text) {
     if (slot < 0) return -1;
     g_slots[slot].name = "FileFromString";
     g_slots[slot].handle = LoadSave_FOpenBytes(text, std::strlen(text));
+    g_slots[slot].zeroReported = false;
     g_states[slot] = 1;
     return slot;
 }
@@ -130,6 +142,8 @@ bool TextFile_ReadString(int32_t slot, std::string* out) {
         }
         out->push_back(static_cast<char>(c));
     }
+    text_file_detail::NoteZeroByte(*out, text_file_detail::g_slots[slot].zeroReported, "file_text_read_string",
+                                   text_file_detail::g_slots[slot].name);
     return true;
 }
 
@@ -142,6 +156,8 @@ bool TextFile_ReadLine(int32_t slot, std::string* out) {
         out->push_back(c);
         if (c == '\n') break;
     }
+    text_file_detail::NoteZeroByte(*out, text_file_detail::g_slots[slot].zeroReported, "file_text_readln",
+                                   text_file_detail::g_slots[slot].name);
     return true;
 }
 
@@ -199,6 +215,7 @@ std::string g_target;    // save path a written file is renamed to
 std::string g_temp;      // the temporary file being written
 FILE* g_stream = nullptr;
 int32_t g_state = 0;
+bool g_zeroReported = false;
 
 bool OpenWriting(const char* name, bool append) {
     std::string target = LoadSave_GetSavePath(name);
@@ -261,6 +278,7 @@ void SingleFile_OpenRead(const char* name) {
     g_name = name;
     g_stream = f;
     g_state = 1;
+    g_zeroReported = false;
 }
 
 void SingleFile_OpenWrite(const char* name) {
@@ -318,6 +336,7 @@ bool SingleFile_ReadString(std::string* out) {
         if (c == EOF || c == '\n' || c == '\r') break;
         out->push_back(static_cast<char>(c));
     }
+    text_file_detail::NoteZeroByte(*out, g_zeroReported, "file_read_string", g_name);
     return true;
 }
 
@@ -331,6 +350,7 @@ bool SingleFile_ReadLine(std::string* out) {
         out->push_back(static_cast<char>(c));
         if (c == '\n') break;
     }
+    text_file_detail::NoteZeroByte(*out, g_zeroReported, "file_readln", g_name);
     return true;
 }
 

@@ -20,7 +20,9 @@ int32_t TextFile_OpenFromString(const char* text);
 void TextFile_Close(int32_t slot);
 
 // Readers: false (with the "not opened for reading" error) for a slot that is
-// not open for reading.
+// not open for reading. The text read keeps every byte; a script's string
+// of it ends at its first zero byte, so the first read of an opened file
+// that meets one says so on the console (the single-file readers too).
 bool TextFile_ReadString(int32_t slot, std::string* out);
 bool TextFile_ReadLine(int32_t slot, std::string* out);
 bool TextFile_ReadReal(int32_t slot, double* out);

@@ -10,6 +10,12 @@
 // never overwritten: before the next write-back it is moved aside under a
 // ".bad" name (and logged) so the player's progress can be recovered. Opens
 // that fail are logged and skipped, never a runtime error.
+//
+// A string ends at its first zero byte, and the writer never writes one: a
+// file whose lines hold fewer bytes than the file (a zero byte anywhere,
+// what a power cut can leave), or whose base64 decodes to fewer bytes than
+// it stands for (it decodes to a zero byte), is damaged like the others,
+// not an empty file. The log says which file and why.
 #include <string>
 
 #include "save_files.h"
@@ -25,6 +31,10 @@ LWL_FUNC(file_text_readln);
 LWL_FUNC(file_text_write_string);
 LWL_FUNC(file_text_close);
 LWL_FUNC(file_rename);
+LWL_FUNC(file_bin_open);
+LWL_FUNC(file_bin_size);
+LWL_FUNC(file_bin_read_byte);
+LWL_FUNC(file_bin_close);
 LWL_FUNC(base64_decode);
 LWL_FUNC(base64_encode);
 LWL_FUNC(ini_open_from_string);
@@ -36,8 +46,9 @@ LWL_FUNC_AS(string_, "string");
 namespace save_files_detail {
 
 // The name of the file that the last open_savefile found but could not read
-// or decode ("" when it was fine or missing).
+// or decode ("" when it was fine or missing), and why.
 std::string g_unreadable;
+std::string g_why;
 // Whether the last open_savefile read one whole line of base64 INI text and
 // nothing else, so that writing the open INI back loses nothing.
 bool g_whole = false;
@@ -67,6 +78,33 @@ std::string Text(const lwl::Value& v) { return v.text() != nullptr ? v.text() : 
 
 bool OnlyLineBreaks(const std::string& s) { return s.find_first_not_of("\r\n") == std::string::npos; }
 
+// The bytes that the text reader hands over for the whole file: its size,
+// less a UTF-8 byte order mark at its start, which the reader passes over
+// (-1 when it cannot be opened as bytes).
+double TextBytesOf(const lwl::Value& name) {
+    lwl::Value f = file_bin_open(name, 0);
+    if (f < 0) return -1;
+    double size = file_bin_size(f).real();
+    if (size >= 3 && file_bin_read_byte(f).real() == 0xEF && file_bin_read_byte(f).real() == 0xBB &&
+        file_bin_read_byte(f).real() == 0xBF)
+        size -= 3;
+    file_bin_close(f);
+    return size;
+}
+
+// The bytes that the base64 at the start of the text stands for.
+size_t Base64Bytes(const std::string& text) {
+    size_t n = 0;
+    while (n < text.size() && IsBase64Char(text[n])) ++n;
+    return n * 3 / 4;
+}
+
+void SetAside(const std::string& name, const char* why) {
+    show_debug_message(("Save file is not readable save data and will be kept aside: " + name + " (" + why + ")").c_str());
+    g_unreadable = name;
+    g_why = why;
+}
+
 }  // namespace save_files_detail
 
 bool SaveFile_LastOpenWasWhole() { return save_files_detail::g_whole; }
@@ -78,6 +116,7 @@ LWL_SCRIPT(open_savefile) {
     global[current_file] = args[0];
     const std::string name = Text(args[0]);
     g_unreadable.clear();
+    g_why.clear();
     g_whole = false;
     lwl::Value text = "";
     std::string joined;  // the lines, each followed by '#', built up once
@@ -88,29 +127,41 @@ LWL_SCRIPT(open_savefile) {
         if (f < 0) {
             show_debug_message(("Save file could not be opened for reading: " + name).c_str());
             g_unreadable = name;
+            g_why = "it could not be opened";
         } else {
+            double bytes = 0;  // what the lines' strings hold
+            bool readWhole = true;
             while (!file_text_eof(f)) {
                 const std::string line = Text(file_text_readln(f));
+                bytes += static_cast<double>(line.size());
                 if (lines > 0) rest += line;
                 joined += line;
                 joined += '#';
                 ++lines;
                 if (lines > 1000000) {
                     joined.clear();
+                    readWhole = false;
                     break;
                 }
             }
             file_text_close(f);
             text = joined.c_str();
             const std::string raw = Text(text);
-            if (!raw.empty() && raw[0] != '#' &&
-                (!FirstLineIsBase64(raw) || !LooksLikeIni(Text(base64_decode(text))))) {
-                show_debug_message(("Save file is not readable save data and will be kept aside: " + name).c_str());
-                g_unreadable = name;
+            const bool line = !raw.empty() && raw[0] != '#';
+            const double fileBytes = readWhole ? TextBytesOf(args[0]) : -1;
+            const bool base64 = !line || FirstLineIsBase64(raw);
+            const std::string decoded = base64 ? Text(base64_decode(text)) : std::string();
+            if (fileBytes >= 0 && bytes != fileBytes) {
+                SetAside(name, "it holds a zero byte");
+            } else if (!base64) {
+                SetAside(name, "its first line is not base64 text");
+            } else if (decoded.size() < Base64Bytes(raw)) {
+                SetAside(name, "its base64 decodes to a zero byte");
+            } else if (!LooksLikeIni(decoded)) {
+                SetAside(name, "it does not decode to INI text");
             } else if (OnlyLineBreaks(rest)) {
                 // A tail cut off at a whole base64 group still decodes; the
                 // writer ends every INI text with a line break.
-                const std::string decoded = Text(base64_decode(text));
                 g_whole = decoded.empty() || decoded.back() == '\n';
             }
         }
@@ -132,14 +183,17 @@ LWL_SCRIPT(close_savefile) {
             // Keep the file that could not be read under a free ".bad" name.
             std::string aside = name + ".bad";
             for (int n = 1; file_exists(aside.c_str()) && n < 1000; ++n) aside = name + ".bad" + std::to_string(n);
+            const std::string why = g_why.empty() ? std::string() : " (" + g_why + ")";
             if (file_rename(global[current_file], aside.c_str())) {
-                show_debug_message(("Unreadable save file kept as " + aside).c_str());
+                show_debug_message(("Unreadable save file kept as " + aside + why).c_str());
             } else {
-                show_debug_message(("Unreadable save file could not be kept aside; not overwriting: " + name).c_str());
+                show_debug_message(
+                    ("Unreadable save file could not be kept aside; not overwriting: " + name + why).c_str());
                 mayWrite = false;
             }
         }
         g_unreadable.clear();
+        g_why.clear();
         if (mayWrite) {
             lwl::Value f = file_text_open_write(global[current_file]);
             if (f < 0) {

@@ -129,4 +129,51 @@ TEST_F(FileText, OlderInterfaceReadsAndWritesInTheSaveArea) {
     EXPECT_NE(TakeError().find("Error opening file for writing."), std::string::npos);
 }
 
+// A read that meets a zero byte: the script's string ends before it (as every
+// string value does), the read goes on past it, and the console says so once
+// per opened file, naming it, for each reader; a file without one says
+// nothing.
+TEST_F(FileText, ReadsThatMeetAZeroByteSaySo) {
+    Put(m_save / "zero.txt", std::string("ab\0cd\nef\0\ngh", 12));
+    Put(m_save / "clean.txt", "ab\ncd");
+    const struct {
+        const char* open;
+        const char* read;
+        const char* close;
+        const char* first;   // the first read's string
+        const char* second;  // the second read's string
+        const char* clean;   // the first read of the file without a zero byte
+    } cases[] = {
+        {"file_text_open_read", "file_text_readln", "file_text_close", "ab", "ef", "ab\n"},
+        {"file_text_open_read", "file_text_read_string", "file_text_close", "ab", "", "ab"},
+        {"file_open_read", "file_readln", "file_close", "ab", "ef", "ab\n"},
+        {"file_open_read", "file_read_string", "file_close", "ab", "ef", "ab"},  // takes the line end too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        for (const char* name : {"zero.txt", "clean.txt"}) {
+            const bool zero = std::string(name) == "zero.txt";
+            const size_t before = DebugText().size();
+            const bool single = std::string(c.open) == "file_open_read";
+            const double slot = single ? (Call(c.open, {name}), 0.0) : Num(c.open, {name});
+            const auto read = [&] { return single ? Call(c.read, {}) : Call(c.read, {slot}); };
+            const Val first = read();
+            const Val second = read();
+            if (single) Call(c.close, {}); else Call(c.close, {slot});
+            const std::string said = DebugText().substr(before);
+            if (!zero) {
+                EXPECT_EQ(first.text(), std::string(c.clean));
+                EXPECT_EQ(said.find("zero byte"), std::string::npos) << said;
+                continue;
+            }
+            EXPECT_EQ(first.text(), std::string(c.first));
+            EXPECT_EQ(second.text(), std::string(c.second));
+            const std::string line = std::string(c.read) + ": ";
+            EXPECT_NE(said.find(line), std::string::npos) << said;
+            EXPECT_NE(said.find("zero.txt holds a zero byte; the text read ends before it"), std::string::npos) << said;
+            EXPECT_EQ(said.find("zero byte", said.find("zero byte") + 1), std::string::npos) << "said once: " << said;
+        }
+    }
+}
+
 }  // namespace

@@ -37,6 +37,11 @@ CInstance* Title();
 lwl::Value Global(int32_t slot, int32_t index = -1);
 
 std::string Base64(const std::string& bytes);
+// The bytes with the one at `at` zeroed (a damaged save file).
+inline std::string ZeroAt(std::string bytes, size_t at) {
+    bytes.at(at) = '\0';
+    return bytes;
+}
 inline std::string ReadBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;

@@ -12,7 +12,8 @@
 // - The player's pause by Escape, Q to the hub, the pad's face-1 guard, the
 //   pop-up refusing it, the backgrounds' speeds, the snow, the room end, and
 //   the pause screen with its pointer buttons (a picture of it is kept), and
-//   the level still shown under it.
+//   the level still shown under it; the pause and its resume make no click
+//   on the mixer's output.
 // - Planet 4's depth for the placed rafts, levitation pads and teleporters.
 #include <gtest/gtest.h>
 
@@ -517,6 +518,54 @@ TEST_F(InGameControlTest, EscapePausesAndResumes) {
     EXPECT_TRUE(GameHost::Active(Control()));
     EXPECT_TRUE(GameHost::Active(One(game_idx::obj_shock)));
     EXPECT_EQ(host.Instances(game_idx::obj_night_sky).size(), 1u);
+}
+
+// The player's pause and its resume with the planet's music, the fan and an
+// explosion's tail sounding, heard on the mixer's output (both channels), at
+// several moments of the explosion's tail: no step from one sample to the
+// next is larger than the sounds' own in the ten steps before (the pause cut
+// them in one sample, a click wherever the cut fell mid-wave); nor on the way
+// from the pause to the hub.
+TEST_F(InGameControlTest, PauseAndResumeMakeNoClick) {
+    Enter(game_idx::rm_planet_1);
+    host.Step(2);
+    const std::vector<float>& mix = host.RecordMix();
+    const auto largestStep = [&](size_t from, size_t to) {
+        double top = 0;
+        for (size_t i = std::max<size_t>(from, 2); i < to; ++i) top = std::max(top, std::fabs(double(mix[i]) - mix[i - 2]));
+        return top;
+    };
+    for (int after : {40, 47, 61, 67, 75}) {
+        SCOPED_TRACE(std::to_string(after) + " steps after the explosion");
+        host.CallAsGame("audio_play_sound", {double(game_idx::snd_fan), 1, 1});
+        host.CallAsGame("audio_play_sound", {double(game_idx::snd_explotion), 1, 0});
+        host.Step(after);
+        const size_t pause = mix.size();
+        const double own = largestStep(pause - 10 * 1600, pause);  // a step is 800 frames of two samples
+        ASSERT_GT(own, 0.001);
+        PauseByEscape();
+        host.Step(10);
+        EXPECT_TRUE(host.Call("audio_is_paused", {double(game_idx::snd_fan)}) > 0.5);
+        Release(kEscape);
+        ASSERT_EQ(GameHost::Var(Pause(), "pause"), 0);
+        host.Step(10);
+        EXPECT_LE(largestStep(pause, mix.size()), own * 1.02) << "the largest step before the pause: " << own;
+        host.CallAsGame("audio_stop_sound", {double(game_idx::snd_fan)});
+        host.CallAsGame("audio_stop_sound", {double(game_idx::snd_explotion)});
+        host.Step(3);
+    }
+    // Paused, then Q: to the hub, the effects stopped, its music begun.
+    host.CallAsGame("audio_play_sound", {double(game_idx::snd_fan), 1, 1});
+    host.CallAsGame("audio_play_sound", {double(game_idx::snd_explotion), 1, 0});
+    host.Step(52);
+    const size_t pause = mix.size();
+    const double own = largestStep(pause - 10 * 1600, pause);
+    PauseByEscape();
+    host.Step(5);
+    host.PressKey(kQ);
+    host.Step(20);
+    ASSERT_EQ(host.Room(), game_idx::rm_space);
+    EXPECT_LE(largestStep(pause, mix.size()), own * 1.02) << "the largest step before the pause: " << own;
 }
 
 // Rafts, levitation pads and teleporters draw in front of planet 4's scenery

@@ -1,8 +1,9 @@
 // The save-file scripts on the real game: the file is one base64 line of the
 // INI text (byte for byte for a one-key file), numbers are stored as `string`
 // gives them, a write that fails half-way leaves the old file whole, a file
-// that cannot be decoded is kept aside rather than replaced, and a failed
-// open is logged and skipped.
+// that cannot be decoded (or holds a zero byte) is kept aside rather than
+// replaced, with a log line saying why, and a failed open is logged and
+// skipped.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "game/indices.h"
 #include "game/scripts/save_files.h"
 #include "game_host.h"
@@ -211,33 +213,77 @@ TEST_F(SaveFilesTest, ManyLinesAreReadWhole) {
     }
 }
 
-// A file that exists but does not decode to INI text is never overwritten by
-// a write-back of the keys just set: it is kept aside under ".bad" (then
-// ".bad1"), byte for byte, and the new file holds the new key.
+// The debug console's lines while it lives (show_debug_message writes there).
+struct DebugLog {
+    TErrStreamConsole console;
+    tagIConsole* saved = g_pDebugConsole;
+    DebugLog() { g_pDebugConsole = &console; }
+    ~DebugLog() { g_pDebugConsole = saved; }
+    std::string Text() const { return console.Text(); }
+};
+
+// A slot or the settings file that exists but is not one line of base64 INI
+// text (plain INI, garbage, a line broken off, a zero byte anywhere in it,
+// what a power cut leaves, or base64 that decodes to zeros) is never
+// overwritten by a write-back of the keys just set: it is kept aside under
+// ".bad" (then ".bad1" ...), byte for byte, the log names it and says why,
+// the new file holds the new key, and the other slots stay byte for byte.
 TEST_F(SaveFilesTest, UndecodableSlotIsKeptAside) {
-    const std::string damaged[] = {
-        "[stats]\r\ndeath_count=5\r\n",  // plain INI text
-        "@@not base64 at all",           // garbage
-        "W3N0YXRzXQ0K*broken",           // base64 that breaks off mid-line
+    const std::string good = game_script::Base64("[stats]\r\ndeath_count=\"5\"\r\n");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    } damaged[] = {
+        {"plain INI text", "[stats]\r\ndeath_count=5\r\n", "its first line is not base64 text"},
+        {"garbage", "@@not base64 at all", "its first line is not base64 text"},
+        {"base64 that breaks off mid-line", "W3N0YXRzXQ0K*broken", "its first line is not base64 text"},
+        {"first byte zero", game_script::ZeroAt(good, 0), "it holds a zero byte"},
+        {"all zeros, the good file's length", std::string(good.size(), '\0'), "it holds a zero byte"},
+        {"a zero in the middle", game_script::ZeroAt(good, good.size() / 2), "it holds a zero byte"},
+        {"64 MiB of base64 of zeros", std::string(size_t(64) << 20, 'A'), "its base64 decodes to a zero byte"},
     };
-    int n = 0;
-    for (const std::string& bytes : damaged) {
-        SCOPED_TRACE(bytes);
-        Write("Voidtrekker_Save_1", bytes);
-        game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
-        game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 6});
+    const std::string others[] = {"Voidtrekker_Save_2", "Voidtrekker_Save_3", "Voidtrekker_Save_4"};
+    for (const std::string& o : others) Write(o, good);
+    for (const char* file : {"Voidtrekker_Save_1", "Voidtrekker_Temp"}) {
+        int n = 0;
+        for (const auto& d : damaged) {
+            SCOPED_TRACE(std::string(file) + ": " + d.what);
+            Write(file, d.bytes);
+            DebugLog log;
+            game_script::Run(lwl_Script_open_savefile, {file});
+            EXPECT_FALSE(SaveFile_LastOpenWasWhole());
+            game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 6});
+            game_script::Run(lwl_Script_close_savefile, {1});
+            const std::string aside = std::string(file) + ".bad" + (n == 0 ? "" : std::to_string(n));
+            EXPECT_TRUE(Read(aside) == d.bytes) << aside << " differs from the damaged file";
+            EXPECT_EQ(GameHost::DecodeSaveFile(File(file)).at("stats").at("death_count"), "6");
+            const std::string why = std::string(" (") + d.why + ")";
+            EXPECT_NE(log.Text().find("Save file is not readable save data and will be kept aside: " + std::string(file) + why),
+                      std::string::npos) << log.Text();
+            EXPECT_NE(log.Text().find("Unreadable save file kept as " + aside + why), std::string::npos) << log.Text();
+            for (const std::string& o : others) EXPECT_EQ(Read(o), good) << o;
+            ++n;
+        }
+        // A good file read and written again is not moved.
+        game_script::Run(lwl_Script_open_savefile, {file});
+        EXPECT_TRUE(SaveFile_LastOpenWasWhole());
+        game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 7});
         game_script::Run(lwl_Script_close_savefile, {1});
-        const std::string aside = n == 0 ? "Voidtrekker_Save_1.bad" : "Voidtrekker_Save_1.bad" + std::to_string(n);
-        EXPECT_EQ(Read(aside), bytes);
-        EXPECT_EQ(GameHost::DecodeSaveFile(File("Voidtrekker_Save_1")).at("stats").at("death_count"), "6");
-        ++n;
+        EXPECT_FALSE(fs::exists(File(std::string(file) + ".bad" + std::to_string(n))));
+        EXPECT_EQ(GameHost::DecodeSaveFile(File(file)).at("stats").at("death_count"), "7");
     }
-    // A good file read and written again is not moved.
+}
+
+// A good file that starts with a UTF-8 byte order mark (an editor's) is read
+// as before, past the mark: not damaged.
+TEST_F(SaveFilesTest, ByteOrderMarkIsNotDamage) {
+    Write("Voidtrekker_Save_1", "\xEF\xBB\xBF" + game_script::Base64("[stats]\r\ndeath_count=\"5\"\r\n"));
     game_script::Run(lwl_Script_open_savefile, {"Voidtrekker_Save_1"});
-    game_script::Run(lwl_Script_ini_write_real2, {"stats", "death_count", 7});
+    EXPECT_TRUE(SaveFile_LastOpenWasWhole());
     game_script::Run(lwl_Script_close_savefile, {1});
-    EXPECT_FALSE(fs::exists(File("Voidtrekker_Save_1.bad3")));
-    EXPECT_EQ(GameHost::DecodeSaveFile(File("Voidtrekker_Save_1")).at("stats").at("death_count"), "7");
+    EXPECT_EQ(GameHost::DecodeSaveFile(File("Voidtrekker_Save_1")).at("stats").at("death_count"), "5");
+    EXPECT_FALSE(fs::exists(File("Voidtrekker_Save_1.bad")));
 }
 
 // A write that fails half-way (the process may write no more than a few

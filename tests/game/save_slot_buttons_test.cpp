@@ -133,8 +133,9 @@ TEST_F(SaveSlotButtonsTest, FourSlotsShowTheirCompletion) {
 
 // One slot file per row: what the preview reads, and whether the file is
 // written back. Only a whole, unmarked file gets the marker; a file read in
-// part (plain INI, a stray character, a lost tail, a second line) stays
-// byte for byte, and nothing is moved aside.
+// part (plain INI, a stray character, a lost tail, a second line) or
+// damaged (a zero byte anywhere, all zeros, base64 of zeros) stays byte for
+// byte, and nothing is moved aside.
 TEST_F(SaveSlotButtonsTest, PreviewRowsAndTheMarkerWriteBack) {
     const std::string base = game_script::Base64("[tools]\r\ntotal=\"3\"\r\n[acorns]\r\ntotal=\"40\"\r\n");
     const struct {
@@ -154,6 +155,10 @@ TEST_F(SaveSlotButtonsTest, PreviewRowsAndTheMarkerWriteBack) {
         {"lost tail", base.substr(0, 24), 3, 0, 0, 0, 2, false},
         {"two lines", base + "\r\n" + base + "\r\n", 3, 0, 40, 0, 2, false},
         {"empty file", "", 0, 0, 0, 0, 2, true},
+        {"first byte zero", game_script::ZeroAt(base, 0), 0, 0, 0, 0, 2, false},
+        {"all zeros", std::string(base.size(), '\0'), 0, 0, 0, 0, 2, false},
+        {"a zero in the middle", game_script::ZeroAt(base, base.size() / 2), 3, 0, 0, 0, 2, false},  // read up to the zero, as a lost tail
+        {"64 MiB of base64 of zeros", std::string(size_t(64) << 20, 'A'), 0, 0, 0, 0, 2, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -170,7 +175,7 @@ TEST_F(SaveSlotButtonsTest, PreviewRowsAndTheMarkerWriteBack) {
         if (r.rewritten) {
             EXPECT_EQ(GameHost::DecodeSaveFile(Slot(2)).at("options").at(kMarker), "1");
         } else {
-            EXPECT_EQ(now, r.bytes);
+            EXPECT_TRUE(now == r.bytes) << "the file changed";
         }
         for (const auto& e : fs::directory_iterator(host.GameSaveFolder()))
             EXPECT_EQ(e.path().filename().string().find(".bad"), std::string::npos) << e.path();
