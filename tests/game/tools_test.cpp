@@ -241,17 +241,59 @@ TEST_F(ToolsTest, ShrinkingDeviceShrinksAndGrowsBackWhereThereIsRoom) {
     EXPECT_FLOAT_EQ(H("image_xscale"), 0.4f);
     EXPECT_FLOAT_EQ(H("image_yscale"), 0.4f);
     EXPECT_DOUBLE_EQ(H("x"), x + 3);
-    // A ceiling over the right-hand box but not the left: grown 16 pixels left.
+    // A ceiling over the right-hand box but not the left: grown 16 pixels
+    // left, his feet where the small hero's are (he has not fallen yet: the
+    // full-size hero drops from there).
     CInstance* roof = Make(game_idx::obj_ground, x + 3, y - 24);
+    const double feet = H("bbox_bottom");
     Use();
     EXPECT_DOUBLE_EQ(H("image_yscale"), 1);
     EXPECT_DOUBLE_EQ(H("x"), x + 3 - 16);
-    EXPECT_DOUBLE_EQ(H("y"), y - 10);
+    EXPECT_DOUBLE_EQ(H("bbox_bottom"), feet);
+    EXPECT_DOUBLE_EQ(H("y"), std::floor(H("y")));
     Kill(roof);
     // Not while moving vertically.
     GameHost::SetVar(Hero(), "vspeed", 1);
     Use();
     EXPECT_DOUBLE_EQ(H("image_yscale"), 1);
+}
+
+// Shrunk, he falls onto the floor; grown there, he stands on it full size
+// with his feet where they were before he shrank (his box's bottom row), his
+// box free, and walks both ways and jumps. A fixed lift of 10 pixels left
+// him 4 pixels inside the floor, held there by the ground's put-back.
+TEST_F(ToolsTest, ShrinkingDeviceGrowsBackStandingOnTheFloorTheSmallHeroLandedOn) {
+    Enter(11);
+    const double x = H("x"), feet = H("bbox_bottom");
+    Use();
+    host.Step(30);
+    ASSERT_FLOAT_EQ(H("image_yscale"), 0.4f);
+    ASSERT_EQ(H("vspeed"), 0);
+    ASSERT_EQ(H("bbox_bottom"), feet) << "the small hero landed on the same floor";
+    Use();
+    EXPECT_EQ(H("image_yscale"), 1);
+    EXPECT_EQ(H("x"), x + 3);
+    EXPECT_EQ(H("bbox_bottom"), feet);
+    EXPECT_GT(host.Call("place_free", {H("x"), H("y")}, Hero()), 0.5);
+    EXPECT_LT(host.Call("place_free", {H("x"), H("y") + 1}, Hero()), 0.5) << "standing";
+    host.Step(5);
+    EXPECT_EQ(H("bbox_bottom"), feet);
+    const double grownX = H("x");
+    host.KeyDown(39);
+    host.Step(10);
+    host.KeyUp(39);
+    EXPECT_GT(H("x"), grownX + 40);
+    host.KeyDown(37);
+    host.Step(20);
+    host.KeyUp(37);
+    EXPECT_LT(H("x"), grownX - 40);
+    const double standY = H("y");
+    host.KeyDown(38);
+    host.Step(5);
+    host.KeyUp(38);
+    EXPECT_LT(H("y"), standY - 20) << "jumped";
+    host.Step(60);
+    EXPECT_EQ(H("bbox_bottom"), feet) << "landed again";
 }
 
 // A solid that is not ground beside the small hero (a shut door): he grows
