@@ -942,9 +942,12 @@ void FireLaser(lwl::Instance self) {
 }
 
 // The Shrinking Device: shrink, or grow back where the room above allows.
-// Each size change keeps the hero's box out of solids that are not the floor
-// he stands on: shrunk, he moves 3 pixels under the middle of where he stood
-// only where the small box is free there. Grown, his feet stay where the
+// Each size change keeps the hero's box out of solids: shrunk, he moves 3
+// pixels under the middle of where he stood only where the small box is free
+// there, and stays full size where it is free neither there nor where he
+// stands (his head against a ceiling: the small box reaches one row higher
+// than the full-size one, and the ground's put-back held him in it). Grown,
+// his feet stay where the
 // small hero's feet were (his box's bottom row kept, from a whole y), so he
 // stands on the floor the small hero stood on; where the full-size box
 // meets a solid there he stays small. A fixed lift of 10 pixels left him 4
@@ -954,7 +957,12 @@ void Shrink(lwl::Instance self) {
     if (self[image_yscale] == 1) {
         self[image_xscale] = 0.4;
         self[image_yscale] = 0.4;
-        if (place_free(self[x] + 3, self[y]) > 0.5) self[x] += 3;
+        if (place_free(self[x] + 3, self[y]) > 0.5) {
+            self[x] += 3;
+        } else if (!(place_free(self[x], self[y]) > 0.5)) {
+            self[image_xscale] = 1;
+            self[image_yscale] = 1;
+        }
         return;
     }
     auto roomy = [&](double x0, double x1) {

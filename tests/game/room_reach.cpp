@@ -703,8 +703,16 @@ float StandsBack(const Model& full, float x, float y) {
     return x;
 }
 
-// Shrunk, the hero moves 3 pixels right where the small box is free there.
-float ShrunkX(const Model& shrunk, float x, float y) { return shrunk.Free(x + 3.0f, y) ? x + 3.0f : x; }
+// Shrunk, the hero moves 3 pixels right where the small box is free there,
+// else stays; false where it is free at neither (his head against a
+// ceiling: the small box reaches a row above the full-size one), and he
+// stays full size.
+bool ShrunkX(const Model& shrunk, float x, float y, float* sx) {
+    if (shrunk.Free(x + 3.0f, y)) *sx = x + 3.0f;
+    else if (shrunk.Free(x, y)) *sx = x;
+    else return false;
+    return true;
+}
 
 // A small hero `n` (standing where `from` stands) grown by the Shrinking
 // Device's key (his box then free, so nothing puts him back); false: no
@@ -822,8 +830,8 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                 Hero n = s;
                 n.grav = 0, n.held = false, n.up = false, n.ej = 0, n.fr = 0, n.used = true;
                 if (!s.small) {
-                    n.small = true, n.x = ShrunkX(shrunk, s.x, s.y);
-                    push(n);
+                    n.small = true;
+                    if (ShrunkX(shrunk, s.x, s.y, &n.x)) push(n);
                 } else if (Hero grown; GrownByTheDevice(layout, full, n, s, &grown)) {
                     push(grown);
                 }
@@ -1025,7 +1033,9 @@ bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool une
     const Model full(l.layout, {}), shrunk(l.layout, {}, true);
     if (!small) {
         if (unequip) return false;
-        *out = ModelHero{ShrunkX(shrunk, static_cast<float>(x), static_cast<float>(y)), y, true};
+        float sx = 0;
+        if (!ShrunkX(shrunk, static_cast<float>(x), static_cast<float>(y), &sx)) return false;
+        *out = ModelHero{sx, y, true};
         return true;
     }
     Hero from, n;

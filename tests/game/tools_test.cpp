@@ -296,6 +296,26 @@ TEST_F(ToolsTest, ShrinkingDeviceGrowsBackStandingOnTheFloorTheSmallHeroLandedOn
     EXPECT_EQ(H("bbox_bottom"), feet) << "landed again";
 }
 
+// His head against a ceiling (standing at a whole y, the small box's top row
+// is one above the full-size box's): he stays full size, so the small box
+// never meets it; with the ceiling gone he shrinks.
+TEST_F(ToolsTest, ShrinkingDeviceDoesNotShrinkHimIntoACeiling) {
+    Enter(11);
+    GameHost::SetVar(Hero(), "y", std::floor(H("y")));
+    host.Step(2);
+    const double x = H("x"), y = H("y");
+    ASSERT_EQ(y, std::floor(y));
+    CInstance* ceiling = Make(game_idx::obj_ground, x - 8, H("bbox_top") - 16);
+    ASSERT_GT(host.Call("place_free", {x, y}, Hero()), 0.5);
+    Use();
+    EXPECT_EQ(H("image_xscale"), 1);
+    EXPECT_EQ(H("x"), x);
+    EXPECT_GT(host.Call("place_free", {x, y}, Hero()), 0.5);
+    Kill(ceiling);
+    Use();
+    EXPECT_FLOAT_EQ(H("image_xscale"), 0.4f);
+}
+
 // A solid that is not ground beside the small hero (a shut door): he grows
 // only once it is gone, so shrinking and growing never carries him into it.
 TEST_F(ToolsTest, ShrinkingDeviceGrowsOnlyWhereNoSolidMeetsTheGrownHero) {
@@ -468,6 +488,28 @@ TEST_F(ToolsTest, TeleporterPairMovesHeroKeysAndFruit) {
     // Standing on port 2 does not send the hero back.
     host.Step(3);
     EXPECT_DOUBLE_EQ(H("x"), bx);
+}
+
+// Both ends set down in one spot (the Teleporter used twice without a step
+// between): the hero who steps on them is sent once and walks off them by
+// keys; the end he came from does not send him again while he is on it.
+TEST_F(ToolsTest, TeleporterEndsInOneSpotLetTheHeroWalkOff) {
+    Enter(12);
+    Use();
+    Use();
+    host.Step(20);
+    ASSERT_EQ(Count(game_idx::obj_telaporter), 2u);
+    const double feet = H("bbox_bottom");
+    host.KeyDown(39);
+    host.Step(4);
+    host.KeyUp(39);
+    host.Step(30);
+    EXPECT_EQ(H("bbox_bottom"), feet) << "sent once, down on the floor again";
+    const double x = H("x");
+    host.KeyDown(37);
+    host.Step(6);
+    host.KeyUp(37);
+    EXPECT_LT(H("x"), x - 20);
 }
 
 // The laser shot breaks a cracked rock, ends a step after reaching a solid
