@@ -72,15 +72,8 @@ protected:
         return v.empty() ? nullptr : v.front();
     }
     void Enter(int planet) {
-        game_test::PlanetEntry entry;
-        entry.planet = planet;
-        std::vector<int> all;
-        for (int t = 0; t < 20; ++t) all.push_back(t);
-        entry.slotIni = game_test::ToolsIni(all) + "[species]\r\ntotal=\"1\"\r\n";
-        entry.logDraws = false;
-        entry.draw = false;
         std::string error;
-        ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
+        ASSERT_TRUE(game_test::EnterPlanetByMenus(host, game_test::AllToolsEntry(planet), &error)) << error;
         Play("wait 10\nif obj_control.show_pop == 1\npress enter\nend\nwait 20\n");
     }
     // The room started again, every tool's work undone, no tool in hand.
