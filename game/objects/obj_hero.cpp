@@ -73,6 +73,7 @@ LWL_VAR(image_speed);
 LWL_VAR(image_xscale);
 LWL_VAR(bbox_left);
 LWL_VAR(bbox_right);
+LWL_VAR(bbox_bottom);
 LWL_VAR(image_yscale);
 LWL_VAR(image_alpha);
 LWL_VAR(mask_index);
@@ -139,6 +140,7 @@ LWL_FUNC(event_user);
 LWL_FUNC(gamepad_set_vibration);
 LWL_FUNC(choose);
 LWL_FUNC_AS(abs_, "abs");
+LWL_FUNC_AS(floor_, "floor");
 LWL_FUNC_AS(string_, "string");
 LWL_FUNC(open_savefile);
 LWL_FUNC(ini_write_real2);
@@ -940,16 +942,27 @@ void FireLaser(lwl::Instance self) {
 }
 
 // The Shrinking Device: shrink, or grow back where the room above allows.
-// Each size change keeps the hero's box out of solids that are not the floor
-// he stands on: shrunk, he moves 3 pixels under the middle of where he stood
-// only where the small box is free there; he grows only where the full-size
-// hero standing on his feet is free. Otherwise shrinking and growing by a
-// shut door would carry him 3 pixels a cycle through it.
+// Each size change keeps the hero's box out of solids: shrunk, he moves 3
+// pixels under the middle of where he stood only where the small box is free
+// there, and stays full size where it is free neither there nor where he
+// stands (his head against a ceiling: the small box reaches one row higher
+// than the full-size one, and the ground's put-back held him in it). Grown,
+// his feet stay where the
+// small hero's feet were (his box's bottom row kept, from a whole y), so he
+// stands on the floor the small hero stood on; where the full-size box
+// meets a solid there he stays small. A fixed lift of 10 pixels left him 4
+// to 5 pixels inside the floor once the small hero had settled on it, and
+// the ground's put-back then held him there, unable to walk or jump.
 void Shrink(lwl::Instance self) {
     if (self[image_yscale] == 1) {
         self[image_xscale] = 0.4;
         self[image_yscale] = 0.4;
-        if (place_free(self[x] + 3, self[y]) > 0.5) self[x] += 3;
+        if (place_free(self[x] + 3, self[y]) > 0.5) {
+            self[x] += 3;
+        } else if (!(place_free(self[x], self[y]) > 0.5)) {
+            self[image_xscale] = 1;
+            self[image_yscale] = 1;
+        }
         return;
     }
     auto roomy = [&](double x0, double x1) {
@@ -963,15 +976,20 @@ void Shrink(lwl::Instance self) {
     } else {
         return;
     }
+    const lwl::Value smallY = self[y];
+    const lwl::Value feet = self[bbox_bottom];
     self[image_xscale] = 1;
     self[image_yscale] = 1;
-    if (!(place_free(grownX, self[y] - 15) > 0.5)) {
+    self[y] = floor_(smallY);
+    const lwl::Value grownY = self[y] + (feet - self[bbox_bottom]);
+    if (!(place_free(grownX, grownY) > 0.5)) {
         self[image_xscale] = 0.4;
         self[image_yscale] = 0.4;
+        self[y] = smallY;
         return;
     }
     self[x] = grownX;
-    self[y] -= 10;
+    self[y] = grownY;
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ namespace {
 constexpr const char* kCode = "lwl_Object_obj_telaporter_Collision_0";
 
 // Sends every instance of `traveller` to the other end of the pair, 9 pixels
-// above it, where its mask fits there.
+// above it, where its mask fits there. Both ends then hold the hero until he
+// is off them: with the two ends set down in one spot, the one he came from
+// sent him again every step, and he could not walk off them.
 void Send(lwl::Instance self, int traveller) {
     if (self[collide] != 0) return;
     game_objects::WithEach(kCode, self, game_idx::obj_telaporter, [&](lwl::Instance end) {
@@ -46,6 +48,7 @@ void Send(lwl::Instance self, int traveller) {
                 t[x] = end[x];
                 t[y] = end[y] - 9;
                 end[collide] = 1;
+                if (traveller == game_idx::obj_hero) self[collide] = 1;
             }
         });
     });

@@ -76,13 +76,7 @@ protected:
 
 TEST_P(DoorShutTest, ADoorWaitsForTheHeroInItsDoorwayAndHeWalksOut) {
     const int planet = GetParam();
-    game_test::PlanetEntry entry;
-    entry.planet = planet;
-    std::vector<int> all;
-    for (int t = 0; t < 20; ++t) all.push_back(t);
-    entry.slotIni = game_test::ToolsIni(all) + "[species]\r\ntotal=\"1\"\r\n";
-    entry.logDraws = false;
-    entry.draw = false;  // no pixels are read: the steps fill none
+    const game_test::PlanetEntry entry = game_test::AllToolsEntry(planet);  // no pixels are read
     std::string error;
     ASSERT_TRUE(game_test::EnterPlanetByMenus(host, entry, &error)) << error;
     const game_test::RouteRun start =

@@ -677,8 +677,8 @@ bool GroundInRect(const Layout& layout, double x1, double y1, double x2, double 
 // The Shrinking Device's grow rule: a small hero at (x, y) grows where no
 // ground lies from 10 pixels over him to 5 under his position, over his
 // full width, else one cell to the left (13 pixels wide), and only where the
-// full-size hero standing on his feet (15 pixels higher) meets no solid; he
-// rises 10 pixels. False: no room, he stays small.
+// full-size hero meets no solid with his feet where the small hero's are:
+// his box's bottom row kept, from a whole y. False: no room, he stays small.
 bool GrowsAt(const Layout& layout, const Model& full, float x, float y, float* gx, float* gy) {
     float at;
     if (!GroundInRect(layout, x, y - 10.0, x + 15.0, y + 5.0)) {
@@ -688,8 +688,9 @@ bool GrowsAt(const Layout& layout, const Model& full, float x, float y, float* g
     } else {
         return false;
     }
-    if (!full.Free(at, y - 15.0f)) return false;
-    *gx = at, *gy = y - 10;
+    const float grownY = static_cast<float>(HeroBoxAt(true, x, y)[3] - kBoxB);
+    if (!full.Free(at, grownY)) return false;
+    *gx = at, *gy = grownY;
     return true;
 }
 
@@ -702,15 +703,24 @@ float StandsBack(const Model& full, float x, float y) {
     return x;
 }
 
-// Shrunk, the hero moves 3 pixels right where the small box is free there.
-float ShrunkX(const Model& shrunk, float x, float y) { return shrunk.Free(x + 3.0f, y) ? x + 3.0f : x; }
+// Shrunk, the hero moves 3 pixels right where the small box is free there,
+// else stays; false where it is free at neither (his head against a
+// ceiling: the small box reaches a row above the full-size one), and he
+// stays full size.
+bool ShrunkX(const Model& shrunk, float x, float y, float* sx) {
+    if (shrunk.Free(x + 3.0f, y)) *sx = x + 3.0f;
+    else if (shrunk.Free(x, y)) *sx = x;
+    else return false;
+    return true;
+}
 
 // A small hero `n` (standing where `from` stands) grown by the Shrinking
-// Device's key; false: no room, he stays small.
+// Device's key (his box then free, so nothing puts him back); false: no
+// room, he stays small.
 bool GrownByTheDevice(const Layout& layout, const Model& full, Hero n, const Hero& from, Hero* out) {
     n.small = false;
     if (!GrowsAt(layout, full, from.x, from.y, &n.x, &n.y)) return false;
-    *out = Settled(full, n, from);
+    *out = n;
     return true;
 }
 
@@ -820,8 +830,8 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
                 Hero n = s;
                 n.grav = 0, n.held = false, n.up = false, n.ej = 0, n.fr = 0, n.used = true;
                 if (!s.small) {
-                    n.small = true, n.x = ShrunkX(shrunk, s.x, s.y);
-                    push(n);
+                    n.small = true;
+                    if (ShrunkX(shrunk, s.x, s.y, &n.x)) push(n);
                 } else if (Hero grown; GrownByTheDevice(layout, full, n, s, &grown)) {
                     push(grown);
                 }
@@ -1023,7 +1033,9 @@ bool ModelShrink(const ReachRoom& room, double x, double y, bool small, bool une
     const Model full(l.layout, {}), shrunk(l.layout, {}, true);
     if (!small) {
         if (unequip) return false;
-        *out = ModelHero{ShrunkX(shrunk, static_cast<float>(x), static_cast<float>(y)), y, true};
+        float sx = 0;
+        if (!ShrunkX(shrunk, static_cast<float>(x), static_cast<float>(y), &sx)) return false;
+        *out = ModelHero{sx, y, true};
         return true;
     }
     Hero from, n;

@@ -34,6 +34,19 @@ inline std::string ToolsIni(const std::vector<int>& tools) {
     for (int t : tools) ini += std::to_string(t) + "=\"1\"\r\n";
     return ini;
 }
+// Planet K's entry from a slot holding all twenty tools and one species
+// found, the steps filling no pixels and keeping no draw log (a test that
+// reads neither).
+inline PlanetEntry AllToolsEntry(int planet) {
+    PlanetEntry entry;
+    entry.planet = planet;
+    std::vector<int> all;
+    for (int t = 0; t < 20; ++t) all.push_back(t);
+    entry.slotIni = ToolsIni(all) + "[species]\r\ntotal=\"1\"\r\n";
+    entry.logDraws = false;
+    entry.draw = false;
+    return entry;
+}
 // The settings file's INI: English chosen, slot 1 last used.
 inline std::string RouteSettingsIni() { return "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n"; }
 

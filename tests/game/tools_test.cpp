@@ -241,17 +241,79 @@ TEST_F(ToolsTest, ShrinkingDeviceShrinksAndGrowsBackWhereThereIsRoom) {
     EXPECT_FLOAT_EQ(H("image_xscale"), 0.4f);
     EXPECT_FLOAT_EQ(H("image_yscale"), 0.4f);
     EXPECT_DOUBLE_EQ(H("x"), x + 3);
-    // A ceiling over the right-hand box but not the left: grown 16 pixels left.
+    // A ceiling over the right-hand box but not the left: grown 16 pixels
+    // left, his feet where the small hero's are (he has not fallen yet: the
+    // full-size hero drops from there).
     CInstance* roof = Make(game_idx::obj_ground, x + 3, y - 24);
+    const double feet = H("bbox_bottom");
     Use();
     EXPECT_DOUBLE_EQ(H("image_yscale"), 1);
     EXPECT_DOUBLE_EQ(H("x"), x + 3 - 16);
-    EXPECT_DOUBLE_EQ(H("y"), y - 10);
+    EXPECT_DOUBLE_EQ(H("bbox_bottom"), feet);
+    EXPECT_DOUBLE_EQ(H("y"), std::floor(H("y")));
     Kill(roof);
     // Not while moving vertically.
     GameHost::SetVar(Hero(), "vspeed", 1);
     Use();
     EXPECT_DOUBLE_EQ(H("image_yscale"), 1);
+}
+
+// Shrunk, he falls onto the floor; grown there, he stands on it full size
+// with his feet where they were before he shrank (his box's bottom row), his
+// box free, and walks both ways and jumps. A fixed lift of 10 pixels left
+// him 4 pixels inside the floor, held there by the ground's put-back.
+TEST_F(ToolsTest, ShrinkingDeviceGrowsBackStandingOnTheFloorTheSmallHeroLandedOn) {
+    Enter(11);
+    const double x = H("x"), feet = H("bbox_bottom");
+    Use();
+    host.Step(30);
+    ASSERT_FLOAT_EQ(H("image_yscale"), 0.4f);
+    ASSERT_EQ(H("vspeed"), 0);
+    ASSERT_EQ(H("bbox_bottom"), feet) << "the small hero landed on the same floor";
+    Use();
+    EXPECT_EQ(H("image_yscale"), 1);
+    EXPECT_EQ(H("x"), x + 3);
+    EXPECT_EQ(H("bbox_bottom"), feet);
+    EXPECT_GT(host.Call("place_free", {H("x"), H("y")}, Hero()), 0.5);
+    EXPECT_LT(host.Call("place_free", {H("x"), H("y") + 1}, Hero()), 0.5) << "standing";
+    host.Step(5);
+    EXPECT_EQ(H("bbox_bottom"), feet);
+    const double grownX = H("x");
+    host.KeyDown(39);
+    host.Step(10);
+    host.KeyUp(39);
+    EXPECT_GT(H("x"), grownX + 40);
+    host.KeyDown(37);
+    host.Step(20);
+    host.KeyUp(37);
+    EXPECT_LT(H("x"), grownX - 40);
+    const double standY = H("y");
+    host.KeyDown(38);
+    host.Step(5);
+    host.KeyUp(38);
+    EXPECT_LT(H("y"), standY - 20) << "jumped";
+    host.Step(60);
+    EXPECT_EQ(H("bbox_bottom"), feet) << "landed again";
+}
+
+// His head against a ceiling (standing at a whole y, the small box's top row
+// is one above the full-size box's): he stays full size, so the small box
+// never meets it; with the ceiling gone he shrinks.
+TEST_F(ToolsTest, ShrinkingDeviceDoesNotShrinkHimIntoACeiling) {
+    Enter(11);
+    GameHost::SetVar(Hero(), "y", std::floor(H("y")));
+    host.Step(2);
+    const double x = H("x"), y = H("y");
+    ASSERT_EQ(y, std::floor(y));
+    CInstance* ceiling = Make(game_idx::obj_ground, x - 8, H("bbox_top") - 16);
+    ASSERT_GT(host.Call("place_free", {x, y}, Hero()), 0.5);
+    Use();
+    EXPECT_EQ(H("image_xscale"), 1);
+    EXPECT_EQ(H("x"), x);
+    EXPECT_GT(host.Call("place_free", {x, y}, Hero()), 0.5);
+    Kill(ceiling);
+    Use();
+    EXPECT_FLOAT_EQ(H("image_xscale"), 0.4f);
 }
 
 // A solid that is not ground beside the small hero (a shut door): he grows
@@ -426,6 +488,28 @@ TEST_F(ToolsTest, TeleporterPairMovesHeroKeysAndFruit) {
     // Standing on port 2 does not send the hero back.
     host.Step(3);
     EXPECT_DOUBLE_EQ(H("x"), bx);
+}
+
+// Both ends set down in one spot (the Teleporter used twice without a step
+// between): the hero who steps on them is sent once and walks off them by
+// keys; the end he came from does not send him again while he is on it.
+TEST_F(ToolsTest, TeleporterEndsInOneSpotLetTheHeroWalkOff) {
+    Enter(12);
+    Use();
+    Use();
+    host.Step(20);
+    ASSERT_EQ(Count(game_idx::obj_telaporter), 2u);
+    const double feet = H("bbox_bottom");
+    host.KeyDown(39);
+    host.Step(4);
+    host.KeyUp(39);
+    host.Step(30);
+    EXPECT_EQ(H("bbox_bottom"), feet) << "sent once, down on the floor again";
+    const double x = H("x");
+    host.KeyDown(37);
+    host.Step(6);
+    host.KeyUp(37);
+    EXPECT_LT(H("x"), x - 20);
 }
 
 // The laser shot breaks a cracked rock, ends a step after reaching a solid
