@@ -515,6 +515,9 @@ void BM_TitleAfterSplash(benchmark::State& state) {
         const std::filesystem::path beside = std::filesystem::path(before).parent_path() / "game.ios";
         if (std::filesystem::exists(beside)) beforeGame = beside.string();
     }
+    // ZIVUZO_BENCH_RUNNER names another build's runner to time in this one's place.
+    const char* other = std::getenv("ZIVUZO_BENCH_RUNNER");
+    const std::string runner = other != nullptr && *other != '\0' ? other : ZIVUZO_RUNNER;
     const std::string report = g_Game + ".title_swap";
     std::vector<double> now, then, delta, ratio, floors, above;
     int turn = 0;
@@ -522,7 +525,7 @@ void BM_TitleAfterSplash(benchmark::State& state) {
         TitleStart mine, theirs;
         double floor = -1;
         bench_turns::InTurn(
-            turn++, [&] { mine = TitleProcess(ZIVUZO_RUNNER, ZIVUZO_REAL_GAME, env, report); },
+            turn++, [&] { mine = TitleProcess(runner, ZIVUZO_REAL_GAME, env, report); },
             [&] {
                 if (!before.empty()) {
                     theirs = TitleProcess(before, beforeGame, env, report);
