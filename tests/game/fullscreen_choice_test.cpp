@@ -27,24 +27,15 @@ struct PickCase {
 
 class FullScreenChoiceTest : public ::testing::TestWithParam<PickCase> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(host.Start());
-        fs::create_directories(host.GameSaveFolder());
-    }
-    // The wish outlives the runner in this process: take it back.
-    void TearDown() override {
-        if (host.Running()) {
-            host.Call("window_set_fullscreen", {0});
-            host.Step();
-        }
-        host.Stop();
-    }
+    void SetUp() override { ASSERT_TRUE(host.Start()); }
+    void TearDown() override { game_test::StopWindowed(host); }
     fs::path Slot() const { return host.GameSaveFolder() / "Voidtrekker_Save_1"; }
     GameHost host;
 };
 
 TEST_P(FullScreenChoiceTest, TheSwitchOnTheTitleIsKeptInTheSlotPicked) {
     const PickCase c = GetParam();
+    fs::create_directories(host.GameSaveFolder());
     game_test::WriteSave(host.GameSaveFolder() / "Voidtrekker_Temp", "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n");
     if (c.slotIni != nullptr) game_test::WriteSave(Slot(), c.slotIni);
     ASSERT_TRUE(game_test::TitleAfresh(host));

@@ -128,6 +128,14 @@ bool SlotShown(GameHost& host, int slot) {
     return shown;
 }
 
+void StopWindowed(GameHost& host) {
+    if (host.Running()) {
+        host.Call("window_set_fullscreen", {0});
+        host.Step();
+    }
+    host.Stop();
+}
+
 bool TitleWithSaves(GameHost& host, const PlanetEntry& entry, std::string* error) {
     const auto fail = [&](const std::string& why) {
         if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";

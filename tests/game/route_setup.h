@@ -61,6 +61,10 @@ bool TitleAfresh(GameHost& host);
 // clicks; false when it did not come.
 bool SlotShown(GameHost& host, int slot);
 
+// Stops the host, with no full-screen wish left behind: the wish outlives
+// the runner in this process (the title's first start asks for full screen).
+void StopWindowed(GameHost& host);
+
 // For a started `host`: writes the settings file and slot 1 (window and
 // `entry.slotIni`), loads them as the game's start does, goes to the title
 // afresh and waits while it fades in, then puts the window back to its size.
