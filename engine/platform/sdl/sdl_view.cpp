@@ -431,6 +431,10 @@ void EndRender(bool flip) {
         SwapSplashAgain();
         ShowSplashPicture(toW, toH);
         ApplyDeferred(kResizeWaitBehindSplashMs);
+        // A request refused (or not carried out in time): the background
+        // goes back to the window's size as it stands.
+        int32_t w = 0, h = 0;
+        if (ShellX11_WindowSize(v.window, &w, &h) && (w != toW || h != toH)) ShowSplashPicture();
         v.requiresClear = true;
         return;
     }

@@ -376,7 +376,8 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
     int grabs = 0, splashes = 0, roomsFull = 0, faults = 0;
     bool roomSeen = false;
     double longest = 0;
-    auto last = std::chrono::steady_clock::now();
+    const auto first = std::chrono::steady_clock::now();
+    auto last = first;
     std::string story;
     const auto keep = [&](const std::string& name) {
         gamepack::RgbaImage im;
@@ -429,8 +430,10 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     keep("full_start_" + std::to_string(c.w) + (c.restart ? "_restart" : "_first"));
-    std::printf("%s: %d grabs, %d of the splash, at most %.0f ms apart; shown in turn: %s\n", tag.c_str(), grabs,
-                splashes, longest * 1000, story.c_str());
+    const double span = std::chrono::duration<double>(last - first).count();
+    std::printf("%s: %d grabs, %d of the splash, %.1f ms apart on average and at most %.0f; shown in turn: %s\n",
+                tag.c_str(), grabs, splashes, grabs > 1 ? span * 1000 / (grabs - 1) : 0.0, longest * 1000,
+                story.c_str());
     ASSERT_EQ(roomsFull, 20) << tag << ": the room did not stand full screen " << progress.Doing() << "\n" << Log();
     EXPECT_GT(splashes, 0) << tag << ": no grab showed the splash";
 }
