@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -416,11 +417,163 @@ void BM_ProcessStart(benchmark::State& state, int which) {
     }
 }
 
+// ---- The title's first frame after the splash, in a real window ----
+// The real game in an X window (an Xvfb server of the bench's own, no window
+// manager, 1600 x 1000: the game's 1280 x 720 window fits), started as a new
+// player starts it (an empty save folder: the title's first frame asks for
+// full screen, which no window manager carries out here). The time is the
+// splash's end (the shell leaving its splash states) to the swap of the
+// title's first frame, both on the runner's clock: the start-up pass and the
+// title's first frame with its size request. The runner takes turns with
+// the previous build's when ZIVUZO_BENCH_PREVIOUS names its zivuzo (its
+// game.ios beside it when there is one), else with plain_window, the plain
+// SDL and GL program, whose exec to its swap is the floor the runner's exec
+// to the title (the splash span left out) stands above.
+
+struct XServer {
+    pid_t pid = -1;
+    std::string display;
+};
+
+// Xvfb on the first free display number from 300 up; false when it did not start.
+bool StartXServer(XServer& x) {
+    for (int n = 300 + static_cast<int>(::getpid() % 500); n < 1300; ++n) {
+        const std::string num = std::to_string(n);
+        if (::access(("/tmp/.X" + num + "-lock").c_str(), F_OK) == 0 ||
+            ::access(("/tmp/.X11-unix/X" + num).c_str(), F_OK) == 0)
+            continue;
+        std::vector<std::string> args = {"Xvfb", ":" + num, "-screen", "0", "1600x1000x24", "-noreset", "-nolisten",
+                                         "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawnp(&x.pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) return false;
+        // Ready once its socket is there (a few seconds at most).
+        for (int i = 0; i < 500; ++i) {
+            if (::access(("/tmp/.X11-unix/X" + num).c_str(), F_OK) == 0) {
+                x.display = ":" + num;
+                return true;
+            }
+            int status = 0;
+            if (::waitpid(x.pid, &status, WNOHANG) == x.pid) break;  // that number was taken after all
+            ::usleep(10000);
+        }
+        ::kill(x.pid, SIGTERM);
+        ::waitpid(x.pid, nullptr, 0);
+        x.pid = -1;
+    }
+    return false;
+}
+
+void StopXServer(XServer& x) {
+    if (x.pid <= 0) return;
+    ::kill(x.pid, SIGTERM);
+    ::waitpid(x.pid, nullptr, 0);
+    x.pid = -1;
+}
+
+struct TitleStart {
+    double afterSplash = -1;  // ms from the splash's end to the title's first frame
+    double fromExec = -1;     // ms from exec to it, the splash span left out
+};
+
+TitleStart TitleProcess(const std::string& runner, const std::string& game, const std::vector<std::string>& env,
+                        const std::string& report) {
+    std::filesystem::remove_all(report + ".saves");
+    long long spawned = 0;
+    std::vector<std::string> all = env;
+    all.push_back("ZIVUZO_SAVE_FOLDER=" + report + ".saves");
+    const std::vector<long long> r = RunReporting({runner, "-game", game}, all, report, spawned);
+    TitleStart out;
+    if (r.size() != 10 || r[2] <= 0 || r[0] < r[2]) return out;
+    out.afterSplash = static_cast<double>(r[0] - r[2]) / 1000.0;
+    out.fromExec = static_cast<double>(r[0] - spawned - (r[2] - r[1])) / 1000.0;
+    return out;
+}
+
+void BM_TitleAfterSplash(benchmark::State& state) {
+    if (!std::ifstream(ZIVUZO_REAL_GAME)) {
+        state.SkipWithError("no real game data file (build the game_data target)");
+        return;
+    }
+    XServer x;
+    if (!StartXServer(x)) {
+        state.SkipWithError("no Xvfb to open a window on");
+        return;
+    }
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display};
+    const char* previous = std::getenv("ZIVUZO_BENCH_PREVIOUS");
+    const std::string before = previous != nullptr ? previous : "";
+    std::string beforeGame = ZIVUZO_REAL_GAME;
+    if (!before.empty()) {
+        const std::filesystem::path beside = std::filesystem::path(before).parent_path() / "game.ios";
+        if (std::filesystem::exists(beside)) beforeGame = beside.string();
+    }
+    // ZIVUZO_BENCH_RUNNER names another build's runner to time in this one's place.
+    const char* other = std::getenv("ZIVUZO_BENCH_RUNNER");
+    const std::string runner = other != nullptr && *other != '\0' ? other : ZIVUZO_RUNNER;
+    const std::string report = g_Game + ".title_swap";
+    std::vector<double> now, then, delta, ratio, floors, above;
+    int turn = 0;
+    for (auto _ : state) {
+        TitleStart mine, theirs;
+        double floor = -1;
+        bench_turns::InTurn(
+            turn++, [&] { mine = TitleProcess(runner, ZIVUZO_REAL_GAME, env, report); },
+            [&] {
+                if (!before.empty()) {
+                    theirs = TitleProcess(before, beforeGame, env, report);
+                } else {
+                    long long spawned = 0;
+                    const std::vector<long long> r = RunReporting(
+                        {ZIVUZO_PLAIN_WINDOW, ZIVUZO_REAL_GAME, std::to_string(RealGameWindow("width")),
+                         std::to_string(RealGameWindow("height"))},
+                        env, report, spawned);
+                    if (r.size() == 2) floor = static_cast<double>(r[0] - spawned) / 1000.0;
+                }
+            });
+        if (mine.afterSplash < 0 || (!before.empty() && theirs.afterSplash < 0) || (before.empty() && floor <= 0)) {
+            state.SkipWithError("a start did not reach the title's first frame in the window");
+            break;
+        }
+        now.push_back(mine.afterSplash);
+        if (!before.empty()) {
+            then.push_back(theirs.afterSplash);
+            delta.push_back(mine.afterSplash - theirs.afterSplash);
+            if (theirs.afterSplash > 0) ratio.push_back(mine.afterSplash / theirs.afterSplash);
+        } else {
+            floors.push_back(floor);
+            above.push_back(mine.fromExec - floor);
+        }
+        state.SetIterationTime(mine.afterSplash / 1000.0);
+    }
+    StopXServer(x);
+    std::remove(report.c_str());
+    std::filesystem::remove_all(report + ".saves");
+    if (now.empty()) return;
+    state.counters["title_after_splash_ms"] = bench_turns::Median(now);
+    if (!then.empty()) {
+        state.counters["previous_ms"] = bench_turns::Median(then);
+        state.counters["delta_ms"] = bench_turns::Median(delta);
+        state.counters["ratio"] = bench_turns::Median(ratio);
+    } else {
+        state.counters["floor_ms"] = bench_turns::Median(floors);
+        state.counters["title_above_floor_ms"] = bench_turns::Median(above);
+    }
+}
+
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_FloorStart)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_StartAgainstFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
 BENCHMARK_CAPTURE(BM_ProcessStart, bench_file, 0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK_CAPTURE(BM_ProcessStart, real_game, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_TitleAfterSplash)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Keeps each run's time per iteration (milliseconds) by name.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -431,7 +584,8 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations == 0) continue;
             ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-            if (r.counters.count("above_ms") != 0 || r.counters.count("game_above_ms") != 0)
+            if (r.counters.count("above_ms") != 0 || r.counters.count("game_above_ms") != 0 ||
+                r.counters.count("title_after_splash_ms") != 0)
                 for (const auto& [name, counter] : r.counters) turns[r.benchmark_name()][name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -467,6 +621,25 @@ public:
         verdict(c->at("game_above_ms"), gameTarget);
         std::printf("\n");
     }
+    // The title's first frame after the splash in a real window, against
+    // the previous build (median turn difference and ratio, within 20 ms of
+    // it) or above plain_window's exec to its swap.
+    void PrintTitle(const std::string& front) const {
+        const std::map<std::string, double>* c = Counters(front);
+        if (c == nullptr) return;
+        std::printf("the title's first frame after the splash, real window on Xvfb (no window manager), median of "
+                    "turns:\n  this build %.1f ms",
+                    c->at("title_after_splash_ms"));
+        if (c->count("previous_ms") != 0) {
+            const double delta = c->at("delta_ms");
+            std::printf(", the previous build %.1f ms: %+.1f ms a turn, %.2fx (target within 20 ms: %s)\n",
+                        c->at("previous_ms"), delta, c->at("ratio"), delta <= 20.0 ? "met" : "not met");
+        } else {
+            std::printf("; exec to it (splash span left out) %.1f ms above plain_window's %.1f ms exec to its swap "
+                        "(ZIVUZO_BENCH_PREVIOUS names the previous build's zivuzo to take turns with it)\n",
+                        c->at("title_above_floor_ms"), c->at("floor_ms"));
+        }
+    }
     // Run names carry their options after the name: match the front.
     double Find(const std::string& front) const {
         auto it = ms.lower_bound(front);
@@ -498,6 +671,7 @@ int main(int argc, char** argv) {
     reporter.PrintTurns("BM_StartAgainstFloor", "in process, splash skipped, in turn:");
     reporter.PrintProcesses("BM_ProcessStart/bench_file", "whole processes on this file:", 0.0, 0.0);
     reporter.PrintProcesses("BM_ProcessStart/real_game", "whole processes on build/game.ios (the title):", 15.0, 150.0);
+    reporter.PrintTitle("BM_TitleAfterSplash");
     benchmark::Shutdown();
     std::remove(g_Game.c_str());
     return 0;

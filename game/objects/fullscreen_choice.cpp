@@ -5,6 +5,7 @@
 #include "option_button.h"
 
 LWL_VAR(kept_fullscreen);
+LWL_VAR(unsaved_fullscreen);
 LWL_VAR(room);
 
 LWL_FUNC(window_get_fullscreen);
@@ -31,9 +32,24 @@ void Follow(lwl::Instance self) {
     const lwl::Value now = window_get_fullscreen();
     if (self[kept_fullscreen] == now) return;
     self[kept_fullscreen] = now;
-    if (SlotChosen(self)) option_button::Save("fullscreen", now);
+    if (SlotChosen(self))
+        option_button::Save("fullscreen", now);
+    else
+        self[unsaved_fullscreen] = now;
 }
 
-void Start(lwl::Instance self) { self[kept_fullscreen] = window_get_fullscreen(); }
+void IntoChosenSlot() {
+    if (!(instance_exists(game_idx::obj_global) > 0.5)) return;
+    lwl::Target keeper(game_idx::obj_global);
+    const lwl::Value choice = keeper[unsaved_fullscreen];
+    if (choice != 0 && choice != 1) return;
+    option_button::Save("fullscreen", choice);
+    keeper[unsaved_fullscreen] = -1;
+}
+
+void Start(lwl::Instance self) {
+    self[kept_fullscreen] = window_get_fullscreen();
+    self[unsaved_fullscreen] = -1;
+}
 
 }  // namespace fullscreen_choice

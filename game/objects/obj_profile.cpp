@@ -8,6 +8,7 @@
 
 #include "game/indices.h"
 #include "../scripts/save_files.h"
+#include "fullscreen_choice.h"
 #include "world/game_api.h"
 
 LWL_VAR(profile_id);
@@ -160,7 +161,8 @@ LWL_OBJECT_EVENT(obj_profile, Draw, 76) {
 }
 
 // User event 0: choose the slot. A slot without tools or species starts
-// with the opening story; an empty slot gets a file holding the marker.
+// with the opening story; an empty slot gets a file holding the marker, and
+// the slot keeps a full-screen switch the player made before picking it.
 LWL_OBJECT_EVENT(obj_profile, Other, 10) {
     if (self[enabled] != 1) return;
     global[profile] = self[profile_id];
@@ -174,6 +176,9 @@ LWL_OBJECT_EVENT(obj_profile, Other, 10) {
         ini_write_real2("options", "hollowpine_voidtrekker_save", 1);
         close_savefile(1);
     }
+    // A full-screen switch made on the title goes into the slot: the room
+    // end loads it from there.
+    fullscreen_choice::IntoChosenSlot();
 }
 
 LWL_OBJECT_EVENT(obj_profile, Draw, 64) {

@@ -23,15 +23,6 @@ namespace {
 constexpr int32_t kLeft = 1;
 constexpr int32_t kEscape = 27;
 
-// A save file as the game writes it: the INI text in Base64.
-void WriteSave(const std::filesystem::path& file, const std::string& ini) {
-    // A save the game queued earlier must not land over this one.
-    FileWriter_WaitAll();
-    std::vector<char> text(4 * (ini.size() / 3 + 1) + 1);
-    Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), text.data());
-    std::ofstream(file, std::ios::binary) << text.data();
-}
-
 // Steps until `done` holds (at most `max`); whether it did.
 template <typename Done>
 bool StepUntil(GameHost& host, int max, Done done) {
@@ -55,6 +46,14 @@ void Click(GameHost& host, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+void WriteSave(const std::filesystem::path& file, const std::string& ini) {
+    // A save the game queued earlier must not land over this one.
+    FileWriter_WaitAll();
+    std::vector<char> text(4 * (ini.size() / 3 + 1) + 1);
+    Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), text.data());
+    std::ofstream(file, std::ios::binary) << text.data();
+}
 
 bool ClickRoomPoint(GameHost& host, double rx, double ry, const char* what, std::ostream* menu) {
     // Where the room's view shows the point, as a fraction of the window (the
@@ -105,6 +104,38 @@ bool EnterPlanetFromHub(GameHost& host, int planetNumber, uint32_t seed, std::st
     return true;
 }
 
+bool TitleAfresh(GameHost& host) {
+    // The game's start again with the files in place, as the program's own.
+    auto globals = host.Instances(game_idx::obj_global);
+    if (globals.empty()) return false;
+    lwl_Object_obj_global_Create_0(globals.front(), globals.front());
+    lwl_Object_obj_setup_Other_2(globals.front(), globals.front());
+    host.SetGlobal("start", 1);
+    host.GotoRoom(game_idx::rm_title);
+    return host.Room() == game_idx::rm_title;
+}
+
+bool SlotShown(GameHost& host, int slot) {
+    // The title fades in, its slot buttons with it, and lays itself out for
+    // the window (putting the cursor back in the middle) before a click counts.
+    const bool shown = StepUntil(host, 300, [&] {
+        for (CInstance* p : host.Instances(game_idx::obj_profile))
+            if (GameHost::Var(p, "profile_id") == slot)
+                return GameHost::Active(p) && GameHost::Var(p, "image_alpha") >= 1;
+        return false;
+    });
+    host.Step(30);
+    return shown;
+}
+
+void StopWindowed(GameHost& host) {
+    if (host.Running()) {
+        host.Call("window_set_fullscreen", {0});
+        host.Step();
+    }
+    host.Stop();
+}
+
 bool TitleWithSaves(GameHost& host, const PlanetEntry& entry, std::string* error) {
     const auto fail = [&](const std::string& why) {
         if (error != nullptr) *error = why + " (room " + std::to_string(host.Room()) + ")";
@@ -113,14 +144,7 @@ bool TitleWithSaves(GameHost& host, const PlanetEntry& entry, std::string* error
     std::filesystem::create_directories(host.GameSaveFolder());
     WriteSave(host.GameSaveFolder() / "Voidtrekker_Temp", RouteSettingsIni());
     WriteSave(host.GameSaveFolder() / "Voidtrekker_Save_1", RouteSlotIni(entry));
-    // The game's start again with the files in place, as the program's own.
-    auto globals = host.Instances(game_idx::obj_global);
-    if (globals.empty()) return fail("no global controller");
-    lwl_Object_obj_global_Create_0(globals.front(), globals.front());
-    lwl_Object_obj_setup_Other_2(globals.front(), globals.front());
-    host.SetGlobal("start", 1);
-    host.GotoRoom(game_idx::rm_title);
-    if (host.Room() != game_idx::rm_title) return fail("no title");
+    if (!TitleAfresh(host)) return fail("no title");
     // The splash holds and fades, then the title fades in.
     host.Step(150);
     // The first start's full-screen switch, undone by the slot's setting,
@@ -137,16 +161,7 @@ bool HubToTitle(GameHost& host) {
     if (host.Room() != game_idx::rm_space) return false;
     host.PressKey(kEscape);
     if (!StepUntil(host, 30, [&] { return host.Room() == game_idx::rm_title; })) return false;
-    // The title fades in, its slot buttons with it, and lays itself out for
-    // the window (putting the cursor back in the middle) before a click counts.
-    const bool shown = StepUntil(host, 300, [&] {
-        for (CInstance* p : host.Instances(game_idx::obj_profile))
-            if (GameHost::Var(p, "profile_id") == 1)
-                return GameHost::Active(p) && GameHost::Var(p, "image_alpha") >= 1;
-        return false;
-    });
-    host.Step(30);
-    return shown;
+    return SlotShown(host, 1);
 }
 
 bool EnterPlanetByMenus(GameHost& host, const PlanetEntry& given, std::string* error) {

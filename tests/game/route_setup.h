@@ -62,6 +62,22 @@ struct RouteLeg {
 // seen the story and holds no tool, to every tool and species.
 extern const std::vector<RouteLeg> kWholeGameLegs;
 
+// A save or settings file as the game writes it: the INI text in Base64.
+void WriteSave(const std::filesystem::path& file, const std::string& ini);
+
+// For a started `host`: the game's start again (its global controller made
+// and the set-up room's start), with the save folder's files as they are
+// now, up to the title's first step. False when no title came.
+bool TitleAfresh(GameHost& host);
+
+// Steps (on the title) until the slot's button has faded in and counts
+// clicks; false when it did not come.
+bool SlotShown(GameHost& host, int slot);
+
+// Stops the host, with no full-screen wish left behind: the wish outlives
+// the runner in this process (the title's first start asks for full screen).
+void StopWindowed(GameHost& host);
+
 // For a started `host`: writes the settings file and slot 1 (window and
 // `entry.slotIni`), loads them as the game's start does, goes to the title
 // afresh and waits while it fades in, then puts the window back to its size.

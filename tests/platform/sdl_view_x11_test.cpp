@@ -12,6 +12,8 @@
 //   the full-screen flag the game reads and the window's size; a switch of
 //   our own made and taken back before the window manager acts is not taken
 //   for one of its own.
+// - A full-screen request of the first frame after the splash, which under
+//   openbox resizes the window, does not show that frame.
 // The outer test starts this program again inside xvfb-run, once for each.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -174,6 +176,38 @@ TEST(SdlViewUnderXInside, OnlyARequestThatResizesWaits) {
         EXPECT_EQ(g_ShellView.isFullScreen(), s.on);
         Settle(500);
     }
+    g_ShellView.destroyWindow();
+}
+
+// The first frame after the splash asks for full screen (a stored choice):
+// under openbox that frame, drawn for the window it leaves, is never shown
+// (the splash stays until the window has the screen's size) and the next
+// frame is drawn for the whole screen; on a bare server, which carries the
+// request out never, the frame is shown at once and nothing waits.
+TEST(SdlViewUnderXInside, AFirstFrameThatResizesIsNotShown) {
+    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
+    const bool managed = std::string(Mode()) == "openbox";
+    SCOPED_TRACE(Mode());
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    g_ShellView.beginRender(true);
+    g_ShellView.endRender(false);
+    const int32_t waits = ShellSDL_ResizeWaits();
+    g_ShellView.beginRender(false);
+    g_ShellView.setFullScreen(true);
+    g_ShellView.endRender(true);
+    EXPECT_EQ(ShellSDL_GameFramesShown(), managed ? 0 : 1);
+    EXPECT_EQ(ShellSDL_ResizeWaits() - waits, managed ? 1 : 0);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(ShellX11_WindowSize(ShellSDL_Window(), &w, &h));
+    EXPECT_EQ(w, managed ? 1024 : 800);
+    EXPECT_EQ(h, managed ? 768 : 450);
+    g_ShellView.beginRender(false);
+    g_ShellView.endRender(true);
+    EXPECT_EQ(ShellSDL_GameFramesShown(), managed ? 1 : 2);
+    int32_t ww = 0, wh = 0, dw = 0, dh = 0;
+    ASSERT_TRUE(ShellSDL_MeasuredSizes(&ww, &wh, &dw, &dh));
+    EXPECT_EQ(dw, w);
+    EXPECT_EQ(dh, h);
     g_ShellView.destroyWindow();
 }
 

@@ -194,4 +194,28 @@ TEST(FullScreenBlitGeometry, ProportionalQuadAndStrip) {
     EXPECT_FLOAT_EQ(tall.y0, 1.0f);
 }
 
+// The picture the blit would draw, worked out on the CPU (the window's
+// background behind the splash): a 4 x 2 picture of distinct pixels into
+// 6 x 5 is 6 x 3 in the middle, opaque black above and below, each pixel
+// the nearest of the source.
+TEST(FullScreenBlitGeometry, ProportionalPictureIsTheQuadFilledByNearestPixels) {
+    std::vector<uint8_t> src;
+    for (int i = 0; i < 8; ++i) src.insert(src.end(), {uint8_t(10 * i), uint8_t(100 + i), 7, 200});
+    const std::vector<uint8_t> out = Texture_ProportionalPicture(src, 4, 2, 6, 5);
+    ASSERT_EQ(out.size(), 6u * 5 * 4);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
+            const uint8_t* p = &out[(y * 6 + x) * 4];
+            if (y < 1 || y >= 4) {
+                EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{0, 0, 0, 255}));
+                continue;
+            }
+            const int sx = x * 4 / 6, sy = (y - 1) * 2 / 3;
+            EXPECT_EQ(std::vector<uint8_t>(p, p + 4), std::vector<uint8_t>(&src[(sy * 4 + sx) * 4], &src[(sy * 4 + sx) * 4] + 4));
+        }
+    // No picture to draw: all black.
+    EXPECT_EQ(Texture_ProportionalPicture({}, 0, 0, 2, 1), (std::vector<uint8_t>{0, 0, 0, 255, 0, 0, 0, 255}));
+}
+
 }  // namespace

@@ -23,6 +23,8 @@ void ShellSDL_WindowNeedsRedraw();
 // How many frames so far waited for a window manager to carry out a size or
 // full-screen request (a request that changes no size waits for nothing).
 int32_t ShellSDL_ResizeWaits();
+// How many frames other than the splash's have been swapped into the window.
+int32_t ShellSDL_GameFramesShown();
 // Pumps and handles every pending SDL event.
 void ShellSDL_PumpEvents();
 // Pushes a key event (engine key code) onto SDL's queue: the input replay.

@@ -60,6 +60,7 @@ struct SDLView {
     bool splashOnScreen = false;
     bool redrawWanted = false;
     int32_t resizeWaits = 0;  // frames that waited for a window manager's resize
+    int32_t gameFramesShown = 0;  // frames swapped other than the splash's
     // The drawable's size the GL context was made for (it takes a new one at
     // its first drawing after a swap).
     int32_t contextWidth = 0, contextHeight = 0;
@@ -321,6 +322,7 @@ void ShowFrame(bool flip) {
         v.splashPixels = std::vector<uint8_t>();
     }
     v.splashOnScreen = v.frameIsSplash;
+    if (!v.frameIsSplash) ++v.gameFramesShown;
     v.redrawWanted = false;
     Shell_NoteSwap();
     if (SwapHandshake_Armed()) {
@@ -357,35 +359,82 @@ bool FullScreenSize(bool on, int32_t* w, int32_t* h);
 constexpr uint32_t kResizeWaitMs = 500;
 constexpr uint32_t kResizeWaitBehindSplashMs = 5000;
 
-// The frame is shown before a size or full-screen request made while it was
+bool SDLFullScreen() {
+    return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Whether carrying out the requests of the frame in hand resizes the window
+// (a full-screen switch a window manager carries out, a new size), and the
+// size it goes to. False where the X server cannot be asked.
+bool DeferredResizes(int32_t* toW, int32_t* toH) {
+    SDLView& v = g_View;
+    int32_t fromW = 0, fromH = 0;
+    if (!ShellX11_WindowSize(v.window, &fromW, &fromH)) return false;
+    *toW = fromW, *toH = fromH;
+    bool fullScreenOn = false;
+    if (v.deferredFullScreen >= 0 && (v.deferredFullScreen == 1) != SDLFullScreen() &&
+        ShellX11_WindowManagerFullScreen(v.window)) {
+        fullScreenOn = v.deferredFullScreen == 1;
+        if (!FullScreenSize(fullScreenOn, toW, toH)) return false;
+    }
+    if (v.deferredSize && !fullScreenOn && !(v.deferredFullScreen < 0 && SDLFullScreen()))
+        *toW = v.deferredWidth, *toH = v.deferredHeight;
+    return *toW != fromW || *toH != fromH;
+}
+
+// The splash drawn over the back buffer and swapped, the game's GL state
+// kept as it was (the view's frame brackets set the rest again).
+void SwapSplashAgain() {
+    SDLView& v = g_View;
+    const ShellGL& gl = g_ShellGL;
+    GLint program = 0;
+    gl.glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    gl.glPushAttrib(GL_ALL_ATTRIB_BITS);
+    gl.glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    if (gl.glBindFramebuffer) gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDrawBuffer(GL_BACK);
+    FullViewport();
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glDisable(GL_BLEND);
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.glDepthMask(GL_TRUE);
+    gl.glClearColor(0, 0, 0, 1);
+    DrawSplashPicture();
+    gl.glPopClientAttrib();
+    gl.glPopAttrib();
+    gl.glUseProgram(static_cast<GLuint>(program));
+    SDL_GL_SwapWindow(v.window);
+    FramesInFlight_AfterSwap();
+}
+
+// A frame is shown before a size or full-screen request made while it was
 // drawn is carried out: it was drawn for the window's size as it is shown.
-// Only while the splash is still on the screen (the first room's first frame,
-// where a stored full-screen choice is asked for) is a frame drawn for a size
-// the window is about to leave not shown: the request is carried out behind
-// the splash, which the X server paints again at the new size (the window's
-// background picture: the game's GL state is left alone), so that the first
-// frame of the game shown is drawn for the window it is shown in.
+// Only while the splash is still on the screen (the first room's first
+// frame, where a stored full-screen choice is asked for) is a frame drawn for
+// a size the window is about to leave never shown: the splash it would
+// replace stays. Its picture is drawn once more in the frame's place and
+// swapped (the screen does not change; the software GL takes a window's new
+// size only at its first drawing after a swap), the splash at the size the
+// window goes to becomes the background that the X server paints as the
+// window takes it, and the next frame, the game's first shown, is drawn for
+// the new size once the window has it. A request that leaves the size as it
+// is (no window manager to carry out a full-screen switch) shows the frame.
 void EndRender(bool flip) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const bool requested = v.deferredFullScreen >= 0 || v.deferredSize;
-    if (requested && v.splashOnScreen && !v.frameIsSplash) {
+    int32_t toW = 0, toH = 0;
+    if (requested && v.splashOnScreen && !v.frameIsSplash && DeferredResizes(&toW, &toH)) {
         const ViewRenderHooks& hooks = g_ViewRenderHooks;
         if (hooks.endFrame) hooks.endFrame();
         v.inFrame = false;
-        // The software GL takes the window's new size at its first drawing
-        // after a swap: the frame is swapped and the splash painted over it
-        // at once (the next request on the same server connection), before
-        // the window leaves its size.
-        SDL_GL_SwapWindow(v.window);
-        FramesInFlight_AfterSwap();
-        ShowSplashPicture();
-        int32_t toW = v.deferredWidth, toH = v.deferredHeight;
-        const bool target = v.deferredFullScreen < 0 || FullScreenSize(v.deferredFullScreen == 1, &toW, &toH);
-        if (target) ShowSplashPicture(toW, toH);
+        SwapSplashAgain();
+        ShowSplashPicture(toW, toH);
         ApplyDeferred(kResizeWaitBehindSplashMs);
+        // A request refused (or not carried out in time): the background
+        // goes back to the window's size as it stands.
         int32_t w = 0, h = 0;
-        if (!target || !ShellX11_WindowSize(v.window, &w, &h) || w != toW || h != toH) ShowSplashPicture();
+        if (ShellX11_WindowSize(v.window, &w, &h) && (w != toW || h != toH)) ShowSplashPicture();
         v.requiresClear = true;
         return;
     }
@@ -512,7 +561,7 @@ void SetFullScreen(bool on) {
 }
 bool IsFullScreen() {
     if (g_View.deferredFullScreen >= 0) return g_View.deferredFullScreen == 1;
-    return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return SDLFullScreen();
 }
 
 // The size a full-screen switch gives the window: the screen's, or back to
@@ -624,6 +673,7 @@ bool ShellSDL_MeasuredSizes(int32_t* windowW, int32_t* windowH, int32_t* drawabl
 void* ShellSDL_Context() { return sdl_view_detail::g_View.context; }
 void ShellSDL_WindowNeedsRedraw() { sdl_view_detail::g_View.redrawWanted = true; }
 int32_t ShellSDL_ResizeWaits() { return sdl_view_detail::g_View.resizeWaits; }
+int32_t ShellSDL_GameFramesShown() { return sdl_view_detail::g_View.gameFramesShown; }
 
 void ShellSDL_Install() {
     using namespace sdl_view_detail;

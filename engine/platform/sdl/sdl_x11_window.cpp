@@ -7,6 +7,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -218,42 +219,63 @@ bool ShellX11_SetBackgroundPicture(void* sdlWindow, const uint8_t* rgba, int32_t
         (a.depth != 24 && a.depth != 32))
         return false;
     const unsigned long masks[3] = {a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask};
-    const uint32_t rest = ~static_cast<uint32_t>(masks[0] | masks[1] | masks[2]);
-    const auto place = [](uint8_t value, unsigned long mask) {
-        if (mask == 0) return uint32_t{0};
-        int shift = 0;
-        while (((mask >> shift) & 1u) == 0) ++shift;
-        const uint32_t top = static_cast<uint32_t>(mask >> shift);
-        return (static_cast<uint32_t>(value) * top / 255u) << shift;
-    };
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = rgba + i * 4;
-        pixels[i] = place(p[0], masks[0]) | place(p[1], masks[1]) | place(p[2], masks[2]) | (a.depth == 32 ? rest : 0);
+    const uint32_t rest = a.depth == 32 ? ~static_cast<uint32_t>(masks[0] | masks[1] | masks[2]) : 0;
+    // Each channel's place in the pixel: its shift and its largest value.
+    uint32_t shift[3] = {0, 0, 0}, top[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c) {
+        if (masks[c] == 0) continue;
+        while (((masks[c] >> shift[c]) & 1u) == 0) ++shift[c];
+        top[c] = static_cast<uint32_t>(masks[c] >> shift[c]);
     }
-    XImage image{};
-    image.width = width;
-    image.height = height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(pixels.data());
-    const uint16_t one = 1;
-    image.byte_order = *reinterpret_cast<const uint8_t*>(&one) == 1 ? LSBFirst : MSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = image.byte_order;
-    image.bitmap_pad = 32;
-    image.depth = a.depth;
-    image.bytes_per_line = width * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = masks[0];
-    image.green_mask = masks[1];
-    image.blue_mask = masks[2];
-    if (x.initImage(&image) == 0) return false;
+    const bool bytes = top[0] == 255 && top[1] == 255 && top[2] == 255;
     const Pixmap pixmap = x.createPixmap(t.display, t.window, static_cast<unsigned>(width),
                                          static_cast<unsigned>(height), static_cast<unsigned>(a.depth));
     if (pixmap == 0) return false;
     GC gc = x.createGC(t.display, pixmap, 0, nullptr);
-    x.putImage(t.display, pixmap, gc, &image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // Converted and sent a band of rows at a time: one small buffer, used
+    // again for every band.
+    constexpr int32_t kBandRows = 32;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * std::min(height, kBandRows));
+    bool sent = true;
+    for (int32_t y0 = 0; y0 < height && sent; y0 += kBandRows) {
+        const int32_t rows = std::min(kBandRows, height - y0);
+        const uint8_t* p = rgba + static_cast<size_t>(y0) * width * 4;
+        const size_t n = static_cast<size_t>(width) * rows;
+        if (bytes) {
+            for (size_t i = 0; i < n; ++i, p += 4)
+                pixels[i] = (uint32_t{p[0]} << shift[0]) | (uint32_t{p[1]} << shift[1]) | (uint32_t{p[2]} << shift[2]) |
+                            rest;
+        } else {
+            for (size_t i = 0; i < n; ++i, p += 4)
+                pixels[i] = ((p[0] * top[0] / 255u) << shift[0]) | ((p[1] * top[1] / 255u) << shift[1]) |
+                            ((p[2] * top[2] / 255u) << shift[2]) | rest;
+        }
+        XImage image{};
+        image.width = width;
+        image.height = rows;
+        image.format = ZPixmap;
+        image.data = reinterpret_cast<char*>(pixels.data());
+        const uint16_t one = 1;
+        image.byte_order = *reinterpret_cast<const uint8_t*>(&one) == 1 ? LSBFirst : MSBFirst;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = image.byte_order;
+        image.bitmap_pad = 32;
+        image.depth = a.depth;
+        image.bytes_per_line = width * 4;
+        image.bits_per_pixel = 32;
+        image.red_mask = masks[0];
+        image.green_mask = masks[1];
+        image.blue_mask = masks[2];
+        sent = x.initImage(&image) != 0;
+        if (sent)
+            x.putImage(t.display, pixmap, gc, &image, 0, 0, 0, y0, static_cast<unsigned>(width),
+                       static_cast<unsigned>(rows));
+    }
     x.freeGC(t.display, gc);
+    if (!sent) {
+        x.freePixmap(t.display, pixmap);
+        return false;
+    }
     // The window holds the pixmap from here: ours goes. A shown window is
     // painted with it at once when asked.
     x.setWindowBackgroundPixmap(t.display, t.window, pixmap);

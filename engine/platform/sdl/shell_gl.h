@@ -18,6 +18,11 @@
     X(glDepthMask, void, (GLboolean))                                                      \
     X(glColorMask, void, (GLboolean, GLboolean, GLboolean, GLboolean))                     \
     X(glGetBooleanv, void, (GLenum, GLboolean*))                                           \
+    X(glGetIntegerv, void, (GLenum, GLint*))                                               \
+    X(glPushAttrib, void, (GLbitfield))                                                    \
+    X(glPopAttrib, void, (void))                                                           \
+    X(glPushClientAttrib, void, (GLbitfield))                                              \
+    X(glPopClientAttrib, void, (void))                                                     \
     X(glGetError, GLenum, (void))                                                          \
     X(glFinish, void, (void))                                                              \
     X(glDrawBuffer, void, (GLenum))                                                        \

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -153,20 +154,29 @@ bool Texture_LoadEncoded(const void* data, size_t size, _tTexture* out) {
 
 std::vector<uint8_t> Texture_ProportionalPicture(const std::vector<uint8_t>& rgba, int32_t texW, int32_t texH,
                                                  int32_t w, int32_t h) {
-    std::vector<uint8_t> out(static_cast<size_t>(w > 0 ? w : 0) * (h > 0 ? h : 0) * 4, 0);
+    const size_t count = static_cast<size_t>(w > 0 ? w : 0) * (h > 0 ? h : 0);
+    std::vector<uint8_t> out(count * 4);
+    // Opaque black, one 32-bit word a pixel (the bytes 0, 0, 0, 255 in memory).
+    const uint8_t blackBytes[4] = {0, 0, 0, 255};
+    uint32_t black = 0;
+    std::memcpy(&black, blackBytes, 4);
+    auto* dst = reinterpret_cast<uint32_t*>(out.data());
+    std::fill(dst, dst + count, black);
     if (out.empty() || texW <= 0 || texH <= 0 || rgba.size() < static_cast<size_t>(texW) * texH * 4) return out;
-    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
     const BlitRect r = Texture_ProportionalQuad(texW, texH, static_cast<float>(w), static_cast<float>(h));
     const int x0 = static_cast<int>(r.x0), x1 = static_cast<int>(r.x1);
     const int y0 = static_cast<int>(r.y0), y1 = static_cast<int>(r.y1);
     if (x1 <= x0 || y1 <= y0) return out;
+    // The source column of each picture column, worked out once.
+    std::vector<int32_t> columns(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns[static_cast<size_t>(x - x0)] = static_cast<int32_t>(static_cast<int64_t>(x - x0) * texW / (x1 - x0));
+    const auto* src = reinterpret_cast<const uint8_t*>(rgba.data());
     for (int y = y0; y < y1; ++y) {
         const int64_t sy = static_cast<int64_t>(y - y0) * texH / (y1 - y0);
-        for (int x = x0; x < x1; ++x) {
-            const int64_t sx = static_cast<int64_t>(x - x0) * texW / (x1 - x0);
-            std::memcpy(&out[(static_cast<size_t>(y) * w + x) * 4], &rgba[(static_cast<size_t>(sy) * texW + sx) * 4],
-                        4);
-        }
+        const uint8_t* row = src + static_cast<size_t>(sy) * texW * 4;
+        uint32_t* line = dst + static_cast<size_t>(y) * w + x0;
+        for (size_t i = 0; i < columns.size(); ++i) std::memcpy(line + i, row + static_cast<size_t>(columns[i]) * 4, 4);
     }
     return out;
 }

@@ -10,7 +10,8 @@
 //   button switches to a window and back; each time the page fills what it
 //   has at its scale, and the system pointer keeps its place on the screen.
 // - openbox on 1920 x 1080: the window manager's own full-screen action
-//   (and its way back) is followed as the game's own button is.
+//   (and its way back) is followed as the game's own button is; its way back
+//   taken on the title is kept by the slot then picked, new or returning.
 // In every run the game's own pointer is drawn where the X pointer is.
 #include <gtest/gtest.h>
 
@@ -520,6 +521,56 @@ TEST_F(FullScreenWindowTest, TheWindowManagersChoiceIsKeptForTheNextStart) {
     Keep(shot, "wm_kept_title_third");
     EXPECT_FALSE(Exited()) << "the program ended by itself";
 }
+
+// The window manager's way back from full screen taken on the title, before
+// a slot is chosen (openbox on 1920 x 1080): no slot file is written while
+// the title stands, and the slot then picked, a returning player's whose
+// option says full screen or a new one (full screen by default), keeps the
+// window: the room it leads to stands in the 1280 x 720 window, and the
+// slot's option reads 0.
+class TitleSwitchTest : public FullScreenWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TitleSwitchTest, TheSwitchOnTheTitleIsKeptInTheSlotPicked) {
+    if (!game_window_test::HaveProgram("openbox") || !game_window_test::HaveProgram("wmctrl"))
+        GTEST_SKIP() << "openbox or wmctrl is not installed (scripts/install-deps)";
+    const bool returning = GetParam();
+    const std::string tag = returning ? "returning slot" : "new slot";
+    WriteFile("Voidtrekker_Temp", "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n");
+    if (returning)
+        WriteFile("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"1\"\r\nhollowpine_voidtrekker_save=\"1\"\r\n"
+                                        "[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
+    else
+        fs::remove(dir / "save" / "Voidtrekker_Save_1");
+    const std::string stored = ReadFile("Voidtrekker_Save_1");
+    Start(1920, 1080, true);
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == im.width && Cards(im, w).Width() > 300;
+    })) << tag << ": no title in full screen\n"
+        << Log();
+    OnDisplay("wmctrl -r Voidtrekker -b remove,fullscreen");
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == 1280 && w.Height() == 720 && Cards(im, w).Width() > 300;
+    })) << tag << ": the title did not come back in the window";
+    EXPECT_EQ(fs::exists(dir / "save" / "Voidtrekker_Save_1"), returning) << tag << ": a slot written on the title";
+    EXPECT_EQ(ReadFile("Voidtrekker_Save_1"), stored) << tag << ": the slot changed on the title";
+    const double s = window.Width() / GuiWidth(window.Width());
+    Click(window.x0 + static_cast<int>(507 * s), window.y0 + static_cast<int>(577 * s));  // slot 1
+    // A returning slot leads to the hub, a new one to the story.
+    const bool left = WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return w.Width() == 1280 && w.Height() == 720 && (returning ? HubTopRow(im, w) : Cards(im, w).Width() == 0);
+    });
+    Keep(shot, std::string("title_switch_kept_") + (returning ? "returning" : "new"));
+    ASSERT_TRUE(left) << tag << ": the slot's room does not stand in the window: it is " << window.Width() << " x "
+                      << window.Height();
+    const std::string slot = ReadFile("Voidtrekker_Save_1");
+    EXPECT_NE(slot.find("fullscreen=\"0\""), std::string::npos) << tag << ": " << slot;
+    EXPECT_FALSE(Exited()) << "the program ended by itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, TitleSwitchTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "returning" : "new");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(WideScreens, SettingsSwitchTest,
                          ::testing::Values(std::pair<int, int>{1920, 1080}, std::pair<int, int>{2560, 1440}),

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "base/base64.h"
+#include "screen_grab.h"
 #include "xvfb_session.h"
 
 namespace splash_window_test {
@@ -262,23 +264,186 @@ TEST_P(StartFramesTest, NoBlackFrameAndNoneDrawnForAnotherSize) {
     // Under openbox the first start's full screen was carried out behind the
     // splash: the game's first frame shown is drawn for the whole screen,
     // none for the window it left. Without a window manager the window
-    // stayed a window.
+    // stayed the game's window, fitted to the screen.
     if (c.openbox) {
         EXPECT_EQ(firstGameW, c.w) << tag << ": the game's first frame was drawn " << firstGameW << " x " << firstGameH;
         EXPECT_EQ(firstGameH, c.h) << tag;
         EXPECT_EQ(window.Width(), c.w) << tag;
         EXPECT_EQ(window.Height(), c.h) << tag;
     } else {
-        EXPECT_FALSE(window.Width() == c.w && window.Height() == c.h) << tag;
+        // The game's 1280 x 720, made smaller to fit a smaller screen.
+        const double fit = std::min(1.0, std::min(c.w / 1280.0, c.h / 720.0));
+        EXPECT_NEAR(window.Width(), 1280 * fit, 1.0) << tag;
+        EXPECT_NEAR(window.Height(), 720 * fit, 1.0) << tag;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, StartFramesTest,
-                         ::testing::Values(StartCase{1600, 1000, false}, StartCase{1024, 768, false},
-                                           StartCase{1920, 1080, true}, StartCase{1366, 768, true}),
+                         ::testing::Values(StartCase{1600, 1000, false}, StartCase{1280, 720, false},
+                                           StartCase{1024, 768, false}, StartCase{1920, 1080, true},
+                                           StartCase{1366, 768, true}),
                          [](const ::testing::TestParamInfo<StartCase>& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) +
                                     (info.param.openbox ? "_openbox" : "_bare");
+                         });
+
+// Full screen from the game's first frame, under openbox on a 16:9 screen
+// larger than the game's 1280 x 720 window: a restart whose slot stores full
+// screen, and a first start (an empty save folder: full screen by default).
+// The screen is grabbed every few milliseconds from the window's first map
+// until the first room (the title, or the first start's language box) has
+// stood full screen: no grab shows the room in the window it leaves (the
+// root's black around it), and once a room has shown, no grab shows the
+// splash again.
+struct FullStartCase {
+    int w, h;
+    bool restart;
+};
+
+class FullScreenFromTheFirstFrameTest : public game_window_test::XvfbSession,
+                                        public ::testing::WithParamInterface<FullStartCase> {};
+
+// What a grab shows, from pixels one in three each way.
+struct GrabLook {
+    int tealWidth = 0;   // the splash's planet, its width
+    int blueWidth = 0;   // the language box (pure blue)
+    int cardsWidth = 0;  // the title's slot cards
+    int quitWidth = 0;   // the title's Quit Game button (the palette's navy)
+    int backdropShare = 0;  // the game's backdrop colour, in hundredths of the screen
+    bool rootShows = false;  // a screen corner is the root's black: the window does not fill the screen
+};
+
+GrabLook Look(const game_window_test::ScreenGrab& g) {
+    GrabLook look;
+    Box teal, blue, cards, quit;
+    const auto add = [](Box& b, int x, int y) {
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+    };
+    uint8_t p[3];
+    int backdrop = 0, all = 0;
+    for (int y = 0; y < g.height; y += 3)
+        for (int x = 0; x < g.width; x += 3) {
+            g.At(x, y, p);
+            ++all;
+            backdrop += Backdrop(p);
+            if (Teal(p)) add(teal, x, y);
+            if (p[0] == 0 && p[1] == 0 && p[2] == 255) add(blue, x, y);
+            if (p[0] == 65 && p[1] == 73 && p[2] == 98) add(cards, x, y);
+            if (p[0] == 41 && p[1] == 54 && p[2] == 111) add(quit, x, y);
+        }
+    const int cx[2] = {2, g.width - 3}, cy[2] = {2, g.height - 3};
+    for (int i = 0; i < 4; ++i) {
+        g.At(cx[i % 2], cy[i / 2], p);
+        look.rootShows = look.rootShows || (p[0] <= 2 && p[1] <= 2 && p[2] <= 2);
+    }
+    look.tealWidth = teal.Width();
+    look.blueWidth = blue.Width();
+    look.cardsWidth = cards.Width();
+    look.quitWidth = quit.Width();
+    look.backdropShare = all > 0 ? backdrop * 100 / all : 0;
+    return look;
+}
+
+TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNoSplashAfterIt) {
+    const FullStartCase c = GetParam();
+    if (!game_window_test::HaveProgram("xwininfo") || !game_window_test::HaveProgram("openbox"))
+        GTEST_SKIP() << "xwininfo or openbox is not installed (scripts/install-deps)";
+    const std::string tag = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.restart ? " restart" : " first start");
+    root = "-br";
+    fs::create_directories(dir / "save");
+    if (c.restart) {
+        const auto write = [&](const char* name, const std::string& ini) {
+            std::string text(4 * ((ini.size() + 2) / 3) + 1, '\0');
+            Base64_Encode(ini.data(), static_cast<int32_t>(ini.size()), text.data());
+            std::ofstream(dir / "save" / name, std::ios::binary) << text.c_str();
+        };
+        write("Voidtrekker_Temp", "[Info]\r\nlang=\"0\"\r\nlast_save=\"1\"\r\n");
+        write("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"1\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
+    }
+    ::setenv("ZIVUZO_SAVE_FOLDER", (dir / "save").c_str(), 1);
+    StartGame(c.w, c.h, true);
+    ::unsetenv("ZIVUZO_SAVE_FOLDER");
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+    test_support::ProgressWait progress = ProgramWait();
+    while (progress.Going() && !Exited() && GameWindow().Width() <= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    game_window_test::ScreenGrab grab;
+    ASSERT_TRUE(grab.Open(dir / "fb" / "Xvfb_screen0")) << tag << ": no screen " << progress.Doing() << "\n" << Log();
+    // The splash's planet is 115 pixels across in the 1280 x 720 window,
+    // scaled with the screen once full screen.
+    const double full = c.w / 1280.0;
+    const auto splashOf = [&](const GrabLook& l, double scale) { return std::abs(l.tealWidth - 115 * scale) <= 8; };
+    int grabs = 0, splashes = 0, roomsFull = 0, faults = 0;
+    bool roomSeen = false;
+    double longest = 0;
+    const auto first = std::chrono::steady_clock::now();
+    auto last = first;
+    std::string story;
+    const auto keep = [&](const std::string& name) {
+        gamepack::RgbaImage im;
+        im.width = grab.width, im.height = grab.height;
+        im.pixels.resize(static_cast<size_t>(im.width) * im.height * 4, 255);
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) grab.At(x, y, im.pixels.data() + (static_cast<size_t>(y) * im.width + x) * 4);
+        Keep(im, name);
+    };
+    // What a grab shows: 'S' the splash full screen, 's' the splash in the
+    // window, 'R' a room full screen, 'r' a room with the root around it,
+    // '.' neither (nothing yet, the window's black before a swap).
+    const auto kindOf = [&](const GrabLook& l) {
+        const bool splash = splashOf(l, 1.0) || splashOf(l, full);
+        // Any other picture in the game's colours is a room: the title
+        // before its slots fade in has little of its own but its backdrop.
+        const bool room =
+            !splash && (l.blueWidth > 100 || l.cardsWidth > 300 || l.quitWidth > 100 || l.backdropShare >= 5);
+        return splash ? (splashOf(l, full) ? 'S' : 's') : room ? (l.rootShows ? 'r' : 'R') : '.';
+    };
+    // Until the room has stood full screen for 20 grabs.
+    while (roomsFull < 20 && progress.Going() && !Exited()) {
+        grab.Grab();
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        last = now;
+        ++grabs;
+        char kind = kindOf(Look(grab));
+        // A grab taken while the server paints the window (a swap, the
+        // background at a resize) may hold parts of two pictures: a room is
+        // taken for one only when a grab a millisecond later agrees.
+        if (kind == 'r' || kind == 'R') {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            grab.Grab();
+            if (kindOf(Look(grab)) != kind) kind = '.';
+        }
+        if (story.empty() || story.back() != kind) story += kind;
+        const bool splash = kind == 's' || kind == 'S';
+        splashes += splash;
+        if (kind == 'r') {
+            ADD_FAILURE() << tag << ": grab " << grabs << " shows the room in a window that does not fill the screen";
+            if (faults++ < 3) keep("full_start_room_in_window_" + std::to_string(grabs));
+        }
+        if (splash && roomSeen) {
+            ADD_FAILURE() << tag << ": grab " << grabs << " shows the splash after the room";
+            if (faults++ < 3) keep("full_start_splash_after_room_" + std::to_string(grabs));
+        }
+        roomSeen = roomSeen || kind == 'r' || kind == 'R';
+        roomsFull += kind == 'R';
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    keep("full_start_" + std::to_string(c.w) + (c.restart ? "_restart" : "_first"));
+    const double span = std::chrono::duration<double>(last - first).count();
+    std::printf("%s: %d grabs, %d of the splash, %.1f ms apart on average and at most %.0f; shown in turn: %s\n",
+                tag.c_str(), grabs, splashes, grabs > 1 ? span * 1000 / (grabs - 1) : 0.0, longest * 1000,
+                story.c_str());
+    ASSERT_EQ(roomsFull, 20) << tag << ": the room did not stand full screen " << progress.Doing() << "\n" << Log();
+    EXPECT_GT(splashes, 0) << tag << ": no grab showed the splash";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FullScreenFromTheFirstFrameTest,
+                         ::testing::Values(FullStartCase{1920, 1080, true}, FullStartCase{1920, 1080, false},
+                                           FullStartCase{2560, 1440, true}, FullStartCase{2560, 1440, false}),
+                         [](const ::testing::TestParamInfo<FullStartCase>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) +
+                                    (info.param.restart ? "_restart" : "_first_start");
                          });
 
 }  // namespace splash_window_test
