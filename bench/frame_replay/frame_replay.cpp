@@ -74,7 +74,7 @@
     X(glRenderbufferStorage) X(glFramebufferRenderbuffer) X(glCheckFramebufferStatus) X(glDrawBuffer)             \
     X(glDrawBuffers) X(glGetFloatv) X(glDrawRangeElements) X(glBlitFramebuffer) X(glGetBooleanv) X(glMatrixMode)  \
     X(glPushMatrix) X(glPopMatrix) X(glLoadIdentity) X(glOrtho) X(glBegin) X(glEnd) X(glTexCoord2f) X(glVertex2f) \
-    X(glColor4f) X(glClipControl)
+    X(glColor4f) X(glClipControl) X(glPushAttrib) X(glPopAttrib) X(glPushClientAttrib) X(glPopClientAttrib)
 
 namespace {
 
