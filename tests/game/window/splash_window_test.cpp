@@ -161,6 +161,26 @@ INSTANTIATE_TEST_SUITE_P(Managers, FirstMapTest, ::testing::Values(false, true),
                              return std::string(info.param ? "openbox" : "bare");
                          });
 
+// A session ends whole: once Stop() returns no process of its group runs,
+// its X server included. xvfb-run ends without waiting for its server, and
+// an Xvfb removes its screen file by name as it ends: one that outlived its
+// session removed the next one's in the same folder, whose screen then
+// never read (the window tests' "no window" under load).
+class SessionEndTest : public game_window_test::XvfbSession {};
+
+TEST_F(SessionEndTest, NoProcessOfTheSessionOutlivesItsEnd) {
+    Launch({"sh", "-c", "exec sleep 600"});
+    ASSERT_GT(pid, 0) << "xvfb-run did not start";
+    const pid_t group = pid;
+    gamepack::RgbaImage shot;
+    bool screen = false;
+    for (int i = 0; i < 600 * ZIVUZO_WAIT_SCALE && !(screen = Screen(shot)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(screen) << "the server wrote no screen file";
+    Stop();
+    EXPECT_FALSE(game_window_test::GroupRuns(group)) << "a process of the session outlived its end";
+}
+
 // A start from an empty save folder: the screen, and openbox on it or not.
 struct StartCase {
     int w, h;

@@ -1,6 +1,7 @@
 // The real program in an X window of its own Xvfb server (xvfb-run): start
 // it, read its screen from Xvfb's frame-buffer file, keep screenshots, end it.
 #pragma once
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -158,12 +160,42 @@ inline void ExpectNoSanitizerReport(const fs::path& runLog) {
     EXPECT_EQ(SanitizerReport(log), "") << "the program reported a fault of its own";
 }
 
+// Whether a process of the process group `group` still runs (one that has
+// ended and waits for its parent to note it counts as ended).
+inline bool GroupRuns(pid_t group) {
+    if (::kill(-group, 0) != 0 && errno == ESRCH) return false;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return true;
+    bool runs = false;
+    while (const dirent* e = ::readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0) continue;
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t close = stat.rfind(')');  // pid (name) state ppid pgrp: the name may hold spaces
+        char state = 0;
+        int pgrp = 0;
+        if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %c %*d %d", &state, &pgrp) != 2)
+            continue;
+        if (pgrp == group && state != 'Z' && state != 'X') {
+            runs = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return runs;
+}
+
 // Ends a session started as the process group `group` (xvfb-run, its
 // server, maybe a window manager, and `program`): first the program alone,
 // as a user ends it, so that it shuts down with its server still there (a
 // sanitized build then checks for leaks at an orderly end, where a server
 // gone first would end it through Xlib's exit); then, once it has had
-// `grace` to end, the rest of the group, killed if it lingers.
+// `grace` to end, the rest of the group, killed if it lingers. It returns
+// once every process of the group has ended: xvfb-run ends without waiting
+// for its server, and an Xvfb that ends late removes its screen file by
+// name, which by then may be the next session's in the same folder (whose
+// screen then reads as no screen at all, however long a test waits).
 inline void EndSession(pid_t group, const char* program, std::chrono::seconds grace) {
     if (group <= 0) return;
     int status = 0;
@@ -179,6 +211,13 @@ inline void EndSession(pid_t group, const char* program, std::chrono::seconds gr
     if (!over()) {
         ::kill(-group, SIGKILL);
         ::waitpid(group, &status, 0);
+    }
+    for (const auto until = std::chrono::steady_clock::now() + grace;
+         GroupRuns(group) && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (GroupRuns(group)) {
+        ::kill(-group, SIGKILL);  // a killed server leaves its file; the next session's SetUp clears the folder
+        for (int i = 0; i < 500 && GroupRuns(group); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
