@@ -221,7 +221,7 @@ TEST(SdlViewUnderX, BareServerAndWindowManager) {
             std::printf("openbox is not installed (scripts/install-deps): the managed case is not run\n");
             continue;
         }
-        const std::string wm = mode == "openbox" ? "openbox --sm-disable >/dev/null 2>&1 & sleep 1; " : "";
+        const std::string wm = mode == "openbox" ? test_support::OpenboxFirst() : "";
         // -noreset: the bare server's only client is this program, whose
         // tests each close the display and open it again; a server that
         // resets once its last client has gone refuses a connection made

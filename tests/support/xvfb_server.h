@@ -38,4 +38,15 @@ inline std::string XvfbServerNumber() {
     return "99";  // every number taken: xvfb-run reports the clash itself
 }
 
+// Shell words that start openbox on the display and go on once it names on
+// the root window what it supports, as a player's desktop has it before a
+// game starts. A fixed second was too short on a loaded machine: the game,
+// started first, found no window manager, and the one that came after kept
+// its window framed at the size it had (a stored full screen never shown).
+inline std::string OpenboxFirst() {
+    return "openbox --sm-disable >/dev/null 2>&1 & i=0; "
+           "until xprop -root _NET_SUPPORTED 2>/dev/null | grep -q =; do "
+           "i=$((i+1)); [ $i -ge 1200 ] && break; sleep 0.05; done; ";
+}
+
 }  // namespace test_support

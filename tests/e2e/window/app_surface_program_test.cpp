@@ -19,6 +19,7 @@
 #include "graphics_gl/app_surface_cases.h"
 #include "support/child_process.h"
 #include "support/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace app_surface_program_test {
 
@@ -72,7 +73,7 @@ protected:
         const fs::path script = dir / (name + ".sh");
         std::string probe = std::string("'" ZIVUZO_APP_SURFACE_GAME "' '") + reads.string() + "' -game '" +
                             game.string() + "'\n";
-        if (manager) probe = "openbox >/dev/null 2>&1 &\nsleep 1\n" + probe + "s=$?\nkill $! 2>/dev/null\nexit $s\n";
+        if (manager) probe = test_support::OpenboxFirst() + "\n" + probe + "s=$?\nkill $! 2>/dev/null\nexit $s\n";
         std::ofstream(script) << probe;
         const test_support::ProgramEnd end = test_support::WaitForProgram(
             test_support::SpawnProgram({"/bin/sh", "-c", "exec xvfb-run -n " + test_support::XvfbServerNumber() +

@@ -86,7 +86,7 @@ TEST_F(WholeGameWindow, TheWholeRunPlaysInTheRealProgram) {
     screenH = 768;
     if (!game_window_test::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps)";
     Launch({"sh", "-c",
-            std::string("openbox --sm-disable >/dev/null 2>&1 & sleep 1; exec ") + ZIVUZO_EXECUTABLE + " -game " +
+            test_support::OpenboxFirst() + "exec " + ZIVUZO_EXECUTABLE + " -game " +
                 ZIVUZO_GAME_FILE});
     ::unsetenv("ZIVUZO_INPUT_REPLAY");
     ::unsetenv("ZIVUZO_INPUT_REPLAY_DONE");

@@ -309,7 +309,7 @@ protected:
     // the session's display is noted for OnDisplay.
     void StartGame(int w, int h, bool openbox) {
         screenW = w, screenH = h;
-        const std::string wm = openbox ? "openbox --sm-disable >/dev/null 2>&1 & sleep 1; " : "";
+        const std::string wm = openbox ? test_support::OpenboxFirst() : "";
         Launch({"sh", "-c",
                 "echo \"$DISPLAY\" > " + (dir / "display").string() + "; echo \"$XAUTHORITY\" > " +
                     (dir / "xauthority").string() + "; " + wm + "exec " + ZIVUZO_EXECUTABLE + " -game " +
