@@ -40,7 +40,7 @@ test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $$(( 2 * $(JOBS) )) \
 	  --resource-spec-file test_resources.json
 	@if command -v xvfb-run >/dev/null 2>&1; then echo "make test: window tests under Xvfb"; \
-	  cd $(BUILD) && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+	  cd $(BUILD) && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
 	    ctest -L window -LE game_window --output-on-failure; \
 	else echo "make test: no Xvfb here, window tests ran offscreen only"; fi
 

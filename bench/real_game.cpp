@@ -220,7 +220,7 @@ bool StartSession() {
     while (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
         ++n;
     s.display = ":" + std::to_string(n);
-    s.xvfb = Spawn({"/usr/bin/Xvfb", s.display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, s.dir,
+    s.xvfb = Spawn({"/usr/bin/Xvfb", s.display, "-screen", "0", "1280x720x24", "-noreset", "-nolisten", "tcp"}, {}, s.dir,
                    s.dir / "xvfb.log");
     for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -145,7 +145,7 @@ protected:
         std::vector<std::string> env = {DataEntry(), "SDL_AUDIODRIVER=dummy", "ZIVUZO_DIALOG_ANSWER="};
         if (underXvfb) {
             args.insert(args.begin(),
-                        {"/usr/bin/xvfb-run", "-n", test_support::XvfbServerNumber(), "-s", "-screen 0 640x480x24"});
+                        {"/usr/bin/xvfb-run", "-n", test_support::XvfbServerNumber(), "-s", "-screen 0 640x480x24 -noreset"});
             env.push_back("SDL_VIDEODRIVER=x11");
         } else {
             env.push_back("SDL_VIDEODRIVER=offscreen");

@@ -77,7 +77,7 @@ protected:
         std::ofstream(script) << probe;
         const test_support::ProgramEnd end = test_support::WaitForProgram(
             test_support::SpawnProgram({"/bin/sh", "-c", "exec xvfb-run -n " + test_support::XvfbServerNumber() +
-                                                          " -s '-screen 0 1280x720x24' sh '" + script.string() + "'"},
+                                                          " -s '-screen 0 1280x720x24 -noreset' sh '" + script.string() + "'"},
                                        "/dev/null", err.string(),
                                        {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                         std::string("ZIVUZO_APP_SURFACE_COPY=") + (copy ? "1" : "0"),

@@ -47,6 +47,7 @@ public:
         height = static_cast<int>(field(5));
         stride_ = field(12);
         if (field(1) != 7 || field(11) != 32 || field(7) != 0 || width <= 0 || height <= 0 ||
+            uint64_t{static_cast<uint32_t>(width)} * 4 > stride_ ||
             start + uint64_t{stride_} * static_cast<uint64_t>(height) > static_cast<uint64_t>(st.st_size)) {
             ::munmap(m, static_cast<size_t>(st.st_size));
             return false;

@@ -418,8 +418,8 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
             !splash && (l.blueWidth > 100 || l.cardsWidth > 300 || l.quitWidth > 100 || l.backdropShare >= 5);
         return splash ? (splashOf(l, full) ? 'S' : 's') : room ? (l.rootShows ? 'r' : 'R') : '.';
     };
-    // Until the room has stood full screen for 20 grabs.
-    while (roomsFull < 20 && progress.Going() && !Exited()) {
+    // Until the room has stood full screen for 20 grabs (or 20 grabs were wrong).
+    while (roomsFull < 20 && faults < 20 && progress.Going() && !Exited()) {
         grab.Grab();
         const auto now = std::chrono::steady_clock::now();
         longest = std::max(longest, std::chrono::duration<double>(now - last).count());
@@ -449,6 +449,7 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
         roomsFull += kind == 'R';
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    ASSERT_GT(grabs, 0) << tag << ": the program ended before the first grab " << progress.Doing() << "\n" << Log();
     keep("full_start_" + std::to_string(c.w) + (c.restart ? "_restart" : "_first"));
     const double span = std::chrono::duration<double>(last - first).count();
     std::printf("%s: %d grabs, %d of the splash, %.1f ms apart on average and at most %.0f; shown in turn: %s\n",

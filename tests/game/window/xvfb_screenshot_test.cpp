@@ -201,7 +201,7 @@ protected:
         WriteSlot("Voidtrekker_Save_1", "[options]\r\nfullscreen=\"0\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
         std::vector<std::string> all = {"xvfb-run", "-n", test_support::XvfbServerNumber(), "-s",
                                         "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) +
-                                            "x24 -wr -fbdir " + (dir / "fb").string(),
+                                            "x24 -noreset -wr -fbdir " + (dir / "fb").string(),
                                         "sh", "-c",
                                         "echo \"$DISPLAY $XAUTHORITY\" > " + (dir / "display").string() +
                                             "; exec \"$0\" \"$@\""};

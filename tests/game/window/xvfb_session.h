@@ -238,12 +238,15 @@ protected:
     }
 
     // xvfb-run with a white root window and its screen in dir/fb, running
-    // the program with `args`; in a process group of its own.
+    // the program with `args`; in a process group of its own. -noreset: a
+    // server resets when its last client leaves (the test's own xwininfo,
+    // the shell's xprop) and refuses connections while it does, so that
+    // openbox or the game, connecting then, could not open the display.
     void Launch(std::vector<std::string> args) {
         ExpectNoSanitizerReport(dir / "run.log");  // of the run before, whose log this one replaces
         std::vector<std::string> all = {"xvfb-run", "-n", test_support::XvfbServerNumber(), "-s",
                                         "-screen 0 " + std::to_string(screenW) + "x" + std::to_string(screenH) +
-                                            "x24 " + root + " -fbdir " + (dir / "fb").string()};
+                                            "x24 -noreset " + root + " -fbdir " + (dir / "fb").string()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
