@@ -77,8 +77,11 @@ std::string LowerShipped(std::string s) {
 bool Exists(const std::string& path) {
     struct stat st;
     if (path.empty()) return false;
-    // A write still on its way to the disk makes the file exist.
-    return ::stat(path.c_str(), &st) == 0 || FileWriter_IsPending(path.c_str());
+    // A write still on its way to the disk makes the file exist. The queue is
+    // asked first: a write no longer queued has been renamed into place, while
+    // a look at the disk first could come just before that rename and the
+    // question to the queue just after it, and miss the file on both.
+    return FileWriter_IsPending(path.c_str()) || ::stat(path.c_str(), &st) == 0;
 }
 
 bool EntryMatches(const FilePathEntry* e, const std::string& path) {

@@ -147,6 +147,29 @@ TEST_F(FileWriter, TheCallerGoesOnWhileTheFlushIsHeldAndReadsSeeTheNewBytes) {
     EXPECT_FALSE(FileWriter_IsPending(Path("slot.sav").c_str()));
 }
 
+// A new file is there for every reader from its queuing on, also in the
+// moment its write lands: a check that looked at the disk first and at the
+// queue second could miss it on both (not renamed yet, then no longer
+// queued), and a save then opened as no file at all was written back empty.
+TEST_F(FileWriter, ANewFileExistsForEveryReaderWhileItsWriteLands) {
+    File_SetSyncHook([](int) { return 0; });  // landings as fast as they come, so the moments meet
+    int missed = 0, unread = 0, checks = 0;
+    for (int i = 0; i < 3000 && missed + unread == 0; ++i) {
+        const std::string name = "new_" + std::to_string(i) + ".sav";
+        const std::string path = Path(name.c_str());
+        ASSERT_TRUE(LoadSave_WriteFile(name.c_str(), "x", 1));
+        for (bool pending = true; pending;) {
+            pending = FileWriter_IsPending(path.c_str());
+            ++checks;
+            missed += !LoadSave_SaveFileExists(name.c_str());
+            missed += !File_Exists(name.c_str());
+            unread += ReadByName(name.c_str()) != "x";
+        }
+    }
+    EXPECT_EQ(missed, 0) << "of " << checks << " checks";
+    EXPECT_EQ(unread, 0) << "of " << checks << " reads";
+}
+
 TEST_F(FileWriter, WritesOfOnePathLandInOrderAndANewerOneReplacesAQueuedOne) {
     Shut();
     ASSERT_TRUE(LoadSave_WriteFile("slot.sav", "1", 1));
