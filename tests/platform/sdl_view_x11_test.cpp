@@ -14,10 +14,16 @@
 //   for one of its own.
 // - A full-screen request of the first frame after the splash, which under
 //   openbox resizes the window, does not show that frame.
+// - A window manager that takes the window's map request and ends without
+//   carrying it out leaves no hang: the window is shown all the same.
 // The outer test starts this program again inside xvfb-run, once for each.
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -211,6 +217,52 @@ TEST(SdlViewUnderXInside, AFirstFrameThatResizesIsNotShown) {
     g_ShellView.destroyWindow();
 }
 
+// On the bare server a client of its own redirects every map to itself,
+// takes the window's first request and ends without mapping it: SDL's own
+// map waits for the server's word without end, so showing would hang.
+TEST(SdlViewUnderXInside, AWindowManagerThatEndsAtTheMapRequestLeavesNoHang) {
+    if (Mode() == nullptr) GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderX";
+    if (std::string(Mode()) != "bare") GTEST_SKIP() << "another window manager runs";
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY);
+    ASSERT_NE(lib, nullptr);
+    const auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+    const auto rootOf = reinterpret_cast<Window (*)(Display*)>(dlsym(lib, "XDefaultRootWindow"));
+    const auto select = reinterpret_cast<int (*)(Display*, Window, long)>(dlsym(lib, "XSelectInput"));
+    const auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(lib, "XSync"));
+    const auto pending = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XPending"));
+    const auto next = reinterpret_cast<int (*)(Display*, XEvent*)>(dlsym(lib, "XNextEvent"));
+    const auto close = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XCloseDisplay"));
+    ASSERT_TRUE(open && rootOf && select && sync && pending && next && close);
+    Display* manager = open(nullptr);
+    ASSERT_NE(manager, nullptr);
+    select(manager, rootOf(manager), SubstructureRedirectMask);
+    sync(manager, False);
+    std::atomic<bool> requested{false};
+    std::thread ends([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!requested && std::chrono::steady_clock::now() < until) {
+            XEvent e;
+            if (pending(manager) > 0 && next(manager, &e) == 0 && e.type == MapRequest) requested = true;
+            if (!requested) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        close(manager);
+    });
+    ShellSDL_Install();
+    ASSERT_TRUE(g_ShellView.createWindow(800, 450));
+    const auto start = std::chrono::steady_clock::now();
+    g_ShellView.show();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ends.join();
+    EXPECT_TRUE(requested) << "the stand-in window manager never saw the map request";
+    EXPECT_LT(took, 4.0);
+    Settle(200);
+    EXPECT_NE(SDL_GetWindowFlags(static_cast<SDL_Window*>(ShellSDL_Window())) & SDL_WINDOW_SHOWN, 0u);
+    int32_t w = 0, h = 0;
+    EXPECT_TRUE(ShellX11_WindowSize(ShellSDL_Window(), &w, &h));
+    EXPECT_EQ(w, 800);
+    g_ShellView.destroyWindow();
+}
+
 TEST(SdlViewUnderX, BareServerAndWindowManager) {
     if (!HaveProgram("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     char self[4096] = {};
@@ -226,8 +278,9 @@ TEST(SdlViewUnderX, BareServerAndWindowManager) {
         // tests each close the display and open it again; a server that
         // resets once its last client has gone refuses a connection made
         // while it resets ("x11 not available" on a loaded machine).
+        // A program that hangs ends after five minutes (and fails the test).
         const std::string cmd = "ZIVUZO_SDL_VIEW_UNDER_X=" + mode +
-                                " SDL_VIDEODRIVER=x11 xvfb-run -n " + test_support::XvfbServerNumber() +
+                                " SDL_VIDEODRIVER=x11 timeout -k 10 300 xvfb-run -n " + test_support::XvfbServerNumber() +
                                 " -s '-screen 0 1024x768x24 -noreset' sh -c '" + wm +
                                 "exec \"$0\" --gtest_filter=SdlViewUnderXInside.*' " + self + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");

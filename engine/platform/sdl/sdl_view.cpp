@@ -358,6 +358,8 @@ bool FullScreenSize(bool on, int32_t* w, int32_t* h);
 // full-screen request: a frame in play, and the first frame after the splash.
 constexpr uint32_t kResizeWaitMs = 500;
 constexpr uint32_t kResizeWaitBehindSplashMs = 5000;
+// How long showing the window waits for the server to map it.
+constexpr uint32_t kMapWaitMs = 3000;
 
 bool SDLFullScreen() {
     return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -478,6 +480,14 @@ void Show() {
             v.contextWidth = v.backWidth;
             v.contextHeight = v.backHeight;
         }
+        // SDL's X11 driver maps the window and then waits for the server's
+        // word that it is mapped, without end: under a window manager that
+        // never maps it (one that ended as the request came) the program
+        // would hang before its first frame. The window is mapped here with
+        // a bounded wait; SDL is told only once it shows (its own map then
+        // waits for nothing), else SDL learns of the map from its event
+        // whenever the window manager carries it out.
+        if (ShellX11_MapAndWait(v.window, kMapWaitMs) == 0) return;
     }
     SDL_ShowWindow(v.window);
 }

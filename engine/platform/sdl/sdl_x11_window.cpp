@@ -33,6 +33,7 @@ struct Xlib {
     int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int) = nullptr;
     int (*setWindowBackgroundPixmap)(Display*, Window, Pixmap) = nullptr;
     int (*clearWindow)(Display*, Window) = nullptr;
+    int (*mapRaised)(Display*, Window) = nullptr;  // the map of our own (optional)
 };
 Xlib g_Xlib;
 
@@ -61,6 +62,7 @@ const Xlib* Lib() {
             Find(lib, "XPutImage", x.putImage);
             Find(lib, "XSetWindowBackgroundPixmap", x.setWindowBackgroundPixmap);
             Find(lib, "XClearWindow", x.clearWindow);
+            Find(lib, "XMapRaised", x.mapRaised);
         }
     }
     const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush && x.internAtom &&
@@ -292,9 +294,33 @@ void ShellX11_ClearBackgroundPicture(void* sdlWindow) {
     t.x->flush(t.display);
 }
 
+// The request goes again every half second of the wait: a window manager
+// that ended as the first came took it with it, and once none redirects the
+// requests the server maps the window itself.
+int32_t ShellX11_MapAndWait(void* sdlWindow, uint32_t waitMs) {
+    sdl_x11_detail::Target t;
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->mapRaised == nullptr) return -1;
+    const Uint32 start = SDL_GetTicks();
+    Uint32 asked = 0;
+    for (bool first = true;; first = false) {
+        const Uint32 now = SDL_GetTicks();
+        if (first || now - asked >= 500) {
+            t.x->mapRaised(t.display, t.window);
+            t.x->flush(t.display);
+            asked = now;
+        }
+        XWindowAttributes a{};
+        if (t.x->getWindowAttributes(t.display, t.window, &a) != 0 && a.map_state == IsViewable) return 1;
+        if (now - start >= waitMs) return 0;
+        SDL_Delay(2);
+    }
+}
+
 void ShellX11_ForgetWindow() { sdl_x11_detail::g_Known = sdl_x11_detail::Known{}; }
 
 #else
+
+int32_t ShellX11_MapAndWait(void*, uint32_t) { return -1; }
 
 bool ShellX11_SetBackgroundPicture(void*, const uint8_t*, int32_t, int32_t, bool) { return false; }
 void ShellX11_ClearBackgroundPicture(void*) {}

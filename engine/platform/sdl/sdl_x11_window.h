@@ -28,5 +28,9 @@ bool ShellX11_SetBackgroundPicture(void* sdlWindow, const uint8_t* rgba, int32_t
                                    bool paintNow);
 // No background again: what is drawn stays until the next drawing.
 void ShellX11_ClearBackgroundPicture(void* sdlWindow);
+// Maps the window and waits up to `waitMs` until the server shows it: 1 once
+// it is shown, 0 when it still is not (a window manager that has not mapped
+// it), -1 when the window is not an X11 one.
+int32_t ShellX11_MapAndWait(void* sdlWindow, uint32_t waitMs);
 // Forgets what was learnt of the window: call before destroying it.
 void ShellX11_ForgetWindow();
