@@ -18,7 +18,6 @@
 //   carrying it out leaves no hang: the window is shown all the same.
 // The outer test starts this program again inside xvfb-run, once for each.
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,6 +35,9 @@
 #include "platform/window_layer.h"
 #include "platform/window_options.h"
 #include "support/xvfb_server.h"
+
+// Last: Xlib defines None, Bool and Status as macros.
+#include <X11/Xlib.h>
 
 namespace {
 
