@@ -301,10 +301,9 @@ int32_t ShellX11_MapAndWait(void* sdlWindow, uint32_t waitMs) {
     sdl_x11_detail::Target t;
     if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->mapRaised == nullptr) return -1;
     const Uint32 start = SDL_GetTicks();
-    Uint32 asked = 0;
-    for (bool first = true;; first = false) {
+    for (Uint32 asked = start - 500;;) {
         const Uint32 now = SDL_GetTicks();
-        if (first || now - asked >= 500) {
+        if (now - asked >= 500) {
             t.x->mapRaised(t.display, t.window);
             t.x->flush(t.display);
             asked = now;
