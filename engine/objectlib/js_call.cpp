@@ -2,6 +2,8 @@
 #include "objectlib/js_call.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -265,7 +267,11 @@ void F_JS_ScriptRef(RValue* result, CInstance*, CInstance*, int32_t argc, RValue
     if (argc < 1) return;
     RValue n = RValue_MakeReal(0.0);
     if (F_JS_ToNumber(&n, &args[0]) != 0) return;
-    CScript* script = g_ScriptHost.scriptGet(Real_ToInt32Wrap(n.val) - 100000);
+    // Worked out in a double: a number whose index passes the int range (or
+    // no number at all) names no script, as a missing one.
+    const double index = std::trunc(n.val) - 100000.0;
+    if (!(index >= INT32_MIN && index <= INT32_MAX)) return;
+    CScript* script = g_ScriptHost.scriptGet(static_cast<int32_t>(index));
     if (script == nullptr) return;
     RValue fv;
     JS_StandardFunction(&fv);

@@ -1,10 +1,14 @@
 // The swap handshake of the window tests (see swap_handshake.h).
 #include "platform/swap_handshake.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -22,15 +26,52 @@ struct State {
 };
 State g_State;
 
-// The harness's answer: the number in FOLDER/ack, -1 while there is none.
-int64_t Answer() {
-    std::ifstream in(g_State.folder + "/ack");
-    long long n = -1;
-    if (!(in >> n)) return -1;
-    return n;
+// Opens a file of the folder for reading without waiting on what is there:
+// a named pipe with no writer, a device or a folder would hold a plain open
+// or read for good (and a quit signal with it). Answers the descriptor of a
+// regular file, or -1: when something else is there `other` names it, when
+// nothing can be opened it stays empty.
+int OpenRegular(const std::string& path, std::string& other) {
+    other.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        other = S_ISFIFO(st.st_mode)  ? "a named pipe"
+                : S_ISCHR(st.st_mode) ? "a character device"
+                : S_ISBLK(st.st_mode) ? "a block device"
+                : S_ISDIR(st.st_mode) ? "a folder"
+                                      : "something else";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+// What is at a file of the folder, when it is there and not a regular file.
+std::string NotRegular(const char* name) {
+    std::string other;
+    const int fd = OpenRegular(g_State.folder + "/" + name, other);
+    if (fd >= 0) ::close(fd);
+    return other;
+}
+
+// The harness's answer: the number in FOLDER/ack, -1 while there is none.
+// Something other than a regular file there is named in `other`.
+int64_t Answer(std::string& other) {
+    const int fd = OpenRegular(g_State.folder + "/ack", other);
+    if (fd < 0) return -1;
+    char text[64];
+    const ssize_t got = ::read(fd, text, sizeof(text) - 1);
+    ::close(fd);
+    if (got <= 0) return -1;
+    text[got] = '\0';
+    errno = 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE) return -1;
+    return n;
+}
 
 // Turns the hook off, saying once why.
 void GiveUp(const std::string& why) {
@@ -38,6 +79,22 @@ void GiveUp(const std::string& why) {
                  g_State.folder.c_str(), why.c_str());
     std::fflush(stderr);
     g_State.folder.clear();
+}
+void GiveUpOn(const char* name, const std::string& other) {
+    GiveUp("its " + std::string(name) + " is not a regular file (" + other + ")");
+}
+
+// Writes the frame's line to `temporary`: never through a link, and never
+// into a pipe or a device left at that name (opened without waiting, and
+// only a regular file is written).
+bool WriteFrame(const std::string& temporary, const std::string& line) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                   ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    written = ::close(fd) == 0 && written;
+    return written;
 }
 
 }  // namespace swap_handshake_detail
@@ -65,23 +122,33 @@ void SwapHandshake_FrameShown(int32_t drawnWidth, int32_t drawnHeight) {
     // written, so that only answers to this run count. One that cannot be
     // removed turns the hook off.
     bool primed = false;
+    std::string other;
     if (first) {
-        primed = !Exists(path) && Answer() == 0;
+        for (const char* name : {"frame", "frame.part"}) {
+            other = NotRegular(name);
+            if (!other.empty()) {
+                GiveUpOn(name, other);
+                return;
+            }
+        }
+        const int64_t earlier = Answer(other);
+        if (!other.empty()) {
+            GiveUpOn("ack", other);
+            return;
+        }
+        primed = earlier == 0 && ::access(path.c_str(), F_OK) != 0;
         std::remove((g_State.folder + "/ack").c_str());
-        if (Answer() != -1) {
+        if (Answer(other) != -1 || !other.empty()) {
             GiveUp("an earlier run's answer in it could not be removed");
             return;
         }
     }
     const bool game = g_Shell.engineState == kStateRun && g_Shell.flipRequested;
     // Written beside and renamed: the harness never reads half a line.
-    bool written = false;
-    if (FILE* f = std::fopen(temporary.c_str(), "w")) {
-        std::fprintf(f, "%lld %d %d %d %d\n", static_cast<long long>(n), g_Shell.engineState, game ? 1 : 0,
-                     drawnWidth, drawnHeight);
-        written = std::fclose(f) == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
-    }
-    if (!written) {
+    char line[96];
+    std::snprintf(line, sizeof(line), "%lld %d %d %d %d\n", static_cast<long long>(n), g_Shell.engineState,
+                  game ? 1 : 0, drawnWidth, drawnHeight);
+    if (!WriteFrame(temporary, line) || std::rename(temporary.c_str(), path.c_str()) != 0) {
         GiveUp("frame " + std::to_string(n) + " could not be written there");
         return;
     }
@@ -90,7 +157,11 @@ void SwapHandshake_FrameShown(int32_t drawnWidth, int32_t drawnHeight) {
     // that the game is not held behind the hook.
     const auto limit = std::chrono::steady_clock::now() +
                        (first && !primed ? std::chrono::milliseconds(kFirstAnswerMs) : std::chrono::seconds(60));
-    while (Answer() < n) {
+    while (Answer(other) < n) {
+        if (!other.empty()) {
+            GiveUpOn("ack", other);
+            return;
+        }
         if (Shell_QuitSignalPending()) {
             g_State.folder.clear();
             return;

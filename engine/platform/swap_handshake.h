@@ -8,10 +8,13 @@
 // the FOLDER/ack an earlier run left. A harness answers the first frame
 // within half a second, or announces itself before the start with 0 in
 // FOLDER/ack in a folder no run has written a frame to (then the first frame
-// waits as long as any). A wait given up (the first frame unanswered, a
-// minute without an answer at a later one, a frame that cannot be written,
-// an earlier answer that cannot be removed) says so once on standard error
-// and turns the hook off: the frames are shown without waiting from there.
+// waits as long as any). Only regular files are read and written there, and
+// never with a wait: a named pipe, a device or a folder at FOLDER/ack,
+// FOLDER/frame or the FOLDER/frame.part it is written through gives up. A
+// wait given up (that, the first frame unanswered, a minute without an
+// answer at a later one, a frame that cannot be written, an earlier answer
+// that cannot be removed) says so once on standard error and turns the hook
+// off: the frames are shown without waiting from there.
 #pragma once
 #include <cstdint>
 

@@ -2,12 +2,17 @@
 // global object's functions and values.
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "js_fixture.h"
+#include "objectlib/js_call.h"
 #include "objectlib/js_function.h"
 #include "objectlib/js_global.h"
 #include "script/vm/builtin_functions.h"
+#include "script/vm/host.h"
 #include "script/vm/vm_assembler.h"
 #include "script/vm/vm_exec.h"
 
@@ -260,6 +265,70 @@ TEST_F(FunctionTest, BoundFunctionRunsWhenTheInterpreterCallsIt) {
     EXPECT_EQ(g_seenArgs, (std::vector<double>{7, 8}));
     *cell = RValue_MakeUndefined();
     delete code;
+}
+
+// A script reference names script (number - 100000) of a table of three,
+// worked out without passing the int range: an index outside it, or no
+// number at all, names no script and is answered as any other missing
+// script (the result stays as it was), and the table is asked about no
+// index but the number's own. Extra arguments change nothing.
+std::vector<int32_t> g_askedScripts;
+CScript* ThreeScripts(int32_t index) {
+    static char scripts[3];
+    g_askedScripts.push_back(index);
+    return index >= 0 && index < 3 ? reinterpret_cast<CScript*>(&scripts[index]) : nullptr;
+}
+
+TEST_F(FunctionTest, AScriptReferenceOutsideTheIntRangeNamesNoScript) {
+    const double inf = INFINITY;
+    const struct {
+        double number;
+        int32_t script;                // -1: missing
+        std::vector<int32_t> asked;    // the table's indices asked about
+    } cases[] = {
+        {100000, 0, {0}},
+        {100002, 2, {2}},
+        {100001.75, 1, {1}},
+        {100003, -1, {3}},
+        {99999, -1, {-1}},
+        {-5, -1, {-100005}},
+        {2147483648.0, -1, {2147383648}},  // its own index, past the table
+        {-2147483648.0, -1, {}},
+        {2147483647.0 + 100000, -1, {INT32_MAX}},
+        {-2147483648.0 + 100000, -1, {INT32_MIN}},
+        {2147483648.0 + 100000, -1, {}},
+        {4294967296.0 + 100000, -1, {}},  // its low 32 bits would name script 0
+        {1e300, -1, {}},
+        {-1e300, -1, {}},
+        {inf, -1, {}},
+        {-inf, -1, {}},
+        {std::nan(""), -1, {}},
+    };
+    const auto saved = g_ScriptHost.scriptGet;
+    g_ScriptHost.scriptGet = ThreeScripts;
+    for (const auto& c : cases) {
+        for (int32_t argc : {1, 3}) {
+            char label[64];
+            std::snprintf(label, sizeof(label), "%.17g with %d arguments", c.number, argc);
+            SCOPED_TRACE(label);
+            g_askedScripts.clear();
+            RValue args[3] = {RValue_MakeReal(c.number), RValue_MakeReal(7), Str("more")};
+            RValue result = RValue_MakeReal(-42);
+            F_JS_ScriptRef(&result, nullptr, nullptr, argc, args);
+            EXPECT_EQ(g_askedScripts, c.asked);
+            if (c.script < 0) {
+                EXPECT_TRUE(result.Kind() == VALUE_REAL && result.val == -42) << "a function object was made";
+            } else if (result.Kind() == VALUE_OBJECT && JS_IsFunctionObject(result.pObj)) {
+                EXPECT_EQ(static_cast<CScriptRef*>(result.pObj)->m_pScript, ThreeScripts(c.script));
+            } else {
+                ADD_FAILURE() << "no function object";
+            }
+            EXPECT_EQ(Thrown(), "");
+            RValue_Release(&result);
+            RValue_Release(&args[2]);
+        }
+    }
+    g_ScriptHost.scriptGet = saved;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // an error that ends the game says so on standard error and fails the run.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gamepack/source_folder.h"
@@ -108,15 +111,36 @@ TEST_F(ProgramRunTest, AFatalErrorIsReportedOnStandardErrorAndFailsTheRun) {
 // whole game is played well inside a limit far below it; the first frame
 // is reported and no later one (the hook went off), and standard error says
 // once that the hook is on and why it gave up.
+// A folder holding something other than a regular file where the hook reads
+// its answer (`ack`) or writes its frame (`frame`, and the `frame.part` it
+// writes first): a named pipe with no one at its other end, a device (a link
+// to /dev/null or /dev/zero), a folder. The hook must not wait on any of
+// them: it gives up at its first look with the one line, the frames go on,
+// and SIGTERM, sent once the line is there, ends the run.
 TEST_F(ProgramRunTest, AnUnansweredSwapHandshakeHoldsNoFrameAndSaysSoOnce) {
+    enum Thing { kNothing, kPipe, kNullDevice, kZeroDevice, kFolder };
     const struct {
         const char* name;
         const char* ack;  // an earlier run's answer (with its frame 300), or null
         bool written;     // the hook can write its frame there
+        const char* at = nullptr;  // a file of the folder that is not a regular one
+        Thing thing = kNothing;
     } cases[] = {
-        {"no_such_folder", nullptr, false},  {"empty", nullptr, true},   {"a_file", nullptr, false},
-        {"/proc", nullptr, false},           {"answer_0", "0", true},    {"answer_1", "1", true},
+        {"no_such_folder", nullptr, false},
+        {"empty", nullptr, true},
+        {"a_file", nullptr, false},
+        {"/proc", nullptr, false},
+        {"answer_0", "0", true},
+        {"answer_1", "1", true},
         {"answer_1000000", "1000000", true},
+        {"ack_a_pipe", nullptr, false, "ack", kPipe},
+        {"frame_a_pipe", nullptr, false, "frame", kPipe},
+        {"frame_part_a_pipe", nullptr, false, "frame.part", kPipe},
+        {"ack_dev_null", nullptr, false, "ack", kNullDevice},
+        {"ack_dev_zero", nullptr, false, "ack", kZeroDevice},
+        {"frame_dev_null", nullptr, false, "frame", kNullDevice},
+        {"ack_a_folder", nullptr, false, "ack", kFolder},
+        {"frame_a_folder", nullptr, false, "frame", kFolder},
     };
     const std::string game = (dir / "trace.ios").string();
     std::string error;
@@ -124,20 +148,51 @@ TEST_F(ProgramRunTest, AnUnansweredSwapHandshakeHoldsNoFrameAndSaysSoOnce) {
     for (const auto& c : cases) {
         const fs::path folder = c.name[0] == '/' ? fs::path(c.name) : dir / c.name;
         SCOPED_TRACE(folder.string());
-        if (c.written) fs::create_directories(folder);
+        if (c.written || c.at != nullptr) fs::create_directories(folder);
         if (folder.filename() == "a_file") std::ofstream(folder) << "not a folder\n";
         if (c.ack != nullptr) {
             std::ofstream(folder / "frame") << "300 2 1 640 480\n";
             std::ofstream(folder / "ack") << c.ack << "\n";
         }
+        if (c.at != nullptr) {
+            const fs::path at = folder / c.at;
+            switch (c.thing) {
+                case kPipe: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0) << at; break;
+                case kNullDevice: fs::create_symlink("/dev/null", at); break;
+                case kZeroDevice: fs::create_symlink("/dev/zero", at); break;
+                case kFolder:
+                    // Not empty, so that it cannot be removed as an earlier answer.
+                    fs::create_directories(at);
+                    std::ofstream(at / "inside") << "1\n";
+                    break;
+                case kNothing: break;
+            }
+        }
         const fs::path trace = dir / "trace.txt", err = dir / "err.txt";
-        const auto limit = std::chrono::seconds(30);
-        const test_support::ProgramEnd end = test_support::WaitForProgram(
-            test_support::SpawnProgram({ZIVUZO_TRACE_GAME, trace.string(), "-game", game}, "/dev/null", err.string(),
-                                       {"ZIVUZO_SWAP_HANDSHAKE=" + folder.string()}),
-            limit);
+        fs::remove(trace);
+        const pid_t pid = test_support::SpawnProgram({ZIVUZO_TRACE_GAME, trace.string(), "-game", game}, "/dev/null",
+                                                     err.string(), {"ZIVUZO_SWAP_HANDSHAKE=" + folder.string()});
+        ASSERT_GT(pid, 0);
+        std::chrono::seconds limit(30);
+        if (c.at != nullptr) {
+            // The line comes at the first frame, and the game's steps follow;
+            // the bound only catches a hook that waits for good.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto going = [&] {
+                return test_support::ReadTextFile(err).find("ZIVUZO_SWAP_HANDSHAKE") != std::string::npos &&
+                       !test_support::ReadTextFile(trace).empty();
+            };
+            while (!going() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(going()) << "neither the line nor a step within 10 s";
+            ::kill(pid, SIGTERM);
+            limit = std::chrono::seconds(5);
+        }
+        const test_support::ProgramEnd end = test_support::WaitForProgram(pid, limit);
         const std::string said = test_support::ReadTextFile(err);
-        ASSERT_TRUE(end.exited) << "the run was held past " << limit.count() << " s\n" << said;
+        EXPECT_TRUE(end.exited) << "the run was held past " << limit.count() << " s\n" << said;
+        if (!end.exited) continue;
         EXPECT_EQ(end.status, 0) << said;
         EXPECT_GT(test_support::ReadTextFile(trace).size(), 0u);
         if (c.written) {
@@ -151,6 +206,9 @@ TEST_F(ProgramRunTest, AnUnansweredSwapHandshakeHoldsNoFrameAndSaysSoOnce) {
         EXPECT_EQ(count, 1u) << said;
         EXPECT_NE(said.find("ZIVUZO_SWAP_HANDSHAKE is set (" + folder.string() + ") but "), std::string::npos)
             << said;
+        if (c.at != nullptr) {
+            EXPECT_NE(said.find(std::string(c.at) + " is not a regular file"), std::string::npos) << said;
+        }
     }
 }
 
