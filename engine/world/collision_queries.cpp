@@ -21,7 +21,7 @@ enum Shape : int32_t { kPoint, kRectangle, kEllipse, kWideEllipse, kLine };
 struct ShapeQuery {
     Shape shape;
     float x1, y1, x2, y2;
-    double wide[4];   // kWideEllipse: the sides x1..y2 were narrowed from
+    double wide[4];   // kWideEllipse: its sides, as doubles (x1..y2 are not used)
     bool precise;
     bool notme;
     CInstance* self;
@@ -97,7 +97,7 @@ CInstance* RunQuery(ShapeQuery& q, bool treeAllowed) {
 
 ShapeQuery Make(Shape shape, CInstance* self, int32_t target, bool precise, bool notme, InstanceFoundList* list,
                 float x1, float y1, float x2, float y2) {
-    return ShapeQuery{shape, x1, y1, x2, y2, {x1, y1, x2, y2}, precise, notme, self, target, list, nullptr};
+    return ShapeQuery{shape, x1, y1, x2, y2, {}, precise, notme, self, target, list, nullptr};
 }
 
 int32_t TreeLevel() {
