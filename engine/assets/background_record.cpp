@@ -58,6 +58,7 @@ bool CBackground::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fi
     const uint32_t page = file.U32(entry + 16);
     if (page != 0) {
         if (!file.Has(page, sizeof(ZoTPageEntry))) return Fail(name, "the page entry lies outside the file");
+        if (!PageEntry_OffsetAligned(page)) return Fail(name, "the page entry lies at an odd offset");
         m_pTPE = reinterpret_cast<ZoTPageEntry*>(const_cast<uint8_t*>(base) + page);
         m_width = m_pTPE->ow;
         m_height = m_pTPE->oh;

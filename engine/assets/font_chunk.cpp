@@ -43,8 +43,12 @@ bool LoadFromChunk(CFontLW* f, uint32_t at, const char** assetName) {
     }
     const uint32_t entryAt = U32(base, at + 28);
     if (entryAt != 0) {
-        if (!GameData_InFile(entryAt, sizeof(ZoTPageEntry)) || (entryAt & 1) != 0) {
+        if (!GameData_InFile(entryAt, sizeof(ZoTPageEntry))) {
             GameData_Fail("a FONT entry at %u points at a page entry outside the file", at);
+            return false;
+        }
+        if (!PageEntry_OffsetAligned(entryAt)) {
+            GameData_Fail("a FONT entry at %u points at a page entry at an odd offset (%u)", at, entryAt);
             return false;
         }
         f->m_pageEntry = reinterpret_cast<ZoTPageEntry*>(g_GameData.base + entryAt);

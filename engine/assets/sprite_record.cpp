@@ -23,6 +23,16 @@ struct EntryReader {
         return false;
     }
     bool Word(uint64_t at, uint32_t& out) const { return at <= 0xFFFFFFFFull && file.ReadU32(static_cast<uint32_t>(at), out); }
+    // Appends the page entry at file offset `at` (0: an empty frame), used in
+    // place; false (with the reason) when it is outside the file or odd.
+    bool Frame(uint32_t at, std::vector<ZoTPageEntry*>& frames) const {
+        if (at != 0) {
+            if (!file.Has(at, sizeof(ZoTPageEntry))) return Fail("a frame lies outside the file");
+            if (!PageEntry_OffsetAligned(at)) return Fail("a frame's page entry lies at an odd offset");
+        }
+        frames.push_back(at != 0 ? reinterpret_cast<ZoTPageEntry*>(const_cast<uint8_t*>(file.data) + at) : nullptr);
+        return true;
+    }
 };
 
 // Opaque bounds of a bitmap (alpha not 0); false when it has none.
@@ -128,9 +138,7 @@ bool CSprite::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fileSi
                 uint32_t n = 0;
                 if (!r.Word(p + 4, n) || !r.file.Has(p + 8, 4ull * n)) return r.Fail("the frame list lies outside the file");
                 for (uint32_t k = 0; k < n; ++k) {
-                    const uint32_t at = r.file.U32(static_cast<uint32_t>(p + 8 + 4ull * k));
-                    if (at != 0 && !r.file.Has(at, sizeof(ZoTPageEntry))) return r.Fail("a frame lies outside the file");
-                    m_frames.push_back(at != 0 ? reinterpret_cast<ZoTPageEntry*>(const_cast<uint8_t*>(base) + at) : nullptr);
+                    if (!r.Frame(r.file.U32(static_cast<uint32_t>(p + 8 + 4ull * k)), m_frames)) return false;
                 }
                 data = p + 8 + 4ull * n;
             }
@@ -152,9 +160,7 @@ bool CSprite::LoadFromChunk(uint32_t entry, const uint8_t* base, uint32_t fileSi
     m_frameCount = count;
     m_frames.reserve(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-        const uint32_t at = r.file.U32(static_cast<uint32_t>(p + 4ull * k));
-        if (at != 0 && !r.file.Has(at, sizeof(ZoTPageEntry))) return r.Fail("a frame lies outside the file");
-        m_frames.push_back(at != 0 ? reinterpret_cast<ZoTPageEntry*>(const_cast<uint8_t*>(base) + at) : nullptr);
+        if (!r.Frame(r.file.U32(static_cast<uint32_t>(p + 4ull * k)), m_frames)) return false;
     }
     p += 4ull * static_cast<uint32_t>(count);
     uint32_t masks = 0;

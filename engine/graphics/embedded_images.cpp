@@ -33,6 +33,10 @@ bool EmbeddedImages_Load(const uint8_t* data, uint32_t size, const uint8_t* base
                 GameData_Fail("EMBI: the page entry of image %u lies outside the file (offset %u)", i, entryOffset);
                 return false;
             }
+            if (!PageEntry_OffsetAligned(entryOffset)) {
+                GameData_Fail("EMBI: the page entry of image %u lies at an odd offset (offset %u)", i, entryOffset);
+                return false;
+            }
             images[i].pageEntry =
                 reinterpret_cast<ZoTPageEntry*>(const_cast<uint8_t*>(base) + entryOffset);
         }

@@ -14,3 +14,9 @@ struct ZoTPageEntry {
     int16_t tp;                    // page index
 };
 static_assert(sizeof(ZoTPageEntry) == 22, "page entries are read in place");
+
+// Entries are used in place, through pointers into the loaded file (whose
+// start is aligned), so an entry must start on an even offset for its 16-bit
+// fields: every reader refuses one at an odd offset, with the record and the
+// field that name it. The writer aligns every chunk and every entry.
+constexpr bool PageEntry_OffsetAligned(uint64_t offset) { return offset % alignof(ZoTPageEntry) == 0; }

@@ -1,5 +1,7 @@
 // The collision and instance query built-ins. Coordinates are floats, targets
 // and ids int32, flags booleans; instance results are ids (-4 for none).
+#include <cmath>
+
 #include "data/ds_list.h"
 #include "data/ds_pools.h"
 #include "script/value/script_object.h"
@@ -28,6 +30,22 @@ void AnswerList(RValue* result, int32_t listId, bool ordered, float px, float py
     query(&found);
     Collision_FillResultList(found, list, ordered, px, py);
     RValue_SetReal(result, static_cast<double>(found.size()));
+}
+
+// collision_circle (x, y, r in arguments 0..2) as the ellipse of its box: the
+// float sides while every one is a number the float range holds, so that
+// ordinary circles answer exactly as they always have; otherwise the sides
+// built from the double arguments. A side past the float range would become
+// an infinity held at the largest float, and a centre or radius past it an
+// infinity whose difference is NaN: either moves or loses the circle.
+CInstance* CircleQuery(CInstance* self, RValue* args, int32_t target, bool precise, bool notme,
+                       InstanceFoundList* found) {
+    const float x = ZoGetFloat(args, 0), y = ZoGetFloat(args, 1), r = ZoGetFloat(args, 2);
+    const float x1 = x - r, y1 = y - r, x2 = x + r, y2 = y + r;
+    if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))
+        return Command_CollisionEllipse(self, target, precise, notme, found, x1, y1, x2, y2);
+    const double X = ZoGetReal(args, 0), Y = ZoGetReal(args, 1), R = ZoGetReal(args, 2);
+    return Command_CollisionEllipseWide(self, target, precise, notme, found, X - R, Y - R, X + R, Y + R);
 }
 
 }  // namespace builtins_game_query_detail
@@ -68,18 +86,15 @@ void F_CollisionRectangleList(RValue* result, CInstance* self, CInstance*, int32
 }
 
 void F_CollisionCircle(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {
-    const float x = ZoGetFloat(args, 0), y = ZoGetFloat(args, 1), r = ZoGetFloat(args, 2);
-    AnswerInstance(result, Command_CollisionEllipse(self, ZoGetInt32(args, 3), ZoGetBool(args, 4), ZoGetBool(args, 5),
-                                                    nullptr, x - r, y - r, x + r, y + r));
+    AnswerInstance(result, CircleQuery(self, args, ZoGetInt32(args, 3), ZoGetBool(args, 4), ZoGetBool(args, 5), nullptr));
 }
 
 void F_CollisionCircleList(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {
-    const float x = ZoGetFloat(args, 0), y = ZoGetFloat(args, 1), r = ZoGetFloat(args, 2);
+    const float x = ZoGetFloat(args, 0), y = ZoGetFloat(args, 1);
     const int32_t target = ZoGetInt32(args, 3);
     const bool precise = ZoGetBool(args, 4), notme = ZoGetBool(args, 5);
-    AnswerList(result, ZoGetInt32(args, 6), ZoGetBool(args, 7), x, y, [&](InstanceFoundList* found) {
-        Command_CollisionEllipse(self, target, precise, notme, found, x - r, y - r, x + r, y + r);
-    });
+    AnswerList(result, ZoGetInt32(args, 6), ZoGetBool(args, 7), x, y,
+               [&](InstanceFoundList* found) { CircleQuery(self, args, target, precise, notme, found); });
 }
 
 void F_CollisionEllipse(RValue* result, CInstance* self, CInstance*, int32_t, RValue* args) {

@@ -16,11 +16,12 @@
 
 namespace collision_queries_detail {
 
-enum Shape : int32_t { kPoint, kRectangle, kEllipse, kLine };
+enum Shape : int32_t { kPoint, kRectangle, kEllipse, kWideEllipse, kLine };
 
 struct ShapeQuery {
     Shape shape;
     float x1, y1, x2, y2;
+    double wide[4];   // kWideEllipse: its sides, as doubles (x1..y2 are not used)
     bool precise;
     bool notme;
     CInstance* self;
@@ -34,6 +35,8 @@ bool ShapeHits(const ShapeQuery& q, CInstance* i) {
         case kPoint: return CInstance_Collision_Point(i, q.precise, q.x1, q.y1);
         case kRectangle: return CInstance_Collision_Rectangle(i, q.precise, q.x1, q.y1, q.x2, q.y2);
         case kEllipse: return CInstance_Collision_Ellipse(i, q.precise, q.x1, q.y1, q.x2, q.y2);
+        case kWideEllipse:
+            return CInstance_Collision_EllipseWide(i, q.precise, q.wide[0], q.wide[1], q.wide[2], q.wide[3]);
         case kLine: return CInstance_Collision_Line(i, q.precise, q.x1, q.y1, q.x2, q.y2);
     }
     return false;
@@ -94,7 +97,7 @@ CInstance* RunQuery(ShapeQuery& q, bool treeAllowed) {
 
 ShapeQuery Make(Shape shape, CInstance* self, int32_t target, bool precise, bool notme, InstanceFoundList* list,
                 float x1, float y1, float x2, float y2) {
-    return ShapeQuery{shape, x1, y1, x2, y2, precise, notme, self, target, list, nullptr};
+    return ShapeQuery{shape, x1, y1, x2, y2, {}, precise, notme, self, target, list, nullptr};
 }
 
 int32_t TreeLevel() {
@@ -176,6 +179,15 @@ CInstance* Command_CollisionRectangle(CInstance* self, int32_t target, bool prec
 CInstance* Command_CollisionEllipse(CInstance* self, int32_t target, bool precise, bool notme, InstanceFoundList* list,
                                     float x1, float y1, float x2, float y2) {
     ShapeQuery q = Make(kEllipse, self, target, precise, notme, list, x1, y1, x2, y2);
+    return RunQuery(q, false);
+}
+
+CInstance* Command_CollisionEllipseWide(CInstance* self, int32_t target, bool precise, bool notme,
+                                        InstanceFoundList* list, double x1, double y1, double x2, double y2) {
+    // Walked, never searched in the tree: the float sides are not used.
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return nullptr;
+    ShapeQuery q = Make(kWideEllipse, self, target, precise, notme, list, 0, 0, 0, 0);
+    q.wide[0] = x1, q.wide[1] = y1, q.wide[2] = x2, q.wide[3] = y2;
     return RunQuery(q, false);
 }
 

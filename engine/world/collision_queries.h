@@ -23,6 +23,11 @@ CInstance* Command_CollisionRectangle(CInstance* self, int32_t target, bool prec
                                       InstanceFoundList* list, float x1, float y1, float x2, float y2);
 CInstance* Command_CollisionEllipse(CInstance* self, int32_t target, bool precise, bool notme, InstanceFoundList* list,
                                     float x1, float y1, float x2, float y2);
+// The ellipse inscribed in a rectangle of double sides, which may pass the
+// float range (collision_circle's box far out): the walk and the box stages
+// take the sides held at the largest float, the shape the sides themselves.
+CInstance* Command_CollisionEllipseWide(CInstance* self, int32_t target, bool precise, bool notme,
+                                        InstanceFoundList* list, double x1, double y1, double x2, double y2);
 CInstance* Command_CollisionLine(CInstance* self, int32_t target, bool precise, bool notme, InstanceFoundList* list,
                                  float x1, float y1, float x2, float y2);
 

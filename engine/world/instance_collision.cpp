@@ -44,28 +44,30 @@ struct SkeletonTestScope {
 // single precision loses whole pixels once its ends lie far apart. Such
 // queries work in doubles, an infinity taken as the largest float.
 constexpr float kIntRangeEnd = 2147483648.0f;  // 2^31, exact as a float
+constexpr double kLargestFloat = FLT_MAX;
 bool InIntRange(float v) { return v >= -kIntRangeEnd && v < kIntRangeEnd; }
-double Finite(float v) {
-    constexpr double kLargest = FLT_MAX;
-    return std::clamp(static_cast<double>(v), -kLargest, kLargest);
-}
+double Finite(double v) { return std::isinf(v) ? std::copysign(kLargestFloat, v) : v; }
+// A side given in doubles as the box stages take it: held at the largest
+// float (NaN stays NaN).
+float Narrow(double v) { return static_cast<float>(std::clamp(v, -kLargestFloat, kLargestFloat)); }
 
 // One axis of the ellipse's corner test: the centre and radius of the
 // rounded sides by integer division (summed wide), half a pixel for a radius
 // of 0 (an ellipse two pixels across); for sides past the int range the
-// sides themselves. `wide` tells which.
+// sides themselves, as given (`exactLo`, `exactHi`: the float sides, or the
+// double sides they were narrowed from). `wide` tells which.
 struct EllipseAxis {
     double centre, radius;
     bool wide;
 };
 
-EllipseAxis Axis(float lo, float hi, int32_t roundedLo, int32_t roundedHi) {
+EllipseAxis Axis(float lo, float hi, int32_t roundedLo, int32_t roundedHi, double exactLo, double exactHi) {
     if (InIntRange(lo) && InIntRange(hi)) {
         const int64_t radius = (int64_t{roundedHi} - roundedLo) / 2;
         return {static_cast<double>((int64_t{roundedLo} + roundedHi) / 2),
                 radius != 0 ? static_cast<double>(radius) : 0.5, false};
     }
-    const double l = Finite(lo), h = Finite(hi);
+    const double l = Finite(exactLo), h = Finite(exactHi);
     return {l / 2 + h / 2, h / 2 - l / 2, true};
 }
 
@@ -252,8 +254,12 @@ bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, floa
                                              self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
 }
 
-bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float y1, float x2, float y2) {
-    using namespace instance_collision_detail;
+namespace instance_collision_detail {
+
+// The ellipse test over float sides x1..y2; `exact` holds the sides they were
+// narrowed from (the float sides themselves for a float query), which the
+// shape takes where the sides pass the int range.
+bool EllipseHits(CInstance* self, bool precise, float x1, float y1, float x2, float y2, const double exact[4]) {
     Prepare(self);
     const float xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const float ymin = std::min(y1, y2), ymax = std::max(y1, y2);
@@ -263,7 +269,8 @@ bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float 
     }
     const int32_t L = Round(xmin), T = Round(ymin), R = Round(xmax), B = Round(ymax);
     const int32_t* b = self->i_bbox;
-    const EllipseAxis ax = Axis(xmin, xmax, L, R), ay = Axis(ymin, ymax, T, B);
+    const EllipseAxis ax = Axis(xmin, xmax, L, R, std::min(exact[0], exact[2]), std::max(exact[0], exact[2]));
+    const EllipseAxis ay = Axis(ymin, ymax, T, B, std::min(exact[1], exact[3]), std::max(exact[1], exact[3]));
     const double cx = ax.wide ? ax.centre : static_cast<double>((x1 + x2) * 0.5f);
     const double cy = ay.wide ? ay.centre : static_cast<double>((y1 + y2) * 0.5f);
     bool hit = (b[0] <= cx && cx <= b[2]) || (b[1] <= cy && cy <= b[3]);
@@ -310,6 +317,19 @@ bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float 
     const int32_t rect[4] = {L, T, R, B};
     return sprite->PreciseCollisionEllipse(Frame(self), self->i_bbox, Round(self->i_x()), Round(self->i_y()), rect,
                                            self->i_imagescalex, self->i_imagescaley, self->i_imageangle);
+}
+
+}  // namespace instance_collision_detail
+
+bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float y1, float x2, float y2) {
+    const double exact[4] = {x1, y1, x2, y2};
+    return instance_collision_detail::EllipseHits(self, precise, x1, y1, x2, y2, exact);
+}
+
+bool CInstance_Collision_EllipseWide(CInstance* self, bool precise, double x1, double y1, double x2, double y2) {
+    using namespace instance_collision_detail;
+    const double exact[4] = {x1, y1, x2, y2};
+    return EllipseHits(self, precise, Narrow(x1), Narrow(y1), Narrow(x2), Narrow(y2), exact);
 }
 
 bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1, float x2, float y2) {

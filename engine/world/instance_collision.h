@@ -11,6 +11,11 @@ bool CInstance_Collision_Point(CInstance* self, bool precise, float px, float py
 // The rectangle spanned by two corners in any order.
 bool CInstance_Collision_Rectangle(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
 bool CInstance_Collision_Ellipse(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
+// The ellipse whose sides are doubles that may pass the float range (a
+// circle's box built from its double arguments): the box stages take them
+// held at the largest float, the shape the sides themselves, so the ellipse
+// keeps its centre and radii. For float sides it answers as the float form.
+bool CInstance_Collision_EllipseWide(CInstance* self, bool precise, double x1, double y1, double x2, double y2);
 bool CInstance_Collision_Line(CInstance* self, bool precise, float x1, float y1, float x2, float y2);
 bool CInstance_Collision_Instance(CInstance* self, CInstance* other, bool precise);
 // Whether the instance has skeleton state or a skeleton sprite (then its

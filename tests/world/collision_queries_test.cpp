@@ -301,7 +301,10 @@ TEST_F(CollisionQueries, FarInstancesMeetNothingNear) {
 // overflow, no precision lost to the size of its ends), tree on and off, as
 // a first-found and as a list: round a box at (60, 60) whose precise twin has
 // one solid pixel, its corner (75, 75). Arguments of 1e39 and 1e300 become
-// infinities as floats; an infinity stands for the largest float.
+// infinities as floats; an infinity stands for the largest float. Circles
+// whose box passes the float range (or whose centre or radius do) keep their
+// centre and radius: they meet the box when it lies within the radius of the
+// centre; one centred at infinity is nowhere, whatever its radius.
 TEST_F(CollisionQueries, FarQueriesGiveTheGeometricAnswer) {
     CSprite corner;
     corner.m_width = corner.m_height = 16;
@@ -338,6 +341,32 @@ TEST_F(CollisionQueries, FarQueriesGiveTheGeometricAnswer) {
             {kLine, {-v, v, v, -v}, false, false},
         };
     };
+    const std::vector<Row> circles = {
+        // The box lies 2.19e38 from the centre; y + r passes 3.4e38.
+        {kCircle, {1.148e38, 1.867e38, 2.171e38}, false, false},
+        {kCircle, {1.148e38, 1.867e38, 2.21e38}, true, true},
+        {kCircle, {-1.148e38, -1.867e38, 2.171e38}, false, false},
+        {kCircle, {-1.148e38, -1.867e38, 2.21e38}, true, true},
+        // x + r passes 3.4e38.
+        {kCircle, {3e38, 60, 3.1e38}, true, true},
+        {kCircle, {3e38, 60, 2.9e38}, false, false},
+        // Centres past the float range.
+        {kCircle, {1e39, 60, 2e39}, true, true},
+        {kCircle, {1e39, 60, 0.5e39}, false, false},
+        {kCircle, {60, -1e39, 2e39}, true, true},
+        {kCircle, {-1e300, -1e300, 2e300}, true, true},
+        {kCircle, {-1e300, -1e300, 1.4e300}, false, false},
+        {kCircle, {1e300, 60, 1e39}, false, false},
+        {kCircle, {1e300, 1e300, inf}, true, true},
+        // Centres at infinity.
+        {kCircle, {inf, 60, 1e39}, false, false},
+        {kCircle, {-inf, 60, 5}, false, false},
+        {kCircle, {60, inf, inf}, false, false},
+    };
+    std::vector<Row> table = circles;
+    // 2e9: sides inside the int range, the width past it.
+    for (const double v : {1e9, 2e9, 3e9, 1e39, 1e300, inf})
+        for (const Row& r : rows(v)) table.push_back(r);
     for (const bool tree : {false, true}) {
         UseTree(tree);
         CInstance* box = Box(kA, 60, 60);
@@ -346,9 +375,8 @@ TEST_F(CollisionQueries, FarQueriesGiveTheGeometricAnswer) {
         CInstance* self = Box(kB, 500, 400);
         if (tree) Collision_UpdateDirtyInstances();
         const int32_t list = DS_NewList();
-        // 2e9: sides inside the int range, the width past it.
-        for (const double v : {1e9, 2e9, 3e9, 1e39, 1e300, inf}) {
-            for (const Row& r : rows(v)) {
+        {
+            for (const Row& r : table) {
                 for (const auto& [target, precise] : {std::pair{box, false}, std::pair{box, true},
                                                       std::pair{pixel, false}, std::pair{pixel, true}}) {
                     const bool hit = precise && target == pixel ? r.pixel : r.box;
