@@ -1,7 +1,8 @@
 // The window manager's full-screen switch made on the title, or on a first
 // start's language box before it, before a slot is chosen, is the player's
-// newest choice: the title shows it (a language chosen brings the title
-// again, which asks for its slot's setting), it writes no file while the
+// newest choice: the title shows it (a language chosen on the box or by the
+// title's language button brings the title again, which asks for its
+// slot's setting), it writes no file while the
 // title stands, and the slot then picked keeps it (written into the slot as
 // it is picked) instead of loading its own older setting, for a new slot and
 // a returning player's slot alike, in both directions.
@@ -26,6 +27,7 @@ struct PickCase {
     const char* slotIni;  // slot 1 before the start (null: no file, a new slot)
     bool switchTo;        // the window manager's switch on the title
     bool languageBox;     // a first start: the switch made on the language box, then English chosen
+    bool languageButton;  // after the switch on the title, its language button (the title starts again)
 };
 
 // A returning player's slot, its option full screen or a window (marked as
@@ -71,6 +73,17 @@ TEST_P(FullScreenChoiceTest, TheSwitchOnTheTitleIsKeptInTheSlotPicked) {
         ASSERT_TRUE(game_test::SlotShown(host, 1)) << "slot 1 never showed on the title";
         EXPECT_EQ(host.Call("window_get_fullscreen"), c.switchTo ? 1 : 0) << "the title undid the switch";
     }
+    if (c.languageButton) {
+        const auto buttons = host.Instances(game_idx::obj_language);
+        ASSERT_EQ(buttons.size(), 1u);
+        CInstance* b = buttons.front();
+        game_test::ClickRoomPoint(host, GameHost::Var(b, "x") + GameHost::Var(b, "sprite_width") / 2,
+                                  GameHost::Var(b, "y") + GameHost::Var(b, "sprite_height") / 2);
+        for (int i = 0; i < 30 && host.Global("is_spanish") == 0; ++i) host.Step(1);
+        ASSERT_EQ(host.Global("is_spanish"), 1) << "the language button did not switch";
+        ASSERT_TRUE(game_test::SlotShown(host, 1)) << "slot 1 never showed on the title";
+        EXPECT_EQ(host.Call("window_get_fullscreen"), c.switchTo ? 1 : 0) << "the title's new start undid the switch";
+    }
     // Nothing written before the pick.
     EXPECT_EQ(fs::exists(Slot()), c.slotIni != nullptr);
     if (c.slotIni != nullptr) {
@@ -96,12 +109,14 @@ TEST_P(FullScreenChoiceTest, TheSwitchOnTheTitleIsKeptInTheSlotPicked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, FullScreenChoiceTest,
-    ::testing::Values(PickCase{"NewSlotToAWindow", nullptr, false, false},
-                      PickCase{"ReturningFullScreenSlotToAWindow", kFullScreenSlot, false, false},
-                      PickCase{"ReturningWindowedSlotToFullScreen", kWindowedSlot, true, false},
-                      PickCase{"LanguageBoxNewSlotToAWindow", nullptr, false, true},
-                      PickCase{"LanguageBoxFullScreenSlotToAWindow", kFullScreenSlot, false, true},
-                      PickCase{"LanguageBoxWindowedSlotToFullScreen", kWindowedSlot, true, true}),
+    ::testing::Values(PickCase{"NewSlotToAWindow", nullptr, false, false, false},
+                      PickCase{"ReturningFullScreenSlotToAWindow", kFullScreenSlot, false, false, false},
+                      PickCase{"ReturningWindowedSlotToFullScreen", kWindowedSlot, true, false, false},
+                      PickCase{"LanguageBoxNewSlotToAWindow", nullptr, false, true, false},
+                      PickCase{"LanguageBoxFullScreenSlotToAWindow", kFullScreenSlot, false, true, false},
+                      PickCase{"LanguageBoxWindowedSlotToFullScreen", kWindowedSlot, true, true, false},
+                      PickCase{"LanguageButtonFullScreenSlotToAWindow", kFullScreenSlot, false, false, true},
+                      PickCase{"LanguageButtonWindowedSlotToFullScreen", kWindowedSlot, true, false, true}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
