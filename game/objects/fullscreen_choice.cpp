@@ -38,11 +38,20 @@ void Follow(lwl::Instance self) {
         self[unsaved_fullscreen] = now;
 }
 
+// A held change is 0 or 1; -1 holds none.
+static bool Held(const lwl::Value& choice) { return choice == 0 || choice == 1; }
+
+lwl::Value Wanted(const lwl::Value& stored) {
+    if (!(instance_exists(game_idx::obj_global) > 0.5)) return stored;
+    const lwl::Value choice = lwl::Target(game_idx::obj_global)[unsaved_fullscreen];
+    return Held(choice) ? choice : stored;
+}
+
 void IntoChosenSlot() {
     if (!(instance_exists(game_idx::obj_global) > 0.5)) return;
     lwl::Target keeper(game_idx::obj_global);
     const lwl::Value choice = keeper[unsaved_fullscreen];
-    if (choice != 0 && choice != 1) return;
+    if (!Held(choice)) return;
     option_button::Save("fullscreen", choice);
     keeper[unsaved_fullscreen] = -1;
 }

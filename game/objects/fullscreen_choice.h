@@ -21,6 +21,11 @@ void Ask(const lwl::Value& on);
 // player picks.
 void Follow(lwl::Instance self);
 
+// What the title asks for where its slot's stored setting is `stored`: the
+// change held from the language box or the title when one is held (the
+// newest choice, from the moment it is made), else `stored`.
+lwl::Value Wanted(const lwl::Value& stored);
+
 // A slot has just been picked (`profile` names it): a change held from the
 // language box or the title is written into it, so that loading the slot
 // keeps the player's newest choice instead of the slot's older one.

@@ -158,7 +158,7 @@ void LoadSlot(lwl::Instance self, lwl::Globals global, bool atRoomStart) {
             self[loaded_was_fullscreen] = read("options", "fullscreen", 1);
             self[alarm][1] = 1;
         } else {
-            fullscreen_choice::Ask(read("options", "fullscreen", 1));
+            fullscreen_choice::Ask(fullscreen_choice::Wanted(read("options", "fullscreen", 1)));
         }
     }
     global[total_acorns] = rounded("acorns", "total", 0, 0, 535);
@@ -282,8 +282,11 @@ LWL_OBJECT_EVENT(obj_title, Create, 0) {
 // Alarm 0: the quit control was used last step.
 LWL_OBJECT_EVENT(obj_title, Alarm, 0) { game_end_2(); }
 
-// Alarm 1: the full-screen flag that the room start deferred.
-LWL_OBJECT_EVENT(obj_title, Alarm, 1) { fullscreen_choice::Ask(self[loaded_was_fullscreen]); }
+// Alarm 1: the full-screen flag that the room start deferred, or the newer
+// change held since the language box or the title.
+LWL_OBJECT_EVENT(obj_title, Alarm, 1) {
+    fullscreen_choice::Ask(fullscreen_choice::Wanted(self[loaded_was_fullscreen]));
+}
 
 // Alarm 2: title music.
 LWL_OBJECT_EVENT(obj_title, Alarm, 2) {

@@ -5,7 +5,6 @@
 // (endless_game/) is run as a user runs the runner.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,15 +60,8 @@ std::string ProgramOf(pid_t pid) {
 
 // The parent of a live process (0 when it is gone or a zombie).
 pid_t LiveParentOf(pid_t pid) {
-    const std::string stat = ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
-    // pid (name) state ppid ...: the name may hold spaces and brackets.
-    const size_t close = stat.rfind(')');
-    char state = 0;
-    int parent = 0;
-    if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2 ||
-        state == 'Z' || state == 'X')
-        return 0;
-    return parent;
+    const test_support::ProcStat stat = test_support::ReadProcStat(pid);
+    return stat.live ? stat.parent : 0;
 }
 
 // The live processes that run `program` and whose environment holds `entry`
@@ -78,18 +70,14 @@ pid_t LiveParentOf(pid_t pid) {
 std::vector<pid_t> ProcessesRunning(const std::string& program, const std::string& entry, pid_t parent = 0) {
     std::vector<pid_t> found;
     const std::string wanted = fs::canonical(program).string();
-    DIR* proc = ::opendir("/proc");
-    if (proc == nullptr) return found;
-    while (const dirent* e = ::readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
-        if (pid <= 0) continue;
+    test_support::ForEachProcess([&](pid_t pid) {
         const pid_t up = LiveParentOf(pid);
-        if (up == 0 || (parent != 0 && up != parent) || ProgramOf(pid) != wanted) continue;
+        if (up == 0 || (parent != 0 && up != parent) || ProgramOf(pid) != wanted) return true;
         // NUL-separated entries.
-        const std::string env = '\0' + ReadTextFile("/proc/" + std::to_string(pid) + "/environ");
+        const std::string env = '\0' + test_support::ReadProcFile(pid, "environ");
         if (env.find('\0' + entry + '\0') != std::string::npos) found.push_back(pid);
-    }
-    ::closedir(proc);
+        return true;
+    });
     return found;
 }
 

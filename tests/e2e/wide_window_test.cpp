@@ -22,6 +22,7 @@
 
 #include "e2e/packed_fixture.h"
 #include "support/child_process.h"
+#include "support/proc_files.h"
 
 namespace wide_window_test {
 
@@ -33,13 +34,10 @@ using test_support::ReadTextFile;
 
 // The process's resident memory in KiB, -1 when it cannot be read.
 long ResidentKiB(pid_t pid) {
-    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (f == nullptr) return -1;
+    const std::string status = test_support::ReadProcFile(pid, "status");
+    const size_t at = status.find("\nVmRSS:");
     long kb = -1;
-    char line[256];
-    while (std::fgets(line, sizeof line, f) != nullptr)
-        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-    std::fclose(f);
+    if (at == std::string::npos || std::sscanf(status.c_str() + at, "\nVmRSS: %ld kB", &kb) != 1) return -1;
     return kb;
 }
 

@@ -6,17 +6,15 @@
 // the wait began (what it waits for did not come, however fast it ran), or
 // at a cap. What the program was doing then is told for the failure message.
 #pragma once
-#include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
+
+#include "support/proc_files.h"
 
 namespace test_support {
 
@@ -31,22 +29,12 @@ struct ProcessLook {
 
 inline ProcessLook LookAt(pid_t pid) {
     ProcessLook look;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // pid (name) state ppid ... utime (14th) stime (15th): the name may hold spaces.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return look;
-    char state = 0;
-    int parent = 0;
-    unsigned long long user = 0, system = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &state,
-                    &parent, &user, &system) != 4 ||
-        state == 'Z' || state == 'X')
-        return look;
+    const ProcStat stat = ReadProcStat(pid);
+    if (!stat.live) return look;
     look.alive = true;
-    look.state = state;
-    look.parent = parent;
-    look.cpuSeconds = static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    look.state = stat.state;
+    look.parent = stat.parent;
+    look.cpuSeconds = static_cast<double>(stat.ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     return look;
 }
 
@@ -61,17 +49,13 @@ inline pid_t FindProgramUnder(pid_t root, const std::string& program) {
     };
     if (root <= 0) return 0;
     if (runs(root)) return root;
-    DIR* proc = ::opendir("/proc");
-    if (proc == nullptr) return 0;
     pid_t found = 0;
-    while (const dirent* e = ::readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
-        if (pid <= 0 || !runs(pid) || !LookAt(pid).alive) continue;
+    ForEachProcess([&](pid_t pid) {
+        if (!runs(pid) || !LookAt(pid).alive) return true;
         for (pid_t up = LookAt(pid).parent, hops = 0; up > 1 && hops < 16; up = LookAt(up).parent, ++hops)
             if (up == root) found = pid;
-        if (found != 0) break;
-    }
-    ::closedir(proc);
+        return found == 0;
+    });
     return found;
 }
 

@@ -11,7 +11,9 @@
 //   has at its scale, and the system pointer keeps its place on the screen.
 // - openbox on 1920 x 1080: the window manager's own full-screen action
 //   (and its way back) is followed as the game's own button is; its way back
-//   taken on the title is kept by the slot then picked, new or returning.
+//   taken on the title is kept by the slot then picked, new or returning;
+//   taken on a first start's language box, it is kept by the title that
+//   comes next and by the slot then picked, in both directions.
 // In every run the game's own pointer is drawn where the X pointer is.
 #include <gtest/gtest.h>
 
@@ -570,6 +572,68 @@ TEST_P(TitleSwitchTest, TheSwitchOnTheTitleIsKeptInTheSlotPicked) {
 INSTANTIATE_TEST_SUITE_P(Slots, TitleSwitchTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "returning" : "new");
+                         });
+
+// The window manager's switch taken on a first start's language box
+// (openbox on 1920 x 1080), then English chosen: the title that comes then
+// shows the switch (its request for the slot's setting does not undo it),
+// no slot file is written while it stands, and the slot then picked keeps
+// it. To a window from the full screen a slot without the option asks for;
+// to full screen from a returning player's window.
+class LanguageBoxSwitchTest : public FullScreenWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LanguageBoxSwitchTest, TheSwitchOnTheLanguageBoxIsKeptOnTheTitleAndInTheSlotPicked) {
+    if (!game_window_test::HaveProgram("openbox") || !game_window_test::HaveProgram("wmctrl"))
+        GTEST_SKIP() << "openbox or wmctrl is not installed (scripts/install-deps)";
+    const bool toFullScreen = GetParam();
+    const std::string tag = toFullScreen ? "to full screen" : "to a window";
+    // A returning player's slot (marked as the game's: the title then writes
+    // nothing into it), full screen by default or in a window.
+    WriteFile("Voidtrekker_Save_1", std::string("[options]\r\n") + (toFullScreen ? "fullscreen=\"0\"\r\n" : "") +
+                                        "hollowpine_voidtrekker_save=\"1\"\r\n[tools]\r\ntotal=\"1\"\r\n2=\"1\"\r\n");
+    const std::string stored = ReadFile("Voidtrekker_Save_1");
+    const auto inState = [](bool fullScreen) {
+        return [fullScreen](const gamepack::RgbaImage& im, const Box& w) {
+            return fullScreen ? w.Width() == im.width && w.Height() == im.height
+                              : w.Width() == 1280 && w.Height() == 720;
+        };
+    };
+    const auto box = [](const gamepack::RgbaImage& im) { return OfColour(im, 0, 0, 255).Width() > 100; };
+    Start(1920, 1080, true);
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return box(im) && inState(!toFullScreen)(im, w);
+    })) << tag << ": no language box " << (toFullScreen ? "in the window" : "in full screen") << "\n"
+        << Log();
+    OnDisplay(std::string("wmctrl -r Voidtrekker -b ") + (toFullScreen ? "add" : "remove") + ",fullscreen");
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return box(im) && inState(toFullScreen)(im, w);
+    })) << tag << ": the language box did not follow the switch";
+    Keep(shot, std::string("language_box_switch_") + (toFullScreen ? "full" : "window"));
+    // "English" lies left of the box's middle, a little below it.
+    const Box blue = OfColour(shot, 0, 0, 255);
+    Click(blue.x0 + blue.Width() * 38 / 100, blue.y0 + blue.Height() * 55 / 100);
+    const bool title = WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return !box(im) && Cards(im, w).Width() > 300 && inState(toFullScreen)(im, w);
+    });
+    if (Screen(shot)) Keep(shot, std::string("language_box_switch_title_") + (toFullScreen ? "full" : "window"));
+    ASSERT_TRUE(title) << tag << ": the title did not keep the switch: the window is " << Window().Width() << " x "
+                       << Window().Height();
+    EXPECT_NE(ReadFile("Voidtrekker_Temp").find("lang=\"0\""), std::string::npos) << tag << ": English not stored";
+    EXPECT_EQ(ReadFile("Voidtrekker_Save_1"), stored) << tag << ": the slot changed before the pick";
+    const double s = window.Width() / GuiWidth(window.Width());
+    Click(window.x0 + static_cast<int>(507 * s), window.y0 + static_cast<int>(577 * s));  // slot 1
+    ASSERT_TRUE(WaitForStanding([&](const gamepack::RgbaImage& im, const Box& w) {
+        return HubTopRow(im, w) && inState(toFullScreen)(im, w);
+    })) << tag << ": the hub does not stand as switched: the window is " << window.Width() << " x "
+        << window.Height();
+    const std::string slot = ReadFile("Voidtrekker_Save_1");
+    EXPECT_NE(slot.find(toFullScreen ? "fullscreen=\"1\"" : "fullscreen=\"0\""), std::string::npos) << tag << ": " << slot;
+    EXPECT_FALSE(Exited()) << "the program ended by itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, LanguageBoxSwitchTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "to_full_screen" : "to_a_window");
                          });
 
 INSTANTIATE_TEST_SUITE_P(WideScreens, SettingsSwitchTest,

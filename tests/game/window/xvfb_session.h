@@ -1,7 +1,6 @@
 // The real program in an X window of its own Xvfb server (xvfb-run): start
 // it, read its screen from Xvfb's frame-buffer file, keep screenshots, end it.
 #pragma once
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -164,26 +163,7 @@ inline void ExpectNoSanitizerReport(const fs::path& runLog) {
 // ended and waits for its parent to note it counts as ended).
 inline bool GroupRuns(pid_t group) {
     if (::kill(-group, 0) != 0 && errno == ESRCH) return false;
-    DIR* proc = ::opendir("/proc");
-    if (proc == nullptr) return true;
-    bool runs = false;
-    while (const dirent* e = ::readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
-        if (pid <= 0) continue;
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t close = stat.rfind(')');  // pid (name) state ppid pgrp: the name may hold spaces
-        char state = 0;
-        int pgrp = 0;
-        if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %c %*d %d", &state, &pgrp) != 2)
-            continue;
-        if (pgrp == group && state != 'Z' && state != 'X') {
-            runs = true;
-            break;
-        }
-    }
-    ::closedir(proc);
-    return runs;
+    return test_support::GroupHasLiveProcess(group);
 }
 
 // Ends a session started as the process group `group` (xvfb-run, its
