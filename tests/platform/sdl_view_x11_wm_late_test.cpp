@@ -7,7 +7,8 @@
 // and the next frame is drawn for the whole screen once the window has taken
 // all of it, however late. A window manager that takes the request and ends
 // is a plain refusal: the wait ends at once and the frame is drawn for the
-// window as it stands. Under openbox the same holds.
+// window as it stands. Under openbox the same holds. With no window manager
+// at all, a full-screen switch asks nothing of the window.
 // The outer test starts this program again inside xvfb-run (1024 x 768).
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -282,6 +283,37 @@ TEST(LateWindowManagerInsideOpenbox, TheFirstFrameWaitsForTheWholeScreen) {
     FirstFrameAsksForFullScreen(Case{"openbox", 0.0, Steps::kWhole}, false);
 }
 
+// No window manager: a full-screen switch is held by the view alone, SDL's
+// window left as it is (SDL's switch would wait a tenth of a second, each
+// way, for a change no one makes). The game reads full screen; the window
+// keeps its size; a size asked for meanwhile is carried out on the way back.
+TEST(LateWindowManagerInsideBare, FullScreenWithoutAWindowManagerAsksNothingOfTheWindow) {
+    if (Mode() == nullptr || std::string(Mode()) != "bare")
+        GTEST_SKIP() << "runs inside Xvfb, started by SdlViewUnderLateWindowManager";
+    ShellSDL_Install();
+    ASSERT_TRUE(g_ShellView.createWindow(800, 450));
+    g_ShellView.show();
+    Settle(300);
+    auto* window = static_cast<SDL_Window*>(ShellSDL_Window());
+    g_ShellView.beginRender(false);
+    g_ShellView.setFullScreen(true);
+    g_ShellView.endRender(true);
+    EXPECT_TRUE(g_ShellView.isFullScreen());
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "SDL was asked to switch";
+    g_ShellView.setContentSize(640, 360);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    Place(&x, &y, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 450);
+    g_ShellView.setFullScreen(false);
+    EXPECT_FALSE(g_ShellView.isFullScreen());
+    Settle(100);
+    Place(&x, &y, &w, &h);
+    EXPECT_EQ(w, 640) << "the size asked for in full screen, on the way back";
+    EXPECT_EQ(h, 360);
+    g_ShellView.destroyWindow();
+}
+
 bool HaveProgram(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -291,14 +323,15 @@ TEST(SdlViewUnderLateWindowManager, StandInsAndOpenbox) {
     char self[4096] = {};
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
     ASSERT_GT(n, 0);
-    for (const std::string mode : {"standin", "openbox"}) {
+    for (const std::string mode : {"bare", "standin", "openbox"}) {
         if (mode == "openbox" && !HaveProgram("openbox")) {
             std::printf("openbox is not installed (scripts/install-deps): the openbox case is not run\n");
             continue;
         }
         const std::string wm = mode == "openbox" ? test_support::OpenboxFirst() : "";
-        const std::string filter =
-            mode == "openbox" ? "LateWindowManagerInsideOpenbox.*" : "StandIns/LateWindowManagerInside.*";
+        const std::string filter = mode == "openbox" ? "LateWindowManagerInsideOpenbox.*"
+                                   : mode == "bare"  ? "LateWindowManagerInsideBare.*"
+                                                     : "StandIns/LateWindowManagerInside.*";
         // -noreset: each case closes the display and opens it again. A
         // program that hangs ends after five minutes (and fails the test).
         const std::string cmd = "ZIVUZO_SDL_VIEW_LATE_WM=" + mode + " SDL_VIDEODRIVER=x11 timeout -k 10 300 xvfb-run -n " +
