@@ -222,7 +222,7 @@ void FirstFrameAsksForFullScreen(const Case& c, bool standIn) {
     ASSERT_TRUE(g_ShellView.createWindow(800, 450));
     g_ShellView.show();
     Settle(300);
-    EXPECT_FALSE(ShellX11_WindowManagerGone(ShellSDL_Window())) << "a window manager runs";
+    EXPECT_NE(ShellX11_WindowManager(ShellSDL_Window()), 0u) << "the window manager holds its selection";
     g_ShellView.beginRender(true);
     g_ShellView.endRender(false);
     const int32_t shown = ShellSDL_GameFramesShown();

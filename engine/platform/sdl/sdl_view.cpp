@@ -646,11 +646,13 @@ bool FullScreenPlace(bool on, Place* to) {
 // Waits until the window has taken the place asked for, the whole of it: a
 // window manager may answer in steps (a configure to another size first, the
 // size before the corner), late on a busy machine. It gives up when plainly
-// nothing more will come (no window manager runs any more), when a quit
-// signal comes, or after `waitMs`. True once the window has the place.
+// nothing more will come (the window manager that held the screen's manager
+// selection has ended or been replaced), when a quit signal comes, or after
+// `waitMs`. True once the window has the place.
 bool WaitForPlace(const Place& to, uint32_t waitMs) {
     SDLView& v = g_View;
     const uint32_t start = SDL_GetTicks();
+    const uint32_t manager = ShellX11_WindowManager(v.window);
     for (uint32_t looked = start;; SDL_Delay(3)) {
         int32_t x = 0, y = 0, w = 0, h = 0;
         if (!ShellX11_WindowPlace(v.window, &x, &y, &w, &h)) return false;
@@ -659,7 +661,7 @@ bool WaitForPlace(const Place& to, uint32_t waitMs) {
         if (now - start >= waitMs || Shell_QuitSignalPending()) return false;
         if (now - looked >= 100) {
             looked = now;
-            if (ShellX11_WindowManagerGone(v.window)) return false;
+            if (manager != 0 && ShellX11_WindowManager(v.window) != manager) return false;
         }
     }
 }

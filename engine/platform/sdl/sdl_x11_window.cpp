@@ -180,17 +180,18 @@ bool ShellX11_WindowPlace(void* sdlWindow, int32_t* x, int32_t* y, int32_t* widt
 }
 
 // A window manager holds its screen's manager selection (WM_S0 for screen 0)
-// for as long as it runs; the selection has no owner once it has ended.
-bool ShellX11_WindowManagerGone(void* sdlWindow) {
+// for as long as it runs; the selection has no owner once it has ended, and
+// another owner once another has taken its place.
+uint32_t ShellX11_WindowManager(void* sdlWindow) {
     sdl_x11_detail::Target t;
     XWindowAttributes a{};
     if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getSelectionOwner == nullptr ||
         t.x->screenNumberOfScreen == nullptr || t.x->getWindowAttributes(t.display, t.window, &a) == 0 ||
         a.screen == nullptr)
-        return false;
+        return 0;
     const std::string name = "WM_S" + std::to_string(t.x->screenNumberOfScreen(a.screen));
     const Atom selection = t.x->internAtom(t.display, name.c_str(), False);
-    return selection != 0 && t.x->getSelectionOwner(t.display, selection) == 0;
+    return selection != 0 ? static_cast<uint32_t>(t.x->getSelectionOwner(t.display, selection)) : 0;
 }
 
 bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y) {
@@ -368,7 +369,7 @@ bool ShellX11_FullScreenState(void*, bool*) { return false; }
 void ShellX11_ForgetWindow() {}
 bool ShellX11_WindowSize(void*, int32_t*, int32_t*) { return false; }
 bool ShellX11_WindowPlace(void*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
-bool ShellX11_WindowManagerGone(void*) { return false; }
+uint32_t ShellX11_WindowManager(void*) { return 0; }
 bool ShellX11_Pointer(void*, int32_t*, int32_t*) { return false; }
 bool ShellX11_WarpPointer(void*, int32_t, int32_t) { return false; }
 
