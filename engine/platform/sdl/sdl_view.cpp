@@ -569,9 +569,6 @@ bool UsableArea(WindowRect* area, WindowBorders* borders) {
     *borders = WindowBorders{top, left, bottom, right};
     return true;
 }
-// SDL puts the pointer back at its place relative to the window's corner
-// once the switch is made, so that it leaps with the window; the player's
-// hand has not moved, so it goes back to its place on the screen.
 // Whether the window is shown on an X server where no window manager would
 // carry a full-screen switch out (none runs, or it does not name full
 // screen among what it supports).
@@ -593,6 +590,9 @@ void HoldFullScreen(bool on) {
     v.heldSize = v.heldPlace = false;
 }
 
+// SDL puts the pointer back at its place relative to the window's corner
+// once the switch is made, so that it leaps with the window; the player's
+// hand has not moved, so it goes back to its place on the screen.
 bool ApplyFullScreen(bool on) {
     bool asked = false;
     if (g_View.window && !SDLFullScreen() && NoFullScreenManager()) {
@@ -643,25 +643,32 @@ bool FullScreenPlace(bool on, Place* to) {
     return ww > 0 && wh > 0;
 }
 
-// Waits until the window has taken the place asked for, the whole of it: a
-// window manager may answer in steps (a configure to another size first, the
-// size before the corner), late on a busy machine. It gives up when plainly
-// nothing more will come (the window manager that held the screen's manager
-// selection has ended or been replaced), when a quit signal comes, or after
-// `waitMs`. True once the window has the place.
-bool WaitForPlace(const Place& to, uint32_t waitMs) {
+// Waits until the window has taken the whole of the screen's place for full
+// screen: a window manager may answer in steps (a configure to another size
+// first, the size before the corner), late on a busy machine. It also ends
+// once the window manager's state names full screen and the window has
+// stood still for two seconds since (a place other than the one expected).
+// It gives up when plainly nothing more will come (the window manager that
+// held the screen's manager selection has ended or been replaced), when a
+// quit signal comes, or after `waitMs`. True once the window has the place.
+bool WaitForFullScreenPlace(const Place& to, uint32_t waitMs) {
     SDLView& v = g_View;
     const uint32_t start = SDL_GetTicks();
     const uint32_t manager = ShellX11_WindowManager(v.window);
+    Place was{-1, -1, -1, -1, true};
+    uint32_t still = start;
     for (uint32_t looked = start;; SDL_Delay(3)) {
-        int32_t x = 0, y = 0, w = 0, h = 0;
-        if (!ShellX11_WindowPlace(v.window, &x, &y, &w, &h)) return false;
-        if (w == to.w && h == to.h && (!to.cornerKnown || (x == to.x && y == to.y))) return true;
-        const uint32_t now = SDL_GetTicks();
-        if (now - start >= waitMs || Shell_QuitSignalPending()) return false;
-        if (now - looked >= 100) {
-            looked = now;
+        Place now{0, 0, 0, 0, true};
+        if (!ShellX11_WindowPlace(v.window, &now.x, &now.y, &now.w, &now.h)) return false;
+        if (now.w == to.w && now.h == to.h && now.x == to.x && now.y == to.y) return true;
+        const uint32_t t = SDL_GetTicks();
+        if (now.x != was.x || now.y != was.y || now.w != was.w || now.h != was.h) was = now, still = t;
+        if (t - start >= waitMs || Shell_QuitSignalPending()) return false;
+        if (t - looked >= 100) {
+            looked = t;
             if (manager != 0 && ShellX11_WindowManager(v.window) != manager) return false;
+            bool on = false;
+            if (t - still >= 2000 && ShellX11_FullScreenState(v.window, &on) && on) return true;
         }
     }
 }
@@ -692,8 +699,8 @@ void ApplyDeferred(uint32_t waitMs, const Place* target) {
         wait = wait || (asked && known && (v.deferredWidth != fromW || v.deferredHeight != fromH));
     }
     if (wait) ++v.resizeWaits;
-    if (wait && target != nullptr) {
-        WaitForPlace(*target, waitMs);
+    if (wait && target != nullptr && target->cornerKnown) {
+        WaitForFullScreenPlace(*target, waitMs);
         return;
     }
     const uint32_t until = SDL_GetTicks() + waitMs;
