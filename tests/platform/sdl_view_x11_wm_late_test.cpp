@@ -23,6 +23,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "inside_xvfb.h"
 #include "platform/sdl/sdl_shell.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/shell.h"
@@ -338,15 +339,7 @@ TEST(SdlViewUnderLateWindowManager, StandInsAndOpenbox) {
                                 test_support::XvfbServerNumber() + " -s '-screen 0 " + std::to_string(kScreenW) + "x" +
                                 std::to_string(kScreenH) + "x24 -noreset' sh -c '" + wm +
                                 "exec \"$0\" --gtest_filter=" + filter + "' " + self + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[512];
-        while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
-        const int status = ::pclose(p);
-        EXPECT_EQ(status, 0) << mode << "\n" << out;
-        EXPECT_EQ(out.find("FAILED"), std::string::npos) << mode << "\n" << out;
-        EXPECT_NE(out.find("[  PASSED  ] "), std::string::npos) << mode << "\n" << out;
+        platform_test::ExpectRunInsidePasses(cmd, mode);
     }
 }
 
