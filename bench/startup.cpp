@@ -481,6 +481,7 @@ void StopXServer(XServer& x) {
 struct TitleStart {
     double afterSplash = -1;  // ms from the splash's end to the title's first frame
     double fromExec = -1;     // ms from exec to it, the splash span left out
+    double secondAfter = -1;  // ms from it to the title's second frame (a build that reports it)
 };
 
 TitleStart TitleProcess(const std::string& runner, const std::string& game, const std::vector<std::string>& env,
@@ -489,11 +490,15 @@ TitleStart TitleProcess(const std::string& runner, const std::string& game, cons
     long long spawned = 0;
     std::vector<std::string> all = env;
     all.push_back("ZIVUZO_SAVE_FOLDER=" + report + ".saves");
+    // The run goes on to the title's second frame (a build before that
+    // report ends at the first).
+    all.push_back("ZIVUZO_FIRST_SWAP_REPORT_NEXT=1");
     const std::vector<long long> r = RunReporting({runner, "-game", game}, all, report, spawned);
     TitleStart out;
-    if (r.size() != 10 || r[2] <= 0 || r[0] < r[2]) return out;
+    if (r.size() < 10 || r[2] <= 0 || r[0] < r[2]) return out;
     out.afterSplash = static_cast<double>(r[0] - r[2]) / 1000.0;
     out.fromExec = static_cast<double>(r[0] - spawned - (r[2] - r[1])) / 1000.0;
+    if (r.size() == 11 && r[10] >= r[0]) out.secondAfter = static_cast<double>(r[10] - r[0]) / 1000.0;
     return out;
 }
 
@@ -519,7 +524,7 @@ void BM_TitleAfterSplash(benchmark::State& state) {
     const char* other = std::getenv("ZIVUZO_BENCH_RUNNER");
     const std::string runner = other != nullptr && *other != '\0' ? other : ZIVUZO_RUNNER;
     const std::string report = g_Game + ".title_swap";
-    std::vector<double> now, then, delta, ratio, floors, above;
+    std::vector<double> now, then, delta, ratio, floors, above, gap, gapThen;
     int turn = 0;
     for (auto _ : state) {
         TitleStart mine, theirs;
@@ -543,6 +548,8 @@ void BM_TitleAfterSplash(benchmark::State& state) {
             break;
         }
         now.push_back(mine.afterSplash);
+        if (mine.secondAfter >= 0) gap.push_back(mine.secondAfter);
+        if (theirs.secondAfter >= 0) gapThen.push_back(theirs.secondAfter);
         if (!before.empty()) {
             then.push_back(theirs.afterSplash);
             delta.push_back(mine.afterSplash - theirs.afterSplash);
@@ -558,6 +565,10 @@ void BM_TitleAfterSplash(benchmark::State& state) {
     std::filesystem::remove_all(report + ".saves");
     if (now.empty()) return;
     state.counters["title_after_splash_ms"] = bench_turns::Median(now);
+    if (!gap.empty()) state.counters["second_frame_gap_ms"] = bench_turns::Median(gap);
+    if (!gapThen.empty()) state.counters["previous_gap_ms"] = bench_turns::Median(gapThen);
+    // Two frames' time at the game's 60 frames a second (its rooms' speed).
+    if (!gap.empty()) state.counters["two_frames_ms"] = 2000.0 / 60.0;
     if (!then.empty()) {
         state.counters["previous_ms"] = bench_turns::Median(then);
         state.counters["delta_ms"] = bench_turns::Median(delta);
@@ -638,6 +649,12 @@ public:
             std::printf("; exec to it (splash span left out) %.1f ms above plain_window's %.1f ms exec to its swap "
                         "(ZIVUZO_BENCH_PREVIOUS names the previous build's zivuzo to take turns with it)\n",
                         c->at("title_above_floor_ms"), c->at("floor_ms"));
+        }
+        if (c->count("second_frame_gap_ms") != 0) {
+            const double gap = c->at("second_frame_gap_ms"), two = c->at("two_frames_ms");
+            std::printf("  the title's second frame %.1f ms after its first", gap);
+            if (c->count("previous_gap_ms") != 0) std::printf(" (the previous build %.1f ms)", c->at("previous_gap_ms"));
+            std::printf(" (target within two frames' time, %.1f ms: %s)\n", two, gap <= two ? "met" : "not met");
         }
     }
     // Run names carry their options after the name: match the front.

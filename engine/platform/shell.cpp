@@ -79,6 +79,10 @@ void RestoreQuitSignals() {
 std::string g_firstSwapReport;
 int64_t g_splashStart = 0, g_splashEnd = 0, g_firstSwap = 0, g_splashStartCpu = 0, g_splashEndCpu = 0;
 int64_t g_splashDrawn = 0, g_firstSwapCpu = 0;
+// With ZIVUZO_FIRST_SWAP_REPORT_NEXT set the run goes on to the game's
+// second frame, whose swap (on the shell clock) is added to the report.
+bool g_reportNext = false;
+int64_t g_gameSwap = 0;
 std::atomic<int64_t> g_workAheadCpu{0};
 
 int64_t ProcessCpuMicros() {
@@ -273,6 +277,13 @@ void Shell_NoteSwap() {
     // The splash's frames (and a relaunch's black frame) swap too: the
     // report waits for the end of the game's first frame.
     if (g_Shell.engineState != kStateRun || !g_Shell.flipRequested) return;
+    if (g_gameSwap != 0) {
+        if (FILE* f = std::fopen(g_firstSwapReport.c_str(), "a")) {
+            std::fprintf(f, "next %lld\n", static_cast<long long>(now));
+            std::fclose(f);
+        }
+        std::_Exit(0);
+    }
     if (FILE* f = std::fopen(g_firstSwapReport.c_str(), "w")) {
         std::fprintf(f, "swap %lld splash %lld %lld first %lld cpu %lld %lld %lld drawn %lld firstcpu %lld ahead %lld\n",
                      static_cast<long long>(now), static_cast<long long>(g_splashStart),
@@ -281,6 +292,10 @@ void Shell_NoteSwap() {
                      static_cast<long long>(g_splashEndCpu), static_cast<long long>(g_splashDrawn),
                      static_cast<long long>(g_firstSwapCpu), static_cast<long long>(g_workAheadCpu.load()));
         std::fclose(f);
+    }
+    if (g_reportNext) {
+        g_gameSwap = now;
+        return;
     }
     std::_Exit(0);
 }
@@ -404,6 +419,9 @@ int32_t Shell_Main(bool headless) {
     g_Shell = fresh;
     const char* report = std::getenv("ZIVUZO_FIRST_SWAP_REPORT");
     shell_detail::g_firstSwapReport = report != nullptr ? report : "";
+    const char* next = std::getenv("ZIVUZO_FIRST_SWAP_REPORT_NEXT");
+    shell_detail::g_reportNext = next != nullptr && *next != '\0';
+    shell_detail::g_gameSwap = 0;
     shell_detail::g_splashStart = shell_detail::g_splashEnd = shell_detail::g_firstSwap = 0;
     shell_detail::g_splashStartCpu = shell_detail::g_splashEndCpu = 0;
     shell_detail::g_splashDrawn = shell_detail::g_firstSwapCpu = 0;

@@ -29,6 +29,7 @@
 #include <string>
 #include <thread>
 
+#include "inside_xvfb.h"
 #include "platform/sdl/sdl_shell.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/shell.h"
@@ -285,15 +286,7 @@ TEST(SdlViewUnderX, BareServerAndWindowManager) {
                                 " SDL_VIDEODRIVER=x11 timeout -k 10 300 xvfb-run -n " + test_support::XvfbServerNumber() +
                                 " -s '-screen 0 1024x768x24 -noreset' sh -c '" + wm +
                                 "exec \"$0\" --gtest_filter=SdlViewUnderXInside.*' " + self + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[512];
-        while (std::fgets(buf, sizeof(buf), p) != nullptr) out += buf;
-        const int status = ::pclose(p);
-        EXPECT_EQ(status, 0) << mode << "\n" << out;
-        EXPECT_EQ(out.find("FAILED"), std::string::npos) << mode << "\n" << out;
-        EXPECT_NE(out.find("[  PASSED  ] "), std::string::npos) << mode << "\n" << out;
+        platform_test::ExpectRunInsidePasses(cmd, mode);
     }
 }
 

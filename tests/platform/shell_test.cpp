@@ -300,6 +300,39 @@ TEST_F(ShellTest, FirstFrameSwapReportsTheStartTimesAndEndsTheProcess) {
     std::remove(path.c_str());
 }
 
+// With ZIVUZO_FIRST_SWAP_REPORT_NEXT set as well, the report written at the
+// game's first frame gains the clock at the second frame's swap, and the
+// process ends there (the start-up bench's gap between the two).
+TEST_F(ShellTest, FirstFrameSwapReportCanWaitForTheSecondFrame) {
+    const std::string path = ::testing::TempDir() + "first_swap_report_next.txt";
+    std::remove(path.c_str());
+    setenv("ZIVUZO_FIRST_SWAP_REPORT", path.c_str(), 1);
+    setenv("ZIVUZO_FIRST_SWAP_REPORT_NEXT", "1", 1);
+    g_ShellView.createWindow = [](int32_t, int32_t) { return true; };
+    g_ShellView.contextCreated = [] { return true; };
+    g_ShellView.endRender = [](bool) { Shell_NoteSwap(); };
+    g_now = 1000000;
+    g_Shell.clock = [] { return g_now; };
+    g_Shell.sleep = [](int64_t us) { g_now += us; };
+    g_ShellHooks.runnerFrame = [] {
+        g_now += 7000;  // each frame's work
+        return ++g_fake.frames, true;
+    };
+    EXPECT_EXIT(Shell_Main(false), ::testing::ExitedWithCode(0), "");
+    unsetenv("ZIVUZO_FIRST_SWAP_REPORT");
+    unsetenv("ZIVUZO_FIRST_SWAP_REPORT_NEXT");
+    std::ifstream in(path);
+    std::string swapWord, word, nextWord;
+    long long swap = 0, next = 0;
+    in >> swapWord >> swap;
+    for (int i = 0; i < 15 && in >> word;) ++i;  // the rest of the first frame's line
+    in >> nextWord >> next;
+    EXPECT_EQ(swapWord, "swap");
+    EXPECT_EQ(nextWord, "next");
+    EXPECT_GE(next - swap, 7000);  // the second frame's work at least
+    std::remove(path.c_str());
+}
+
 TEST_F(ShellTest, QuitWhileRunningShutsDownOnceAndTerminates) {
     Shell_StartGame();
     Shell_PerformGameStep();

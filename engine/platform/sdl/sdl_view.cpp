@@ -53,6 +53,14 @@ struct SDLView {
     bool deferredSize = false;
     int32_t deferredWidth = 0, deferredHeight = 0;
     bool followingWm = false;  // the window manager's own switch is being followed
+    // The game's full screen is on while no window manager runs that could
+    // carry it out: SDL's window is left as it is (SDL's own switch would
+    // wait a tenth of a second for a change nobody makes, and its way back
+    // as long again). A size or place asked for meanwhile is kept for the
+    // way back, as SDL keeps a full-screen window's own.
+    bool heldFullScreen = false;
+    bool heldSize = false, heldPlace = false;
+    int32_t heldWidth = 0, heldHeight = 0, heldX = 0, heldY = 0;
     // The frame in hand is the splash; the splash is what the screen shows
     // (no other frame swapped since); the picture shown must be drawn again
     // (a window event: its size changed or its contents were lost).
@@ -336,7 +344,13 @@ void ShowFrame(bool flip) {
     v.requiresClear = true;
 }
 
-void ApplyDeferred(uint32_t waitMs);
+// A place the window is to take: its size, and its corner on the screen
+// when that is known (full screen: the screen's).
+struct Place {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool cornerKnown = false;
+};
+void ApplyDeferred(uint32_t waitMs, const Place* target = nullptr);
 
 // Until the game's first frame is shown, the splash at the window's size as
 // it stands is the window's background, painted by the X server at once;
@@ -352,36 +366,41 @@ void ShowSplashPicture(int32_t w = 0, int32_t h = 0) {
         now);
 }
 
-bool FullScreenSize(bool on, int32_t* w, int32_t* h);
+bool FullScreenPlace(bool on, Place* to);
 
 // How long the next frame waits for a window manager to carry out a size or
-// full-screen request: a frame in play, and the first frame after the splash.
+// full-screen request: a frame in play, and the first frame after the splash
+// (which waits for the whole of the change however slowly a busy window
+// manager makes it, and gives up early once none runs; this is only the
+// bound for one that takes the request and never answers it).
 constexpr uint32_t kResizeWaitMs = 500;
-constexpr uint32_t kResizeWaitBehindSplashMs = 5000;
+constexpr uint32_t kResizeWaitBehindSplashMs = 30000;
 // How long showing the window waits for the server to map it.
 constexpr uint32_t kMapWaitMs = 3000;
 
 bool SDLFullScreen() {
     return g_View.window != nullptr && (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
+// The full-screen state the window is in (requests in hand left out).
+bool ShownFullScreen() { return SDLFullScreen() || g_View.heldFullScreen; }
 
 // Whether carrying out the requests of the frame in hand resizes the window
 // (a full-screen switch a window manager carries out, a new size), and the
-// size it goes to. False where the X server cannot be asked.
-bool DeferredResizes(int32_t* toW, int32_t* toH) {
+// place it goes to. False where the X server cannot be asked.
+bool DeferredResizes(Place* to) {
     SDLView& v = g_View;
     int32_t fromW = 0, fromH = 0;
     if (!ShellX11_WindowSize(v.window, &fromW, &fromH)) return false;
-    *toW = fromW, *toH = fromH;
+    *to = Place{0, 0, fromW, fromH, false};
     bool fullScreenOn = false;
-    if (v.deferredFullScreen >= 0 && (v.deferredFullScreen == 1) != SDLFullScreen() &&
+    if (v.deferredFullScreen >= 0 && (v.deferredFullScreen == 1) != ShownFullScreen() &&
         ShellX11_WindowManagerFullScreen(v.window)) {
         fullScreenOn = v.deferredFullScreen == 1;
-        if (!FullScreenSize(fullScreenOn, toW, toH)) return false;
+        if (!FullScreenPlace(fullScreenOn, to)) return false;
     }
-    if (v.deferredSize && !fullScreenOn && !(v.deferredFullScreen < 0 && SDLFullScreen()))
-        *toW = v.deferredWidth, *toH = v.deferredHeight;
-    return *toW != fromW || *toH != fromH;
+    if (v.deferredSize && !fullScreenOn && !(v.deferredFullScreen < 0 && ShownFullScreen()))
+        *to = Place{0, 0, v.deferredWidth, v.deferredHeight, false};
+    return to->w != fromW || to->h != fromH;
 }
 
 // The splash drawn over the back buffer and swapped, the game's GL state
@@ -425,18 +444,18 @@ void EndRender(bool flip) {
     SDLView& v = g_View;
     if (!v.contextCreated) return;
     const bool requested = v.deferredFullScreen >= 0 || v.deferredSize;
-    int32_t toW = 0, toH = 0;
-    if (requested && v.splashOnScreen && !v.frameIsSplash && DeferredResizes(&toW, &toH)) {
+    Place to;
+    if (requested && v.splashOnScreen && !v.frameIsSplash && DeferredResizes(&to)) {
         const ViewRenderHooks& hooks = g_ViewRenderHooks;
         if (hooks.endFrame) hooks.endFrame();
         v.inFrame = false;
         SwapSplashAgain();
-        ShowSplashPicture(toW, toH);
-        ApplyDeferred(kResizeWaitBehindSplashMs);
+        ShowSplashPicture(to.w, to.h);
+        ApplyDeferred(kResizeWaitBehindSplashMs, &to);
         // A request refused (or not carried out in time): the background
         // goes back to the window's size as it stands.
         int32_t w = 0, h = 0;
-        if (ShellX11_WindowSize(v.window, &w, &h) && (w != toW || h != toH)) ShowSplashPicture();
+        if (ShellX11_WindowSize(v.window, &w, &h) && (w != to.w || h != to.h)) ShowSplashPicture();
         v.requiresClear = true;
         return;
     }
@@ -503,10 +522,18 @@ void SetSwapInterval(int32_t interval) {
 void SetResizable(bool on) {
     if (g_View.window) SDL_SetWindowResizable(g_View.window, on ? SDL_TRUE : SDL_FALSE);
 }
-void ApplyContentSize(int32_t w, int32_t h) {
-    if (g_View.window && w > 0 && h > 0) SDL_SetWindowSize(g_View.window, w, h);
-    g_View.requiresClear = true;
-    g_View.measureWanted = true;
+// True when the window was asked for the size (not while full screen is held).
+bool ApplyContentSize(int32_t w, int32_t h) {
+    SDLView& v = g_View;
+    v.requiresClear = true;
+    v.measureWanted = true;
+    if (v.window == nullptr || w <= 0 || h <= 0) return false;
+    if (v.heldFullScreen) {
+        v.heldSize = true, v.heldWidth = w, v.heldHeight = h;
+        return false;
+    }
+    SDL_SetWindowSize(v.window, w, h);
+    return true;
 }
 void SetContentSize(int32_t w, int32_t h) {
     if (g_View.window && g_View.inFrame) {
@@ -542,12 +569,37 @@ bool UsableArea(WindowRect* area, WindowBorders* borders) {
     *borders = WindowBorders{top, left, bottom, right};
     return true;
 }
+// Whether the window is shown on an X server where no window manager would
+// carry a full-screen switch out (none runs, or it does not name full
+// screen among what it supports).
+bool NoFullScreenManager() {
+    int32_t w = 0, h = 0;
+    return (SDL_GetWindowFlags(g_View.window) & SDL_WINDOW_SHOWN) != 0 && ShellX11_WindowSize(g_View.window, &w, &h) &&
+           !ShellX11_WindowManagerFullScreen(g_View.window);
+}
+
+// Full screen held or let go where nothing carries it out: SDL is not asked
+// (the window keeps its size and place either way); the way back carries out
+// the size and place asked for meanwhile.
+void HoldFullScreen(bool on) {
+    SDLView& v = g_View;
+    v.heldFullScreen = on;
+    if (on) return;
+    if (v.heldSize) ApplyContentSize(v.heldWidth, v.heldHeight);
+    if (v.heldPlace) SDL_SetWindowPosition(v.window, v.heldX, v.heldY);
+    v.heldSize = v.heldPlace = false;
+}
+
 // SDL puts the pointer back at its place relative to the window's corner
 // once the switch is made, so that it leaps with the window; the player's
 // hand has not moved, so it goes back to its place on the screen.
 bool ApplyFullScreen(bool on) {
     bool asked = false;
-    if (g_View.window) {
+    if (g_View.window && !SDLFullScreen() && NoFullScreenManager()) {
+        HoldFullScreen(on);
+        MeasureDrawable();
+    } else if (g_View.window) {
+        if (g_View.heldFullScreen) HoldFullScreen(false);
         int32_t px = 0, py = 0;
         const bool known = ShellX11_Pointer(g_View.window, &px, &py);
         if (IsFullScreen() != on) g_View.ownRequestPending = asked = true;
@@ -571,23 +623,54 @@ void SetFullScreen(bool on) {
 }
 bool IsFullScreen() {
     if (g_View.deferredFullScreen >= 0) return g_View.deferredFullScreen == 1;
-    return SDLFullScreen();
+    return ShownFullScreen();
 }
 
-// The size a full-screen switch gives the window: the screen's, or back to
-// the window's own (SDL keeps it through full screen). False when unknown.
-bool FullScreenSize(bool on, int32_t* w, int32_t* h) {
+// The place a full-screen switch gives the window: the screen's, or back to
+// the window's own size (SDL keeps it through full screen; its corner is the
+// window manager's to choose). False when unknown.
+bool FullScreenPlace(bool on, Place* to) {
     if (on) {
         SDL_Rect r{};
         const int index = SDL_GetWindowDisplayIndex(g_View.window);
         if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0) return false;
-        *w = r.w, *h = r.h;
+        *to = Place{r.x, r.y, r.w, r.h, true};
         return true;
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(g_View.window, &ww, &wh);
-    *w = ww, *h = wh;
+    *to = Place{0, 0, ww, wh, false};
     return ww > 0 && wh > 0;
+}
+
+// Waits until the window has taken the whole of the screen's place for full
+// screen: a window manager may answer in steps (a configure to another size
+// first, the size before the corner), late on a busy machine. It also ends
+// once the window manager's state names full screen and the window has
+// stood still for two seconds since (a place other than the one expected).
+// It gives up when plainly nothing more will come (the window manager that
+// held the screen's manager selection has ended or been replaced), when a
+// quit signal comes, or after `waitMs`. True once the window has the place.
+bool WaitForFullScreenPlace(const Place& to, uint32_t waitMs) {
+    SDLView& v = g_View;
+    const uint32_t start = SDL_GetTicks();
+    const uint32_t manager = ShellX11_WindowManager(v.window);
+    Place was{-1, -1, -1, -1, true};
+    uint32_t still = start;
+    for (uint32_t looked = start;; SDL_Delay(3)) {
+        Place now{0, 0, 0, 0, true};
+        if (!ShellX11_WindowPlace(v.window, &now.x, &now.y, &now.w, &now.h)) return false;
+        if (now.w == to.w && now.h == to.h && now.x == to.x && now.y == to.y) return true;
+        const uint32_t t = SDL_GetTicks();
+        if (now.x != was.x || now.y != was.y || now.w != was.w || now.h != was.h) was = now, still = t;
+        if (t - start >= waitMs || Shell_QuitSignalPending()) return false;
+        if (t - looked >= 100) {
+            looked = t;
+            if (manager != 0 && ShellX11_WindowManager(v.window) != manager) return false;
+            bool on = false;
+            if (t - still >= 2000 && ShellX11_FullScreenState(v.window, &on) && on) return true;
+        }
+    }
 }
 
 // The requests of the frame just shown. A window manager carries them out
@@ -597,7 +680,7 @@ bool FullScreenSize(bool on, int32_t* w, int32_t* h) {
 // window's new size only at the first drawing after a swap.) A request that
 // leaves the window's size as it is (full screen on a window that has the
 // screen's size, the state it is in) waits for nothing.
-void ApplyDeferred(uint32_t waitMs) {
+void ApplyDeferred(uint32_t waitMs, const Place* target) {
     SDLView& v = g_View;
     if (v.deferredFullScreen < 0 && !v.deferredSize) return;
     int32_t fromW = 0, fromH = 0, w = 0, h = 0;
@@ -607,15 +690,19 @@ void ApplyDeferred(uint32_t waitMs) {
         const bool on = v.deferredFullScreen == 1;
         v.deferredFullScreen = -1;
         wait = ApplyFullScreen(on) && known && ShellX11_WindowManagerFullScreen(v.window);
-        int32_t toW = 0, toH = 0;
-        if (wait && FullScreenSize(on, &toW, &toH) && toW == fromW && toH == fromH) wait = false;
+        Place to;
+        if (wait && FullScreenPlace(on, &to) && to.w == fromW && to.h == fromH) wait = false;
     }
     if (v.deferredSize) {
         v.deferredSize = false;
-        ApplyContentSize(v.deferredWidth, v.deferredHeight);
-        wait = wait || (known && (v.deferredWidth != fromW || v.deferredHeight != fromH));
+        const bool asked = ApplyContentSize(v.deferredWidth, v.deferredHeight);
+        wait = wait || (asked && known && (v.deferredWidth != fromW || v.deferredHeight != fromH));
     }
     if (wait) ++v.resizeWaits;
+    if (wait && target != nullptr && target->cornerKnown) {
+        WaitForFullScreenPlace(*target, waitMs);
+        return;
+    }
     const uint32_t until = SDL_GetTicks() + waitMs;
     while (wait && ShellX11_WindowSize(v.window, &w, &h) && w == fromW && h == fromH &&
            !SDL_TICKS_PASSED(SDL_GetTicks(), until))
@@ -635,7 +722,9 @@ void Centre() {
     SDL_SetWindowPosition(g_View.window, at.x, at.y);
 }
 void SetPosition(int32_t x, int32_t y) {
-    if (g_View.window) SDL_SetWindowPosition(g_View.window, x, y);
+    SDLView& v = g_View;
+    if (v.window && v.heldFullScreen) v.heldPlace = true, v.heldX = x, v.heldY = y;
+    else if (v.window) SDL_SetWindowPosition(v.window, x, y);
 }
 bool Position(int32_t* x, int32_t* y) {
     if (!g_View.window) return false;

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -34,6 +35,10 @@ struct Xlib {
     int (*setWindowBackgroundPixmap)(Display*, Window, Pixmap) = nullptr;
     int (*clearWindow)(Display*, Window) = nullptr;
     int (*mapRaised)(Display*, Window) = nullptr;  // the map of our own (optional)
+    // The window's place on the screen and the window manager's selection (optional).
+    Bool (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    Window (*getSelectionOwner)(Display*, Atom) = nullptr;
+    int (*screenNumberOfScreen)(Screen*) = nullptr;
 };
 Xlib g_Xlib;
 
@@ -63,6 +68,9 @@ const Xlib* Lib() {
             Find(lib, "XSetWindowBackgroundPixmap", x.setWindowBackgroundPixmap);
             Find(lib, "XClearWindow", x.clearWindow);
             Find(lib, "XMapRaised", x.mapRaised);
+            Find(lib, "XTranslateCoordinates", x.translateCoordinates);
+            Find(lib, "XGetSelectionOwner", x.getSelectionOwner);
+            Find(lib, "XScreenNumberOfScreen", x.screenNumberOfScreen);
         }
     }
     const bool all = x.getWindowAttributes && x.queryPointer && x.warpPointer && x.flush && x.internAtom &&
@@ -154,6 +162,36 @@ bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height) {
     *width = a.width;
     *height = a.height;
     return true;
+}
+
+bool ShellX11_WindowPlace(void* sdlWindow, int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+    sdl_x11_detail::Target t;
+    XWindowAttributes a{};
+    Window child = 0;
+    int rx = 0, ry = 0;
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->translateCoordinates == nullptr ||
+        t.x->getWindowAttributes(t.display, t.window, &a) == 0 || a.width <= 0 || a.height <= 0 ||
+        !t.x->translateCoordinates(t.display, t.window, a.root, 0, 0, &rx, &ry, &child))
+        return false;
+    sdl_x11_detail::NoteRoot(t, a.root);
+    *x = rx, *y = ry;
+    *width = a.width, *height = a.height;
+    return true;
+}
+
+// A window manager holds its screen's manager selection (WM_S0 for screen 0)
+// for as long as it runs; the selection has no owner once it has ended, and
+// another owner once another has taken its place.
+uint32_t ShellX11_WindowManager(void* sdlWindow) {
+    sdl_x11_detail::Target t;
+    XWindowAttributes a{};
+    if (!sdl_x11_detail::Open(sdlWindow, &t) || t.x->getSelectionOwner == nullptr ||
+        t.x->screenNumberOfScreen == nullptr || t.x->getWindowAttributes(t.display, t.window, &a) == 0 ||
+        a.screen == nullptr)
+        return 0;
+    const std::string name = "WM_S" + std::to_string(t.x->screenNumberOfScreen(a.screen));
+    const Atom selection = t.x->internAtom(t.display, name.c_str(), False);
+    return selection != 0 ? static_cast<uint32_t>(t.x->getSelectionOwner(t.display, selection)) : 0;
 }
 
 bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y) {
@@ -330,6 +368,8 @@ bool ShellX11_FullScreenState(void*, bool*) { return false; }
 
 void ShellX11_ForgetWindow() {}
 bool ShellX11_WindowSize(void*, int32_t*, int32_t*) { return false; }
+bool ShellX11_WindowPlace(void*, int32_t*, int32_t*, int32_t*, int32_t*) { return false; }
+uint32_t ShellX11_WindowManager(void*) { return 0; }
 bool ShellX11_Pointer(void*, int32_t*, int32_t*) { return false; }
 bool ShellX11_WarpPointer(void*, int32_t, int32_t) { return false; }
 

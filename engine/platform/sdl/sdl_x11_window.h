@@ -8,6 +8,13 @@
 // The window's size as the X server has it; false when the window is not an
 // X11 one (another video driver) or the server could not be asked.
 bool ShellX11_WindowSize(void* sdlWindow, int32_t* width, int32_t* height);
+// The window's inside on its screen (its corner in root coordinates) and its
+// size; false as above.
+bool ShellX11_WindowPlace(void* sdlWindow, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+// The window manager that runs on the window's screen, as the window that
+// holds the screen's manager selection (WM_S0); 0 when none holds it (none
+// runs, or one that takes no selection) or the server cannot be asked.
+uint32_t ShellX11_WindowManager(void* sdlWindow);
 // The pointer's place on the window's screen; false as above.
 bool ShellX11_Pointer(void* sdlWindow, int32_t* x, int32_t* y);
 // Puts the pointer at a place of the window's screen; false as above.

@@ -414,8 +414,13 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
         const bool splash = splashOf(l, 1.0) || splashOf(l, full);
         // Any other picture in the game's colours is a room: the title
         // before its slots fade in has little of its own but its backdrop.
-        const bool room =
-            !splash && (l.blueWidth > 100 || l.cardsWidth > 300 || l.quitWidth > 100 || l.backdropShare >= 5);
+        // A grab with the splash's planet at neither scale and none of a
+        // room's own marks caught the server painting the splash at the
+        // window's new size over the old one (two planets, one box round
+        // both; slow on a loaded machine): two pictures at once, no room.
+        const bool marks = l.blueWidth > 100 || l.cardsWidth > 300 || l.quitWidth > 100;
+        const bool twoSplashes = l.tealWidth > 115 * std::max(1.0, full) + 8 && !marks;
+        const bool room = !splash && !twoSplashes && (marks || l.backdropShare >= 5);
         return splash ? (splashOf(l, full) ? 'S' : 's') : room ? (l.rootShows ? 'r' : 'R') : '.';
     };
     // Until the room has stood full screen for 20 grabs (or 20 grabs were wrong).
