@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/indices.h"
-#include "gate_solids.h"
 #include "world/game_api.h"
 #include "with_each.h"
 
@@ -44,11 +43,13 @@ bool LandOn(lwl::Instance hero, const lwl::Value& block, bool moveWithIt) {
     return true;
 }
 
-// The solids the hero's box is kept out of: the ground kind (with its
-// children, the crate among them) and the solids he has no collision event
-// with.
-constexpr int kSolidKinds[] = {game_idx::obj_ground,   game_idx::obj_block,     game_idx::obj_weight,
-                               game_idx::obj_elevader, game_idx::obj_mine_cart, game_idx::obj_conveyer_block};
+// The solids the hero's box is kept out of here: those he has no collision
+// event with, and the ground's children that move (a crate, the trap door).
+// The still ground is the engine's: its put-back and the ground collision
+// event stop him there.
+constexpr int kSolidKinds[] = {game_idx::obj_block,     game_idx::obj_weight,         game_idx::obj_elevader,
+                               game_idx::obj_mine_cart, game_idx::obj_conveyer_block, game_idx::obj_cube,
+                               game_idx::obj_trap_door};
 
 bool InSolid(const lwl::Value& px, const lwl::Value& py) {
     for (int kind : kSolidKinds) {
@@ -58,10 +59,8 @@ bool InSolid(const lwl::Value& px, const lwl::Value& py) {
     return false;
 }
 
-// Free of those solids and of any shut gate his box does not meet now.
-bool FreeFor(lwl::Instance hero, const lwl::Value& px, const lwl::Value& py) {
-    return !InSolid(px, py) && !gate_solids::MovesIntoShutGate(hero[x], hero[y], px, py);
-}
+// Free of every solid (the running instance is the hero).
+bool FreeFor(const lwl::Value& px, const lwl::Value& py) { return place_free(px, py) > 0.5; }
 
 // The farthest a solid moving into him is undone, in pixels: more than any
 // solid moves in a step, less than the thinnest wall he could be put through.
@@ -82,11 +81,11 @@ void KeepOutOfSolids(lwl::Instance hero) {
     if (!InSolid(hero[x], hero[y])) return;
     // His own vertical motion took him in: back up it to the first free place.
     const double from = hero[yprevious].get().real(), to = hero[y].get().real();
-    if (from != to && FreeFor(hero, hero[x], from)) {
+    if (from != to && FreeFor(hero[x], from)) {
         const double dir = to > from ? 1 : -1;
         double at = from;
         for (double k = 1; (to - (from + dir * k)) * dir > 0; k += 1) {
-            if (!FreeFor(hero, hero[x], from + dir * k)) break;
+            if (!FreeFor(hero[x], from + dir * k)) break;
             at = from + dir * k;
         }
         hero[y] = at;
@@ -99,7 +98,7 @@ void KeepOutOfSolids(lwl::Instance hero) {
     for (int d = 1; d <= kPushOut; ++d) {
         const std::pair<double, double> tries[] = {{0, -d}, {-d, 0}, {d, 0}, {0, d}};
         for (const auto& [dx, dy] : tries) {
-            if (!FreeFor(hero, hx + dx, hy + dy)) continue;
+            if (!FreeFor(hx + dx, hy + dy)) continue;
             hero[x] = hx + dx;
             hero[y] = hy + dy;
             if (dy != 0) hero[vspeed] = 0;

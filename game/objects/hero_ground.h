@@ -23,8 +23,9 @@ void RideConveyors(lwl::Instance hero);
 // A hero whose box ends the step's motion in a solid is taken out of it: back
 // along his vertical motion to where he met it (his vertical speed stopped),
 // or, where the solid came to him (it moved into him, or he stood in it), to
-// the nearest free place within a few pixels. Shut doors and the lock are
-// left to their own rules, and he is never put into one.
+// the nearest free place within a few pixels, free of every solid. The still
+// ground is left to the engine's put-back, shut doors and the lock to their
+// own rules.
 void KeepOutOfSolids(lwl::Instance hero);
 
 }  // namespace hero_ground

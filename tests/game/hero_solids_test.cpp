@@ -227,13 +227,28 @@ TEST_F(HeroSolidsTest, ElevatorTwoCarriesHimOnItsTopNotInIt) {
 TEST_F(HeroSolidsTest, ACrateSetDownBesideHimDoesNotSettleIntoHim) {
     ASSERT_NO_FATAL_FAILURE(Enter(4));
     ASSERT_NO_FATAL_FAILURE(Play(Take(kCrate)));
+    // Set down on each side, then walked into and jumped over.
     for (int sprite : {game_idx::spr_hero_right, game_idx::spr_hero_left}) {
-        SCOPED_TRACE(sprite == game_idx::spr_hero_right ? "facing right" : "facing left");
-        for (CInstance* c : host.Instances(game_idx::obj_cube)) GameHost::SetVar(c, "x", -1000);
+        const bool right = sprite == game_idx::spr_hero_right;
+        SCOPED_TRACE(right ? "facing right" : "facing left");
+        ASSERT_NO_FATAL_FAILURE(PutOnFloor(364, 700, sprite));
+        const std::string toward = right ? "right" : "left";
+        ASSERT_NO_FATAL_FAILURE(Play("wait 20\npress use\nwait 60\nhold " + toward + " 6\nwait 10\nhold up+" + toward +
+                                     " 12\nwait 40\n"));
+    }
+    EXPECT_FALSE(host.Instances(game_idx::obj_cube).empty()) << "no crate set down";
+    EXPECT_EQ(firstStuck, "");
+    // A crate that falls onto him (pushed off a ledge over him) comes to
+    // rest on his head or beside him, not in him.
+    for (double dx : {0.0, 4.0, -8.0}) {
+        SCOPED_TRACE("the crate's x " + std::to_string(dx) + " from his");
+        for (CInstance* c : host.Instances(game_idx::obj_cube)) host.Call("instance_destroy", {}, c);
         ASSERT_NO_FATAL_FAILURE(Play("wait 2\n"));
-        Put(364, 752, sprite);
-        ASSERT_NO_FATAL_FAILURE(Play("wait 20\npress use\nwait 60\n"));
-        EXPECT_FALSE(host.Instances(game_idx::obj_cube).empty()) << "no crate set down";
+        ASSERT_NO_FATAL_FAILURE(PutOnFloor(364, 700));
+        ASSERT_NO_FATAL_FAILURE(Play("wait 10\n"));
+        host.Call("instance_create", {V(Hero(), "x") + dx, V(Hero(), "y") - 40, double(game_idx::obj_cube)});
+        ASSERT_NO_FATAL_FAILURE(Play("wait 60\n"));
+        EXPECT_FALSE(host.Instances(game_idx::obj_cube).empty());
     }
     EXPECT_EQ(firstStuck, "");
 }
