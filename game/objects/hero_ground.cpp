@@ -18,6 +18,7 @@ LWL_VAR(yprevious);
 LWL_VAR(vspeed);
 LWL_VAR(speed);
 LWL_VAR(gravity);
+LWL_VAR(solid);
 LWL_FUNC(instance_place);
 LWL_FUNC(place_meeting);
 LWL_FUNC(place_free);
@@ -42,6 +43,29 @@ bool LandOn(lwl::Instance hero, const lwl::Value& block, bool moveWithIt) {
     return true;
 }
 
+// The solids the hero's box is kept out of here: those he has no collision
+// event with, and the ground's children that move (a crate, the trap door).
+// The still ground is the engine's: its put-back and the ground collision
+// event stop him there.
+constexpr int kSolidKinds[] = {game_idx::obj_block,     game_idx::obj_weight,         game_idx::obj_elevader,
+                               game_idx::obj_mine_cart, game_idx::obj_conveyer_block, game_idx::obj_cube,
+                               game_idx::obj_trap_door};
+
+bool InSolid(const lwl::Value& px, const lwl::Value& py) {
+    for (int kind : kSolidKinds) {
+        const lwl::Value found = instance_place(px, py, kind);
+        if (found > 0 && lwl::Target(found)[solid] > 0.5) return true;
+    }
+    return false;
+}
+
+// Free of every solid (the running instance is the hero).
+bool FreeFor(const lwl::Value& px, const lwl::Value& py) { return place_free(px, py) > 0.5; }
+
+// The farthest a solid moving into him is undone, in pixels: more than any
+// solid moves in a step, less than the thinnest wall he could be put through.
+constexpr int kPushOut = 12;
+
 }  // namespace
 
 void LandOnMovingBlocks(lwl::Instance hero) {
@@ -50,6 +74,36 @@ void LandOnMovingBlocks(lwl::Instance hero) {
     for (int kind : kinds) {
         const lwl::Value found = instance_place(hero[x], hero[y], kind);
         if (found > 0 && LandOn(hero, found, kind == game_idx::obj_elevader)) return;
+    }
+}
+
+void KeepOutOfSolids(lwl::Instance hero) {
+    if (!InSolid(hero[x], hero[y])) return;
+    // His own vertical motion took him in: back up it to the first free place.
+    const double from = hero[yprevious].get().real(), to = hero[y].get().real();
+    if (from != to && FreeFor(hero[x], from)) {
+        const double dir = to > from ? 1 : -1;
+        double at = from;
+        for (double k = 1; (to - (from + dir * k)) * dir > 0; k += 1) {
+            if (!FreeFor(hero[x], from + dir * k)) break;
+            at = from + dir * k;
+        }
+        hero[y] = at;
+        hero[vspeed] = 0;
+        return;
+    }
+    // The solid came to him: the nearest free place, up first (a floor that
+    // rose into his feet), then to the sides, then down.
+    const double hx = hero[x].get().real(), hy = hero[y].get().real();
+    for (int d = 1; d <= kPushOut; ++d) {
+        const std::pair<double, double> tries[] = {{0, -d}, {-d, 0}, {d, 0}, {0, d}};
+        for (const auto& [dx, dy] : tries) {
+            if (!FreeFor(hx + dx, hy + dy)) continue;
+            hero[x] = hx + dx;
+            hero[y] = hy + dy;
+            if (dy != 0) hero[vspeed] = 0;
+            return;
+        }
     }
 }
 

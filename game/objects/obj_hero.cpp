@@ -489,12 +489,13 @@ LWL_OBJECT_EVENT(obj_hero, Step, 0) {
 }
 
 
-// End step: landing on an elevator, a mine cart or a conveyor block and riding
-// a conveyor block (hero_ground.h), Jetpack exhaust and sound, fire crackle,
+// End step: landing on an elevator, a mine cart or a conveyor block, riding
+// a conveyor block and kept out of the solids (hero_ground.h), Jetpack exhaust and sound, fire crackle,
 // tools locked under water.
 LWL_OBJECT_EVENT(obj_hero, Step, 2) {
     hero_ground::LandOnMovingBlocks(self);
     hero_ground::RideConveyors(self);
+    hero_ground::KeepOutOfSolids(self);
     if (global[equip] == kJetpack) {
         if (self[sprite_index] == game_idx::spr_hero_left)
             part_system_position(self[pt_spark], self[x] + 14, self[y] + 13);

@@ -122,8 +122,13 @@ public:
                 for (int32_t c : hero.collisions)
                     if (c >= 0 && c < static_cast<int32_t>(t.names.size()) && IsA(t, i.object, t.names[c])) b |= kGround;
                 // The hero's end step stands him on a mine cart's or a conveyor
-                // block's top (taken where it was placed).
-                if (i.object == "obj_mine_cart" || i.object == "obj_conveyer_block") b |= kGround;
+                // block's top (taken where it was placed), and keeps him out of
+                // the block and the weight as the ground does. An elevator is
+                // left a wall: its box here is its whole frame, over its
+                // platform, and the routes reach it by touching it.
+                if (i.object == "obj_mine_cart" || i.object == "obj_conveyer_block" || IsA(t, i.object, "obj_block") ||
+                    i.object == "obj_weight")
+                    b |= kGround;
             }
             if (IsA(t, i.object, "obj_ground")) {
                 b |= kProbe;
@@ -798,6 +803,10 @@ ReachResult ComputeReach(const ReachRoom& room, const ReachOptions& options) {
             queue.pop_front();
             const Model& model = s.small ? shrunk : full;
             const int32_t rx = Round(s.x), ry = Round(s.y);
+            const std::array<int32_t, 4> box = HeroBoxAt(s.small, s.x, s.y);
+            if ((box[0] < 0 || box[1] < 0 || box[2] >= w || box[3] >= h) && result.outside.size() < 8)
+                result.outside.push_back("(" + std::to_string(rx) + ", " + std::to_string(ry) + ")" +
+                                         (s.small ? " small" : ""));
             if (rx >= 0 && ry >= 0 && rx < w && ry < h) {
                 std::vector<uint8_t>& grid = s.small ? seenSmall : seen;
                 uint8_t& cell = grid[static_cast<size_t>(ry) * w + rx];

@@ -42,8 +42,11 @@
 // The room comes from its text file (game/data/rooms/NN_name.room) with the
 // object kinds and sprites of game/data: instance boxes are the sprites'
 // frames, solid kinds those flagged "s", and the hero stops on the solid
-// kinds it has a collision event with (and their children) and on mine carts
-// and conveyor blocks where they were placed.
+// kinds it has a collision event with (and their children), on the block
+// and the weight (his end step keeps him out of them), and on mine carts
+// and conveyor blocks, all where they were placed (an elevator's whole frame
+// is a wall). Every place
+// reached whose box leaves the room is named (ReachResult::outside).
 #pragma once
 
 #include <cstddef>
@@ -90,6 +93,9 @@ struct ReachResult {
     std::size_t states = 0;
     bool truncated = false;     // maxStates was hit
     double startX = 0, startY = 0;
+    // Places reached (the first few) where the hero's box lies partly or
+    // wholly outside the room: a room's shell open to him.
+    std::vector<std::string> outside;
     // The instances of these kinds not reached, one line each
     // ("obj_species 640 512 code 636").
     std::vector<std::string> Unreached(const ReachRoom& room, const std::set<std::string>& objects) const;

@@ -185,6 +185,61 @@ TEST(RoomReach, CartsAndConveyorBlocksAreStoodOn) {
               (std::vector<std::string>{"obj_space_achorn 48 160", "obj_space_achorn 400 112"}));
 }
 
+// No place the hero reaches lies outside his room: every planet room's shell
+// holds him with the Jetpack (it flies him along every edge he can get to)
+// and with the Levitation Pad. A fixture room whose top row is open lets him out above it.
+struct ShellCase {
+    int32_t room;
+    std::set<int32_t> tools;
+    const char* name;
+};
+
+class ReachShellTest : public ::testing::TestWithParam<ShellCase> {};
+
+TEST_P(ReachShellTest, NoPlaceReachedLiesOutsideTheRoom) {
+    const ShellCase& c = GetParam();
+    const game_test::ReachRoom room = game_test::LoadGameRoom(c.room);
+    game_test::ReachOptions options;
+    options.tools = c.tools;
+    const game_test::ReachResult r = game_test::ComputeReach(room, options);
+    EXPECT_FALSE(r.truncated);
+    EXPECT_TRUE(r.outside.empty()) << room.name << ": first at " << (r.outside.empty() ? "" : r.outside.front());
+}
+
+std::vector<ShellCase> ShellCases() {
+    std::vector<ShellCase> v;
+    for (int32_t room = 3; room <= 7; ++room) {
+        v.push_back({room, {6}, "Jetpack"});
+        v.push_back({room, {0}, "Pad"});
+    }
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanetRooms, ReachShellTest, ::testing::ValuesIn(ShellCases()),
+                         [](const ::testing::TestParamInfo<ShellCase>& info) {
+                             return "Planet" + std::to_string(info.param.room - 2) + "_" + info.param.name;
+                         });
+
+TEST(RoomReach, ARoomOpenAtTheTopLetsTheJetpackOut) {
+    // The fixture's walls stand on its floor with nothing over the room.
+    game_test::ReachRoom room = game_test::LoadReachRoom(kFixtures / "reach" / "03_rm_planet_1.room");
+    game_test::ReachOptions jet;
+    jet.tools = {6};
+    const game_test::ReachResult open = game_test::ComputeReach(room, jet);
+    ASSERT_FALSE(open.outside.empty());
+    EXPECT_LT(std::stoi(open.outside.front().substr(open.outside.front().find(", ") + 2)), 0) << open.outside.front();
+    EXPECT_TRUE(game_test::ComputeReach(room, {}).outside.empty()) << "walking and jumping stay inside";
+    // A row of ground over it closes it.
+    for (int32_t x = 0; x < room.width; x += 16) {
+        game_test::ReachInstance cell;
+        cell.object = "obj_ground";
+        cell.x = x, cell.y = 0;
+        cell.left = x, cell.top = 0, cell.right = x + 15, cell.bottom = 15;
+        room.instances.push_back(cell);
+    }
+    EXPECT_TRUE(game_test::ComputeReach(room, jet).outside.empty());
+}
+
 // A spinning fire's body ends a path as lava does: one standing across the
 // floor west of the hero (a column the height of the room, to leave no way
 // over it) keeps him from the cart and its ledge.
