@@ -1,0 +1,110 @@
+// The seeded tool fuzzer (tool_fuzz.h) on every planet's route and planet
+// 2's return, a few seeds each; and the keys it was made to find, given by
+// hand: planet 5's wind-cave housing and the Jetpack held up from each
+// planet's ship. ZIVUZO_TOOL_FUZZ_SEED=S plays seed S in place of each
+// case's own, ZIVUZO_TOOL_FUZZ_TRIAL=K only its trial K (a finding's replay).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tool_fuzz.h"
+
+namespace tool_fuzz_test {
+
+namespace {
+
+using tool_fuzz::Action;
+using tool_fuzz::Trial;
+
+std::string Findings(const tool_fuzz::FuzzResult& r) {
+    std::string text;
+    for (const tool_fuzz::Finding& f : r.findings) text += tool_fuzz::FindingText(f) + "\n";
+    return text;
+}
+
+struct SeedCase {
+    const char* route;
+    uint32_t seed;
+    int trials;
+};
+
+class ToolFuzzSeed : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(ToolFuzzSeed, EveryStringLeavesHimAWayOutInsideTheRoomAndOutOfSolids) {
+    const SeedCase c = GetParam();
+    tool_fuzz::FuzzOptions o;
+    o.route = c.route;
+    o.seed = tool_fuzz::SeedFromEnvironment(c.seed);
+    o.trials = c.trials;
+    o.onlyTrial = tool_fuzz::TrialFromEnvironment();
+    const tool_fuzz::FuzzResult r = tool_fuzz::RunToolFuzz(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.trials, o.onlyTrial >= 0 ? 1 : c.trials);
+    EXPECT_TRUE(r.findings.empty()) << Findings(r);
+}
+
+const SeedCase kSeeds[] = {
+    {"planet_1.route", 1, 10},        {"planet_2.route", 1, 8},  {"planet_2_return.route", 1, 10},
+    {"planet_3.route", 1, 8},         {"planet_4.route", 1, 8},  {"planet_5.route", 1, 8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, ToolFuzzSeed, ::testing::ValuesIn(kSeeds),
+                         [](const ::testing::TestParamInfo<SeedCase>& info) {
+                             std::string name = info.param.route;
+                             name = name.substr(0, name.find('.'));
+                             return name + "_Seed" + std::to_string(info.param.seed);
+                         });
+
+Action Make(Action::Kind kind, int tool = -1, int dir = 0, int steps = 0) {
+    Action a;
+    a.kind = kind, a.tool = tool, a.dir = dir, a.steps = steps;
+    return a;
+}
+
+// Planet 5's route to its step 560 (the hero at 969, 440 in the wind cave):
+// two Teleporter ends a step apart, a Levitation Pad, the Shrinking Device,
+// Right held 11 steps, use, use again.
+TEST(ToolFuzz, TheWindCaveKeysLeaveHimAWayOut) {
+    Trial t;
+    t.step = 560;
+    t.place = "the wind cave";
+    t.actions = {Make(Action::kSetDown, 12), Make(Action::kWalk, -1, 1, 1), Make(Action::kSetDown, 12),
+                 Make(Action::kSetDown, 0),  Make(Action::kShrink),          Make(Action::kWalk, -1, 1, 11),
+                 Make(Action::kUse),         Make(Action::kUse)};
+    const tool_fuzz::FuzzResult r = tool_fuzz::RunTrials("planet_5.route", {t});
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.trials, 1);
+    EXPECT_TRUE(r.findings.empty()) << Findings(r);
+}
+
+// The Jetpack taken by the ship and Up held for 320 steps, straight up and
+// drifting either way, keeps him inside the room on every planet.
+class ToolFuzzJetpack : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ToolFuzzJetpack, HeldUpFromTheShipKeepsHimInsideTheRoom) {
+    std::vector<Trial> trials;
+    for (int dir : {0, -1, 1}) {
+        Trial t;
+        t.step = 40;
+        t.place = "by the ship";
+        t.actions = {Make(Action::kJetpack, 6, dir, 320)};
+        trials.push_back(t);
+    }
+    const tool_fuzz::FuzzResult r = tool_fuzz::RunTrials(GetParam(), trials);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.trials, 3);
+    EXPECT_TRUE(r.findings.empty()) << Findings(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ships, ToolFuzzJetpack,
+                         ::testing::Values("planet_1.route", "planet_2.route", "planet_3.route", "planet_4.route",
+                                           "planet_5.route"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+
+}  // namespace tool_fuzz_test
