@@ -27,7 +27,7 @@ using game_test::GameHost;
 
 constexpr int32_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEnter = 13;
 constexpr int32_t kPrevTool = '1', kNextTool = '2', kPutAwayKey = '3';
-constexpr int kPad = 0, kJetpack = 6, kCrate = 8, kShrink = 11, kTeleporter = 12;
+constexpr int kPad = 0, kJetpack = 6, kCrate = 8, kShrink = 11, kTeleporter = 12, kElectricKey = 14;
 // The room's random seed of the route tests (route_setup.h's default): the
 // route steps are the same as theirs.
 constexpr uint32_t kRoomSeed = 20261214;
@@ -337,6 +337,11 @@ public:
     const std::string& WayOut() const { return m_wayOut; }
     std::string Keys() const { return KeysText(m_frames, m_use, m_interact); }
 
+    // A step run by someone else (a route's replay of the keys), checked.
+    void Stepped() {
+        m_frames.emplace_back();
+        Check();
+    }
     void Step(std::set<int32_t> keys) {
         if (!m_failure.empty()) return;
         // A pop-up (a tool or a find) is closed as a player closes it.
@@ -348,6 +353,11 @@ public:
         m_held = keys;
         m_host.Step();
         m_frames.push_back(keys);
+        if (std::getenv("ZIVUZO_TOOL_FUZZ_TRACE") != nullptr) {
+            if (CInstance* h = Hero(m_host))
+                std::printf("  step %zu keys %zu: (%g, %g) v %g scale %g equip %g\n", m_frames.size(), keys.size(),
+                            V(h, "x"), V(h, "y"), V(h, "vspeed"), V(h, "image_xscale"), Equip());
+        }
         Check();
     }
     void Hold(std::set<int32_t> keys, int n) {
@@ -372,6 +382,8 @@ public:
         up.insert(kUp);
         switch (a.kind) {
             case Action::kSetDown:
+                m_setDown.insert(a.tool);
+                [[fallthrough]];
             case Action::kOther:
                 Take(a.tool);
                 Press(m_use);
@@ -411,12 +423,28 @@ public:
             const char* name;
             std::function<void()> keys;
         };
-        const Way ways[] = {
+        std::vector<Way> ways = {
             {"walk left", [&] { Hold({kLeft}, 30); }},
             {"walk right", [&] { Hold({kRight}, 60); }},
             {"jump left", [&] { Hold({kLeft, kUp}, 12), Hold({kLeft}, 24); }},
             {"jump right", [&] { Hold({kRight, kUp}, 12), Hold({kRight}, 36); }},
             {"interact", [&] { Press(m_interact), Hold({}, 10), Hold({kRight}, 30); }},
+            // What the tool in hand set down in the way is set down again
+            // behind him (a pad, a crate ...), and he walks on.
+            {"the tool used facing left, then right", [&] {
+                 Hold({kLeft}, 1), Press(m_use), Hold({}, 5), Hold({kRight}, 40);
+             }},
+            {"the tool used facing right, then left", [&] {
+                 Hold({kRight}, 1), Press(m_use), Hold({}, 5), Hold({kLeft}, 40);
+             }},
+            // A node beside him opened by the Electric Key held to it (a
+            // door he came in by shuts behind him), and out through the door.
+            {"the Electric Key held, then right", [&] {
+                 Take(kElectricKey), Hold({m_use}, 20), Hold({kRight}, 40);
+             }},
+            {"the Electric Key held, then left", [&] {
+                 Take(kElectricKey), Hold({m_use}, 20), Hold({kLeft}, 60);
+             }},
             {"the tool put away", [&] { Press(kPutAwayKey), Hold({kLeft}, 30), Hold({kRight, kUp}, 12), Hold({kRight}, 40); }},
             {"another tool", [&] { Press(kPrevTool), Press(m_use), Hold({kLeft, kUp}, 12), Hold({kLeft}, 30); }},
             {"the Shrinking Device", [&] {
@@ -428,8 +456,27 @@ public:
                  Hold({kDown}, 10);
              }},
         };
+        // What the string set down taken again and set down behind him, each
+        // way (before the tool is put away and the device used).
+        for (int tool : m_setDown) {
+            ways.insert(ways.begin() + 9, {"a tool it set down, set down again facing left, then right", [&, tool] {
+                                Take(tool), Hold({kLeft}, 1), Press(m_use), Hold({}, 5), Hold({kRight}, 40);
+                            }});
+            ways.insert(ways.begin() + 9, {"a tool it set down, set down again facing right, then left", [&, tool] {
+                                Take(tool), Hold({kRight}, 1), Press(m_use), Hold({}, 5), Hold({kLeft}, 40);
+                            }});
+        }
         std::string tried;
         for (const Way& w : ways) {
+            // Small from an earlier way, he grows back first where he can
+            // (the gear keys are refused while he is small).
+            // (The device grows him only with room beside him: off a wall first.)
+            for (int side : {kRight, kLeft}) {
+                CInstance* now = Hero(m_host);
+                if (now == nullptr || !(V(now, "image_xscale") < 1) || Equip() != kShrink) break;
+                Hold({side}, 4), Press(m_use), Hold({}, 10);
+            }
+            if (std::getenv("ZIVUZO_TOOL_FUZZ_TRACE") != nullptr) std::printf("  way: %s\n", w.name);
             w.keys();
             Hold({}, 30);
             if (!m_failure.empty()) return;
@@ -459,7 +506,7 @@ private:
                (std::fabs(y - m_y0) >= kWayOutDistance && !Free(m_host, h, x, y + 1));
     }
     void Check() {
-        if (m_host.Room() != m_room) return;
+        if (!m_failure.empty() || m_host.Room() != m_room) return;
         CInstance* h = Hero(m_host);
         if (h == nullptr) return;
         const double x = V(h, "x"), y = V(h, "y");
@@ -490,6 +537,7 @@ private:
     double m_x0 = 0, m_y0 = 0;
     int m_stuck = 0;
     std::set<int32_t> m_held;
+    std::set<int> m_setDown;  // the tools the string set down
     std::vector<std::set<int32_t>> m_frames;
     std::string m_failure, m_wayOut;
 };
@@ -502,6 +550,32 @@ void FillGear() {
     }
 }
 
+// A fresh host in the planet, the route's keys played up to `step`, the
+// gear filled. False (with the result's error) when the planet was not entered.
+bool ToRouteStep(GameHost& host, const FuzzRoute& route, const Recording& rec, int64_t step, FuzzResult* result) {
+    std::string error;
+    if (!game_test::EnterPlanetByMenus(host, EntryOf(route), &error)) {
+        result->ok = false;
+        result->error = "planet " + std::to_string(route.planet) + " not entered: " + error;
+        game_test::StopWindowed(host);
+        return false;
+    }
+    std::set<int32_t> held;
+    for (int64_t s = 0; s < step && s < static_cast<int64_t>(rec.frames.size()); ++s) {
+        const std::set<int32_t> keys(rec.frames[static_cast<size_t>(s)].begin(),
+                                     rec.frames[static_cast<size_t>(s)].end());
+        for (int32_t k : held)
+            if (!keys.count(k)) host.KeyUp(k);
+        for (int32_t k : keys)
+            if (!held.count(k)) host.KeyDown(k);
+        held = keys;
+        host.Step();
+    }
+    for (int32_t k : held) host.KeyUp(k);
+    FillGear();
+    return true;
+}
+
 // Plays each trial of `trials` whose number `only` allows (-1: all).
 FuzzResult Play(const FuzzRoute& route, const Recording& rec, const std::vector<Trial>& trials, uint32_t seed,
                 int only, bool numbered) {
@@ -510,28 +584,8 @@ FuzzResult Play(const FuzzRoute& route, const Recording& rec, const std::vector<
         if (only >= 0 && static_cast<int>(i) != only) continue;
         const Trial& t = trials[i];
         GameHost host;
-        std::string error;
-        if (!game_test::EnterPlanetByMenus(host, EntryOf(route), &error)) {
-            result.ok = false;
-            result.error = "planet " + std::to_string(route.planet) + " not entered: " + error;
-            game_test::StopWindowed(host);
-            return result;
-        }
+        if (!ToRouteStep(host, route, rec, t.step, &result)) return result;
         const int32_t room = host.Room();
-        // The route's keys up to its step.
-        std::set<int32_t> held;
-        for (int64_t s = 0; s < t.step && s < static_cast<int64_t>(rec.frames.size()); ++s) {
-            const std::set<int32_t> keys(rec.frames[static_cast<size_t>(s)].begin(),
-                                         rec.frames[static_cast<size_t>(s)].end());
-            for (int32_t k : held)
-                if (!keys.count(k)) host.KeyUp(k);
-            for (int32_t k : keys)
-                if (!held.count(k)) host.KeyDown(k);
-            held = keys;
-            host.Step();
-        }
-        for (int32_t k : held) host.KeyUp(k);
-        FillGear();
         Player p(host, room);
         for (const Action& a : t.actions) p.Play(a);
         CInstance* h = Hero(host);
@@ -544,6 +598,7 @@ FuzzResult Play(const FuzzRoute& route, const Recording& rec, const std::vector<
                     route.file.c_str(), seed, i, static_cast<long long>(t.step), t.place.c_str(), t.x, t.y, sx, sy,
                     h ? V(h, "x") : NAN, h ? V(h, "y") : NAN, p.Failure().empty() ? ("out by " + p.WayOut()).c_str() : p.Failure().c_str());
         std::fflush(stdout);
+        result.ends.push_back({h ? V(h, "x") : NAN, h ? V(h, "y") : NAN, p.Failure(), p.Keys()});
         if (!p.Failure().empty()) {
             Finding f;
             f.seed = seed, f.route = route.file, f.planet = route.planet, f.trial = numbered ? static_cast<int>(i) : -1;
@@ -645,6 +700,35 @@ FuzzResult RunTrials(const std::string& file, const std::vector<Trial>& trials, 
             t.y = rec.notes[static_cast<size_t>(t.step - 1)].y;
         }
     return Play(*route, rec, given, seed, -1, false);
+}
+
+FuzzResult ReplayKeys(const std::string& file, int64_t step, const std::string& keys) {
+    FuzzResult result;
+    const FuzzRoute* route = FindFuzzRoute(file);
+    if (route == nullptr) {
+        result.ok = false;
+        result.error = "no route " + file;
+        return result;
+    }
+    const Recording rec = Record(*route);
+    if (!rec.ok) {
+        result.ok = false;
+        result.error = rec.error;
+        return result;
+    }
+    GameHost host;
+    if (!ToRouteStep(host, *route, rec, step, &result)) return result;
+    Player p(host, host.Room());
+    // A death is a trial's way out, not a failure of its keys.
+    const game_test::RouteRun run = game_test::RunRoute(host, "allow death\nallow death\nallow death\n" + keys, "keys", [&] {
+        host.Step();
+        p.Stepped();
+    });
+    CInstance* h = Hero(host);
+    result.trials = 1;
+    result.ends.push_back({h ? V(h, "x") : NAN, h ? V(h, "y") : NAN, run.ok ? p.Failure() : run.error, keys});
+    game_test::StopWindowed(host);
+    return result;
 }
 
 uint32_t SeedFromEnvironment(uint32_t fallback) {

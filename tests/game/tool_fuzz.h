@@ -9,8 +9,11 @@
 // away, walks and jumps between). A trial enters the planet afresh, plays
 // the route's keys up to its step, fills the gear with all twenty tools (as a
 // slot holding them would) and plays its string, then the ways out a player
-// has: walk both ways, jump both ways, interact, put the tool away, another
-// tool, the Shrinking Device, the Jetpack.
+// has: walk both ways, jump both ways, interact, the tool in hand used again
+// facing each way (what it set down in his way set down behind him), the
+// Electric Key held (a node beside him opens the door he came in by), each
+// tool the string set down set down again behind him, put the tool away,
+// another tool, the Shrinking Device, the Jetpack.
 //
 // A trial fails when
 // - his box lies in a solid (place_free false: ground, block, weight,
@@ -95,16 +98,30 @@ struct FuzzOptions {
     int trials = 8;
     int onlyTrial = -1;    // >= 0: only that trial of the seed's plan (a replay)
 };
+// How each trial played ended: where he stood, what failed ("": nothing)
+// and its keys.
+struct TrialEnd {
+    double x = 0, y = 0;
+    std::string failure;
+    std::string keys;
+};
 struct FuzzResult {
     bool ok = true;        // false: the route's own run failed, or the planet was not entered
     std::string error;
     int trials = 0;        // trials played
     std::vector<Finding> findings;
+    std::vector<TrialEnd> ends;  // one for each trial played, in order
 };
 // The seed's plan played on the route. Deterministic for a seed.
 FuzzResult RunToolFuzz(const FuzzOptions& options);
 // The trials given (their route steps and actions) played on the route.
 FuzzResult RunTrials(const std::string& route, const std::vector<Trial>& trials, uint32_t seed = 0);
+
+// A trial's keys (TrialEnd::keys, Finding::keys: route text) played after
+// `step` steps of the route with all twenty tools in the gear, checked step
+// by step as a trial is (no ways out added: they are in the keys). Its one
+// end names where he stands and what failed, as the trial's did.
+FuzzResult ReplayKeys(const std::string& route, int64_t step, const std::string& keys);
 
 // The seed that ZIVUZO_TOOL_FUZZ_SEED names, else `fallback`; and the trial
 // ZIVUZO_TOOL_FUZZ_TRIAL names, else -1 (every trial).

@@ -65,17 +65,37 @@ Action Make(Action::Kind kind, int tool = -1, int dir = 0, int steps = 0) {
 // Planet 5's route to its step 560 (the hero at 969, 440 in the wind cave):
 // two Teleporter ends a step apart, a Levitation Pad, the Shrinking Device,
 // Right held 11 steps, use, use again.
-TEST(ToolFuzz, TheWindCaveKeysLeaveHimAWayOut) {
+Trial WindCaveTrial() {
     Trial t;
     t.step = 560;
     t.place = "the wind cave";
     t.actions = {Make(Action::kSetDown, 12), Make(Action::kWalk, -1, 1, 1), Make(Action::kSetDown, 12),
                  Make(Action::kSetDown, 0),  Make(Action::kShrink),          Make(Action::kWalk, -1, 1, 11),
                  Make(Action::kUse),         Make(Action::kUse)};
-    const tool_fuzz::FuzzResult r = tool_fuzz::RunTrials("planet_5.route", {t});
+    return t;
+}
+
+TEST(ToolFuzz, TheWindCaveKeysLeaveHimAWayOut) {
+    const tool_fuzz::FuzzResult r = tool_fuzz::RunTrials("planet_5.route", {WindCaveTrial()});
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.trials, 1);
     EXPECT_TRUE(r.findings.empty()) << Findings(r);
+}
+
+// A trial's keys, as its finding names them, played again by the route
+// driver after the same route step end where the trial ended, with the same
+// failure (or none): a finding is replayed by its keys alone.
+TEST(ToolFuzz, ATrialsKeysPlayedAgainEndAsTheTrialEnded) {
+    const Trial t = WindCaveTrial();
+    const tool_fuzz::FuzzResult trial = tool_fuzz::RunTrials("planet_5.route", {t});
+    ASSERT_TRUE(trial.ok) << trial.error;
+    ASSERT_EQ(trial.ends.size(), 1u);
+    const tool_fuzz::FuzzResult again = tool_fuzz::ReplayKeys("planet_5.route", t.step, trial.ends[0].keys);
+    ASSERT_TRUE(again.ok) << again.error;
+    ASSERT_EQ(again.ends.size(), 1u);
+    EXPECT_EQ(again.ends[0].x, trial.ends[0].x);
+    EXPECT_EQ(again.ends[0].y, trial.ends[0].y);
+    EXPECT_EQ(again.ends[0].failure, trial.ends[0].failure);
 }
 
 // The Jetpack taken by the ship and Up held for 320 steps, straight up and
