@@ -653,8 +653,8 @@ std::string ActionText(const Action& a) {
 
 std::string FindingText(const Finding& f) {
     std::ostringstream o;
-    o << "tool fuzz: seed " << f.seed << ", " << f.route << " (planet " << f.planet << "), trial " << f.trial
-      << ", route step " << f.t.step << " (" << f.t.place << ") at (" << f.t.x << ", " << f.t.y << "): " << f.what
+    o << "tool fuzz: seed " << f.seed << ", " << f.route << " (planet " << f.planet << "), "
+      << (f.trial >= 0 ? "trial " + std::to_string(f.trial) : std::string("a trial given by hand")) << ", route step " << f.t.step << " (" << f.t.place << ") at (" << f.t.x << ", " << f.t.y << "): " << f.what
       << "; actions:";
     for (size_t i = 0; i < f.t.actions.size(); ++i) o << (i ? ", " : " ") << ActionText(f.t.actions[i]);
     o << "; keys after the route step, all twenty tools in the gear:\n" << f.keys;

@@ -5,6 +5,7 @@
 // case's own, ZIVUZO_TOOL_FUZZ_TRIAL=K only its trial K (a finding's replay).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct SeedCase {
     int trials;
 };
 
+void PrintTo(const SeedCase& c, std::ostream* out) { *out << c.route << " seed " << c.seed << ", " << c.trials << " trials"; }
+
 class ToolFuzzSeed : public ::testing::TestWithParam<SeedCase> {};
 
 TEST_P(ToolFuzzSeed, EveryStringLeavesHimAWayOutInsideTheRoomAndOutOfSolids) {
@@ -44,9 +47,17 @@ TEST_P(ToolFuzzSeed, EveryStringLeavesHimAWayOutInsideTheRoomAndOutOfSolids) {
     EXPECT_TRUE(r.findings.empty()) << Findings(r);
 }
 
+// Seeds whose strings met the faults of the rooms as they stood before
+// their shells were closed (the trial named, as the fuzz found it then):
+// planet 1 seed 1, a crate set down into him (trial 1) and the Jetpack into
+// the top row's blocks (trial 6); planet 2 seed 2 and its return seed 2, a
+// crate set down into him; planet 3 seed 6, elevator 2 carrying him inside
+// it (trial 3); planet 4 seed 8, the Jetpack out over the open top row
+// (trials 0 and 4); planet 5 seed 1, the weight moving into him (trial 5)
+// and the Jetpack out over the top (trial 6).
 const SeedCase kSeeds[] = {
-    {"planet_1.route", 1, 10},        {"planet_2.route", 1, 8},  {"planet_2_return.route", 1, 10},
-    {"planet_3.route", 1, 8},         {"planet_4.route", 1, 8},  {"planet_5.route", 1, 8},
+    {"planet_1.route", 1, 10}, {"planet_2.route", 2, 6}, {"planet_2_return.route", 2, 10},
+    {"planet_3.route", 6, 8},  {"planet_4.route", 8, 8}, {"planet_5.route", 1, 8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, ToolFuzzSeed, ::testing::ValuesIn(kSeeds),
