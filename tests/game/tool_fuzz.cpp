@@ -155,6 +155,15 @@ std::string KeysText(const std::vector<std::set<int32_t>>& frames, int32_t use, 
     return out.str();
 }
 
+// From the keys `held` to `keys`: those no longer held up, the new ones down.
+void HoldKeys(GameHost& host, std::set<int32_t>* held, const std::set<int32_t>& keys) {
+    for (int32_t k : *held)
+        if (!keys.count(k)) host.KeyUp(k);
+    for (int32_t k : keys)
+        if (!held->count(k)) host.KeyDown(k);
+    *held = keys;
+}
+
 // ---- The plan ----
 
 // A uniform integer in [lo, hi].
@@ -346,11 +355,7 @@ public:
         if (!m_failure.empty()) return;
         // A pop-up (a tool or a find) is closed as a player closes it.
         if (PopUp(m_host)) keys = {kEnter};
-        for (int32_t k : m_held)
-            if (!keys.count(k)) m_host.KeyUp(k);
-        for (int32_t k : keys)
-            if (!m_held.count(k)) m_host.KeyDown(k);
-        m_held = keys;
+        HoldKeys(m_host, &m_held, keys);
         m_host.Step();
         m_frames.push_back(keys);
         if (std::getenv("ZIVUZO_TOOL_FUZZ_TRACE") != nullptr) {
@@ -562,13 +567,7 @@ bool ToRouteStep(GameHost& host, const FuzzRoute& route, const Recording& rec, i
     }
     std::set<int32_t> held;
     for (int64_t s = 0; s < step && s < static_cast<int64_t>(rec.frames.size()); ++s) {
-        const std::set<int32_t> keys(rec.frames[static_cast<size_t>(s)].begin(),
-                                     rec.frames[static_cast<size_t>(s)].end());
-        for (int32_t k : held)
-            if (!keys.count(k)) host.KeyUp(k);
-        for (int32_t k : keys)
-            if (!held.count(k)) host.KeyDown(k);
-        held = keys;
+        HoldKeys(host, &held, {rec.frames[static_cast<size_t>(s)].begin(), rec.frames[static_cast<size_t>(s)].end()});
         host.Step();
     }
     for (int32_t k : held) host.KeyUp(k);
@@ -661,38 +660,42 @@ std::string FindingText(const Finding& f) {
     return o.str();
 }
 
+namespace {
+
+// The route by its file and its own run; null (with the result's error)
+// when there is no such route or its run failed.
+const FuzzRoute* Recorded(const std::string& file, Recording* rec, FuzzResult* result) {
+    const FuzzRoute* route = FindFuzzRoute(file);
+    if (route == nullptr) {
+        result->ok = false;
+        result->error = "no route " + file;
+        return nullptr;
+    }
+    *rec = Record(*route);
+    if (!rec->ok) {
+        result->ok = false;
+        result->error = rec->error;
+        return nullptr;
+    }
+    return route;
+}
+
+}  // namespace
+
 FuzzResult RunToolFuzz(const FuzzOptions& options) {
     FuzzResult result;
-    const FuzzRoute* route = FindFuzzRoute(options.route);
-    if (route == nullptr) {
-        result.ok = false;
-        result.error = "no route " + options.route;
-        return result;
-    }
-    const Recording rec = Record(*route);
-    if (!rec.ok) {
-        result.ok = false;
-        result.error = rec.error;
-        return result;
-    }
+    Recording rec;
+    const FuzzRoute* route = Recorded(options.route, &rec, &result);
+    if (route == nullptr) return result;
     const std::vector<Trial> plan = Plan(options.seed, rec.notes, options.trials);
     return Play(*route, rec, plan, options.seed, options.onlyTrial, true);
 }
 
 FuzzResult RunTrials(const std::string& file, const std::vector<Trial>& trials, uint32_t seed) {
     FuzzResult result;
-    const FuzzRoute* route = FindFuzzRoute(file);
-    if (route == nullptr) {
-        result.ok = false;
-        result.error = "no route " + file;
-        return result;
-    }
-    const Recording rec = Record(*route);
-    if (!rec.ok) {
-        result.ok = false;
-        result.error = rec.error;
-        return result;
-    }
+    Recording rec;
+    const FuzzRoute* route = Recorded(file, &rec, &result);
+    if (route == nullptr) return result;
     std::vector<Trial> given = trials;
     for (Trial& t : given)
         if (t.step > 0 && t.step <= static_cast<int64_t>(rec.notes.size())) {
@@ -704,18 +707,9 @@ FuzzResult RunTrials(const std::string& file, const std::vector<Trial>& trials, 
 
 FuzzResult ReplayKeys(const std::string& file, int64_t step, const std::string& keys) {
     FuzzResult result;
-    const FuzzRoute* route = FindFuzzRoute(file);
-    if (route == nullptr) {
-        result.ok = false;
-        result.error = "no route " + file;
-        return result;
-    }
-    const Recording rec = Record(*route);
-    if (!rec.ok) {
-        result.ok = false;
-        result.error = rec.error;
-        return result;
-    }
+    Recording rec;
+    const FuzzRoute* route = Recorded(file, &rec, &result);
+    if (route == nullptr) return result;
     GameHost host;
     if (!ToRouteStep(host, *route, rec, step, &result)) return result;
     Player p(host, host.Room());
