@@ -20,12 +20,12 @@
 //   elevator, crate, shut door) for more than kStuckSteps steps in a row;
 // - his box leaves the room (above its top, past its sides or under it);
 // - no way out leaves the place. A way out leaves it when, once its keys
-//   (bounded: at most some 150 steps each) have settled, he stands
+//   (bounded: at most some 250 steps each) have settled, he stands
 //   kWayOutAcross px or more to either side of where the string left him,
 //   or kWayOutDistance px or more above or below it on something solid (not
 //   held in the air by wind or a Jetpack), or he died (the game's respawn)
 //   or is in another room. The ways are tried one after another, each from
-//   where the last left him.
+//   where the last left him (small, he first walks off a wall and grows).
 // Each finding names the seed, the route, the trial, the route step, the
 // place and the hero there, the actions and the exact keys after the route
 // step (route text that RunRoute plays), so a trial is played again by its

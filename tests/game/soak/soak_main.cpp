@@ -73,7 +73,10 @@ int FuzzChild(const std::string& route, uint32_t seed, int trials, const std::st
     std::ofstream file(out, std::ios::trunc);
     file << "trials " << r.trials << "\n";
     if (!r.ok) file << "error " << r.error << "\n";
-    for (const tool_fuzz::Finding& f : r.findings) file << tool_fuzz::FindingText(f) << "\n" << kFindingEnd << "\n";
+    for (const tool_fuzz::Finding& f : r.findings) {
+        const std::string text = tool_fuzz::FindingText(f);
+        file << text << (text.empty() || text.back() != '\n' ? "\n" : "") << kFindingEnd << "\n";
+    }
     return r.ok && r.findings.empty() ? 0 : 1;
 }
 
