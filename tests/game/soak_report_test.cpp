@@ -2,7 +2,8 @@
 // line names its cycle, planet and route, seed, step, room, the hero's place
 // and the reason, and the report lists every one under its count; a failure
 // taken from a real route run carries the host's step and the hero as they
-// stood when it stopped.
+// stood when it stopped; the tool fuzz's part names each cycle's seed and
+// every failed string.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +40,22 @@ TEST(SoakReport, EachFailedLegIsNamedWithWhatPlaysItAgain) {
     EXPECT_EQ(game_soak::FailedLegsText({}), "legs that failed: 0\n");
     EXPECT_EQ(game_soak::FailedLegsText({died, lost}), std::string("legs that failed: 2\n  ") + cases[0].line +
                                                            "\n  " + cases[1].line + "\n");
+}
+
+TEST(SoakReport, TheToolFuzzNamesEachCyclesSeedAndEveryFailedString) {
+    game_soak::FuzzCycle first, second;
+    first.cycle = 1, first.route = "planet_1.route", first.seed = 20261214, first.trials = 6;
+    second.cycle = 2, second.route = "planet_2.route", second.seed = 20269133, second.trials = 0;
+    second.error = "planet 2 not entered";
+    EXPECT_EQ(game_soak::FuzzText({}, {}), "tool fuzz: 0 trials in 0 cycles (none), strings that failed: 0\n");
+    EXPECT_EQ(game_soak::FuzzText({first, second}, {"tool fuzz: seed 20261214, planet_1.route: his box ...; keys:\n"
+                                                    "press 2\nhold up 200\n"}),
+              "tool fuzz: 6 trials in 2 cycles (planet_1.route 20261214, planet_2.route 20269133), strings that "
+              "failed: 1\n"
+              "  cycle 2, planet_2.route, seed 20269133: planet 2 not entered\n"
+              "  tool fuzz: seed 20261214, planet_1.route: his box ...; keys:\n"
+              "    press 2\n"
+              "    hold up 200\n");
 }
 
 TEST(SoakReport, AFailedRouteRunIsTakenAsTheHostStandsWhenItStopped) {

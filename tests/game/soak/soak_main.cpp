@@ -8,8 +8,14 @@
 // for, a condition not met). Each cycle enters the planets with a new seed.
 // A failed leg is printed at once with its planet, seed, step, the hero's
 // place and the reason, and listed again in the report (soak_report.h).
+// Each cycle also plays the tool fuzz (tool_fuzz.h) with a new seed on the
+// next route in turn, in a child process of its own (so its hosts and their
+// memory are not the soak's): a string that fails is named with its seed,
+// route step, place and keys, and fails the soak.
 //
-//   game_soak [--frames N] [--report FILE]
+//   game_soak [--frames N] [--report FILE] [--fuzz-trials N]
+//   game_soak --fuzz-route ROUTE --fuzz-seed S --fuzz-trials N --fuzz-out FILE
+//                                   (the child: one fuzz, its findings to FILE)
 //
 // A cycle: slot 1 written afresh (the story seen, no tool) and loaded as the
 // game's start loads it, then the whole game's journey: from the title's slot
@@ -20,6 +26,8 @@
 // reset (the window's mode change the replayed start applies) is timed apart.
 #include <SDL2/SDL.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +47,9 @@
 #include "route_driver.h"
 #include "route_setup.h"
 #include "soak/soak_report.h"
+#include "tool_fuzz.h"
+
+extern char** environ;
 
 namespace {
 
@@ -50,6 +61,24 @@ constexpr uint32_t kFirstSeed = 20261214;
 // Growth allowed after the first cycle (the larger of this and 1%): the
 // allocator's pools settle in steps of a few pages.
 constexpr double kGrowthSlackKiB = 4096;
+
+// What a fuzz child writes: "trials N", "error TEXT" when it could not
+// play, then each finding's text closed by a line of its own.
+constexpr const char* kFindingEnd = "-- end of finding --";
+
+int FuzzChild(const std::string& route, uint32_t seed, int trials, const std::string& out) {
+    tool_fuzz::FuzzOptions o;
+    o.route = route, o.seed = seed, o.trials = trials;
+    const tool_fuzz::FuzzResult r = tool_fuzz::RunToolFuzz(o);
+    std::ofstream file(out, std::ios::trunc);
+    file << "trials " << r.trials << "\n";
+    if (!r.ok) file << "error " << r.error << "\n";
+    for (const tool_fuzz::Finding& f : r.findings) {
+        const std::string text = tool_fuzz::FindingText(f);
+        file << text << (text.empty() || text.back() != '\n' ? "\n" : "") << kFindingEnd << "\n";
+    }
+    return r.ok && r.findings.empty() ? 0 : 1;
+}
 
 double ResidentKiB() {
     std::ifstream in("/proc/self/statm");
@@ -179,7 +208,50 @@ public:
         malloc_trim(0);
         m_residentKiB.push_back(ResidentKiB());
         m_runnerKiB.push_back(static_cast<double>(MemoryManager::LiveBytes()) / 1024.0);
+        Fuzz();
         return true;
+    }
+
+    // The cycle's tool fuzz in a child process: the cycle's seed, the next route in turn.
+    void Fuzz() {
+        if (m_fuzzTrials <= 0) return;
+        game_soak::FuzzCycle c;
+        c.cycle = m_residentKiB.size();
+        const auto& routes = tool_fuzz::FuzzRoutes();
+        c.route = routes[(c.cycle - 1) % routes.size()].file;
+        c.seed = m_entry.seed;
+        const std::string out = "/tmp/game_soak_fuzz_" + std::to_string(getpid()) + ".txt";
+        std::filesystem::remove(out);
+        const std::string seed = std::to_string(c.seed), trials = std::to_string(m_fuzzTrials);
+        const char* args[] = {"game_soak",      "--fuzz-route",  c.route.c_str(), "--fuzz-seed", seed.c_str(),
+                              "--fuzz-trials", trials.c_str(), "--fuzz-out",     out.c_str(),  nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(args), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid)
+            c.error = "the fuzz did not start";
+        std::ifstream in(out);
+        std::string line, block;
+        bool heard = false;
+        while (std::getline(in, line)) {
+            if (line.rfind("trials ", 0) == 0 && block.empty()) {
+                c.trials = std::atoi(line.c_str() + 7);
+                heard = true;
+            } else if (line.rfind("error ", 0) == 0 && block.empty()) {
+                c.error = line.substr(6);
+            } else if (line == kFindingEnd) {
+                m_fuzzFindings.push_back(block);
+                std::printf("tool string failed: cycle %zu: %s\n", c.cycle, block.c_str());
+                block.clear();
+            } else {
+                block += line + "\n";
+            }
+        }
+        if (!heard && c.error.empty()) c.error = "the fuzz ended without a word (status " + std::to_string(status) + ")";
+        std::filesystem::remove(out);
+        std::printf("tool fuzz: cycle %zu, %s, seed %u: %d trials\n", c.cycle, c.route.c_str(), c.seed, c.trials);
+        std::fflush(stdout);
+        m_fuzz.push_back(c);
     }
 
     int Run() {
@@ -222,19 +294,24 @@ public:
                       m_residentKiB.empty() ? 0 : m_residentKiB.back(), peakLater, peakLater - first, slack,
                       pct(0.5), pct(0.99), m_worstMs, m_worstRoom, kStallMs, m_warmUpWorstMs, m_resetFrames,
                       m_resetWorstMs);
+        bool fuzzFailed = !m_fuzzFindings.empty();
+        for (const game_soak::FuzzCycle& c : m_fuzz) fuzzFailed = fuzzFailed || !c.error.empty();
         const std::string text = figures + game_soak::FailedLegsText(m_failures) +
+                                 game_soak::FuzzText(m_fuzz, m_fuzzFindings) +
                                  (grew      ? "FAILED: memory grew after the first cycle"
                                   : stalled ? "FAILED: a frame stalled"
                                   : !m_failures.empty() ? "FAILED: a leg failed"
+                                  : fuzzFailed          ? "FAILED: a tool string failed"
                                                         : "passed") +
                                  "\n";
         std::fputs(text.c_str(), stdout);
         if (!m_report.empty()) std::ofstream(m_report) << text;
         m_host.Stop();
-        return grew || stalled || !m_failures.empty() ? 1 : 0;
+        return grew || stalled || !m_failures.empty() || fuzzFailed ? 1 : 0;
     }
 
     std::string m_report;
+    int m_fuzzTrials = 6;
 
 private:
     GameHost m_host;
@@ -250,6 +327,8 @@ private:
     double m_worstMs = 0, m_warmUpWorstMs = 0, m_seconds = 0;
     int m_worstRoom = -1;
     std::vector<game_soak::LegFailure> m_failures;
+    std::vector<game_soak::FuzzCycle> m_fuzz;
+    std::vector<std::string> m_fuzzFindings;
     int32_t m_resets = Shell_ResetCount();
     int m_resetFrames = 0;
     double m_resetWorstMs = 0;
@@ -259,19 +338,29 @@ private:
 
 int main(int argc, char** argv) {
     int64_t frames = 60 * 60 * 60;  // an hour at the game's 60 frames a second
-    std::string report;
+    std::string report, fuzzRoute, fuzzOut;
+    uint32_t fuzzSeed = 1;
+    int fuzzTrials = 6;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--frames") frames = std::atoll(argv[i + 1]);
         else if (a == "--report") report = argv[i + 1];
+        else if (a == "--fuzz-trials") fuzzTrials = std::atoi(argv[i + 1]);
+        else if (a == "--fuzz-route") fuzzRoute = argv[i + 1];
+        else if (a == "--fuzz-seed") fuzzSeed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--fuzz-out") fuzzOut = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: game_soak [--frames N] [--report FILE]\n");
+            std::fprintf(stderr,
+                         "usage: game_soak [--frames N] [--report FILE] [--fuzz-trials N]\n"
+                         "       game_soak --fuzz-route ROUTE --fuzz-seed S --fuzz-trials N --fuzz-out FILE\n");
             return 2;
         }
     }
     MemoryManager::Init();  // the cell pools on, as the game runs
+    if (!fuzzRoute.empty()) return FuzzChild(fuzzRoute, fuzzSeed, fuzzTrials, fuzzOut);
     Soak soak(frames);
     soak.m_report = report;
+    soak.m_fuzzTrials = fuzzTrials;
     if (!soak.Start()) {
         std::fprintf(stderr, "game_soak: the game did not start\n");
         return 1;

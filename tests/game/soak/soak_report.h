@@ -2,7 +2,9 @@
 // route, the seed the planet's room started with, the host's step, the room
 // and the hero's place, and the reason (the route's own error, or why the
 // planet was not entered), so the failure can be played again from the seed.
-// Each is printed as it happens and listed again in the report.
+// Each is printed as it happens and listed again in the report. So is each
+// string of the cycle's tool fuzz (tool_fuzz.h) that failed: its seed, route
+// step, place and keys.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +65,40 @@ inline std::string LegFailureLine(const LegFailure& f) {
 inline std::string FailedLegsText(const std::vector<LegFailure>& failures) {
     std::string text = "legs that failed: " + std::to_string(failures.size()) + "\n";
     for (const LegFailure& f : failures) text += "  " + LegFailureLine(f) + "\n";
+    return text;
+}
+
+// The report's part on the tool fuzz: the trials played and the cycles'
+// seeds, then every failed string as tool_fuzz::FindingText names it (the
+// seed, route, trial, route step, place and keys), its lines indented.
+// (The soak plays the fuzz in a child process of its own each cycle, which
+// hands the texts back.)
+struct FuzzCycle {
+    size_t cycle = 0;
+    std::string route;
+    uint32_t seed = 0;
+    int trials = 0;
+    std::string error;  // the fuzz did not run (its route failed, the child did not report)
+};
+inline std::string FuzzText(const std::vector<FuzzCycle>& cycles, const std::vector<std::string>& findings) {
+    int trials = 0;
+    std::string seeds, errors;
+    for (const FuzzCycle& c : cycles) {
+        trials += c.trials;
+        seeds += (seeds.empty() ? "" : ", ") + c.route + " " + std::to_string(c.seed);
+        if (!c.error.empty())
+            errors += "  cycle " + std::to_string(c.cycle) + ", " + c.route + ", seed " + std::to_string(c.seed) +
+                      ": " + c.error + "\n";
+    }
+    std::string text = "tool fuzz: " + std::to_string(trials) + " trials in " + std::to_string(cycles.size()) +
+                       " cycles (" + (seeds.empty() ? "none" : seeds) + "), strings that failed: " +
+                       std::to_string(findings.size()) + "\n" + errors;
+    for (const std::string& block : findings) {
+        size_t from = 0;
+        for (size_t nl; (nl = block.find('\n', from)) != std::string::npos; from = nl + 1)
+            text += (from == 0 ? "  " : "    ") + block.substr(from, nl - from) + "\n";
+        if (from < block.size()) text += (from == 0 ? "  " : "    ") + block.substr(from) + "\n";
+    }
     return text;
 }
 
