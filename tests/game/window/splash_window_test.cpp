@@ -331,11 +331,14 @@ struct GrabLook {
     int quitWidth = 0;   // the title's Quit Game button (the palette's navy)
     int backdropShare = 0;  // the game's backdrop colour, in hundredths of the screen
     bool rootShows = false;  // a screen corner is the root's black: the window does not fill the screen
+    double tealCentreX = 0;  // the planet's middle, across
+    int tealTop = 0;         // and its top row
+    int backdropLeft = 0, backdropTop = 0;  // where the window's painted part begins
 };
 
 GrabLook Look(const game_window_test::ScreenGrab& g) {
     GrabLook look;
-    Box teal, blue, cards, quit;
+    Box teal, blue, cards, quit, backdrop_box;
     const auto add = [](Box& b, int x, int y) {
         b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
     };
@@ -345,7 +348,7 @@ GrabLook Look(const game_window_test::ScreenGrab& g) {
         for (int x = 0; x < g.width; x += 3) {
             g.At(x, y, p);
             ++all;
-            backdrop += Backdrop(p);
+            if (Backdrop(p)) ++backdrop, add(backdrop_box, x, y);
             if (Teal(p)) add(teal, x, y);
             if (p[0] == 0 && p[1] == 0 && p[2] == 255) add(blue, x, y);
             if (p[0] == 65 && p[1] == 73 && p[2] == 98) add(cards, x, y);
@@ -357,6 +360,10 @@ GrabLook Look(const game_window_test::ScreenGrab& g) {
         look.rootShows = look.rootShows || (p[0] <= 2 && p[1] <= 2 && p[2] <= 2);
     }
     look.tealWidth = teal.Width();
+    look.tealCentreX = (teal.x0 + teal.x1) / 2.0;
+    look.tealTop = teal.y0;
+    look.backdropLeft = backdrop_box.x0;
+    look.backdropTop = backdrop_box.y0;
     look.blueWidth = blue.Width();
     look.cardsWidth = cards.Width();
     look.quitWidth = quit.Width();
@@ -393,6 +400,16 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
     // scaled with the screen once full screen.
     const double full = c.w / 1280.0;
     const auto splashOf = [&](const GrabLook& l, double scale) { return std::abs(l.tealWidth - 115 * scale) <= 8; };
+    // The splash's planet where the splash puts it (centred at 410, 360 from
+    // the window's corner, scaled), seen only in part: the server part-way
+    // through painting the splash at the window's new size, into a window
+    // whose frame still has the old size and place. The title's planet lies
+    // 14 units further right, and no room has one there.
+    const auto splashPlanetAt = [&](const GrabLook& l, double scale) {
+        return l.tealWidth > 20 && l.tealWidth <= 115 * scale + 8 &&
+               std::abs(l.tealCentreX - (l.backdropLeft + 410 * scale)) <= 5 &&
+               std::abs(l.tealTop - (l.backdropTop + 302.5 * scale)) <= 6;
+    };
     int grabs = 0, splashes = 0, roomsFull = 0, faults = 0;
     bool roomSeen = false;
     double longest = 0;
@@ -411,7 +428,8 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
     // window, 'R' a room full screen, 'r' a room with the root around it,
     // '.' neither (nothing yet, the window's black before a swap).
     const auto kindOf = [&](const GrabLook& l) {
-        const bool splash = splashOf(l, 1.0) || splashOf(l, full);
+        const bool splash =
+            splashOf(l, 1.0) || splashOf(l, full) || splashPlanetAt(l, 1.0) || splashPlanetAt(l, full);
         // Any other picture in the game's colours is a room: the title
         // before its slots fade in has little of its own but its backdrop.
         // A grab with the splash's planet at neither scale and none of a
@@ -421,7 +439,7 @@ TEST_P(FullScreenFromTheFirstFrameTest, NoRoomShownAtTheSizeTheWindowLeavesAndNo
         const bool marks = l.blueWidth > 100 || l.cardsWidth > 300 || l.quitWidth > 100;
         const bool twoSplashes = l.tealWidth > 115 * std::max(1.0, full) + 8 && !marks;
         const bool room = !splash && !twoSplashes && (marks || l.backdropShare >= 5);
-        return splash ? (splashOf(l, full) ? 'S' : 's') : room ? (l.rootShows ? 'r' : 'R') : '.';
+        return splash ? (splashOf(l, full) || splashPlanetAt(l, full) ? 'S' : 's') : room ? (l.rootShows ? 'r' : 'R') : '.';
     };
     // Until the room has stood full screen for 20 grabs (or 20 grabs were wrong).
     while (roomsFull < 20 && faults < 20 && progress.Going() && !Exited()) {
