@@ -1,6 +1,7 @@
 // The high-score table: insertion order, the byte layout of "hiscore.dat",
 // reading it back, damaged files and over-long names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +71,7 @@ TEST_F(Highscore, FileImageIsByteExact) {
 }
 
 TEST_F(Highscore, SaveWritesOnlyAfterAChangeAndLoadReadsItBack) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zivuzo_highscore_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zivuzo_highscore_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string savedArea = File_GetSaveArea();
     std::filesystem::create_directories(dir);

@@ -13,6 +13,11 @@
 // at before they are kept.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -236,6 +241,7 @@ protected:
         XvfbSession::TearDown();
         std::error_code ec;
         if (!savesRoot.empty()) fs::remove_all(savesRoot, ec);
+        if (savesLock >= 0) ::close(savesLock);  // lets another suite's run of this case go on
     }
     void WriteFile(const fs::path& saves, const char* name, const std::string& ini) {
         std::string text(4 * ((ini.size() + 2) / 3) + 1, '\0');
@@ -347,6 +353,12 @@ protected:
         // change from run to run. Each run has its own, since ctest runs the
         // walk and the flight side by side.
         const fs::path saves = fs::temp_directory_path() / (folder + lang) / "Voidtrekker";
+        // The name is the same in every process, so two suites run at once
+        // on one machine would share the folder: each run holds it, locked,
+        // until its end.
+        savesLock = ::open((saves.parent_path().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(savesLock, 0) << "the save folder's lock cannot be opened";
+        while (::flock(savesLock, LOCK_EX) != 0) ASSERT_EQ(errno, EINTR) << "the save folder cannot be locked";
         fs::remove_all(saves.parent_path());
         fs::create_directories(saves);
         savesRoot = saves.parent_path();
@@ -388,6 +400,7 @@ protected:
     }
 
     fs::path savesRoot;
+    int savesLock = -1;
     pid_t gamePid = -1;
 };
 
