@@ -259,6 +259,8 @@ TEST_F(ObjectsRoundTrip, TableOffsetsOutsideTheChunkAreRefused) {
 
 // ---- JSON sources ----
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -267,7 +269,7 @@ TEST_F(ObjectsRoundTrip, TableOffsetsOutsideTheChunkAreRefused) {
 namespace {
 
 std::string WriteTemp(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("h11_" + name);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("h11_" + std::to_string(::getpid()) + "_" + name);
     std::ofstream(path) << text;
     return path.string();
 }
