@@ -55,8 +55,9 @@ bench: build
 
 # An hour of frames of scripted play through every room (not part of `make
 # test`), a new seed each cycle: fails when memory grows after the first
-# cycle, a frame stalls past 100 ms or a planet's route fails. SOAK_FRAMES
-# shortens it; the figures go to $(BUILD)/soak.txt.
+# cycle, a frame stalls past 100 ms, a planet's route fails or a random
+# string of tools (the cycle's seed) leaves the hero stuck, in a solid or
+# outside the room. SOAK_FRAMES shortens it; the figures go to $(BUILD)/soak.txt.
 SOAK_FRAMES ?= 216000
 soak: build
 	@cmake --build $(BUILD) -j $(JOBS) --target game_soak
